@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Points QUENBY_HOME at a fresh empty folder for the lifetime of the object and puts the
+// previous value back afterwards. Use it in a fixture when a test needs a clean data folder.
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  QString path() const { return dir_.path(); }
+  // Path of a file or folder inside the temporary data folder.
+  QString file(const QString& relative) const { return dir_.filePath(relative); }
+
+ private:
+  QTemporaryDir dir_;
+  QByteArray previous_;
+};
