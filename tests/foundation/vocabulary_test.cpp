@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <QCryptographicHash>
+#include <QSet>
+
+#include "foundation/vocabulary/vocabulary.h"
+
+namespace {
+
+TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
+  const QStringList& texts = vocabularyTexts();
+  ASSERT_EQ(texts.size(), 1246);
+  EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), 1246);
+
+  const struct { int position; const char* text; } anchors[] = {
+      {0, "AlarmOn"},
+      {1, "Reset Option:"},
+      {2, "Event Loop 1 Unconfigured Trouble"},
+      {5, "Event Loop 4 Unconfigured Trouble"},
+      {204, "Please wait Validation Processing... "},
+      {224, "   Follow CO"},
+      {1244, "Project"},
+      {1245, "Region "},
+  };
+  for (auto a : anchors) EXPECT_EQ(texts[a.position], QString::fromUtf8(a.text)) << a.position;
+
+  // A digest over the whole table catches any text moved, lost or altered by one character.
+  const QByteArray joined = texts.join(QChar(0)).toUtf8();
+  EXPECT_EQ(QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex(),
+            "b4840936a4fea3ab8a308e558f930c64ef51e974c00899e21d8b406f8eb70982");
+}
+
+TEST(Vocabulary, KeepsSpecialCharacters) {
+  const QStringList& texts = vocabularyTexts();
+  const QString special[] = {
+      QString("To comply with UL 864 10th") + QChar(0xA0) + "edition, PHS/PHD and PHCOS/PHCD "
+          "devices \r\ncannot be configured as a Smoke Verified device type.\r\nPHS/PHD and "
+          "PHCOS/PHCD devices that were previously configured for \r\nSmoke Verified will be "
+          "automatically changed to their default setting.",
+      QString("You can still select ") + QChar(0x201C) + "Group" + QChar(0x201D) +
+          " to disable the Correlation Group.",
+      "charger trouble 'charger\ttroub'",
+      "aux power overcurrent 'AUX   Power troub'",
+      "\r%s are deleted.Please reconfigure from panel again.",
+      "User Key 1 function will be defaulted to \"None\" as the\r\nmarket place is no longer "
+      "Canada.",
+      "Max. quiescent value threshold Ion sensor exceed  - dirtied.",
+      "Loop %d Device %3.3d",
+      " of Loop %d",
+      "-SMK/HEAT ",
+      "Site ",
+  };
+  for (const QString& s : special) {
+    const bool found = std::any_of(texts.begin(), texts.end(),
+                                   [&](const QString& t) { return t.contains(s); });
+    EXPECT_TRUE(found) << s.toStdString();
+  }
+  for (const char* shortName : {"PHCOS", "HCOS", "PCOS", "COS", "PHCD", "HCD", "PCD", "COD"})
+    EXPECT_TRUE(texts.contains(shortName)) << shortName;
+}
+
+}  // namespace
