@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include <QByteArray>
+#include <QString>
+#include <pugixml.hpp>
+
+// One stored XML document: the parsed tree (declaration node included), the file it came
+// from and the encoding its declaration names. pugixml holds the tree in UTF-8; a document
+// declared ISO-8859-1 is converted from Latin-1 on loading and back to Latin-1 on saving,
+// where a character beyond Latin-1 is written as a character reference. A document without
+// a declared encoding, or declared UTF-8, is stored as UTF-8.
+//
+// Whitespace between elements is dropped on loading and nothing is indented on saving;
+// comments, processing instructions and unknown elements and attributes are kept.
+//
+// Documents are shared: every element binding holds the document alive (xmlelement.h).
+class XmlDocument {
+ public:
+  // Parses a file at once. A missing or unreadable file, a file that is not well-formed
+  // and a file without a root element fail with a QuenbyError carrying the parser's
+  // reason, line and position. The document remembers the file name for saving.
+  static std::shared_ptr<XmlDocument> load(const QString& fileName);
+  // The same for bytes in memory (a template text); `fileName` is only remembered.
+  static std::shared_ptr<XmlDocument> parse(const QByteArray& bytes, const QString& fileName = {});
+  // An empty document whose declaration reads version "1.0" and names no encoding.
+  static std::shared_ptr<XmlDocument> create();
+
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  const QString& fileName() const { return fileName_; }
+  void setFileName(const QString& fileName) { fileName_ = fileName; }
+
+  // Encoding named by the declaration, empty when it names none.
+  QString encoding() const;
+  // The document as stored on disk, in its declared encoding.
+  QByteArray toBytes() const;
+  // Writes the document through a temporary file that replaces the target only when
+  // complete. An empty name means the file it was opened from; a document without a file
+  // name fails.
+  void saveToFile(const QString& fileName = {}) const;
+
+  pugi::xml_document& dom() { return dom_; }
+  const pugi::xml_document& dom() const { return dom_; }
+
+ private:
+  XmlDocument() = default;
+
+  pugi::xml_document dom_;
+  QString fileName_;
+};
+
+using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

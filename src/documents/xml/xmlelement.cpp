@@ -1,0 +1,171 @@
+#include "documents/xml/xmlelement.h"
+
+#include <cstring>
+
+#include "foundation/quenbyerror.h"
+
+namespace {
+
+const char* typeName(XmlKind kind) {
+  switch (kind) {
+    case XmlKind::Ansi: return "String";
+    case XmlKind::Wide: return "UnicodeString";
+    case XmlKind::Int: return "Integer";
+  }
+  return "";
+}
+
+[[noreturn]] void conversionError(const char* found, XmlKind wanted) {
+  throw QuenbyError(QString("Could not convert variant of type (%1) into type (%2)")
+                        .arg(QString::fromLatin1(found), QString::fromLatin1(typeName(wanted))));
+}
+
+[[noreturn]] void listError(int index) {
+  throw QuenbyError(QString("List index out of bounds (%1)").arg(index));
+}
+
+// An 8-bit text holds Latin-1 characters only; the others become "?".
+QString toCodePage(const QString& text) { return QString::fromLatin1(text.toLatin1()); }
+
+// Whether `text` is a value of `kind`: not empty and, for integers, a number.
+bool convertible(const QString& text, XmlKind kind) {
+  if (text.isEmpty()) return false;
+  if (kind != XmlKind::Int) return true;
+  bool ok = false;
+  text.trimmed().toInt(&ok, 10);
+  return ok;
+}
+
+// The value of a value read: `text` itself, or the conversion error.
+QString checkedValue(const QString& text, XmlKind kind) {
+  if (!convertible(text, kind)) conversionError(text.isEmpty() ? "Null" : "String", kind);
+  return text;
+}
+
+// The one text node an element used as a value holds; null when it holds nothing, and a
+// failure when it holds anything else.
+pugi::xml_node singleTextNode(pugi::xml_node element) {
+  const pugi::xml_node first = element.first_child();
+  if (!first) return {};
+  if (first.next_sibling() ||
+      (first.type() != pugi::node_pcdata && first.type() != pugi::node_cdata))
+    throw QuenbyError("Element does not contain a single text node");
+  return first;
+}
+
+QString applyFixUps(QString value, unsigned fixUps) {
+  if (fixUps & static_cast<unsigned>(XmlFixUp::DecimalPoint)) value.replace(',', '.');
+  if ((fixUps & static_cast<unsigned>(XmlFixUp::EvenLength)) && value.size() % 2 != 0)
+    value.prepend('0');
+  if ((fixUps & static_cast<unsigned>(XmlFixUp::Zero)) && value.isEmpty()) value = "0";
+  return value;
+}
+
+}  // namespace
+
+QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) const {
+  pugi::xml_attribute attribute;
+  QString stored;
+  if (how.mode == XmlReadMode::ChildText) {
+    stored = QString::fromUtf8(singleTextNode(childNode(name)).value());
+  } else {
+    attribute = node_.attribute(name);
+    if (!attribute) attribute = node_.append_attribute(name);
+    stored = QString::fromUtf8(attribute.value());
+  }
+
+  QString value;
+  switch (how.mode) {
+    case XmlReadMode::Text:
+      value = stored;
+      break;
+    case XmlReadMode::Value:
+    case XmlReadMode::ChildText:
+      value = checkedValue(stored, kind);
+      break;
+    case XmlReadMode::Guarded:
+      value = stored.isEmpty() ? QString() : checkedValue(stored, kind);
+      break;
+    case XmlReadMode::Defaulting:
+      if (convertible(stored, kind)) {
+        value = stored;
+      } else {
+        value = QString::fromUtf8(how.defaultText);
+        attribute.set_value(how.defaultText);
+      }
+      break;
+  }
+  value = applyFixUps(value, how.fixUps);
+  return kind == XmlKind::Ansi ? toCodePage(value) : value;
+}
+
+void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
+                                const QString& text) const {
+  const QByteArray utf8 = (kind == XmlKind::Ansi ? toCodePage(text) : text).toUtf8();
+  if (how.mode == XmlReadMode::ChildText) {
+    pugi::xml_node element = childNode(name);
+    pugi::xml_node textNode = singleTextNode(element);
+    if (!textNode) textNode = element.append_child(pugi::node_pcdata);
+    textNode.set_value(utf8.constData());
+    return;
+  }
+  pugi::xml_attribute attribute = node_.attribute(name);
+  if (!attribute) attribute = node_.append_attribute(name);
+  attribute.set_value(utf8.constData());
+}
+
+pugi::xml_node XmlElement::childNode(const char* tag) const {
+  const pugi::xml_node found = node_.child(tag);
+  return found ? found : node_.append_child(tag);
+}
+
+int XmlElement::countItems(const char* tag) const {
+  int count = 0;
+  for (pugi::xml_node item = node_.child(tag); item; item = item.next_sibling(tag)) ++count;
+  return count;
+}
+
+pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
+  if (index >= 0) {
+    int position = 0;
+    for (pugi::xml_node item = node_.child(tag); item; item = item.next_sibling(tag))
+      if (position++ == index) return item;
+  }
+  listError(index);
+}
+
+pugi::xml_node XmlElement::addItem(const char* tag) const { return node_.append_child(tag); }
+
+pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
+  const int count = countItems(tag);
+  if (index < 0 || index > count) listError(index);
+  if (index < count) return node_.insert_child_before(tag, itemNode(tag, index));
+  if (count > 0) return node_.insert_child_after(tag, itemNode(tag, count - 1));
+  return node_.append_child(tag);
+}
+
+void XmlElement::deleteItem(const char* tag, int index) const {
+  node_.remove_child(itemNode(tag, index));
+}
+
+int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
+  int position = 0;
+  for (pugi::xml_node each = node_.child(tag); each; each = each.next_sibling(tag), ++position) {
+    if (each == item) {
+      node_.remove_child(each);
+      return position;
+    }
+  }
+  return -1;
+}
+
+void XmlElement::clearItems(const char* tag) const {
+  while (const pugi::xml_node item = node_.child(tag)) node_.remove_child(item);
+}
+
+pugi::xml_node rootNode(XmlDocument& document, const char* tag) {
+  const pugi::xml_node root = document.dom().document_element();
+  if (!root) return document.dom().append_child(tag);
+  if (std::strcmp(root.name(), tag) != 0) throw QuenbyError("Interface not supported");
+  return root;
+}

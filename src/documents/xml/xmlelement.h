@@ -1,0 +1,179 @@
+#pragma once
+
+// Typed bindings of stored XML documents.
+//
+// A binding is a light handle on one element of a shared XmlDocument: it holds no state of
+// its own, every getter reads the tree and every setter writes it, and it keeps its document
+// alive. An element type is declared once, as a class whose body is a table:
+//
+//   class TXMLPanelType : public XmlElement {          // an element with three attributes
+//    public:
+//     using XmlElement::XmlElement;
+//     //              name        type   read mode
+//     QUENBY_XML_ATTR(Name,       Ansi,  Text)
+//     QUENBY_XML_ATTR(StartDate,  Ansi,  Text | DecimalPoint)
+//     QUENBY_XML_ATTR(Latched,    Ansi,  Defaulting("No"))
+//     QUENBY_XML_ATTR(Zone1,      Ansi,  Guarded | Zero)
+//     QUENBY_XML_ATTR(Counter,    Int,   Value)
+//     QUENBY_XML_ATTR(CU_ID,      Int,   ChildText)      // text of the child <CU_ID>
+//     QUENBY_XML_CHILD(Contact,   TXMLContactType)       // Get_Contact(), child <Contact>
+//   };
+//
+//   class TXMLSiteType : public XmlElement {           // a collection of <Panel> items
+//    public:
+//     using XmlElement::XmlElement;
+//     QUENBY_XML_ATTR(Name, Ansi, Text)
+//     QUENBY_XML_ITEMS(Panel, TXMLPanelType)            // Get_Panel(i), Add, Insert, Count,
+//   };                                                  // Delete, Remove, Clear
+//
+//   TXMLSiteType LoadSite(const QString& file) { return loadDocument<TXMLSiteType>(file, "Site"); }
+//
+// Each QUENBY_XML_ATTR line gives `Get_<name>()` and `Set_<name>(value)`. Value types:
+//   Ansi  8-bit text, handed over as a QString holding Latin-1 characters only (a character
+//         beyond Latin-1 becomes "?" on reading and on writing);
+//   Wide  Unicode text, unchanged (a Latin-1 file stores what it cannot hold as a character
+//         reference);
+//   Int   32-bit integer, written as decimal digits.
+// Read modes (every read first looks the attribute up, and a missing one is added, empty):
+//   Text             the stored text, "" when missing; never fails.
+//   Value            fails with the conversion error on a missing or empty attribute, and
+//                    for Int on a text that is no number.
+//   Defaulting("x")  a Value read whose failure writes "x" into the attribute and returns it.
+//   Guarded          "" (Int: 0) when missing or empty, otherwise as a Value read.
+//   ChildText        a Value read of the text of the child element named like the attribute;
+//                    the setter writes that text. A child holding anything but one text
+//                    fails with "Element does not contain a single text node".
+// Fix-ups, added with "|", change the value read (never the stored text):
+//   DecimalPoint  every "," becomes ".";   EvenLength  a "0" in front of an odd length;
+//   Zero          an empty value reads "0".
+// Setters write the value as given, creating the attribute when missing.
+//
+// Collections: the items are the child elements with the item tag, in document order, at
+// 0-based positions; a position outside the items fails with "List index out of bounds (%d)".
+// A child getter returns the first child with that tag, appending an empty one if none.
+// Each document kind declares its classes in its own namespace, since tags repeat.
+
+#include <QString>
+#include <pugixml.hpp>
+
+#include "documents/xml/xmldocument.h"
+
+enum class XmlReadMode { Text, Value, Defaulting, Guarded, ChildText };
+enum class XmlFixUp : unsigned { DecimalPoint = 1, EvenLength = 2, Zero = 4 };
+enum class XmlKind { Ansi, Wide, Int };
+
+// How a getter reads: its mode, its fix-ups and, for a defaulting read, the default.
+struct XmlRead {
+  XmlReadMode mode;
+  unsigned fixUps = 0;
+  const char* defaultText = nullptr;
+};
+
+constexpr XmlRead operator|(XmlRead read, XmlFixUp fixUp) {
+  read.fixUps |= static_cast<unsigned>(fixUp);
+  return read;
+}
+
+class XmlElement {
+ public:
+  XmlElement() = default;
+  XmlElement(XmlDocumentPtr document, pugi::xml_node node)
+      : document_(std::move(document)), node_(node) {}
+
+  bool isNull() const { return !node_; }
+  pugi::xml_node node() const { return node_; }
+  QString tagName() const { return QString::fromUtf8(node_.name()); }
+  // The document the element belongs to: its file name and its saving.
+  XmlDocument& OwnerDocument() const { return *document_; }
+  const XmlDocumentPtr& document() const { return document_; }
+  // Nothing is cached, so there is nothing to refresh; owners may call it before saving.
+  void Refresh() const {}
+
+  friend bool operator==(const XmlElement& a, const XmlElement& b) { return a.node_ == b.node_; }
+
+  // Names used in the declaration tables of derived classes.
+  struct Ansi {
+    using type = QString;
+    static constexpr XmlKind kind = XmlKind::Ansi;
+    static QString fromText(const QString& text) { return text; }
+    static QString toText(const QString& value) { return value; }
+  };
+  struct Wide : Ansi {
+    static constexpr XmlKind kind = XmlKind::Wide;
+  };
+  struct Int {
+    using type = int;
+    static constexpr XmlKind kind = XmlKind::Int;
+    static int fromText(const QString& text) { return text.trimmed().toInt(); }
+    static QString toText(int value) { return QString::number(value); }
+  };
+  static constexpr XmlRead Text{XmlReadMode::Text};
+  static constexpr XmlRead Value{XmlReadMode::Value};
+  static constexpr XmlRead Guarded{XmlReadMode::Guarded};
+  static constexpr XmlRead ChildText{XmlReadMode::ChildText};
+  static constexpr XmlRead Defaulting(const char* defaultText) {
+    return {XmlReadMode::Defaulting, 0, defaultText};
+  }
+  static constexpr XmlFixUp DecimalPoint = XmlFixUp::DecimalPoint;
+  static constexpr XmlFixUp EvenLength = XmlFixUp::EvenLength;
+  static constexpr XmlFixUp Zero = XmlFixUp::Zero;
+
+ protected:
+  // The value read by `how`, as text; for Int it is known to convert.
+  QString readAttribute(const char* name, XmlKind kind, XmlRead how) const;
+  void writeAttribute(const char* name, XmlKind kind, XmlRead how, const QString& text) const;
+
+  template <class Child>
+  Child child(const char* tag) const {
+    return Child(document_, childNode(tag));
+  }
+  pugi::xml_node childNode(const char* tag) const;
+
+  int countItems(const char* tag) const;
+  pugi::xml_node itemNode(const char* tag, int index) const;
+  pugi::xml_node addItem(const char* tag) const;
+  pugi::xml_node insertItem(const char* tag, int index) const;
+  void deleteItem(const char* tag, int index) const;
+  int removeItem(const char* tag, pugi::xml_node item) const;
+  void clearItems(const char* tag) const;
+
+ private:
+  XmlDocumentPtr document_;
+  // A binding is a handle: a const handle still reads and changes the tree it points at.
+  mutable pugi::xml_node node_;
+};
+
+#define QUENBY_XML_ATTR(Name, Type, Read)                                             \
+  Type::type Get_##Name() const {                                                     \
+    return Type::fromText(readAttribute(#Name, Type::kind, Read));                    \
+  }                                                                                   \
+  void Set_##Name(const Type::type& value) const {                                    \
+    writeAttribute(#Name, Type::kind, Read, Type::toText(value));                     \
+  }
+
+#define QUENBY_XML_CHILD(Tag, Class) \
+  Class Get_##Tag() const { return child<Class>(#Tag); }
+
+#define QUENBY_XML_ITEMS(Tag, Class)                                                               \
+  Class Get_##Tag(int index) const { return Class(document(), itemNode(#Tag, index)); }            \
+  Class Add() const { return Class(document(), addItem(#Tag)); }                                   \
+  Class Insert(int index) const { return Class(document(), insertItem(#Tag, index)); }             \
+  int Count() const { return countItems(#Tag); }                                                   \
+  void Delete(int index) const { deleteItem(#Tag, index); }                                        \
+  int Remove(const Class& item) const { return removeItem(#Tag, item.node()); }                    \
+  void Clear() const { clearItems(#Tag); }
+
+// The root element of `document` bound as `Root`. A document without a root element gets
+// one with `tag`; a root of another tag fails with "Interface not supported".
+pugi::xml_node rootNode(XmlDocument& document, const char* tag);
+
+template <class Root>
+Root bindRoot(const XmlDocumentPtr& document, const char* tag) {
+  return Root(document, rootNode(*document, tag));
+}
+
+// The open function of a document kind: parse the file, then bind its root.
+template <class Root>
+Root loadDocument(const QString& fileName, const char* tag) {
+  return bindRoot<Root>(XmlDocument::load(fileName), tag);
+}

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QFile>
+
+#include "common/temphome.h"
+#include "documents/xml/xmlelement.h"
+#include "foundation/quenbyerror.h"
+
+namespace {
+
+class TXMLItemType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ATTR(Name, Ansi, Text)
+};
+
+class TXMLSampleType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ATTR(Name, Ansi, Text)
+  QUENBY_XML_ATTR(Label, Wide, Text)
+  QUENBY_XML_ATTR(Code, Ansi, Value)
+  QUENBY_XML_ATTR(Number, Int, Value)
+  QUENBY_XML_ATTR(Option, Ansi, Defaulting("No"))
+  QUENBY_XML_ATTR(Level, Int, Defaulting("7"))
+  QUENBY_XML_ATTR(Zone, Ansi, Guarded | Zero)
+  QUENBY_XML_ATTR(Date, Ansi, Text | DecimalPoint)
+  QUENBY_XML_ATTR(Mask, Ansi, Text | EvenLength)
+  QUENBY_XML_ATTR(CU_ID, Int, ChildText)
+  QUENBY_XML_ITEMS(Item, TXMLItemType)
+};
+
+// Names of the items in order, joined by ",".
+QString itemNames(const TXMLSampleType& root) {
+  QStringList names;
+  for (int i = 0; i < root.Count(); ++i) names << root.Get_Item(i).Get_Name();
+  return names.join(',');
+}
+
+struct Case {
+  const char* what;
+  const char* xml;                                   // the file as stored
+  std::function<QString(const TXMLSampleType&)> act;  // what the caller does; its result
+  const char* result;                                // the result, or "error: " and the text
+  const char* after;                                 // the document saved afterwards
+};
+
+const Case kCases[] = {
+    {"root without attributes: text reads are empty and add the attribute", "<Sample/>",
+     [](auto& r) {
+       const QString name = r.Get_Name();
+       return name + "|" + r.Get_Label();
+     }, "|",
+     R"(<Sample Name="" Label=""/>)"},
+    {"root of another tag", "<Other/>", [](auto&) { return QString(); },
+     "error: Interface not supported", nullptr},
+    {"not well-formed", "<Sample>\n  <Item></Sample>", [](auto&) { return QString(); },
+     "error: Start-end tags mismatch (line 2, position 11)", nullptr},
+    {"no root element", "<?xml version=\"1.0\"?>", [](auto&) { return QString(); },
+     "error: No document element found (line 1, position 22)", nullptr},
+    {"value read of an empty integer fails and keeps the attribute", R"(<Sample Number=""/>)",
+     [](auto& r) { return QString::number(r.Get_Number()); },
+     "error: Could not convert variant of type (Null) into type (Integer)",
+     R"(<Sample Number=""/>)"},
+    {"value read of a missing integer fails and adds the attribute", "<Sample/>",
+     [](auto& r) { return QString::number(r.Get_Number()); },
+     "error: Could not convert variant of type (Null) into type (Integer)",
+     R"(<Sample Number=""/>)"},
+    {"value read of an integer that is no number fails", R"(<Sample Number="12a"/>)",
+     [](auto& r) { return QString::number(r.Get_Number()); },
+     "error: Could not convert variant of type (String) into type (Integer)",
+     R"(<Sample Number="12a"/>)"},
+    {"value read of decimal digits", R"(<Sample Number="-42"/>)",
+     [](auto& r) { return QString::number(r.Get_Number()); }, "-42",
+     R"(<Sample Number="-42"/>)"},
+    {"value read of a missing text fails", "<Sample/>", [](auto& r) { return r.Get_Code(); },
+     "error: Could not convert variant of type (Null) into type (String)",
+     R"(<Sample Code=""/>)"},
+    {"defaulting read writes its default", "<Sample/>",
+     [](auto& r) {
+       const QString option = r.Get_Option();
+       return option + "|" + QString::number(r.Get_Level());
+     }, "No|7",
+     R"(<Sample Option="No" Level="7"/>)"},
+    {"defaulting read of a stored value writes nothing", R"(<Sample Option="Yes" Level="3"/>)",
+     [](auto& r) {
+       const QString option = r.Get_Option();
+       return option + "|" + QString::number(r.Get_Level());
+     }, "Yes|3",
+     R"(<Sample Option="Yes" Level="3"/>)"},
+    {"defaulting read of an integer that is no number", R"(<Sample Level="x"/>)",
+     [](auto& r) { return QString::number(r.Get_Level()); }, "7", R"(<Sample Level="7"/>)"},
+    {"guarded read with zero fix of a missing value: \"0\" read, nothing written", "<Sample/>",
+     [](auto& r) { return r.Get_Zone(); }, "0", R"(<Sample Zone=""/>)"},
+    {"guarded read of a value", R"(<Sample Zone="12"/>)", [](auto& r) { return r.Get_Zone(); },
+     "12", R"(<Sample Zone="12"/>)"},
+    {"decimal-point fix reads a point and leaves the comma stored",
+     R"(<Sample Date="36526,5"/>)", [](auto& r) { return r.Get_Date(); }, "36526.5",
+     R"(<Sample Date="36526,5"/>)"},
+    {"even-length fix of three characters", R"(<Sample Mask="ABC"/>)",
+     [](auto& r) { return r.Get_Mask(); }, "0ABC", R"(<Sample Mask="ABC"/>)"},
+    {"even-length fix of four characters", R"(<Sample Mask="ABCD"/>)",
+     [](auto& r) { return r.Get_Mask(); }, "ABCD", R"(<Sample Mask="ABCD"/>)"},
+    {"child-text read", "<Sample><CU_ID>5</CU_ID></Sample>",
+     [](auto& r) { return QString::number(r.Get_CU_ID()); }, "5",
+     "<Sample><CU_ID>5</CU_ID></Sample>"},
+    {"child-text read of a missing child fails and adds it", "<Sample/>",
+     [](auto& r) { return QString::number(r.Get_CU_ID()); },
+     "error: Could not convert variant of type (Null) into type (Integer)",
+     "<Sample><CU_ID/></Sample>"},
+    {"child-text write into a child holding an element fails", "<Sample><CU_ID><x/></CU_ID></Sample>",
+     [](auto& r) { r.Set_CU_ID(3); return QString(); },
+     "error: Element does not contain a single text node", "<Sample><CU_ID><x/></CU_ID></Sample>"},
+    {"child-text write creates the child", "<Sample/>",
+     [](auto& r) { r.Set_CU_ID(12); return QString::number(r.Get_CU_ID()); }, "12",
+     "<Sample><CU_ID>12</CU_ID></Sample>"},
+    {"Add on an empty collection", "<Sample/>",
+     [](auto& r) { r.Add().Set_Name("a"); return QString::number(r.Count()); }, "1",
+     R"(<Sample><Item Name="a"/></Sample>)"},
+    {"Insert at 0 of two puts the new item first", R"(<Sample><Item Name="a"/><Item Name="b"/></Sample>)",
+     [](auto& r) { r.Insert(0).Set_Name("n"); return itemNames(r); }, "n,a,b",
+     R"(<Sample><Item Name="n"/><Item Name="a"/><Item Name="b"/></Sample>)"},
+    {"Insert at Count appends after the last item", R"(<Sample><Item Name="a"/><!--end--></Sample>)",
+     [](auto& r) { r.Insert(1).Set_Name("n"); return itemNames(r); }, "a,n",
+     R"(<Sample><Item Name="a"/><Item Name="n"/><!--end--></Sample>)"},
+    {"Insert beyond Count fails and changes nothing", R"(<Sample><Item Name="a"/></Sample>)",
+     [](auto& r) { r.Insert(2); return QString(); }, "error: List index out of bounds (2)",
+     R"(<Sample><Item Name="a"/></Sample>)"},
+    {"item accessor at Count fails", R"(<Sample><Item Name="a"/></Sample>)",
+     [](auto& r) { return r.Get_Item(1).Get_Name(); }, "error: List index out of bounds (1)",
+     R"(<Sample><Item Name="a"/></Sample>)"},
+    {"item accessor at -1 fails", R"(<Sample><Item Name="a"/></Sample>)",
+     [](auto& r) { return r.Get_Item(-1).Get_Name(); }, "error: List index out of bounds (-1)",
+     R"(<Sample><Item Name="a"/></Sample>)"},
+    {"items skip other children", R"(<Sample><CU_ID>1</CU_ID><Item Name="a"/><x/><Item Name="b"/></Sample>)",
+     [](auto& r) { return r.Get_Item(1).Get_Name(); }, "b",
+     R"(<Sample><CU_ID>1</CU_ID><Item Name="a"/><x/><Item Name="b"/></Sample>)"},
+    {"Delete, Remove and Clear", R"(<Sample><Item Name="a"/><Item Name="b"/><Item Name="c"/></Sample>)",
+     [](auto& r) {
+       r.Delete(0);
+       const int removed = r.Remove(r.Get_Item(1));
+       const QString left = itemNames(r);
+       r.Clear();
+       return QString("%1 %2 %3").arg(removed).arg(left).arg(r.Count());
+     },
+     "1 b 0", "<Sample/>"},
+    {"Delete at Count fails", R"(<Sample><Item Name="a"/></Sample>)",
+     [](auto& r) { r.Delete(1); return QString(); }, "error: List index out of bounds (1)",
+     R"(<Sample><Item Name="a"/></Sample>)"},
+};
+
+TEST(XmlBinding, ReadModesFixUpsAndCollections) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    XmlDocumentPtr doc;
+    QString result;
+    try {
+      doc = XmlDocument::parse(c.xml);
+      result = c.act(bindRoot<TXMLSampleType>(doc, "Sample"));
+    } catch (const QuenbyError& e) {
+      result = "error: " + e.text();
+    }
+    EXPECT_EQ(result.toStdString(), c.result);
+    if (c.after) {
+      ASSERT_TRUE(doc);
+      EXPECT_EQ(doc->toBytes().toStdString(), c.after);
+    }
+  }
+}
+
+TEST(XmlBinding, TextTypesAndLatin1Files) {
+  // "é" stored as the single byte 0xE9 under an ISO-8859-1 declaration.
+  const QByteArray stored = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                            "<Sample Name=\"caf\xE9\"/>";
+  const XmlDocumentPtr doc = XmlDocument::parse(stored);
+  const auto root = bindRoot<TXMLSampleType>(doc, "Sample");
+  EXPECT_EQ(root.Get_Name(), QString::fromUtf8("caf\u00e9"));
+  EXPECT_EQ(doc->toBytes(), stored);
+
+  // Wide text keeps what Latin-1 cannot hold, as a character reference in the file;
+  // 8-bit text cannot hold it at all.
+  root.Set_Label(QString::fromUtf8("\u20ac\u00e9"));
+  root.Set_Name(QString::fromUtf8("\u20ac\u00e9"));
+  EXPECT_EQ(root.Get_Name(), QString::fromUtf8("?\u00e9"));
+  const QByteArray saved = doc->toBytes();
+  EXPECT_TRUE(saved.contains("Label=\"&#8364;\xE9\"")) << saved.constData();
+  EXPECT_TRUE(saved.contains("Name=\"?\xE9\"")) << saved.constData();
+  EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(saved), "Sample").Get_Label(),
+            QString::fromUtf8("\u20ac\u00e9"));
+}
+
+TEST(XmlBinding, NewDocumentsAndSaving) {
+  TempHome home;
+  const XmlDocumentPtr doc = XmlDocument::create();
+  const auto root = bindRoot<TXMLSampleType>(doc, "Sample");
+  root.Set_Label(QString::fromUtf8("\u00e9"));
+  EXPECT_EQ(doc->toBytes(), QByteArray("<?xml version=\"1.0\"?><Sample Label=\"\xC3\xA9\"/>"));
+
+  // A document without a file name cannot be saved until it is given one.
+  EXPECT_THROW(doc->saveToFile(), QuenbyError);
+  const QString file = home.file("Sample.XML");
+  doc->saveToFile(file);
+  EXPECT_TRUE(doc->fileName().isEmpty());
+
+  const auto loaded = loadDocument<TXMLSampleType>(file, "Sample");
+  EXPECT_EQ(loaded.OwnerDocument().fileName(), file);
+  loaded.Set_Name("saved");
+  loaded.OwnerDocument().saveToFile();
+  EXPECT_EQ(loadDocument<TXMLSampleType>(file, "Sample").Get_Name(), "saved");
+
+  EXPECT_THROW(loadDocument<TXMLSampleType>(home.file("missing.XML"), "Sample"), QuenbyError);
+  EXPECT_THROW(doc->saveToFile(home.file("no/such/folder/Sample.XML")), QuenbyError);
+}
+
+}  // namespace
