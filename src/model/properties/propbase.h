@@ -1,0 +1,251 @@
+#pragma once
+
+// TPropBase, the base of every property object.
+//
+// A property object publishes the editable fields of one configurable item. It keeps no
+// configuration of its own: each read asks the owner for the current text first, each write
+// hands the new text to the owner, and the owner keeps the values in its document. Beside the
+// values it carries the metadata that drives the object inspector (captions, editor kind,
+// limits, read-only and hidden rows, hidden enumeration values, row order, error texts, help
+// topic).
+//
+// Declaring a property object: one entry per published property, in row order, inside the
+// class body. An entry is (Type, Name), optionally (Type, Name, mode) or (Type, Name, mode,
+// "RelayedName"). Type is QString, an integer type, bool or an enumeration declared with
+// QUENBY_ENUM; the owner receives and answers texts (enumerations by value name, integers in
+// decimal, bool as "False"/"True").
+//
+//   class TPropVexoZone : public TPropVexoNotifications {
+//    public:
+//     explicit TPropVexoZone(QObject* owner = nullptr);
+//     // clang-format off
+//     QUENBY_PROPERTIES(TPropVexoZone, TPropVexoNotifications,
+//         (QString, Zone_Name),
+//         (TVexoZoneType, Zone_Type),
+//         (TCountry, Marketplace, plain, "MarketPlace"),   // relayed as "MarketPlace"
+//         (TNoYes, Daylight_Saving_Time, custom_set),      // setter written by hand
+//         (QString, DST, readonly))                        // no setter, never relayed
+//     // clang-format on
+//   };
+//
+// Each entry gives the protected field `fName` (value-initialised: empty text, 0, false, the
+// first enumeration value; constructors assign other initial values to it directly), the
+// public getter `Type Name()`, which runs the read relay and returns the field, and the public
+// setter `void setName(Type)`, which stores the field and runs the write relay. Modes:
+//   plain       both accessors generated (the default)
+//   custom_get  getter declared only: define `Type Class::Name()` in the .cpp
+//   custom_set  setter declared only: define `void Class::setName(Type value)`
+//   custom      both declared only
+//   readonly    getter returns the field without asking the owner; no setter, so writing by
+//               name is refused
+// Hand-written accessors keep the protocol: a getter calls BeforePropertyRead("Name") before
+// it returns the field, a setter stores the field and calls AfterPropertyWrite("Name"), with
+// its side effects before or after as the item needs. Accessors are virtual, so a subclass
+// may override an inherited one.
+//
+// The property table of a class is its ancestors' entries followed by its own, built once.
+// A class that adds no property leaves QUENBY_PROPERTIES out. The macro leaves the class body
+// in `public:` access; one table takes up to 250 entries, and a type must not contain a comma. Metadata is registered in the
+// constructor by name (ignoring case); calls that walk the visible rows there (HideAll,
+// DisableAll, PropCount) see the properties declared up to the class being constructed.
+// Repeated items relay with their number: such a class overrides FireGetProperty and
+// FireSetProperty to call its own numbered events.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "foundation/quenbyerror.h"
+#include "model/properties/propenums.h"
+#include "model/properties/proptable.h"
+
+// The editor kind of a property.
+QUENBY_ENUM(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder,
+            btIP, btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving,
+            btCheckBox, btName, btSerialNumber, btIPAddress)
+
+// The kind of an input error: length, below the minimum, above the maximum, duplicate, invalid.
+QUENBY_ENUM(TErrorType, Len, MinVal, MaxVal, Dup, NoValid)
+
+class TPropBase;
+
+// Owner's read handler: the property's current value as text ("" leaves the field as it is).
+using TGetProperty = std::function<QString(TPropBase* sender, const QString& propName)>;
+// Owner's write handler: receives the new value as text.
+using TSetProperty =
+    std::function<bool(TPropBase* sender, const QString& propName, const QString& propValue)>;
+// Fired after a write has reached the owner.
+using TOnUpdateProperty = std::function<bool(TPropBase* sender, const QString& propName)>;
+using TNotifyEvent = std::function<void(TPropBase* sender)>;
+
+// What a property object needs of its owner (a panel, the project, the user list).
+class TPropOwner {
+ public:
+  virtual ~TPropOwner() = default;
+  virtual QString GetProperty(TPropBase* sender, const QString& propName) = 0;
+  virtual bool SetProperty(TPropBase* sender, const QString& propName,
+                           const QString& propValue) = 0;
+};
+
+// Raised by SetPropValue when the value was stored but the owner or the update handler failed
+// while taking it: the caller restores the previous value.
+class TPropRelayError : public QuenbyError {
+ public:
+  using QuenbyError::QuenbyError;
+};
+
+class TPropBase : public QObject {
+ public:
+  explicit TPropBase(QObject* owner = nullptr);
+  ~TPropBase() override;
+
+  static const TPropTable& StaticProps();
+  // The property table of the object's class.
+  virtual const TPropTable& Props() const;
+
+  // ---- Reading and writing by name (names ignore case) ----
+  // The value as text; the read relay runs. Raises QuenbyError for an unknown name.
+  QString GetPropValue(const QString& propName);
+  // Converts and stores the text; the write relay runs. Raises QuenbyError for an unknown or
+  // read-only name and for a text that is no value of the property's type (nothing stored
+  // then), and TPropRelayError when the value was stored but the owner or the update handler
+  // failed.
+  void SetPropValue(const QString& propName, const QString& text);
+  bool HasProperty(const QString& propName) const;
+  // Every published name of the class, ancestors first (hidden ones included).
+  QStringList GetAllPropNames() const;
+
+  // ---- Relays ----
+  virtual void FireSetProperty(const QString& propName);
+  virtual bool FireGetProperty(const QString& propName, QString& value);
+  virtual bool AfterPropertyWrite(const QString& propName);
+  virtual void BeforePropertyRead(const QString& propName);
+  virtual bool FireUpdate(const QString& propName);
+  // Binds OnGetProperty and OnSetProperty to an owner (nullptr unbinds them).
+  void ConnectOwner(TPropOwner* owner);
+
+  // Copies values (through both relays) and display metadata from an object of the same class.
+  virtual void Clone(TPropBase& source);
+  virtual bool CheckDuplicate(const QString& propName);
+  virtual bool IsDuplicate(const QString& propName, const QString& value);
+  virtual QString HelpFileName(const QString& propName) const;
+  virtual QString ErrorStr(const QString& propName, TErrorType errorType) const;
+
+  // ---- Registration ----
+  void AddDescDisplayStr(const QString& propName, const QString& displayStr);
+  void AddValueDisplayStr(const QString& propName, const QString& propValue,
+                          const QString& displayStr);
+  void AddBaseType(const QString& propName, TBaseType baseType);
+  void AddMaxLength(const QString& propName, int length);
+  void AddMinLength(const QString& propName, int length);
+  void AddMinValue(const QString& propName, int value);
+  void AddMaxValue(const QString& propName, int value);
+  void AddErrors(const QString& propName, TErrorType errorType, const QString& errorStr);
+  void Disable(const QString& propName);
+  void Enable(const QString& propName);
+  void DisableAll();
+  void EnableAll();
+  void PermanentDisable(const QString& propName);
+  void Hidden(const QString& propName);
+  void Show(const QString& propName, bool showIt);
+  void HideAll();
+  // The key "Prop|Value" when it was newly hidden, else "".
+  QString HideEnum(const QString& propName, const QString& enumName);
+  void ShowEnum(const QString& propName, const QString& enumName);
+  void HideAllEnum(const QString& propName);
+  void Sort(const QString& propName, bool sorted);
+  void PropOrder(const QString& propName);
+  void InitializePropNames();
+
+  // ---- Queries ----
+  int PropCount() const;
+  QString PropName(int index) const;
+  QString DisplayDesc(const QString& propName);
+  QString DisplayValue(const QString& propName, const QString& propValue);
+  QString Value(const QString& propName, const QString& displayValue) const;
+  TBaseType BaseType(const QString& propName) const;
+  int MaxLength(const QString& propName, int defaultLength) const;
+  int MinLength(const QString& propName) const;
+  int MinValue(const QString& propName) const;
+  int MaxValue(const QString& propName) const;
+  bool CheckLength(const QString& propName) const;
+  bool CheckMinMax(const QString& propName) const;
+  bool IsDisable(const QString& propName) const;
+  bool IsPermanentDisable(const QString& propName) const;
+  bool IsHidden(const QString& propName) const;
+  bool IsSorted(const QString& propName) const;
+  bool IsEnumHidden(const QString& propName, const QString& enumName) const;
+
+  // A caption or value text under its key ("Prop" or "Prop-Value"), in registration order.
+  struct KeyText {
+    QString key;
+    QString text;
+  };
+  // The visible rows, in display order.
+  const QStringList& PropNames() const;
+  const std::vector<KeyText>& DescDisplayList() const { return fDescDisplayList; }
+  const std::vector<KeyText>& ValueDisplayList() const { return fValueDisplayList; }
+  const QStringList& DisableList() const { return fDisableList; }
+  const QStringList& HiddenList() const { return fHiddenList; }
+  const QStringList& EnumHiddenList() const { return fEnumHiddenList; }
+  const QStringList& PermanentDisables() const { return fPermanentDisables; }
+  const QStringList& SortList() const { return fSortList; }
+
+  // ---- Events and settings ----
+  TSetProperty OnSetProperty;
+  TGetProperty OnGetProperty;
+  TOnUpdateProperty OnUpdate;
+  TNotifyEvent OnVisibleUpdate;
+  // Whether a write also fires OnUpdate (switched by the owning panel).
+  bool EnableUpdate = true;
+  QString HelpFolder;
+  QString HelpPrefix;
+
+ private:
+  struct KeyInt {
+    QString key;
+    int value;
+  };
+  struct ErrorEntry {
+    QString propName;
+    TErrorType errorType;
+    QString text;
+  };
+
+  const TPropDesc& descOf(const QString& propName) const;
+  void storeText(const TPropDesc& desc, const QString& text);
+  void recordRelayFailure(const QString& text);
+  void fireVisibleUpdate();
+  static void putText(std::vector<KeyText>& list, const QString& key, const QString& text);
+  static void putInt(std::vector<KeyInt>& list, const QString& key, int value);
+  static const KeyInt* findInt(const std::vector<KeyInt>& list, const QString& key);
+
+  mutable QStringList fPropNames;
+  mutable const TPropTable* fPropNamesFor = nullptr;  // table the visible rows were built from
+  std::vector<KeyText> fDescDisplayList;
+  std::vector<KeyText> fValueDisplayList;
+  std::vector<KeyInt> fBaseTypes;
+  QStringList fDisableList;
+  QStringList fHiddenList;
+  QStringList fEnumHiddenList;  // sorted ignoring case, no duplicates
+  QStringList fPermanentDisables;
+  std::vector<KeyInt> fMaxLenList;
+  std::vector<KeyInt> fMinLenList;
+  std::vector<KeyInt> fMinValues;
+  std::vector<KeyInt> fMaxValues;
+  QStringList fPropOrder;
+  std::vector<ErrorEntry> fErrors;
+  QStringList fSortList;
+  bool fSetting = false;
+  bool fGetting = false;
+  // Failures of the owner or the update handler absorbed by the write relay.
+  int fRelayFailures = 0;
+  QString fRelayFailureText;
+};
+
+// The stored name of an authority.
+QString AuthorityToStr(TAuthority authority);
+// The panel type of a name (letter case ignored); raises QuenbyError for an unknown name.
+TPanelType StrToPanelType(const QString& text);

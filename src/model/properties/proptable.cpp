@@ -1,0 +1,52 @@
+#include "model/properties/proptable.h"
+
+const EnumType& booleanEnumType() {
+  static const EnumType type("Boolean", "False, True");
+  return type;
+}
+
+namespace proptext {
+
+void refuse(const QString& text, const QString& typeName) {
+  throw QuenbyError(QStringLiteral("'%1' is not a valid %2 value").arg(text, typeName));
+}
+
+qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName) {
+  bool ok = false;
+  const qint64 value = text.toLongLong(&ok, 10);
+  if (!ok || value < min || value > max) refuse(text, QString::fromLatin1(typeName));
+  return value;
+}
+
+quint64 toUnsigned(const QString& text, quint64 max, const char* typeName) {
+  bool ok = false;
+  const quint64 value = text.trimmed().startsWith('-') ? 0 : text.toULongLong(&ok, 10);
+  if (!ok || value > max) refuse(text, QString::fromLatin1(typeName));
+  return value;
+}
+
+int toOrdinal(const QString& text, const EnumType& type) {
+  const int ordinal = type.ordinalOf(text);
+  if (ordinal < 0) refuse(text, type.typeName());
+  return ordinal;
+}
+
+}  // namespace proptext
+
+TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own)
+    : entries_(ancestors.entries_), names_(ancestors.names_) {
+  for (const TPropDesc& desc : own) {
+    entries_.push_back(desc);
+    names_.append(desc.name);
+  }
+}
+
+const TPropDesc* TPropTable::find(const QString& name) const {
+  for (const TPropDesc& desc : entries_) {
+    if (desc.name.compare(name, Qt::CaseInsensitive) == 0) return &desc;
+  }
+  for (const TPropDesc& desc : entries_) {
+    if (desc.relay.compare(name, Qt::CaseInsensitive) == 0) return &desc;
+  }
+  return nullptr;
+}

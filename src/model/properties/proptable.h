@@ -1,0 +1,233 @@
+#pragma once
+
+// The property table of a property-object class: one descriptor per published property
+// (name, relayed name, kind, enumeration type, typed getter and setter behind text
+// conversions), ancestors first, in declaration order, built once per class. Classes declare
+// their properties with QUENBY_PROPERTIES; propbase.h shows how.
+
+#include <QString>
+#include <QStringList>
+#include <concepts>
+#include <initializer_list>
+#include <limits>
+#include <type_traits>
+#include <vector>
+
+#include "foundation/enumtype.h"
+#include "foundation/quenbyerror.h"
+
+class TPropBase;
+
+enum class TPropKind { Text, Integer, Boolean, Enumeration };
+
+// Booleans cross as the value names "False" and "True".
+const EnumType& booleanEnumType();
+
+namespace proptext {
+// Raises the conversion error of a text that is no value of the named type.
+[[noreturn]] void refuse(const QString& text, const QString& typeName);
+qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName);
+quint64 toUnsigned(const QString& text, quint64 max, const char* typeName);
+int toOrdinal(const QString& text, const EnumType& type);
+}  // namespace proptext
+
+template <typename T>
+concept QuenbyEnumeration = std::is_enum_v<T> && requires(T value) {
+  { enumTypeOf(value) } -> std::same_as<const EnumType&>;
+};
+
+// Text conversion of one property type: `toText` gives the stored text, `fromText` the value
+// of a text or the conversion error.
+template <typename T>
+struct TPropText {
+  static_assert(sizeof(T) == 0, "a property must be text, an integer, bool or a QUENBY_ENUM");
+};
+
+template <>
+struct TPropText<QString> {
+  static constexpr TPropKind kind = TPropKind::Text;
+  static const EnumType* enumeration() { return nullptr; }
+  static QString toText(const QString& value) { return value; }
+  static QString fromText(const QString& text) { return text; }
+};
+
+template <>
+struct TPropText<bool> {
+  static constexpr TPropKind kind = TPropKind::Boolean;
+  static const EnumType* enumeration() { return &booleanEnumType(); }
+  static QString toText(bool value) { return booleanEnumType().valueName(value ? 1 : 0); }
+  static bool fromText(const QString& text) {
+    return proptext::toOrdinal(text, booleanEnumType()) == 1;
+  }
+};
+
+template <typename T>
+requires std::integral<T>
+struct TPropText<T> {
+  static constexpr TPropKind kind = TPropKind::Integer;
+  static const EnumType* enumeration() { return nullptr; }
+  static QString toText(T value) { return QString::number(value); }
+  static T fromText(const QString& text) {
+    if constexpr (std::is_signed_v<T>) {
+      return static_cast<T>(proptext::toSigned(text, std::numeric_limits<T>::min(),
+                                               std::numeric_limits<T>::max(), "integer"));
+    } else {
+      return static_cast<T>(proptext::toUnsigned(text, std::numeric_limits<T>::max(), "integer"));
+    }
+  }
+};
+
+template <QuenbyEnumeration T>
+struct TPropText<T> {
+  static constexpr TPropKind kind = TPropKind::Enumeration;
+  static const EnumType* enumeration() { return &enumType<T>(); }
+  static QString toText(T value) { return enumToStr(value); }
+  static T fromText(const QString& text) {
+    return static_cast<T>(proptext::toOrdinal(text, enumType<T>()));
+  }
+};
+
+struct TPropDesc {
+  QString name;   // the published name
+  QString relay;  // the name handed to the owner
+  TPropKind kind = TPropKind::Text;
+  const EnumType* enumeration = nullptr;  // value names of enumerations and booleans
+  QString (*read)(TPropBase&) = nullptr;  // runs the getter, gives the value as text
+  // Converts the text (conversion error before anything is stored) and runs the setter;
+  // nullptr for a property without a setter.
+  void (*write)(TPropBase&, const QString&) = nullptr;
+
+  bool isReadOnly() const { return write == nullptr; }
+
+  // Descriptor of a property of class C with getter `T (C::*)()` and setter `void (C::*)(T)`
+  // (or nullptr).
+  template <typename C, typename T, auto Get, auto Set>
+  static TPropDesc make(const char* name, const char* relay) {
+    TPropDesc desc;
+    desc.name = QString::fromLatin1(name);
+    desc.relay = QString::fromLatin1(relay);
+    desc.kind = TPropText<T>::kind;
+    desc.enumeration = TPropText<T>::enumeration();
+    desc.read = [](TPropBase& object) -> QString {
+      return TPropText<T>::toText((static_cast<C&>(object).*Get)());
+    };
+    if constexpr (!std::is_same_v<decltype(Set), std::nullptr_t>) {
+      desc.write = [](TPropBase& object, const QString& text) {
+        const T value = TPropText<T>::fromText(text);
+        (static_cast<C&>(object).*Set)(value);
+      };
+    }
+    return desc;
+  }
+};
+
+class TPropTable {
+ public:
+  TPropTable() = default;
+  TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own);
+
+  const std::vector<TPropDesc>& entries() const { return entries_; }
+  // Every published name, in table order.
+  const QStringList& names() const { return names_; }
+  // The property of a name, compared ignoring case with the published names first and the
+  // relayed names second; nullptr when none.
+  const TPropDesc* find(const QString& name) const;
+
+ private:
+  std::vector<TPropDesc> entries_;
+  QStringList names_;
+};
+
+// ---- Declaration macros (see propbase.h for their use) ----
+
+#define QUENBY_PP_PARENS ()
+#define QUENBY_PP_EXPAND(...) \
+  QUENBY_PP_EXPAND4(QUENBY_PP_EXPAND4(QUENBY_PP_EXPAND4(QUENBY_PP_EXPAND4(__VA_ARGS__))))
+#define QUENBY_PP_EXPAND4(...) \
+  QUENBY_PP_EXPAND3(QUENBY_PP_EXPAND3(QUENBY_PP_EXPAND3(QUENBY_PP_EXPAND3(__VA_ARGS__))))
+#define QUENBY_PP_EXPAND3(...) \
+  QUENBY_PP_EXPAND2(QUENBY_PP_EXPAND2(QUENBY_PP_EXPAND2(QUENBY_PP_EXPAND2(__VA_ARGS__))))
+#define QUENBY_PP_EXPAND2(...) \
+  QUENBY_PP_EXPAND1(QUENBY_PP_EXPAND1(QUENBY_PP_EXPAND1(QUENBY_PP_EXPAND1(__VA_ARGS__))))
+#define QUENBY_PP_EXPAND1(...) __VA_ARGS__
+// QUENBY_PP_FOR_EACH(m, data, a, b, ...) gives m(data, a) m(data, b) ...
+#define QUENBY_PP_FOR_EACH(m, data, ...) \
+  __VA_OPT__(QUENBY_PP_EXPAND(QUENBY_PP_FOR_EACH_STEP(m, data, __VA_ARGS__)))
+#define QUENBY_PP_FOR_EACH_STEP(m, data, first, ...) \
+  m(data, first) __VA_OPT__(QUENBY_PP_FOR_EACH_AGAIN QUENBY_PP_PARENS(m, data, __VA_ARGS__))
+#define QUENBY_PP_FOR_EACH_AGAIN() QUENBY_PP_FOR_EACH_STEP
+#define QUENBY_PP_CAT(a, b) QUENBY_PP_CAT_(a, b)
+#define QUENBY_PP_CAT_(a, b) a##b
+#define QUENBY_PP_FIRST(first, ...) first
+#define QUENBY_PP_SECOND(first, second, ...) second
+
+// An entry is (Type, Name[, mode[, "Relayed name"]]).
+#define QUENBY_PROP_MODE(...) QUENBY_PP_FIRST(__VA_ARGS__ __VA_OPT__(, ) plain)
+#define QUENBY_PROP_RELAY(Name, ...) QUENBY_PROP_RELAY_(#Name, __VA_ARGS__)
+#define QUENBY_PROP_RELAY_(own, ...) QUENBY_PP_SECOND(__VA_ARGS__ __VA_OPT__(, ) own, own)
+
+#define QUENBY_PROP_DECLARE(Class, entry) QUENBY_PROP_DECLARE_ entry
+#define QUENBY_PROP_DECLARE_(Type, Name, ...)                       \
+  QUENBY_PP_CAT(QUENBY_PROP_ACCESS_, QUENBY_PROP_MODE(__VA_ARGS__)) \
+  (Type, Name, QUENBY_PROP_RELAY(Name, __VA_ARGS__))
+
+#define QUENBY_PROP_FIELD(Type, Name) \
+ protected:                           \
+  Type f##Name{};                     \
+                                      \
+ public:
+#define QUENBY_PROP_GETTER(Type, Name, Relay)  \
+  virtual Type Name() {                        \
+    BeforePropertyRead(QStringLiteral(Relay)); \
+    return f##Name;                            \
+  }
+#define QUENBY_PROP_SETTER(Type, Name, Relay)  \
+  virtual void set##Name(Type value) {         \
+    f##Name = value;                           \
+    AfterPropertyWrite(QStringLiteral(Relay)); \
+  }
+#define QUENBY_PROP_ACCESS_plain(Type, Name, Relay) \
+  QUENBY_PROP_FIELD(Type, Name)                     \
+  QUENBY_PROP_GETTER(Type, Name, Relay)             \
+  QUENBY_PROP_SETTER(Type, Name, Relay)
+#define QUENBY_PROP_ACCESS_custom_get(Type, Name, Relay) \
+  QUENBY_PROP_FIELD(Type, Name)                          \
+  virtual Type Name();                                   \
+  QUENBY_PROP_SETTER(Type, Name, Relay)
+#define QUENBY_PROP_ACCESS_custom_set(Type, Name, Relay) \
+  QUENBY_PROP_FIELD(Type, Name)                          \
+  QUENBY_PROP_GETTER(Type, Name, Relay)                  \
+  virtual void set##Name(Type value);
+#define QUENBY_PROP_ACCESS_custom(Type, Name, Relay) \
+  QUENBY_PROP_FIELD(Type, Name)                      \
+  virtual Type Name();                               \
+  virtual void set##Name(Type value);
+#define QUENBY_PROP_ACCESS_readonly(Type, Name, Relay) \
+  QUENBY_PROP_FIELD(Type, Name)                        \
+  virtual Type Name() { return f##Name; }
+
+#define QUENBY_PROP_DESCRIBE(Class, entry) \
+  QUENBY_PROP_DESCRIBE_2(Class, QUENBY_PROP_DESCRIBE_ARGS entry)
+#define QUENBY_PROP_DESCRIBE_ARGS(...) __VA_ARGS__
+#define QUENBY_PROP_DESCRIBE_2(...) QUENBY_PROP_DESCRIBE_3(__VA_ARGS__)
+#define QUENBY_PROP_DESCRIBE_3(Class, Type, Name, ...)                                  \
+  TPropDesc::make<Class, Type, &Class::Name,                                            \
+                  QUENBY_PP_CAT(QUENBY_PROP_SETTER_OF_, QUENBY_PROP_MODE(__VA_ARGS__))( \
+                      Class, Name)>(#Name, QUENBY_PROP_RELAY(Name, __VA_ARGS__)),
+#define QUENBY_PROP_SETTER_OF_plain(Class, Name) &Class::set##Name
+#define QUENBY_PROP_SETTER_OF_custom_get(Class, Name) &Class::set##Name
+#define QUENBY_PROP_SETTER_OF_custom_set(Class, Name) &Class::set##Name
+#define QUENBY_PROP_SETTER_OF_custom(Class, Name) &Class::set##Name
+#define QUENBY_PROP_SETTER_OF_readonly(Class, Name) nullptr
+
+// Declares the published properties of Class (derived from Base) and its property table.
+// Leaves the class body in `public:` access.
+#define QUENBY_PROPERTIES(Class, Base, ...)                                                        \
+ public:                                                                                           \
+  QUENBY_PP_FOR_EACH(QUENBY_PROP_DECLARE, Class, __VA_ARGS__)                                      \
+  static const TPropTable& StaticProps() {                                                         \
+    static const TPropTable table(Base::StaticProps(),                                             \
+                                  {QUENBY_PP_FOR_EACH(QUENBY_PROP_DESCRIBE, Class, __VA_ARGS__)}); \
+    return table;                                                                                  \
+  }                                                                                                \
+  const TPropTable& Props() const override { return StaticProps(); }

@@ -1,0 +1,222 @@
+#include "model/properties/propbase.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <stdexcept>
+
+#include "model/properties/testprops.h"
+
+namespace {
+
+// An owner keeping the values by relayed name, as a panel keeps them in its document.
+class FakeOwner : public TPropOwner {
+ public:
+  QString GetProperty(TPropBase*, const QString& name) override {
+    reads.append(name);
+    return stored.value(name);
+  }
+  bool SetProperty(TPropBase*, const QString& name, const QString& value) override {
+    writes.append(name + QLatin1Char('=') + value);
+    if (failWith == name) {
+      stored.remove(name);  // the attribute is lost: later reads answer ""
+      throw QuenbyError(QStringLiteral("Document is read-only"));
+    }
+    stored[name] = value;
+    return answer;
+  }
+
+  QMap<QString, QString> stored;
+  QStringList reads;
+  QStringList writes;
+  QString failWith;
+  bool answer = true;
+};
+
+struct PropBaseTest : ::testing::Test {
+  PropBaseTest() {
+    zone.ConnectOwner(&owner);
+    zone.OnUpdate = [this](TPropBase*, const QString& name) {
+      updates.append(name);
+      return true;
+    };
+  }
+  FakeOwner owner;
+  TPropTestZone zone;
+  QStringList updates;
+};
+
+TEST(PropTable, AncestorsFirstInDeclarationOrder) {
+  TPropTestZone zone;
+  const QStringList expected = {"Description", "Delay",   "Latched", "Zone_Type", "Marketplace",
+                                "Armed",       "Counter", "Wait",    "DST"};
+  EXPECT_EQ(zone.GetAllPropNames(), expected);
+  EXPECT_EQ(zone.PropNames(), expected);
+  EXPECT_EQ(TPropTestItem().GetAllPropNames(), expected.mid(0, 3));
+  // Built once per class: every object shares its class's table.
+  EXPECT_EQ(&zone.Props(), &TPropTestZone().Props());
+  EXPECT_FALSE(zone.HasProperty("objectName"));
+}
+
+TEST_F(PropBaseTest, TextConversionByName) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* readBack;  // nullptr: the text is refused and the value stays
+  };
+  const Case cases[] = {
+      {"description", "Lobby", "Lobby"},
+      {"Delay", "-12", "-12"},
+      {"Delay", "12x", nullptr},
+      {"Delay", "2147483648", nullptr},
+      {"Latched", "yes", "Yes"},
+      {"Latched", "Yes please", nullptr},
+      {"Zone_Type", "waterflow_retard", "WaterFlow_Retard"},
+      {"Zone_Type", "WaterFlow Retard", nullptr},
+      {"Armed", "TRUE", "True"},
+      {"Armed", "false", "False"},
+      {"Armed", "1", nullptr},
+      {"Counter", "9000000000", "9000000000"},
+      {"Wait", "65535", "65535"},
+      {"Wait", "65536", nullptr},
+      {"Wait", "-1", nullptr},
+      {"MarketPlace", "canada", "Canada"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " <- " + c.text);
+    const QString before = zone.GetPropValue(c.name);
+    if (c.readBack) {
+      zone.SetPropValue(c.name, c.text);
+      EXPECT_EQ(zone.GetPropValue(c.name), c.readBack);
+    } else {
+      EXPECT_THROW(zone.SetPropValue(c.name, c.text), QuenbyError);
+      EXPECT_EQ(zone.GetPropValue(c.name), before);
+    }
+  }
+  EXPECT_THROW(zone.SetPropValue("Unknown", "1"), QuenbyError);
+  EXPECT_THROW(zone.GetPropValue("Unknown"), QuenbyError);
+  EXPECT_THROW(zone.SetPropValue("DST", "x"), QuenbyError);
+  EXPECT_EQ(zone.Counter(), 9000000000LL);
+}
+
+TEST_F(PropBaseTest, ReadRelayAsksTheOwnerAndKeepsTheFieldOnABadAnswer) {
+  zone.setZone_Type(TZoneType::Monitor_nonLatching);
+  struct Case {
+    const char* answer;
+    TZoneType expected;
+  };
+  const Case cases[] = {
+      {"Alarm_verified", TZoneType::Alarm_verified},
+      {"", TZoneType::Alarm_verified},
+      {"Not_A_Zone_Type", TZoneType::Alarm_verified},
+      {"supervisory_latching", TZoneType::Supervisory_Latching},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    owner.reads.clear();
+    owner.writes.clear();
+    updates.clear();
+    owner.stored["Zone_Type"] = c.answer;
+    EXPECT_EQ(zone.Zone_Type(), c.expected);
+    EXPECT_EQ(owner.reads, QStringList{"Zone_Type"});
+    // Storing the owner's answer is no write: nothing goes back, nothing fires.
+    EXPECT_TRUE(owner.writes.isEmpty());
+    EXPECT_TRUE(updates.isEmpty());
+  }
+  // The relayed name differs from the property name; the read still lands in the property.
+  owner.stored["MarketPlace"] = "International";
+  EXPECT_EQ(zone.Marketplace(), TCountry::International);
+  // A read-only property never asks.
+  owner.reads.clear();
+  zone.DST();
+  EXPECT_TRUE(owner.reads.isEmpty());
+}
+
+TEST_F(PropBaseTest, WriteRelayReachesTheOwnerThenFiresUpdateOnce) {
+  zone.setDelay(30);
+  EXPECT_EQ(owner.writes, QStringList{"Delay=30"});
+  EXPECT_EQ(updates, QStringList{"Delay"});
+
+  zone.setMarketplace(TCountry::Canada);
+  EXPECT_EQ(owner.writes.last(), "MarketPlace=Canada");
+  EXPECT_EQ(updates.last(), "MarketPlace");
+
+  // With updates switched off the owner still gets the value.
+  zone.EnableUpdate = false;
+  zone.setDescription("Hall");
+  EXPECT_EQ(owner.writes.last(), "Description=Hall");
+  EXPECT_EQ(updates.size(), 2);
+
+  // A hand-written setter keeps the protocol and its side effect runs on reads too.
+  zone.EnableUpdate = true;
+  zone.setArmed(false);
+  EXPECT_EQ(owner.writes.last(), "Armed=False");
+  EXPECT_TRUE(zone.IsHidden("DST"));
+  owner.stored["Armed"] = "True";
+  EXPECT_TRUE(zone.Armed());
+  EXPECT_FALSE(zone.IsHidden("DST"));
+  EXPECT_EQ(owner.writes.last(), "Armed=False");
+}
+
+TEST_F(PropBaseTest, WriteFromTheUpdateHandlerDoesNotFireItAgain) {
+  updates.clear();
+  zone.OnUpdate = [this](TPropBase* sender, const QString& name) {
+    updates.append(name);
+    static_cast<TPropTestZone*>(sender)->setDescription("changed by " + name);
+    return true;
+  };
+  zone.setDelay(5);
+  EXPECT_EQ(updates, QStringList{"Delay"});
+  EXPECT_EQ(owner.writes, (QStringList{"Delay=5", "Description=changed by Delay"}));
+  // The handler is attached again afterwards.
+  zone.setDelay(6);
+  EXPECT_EQ(updates, (QStringList{"Delay", "Delay"}));
+}
+
+TEST_F(PropBaseTest, FailuresAreAbsorbedButReportedByName) {
+  enum class Fault { None, OwnerAnswersFalse, UpdateAnswersFalse, OwnerThrows, UpdateThrows };
+  struct Case {
+    Fault fault;
+    bool reported;
+  };
+  const Case cases[] = {{Fault::None, false},
+                        {Fault::OwnerAnswersFalse, false},
+                        {Fault::UpdateAnswersFalse, false},
+                        {Fault::OwnerThrows, true},
+                        {Fault::UpdateThrows, true}};
+  int value = 40;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    owner.failWith = c.fault == Fault::OwnerThrows ? "Delay" : "";
+    owner.answer = c.fault != Fault::OwnerAnswersFalse;
+    zone.OnUpdate = [&c](TPropBase*, const QString&) {
+      if (c.fault == Fault::UpdateThrows) throw std::runtime_error("update failed");
+      return c.fault != Fault::UpdateAnswersFalse;
+    };
+    // A direct write always stores and never throws.
+    EXPECT_NO_THROW(zone.setDelay(++value));
+    EXPECT_EQ(zone.Delay(), value);
+
+    ++value;
+    if (c.reported) {
+      EXPECT_THROW(zone.SetPropValue("Delay", QString::number(value)), TPropRelayError);
+    } else {
+      EXPECT_NO_THROW(zone.SetPropValue("Delay", QString::number(value)));
+    }
+    // The field holds the new value either way; the guards are down again, so the next read
+    // asks the owner and the next write relays.
+    owner.reads.clear();
+    EXPECT_EQ(zone.Delay(), value);
+    EXPECT_EQ(owner.reads, QStringList{"Delay"});
+    EXPECT_TRUE(static_cast<bool>(zone.OnUpdate));
+  }
+  try {
+    owner.failWith = "Delay";
+    zone.SetPropValue("Delay", "1");
+    FAIL() << "the owner's failure was not reported";
+  } catch (const TPropRelayError& error) {
+    EXPECT_EQ(error.text(), "Document is read-only");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "model/properties/propbase.h"
+#include "model/properties/propservices.h"
+#include "model/properties/testprops.h"
+
+namespace {
+
+TEST(PropMetadata, DefaultsAndRegisteredLimits) {
+  TPropTestZone zone;
+  EXPECT_EQ(zone.MinLength("Description"), -2147483647);
+  EXPECT_EQ(zone.MaxLength("Description", 60), 60);
+  EXPECT_EQ(zone.MinValue("Delay"), 0);
+  EXPECT_EQ(zone.MaxValue("Delay"), 0);
+  EXPECT_EQ(zone.BaseType("Delay"), TBaseType::btNormal);
+  EXPECT_EQ(zone.ErrorStr("Delay", TErrorType::MaxVal), "");
+  EXPECT_FALSE(zone.CheckLength("Description"));
+  EXPECT_FALSE(zone.CheckMinMax("Delay"));
+
+  zone.AddMaxLength("Description", 32);
+  zone.AddMinValue("delay", 1);
+  zone.AddBaseType("Delay", TBaseType::btCID);
+  zone.AddBaseType("DELAY", TBaseType::btZone);
+  EXPECT_EQ(zone.MaxLength("DESCRIPTION", 60), 32);
+  EXPECT_EQ(zone.MinLength("Description"), -2147483647);
+  EXPECT_TRUE(zone.CheckLength("Description"));
+  EXPECT_TRUE(zone.CheckMinMax("Delay"));
+  EXPECT_EQ(zone.MinValue("Delay"), 1);
+  EXPECT_EQ(zone.BaseType("delay"), TBaseType::btZone);
+
+  zone.AddErrors("Delay", TErrorType::MaxVal, "first");
+  zone.AddErrors("Delay", TErrorType::MaxVal, "second");
+  zone.AddErrors("Delay", TErrorType::MinVal, "too small");
+  EXPECT_EQ(zone.ErrorStr("dELAY", TErrorType::MaxVal), "second");
+  EXPECT_EQ(zone.ErrorStr("Delay", TErrorType::MinVal), "too small");
+  EXPECT_EQ(zone.ErrorStr("Delay", TErrorType::Len), "");
+}
+
+TEST(PropMetadata, DisableEnableAndPermanentDisable) {
+  TPropTestZone zone;
+  zone.Disable("Delay");
+  zone.Disable("delay");
+  EXPECT_EQ(zone.DisableList().size(), 1);
+  EXPECT_TRUE(zone.IsDisable("DELAY"));
+  zone.Enable("Delay");
+  EXPECT_FALSE(zone.IsDisable("Delay"));
+
+  zone.PermanentDisable("Counter");
+  zone.Enable("Counter");
+  zone.EnableAll();
+  EXPECT_TRUE(zone.IsDisable("Counter"));
+  EXPECT_TRUE(zone.IsPermanentDisable("counter"));
+
+  zone.Hidden("Wait");
+  zone.DisableAll();
+  EXPECT_TRUE(zone.IsDisable("Description"));
+  EXPECT_FALSE(zone.IsDisable("Wait"));  // only the visible rows
+  zone.EnableAll();
+  EXPECT_FALSE(zone.IsDisable("Description"));
+}
+
+TEST(PropMetadata, HidingAndShowingRows) {
+  TPropTestZone zone;
+  int events = 0;
+  zone.OnVisibleUpdate = [&events](TPropBase*) { ++events; };
+  const int all = zone.PropCount();
+
+  zone.Hidden("Delay");
+  zone.Hidden("delay");
+  zone.Show("Delay", false);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(zone.PropCount(), all - 1);
+  EXPECT_FALSE(zone.PropNames().contains("Delay"));
+  EXPECT_EQ(zone.PropName(1), "Latched");
+
+  zone.Show("Latched", true);  // not hidden: nothing happens
+  EXPECT_EQ(events, 1);
+  zone.Show("DELAY", true);
+  EXPECT_EQ(events, 2);
+  EXPECT_EQ(zone.PropName(1), "Delay");
+
+  zone.HideAll();
+  EXPECT_EQ(zone.PropCount(), 0);
+  EXPECT_EQ(events, 2);
+}
+
+TEST(PropMetadata, ExplicitRowOrderShowsOnlyTheOrderedRows) {
+  TPropTestZone zone;
+  for (const char* name : {"Zone_Type", "Description", "Delay"}) zone.PropOrder(name);
+  zone.Hidden("Delay");
+  zone.InitializePropNames();
+  EXPECT_EQ(zone.PropNames(), (QStringList{"Zone_Type", "Description"}));
+}
+
+TEST(PropMetadata, HiddenEnumerationValues) {
+  TPropTestZone zone;
+  EXPECT_EQ(zone.HideEnum("Zone_Type", "Alarm_verified"), "Zone_Type|Alarm_verified");
+  EXPECT_EQ(zone.HideEnum("zone_type", "ALARM_VERIFIED"), "");
+  EXPECT_TRUE(zone.IsEnumHidden("Zone_Type", "alarm_verified"));
+  zone.ShowEnum("Zone_Type", "Alarm_verified");
+  EXPECT_FALSE(zone.IsEnumHidden("Zone_Type", "Alarm_verified"));
+
+  zone.HideEnum("Zone_Type", "WaterFlow_Retard");
+  zone.HideAllEnum("Zone_Type");
+  zone.HideAllEnum("Armed");
+  EXPECT_EQ(zone.EnumHiddenList().size(), 8 + 2);
+  EXPECT_TRUE(zone.IsEnumHidden("Armed", "True"));
+  QStringList sorted = zone.EnumHiddenList();
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(zone.EnumHiddenList(), sorted);
+
+  zone.Sort("Zone_Type", true);
+  zone.Sort("zone_type", true);
+  EXPECT_EQ(zone.SortList().size(), 1);
+  zone.Sort("ZONE_TYPE", false);
+  EXPECT_FALSE(zone.IsSorted("Zone_Type"));
+}
+
+TEST(PropMetadata, CaptionsAndValueTexts) {
+  TPropTestZone zone;
+  EXPECT_EQ(zone.DisplayDesc("Address_Line_1"), "Address Line 1");
+  EXPECT_EQ(zone.DisplayDesc("Delay"), "Delay");
+  zone.AddDescDisplayStr("Zone_Type", "Kind of zone");
+  EXPECT_EQ(zone.DisplayDesc("zone_type"), "Kind of zone");
+
+  EXPECT_EQ(zone.DisplayValue("Zone_Type", "Water_Flow"), "Water Flow");
+  EXPECT_EQ(zone.Value("Zone_Type", "Water Flow"), "Water_Flow");
+  EXPECT_EQ(zone.Value("Zone_Type", "Never shown"), "Never shown");
+  // The reverse look-up is exact: another property or another letter case finds nothing.
+  EXPECT_EQ(zone.Value("zone_type", "Water Flow"), "Water Flow");
+  EXPECT_EQ(zone.Value("Zone_Type", "water flow"), "water flow");
+
+  zone.AddValueDisplayStr("Marketplace", "US", "United States");
+  EXPECT_EQ(zone.DisplayValue("Marketplace", "US"), "United States");
+  EXPECT_EQ(zone.Value("Marketplace", "United States"), "US");
+}
+
+TEST(PropMetadata, ShownTextsFollowTheChannel) {
+  TPropServices& services = propServices();
+  const TPropServices saved = services;
+  TPropTestZone zone;
+  for (TChannel channel : {TChannel::Vexo_Tarn, TChannel::Vexo_Yorl}) {
+    services.currentChannel = [channel] { return channel; };
+    services.deviceTypeNameForChannel = [channel](const QString& text) {
+      return channel == TChannel::Vexo_Yorl && text == "PHCOS" ? QString("PHCD") : text;
+    };
+    const bool yorl = channel == TChannel::Vexo_Yorl;
+    EXPECT_EQ(zone.DisplayValue("Model", "TCDR"), yorl ? "T3T4" : "TCDR");
+    EXPECT_EQ(zone.DisplayValue("Model", "PHCOS"), yorl ? "PHCD" : "PHCOS");
+    // Renamed texts are not registered, so they do not come back.
+    EXPECT_EQ(zone.Value("Model", "T3T4"), "T3T4");
+  }
+  services = saved;
+}
+
+TEST(PropMetadata, HelpTopicAddress) {
+  TPropServices& services = propServices();
+  const TPropServices saved = services;
+  services.embeddedTopic = [] { return QString("/help/en/Quenby.chm::\\Embedded_Topics\\"); };
+  TPropTestZone zone;
+  EXPECT_EQ(zone.HelpFileName("Zone Type"),
+            "its:/help/en/Quenby.chm::\\Embedded_Topics\\Vexo\\Zone_Zone_Type.HTM");
+  services = saved;
+}
+
+TEST(PropMetadata, CloneCopiesValuesThroughTheRelaysAndDisplayMetadata) {
+  TPropTestZone source;
+  source.setDescription("Stairs");
+  source.setZone_Type(TZoneType::WaterFlow_Retard);
+  source.setArmed(false);
+  source.AddDescDisplayStr("Delay", "Delay (s)");
+  source.AddValueDisplayStr("Zone_Type", "WaterFlow_Retard", "Water flow, delayed");
+  source.Disable("Delay");
+  source.HideEnum("Zone_Type", "Alarm_verified");
+  source.AddMaxLength("Description", 20);
+  source.HelpPrefix = "Other_";
+
+  TPropTestZone copy;
+  QStringList relayed;
+  copy.OnSetProperty = [&relayed](TPropBase*, const QString& name, const QString& value) {
+    relayed.append(name + "=" + value);
+    return true;
+  };
+  copy.Clone(source);
+  EXPECT_EQ(copy.Description(), "Stairs");
+  EXPECT_EQ(copy.Zone_Type(), TZoneType::WaterFlow_Retard);
+  EXPECT_TRUE(relayed.contains("Description=Stairs"));
+  EXPECT_TRUE(relayed.contains("MarketPlace=US"));
+  EXPECT_FALSE(relayed.contains("DST="));  // read-only: not transferred
+  EXPECT_TRUE(copy.IsHidden("DST"));       // hidden by Armed=False, list copied
+  EXPECT_EQ(copy.DisplayDesc("Delay"), "Delay (s)");
+  EXPECT_EQ(copy.DisplayValue("Zone_Type", "WaterFlow_Retard"), "Water flow, delayed");
+  EXPECT_TRUE(copy.IsDisable("Delay"));
+  EXPECT_TRUE(copy.IsEnumHidden("Zone_Type", "Alarm_verified"));
+  // Limits, help prefix and events stay the copy's own.
+  EXPECT_FALSE(copy.CheckLength("Description"));
+  EXPECT_EQ(copy.HelpPrefix, "Zone_");
+  EXPECT_TRUE(static_cast<bool>(copy.OnSetProperty));
+}
+
+TEST(PropModule, ConversionRoutines) {
+  EXPECT_EQ(AuthorityToStr(TAuthority::auOperator), "auOperator");
+  EXPECT_EQ(StrToPanelType("quarn250"), TPanelType::Quarn250);
+  EXPECT_THROW(StrToPanelType("Quarn 250"), QuenbyError);
+}
+
+}  // namespace
