@@ -27,6 +27,11 @@
 //   };                                                  // Delete, Remove, Clear
 //
 //   TXMLSiteType LoadSite(const QString& file) { return loadDocument<TXMLSiteType>(file, "Site"); }
+//   // a document made from a template text, to be saved as `file`:
+//   bindRoot<TXMLSiteType>(XmlDocument::parse(text.toLatin1(), file), "Site");
+//
+// Elements that share attributes declare them once in a base class deriving from
+// XmlElement (with `using Base::Base;` in each derived class); see the project document.
 //
 // Each QUENBY_XML_ATTR line gives `Get_<name>()` and `Set_<name>(value)`. Value types:
 //   Ansi  8-bit text, handed over as a QString holding Latin-1 characters only (a character
