@@ -189,6 +189,14 @@ TEST(XmlBinding, TextTypesAndLatin1Files) {
   EXPECT_TRUE(saved.contains("Name=\"?\xE9\"")) << saved.constData();
   EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(saved), "Sample").Get_Label(),
             QString::fromUtf8("\u20ac\u00e9"));
+
+  // A byte-order mark means UTF-8 whatever the declaration names; an encoding that is
+  // neither Latin-1 nor UTF-8 is refused rather than misread.
+  const auto marked = XmlDocument::parse(
+      "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Sample Name=\"\xC3\xA9\"/>");
+  EXPECT_EQ(bindRoot<TXMLSampleType>(marked, "Sample").Get_Name(), QString::fromUtf8("\u00e9"));
+  EXPECT_THROW(XmlDocument::parse("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Sample/>"),
+               QuenbyError);
 }
 
 TEST(XmlBinding, NewDocumentsAndSaving) {

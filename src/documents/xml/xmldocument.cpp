@@ -20,10 +20,11 @@ Charset charsetOf(const QString& encodingName) {
   throw QuenbyError(QString("Unsupported encoding \"%1\"").arg(encodingName));
 }
 
+const char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 // The encoding named by the declaration at the start of raw file bytes, if any.
 QString declaredEncoding(const QByteArray& bytes) {
-  QByteArray head = bytes.left(512);
-  if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+  const QByteArray head = bytes.left(512);
   if (!head.startsWith("<?xml")) return {};
   const int end = head.indexOf("?>");
   if (end < 0) return {};
@@ -70,9 +71,10 @@ std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
 }
 
 std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const QString& fileName) {
-  const QByteArray utf8 = charsetOf(declaredEncoding(bytes)) == Charset::Latin1
-                              ? QString::fromLatin1(bytes).toUtf8()
-                              : bytes;
+  // A byte-order mark says UTF-8 whatever the declaration says.
+  const bool latin1 =
+      !bytes.startsWith(kUtf8Bom) && charsetOf(declaredEncoding(bytes)) == Charset::Latin1;
+  const QByteArray utf8 = latin1 ? QString::fromLatin1(bytes).toUtf8() : bytes;
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
   const pugi::xml_parse_result result = doc->dom_.load_buffer(
       utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_full, pugi::encoding_utf8);
