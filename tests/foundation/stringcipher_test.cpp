@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "foundation/cipher/stringcipher.h"
 
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "foundation/cipher/aesblock.h"
 #include "foundation/cipher/base64.h"
 #include "foundation/cipher/cipherstream.h"
 #include "foundation/cipher/keydigest.h"
 #include "foundation/cipher/mixcipher.h"
-#include "foundation/cipher/stringcipher.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -99,15 +99,14 @@ TEST(AesBlock, FipsVectorBothWays) {
 }
 
 TEST(Base64Decode, ToleratesEveryCharacterFromPlusToZ) {
-  const struct { QByteArray text, decoded; } cases[] = {
-      {"QUJD", "ABC"},
-      {"QUI=", "AB"},
-      {"QQ==", "A"},
-      {"QQ==QQ==", "AA"},            // padding inside the text ends only its own group
-      {"Q[==", bytes({0x47})},       // "[" lies in range and counts 127
-      {"QUJDRA", "ABCD"},            // a short last group reads as if padded
-      {"QUJDR", "ABC"},
-      {"", ""},
+  const struct {
+    QByteArray text, decoded;
+  } cases[] = {
+      {"QUJD", "ABC"},         {"QUI=", "AB"}, {"QQ==", "A"},
+      {"QQ==QQ==", "AA"},       // padding inside the text ends only its own group
+      {"Q[==", bytes({0x47})},  // "[" lies in range and counts 127
+      {"QUJDRA", "ABCD"},       // a short last group reads as if padded
+      {"QUJDR", "ABC"},        {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Base64Decode(c.text), c.decoded) << c.text.constData();
 
@@ -156,16 +155,20 @@ TEST(CipherStreamCbc, LayoutOfTheStoredBytes) {
 
 TEST(StringCipher, StoredLengths) {
   const QRegularExpression alphabet("^[A-Za-z0-9+/]*=*$");
-  const struct { int length, stored; const char* ending; } cases[] = {
-      {1, 44, "="}, {15, 44, "="}, {16, 64, ""}, {31, 64, ""}, {32, 88, "=="}};
+  const struct {
+    int length, stored;
+    const char* ending;
+  } cases[] = {{1, 44, "="}, {15, 44, "="}, {16, 64, ""}, {31, 64, ""}, {32, 88, "=="}};
   for (auto c : cases) {
     const QString stored = EncryptString(QString(c.length, QChar('p')));
     EXPECT_EQ(stored.size(), c.stored) << c.length;
     EXPECT_TRUE(alphabet.match(stored).hasMatch()) << stored.toStdString();
     const QString tail = stored.right(2);
-    if (*c.ending == 0) EXPECT_FALSE(tail.contains('='));
-    else EXPECT_TRUE(stored.endsWith(c.ending) && !stored.endsWith(QString(c.ending) + "="))
-        << stored.toStdString();
+    if (*c.ending == 0)
+      EXPECT_FALSE(tail.contains('='));
+    else
+      EXPECT_TRUE(stored.endsWith(c.ending) && !stored.endsWith(QString(c.ending) + "="))
+          << stored.toStdString();
   }
 }
 
@@ -202,8 +205,8 @@ TEST(StringCipher, BadInputGivesAnEmptyText) {
       "AAAA AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=",  // a blank is outside the range
       stored.left(20) + QChar(0xE9) + stored.mid(21),
       stored.left(20) + QChar(0x20AC) + stored.mid(21),
-      "QUJDREVGR0hJSktMTU5PUA==",                     // 16 bytes: too short
-      stored.left(40),                                  // cut below two blocks
+      "QUJDREVGR0hJSktMTU5PUA==",  // 16 bytes: too short
+      stored.left(40),             // cut below two blocks
   };
   for (const QString& text : cases) {
     QString result = "unset";

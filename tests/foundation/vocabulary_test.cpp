@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "foundation/vocabulary/vocabulary.h"
 
-#include <algorithm>
+#include <gtest/gtest.h>
 
 #include <QCryptographicHash>
 #include <QSet>
-
-#include "foundation/vocabulary/vocabulary.h"
+#include <algorithm>
 
 namespace {
 
@@ -14,7 +13,10 @@ TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
   ASSERT_EQ(texts.size(), 1246);
   EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), 1246);
 
-  const struct { int position; const char* text; } anchors[] = {
+  const struct {
+    int position;
+    const char* text;
+  } anchors[] = {
       {0, "AlarmOn"},
       {1, "Reset Option:"},
       {2, "Event Loop 1 Unconfigured Trouble"},
@@ -35,7 +37,8 @@ TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
 TEST(Vocabulary, KeepsSpecialCharacters) {
   const QStringList& texts = vocabularyTexts();
   const QString special[] = {
-      QString("To comply with UL 864 10th") + QChar(0xA0) + "edition, PHS/PHD and PHCOS/PHCD "
+      QString("To comply with UL 864 10th") + QChar(0xA0) +
+          "edition, PHS/PHD and PHCOS/PHCD "
           "devices \r\ncannot be configured as a Smoke Verified device type.\r\nPHS/PHD and "
           "PHCOS/PHCD devices that were previously configured for \r\nSmoke Verified will be "
           "automatically changed to their default setting.",
@@ -53,8 +56,8 @@ TEST(Vocabulary, KeepsSpecialCharacters) {
       "Site ",
   };
   for (const QString& s : special) {
-    const bool found = std::any_of(texts.begin(), texts.end(),
-                                   [&](const QString& t) { return t.contains(s); });
+    const bool found =
+        std::any_of(texts.begin(), texts.end(), [&](const QString& t) { return t.contains(s); });
     EXPECT_TRUE(found) << s.toStdString();
   }
   for (const char* shortName : {"PHCOS", "HCOS", "PCOS", "COS", "PHCD", "HCD", "PCD", "COD"})

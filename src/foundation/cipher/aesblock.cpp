@@ -8,10 +8,14 @@ namespace {
 
 const EVP_CIPHER* cipherForKey(qsizetype size) {
   switch (size) {
-    case 16: return EVP_aes_128_ecb();
-    case 24: return EVP_aes_192_ecb();
-    case 32: return EVP_aes_256_ecb();
-    default: throw QuenbyError(QStringLiteral("Invalid key size"));
+    case 16:
+      return EVP_aes_128_ecb();
+    case 24:
+      return EVP_aes_192_ecb();
+    case 32:
+      return EVP_aes_256_ecb();
+    default:
+      throw QuenbyError(QStringLiteral("Invalid key size"));
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <cstdint>
-
 #include <QByteArray>
+#include <cstdint>
 
 struct evp_cipher_ctx_st;
 

@@ -1,9 +1,8 @@
 #include "foundation/cipher/cipherstream.h"
 
+#include <QRandomGenerator>
 #include <cstdint>
 #include <cstring>
-
-#include <QRandomGenerator>
 
 #include "foundation/cipher/aesblock.h"
 #include "foundation/cipher/base64.h"

@@ -23,13 +23,13 @@ MixCipherState MixCipherInit(const std::uint8_t key[16], int count, bool enciphe
   state.RoundCount = std::clamp(count, 4, 16);
   state.Enciphering = encipher;
 
-  const std::uint32_t k[4] = {getWord(key), getWord(key + 4), getWord(key + 8),
-                              getWord(key + 12)};
+  const std::uint32_t k[4] = {getWord(key), getWord(key + 4), getWord(key + 8), getWord(key + 12)};
   static constexpr std::uint32_t kGroupConstant[4] = {0x55555555u, 0xAAAAAAAAu, 0x33333333u,
                                                       0xCCCCCCCCu};
   for (int group = 0; group < 4; ++group) {
     const std::uint32_t s = kGroupConstant[group];
     std::uint32_t a = k[0], b = s, c = k[1], d = s, e = k[2], f = s, g = k[3], h = s;
+    // clang-format off
     for (int pass = 0; pass < 8; ++pass) {
       a ^= b << 11; d += a; b += c;
       b ^= c >> 2;  e += b; c += d;
@@ -40,13 +40,13 @@ MixCipherState MixCipherInit(const std::uint8_t key[16], int count, bool enciphe
       g ^= h << 8;  b += g; h += a;
       h ^= a >> 9;  c += h; a += b;
     }
+    // clang-format on
     state.RoundKeys[4 * group + 0] = {a, b};
     state.RoundKeys[4 * group + 1] = {c, d};
     state.RoundKeys[4 * group + 2] = {e, f};
     state.RoundKeys[4 * group + 3] = {g, h};
   }
-  if (!encipher)
-    std::reverse(state.RoundKeys.begin(), state.RoundKeys.begin() + state.RoundCount);
+  if (!encipher) std::reverse(state.RoundKeys.begin(), state.RoundKeys.begin() + state.RoundCount);
   return state;
 }
 

@@ -25,10 +25,18 @@ QString decodeLine(const QString& line, int number) {
     }
     if (++i >= end) throw QuenbyError(badLine(number));
     switch (line[i].unicode()) {
-      case 'r': text += '\r'; break;
-      case 'n': text += '\n'; break;
-      case 't': text += '\t'; break;
-      case '\\': text += '\\'; break;
+      case 'r':
+        text += '\r';
+        break;
+      case 'n':
+        text += '\n';
+        break;
+      case 't':
+        text += '\t';
+        break;
+      case '\\':
+        text += '\\';
+        break;
       case 'u': {
         bool ok = false;
         const ushort code = i + 4 < end ? line.mid(i + 1, 4).toUShort(&ok, 16) : 0;
@@ -37,7 +45,8 @@ QString decodeLine(const QString& line, int number) {
         i += 4;
         break;
       }
-      default: throw QuenbyError(badLine(number));
+      default:
+        throw QuenbyError(badLine(number));
     }
   }
   return text;
