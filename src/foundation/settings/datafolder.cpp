@@ -1,0 +1,11 @@
+#include "foundation/settings/datafolder.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+QString QuenbyDataFolder() {
+  const QString home = qEnvironmentVariable("QUENBY_HOME");
+  if (!home.isEmpty()) return QDir::cleanPath(home);
+  return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                         QStringLiteral("/Quenby"));
+}

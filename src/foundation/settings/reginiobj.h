@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+// The user's own settings that outlive a run: the last user name typed at logon, the relation
+// last selected in each relation editor, the firmware folder and five switches that turn on
+// tracing and hidden parts of the interface.
+//
+// They live under the key Software\Mavro\Lumbra, section "Settings", every value stored as
+// text: the native settings store of the user, or, when QUENBY_HOME is set, the file
+// Mavro/Lumbra.conf inside that folder, so a separate data folder carries its own settings.
+// Nothing is cached: every read goes to the store. A store that cannot be read gives the
+// defaults; a write that cannot be stored is dropped.
+class TRegIniObj {
+ public:
+  QString LastUser() const;
+  void SetLastUser(const QString& value);
+  bool Debug() const;
+  void SetDebug(bool value);
+  bool DisplayPacket() const;
+  void SetDisplayPacket(bool value);
+  bool Firmware() const;
+  void SetFirmware(bool value);
+  // Defaults to the folder "Firmware" in the data folder.
+  QString FirmwarePath() const;
+  void SetFirmwarePath(const QString& value);
+  bool Diagnostics() const;
+  void SetDiagnostics(bool value);
+  bool HelpLinks() const;
+  void SetHelpLinks(bool value);
+  int LastSelCorr() const;
+  void SetLastSelCorr(int value);
+  int LastSelZone() const;
+  void SetLastSelZone(int value);
+  int LastSelUserKey() const;
+  void SetLastSelUserKey(int value);
+
+  // The file behind the store (for a native store, whatever the platform reports).
+  QString FileName() const;
+
+ private:
+  QString readText(const QString& name, const QString& def) const;
+  // Switches are read as numbers: any number but 0 is true; a text that is no number
+  // reads as the default.
+  bool readBool(const QString& name, bool def) const;
+  int readInteger(const QString& name, int def) const;
+  void writeText(const QString& name, const QString& value);
+};
+
+// The program's one settings object.
+TRegIniObj& RegIniObj();
