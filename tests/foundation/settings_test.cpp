@@ -52,17 +52,17 @@ TEST_F(Settings, IniFileChangesOnlyWhatItWrites) {
   ini.UpdateFile();
 
   EXPECT_EQ(readAll(name),
-            "; kept\n"
-            "[TFormCorrelation]\n"
-            "State=2\n"
-            "lvMembers.ColWidths=80,120,45,\n"
-            "Top=10\n"
-            "\n"
-            "[TFormZone]\n"
-            "state=2\n"
-            "  Weird Key = spaced value \n"
-            "[TFormUserKeys]\n"
-            "cbKey.ItemIndex=3\n");
+            "; kept\r\n"
+            "[TFormCorrelation]\r\n"
+            "State=2\r\n"
+            "lvMembers.ColWidths=80,120,45,\r\n"
+            "Top=10\r\n"
+            "\r\n"
+            "[TFormZone]\r\n"
+            "state=2\r\n"
+            "  Weird Key = spaced value \r\n"
+            "[TFormUserKeys]\r\n"
+            "cbKey.ItemIndex=3\r\n");
 
   ini.EraseSection("tformzone");
   ini.UpdateFile();

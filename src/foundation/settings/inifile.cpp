@@ -18,7 +18,9 @@ TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {
   fSections.push_back({});
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return;
-  const QString content = QString::fromLatin1(file.readAll());
+  const QByteArray bytes = file.readAll();
+  if (bytes.contains("\r\n")) fLineBreak = "\r\n";
+  const QString content = QString::fromLatin1(bytes);
   QStringList lines = content.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   for (QString text : lines) {
@@ -104,8 +106,8 @@ void TIniFile::EraseSection(const QString& section) {
 void TIniFile::UpdateFile() const {
   QByteArray content;
   for (const Section& section : fSections) {
-    if (!section.header.isEmpty()) content += section.header.toLatin1() + '\n';
-    for (const Line& line : section.lines) content += line.text.toLatin1() + '\n';
+    if (!section.header.isEmpty()) content += section.header.toLatin1() + fLineBreak;
+    for (const Line& line : section.lines) content += line.text.toLatin1() + fLineBreak;
   }
   QDir().mkpath(QFileInfo(fFileName).absolutePath());
   QSaveFile file(fFileName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -45,4 +46,5 @@ class TIniFile {
 
   QString fFileName;
   std::vector<Section> fSections;
+  QByteArray fLineBreak = "\n";  // a file read with CR LF is written with CR LF
 };
