@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// The notice shown once after an operation brought devices into line with the rule that
+// some detector types may not be smoke-verified: device code raises the flag for every
+// device it changes, and the operation shows the notice once at its end.
+class TDisplayMsg {
+ public:
+  bool ShowVerifiedDeviceInfo() const { return FShowVerifiedDeviceInfo; }
+  void SetShowVerifiedDeviceInfo(bool value) { FShowVerifiedDeviceInfo = value; }
+
+  // Shows the notice through the prompt when the flag is set, then clears the flag.
+  void DisplayInformation(const QString& aInformation);
+
+ private:
+  bool FShowVerifiedDeviceInfo = false;
+};
+
+// The process-wide notice holder.
+TDisplayMsg& DisplayMsg();

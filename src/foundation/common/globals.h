@@ -1,0 +1,36 @@
+#pragma once
+
+// Process-wide values that many layers share, and the product channel of the program's name.
+// Plain variables: everything that uses them runs on the user-interface thread.
+
+#include <QString>
+
+#include "foundation/types.h"
+
+// The program folder (here: the data folder) with its closing "/"; set by the main window at
+// start-up, empty before.
+extern QString AppFolder;
+// Name of the open project, handed to reports as the project name.
+extern QString CurrentProjectName;
+// Product channel of the running program, set once at start-up.
+extern TChannel CurrentChannel;
+// The Sefti-series sensor catalogue is in use.
+extern bool SeftiSensors;
+// The selected panel model has four loops (see SetFourLoopPanel).
+extern bool FourLoopPanel;
+
+// The channel a program started under this file name belongs to: the file-name part, with
+// or without ".EXE", compared ignoring letter case and reading "_" as "-". Any other name is
+// `Harnel`.
+TChannel ExeNameToChannel(const QString& fileName);
+
+// FourLoopPanel = the panel type has four loops (Tarn1000, Pelm1000, Olvar4).
+void SetFourLoopPanel(TPanelType panelType);
+
+// The short name of a device type as the current channel shows it: the Yorl channel calls
+// its carbon-monoxide types "...COD" instead of "...COS". Compared exactly.
+QString DeviceTypeNameForChannel(const QString& name);
+
+// The program's version as "major.minor.patch", at most five characters; it names the
+// single-instance lock.
+QString GetExeFileVersion();

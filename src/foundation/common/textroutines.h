@@ -1,0 +1,51 @@
+#pragma once
+
+// Number and date texts in the fixed "en-US" form that documents store ("." as decimal
+// point, whatever the user's locale), and small text helpers.
+
+#include <QDateTime>
+#include <QString>
+
+#include "foundation/types.h"
+
+// The text every number or date routine here gives when its input cannot be converted.
+inline constexpr const char* kConversionError = "Conversion Error";
+
+// A number in the general format: up to 15 significant digits, "." as decimal point, no
+// thousands separator, scientific notation ("1E20", "1.5E-6") only for very large or very
+// small values.
+QString FloatToStrUS(double value);
+
+// Reads a number written with "." as decimal point; false when the text is not one.
+bool StrToFloatUS(const QString& text, double* value);
+
+// Moment of a day count (days since 30 December 1899, the fraction being the time of day),
+// and back. The moment is wall-clock date and time, held with a UTC time spec.
+QDateTime DayCountToDateTime(double days);
+double DateTimeToDayCount(const QDateTime& moment);
+
+// A stored day count shown in the user's local format: with `format` (date-time format
+// letters d, m, y, h, n, s, z, am/pm, quoted literals) when given, else as local date and
+// time. "N/A" comes back unchanged; any other text that is no number gives "Conversion
+// Error".
+QString FloatStrToDateTimeStr(const QString& value, const QString& format);
+// As FloatStrToDateTimeStr, but without a format it gives the local date only.
+QString FloatStrToDateStr(const QString& value, const QString& format);
+// A date written month/day/year as the user's local short date; throws QuenbyError when
+// the text is no such date.
+QString USDateStrToLocal(const QString& text);
+
+// Formats a moment with date-time format letters in the user's locale (see
+// FloatStrToDateTimeStr).
+QString FormatDateTime(const QString& format, const QDateTime& moment);
+
+// Appends (prepends) fillChar until the text is `width` characters long; a longer text is
+// returned unchanged.
+QString PadRight(const QString& text, int width, QChar fillChar = u' ');
+QString PadLeft(const QString& text, int width, QChar fillChar = u' ');
+// Removes every repetition of `tail` from the end of `text`; an empty tail changes nothing.
+QString RemoveTrailing(const QString& tail, const QString& text);
+
+QString NoYesToStr(TNoYes value);
+// The value whose name equals the text ignoring letter case; throws QuenbyError otherwise.
+TNoYes StrToNoYes(const QString& text);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Copies every file of Source (subfolders are not copied) into Dest, overwriting files of
+// the same name; Dest is created when missing (one level). False when Source is no folder,
+// Dest cannot be made, or any file fails to copy; the other files are copied all the same.
+bool CopyFolderFiles(const QString& Source, const QString& Dest);
+
+// Deletes the folder with all its files and subfolders. A symbolic link inside is removed
+// as a link and never followed; a folder given as a symbolic link loses only the link.
+// False for an empty name, a name that is no folder, or when anything could not be
+// deleted (everything else is deleted all the same).
+bool DeleteFolderTree(const QString& Folder);
+
+// Renames the files of a panel in Folder: every file named OldName + "." + one extension
+// (letter case ignored) becomes NewName + the same "." and extension. Files of a panel whose
+// name merely starts with OldName and a dot ("A.B.XML" when "A" is renamed) are left alone.
+// False when any matching file could not be renamed (it keeps its name).
+bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName);

@@ -1,0 +1,126 @@
+// Folder copy, delete and panel renames never lose or touch files they should not, and
+// report every failure.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "common/temphome.h"
+#include "foundation/files/folders.h"
+#include "foundation/files/savestring.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& content = "x") {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+TEST(Folders, CopyFolderFilesCopiesFilesOnly) {
+  TempHome home;
+  writeFile(home.file("src/a.XML"), "new a");
+  writeFile(home.file("src/.hidden"), "h");
+  writeFile(home.file("src/sub/deep.XML"));
+  writeFile(home.file("dst/a.XML"), "old a");
+  EXPECT_TRUE(CopyFolderFiles(home.file("src"), home.file("dst")));
+  EXPECT_EQ(entries(home.file("dst")), (QStringList{".hidden", "a.XML"}));
+  EXPECT_EQ(readFile(home.file("dst/a.XML")), "new a");
+}
+
+TEST(Folders, CopyFolderFilesReportsAFailedFile) {
+  TempHome home;
+  writeFile(home.file("src/a.XML"), "a");
+  writeFile(home.file("src/b.XML"), "b");
+  QDir().mkpath(home.file("dst/a.XML"));  // a folder where the copy must go
+  EXPECT_FALSE(CopyFolderFiles(home.file("src"), home.file("dst")));
+  EXPECT_EQ(readFile(home.file("dst/b.XML")), "b");
+  EXPECT_FALSE(CopyFolderFiles(home.file("missing"), home.file("dst2")));
+  EXPECT_FALSE(CopyFolderFiles(home.file("src"), home.file("no/such/dst")));
+}
+
+TEST(Folders, DeleteFolderTreeStaysInsideTheFolder) {
+  TempHome home;
+  writeFile(home.file("outside/keep.XML"));
+  writeFile(home.file("tree/a.XML"));
+  writeFile(home.file("tree/sub/b.XML"));
+  ASSERT_TRUE(QFile::link(home.file("outside"), home.file("tree/sub/link")));
+  ASSERT_TRUE(QFile::link(home.file("outside/keep.XML"), home.file("tree/filelink")));
+  ASSERT_TRUE(QFile::link(home.file("outside"), home.file("toplink")));
+
+  EXPECT_TRUE(DeleteFolderTree(home.file("tree")));
+  EXPECT_FALSE(QFileInfo::exists(home.file("tree")));
+  // A folder given as a link loses the link only.
+  EXPECT_TRUE(DeleteFolderTree(home.file("toplink")));
+  EXPECT_FALSE(QFileInfo(home.file("toplink")).isSymLink());
+  EXPECT_EQ(entries(home.file("outside")), QStringList{"keep.XML"});
+}
+
+TEST(Folders, DeleteFolderTreeRefusesWhatIsNoFolder) {
+  TempHome home;
+  writeFile(home.file("file.XML"));
+  for (const QString& name : {QString(), home.file("missing"), home.file("file.XML")})
+    EXPECT_FALSE(DeleteFolderTree(name)) << name.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(home.file("file.XML")));
+}
+
+TEST(Folders, DeleteFolderTreeReportsAFileThatStays) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  TempHome home;
+  writeFile(home.file("tree/locked/a.XML"));
+  writeFile(home.file("tree/b.XML"));
+  QFile::setPermissions(home.file("tree/locked"), QFile::ReadOwner | QFile::ExeOwner);
+  EXPECT_FALSE(DeleteFolderTree(home.file("tree")));
+  EXPECT_FALSE(QFileInfo::exists(home.file("tree/b.XML")));
+  EXPECT_TRUE(QFileInfo::exists(home.file("tree/locked/a.XML")));
+  QFile::setPermissions(home.file("tree/locked"), QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ExeOwner);
+}
+
+TEST(Folders, RenamePanelFilesMatchesOnlyThatPanel) {
+  TempHome home;
+  const QString folder = home.path() + '/';
+  for (const char* name : {"A.XML", "a.ACT", "A.DIA", "A.B.XML", "A.B.ACT", "AB.XML", "A",
+                           "A.", "Other.XML"})
+    writeFile(folder + name);
+  EXPECT_TRUE(RenamePanelFiles(folder, "A", "Z"));
+  EXPECT_EQ(entries(folder), (QStringList{"A", "A.", "A.B.ACT", "A.B.XML", "AB.XML",
+                                          "Other.XML", "Z.ACT", "Z.DIA", "Z.XML"}));
+}
+
+TEST(Folders, RenamePanelFilesKeepsAFileWhoseTargetExists) {
+  TempHome home;
+  const QString folder = home.path() + '/';
+  writeFile(folder + "A.XML", "a");
+  writeFile(folder + "A.ACT", "a");
+  writeFile(folder + "Z.XML", "z");
+  EXPECT_FALSE(RenamePanelFiles(folder, "A", "Z"));
+  EXPECT_EQ(readFile(folder + "Z.XML"), "z");
+  EXPECT_EQ(readFile(folder + "A.XML"), "a");
+  EXPECT_TRUE(QFileInfo::exists(folder + "Z.ACT"));
+}
+
+TEST(Folders, SaveStringToFile) {
+  TempHome home;
+  const QByteArray latin1("caf\xE9\r\n<a/>", 10);
+  EXPECT_TRUE(SaveStringToFile(home.file("t.XML"), latin1));
+  EXPECT_EQ(readFile(home.file("t.XML")), latin1);
+  EXPECT_TRUE(SaveStringToFile(home.file("t.XML"), "b"));
+  EXPECT_EQ(readFile(home.file("t.XML")), "b");
+  EXPECT_FALSE(SaveStringToFile(home.file("no/such/folder/t.XML"), "x"));
+}
+
+}  // namespace

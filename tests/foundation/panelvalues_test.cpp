@@ -1,0 +1,104 @@
+// Values of panel records: byte order, serial numbers with their check digit, packed dates,
+// BCD times and codes, and the user-key association byte.
+#include <gtest/gtest.h>
+
+#include "foundation/common/panelvalues.h"
+
+namespace {
+
+// A record value whose swapped form has this family and number.
+uint32_t recordSerial(uint32_t family, uint32_t number) {
+  return Swap32((family << 24) | number);
+}
+
+TEST(PanelValues, SerialNumberToStr) {
+  struct Case {
+    uint32_t recordValue;
+    const char* text;
+  } cases[] = {
+      {recordSerial(18, 1234567), "1812345679"},
+      {recordSerial(0, 0), "0000000000"},
+      {recordSerial(63, 9999999), "6399999994"},
+      // Bits 30 and 31 are no part of the family.
+      {Swap32(0xD2000001), "1800000016"},
+      // Eight digits of number: eleven characters, the check digit over the first nine.
+      {recordSerial(5, 10000000), "05100000002"},
+      {recordSerial(1, 0xFFFFFF), "01167772156"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SerialNumberToStr(c.recordValue), c.text);
+}
+
+TEST(PanelValues, PackedDateToDateTime) {
+  struct Case {
+    uint16_t packed;
+    QDate date;
+  } cases[] = {
+      {0x1234, QDate(2008, 1, 20)},
+      {0xD001, QDate(1980, 1, 1)},   // month 13
+      {0x0000, QDate(1980, 1, 1)},
+      {0x1220, QDate(1980, 1, 1)},   // day 0
+      {0x401F, QDate(1980, 1, 1)},   // 31 April
+      {0x2A1D, QDate(2000, 2, 29)},  // leap day
+      {0x2B1D, QDate(1980, 1, 1)},   // 29 February 2001
+      {0xCFFF, QDate(2117, 12, 31)}, // the largest year
+      {0x1001, QDate(1990, 1, 1)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PackedDateToDateTime(c.packed), c.date) << c.packed;
+}
+
+TEST(PanelValues, BcdTimesAndCodes) {
+  struct Case {
+    const char* text;
+    uint16_t time;
+    uint16_t code;
+  } cases[] = {
+      {"07:30", 0x3007, 0x0307},
+      {"23:59", 0x5923, 0x0523},
+      // Position 2 (":") and the missing position 5 count 0.
+      {"7:30", 0x0070, 0x3070},
+      {"", 0x0000, 0x0000},
+      {"ABCD", 0x0000, 0xCDAB},
+      {"abcd", 0x0000, 0xCDAB},
+      {"12G4", 0x4012, 0x0412},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(TimeStrToBCD(c.text), c.time) << c.text;
+    EXPECT_EQ(BCDStrToWord(c.text), c.code) << c.text;
+  }
+}
+
+TEST(PanelValues, ByteOrderAndBits) {
+  EXPECT_EQ(Swap16(0x1234), 0x3412);
+  EXPECT_EQ(Swap32(0x12345678u), 0x78563412u);
+  struct Case {
+    uint32_t value;
+    int bit;
+    bool set;
+  } cases[] = {{0x80000000u, 31, true}, {0x80000000u, 63, true}, {1, 32, true},
+               {2, 0, false},           {2, 1, true},            {0x80000000u, -1, true}};
+  for (const Case& c : cases) EXPECT_EQ(TestBit(c.value, c.bit), c.set) << c.value << " " << c.bit;
+  uint8_t flags = 0x01;
+  SetFlagBits(flags, 0x30);
+  EXPECT_EQ(flags, 0x31);
+}
+
+TEST(PanelValues, DecodeUserKeyAssociation) {
+  struct Case {
+    uint8_t association;
+    int64_t userKey;
+    int64_t function;
+  } cases[] = {
+      {0x00, 0, 17}, {0x0F, 0, 17},
+      {0x80, 1, 49}, {0xA0, 1, 33},  // key 1; bit 5 clears function bit 4
+      {0x40, 2, 19}, {0x50, 2, 18},  // key 2; bit 4 clears function bit 0
+      {0xC0, 3, 51}, {0xF0, 3, 34},
+  };
+  for (const Case& c : cases) {
+    int64_t key = -1, function = -1;
+    DecodeUserKeyAssociation(c.association, key, function);
+    EXPECT_EQ(key, c.userKey) << int(c.association);
+    EXPECT_EQ(function, c.function) << int(c.association);
+  }
+}
+
+}  // namespace

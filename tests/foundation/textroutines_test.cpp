@@ -1,0 +1,76 @@
+// Numbers and dates in the fixed stored form, and the small text helpers.
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include "common/errortext.h"
+#include "foundation/common/textroutines.h"
+
+namespace {
+
+TEST(TextRoutines, FloatToStrUS) {
+  struct Case {
+    double value;
+    const char* text;
+  } cases[] = {
+      {43831.5, "43831.5"},   {0, "0"},          {-1.25, "-1.25"},
+      {100, "100"},           {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"},
+      {1e15, "1E15"},         {1e20, "1E20"},     {0.0001, "0.0001"},
+      {0.00001, "0.00001"},   {0.000001, "1E-6"}, {-1.5e-7, "-1.5E-7"},
+      {2.0 / 3.0, "0.666666666666667"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FloatToStrUS(c.value), c.text) << c.text;
+}
+
+TEST(TextRoutines, FloatStrToDateTimeStr) {
+  struct Case {
+    const char* value;
+    const char* format;
+    const char* text;
+  } cases[] = {
+      {"N/A", "", "N/A"},
+      {"", "", "Conversion Error"},
+      {"abc", "yyyy", "Conversion Error"},
+      {"1,5", "yyyy", "Conversion Error"},  // stored numbers use "."
+      {"43831.5", "yyyy-mm-dd hh:nn:ss", "2020-01-01 12:00:00"},
+      {"36526.25", "dd.mm.yy h:mm", "01.01.00 6:00"},  // "m" after an hour is minutes
+      {"0", "yyyy-mm-dd", "1899-12-30"},
+      {"-1.25", "yyyy-mm-dd hh:nn", "1899-12-29 06:00"},
+      {"43831.75", "h:nn am/pm", "6:00 pm"},
+      {" 43831 ", "'Day' d, zzz", "Day 1, 000"},
+      {"43831.99999999999", "yyyy-mm-dd hh:nn:ss", "2020-01-02 00:00:00"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FloatStrToDateTimeStr(c.value, c.format), c.text) << c.value << " " << c.format;
+  EXPECT_EQ(FloatStrToDateStr("abc", ""), "Conversion Error");
+  EXPECT_EQ(FloatStrToDateStr("43831.5", ""),
+            QLocale().toString(QDate(2020, 1, 1), QLocale::ShortFormat));
+}
+
+TEST(TextRoutines, UsDates) {
+  EXPECT_EQ(USDateStrToLocal("2/29/2000"),
+            QLocale().toString(QDate(2000, 2, 29), QLocale::ShortFormat));
+  for (const char* bad : {"2/30/2000", "13/1/2000", "29.2.2000", ""})
+    EXPECT_EQ(errorText([&] { USDateStrToLocal(bad); }), QStringLiteral("'%1' is not a valid date").arg(bad));
+}
+
+TEST(TextRoutines, PaddingAndTrimming) {
+  EXPECT_EQ(PadRight("ab", 4, u'*'), "ab**");
+  EXPECT_EQ(PadLeft("ab", 4, u'0'), "00ab");
+  EXPECT_EQ(PadLeft("abcde", 3), "abcde");
+  struct Case {
+    const char* tail;
+    const char* text;
+    const char* result;
+  } cases[] = {{"  ", "x   ", "x "}, {"", "x ", "x "}, {"ab", "xabab", "x"}, {" ", "   ", ""}};
+  for (const Case& c : cases) EXPECT_EQ(RemoveTrailing(c.tail, c.text), c.result) << c.text;
+}
+
+TEST(TextRoutines, NoYes) {
+  EXPECT_EQ(NoYesToStr(TNoYes::Yes), "Yes");
+  EXPECT_EQ(StrToNoYes("yes"), TNoYes::Yes);
+  EXPECT_EQ(StrToNoYes("NO"), TNoYes::No);
+  EXPECT_EQ(errorText([] { StrToNoYes("maybe"); }), "Invalid property element: maybe");
+}
+
+}  // namespace
