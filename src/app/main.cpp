@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <QMessageBox>
 
 #include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/types.h"
 #include "quenby_version.h"
 
@@ -14,6 +17,16 @@ int main(int argc, char** argv) {
   // name, not the file it points to).
   CurrentChannel = ExeNameToChannel(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
   qInfo("Quenby %s, channel %s", QUENBY_VERSION, qPrintable(enumToStr(CurrentChannel)));
+
+  // The file layout and the translation come first: a language module that cannot be read
+  // ends the program here.
+  try {
+    AppFolder = VexoFiles().AppPath();
+  } catch (const QuenbyError& error) {
+    qCritical("%s", qPrintable(error.text()));
+    QMessageBox::critical(nullptr, QStringLiteral("Quenby"), error.text());
+    return 1;
+  }
 
   QMainWindow window;
   window.setWindowTitle("Quenby");

@@ -4,9 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "foundation/files/datafolder.h"
 #include "foundation/files/folders.h"
 #include "foundation/quenbyerror.h"
+#include "foundation/settings/datafolder.h"
+#include "foundation/translation/resstrings.h"
 #include "foundation/types.h"
 
 namespace {
@@ -56,7 +57,8 @@ TVexoFiles& TVexoFiles::Instance() {
 void TVexoFiles::ResetInstance() { instanceSlot().reset(); }
 
 TVexoFiles::TVexoFiles() : fPropProject(projectSlot()) {
-  fHelpLangPrefix = languagePrefix(TLanguage::EN_US);
+  // Made here so that a language module that cannot be read stops the start-up.
+  fHelpLangPrefix = languagePrefix(ResStrings().Language());
   if (!QFileInfo::exists(HelpFile())) fHelpLangPrefix = QStringLiteral("EN_US_");
 }
 
@@ -65,7 +67,7 @@ void TVexoFiles::SetPropProject(ProjectFolderSource* project) {
   projectSlot() = project;
 }
 
-QString TVexoFiles::AppPath() const { return DataFolder() + u'/'; }
+QString TVexoFiles::AppPath() const { return QuenbyDataFolder() + u'/'; }
 
 QString TVexoFiles::versionFolder() const {
   if (!fPropProject) throw QuenbyError(QStringLiteral("No project version is open."));
