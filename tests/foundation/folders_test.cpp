@@ -111,6 +111,9 @@ TEST(Folders, RenamePanelFilesKeepsAFileWhoseTargetExists) {
   EXPECT_EQ(readFile(folder + "Z.XML"), "z");
   EXPECT_EQ(readFile(folder + "A.XML"), "a");
   EXPECT_TRUE(QFileInfo::exists(folder + "Z.ACT"));
+  // A new name that would move the files out of the folder moves nothing.
+  EXPECT_FALSE(RenamePanelFiles(folder, "A", "../A"));
+  EXPECT_EQ(readFile(folder + "A.XML"), "a");
 }
 
 TEST(Folders, SaveStringToFile) {

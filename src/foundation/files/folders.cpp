@@ -41,6 +41,7 @@ bool DeleteFolderTree(const QString& Folder) {
 
 bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName) {
   if (OldName.isEmpty()) return true;
+  if (NewName.isEmpty() || NewName.contains(u'/')) return false;  // would leave the folder
   const QDir folder(Folder);
   bool ok = true;
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

@@ -16,5 +16,6 @@ bool DeleteFolderTree(const QString& Folder);
 // Renames the files of a panel in Folder: every file named OldName + "." + one extension
 // (letter case ignored) becomes NewName + the same "." and extension. Files of a panel whose
 // name merely starts with OldName and a dot ("A.B.XML" when "A" is renamed) are left alone.
-// False when any matching file could not be renamed (it keeps its name).
+// False when any matching file could not be renamed (it keeps its name), and without
+// renaming anything when NewName is empty or holds a "/".
 bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName);
