@@ -45,10 +45,10 @@
 //
 // The property table of a class is its ancestors' entries followed by its own, built once.
 // A class that adds no property leaves QUENBY_PROPERTIES out. The macro leaves the class body
-// in `public:` access; one table takes up to 250 entries, and a type must not contain a comma. Metadata is registered in the
-// constructor by name (ignoring case); calls that walk the visible rows there (HideAll,
-// DisableAll, PropCount) see the properties declared up to the class being constructed.
-// Repeated items relay with their number: such a class overrides FireGetProperty and
+// in `public:` access; one table takes up to 250 entries, and a type must not contain a comma.
+// Metadata is registered in the constructor by name (ignoring case); calls that walk the visible
+// rows there (HideAll, DisableAll, PropCount) see the properties declared up to the class being
+// constructed. Repeated items relay with their number: such a class overrides FireGetProperty and
 // FireSetProperty to call its own numbered events.
 
 #include <QObject>
@@ -79,6 +79,43 @@ using TSetProperty =
 // Fired after a write has reached the owner.
 using TOnUpdateProperty = std::function<bool(TPropBase* sender, const QString& propName)>;
 using TNotifyEvent = std::function<void(TPropBase* sender)>;
+
+// Relays of repeated items carry the item's number first; the owner finds the item by it.
+using TGetNumberedProperty = std::function<QString(int number, const QString& propName)>;
+using TSetNumberedProperty =
+    std::function<bool(int number, const QString& propName, const QString& propValue)>;
+using TGetAccountProperty = TGetNumberedProperty;
+using TSetAccountProperty = TSetNumberedProperty;
+using TGetIDCZoneProperty = TGetNumberedProperty;
+using TSetIDCZoneProperty = TSetNumberedProperty;
+using TGetNACZoneProperty = TGetNumberedProperty;
+using TSetNACZoneProperty = TSetNumberedProperty;
+using TGetIDCEventProperty = TGetNumberedProperty;
+using TSetIDCEventProperty = TSetNumberedProperty;
+using TGetSystemEventProperty = TGetNumberedProperty;
+using TSetSystemEventProperty = TSetNumberedProperty;
+using TGetNACEventProperty = TGetNumberedProperty;
+using TSetNACEventProperty = TSetNumberedProperty;
+using TGetRestoreEventProperty = TGetNumberedProperty;
+using TSetRestoreEventProperty = TSetNumberedProperty;
+using TGetLCDProperty = TGetNumberedProperty;
+using TSetLCDProperty = TSetNumberedProperty;
+using TGetUserProperty = TGetNumberedProperty;
+using TSetUserProperty = TSetNumberedProperty;
+using TGetAnnunciatorProperty = TGetNumberedProperty;
+using TSetAnnunciatorProperty = TSetNumberedProperty;
+// A user's project: the user's number, then the project's.
+using TGetUserProjProperty =
+    std::function<QString(int userNum, int projNum, const QString& propName)>;
+using TSetUserProjProperty = std::function<bool(int userNum, int projNum, const QString& propName,
+                                                const QString& propValue)>;
+// IP dialers and accounts pass their index before the sender.
+using TGetIPDialerProperty =
+    std::function<QString(int index, TPropBase* sender, const QString& propName)>;
+using TSetIPDialerProperty = std::function<bool(int index, TPropBase* sender,
+                                                const QString& propName, const QString& propValue)>;
+using TGetIPAccountProperty = TGetIPDialerProperty;
+using TSetIPAccountProperty = TSetIPDialerProperty;
 
 // What a property object needs of its owner (a panel, the project, the user list).
 class TPropOwner {
