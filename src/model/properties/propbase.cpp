@@ -4,7 +4,8 @@
 #include <exception>
 #include <utility>
 
-#include "model/properties/propservices.h"
+#include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
 
 namespace {
 
@@ -52,11 +53,6 @@ class FlagGuard {
 };
 
 }  // namespace
-
-TPropServices& propServices() {
-  static TPropServices services;
-  return services;
-}
 
 TPropBase::TPropBase(QObject* owner) : QObject(owner) {}
 
@@ -224,11 +220,10 @@ bool TPropBase::CheckDuplicate(const QString&) { return false; }
 bool TPropBase::IsDuplicate(const QString&, const QString&) { return false; }
 
 QString TPropBase::HelpFileName(const QString& propName) const {
-  const TPropServices& services = propServices();
-  const QString topic = services.embeddedTopic ? services.embeddedTopic() : QString();
   QString name = propName;
   name.replace(QLatin1Char(' '), QLatin1Char('_'));
-  return QStringLiteral("its:") + topic + HelpFolder + HelpPrefix + name + QStringLiteral(".HTM");
+  return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + HelpFolder + HelpPrefix + name +
+         QStringLiteral(".HTM");
 }
 
 QString TPropBase::ErrorStr(const QString& propName, TErrorType errorType) const {
@@ -430,12 +425,10 @@ QString TPropBase::DisplayValue(const QString& propName, const QString& propValu
       break;
     }
   }
-  const TPropServices& services = propServices();
-  const TChannel channel = services.currentChannel ? services.currentChannel() : TChannel::Harnel;
-  if (channel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
+  if (CurrentChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
     text = QStringLiteral("T3T4");
   }
-  if (services.deviceTypeNameForChannel) text = services.deviceTypeNameForChannel(text);
+  text = DeviceTypeNameForChannel(text);
   QString blanked = text;
   blanked.replace(QLatin1Char('_'), QLatin1Char(' '));
   if (blanked != text) AddValueDisplayStr(propName, text, blanked);

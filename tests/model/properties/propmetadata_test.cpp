@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
 #include "model/properties/propbase.h"
-#include "model/properties/propservices.h"
 #include "model/properties/testprops.h"
 
 namespace {
@@ -140,31 +141,23 @@ TEST(PropMetadata, CaptionsAndValueTexts) {
 }
 
 TEST(PropMetadata, ShownTextsFollowTheChannel) {
-  TPropServices& services = propServices();
-  const TPropServices saved = services;
+  const TChannel saved = CurrentChannel;
   TPropTestZone zone;
   for (TChannel channel : {TChannel::Vexo_Tarn, TChannel::Vexo_Yorl}) {
-    services.currentChannel = [channel] { return channel; };
-    services.deviceTypeNameForChannel = [channel](const QString& text) {
-      return channel == TChannel::Vexo_Yorl && text == "PHCOS" ? QString("PHCD") : text;
-    };
+    CurrentChannel = channel;
     const bool yorl = channel == TChannel::Vexo_Yorl;
     EXPECT_EQ(zone.DisplayValue("Model", "TCDR"), yorl ? "T3T4" : "TCDR");
     EXPECT_EQ(zone.DisplayValue("Model", "PHCOS"), yorl ? "PHCD" : "PHCOS");
     // Renamed texts are not registered, so they do not come back.
     EXPECT_EQ(zone.Value("Model", "T3T4"), "T3T4");
   }
-  services = saved;
+  CurrentChannel = saved;
 }
 
 TEST(PropMetadata, HelpTopicAddress) {
-  TPropServices& services = propServices();
-  const TPropServices saved = services;
-  services.embeddedTopic = [] { return QString("/help/en/Quenby.chm::\\Embedded_Topics\\"); };
   TPropTestZone zone;
   EXPECT_EQ(zone.HelpFileName("Zone Type"),
-            "its:/help/en/Quenby.chm::\\Embedded_Topics\\Vexo\\Zone_Zone_Type.HTM");
-  services = saved;
+            "its:" + VexoFiles().EmbbedTopic() + "Vexo\\Zone_Zone_Type.HTM");
 }
 
 TEST(PropMetadata, CloneCopiesValuesThroughTheRelaysAndDisplayMetadata) {
