@@ -8,13 +8,20 @@
 
 #include "common/temphome.h"
 
-TEST(Startup, StartsOffscreenAndCanBeEnded) {
-  TempHome home;
-  QProcess program;
+namespace {
+// Offscreen, with its own empty data folder.
+void prepare(QProcess& program, const TempHome& home) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("QUENBY_HOME", home.path());
   program.setProcessEnvironment(env);
+}
+}  // namespace
+
+TEST(Startup, StartsOffscreenAndCanBeEnded) {
+  TempHome home;
+  QProcess program;
+  prepare(program, home);
   program.start(QUENBY_PROGRAM, {});
   ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
@@ -37,10 +44,7 @@ TEST(Startup, TakesTheChannelOfTheNameItWasStartedUnder) {
   for (const Case& c : cases) {
     TempHome home;
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("QUENBY_HOME", home.path());
-    program.setProcessEnvironment(env);
+    prepare(program, home);
     program.start(QFileInfo(QUENBY_PROGRAM).dir().filePath(c.link), {});
     ASSERT_TRUE(program.waitForStarted(10000)) << c.link;
     QByteArray log;
