@@ -123,6 +123,10 @@ TEST_F(PropBaseTest, ReadRelayAsksTheOwnerAndKeepsTheFieldOnABadAnswer) {
     EXPECT_TRUE(owner.writes.isEmpty());
     EXPECT_TRUE(updates.isEmpty());
   }
+  // An empty answer does not clear a text either.
+  zone.setDescription("Lobby");
+  owner.stored["Description"] = "";
+  EXPECT_EQ(zone.Description(), "Lobby");
   // The relayed name differs from the property name; the read still lands in the property.
   owner.stored["MarketPlace"] = "International";
   EXPECT_EQ(zone.Marketplace(), TCountry::International);
