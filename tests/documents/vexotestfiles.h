@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFile>
+
+#include "common/temphome.h"
+#include "documents/xml/xmlelement.h"
+
+// A file of the temporary data folder holding `bytes`; its full name.
+inline QString writeFile(const TempHome& home, const QString& name, const QByteArray& bytes) {
+  QFile file(home.file(name));
+  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  return file.fileName();
+}
+
+// Saves the element's document to the file it came from and returns that file's name, to
+// be opened again.
+inline QString saved(const XmlElement& element) {
+  element.OwnerDocument().saveToFile();
+  return element.OwnerDocument().fileName();
+}
