@@ -1,0 +1,34 @@
+#include "model/properties/vexo/propnotification.h"
+
+#include "model/properties/vexo/propmeta.h"
+
+TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("Event_");
+  // clang-format off
+  RegisterMeta(*this, {
+      {.name = "LCD", .hidden = true},
+      {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .hidden = true},
+      {.name = "CID", .editor = TBaseType::btCID, .minLength = 3, .maxLength = 3},
+      {.name = "IP_Account", .editor = TBaseType::btIPAddress},
+      {.name = "Event", .disabled = true},
+      {.name = "Coder2", .hidden = true},
+      {.name = "Coder3", .hidden = true},
+      {.name = "Coder4", .hidden = true},
+  });
+  RegisterValueTexts(*this, {
+      {"Telco_Account", {{"atNone", "None", false},
+                         {"atAccount_1", "Account 1"},
+                         {"atAccount_2", "Account 2"},
+                         {"atAccount_1_2", "Account 1 & 2"}}},
+  });
+  // clang-format on
+}
+
+void TPropNotification::SetWarning(TNotificationProp Name, bool Value) {
+  if (Name != TNotificationProp::noEventType) fWarnings.at(static_cast<size_t>(Name)) = Value;
+}
+
+bool TPropNotification::GetWarning(TNotificationProp Name) const {
+  return fWarnings.at(static_cast<size_t>(Name));
+}

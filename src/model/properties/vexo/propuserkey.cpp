@@ -1,0 +1,7 @@
+#include "model/properties/vexo/propuserkey.h"
+
+QString TPropUserKey::Correlation(TLogicOperation ALogicOperation, int BitLength) {
+  const QString groups = Correlation_Groups();
+  const QString devices = Correlation_Devices();
+  return LogicizeHexBits(devices, groups, ALogicOperation, BitLength);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/properties/vexo/numberedrelay.h"
+#include "model/properties/vexo/propvexonotifications.h"
+
+// A notification-appliance circuit of an addressable panel, relayed by its number ZoneNum.
+class TPropVexoNACZone : public TPropVexoNotifications {
+ public:
+  explicit TPropVexoNACZone(QObject* owner = nullptr);
+
+  // clang-format off
+  QUENBY_PROPERTIES(TPropVexoNACZone, TPropVexoNotifications,
+      (TVexoNACType, NAC_Type),
+      (TClassType, NAC_Class),
+      (QString, Message_Line_1),
+      (QString, Message_Line_2),
+      (QString, Byte_Pool))
+  // clang-format on
+
+  bool FireGetProperty(const QString& propName, QString& value) override;
+  void FireSetProperty(const QString& propName) override;
+
+  int ZoneNum = 0;
+  TGetNACZoneProperty OnGetNACZone;
+  TSetNACZoneProperty OnSetNACZone;
+};

@@ -1,0 +1,50 @@
+#include "model/properties/vexo/propvexonotifications.h"
+
+#include "model/properties/vexo/propmeta.h"
+
+TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
+                                               std::span<const TDefaultNotification> defaults)
+    : TPropRelation(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("Notification_");
+  CreateDefaultNotifications(defaults);
+}
+
+TPropVexoNotifications::~TPropVexoNotifications() {
+  // The notifications go before the item itself.
+  fNotifications.clear();
+}
+
+TPropNotification* TPropVexoNotifications::AddEventNotification(
+    std::unique_ptr<TPropNotification> Notification) {
+  fNotifications.push_back(std::move(Notification));
+  return fNotifications.back().get();
+}
+
+TPropNotification* TPropVexoNotifications::GetEventNotification(int EventID) const {
+  if (EventID < 1 || EventID > Event_Notification_Count())
+    throw QuenbyError(QStringLiteral("List index out of bounds (%1)").arg(EventID - 1));
+  return fNotifications[static_cast<size_t>(EventID - 1)].get();
+}
+
+void TPropVexoNotifications::ChangeEventNotificationAddress(int aDeviceAddr) {
+  for (const auto& notification : fNotifications) notification->ParentNum = aDeviceAddr;
+}
+
+void TPropVexoNotifications::CreateDefaultNotifications(
+    std::span<const TDefaultNotification> defaults) {
+  for (const TDefaultNotification& entry : defaults) {
+    auto notification = std::make_unique<TPropNotification>(this);
+    notification->setEvent(SystemText(entry.event));
+    notification->setLCD(TNoYes::Yes);
+    notification->setPrinter(TNoYes::Yes);
+    notification->setCoder1(0);
+    notification->setCoder2(0);
+    notification->setCoder3(0);
+    notification->setCoder4(0);
+    notification->setTelco_Account(TVexoAccountType::atAccount_1);
+    notification->setCID(QString::fromLatin1(entry.cid));
+    notification->setIP_Account(QString::fromLatin1(entry.ipAccount));
+    AddEventNotification(std::move(notification));
+  }
+}

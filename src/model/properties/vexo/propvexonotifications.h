@@ -1,0 +1,51 @@
+#pragma once
+
+// An addressable-panel item with membership and a list of event notifications, one per event
+// the item can raise. The list owns its notifications.
+//
+// An item class with default notifications hands their table to the constructor; they are
+// created before the rest of the item's constructor runs, while no owner event is assigned,
+// so their values stay in the notifications' own fields and are what is shown when the
+// document holds none.
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/properties/vexo/propnotification.h"
+#include "model/properties/vexo/proprelation.h"
+
+// One default notification: the event's English name, its Contact ID code and its IP
+// accounts. Every default is shown on the LCD and printer, goes to telephone account 1 and
+// has no coder digits.
+struct TDefaultNotification {
+  const char* event;
+  const char* cid;
+  const char* ipAccount;
+};
+
+class TPropVexoNotifications : public TPropRelation {
+ public:
+  explicit TPropVexoNotifications(QObject* owner = nullptr,
+                                  std::span<const TDefaultNotification> defaults = {});
+  ~TPropVexoNotifications() override;
+
+  // Appends a notification; the list owns it from now on. Returns it.
+  TPropNotification* AddEventNotification(std::unique_ptr<TPropNotification> Notification);
+  // The notification at 1-based position EventID; raises QuenbyError outside
+  // 1..Event_Notification_Count.
+  TPropNotification* GetEventNotification(int EventID) const;
+  int Event_Notification_Count() const { return static_cast<int>(fNotifications.size()); }
+  const std::vector<std::unique_ptr<TPropNotification>>& Event_Notifications() const {
+    return fNotifications;
+  }
+  // Gives every notification the item's new address as its parent number (a device that
+  // moved).
+  void ChangeEventNotificationAddress(int aDeviceAddr);
+
+ protected:
+  void CreateDefaultNotifications(std::span<const TDefaultNotification> defaults);
+
+ private:
+  std::vector<std::unique_ptr<TPropNotification>> fNotifications;
+};

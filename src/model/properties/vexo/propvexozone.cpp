@@ -1,0 +1,27 @@
+#include "model/properties/vexo/propvexozone.h"
+
+#include "model/properties/vexo/defaultnotifications.h"
+#include "model/properties/vexo/propmeta.h"
+
+namespace {
+constexpr const char* kCoderMessage = "Value must be between %d and %d";
+}
+
+TPropVexoZone::TPropVexoZone(QObject* owner)
+    : TPropVexoNotifications(owner, ZoneDefaultNotifications()) {
+  HelpPrefix = QStringLiteral("Zone");
+  // clang-format off
+  RegisterValueTexts(*this, {
+      {"Zone_Type", {{"szAlarm", "Alarm"}, {"szMonitor", "Monitor"},
+                     {"szSupervisory", "Supervisory"}, {"szWaterFlow", "WaterFlow"}}},
+  });
+  RegisterMeta(*this, {
+      {.name = "Message_Line_1", .maxLength = 20},
+      {.name = "Message_Line_2", .maxLength = 20},
+      {.name = "Coder1", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder2", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder3", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder4", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+  });
+  // clang-format on
+}
