@@ -1,0 +1,194 @@
+#include "model/properties/vexo/propvexopanel.h"
+
+#include "foundation/common/globals.h"
+#include "model/properties/vexo/propmeta.h"
+#include "model/properties/vexo/propvexocorrelation.h"
+#include "model/properties/vexo/vexopanelowner.h"
+
+namespace {
+
+constexpr const char* kPasswordMessage = "Password must be 4 digits long";
+constexpr const char* kHourMessage = "value must be between %d and %d";
+
+// clang-format off
+void registerPanelMeta(TPropBase& panel) {
+  using enum TBaseType;
+  RegisterMeta(panel, {
+      {.name = "Model", .disabled = true},
+      {.name = "Panel_Name", .caption = "Panel Name", .editor = btName, .maxLength = 32,
+       .lengthMessage = "Panel name must be less than 33 characters"},
+      {.name = "Firmware_Version", .caption = "Firmware Version", .disabled = true},
+      {.name = "Database_Version", .caption = "DataBase Version", .disabled = true},
+      {.name = "Version", .hidden = true, .disabled = true},
+      {.name = "CUDBVersion", .caption = "CU DB Version", .hidden = true, .disabled = true},
+      {.name = "Start_Date", .editor = btDate, .disabled = true},
+      {.name = "Last_Modified", .editor = btDate, .disabled = true},
+      {.name = "Annunciator_Class", .caption = "Annunciator Class"},
+      {.name = "DST", .editor = btDaylightSaving},
+      {.name = "DST_ADjustment", .maxValue = 255,
+       .rangeMessage = "Adjustment value must be from 0 to %d", .hidden = true},
+      {.name = "DST_Start_Month", .hidden = true},
+      {.name = "DST_End_Month", .hidden = true},
+      {.name = "DST_Start_Week", .hidden = true},
+      {.name = "DST_End_Week", .hidden = true},
+      {.name = "DST_Start_Weekday", .hidden = true},
+      {.name = "DST_End_Weekday", .hidden = true},
+      {.name = "DST_Start_Hour", .minValue = 0, .maxValue = 23, .rangeMessage = kHourMessage,
+       .hidden = true},
+      {.name = "DST_End_Hour", .minValue = 0, .maxValue = 23, .rangeMessage = kHourMessage,
+       .hidden = true},
+      {.name = "Day_Start", .caption = "Day Start", .editor = btTime},
+      {.name = "Night_Start", .caption = "Night Start", .editor = btTime},
+      {.name = "Event_Notification", .caption = "Event Notification"},
+      {.name = "Gateway1", .caption = "Gateway", .editor = btIP, .maxLength = 3, .maxValue = 255},
+      {.name = "Gateway2", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "Gateway3", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "Gateway4", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "IP1", .caption = "IP", .editor = btIP, .maxLength = 3, .maxValue = 255},
+      {.name = "IP2", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "IP3", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "IP4", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "SubNetMask1", .caption = "Subnet Mask", .editor = btSubnetMask, .maxLength = 3,
+       .maxValue = 255},
+      {.name = "SubNetMask2", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "SubNetMask3", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "SubNetMask4", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "Language", .caption = "Language"},
+      {.name = "MarketPlace", .caption = "Market Place"},
+      {.name = "Number_of_Loops", .caption = "Number of Loops"},
+      {.name = "Positive_Alarm", .hidden = true},
+      {.name = "Password", .editor = btHex, .minLength = 4, .maxLength = 4,
+       .lengthMessage = kPasswordMessage},
+      {.name = "Old_Password", .hidden = true},
+      {.name = "Level_1_Password", .caption = "Level 1 Password", .editor = btHex,
+       .minLength = 4, .maxLength = 4, .lengthMessage = kPasswordMessage},
+      {.name = "Level_2_Password", .caption = "Level 2 Password", .editor = btHex,
+       .minLength = 4, .maxLength = 4, .lengthMessage = kPasswordMessage},
+      {.name = "Annunciator_Password", .caption = "Annunciator Password", .editor = btCID,
+       .minLength = 4, .maxLength = 4, .lengthMessage = kPasswordMessage},
+      {.name = "Connection_Type", .hidden = true},
+      {.name = "Zone_Resound", .caption = "Zone Resound"},
+      {.name = "User_Key_1_Type", .hidden = true},
+      {.name = "User_Key_2_Type", .hidden = true},
+      {.name = "User_Key_1_Enabled", .hidden = true},
+      {.name = "User_Key_2_Enabled", .hidden = true},
+      {.name = "Byte_Pool", .hidden = true},
+      {.name = "PANEL_LOCK_REMOTE_READ", .caption = "Panel Lock Remote Read"},
+      {.name = "Voltage", .caption = "Voltage"},
+      {.name = "StandAlone", .caption = "Standalone Mode"},
+  });
+}
+
+void registerPanelValueTexts(TPropBase& panel) {
+  RegisterValueTexts(panel, {
+      {"AC_Fail_Delay", {{"saOff", "Off"}, {"sa1_hour", "1 hour"}, {"sa2_hours", "2 hours"},
+                         {"sa3_hours", "3 hours"}, {"sa4_hours", "4 hours"},
+                         {"sa5_hours", "5 hours"}, {"sa6_hours", "6 hours"},
+                         {"sa7_hours", "7 hours"}, {"sa8_hours", "8 hours"},
+                         {"sa9_hours", "9 hours"}, {"sa10_hours", "10 hours"},
+                         {"sa11_hours", "11 hours"}, {"sa12_hours", "12 hours"},
+                         {"sa13_hours", "13 hours"}, {"sa14_hours", "14 hours"},
+                         {"sa15_hours", "15 hours"}}},
+      {"Auto_Signal_Silence", {{"siOff", "Off"}, {"si5", "5 Minutes"}, {"si6", "6 Minutes"},
+                               {"si7", "7 Minutes"}, {"si8", "8 Minutes"},
+                               {"si9", "9 Minutes"}, {"si10", "10 Minutes"},
+                               {"si11", "11 Minutes"}, {"si12", "12 Minutes"},
+                               {"si13", "13 Minutes"}, {"si14", "14 Minutes"},
+                               {"si15", "15 Minutes"}, {"si16", "16 Minutes"},
+                               {"si17", "17 Minutes"}, {"si18", "18 Minutes"},
+                               {"si19", "19 Minutes"}, {"si20", "20 Minutes"},
+                               {"si21", "21 Minutes"}, {"si22", "22 Minutes"},
+                               {"si23", "23 Minutes"}, {"si24", "24 Minutes"},
+                               {"si25", "25 Minutes"}, {"si26", "26 Minutes"},
+                               {"si27", "27 Minutes"}, {"si28", "28 Minutes"},
+                               {"si29", "29 Minutes"}, {"si30", "30 Minutes"}}},
+      {"In_Suite_Auto_Signal_Silence_Timer",
+       {{"isssOff", "Off"}, {"isss1", "1 Minute"}, {"isss2", "2 Minutes"},
+        {"isss3", "3 Minutes"}, {"isss4", "4 Minutes"}, {"isss5", "5 Minutes"},
+        {"isss6", "6 Minutes"}, {"isss7", "7 Minutes"}, {"isss8", "8 Minutes"},
+        {"isss9", "9 Minutes"}, {"isss10", "10 Minutes"}}},
+      {"Reset_Inhibit", {{"riOff", "Off"}, {"ri1_Minute", "1 Minute"}}},
+      {"Language", {{"EN_US", "English"}, {"FR_CA", "French"}, {"ES_CO", "Spanish"},
+                    {"PT_BR", "Portuguese"}}},
+      {"Voltage", {{"vo120", "120"}, {"vo110", "110"}, {"vo115", "115"}, {"vo220", "220"},
+                   {"vo230", "230"}, {"vo240", "240"}}},
+      {"Event_Notification", {{"enZone", "Zone"}, {"enZoneDevice", "Zone/Device"},
+                              {"enDevice", "Device "}}},
+      {"Number_of_Loops", {{"nl1", "1", false}, {"nl2", "2", false}, {"nl3", "3", false},
+                           {"nl4", "4", false}}},
+      {"DST_Start_Week", {{"First", "First"}, {"Second", "Second"}, {"Third", "Third"},
+                          {"Fourth", "Fourth"}, {"Last", "Last"}}},
+      {"DST_End_Week", {{"First", "First"}, {"Second", "Second"}, {"Third", "Third"},
+                        {"Fourth", "Fourth"}, {"Last", "Last"}}},
+      {"DST_Start_Month", {{"January", "January"}, {"February", "February"}, {"March", "March"},
+                           {"April", "April"}, {"May", "May"}, {"June", "June"},
+                           {"July", "July"}, {"August", "August"},
+                           {"September", "September"}, {"October", "October"},
+                           {"November", "November"}, {"December", "December"}}},
+      {"DST_End_Month", {{"January", "January"}, {"February", "February"}, {"March", "March"},
+                         {"April", "April"}, {"May", "May"}, {"June", "June"},
+                         {"July", "July"}, {"August", "August"}, {"September", "September"},
+                         {"October", "October"}, {"November", "November"},
+                         {"December", "December"}}},
+      {"DST_Start_Weekday", {{"Sunday", "Sunday"}, {"Monday", "Monday"},
+                             {"Tuesday", "Tuesday"}, {"Wednesday", "Wednesday"},
+                             {"Thursday", "Thursday"}, {"Friday", "Friday"},
+                             {"Saturday", "Saturday"}}},
+      {"DST_End_Weekday", {{"Sunday", "Sunday"}, {"Monday", "Monday"}, {"Tuesday", "Tuesday"},
+                           {"Wednesday", "Wednesday"}, {"Thursday", "Thursday"},
+                           {"Friday", "Friday"}, {"Saturday", "Saturday"}}},
+  });
+}
+// clang-format on
+
+}  // namespace
+
+TPropVexoPanel::TPropVexoPanel(QObject* owner) : TPropBase(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("Panel_");
+  fVersion = QStringLiteral("1");
+  fAC_Fail_Delay = TVexoACFailDelay::sa15_hours;
+  fAuto_Signal_Silence = TVexoAutoSignalSilence::si30;
+  fIn_Suite_Auto_Signal_Silence_Timer = TVexoInSuiteAutoSignalSilenceTimer::isss10;
+  fDay_Start = QStringLiteral("06:00");
+  fNight_Start = QStringLiteral("00:01");
+  fEvent_Notification = TEventNotification::enZoneDevice;
+  fReset_Inhibit = TVexoResetInhibit::ri1_Minute;
+  fZone_Resound = TNoYes::Yes;
+  registerPanelMeta(*this);
+  registerPanelValueTexts(*this);
+  if (!FourLoopPanel) {
+    HideEnum(QStringLiteral("Number_of_Loops"), QStringLiteral("nl3"));
+    HideEnum(QStringLiteral("Number_of_Loops"), QStringLiteral("nl4"));
+  }
+}
+
+void TPropVexoPanel::ShowDaylightSavingRow() {
+  Show(QStringLiteral("DST"), fDaylight_Saving_Time == TNoYes::Yes);
+}
+
+TNoYes TPropVexoPanel::Daylight_Saving_Time() {
+  BeforePropertyRead(QStringLiteral("Daylight_Saving_Time"));
+  ShowDaylightSavingRow();
+  return fDaylight_Saving_Time;
+}
+
+void TPropVexoPanel::setDaylight_Saving_Time(TNoYes value) {
+  fDaylight_Saving_Time = value;
+  AfterPropertyWrite(QStringLiteral("Daylight_Saving_Time"));
+  ShowDaylightSavingRow();
+}
+
+void TPropVexoPanel::setIn_Suite_Auto_Signal_Silence_Timer(
+    TVexoInSuiteAutoSignalSilenceTimer value) {
+  fIn_Suite_Auto_Signal_Silence_Timer = value;
+  AfterPropertyWrite(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"));
+  if (value != TVexoInSuiteAutoSignalSilenceTimer::isssOff) return;
+  // Without the in-suite timer no group may keep in-suite signal silence; each change goes
+  // through the group's setter so that it reaches the document.
+  auto* panel = dynamic_cast<TVexoPanelOwner*>(parent());
+  if (!panel) return;
+  const int count = panel->GetNumCorrelation();
+  for (int index = 0; index < count; ++index)
+    panel->GetCorrelation(index)->setInSuite_Signal_Silence(false);
+}
