@@ -1,6 +1,6 @@
 #include "model/properties/vexo/propnotification.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("Vexo\\");

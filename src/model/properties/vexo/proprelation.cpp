@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/bits/hextext.h"
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropRelation::TPropRelation(QObject* owner) : TPropBase(owner) {
   fCorrelation_IN1 = QStringLiteral("0");

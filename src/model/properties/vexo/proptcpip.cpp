@@ -1,6 +1,6 @@
 #include "model/properties/vexo/proptcpip.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropTCPIP::TPropTCPIP(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("Vexo\\");

@@ -2,6 +2,9 @@
 
 #include "model/properties/propbase.h"
 
+// The message of the refresh-rate limits of both connection objects of an addressable panel.
+inline constexpr const char* kRefreshRateMessage = "Refresh rate must be between %d and %d";
+
 // How the program reaches an addressable panel over TCP/IP (component name "TCPIP").
 class TPropTCPIP : public TPropBase {
  public:

@@ -1,7 +1,7 @@
 #include "model/properties/vexo/propvexoannunciator.h"
 
 #include "foundation/translation/resstrings.h"
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropVexoAnnunciator::TPropVexoAnnunciator(QObject* owner) : TPropVexoNotifications(owner) {
   HelpPrefix = QStringLiteral("Annunciator_");

@@ -1,6 +1,7 @@
 #include "model/properties/vexo/propvexocomport.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
+#include "model/properties/vexo/proptcpip.h"
 
 TPropVexoComPort::TPropVexoComPort(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("Vexo\\");

@@ -1,6 +1,6 @@
 #include "model/properties/vexo/propvexoevent.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropVexoEvent::TPropVexoEvent(QObject* owner) : TPropVexoNotifications(owner) {
   HelpPrefix = QStringLiteral("Event_");

@@ -1,7 +1,7 @@
 #include "model/properties/vexo/propvexonaczone.h"
 
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/defaultnotifications.h"
-#include "model/properties/vexo/propmeta.h"
 
 TPropVexoNACZone::TPropVexoNACZone(QObject* owner)
     : TPropVexoNotifications(owner, NACDefaultNotifications()) {

@@ -1,6 +1,6 @@
 #include "model/properties/vexo/propvexonotifications.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
                                                std::span<const TDefaultNotification> defaults)

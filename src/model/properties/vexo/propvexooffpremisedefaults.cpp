@@ -1,7 +1,7 @@
 #include "model/properties/vexo/propvexooffpremisedefaults.h"
 
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/defaultnotifications.h"
-#include "model/properties/vexo/propmeta.h"
 
 TPropVexoOffPremiseDefaults::TPropVexoOffPremiseDefaults(QObject* owner)
     : TPropVexoNotifications(owner, OffPremiseDefaultNotifications()) {

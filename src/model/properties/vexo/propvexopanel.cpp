@@ -1,7 +1,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 
 #include "foundation/common/globals.h"
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/vexopanelowner.h"
 

@@ -1,6 +1,6 @@
 #include "model/properties/vexo/propvexoprinter.h"
 
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 TPropVexoPrinter::TPropVexoPrinter(QObject* owner) : TPropVexoNotifications(owner) {
   setObjectName(QStringLiteral("Printer"));

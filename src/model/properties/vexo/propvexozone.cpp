@@ -1,7 +1,7 @@
 #include "model/properties/vexo/propvexozone.h"
 
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/defaultnotifications.h"
-#include "model/properties/vexo/propmeta.h"
 
 namespace {
 constexpr const char* kCoderMessage = "Value must be between %d and %d";

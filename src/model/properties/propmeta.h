@@ -1,6 +1,16 @@
 #pragma once
 
-// Inspector metadata declared as rows of data and registered on a property object in one go.
+// Inspector metadata declared as rows of data and registered on a property object in one go,
+// in a constructor:
+//
+//   RegisterMeta(*this, {
+//       {.name = "Panel_Name", .caption = "Panel Name", .editor = TBaseType::btName,
+//        .maxLength = 32, .lengthMessage = "Panel name must be less than 33 characters"},
+//       {.name = "DST_Start_Hour", .minValue = 0, .maxValue = 23,
+//        .rangeMessage = "value must be between %d and %d", .hidden = true},
+//   });
+//   RegisterValueTexts(*this, {{"Parity", {{"prNone", "None"}, {"prOdd", "Odd"}}}});
+//
 // Texts (captions, value texts, messages) are the system's English texts; they are passed
 // through the run-time translation when they are registered, so the language active when the
 // object is constructed applies.
@@ -42,9 +52,6 @@ void RegisterMeta(TPropBase& object, std::initializer_list<TPropMetaRow> rows);
 void RegisterValueTexts(TPropBase& object, std::initializer_list<TPropValueTexts> properties);
 // Hides several properties in the order given.
 void HideProps(TPropBase& object, std::initializer_list<const char*> names);
-
-// The message of the refresh-rate limits of both connection objects.
-inline constexpr const char* kRefreshRateMessage = "Refresh rate must be between %d and %d";
 
 // A translatable text of the system, in the active language.
 QString SystemText(const char* english);

@@ -1,4 +1,4 @@
-#include "model/properties/vexo/propmeta.h"
+#include "model/properties/propmeta.h"
 
 #include "foundation/translation/resstrings.h"
 
