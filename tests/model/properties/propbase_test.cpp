@@ -2,36 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QMap>
 #include <stdexcept>
 
+#include "model/properties/recordingowner.h"
 #include "model/properties/testprops.h"
 
 namespace {
-
-// An owner keeping the values by relayed name, as a panel keeps them in its document.
-class FakeOwner : public TPropOwner {
- public:
-  QString GetProperty(TPropBase*, const QString& name) override {
-    reads.append(name);
-    return stored.value(name);
-  }
-  bool SetProperty(TPropBase*, const QString& name, const QString& value) override {
-    writes.append(name + QLatin1Char('=') + value);
-    if (failWith == name) {
-      stored.remove(name);  // the attribute is lost: later reads answer ""
-      throw QuenbyError(QStringLiteral("Document is read-only"));
-    }
-    stored[name] = value;
-    return answer;
-  }
-
-  QMap<QString, QString> stored;
-  QStringList reads;
-  QStringList writes;
-  QString failWith;
-  bool answer = true;
-};
 
 struct PropBaseTest : ::testing::Test {
   PropBaseTest() {
@@ -41,7 +17,7 @@ struct PropBaseTest : ::testing::Test {
       return true;
     };
   }
-  FakeOwner owner;
+  RecordingOwner owner;
   TPropTestZone zone;
   QStringList updates;
 };

@@ -1,32 +1,12 @@
 #pragma once
 
-#include <QMap>
 #include <QObject>
-#include <QStringList>
 #include <memory>
 #include <vector>
 
+#include "model/properties/recordingowner.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/vexopanelowner.h"
-
-// An owner that keeps the values by relayed name, as a panel keeps them in its document, and
-// records every read and write.
-class RecordingOwner : public TPropOwner {
- public:
-  QString GetProperty(TPropBase*, const QString& name) override {
-    reads.append(name);
-    return stored.value(name);
-  }
-  bool SetProperty(TPropBase*, const QString& name, const QString& value) override {
-    writes.append(name + QLatin1Char('=') + value);
-    stored[name] = value;
-    return true;
-  }
-
-  QMap<QString, QString> stored;
-  QStringList reads;
-  QStringList writes;
-};
 
 // A panel object holding correlation groups whose writes reach one document.
 class FakeVexoPanel : public QObject, public TVexoPanelOwner {
