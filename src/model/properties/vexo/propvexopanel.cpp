@@ -1,5 +1,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 
+#include <utility>
+
 #include "foundation/common/globals.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/vexo/propvexocorrelation.h"
@@ -179,11 +181,20 @@ void TPropVexoPanel::setDaylight_Saving_Time(TNoYes value) {
   ShowDaylightSavingRow();
 }
 
+TVexoInSuiteAutoSignalSilenceTimer TPropVexoPanel::In_Suite_Auto_Signal_Silence_Timer() {
+  // The owner's answer is stored through the setter; taking it is no change of the setting,
+  // so showing a panel never rewrites its groups.
+  const bool wasReading = std::exchange(fReadingInSuiteTimer, true);
+  BeforePropertyRead(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"));
+  fReadingInSuiteTimer = wasReading;
+  return fIn_Suite_Auto_Signal_Silence_Timer;
+}
+
 void TPropVexoPanel::setIn_Suite_Auto_Signal_Silence_Timer(
     TVexoInSuiteAutoSignalSilenceTimer value) {
   fIn_Suite_Auto_Signal_Silence_Timer = value;
   AfterPropertyWrite(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"));
-  if (value != TVexoInSuiteAutoSignalSilenceTimer::isssOff) return;
+  if (fReadingInSuiteTimer || value != TVexoInSuiteAutoSignalSilenceTimer::isssOff) return;
   // Without the in-suite timer no group may keep in-suite signal silence; each change goes
   // through the group's setter so that it reaches the document.
   auto* panel = dynamic_cast<TVexoPanelOwner*>(parent());

@@ -24,7 +24,7 @@ class TPropVexoPanel : public TPropBase {
       (TVexoACFailDelay, AC_Fail_Delay),
       (TClassType, Annunciator_Class),
       (TVexoAutoSignalSilence, Auto_Signal_Silence),
-      (TVexoInSuiteAutoSignalSilenceTimer, In_Suite_Auto_Signal_Silence_Timer, custom_set),
+      (TVexoInSuiteAutoSignalSilenceTimer, In_Suite_Auto_Signal_Silence_Timer, custom),
       (TNoYes, Aux_Reset),
       (TNoYes, Daylight_Saving_Time, custom),
       (TNoYes, DST, readonly),
@@ -76,4 +76,7 @@ class TPropVexoPanel : public TPropBase {
 
  private:
   void ShowDaylightSavingRow();
+
+  // Set while a read stores the owner's answer through the setter of the in-suite timer.
+  bool fReadingInSuiteTimer = false;
 };

@@ -120,6 +120,16 @@ TEST(VexoPanel, InSuiteTimerOffClearsSignalSilenceOfEveryGroup) {
   EXPECT_EQ(owner.groupDocument.writes.last(), "20.InSuite_Signal_Silence=False");
   EXPECT_EQ(owner.panelDocument.writes.last(), "In_Suite_Auto_Signal_Silence_Timer=isssOff");
 
+  // Reading Off from the document is no change of the setting: the groups keep theirs.
+  owner.correlations[4]->setInSuite_Signal_Silence(true);
+  owner.groupDocument.writes.clear();
+  owner.panelDocument.stored["In_Suite_Auto_Signal_Silence_Timer"] = "isss5";
+  EXPECT_EQ(panel->In_Suite_Auto_Signal_Silence_Timer(), TVexoInSuiteAutoSignalSilenceTimer::isss5);
+  owner.panelDocument.stored["In_Suite_Auto_Signal_Silence_Timer"] = "isssOff";
+  EXPECT_EQ(panel->GetPropValue("In_Suite_Auto_Signal_Silence_Timer"), "isssOff");
+  EXPECT_TRUE(owner.groupDocument.writes.isEmpty());
+  EXPECT_TRUE(owner.correlations[4]->InSuite_Signal_Silence());
+
   // Without a panel object as owner there are no groups to clear.
   TPropVexoPanel loose;
   loose.setIn_Suite_Auto_Signal_Silence_Timer(TVexoInSuiteAutoSignalSilenceTimer::isssOff);
