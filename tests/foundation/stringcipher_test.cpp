@@ -192,9 +192,20 @@ TEST(StringCipher, TwoEncipheringsDifferAndBothDecipher) {
   EXPECT_EQ(DecryptString(second), "5860");
 }
 
-// Texts stored by earlier runs must stay readable: this one was stored once and kept.
-TEST(StringCipher, ReadsATextStoredEarlier) {
-  EXPECT_EQ(DecryptString("S4A0y4DtrK+OCPu3aOfGQk2Ds1mOcsd83+0WrgpOkkE="), "8157");
+// Texts stored by earlier runs must stay readable: these were stored once and kept. The
+// longer one chains four full blocks, holds Latin-1 letters and is read in two chunks.
+TEST(StringCipher, ReadsTextsStoredEarlier) {
+  const struct {
+    const char* stored;
+    const char* plain;
+  } cases[] = {
+      {"S4A0y4DtrK+OCPu3aOfGQk2Ds1mOcsd83+0WrgpOkkE=", "8157"},
+      {"XB1MxtXBNrqs5wIIYGswmvmbtQz21jfvKouZ9h+Fz6D2YABlBux/hauUbvytoi3qeaWyDPEc5aLjL6xyB2z4xe5"
+       "njjFZovBBQnRAZeF4xkGB2iVuow3kLnBM18RRl2uG",
+       "Access code 7305862 for the west wing; zones \u00c0 \u00c9 \u00ce \u00d5 \u00dc \u00e7 "
+       "\u00f1 \u00df \u00ff, level 2"},
+  };
+  for (auto c : cases) EXPECT_EQ(DecryptString(c.stored), QString::fromUtf8(c.plain)) << c.plain;
 }
 
 TEST(StringCipher, BadInputGivesAnEmptyText) {
