@@ -1,5 +1,8 @@
 #include "documents/xml/xmldocument.h"
 
+#include <string_view>
+#include <unordered_set>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -53,12 +56,85 @@ QByteArray utf8ToLatin1(const QByteArray& utf8) {
   return out;
 }
 
-QString parseError(const pugi::xml_parse_result& result, const QByteArray& utf8) {
-  const QByteArray before = utf8.left(static_cast<qsizetype>(result.offset));
+// A parser's error text: the reason and where in the text it was found.
+QString parseError(const QString& reason, ptrdiff_t offset, const QByteArray& utf8) {
+  const QByteArray before = utf8.left(static_cast<qsizetype>(offset));
   const int line = static_cast<int>(before.count('\n')) + 1;
   const int column = static_cast<int>(
       QString::fromUtf8(before.mid(before.lastIndexOf('\n') + 1)).size()) + 1;
-  return QString("%1 (line %2, position %3)").arg(QString::fromUtf8(result.description())).arg(line).arg(column);
+  return QString("%1 (line %2, position %3)").arg(reason).arg(line).arg(column);
+}
+
+struct Fault {
+  QString reason;  // empty when there is none
+  ptrdiff_t offset = 0;
+};
+
+// Offset of the first byte that is not part of well-formed UTF-8, or -1.
+ptrdiff_t invalidUtf8At(const QByteArray& text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size;) {
+    const unsigned char lead = bytes[i];
+    int length = 1;
+    char32_t code = lead, lowest = 0;
+    if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, lowest = 0x10000;
+    else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, lowest = 0x800;
+    else if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, lowest = 0x80;
+    else if (lead >= 0x80) return i;
+    if (i + length > size) return i;
+    for (int k = 1; k < length; ++k) {
+      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+      code = (code << 6) | (bytes[i + k] & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    i += length;
+  }
+  return -1;
+}
+
+// pugixml accepts some texts that are not well-formed XML. Any XML parser refuses them, and
+// so do we: a declaration that does not open the text (its encoding would go unseen), a
+// second top-level element or text beside the document element, an attribute given twice
+// in one element (only the first would be read, both saved). `start` is where the text
+// begins after a byte-order mark.
+Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
+  bool element = false;
+  for (const pugi::xml_node node : dom.children()) {
+    switch (node.type()) {
+      case pugi::node_declaration:
+        if (node != dom.first_child() || node.offset_debug() != start + 2)
+          return {"XML declaration allowed only at the start of the document",
+                  node.offset_debug()};
+        break;
+      case pugi::node_element:
+        if (element) return {"Only one top level element is allowed", node.offset_debug()};
+        element = true;
+        break;
+      case pugi::node_pcdata:
+      case pugi::node_cdata:
+        return {"Text is not allowed outside the document element", node.offset_debug()};
+      default:
+        break;
+    }
+  }
+  struct DuplicateAttributes : pugi::xml_tree_walker {
+    std::unordered_set<std::string_view> names;
+    Fault fault;
+    bool for_each(pugi::xml_node& node) override {
+      names.clear();
+      for (const pugi::xml_attribute attribute : node.attributes()) {
+        if (!names.insert(attribute.name()).second) {
+          fault = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(attribute.name())),
+                   node.offset_debug()};
+          return false;
+        }
+      }
+      return true;
+    }
+  } duplicates;
+  dom.traverse(duplicates);
+  return duplicates.fault;
 }
 
 }  // namespace
@@ -76,10 +152,17 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
       !bytes.startsWith(kUtf8Bom) && charsetOf(declaredEncoding(bytes)) == Charset::Latin1;
   const QByteArray utf8 = latin1 ? QString::fromLatin1(bytes).toUtf8() : bytes;
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
-  const pugi::xml_parse_result result = doc->dom_.load_buffer(
-      utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_full, pugi::encoding_utf8);
-  if (!result) {
-    const QString reason = parseError(result, utf8);
+  Fault fault;
+  if (const ptrdiff_t invalid = latin1 ? -1 : invalidUtf8At(utf8); invalid >= 0) {
+    fault = {"Invalid UTF-8 byte sequence", invalid};
+  } else {
+    const pugi::xml_parse_result result = doc->dom_.load_buffer(
+        utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_full, pugi::encoding_utf8);
+    fault = result ? wellFormednessFault(doc->dom_, utf8.startsWith(kUtf8Bom) ? 3 : 0)
+                   : Fault{QString::fromUtf8(result.description()), result.offset};
+  }
+  if (!fault.reason.isEmpty()) {
+    const QString reason = parseError(fault.reason, fault.offset, utf8);
     throw QuenbyError(fileName.isEmpty() ? reason : QString("%1: %2").arg(fileName, reason));
   }
   doc->fileName_ = fileName;
