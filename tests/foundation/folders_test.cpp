@@ -2,9 +2,15 @@
 // report every failure.
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include "common/temphome.h"
@@ -30,13 +36,49 @@ QStringList entries(const QString& folder) {
                                 QDir::Name);
 }
 
+constexpr int kNoOrdinaryUser = 77;
+
+// Runs `check` where file permissions bind, and returns what it returns. An ordinary user
+// runs it directly. Root, who reads and deletes past any permission, runs it in a child
+// process that hands `folder` to an unprivileged user and becomes that user; where root
+// cannot do so, the result is kNoOrdinaryUser.
+int asOrdinaryUser(const QString& folder, const std::function<int()>& check) {
+  if (geteuid() != 0) return check();
+  constexpr uid_t kNobody = 65534;
+  const QByteArray top = QFile::encodeName(folder);
+  if (lchown(top.constData(), kNobody, kNobody) != 0) return kNoOrdinaryUser;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    if (lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) != 0)
+      return kNoOrdinaryUser;
+  }
+  const pid_t child = fork();
+  if (child < 0) return kNoOrdinaryUser;
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0 ||
+        access(top.constData(), R_OK | W_OK | X_OK) != 0)
+      _exit(kNoOrdinaryUser);
+    _exit(check());
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST(Folders, CopyFolderFilesCopiesFilesOnly) {
   TempHome home;
   writeFile(home.file("src/a.XML"), "new a");
   writeFile(home.file("src/.hidden"), "h");
   writeFile(home.file("src/sub/deep.XML"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(home.file("src/pipe")).constData(), 0600), 0);
   writeFile(home.file("dst/a.XML"), "old a");
   EXPECT_TRUE(CopyFolderFiles(home.file("src"), home.file("dst")));
+  EXPECT_EQ(entries(home.file("dst")), (QStringList{".hidden", "a.XML"}));
+  EXPECT_EQ(readFile(home.file("dst/a.XML")), "new a");
+  // A folder copied onto itself keeps its files.
+  EXPECT_TRUE(CopyFolderFiles(home.file("dst"), home.file("dst/")));
   EXPECT_EQ(entries(home.file("dst")), (QStringList{".hidden", "a.XML"}));
   EXPECT_EQ(readFile(home.file("dst/a.XML")), "new a");
 }
@@ -50,6 +92,22 @@ TEST(Folders, CopyFolderFilesReportsAFailedFile) {
   EXPECT_EQ(readFile(home.file("dst/b.XML")), "b");
   EXPECT_FALSE(CopyFolderFiles(home.file("missing"), home.file("dst2")));
   EXPECT_FALSE(CopyFolderFiles(home.file("src"), home.file("no/such/dst")));
+}
+
+TEST(Folders, CopyFolderFilesKeepsTheOldFileWhenACopyFails) {
+  TempHome home;
+  writeFile(home.file("src/a.XML"), "new a");
+  writeFile(home.file("src/b.XML"), "b");
+  writeFile(home.file("dst/a.XML"), "old a");
+  QFile::setPermissions(home.file("src/a.XML"), {});  // cannot be read
+  const int copied = asOrdinaryUser(home.path(), [&] {
+    return CopyFolderFiles(home.file("src"), home.file("dst")) ? 1 : 0;
+  });
+  if (copied == kNoOrdinaryUser) GTEST_SKIP() << "root cannot become an ordinary user here";
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(readFile(home.file("dst/a.XML")), "old a");
+  EXPECT_EQ(readFile(home.file("dst/b.XML")), "b");
+  EXPECT_EQ(entries(home.file("dst")), (QStringList{"a.XML", "b.XML"}));
 }
 
 TEST(Folders, DeleteFolderTreeStaysInsideTheFolder) {
@@ -78,12 +136,14 @@ TEST(Folders, DeleteFolderTreeRefusesWhatIsNoFolder) {
 }
 
 TEST(Folders, DeleteFolderTreeReportsAFileThatStays) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
   TempHome home;
   writeFile(home.file("tree/locked/a.XML"));
   writeFile(home.file("tree/b.XML"));
   QFile::setPermissions(home.file("tree/locked"), QFile::ReadOwner | QFile::ExeOwner);
-  EXPECT_FALSE(DeleteFolderTree(home.file("tree")));
+  const int deleted =
+      asOrdinaryUser(home.path(), [&] { return DeleteFolderTree(home.file("tree")) ? 1 : 0; });
+  if (deleted == kNoOrdinaryUser) GTEST_SKIP() << "root cannot become an ordinary user here";
+  EXPECT_EQ(deleted, 0);
   EXPECT_FALSE(QFileInfo::exists(home.file("tree/b.XML")));
   EXPECT_TRUE(QFileInfo::exists(home.file("tree/locked/a.XML")));
   QFile::setPermissions(home.file("tree/locked"), QFile::ReadOwner | QFile::WriteOwner |

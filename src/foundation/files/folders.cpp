@@ -3,10 +3,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 constexpr auto kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// Copies one file through a temporary file beside the target, so an existing target is
+// replaced only by a complete copy (a failed copy leaves it as it was, and a folder copied
+// onto itself keeps its files). A link at the target is replaced, never written through.
+bool copyFileReplacing(const QFileInfo& source, const QString& target) {
+  QFile in(source.filePath());
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  if (QFileInfo(target).isSymLink() && !QFile::remove(target)) return false;
+  QSaveFile out(target);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  char buffer[64 * 1024];
+  for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+    if (n < 0 || out.write(buffer, n) != n) {
+      out.cancelWriting();
+      return false;
+    }
+  }
+  if (!out.commit()) return false;
+  QFile::setPermissions(target, source.permissions());
+  return true;
 }
+
+}  // namespace
 
 bool CopyFolderFiles(const QString& Source, const QString& Dest) {
   const QDir source(Source);
@@ -14,10 +37,10 @@ bool CopyFolderFiles(const QString& Source, const QString& Dest) {
   if (!QFileInfo(Dest).isDir() && !QDir().mkdir(Dest)) return false;
   const QDir dest(Dest);
   bool ok = true;
-  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-    const QString target = dest.filePath(entry.fileName());
-    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) QFile::remove(target);
-    if (!QFile::copy(entry.filePath(), target)) ok = false;
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden)) {
+    // Regular files only: opening a pipe or a device would wait or read without end.
+    if (!entry.isFile()) continue;
+    if (!copyFileReplacing(entry, dest.filePath(entry.fileName()))) ok = false;
   }
   return ok;
 }

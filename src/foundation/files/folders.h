@@ -2,9 +2,10 @@
 
 #include <QString>
 
-// Copies every file of Source (subfolders are not copied) into Dest, overwriting files of
-// the same name; Dest is created when missing (one level). False when Source is no folder,
-// Dest cannot be made, or any file fails to copy; the other files are copied all the same.
+// Copies every file of Source (subfolders, pipes and devices are not copied) into Dest,
+// replacing files of the same name only with a complete copy; Dest is created when missing
+// (one level). False when Source is no folder, Dest cannot be made, or any file fails to
+// copy; the other files are copied all the same.
 bool CopyFolderFiles(const QString& Source, const QString& Dest);
 
 // Deletes the folder with all its files and subfolders. A symbolic link inside is removed
