@@ -95,6 +95,19 @@ TEST(BitArrayHelper, ShrunkSetRefusesItsOldHighBits) {
   EXPECT_TRUE(set.GetBit(11));
 }
 
+TEST(BitArrayHelper, RefusedResetKeepsTheSet) {
+  TBitArrayHelper set("1A", 0);
+  for (int size : {-8, T_BitArray::MaxSizeInBits + 1}) {
+    EXPECT_EQ(errorText([&] { set.Reset("F", size); }),
+              "Attempting to allocate bit array on heap.")
+        << size;
+  }
+  EXPECT_TRUE(set.AutoBitSize());
+  set.SetBit(0, true);
+  EXPECT_EQ(set.HexValue(), "1B");
+  EXPECT_EQ(set.SizeInBits(), 8);
+}
+
 TEST(BitArray, Errors) {
   T_BitArray eight(8);
   TBitArrayHelper wide("123456789", 0);

@@ -10,7 +10,6 @@ TBitArrayHelper::TBitArrayHelper(const QString& AHexStr, int BitSize) {
 }
 
 void TBitArrayHelper::Reset(const QString& AHexValue, int BitSize) {
-  fBitArray.reset();
   InitBitArray(AHexValue, BitSize);
 }
 
@@ -20,10 +19,12 @@ int TBitArrayHelper::HexDigitsToBitSize(const QString& hex) {
 }
 
 void TBitArrayHelper::InitBitArray(const QString& hex, int BitSize) {
-  fAutoBitSize = BitSize == 0;
+  const bool autoBitSize = BitSize == 0;
   // The block is sized from the text as given; blanks around it are trimmed only afterwards.
-  if (fAutoBitSize) BitSize = HexDigitsToBitSize(hex);
+  if (autoBitSize) BitSize = HexDigitsToBitSize(hex);
+  // A refused size leaves the set as it was.
   fBitArray = std::make_unique<T_BitArray>(BitSize);
+  fAutoBitSize = autoBitSize;
   SetHexText(hex);
 }
 

@@ -20,7 +20,8 @@ class TBitArrayHelper {
   TBitArrayHelper(const TBitArrayHelper&) = delete;
   TBitArrayHelper& operator=(const TBitArrayHelper&) = delete;
 
-  // Starts again from a new text and size.
+  // Starts again from a new text and size; a size that is refused throws and leaves the set
+  // as it was.
   void Reset(const QString& AHexValue, int BitSize);
 
   // The stored text without leading zeros.
