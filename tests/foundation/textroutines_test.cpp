@@ -34,6 +34,9 @@ TEST(TextRoutines, FloatStrToDateTimeStr) {
       {"1,5", "yyyy", "Conversion Error"},  // stored numbers use "."
       {"43831.5", "yyyy-mm-dd hh:nn:ss", "2020-01-01 12:00:00"},
       {"36526.25", "dd.mm.yy h:mm", "01.01.00 6:00"},  // "m" after an hour is minutes
+      {"36526.25", "h.mm", "6.00"},
+      {"36526.25", "h 'h' m", "6 h 0"},
+      {"36526.25", "h d m", "6 1 1"},
       {"0", "yyyy-mm-dd", "1899-12-30"},
       {"-1.25", "yyyy-mm-dd hh:nn", "1899-12-29 06:00"},
       {"43831.75", "h:nn am/pm", "6:00 pm"},

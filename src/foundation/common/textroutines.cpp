@@ -116,7 +116,9 @@ QString FormatDateTime(const QString& format, const QDateTime& moment) {
                           lower.contains(QLatin1String("a/p")) ||
                           lower.contains(QLatin1String("ampm"));
   QString out;
-  bool afterHour = false;  // "m" right after an hour means minutes
+  // "m" after an hour means minutes: only another letter in between makes it the month
+  // again ("h:mm", "h.mm" and "h 'h' mm" all show minutes).
+  bool afterHour = false;
   qsizetype i = 0;
   while (i < format.size()) {
     const QChar c = format[i];
@@ -132,17 +134,20 @@ QString FormatDateTime(const QString& format, const QDateTime& moment) {
       const QString marker = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
       out += format.mid(i, 2) == QLatin1String("AM") ? marker.toUpper() : marker;
       i += 5;
+      afterHour = false;
       continue;
     }
     if (lower.mid(i, 3) == QLatin1String("a/p")) {
       const QString marker = time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
       out += c.isUpper() ? marker.toUpper() : marker;
       i += 3;
+      afterHour = false;
       continue;
     }
     if (lower.mid(i, 4) == QLatin1String("ampm")) {
       out += time.hour() < 12 ? locale.amText() : locale.pmText();
       i += 4;
+      afterHour = false;
       continue;
     }
     qsizetype n = 1;
@@ -202,9 +207,8 @@ QString FormatDateTime(const QString& format, const QDateTime& moment) {
         out += format.mid(i, n);
         break;
     }
-    // An "m" after an hour and the separators between them still means minutes.
     if (hour) afterHour = true;
-    else if (letter != ':' && letter != ' ') afterHour = false;
+    else if (lc.isLetter()) afterHour = false;
     i += n;
   }
   return out;
