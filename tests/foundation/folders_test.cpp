@@ -2,17 +2,13 @@
 // report every failure.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <functional>
-
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 
+#include "common/ordinaryuser.h"
 #include "common/temphome.h"
 #include "foundation/files/folders.h"
 #include "foundation/files/savestring.h"
@@ -34,37 +30,6 @@ QByteArray readFile(const QString& path) {
 QStringList entries(const QString& folder) {
   return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                 QDir::Name);
-}
-
-constexpr int kNoOrdinaryUser = 77;
-
-// Runs `check` where file permissions bind, and returns what it returns. An ordinary user
-// runs it directly. Root, who reads and deletes past any permission, runs it in a child
-// process that hands `folder` to an unprivileged user and becomes that user; where root
-// cannot do so, the result is kNoOrdinaryUser.
-int asOrdinaryUser(const QString& folder, const std::function<int()>& check) {
-  if (geteuid() != 0) return check();
-  constexpr uid_t kNobody = 65534;
-  const QByteArray top = QFile::encodeName(folder);
-  if (lchown(top.constData(), kNobody, kNobody) != 0) return kNoOrdinaryUser;
-  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    if (lchown(QFile::encodeName(it.next()).constData(), kNobody, kNobody) != 0)
-      return kNoOrdinaryUser;
-  }
-  const pid_t child = fork();
-  if (child < 0) return kNoOrdinaryUser;
-  if (child == 0) {
-    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
-        setresuid(kNobody, kNobody, kNobody) != 0 ||
-        access(top.constData(), R_OK | W_OK | X_OK) != 0)
-      _exit(kNoOrdinaryUser);
-    _exit(check());
-  }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
 }
 
 TEST(Folders, CopyFolderFilesCopiesFilesOnly) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "common/temphome.h"
+#include "common/ordinaryuser.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/settings/formlayout.h"
 #include "foundation/settings/inifile.h"
 #include "foundation/settings/reginiobj.h"
@@ -70,6 +72,28 @@ TEST_F(Settings, IniFileChangesOnlyWhatItWrites) {
   EXPECT_FALSE(again.ValueExists("TFormZone", "State"));
   EXPECT_EQ(again.ReadInteger("TFormCorrelation", "Top", -1), 10);
   EXPECT_EQ(again.ReadString("TFormUserKeys", "cbKey.ItemIndex", "-"), "3");
+}
+
+// A form-layout file that is there but cannot be read is never replaced by one holding only
+// the sections written since: the other windows' layouts would be lost.
+TEST_F(Settings, IniFileThatCannotBeReadIsNotOverwritten) {
+  const QString name = home.file("FORMS.INI");
+  writeAll(name, "[TFormZone]\r\nState=2\r\n");
+  QFile::setPermissions(name, QFile::WriteOwner);  // cannot be read
+  const int refused = asOrdinaryUser(home.path(), [&] {
+    TIniFile ini(name);
+    ini.WriteInteger("TFormCorrelation", "Top", 10);
+    try {
+      ini.UpdateFile();
+    } catch (const QuenbyError&) {
+      return 1;
+    }
+    return 0;
+  });
+  if (refused == kNoOrdinaryUser) GTEST_SKIP() << "root cannot become an ordinary user here";
+  EXPECT_EQ(refused, 1);
+  QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner);
+  EXPECT_EQ(readAll(name), "[TFormZone]\r\nState=2\r\n");
 }
 
 TEST_F(Settings, DefaultsBeforeAnythingIsStored) {

@@ -17,7 +17,12 @@ bool sameText(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {
   fSections.push_back({});
   QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!file.open(QIODevice::ReadOnly)) {
+    // A file that is there but cannot be read must not be replaced by one holding only what
+    // this object was told: the other forms' sections would be lost.
+    if (QFileInfo::exists(fileName)) fReadError = file.errorString();
+    return;
+  }
   const QByteArray bytes = file.readAll();
   if (bytes.contains("\r\n")) fLineBreak = "\r\n";
   const QString content = QString::fromLatin1(bytes);
@@ -104,6 +109,9 @@ void TIniFile::EraseSection(const QString& section) {
 }
 
 void TIniFile::UpdateFile() const {
+  if (!fReadError.isEmpty())
+    throw QuenbyError(
+        QStringLiteral("Cannot read %1: %2; it was left unchanged").arg(fFileName, fReadError));
   QByteArray content;
   for (const Section& section : fSections) {
     if (!section.header.isEmpty()) content += section.header.toLatin1() + fLineBreak;

@@ -45,6 +45,7 @@ class TIniFile {
   const Line* findEntry(const QString& section, const QString& key) const;
 
   QString fFileName;
+  QString fReadError;  // why an existing file could not be read; empty when it was
   std::vector<Section> fSections;
   QByteArray fLineBreak = "\n";  // a file read with CR LF is written with CR LF
 };
