@@ -1,5 +1,6 @@
 #include "documents/xml/xmldocument.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_set>
 
@@ -43,16 +44,55 @@ struct ByteWriter : pugi::xml_writer {
   }
 };
 
-// UTF-8 text as Latin-1 bytes; a character beyond Latin-1 becomes a character reference.
-QByteArray utf8ToLatin1(const QByteArray& utf8) {
-  QByteArray out;
-  out.reserve(utf8.size());
-  for (const char32_t c : QString::fromUtf8(utf8).toUcs4()) {
-    if (c <= 0xFF)
-      out.append(static_cast<char>(c));
-    else
-      out.append("&#" + QByteArray::number(static_cast<uint>(c)) + ';');
+bool isAscii(const QByteArray& bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Latin-1 bytes as UTF-8 text. Most documents are plain ASCII and need no copy.
+QByteArray latin1ToUtf8(const QByteArray& latin1) {
+  if (isAscii(latin1)) return latin1;
+  QByteArray out(latin1.size() * 2, Qt::Uninitialized);
+  char* o = out.data();
+  for (const char c : latin1) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      *o++ = c;
+    } else {
+      *o++ = static_cast<char>(0xC0 | (byte >> 6));
+      *o++ = static_cast<char>(0x80 | (byte & 0x3F));
+    }
   }
+  out.truncate(o - out.constData());
+  return out;
+}
+
+// UTF-8 text (as the tree writes it, so well-formed) as Latin-1 bytes; a character beyond
+// Latin-1 becomes a character reference.
+QByteArray utf8ToLatin1(const QByteArray& utf8) {
+  if (isAscii(utf8)) return utf8;
+  // A character reference is at most 3.5 times as long as the UTF-8 bytes it stands for
+  // ("&#2047;" for two bytes), so four times the input always suffices.
+  QByteArray out(utf8.size() * 4, Qt::Uninitialized);
+  char* o = out.data();
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
+  const auto* end = p + utf8.size();
+  while (p < end) {
+    char32_t c = *p++;
+    if (c >= 0x80) {
+      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+      c &= 0x3F >> more;
+      for (int i = 0; i < more && p < end; ++i) c = (c << 6) | (*p++ & 0x3F);
+    }
+    if (c <= 0xFF) {
+      *o++ = static_cast<char>(c);
+    } else {
+      const QByteArray reference = "&#" + QByteArray::number(static_cast<uint>(c)) + ';';
+      o = std::copy(reference.cbegin(), reference.cend(), o);
+    }
+  }
+  out.truncate(o - out.constData());
   return out;
 }
 
@@ -150,7 +190,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
   // A byte-order mark says UTF-8 whatever the declaration says.
   const bool latin1 =
       !bytes.startsWith(kUtf8Bom) && charsetOf(declaredEncoding(bytes)) == Charset::Latin1;
-  const QByteArray utf8 = latin1 ? QString::fromLatin1(bytes).toUtf8() : bytes;
+  const QByteArray utf8 = latin1 ? latin1ToUtf8(bytes) : bytes;
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
   Fault fault;
   if (const ptrdiff_t invalid = latin1 ? -1 : invalidUtf8At(utf8); invalid >= 0) {

@@ -1,6 +1,7 @@
 #include "documents/xml/xmlelement.h"
 
 #include <cstring>
+#include <utility>
 
 #include "foundation/quenbyerror.h"
 
@@ -25,7 +26,11 @@ const char* typeName(XmlKind kind) {
 }
 
 // An 8-bit text holds Latin-1 characters only; the others become "?".
-QString toCodePage(const QString& text) { return QString::fromLatin1(text.toLatin1()); }
+QString toCodePage(QString text) {
+  for (const QChar c : std::as_const(text))
+    if (c.unicode() > 0xFF) return QString::fromLatin1(text.toLatin1());
+  return text;
+}
 
 // Whether `text` is a value of `kind`: not empty and, for integers, a number.
 bool convertible(const QString& text, XmlKind kind) {
@@ -36,10 +41,9 @@ bool convertible(const QString& text, XmlKind kind) {
   return ok;
 }
 
-// The value of a value read: `text` itself, or the conversion error.
-QString checkedValue(const QString& text, XmlKind kind) {
+// The conversion error of a value read, unless `text` is a value.
+void checkValue(const QString& text, XmlKind kind) {
   if (!convertible(text, kind)) conversionError(text.isEmpty() ? "Null" : "String", kind);
-  return text;
 }
 
 // The one text node an element used as a value holds; null when it holds nothing, and a
@@ -53,50 +57,45 @@ pugi::xml_node singleTextNode(pugi::xml_node element) {
   return first;
 }
 
-QString applyFixUps(QString value, unsigned fixUps) {
+void applyFixUps(QString& value, unsigned fixUps) {
   if (fixUps & static_cast<unsigned>(XmlFixUp::DecimalPoint)) value.replace(',', '.');
   if ((fixUps & static_cast<unsigned>(XmlFixUp::EvenLength)) && value.size() % 2 != 0)
     value.prepend('0');
   if ((fixUps & static_cast<unsigned>(XmlFixUp::Zero)) && value.isEmpty()) value = "0";
-  return value;
 }
 
 }  // namespace
 
 QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) const {
+  // Every read here is on the path of every getter, so the value is built once and moved.
   pugi::xml_attribute attribute;
-  QString stored;
+  QString value;
   if (how.mode == XmlReadMode::ChildText) {
-    stored = QString::fromUtf8(singleTextNode(childNode(name)).value());
+    value = QString::fromUtf8(singleTextNode(childNode(name)).value());
   } else {
-    attribute = node_.attribute(name);
-    if (!attribute) attribute = node_.append_attribute(name);
-    stored = QString::fromUtf8(attribute.value());
+    attribute = findAttribute(name);
+    value = QString::fromUtf8(attribute.value());
   }
 
-  QString value;
   switch (how.mode) {
     case XmlReadMode::Text:
-      value = stored;
       break;
     case XmlReadMode::Value:
     case XmlReadMode::ChildText:
-      value = checkedValue(stored, kind);
+      checkValue(value, kind);
       break;
     case XmlReadMode::Guarded:
-      value = stored.isEmpty() ? QString() : checkedValue(stored, kind);
+      if (!value.isEmpty()) checkValue(value, kind);
       break;
     case XmlReadMode::Defaulting:
-      if (convertible(stored, kind)) {
-        value = stored;
-      } else {
+      if (!convertible(value, kind)) {
         value = QString::fromUtf8(how.defaultText);
         attribute.set_value(how.defaultText);
       }
       break;
   }
-  value = applyFixUps(value, how.fixUps);
-  return kind == XmlKind::Ansi ? toCodePage(value) : value;
+  if (how.fixUps != 0) applyFixUps(value, how.fixUps);
+  return kind == XmlKind::Ansi ? toCodePage(std::move(value)) : value;
 }
 
 void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
@@ -109,9 +108,28 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
     textNode.set_value(utf8.constData());
     return;
   }
-  pugi::xml_attribute attribute = node_.attribute(name);
-  if (!attribute) attribute = node_.append_attribute(name);
+  pugi::xml_attribute attribute = findAttribute(name);
   attribute.set_value(utf8.constData());
+}
+
+pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
+  // From the hint to the last attribute, then from the first up to the hint. (The tree's own
+  // hinted search checks the hint by walking the list first, which costs as much.)
+  for (pugi::xml_attribute each = hint_; each; each = each.next_attribute()) {
+    if (std::strcmp(each.name(), name) == 0) {
+      hint_ = each.next_attribute();
+      return each;
+    }
+  }
+  for (pugi::xml_attribute each = node_.first_attribute(); each != hint_;
+       each = each.next_attribute()) {
+    if (std::strcmp(each.name(), name) == 0) {
+      hint_ = each.next_attribute();
+      return each;
+    }
+  }
+  hint_ = pugi::xml_attribute();
+  return node_.append_attribute(name);
 }
 
 pugi::xml_node XmlElement::childNode(const char* tag) const {

@@ -86,7 +86,13 @@ class XmlElement {
       : document_(std::move(document)), node_(node) {}
 
   bool isNull() const { return !node_; }
-  pugi::xml_node node() const { return node_; }
+  // The element itself, for the node operations of the tree. Whoever removes attributes
+  // through it must not read or write them through another handle of the element kept
+  // from before.
+  pugi::xml_node node() const {
+    hint_ = pugi::xml_attribute();
+    return node_;
+  }
   QString tagName() const { return QString::fromUtf8(node_.name()); }
   // The document the element belongs to: its file name and its saving.
   XmlDocument& OwnerDocument() const { return *document_; }
@@ -133,6 +139,8 @@ class XmlElement {
     return Child(document_, childNode(tag));
   }
   pugi::xml_node childNode(const char* tag) const;
+  // The attribute, appended empty when missing.
+  pugi::xml_attribute findAttribute(const char* name) const;
 
   int countItems(const char* tag) const;
   pugi::xml_node itemNode(const char* tag, int index) const;
@@ -146,6 +154,10 @@ class XmlElement {
   XmlDocumentPtr document_;
   // A binding is a handle: a const handle still reads and changes the tree it points at.
   mutable pugi::xml_node node_;
+  // Where the search for the next attribute starts: attributes are mostly read and written
+  // in the order they are stored, so a search from just behind the last one found is short.
+  // Only ever an attribute of node_, which bindings never remove.
+  mutable pugi::xml_attribute hint_;
 };
 
 #define QUENBY_XML_ATTR(Name, Type, Read)                                             \
