@@ -2,10 +2,10 @@
 
 #include <QDateTime>
 #include <functional>
-#include <vector>
 
 #include "common/temphome.h"
 #include "documents/vexo/vexopanel.h"
+#include "documents/vexodeviceattributes.h"
 #include "documents/vexotestfiles.h"
 #include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
@@ -14,49 +14,8 @@ using namespace vexodoc;
 
 namespace {
 
-// Every attribute of a stored device, in the order in which a new device is written.
-// clang-format off
-#define DETECTOR_ATTRIBUTES(X) \
-  X(Address) X(CorrelationIN1) X(CorrelationIN2) X(CorrelationOUT) X(TroubleCorrelation) \
-  X(PreAlarmCorrelation) X(Zone) X(SecZone) X(Model) X(DeviceType) X(SerialNumber) \
-  X(MessageLine1) X(MessageLine2) X(Sensitivity) X(AltSensitivity) X(PreAlarm) X(AltPreAlarm) \
-  X(Verification) X(AltVerification) X(BaseType) X(FollowOption) X(Latched) X(DevTypeListID) \
-  X(DependentAddress) X(NumberAddresses) X(PanelModelID) X(ModelID) X(IsInput) X(IsOutput) \
-  X(FamilyType) X(HardwareType) X(Personality) X(InputType) X(TroubleType) X(Input2Type) \
-  X(AltInputType) X(AltPersonality) X(AltInput3Type) X(Input3Type) X(ModTimers) X(Mapped) \
-  X(Verified) X(NodeType) X(Balanced) X(EOLAnchor) X(NextAddr) X(level) X(MLinkId) X(CardAddr) \
-  X(ProductionDate) X(MaintenanceDate) X(Dirty) X(CoLifeTime) X(Communicating) X(Programmed) \
-  X(InternalTroubleBits) X(StateBits) X(ShortAddress) X(ParentAddress) X(ChildAddress) \
-  X(StartAddress) X(Group) X(UserKey) X(UserKeyType) X(UserKeyFunction) X(MappingMessageCounter) \
-  X(ResponseCurrent) X(DailyRetries) X(HourlyRetries) X(Coder1) X(Coder2) X(Coder3) X(Coder4) \
-  X(BytePool) X(Operation) X(AltOperation) X(Follow_CO)
-
-#define MODULE_ATTRIBUTES(X) \
-  X(Address) X(CorrelationIN1) X(CorrelationIN2) X(CorrelationOUT) X(TroubleCorrelation) \
-  X(PreAlarmCorrelation) X(Zone) X(SecZone) X(Model) X(DeviceType) X(SerialNumber) \
-  X(MessageLine1) X(MessageLine2) X(Verification) X(AltVerification) X(DevTypeListID) \
-  X(DependentAddress) X(NumberAddresses) X(PanelModelID) X(ModelID) X(IsInput) X(IsOutput) \
-  X(FamilyType) X(HardwareType) X(Personality) X(InputType) X(TroubleType) X(Input2Type) \
-  X(AltInputType) X(AltPersonality) X(AltInput3Type) X(AltOperation) X(Operation) X(Input3Type) \
-  X(ModTimers) X(Mapped) X(Verified) X(NodeType) X(Balanced) X(EOLAnchor) X(NextAddr) X(level) \
-  X(MLinkId) X(CardAddr) X(ProductionDate) X(MaintenanceDate) X(Dirty) X(CoLifeTime) \
-  X(Communicating) X(Programmed) X(InternalTroubleBits) X(StateBits) X(ShortAddress) \
-  X(ParentAddress) X(ChildAddress) X(StartAddress) X(Group) X(UserKey) X(UserKeyType) \
-  X(UserKeyFunction) X(MappingMessageCounter) X(ResponseCurrent) X(DailyRetries) \
-  X(HourlyRetries) X(Coder1) X(Coder2) X(Coder3) X(Coder4) X(BytePool)
-// clang-format on
-
-template <class Device>
-struct Attribute {
-  const char* name;
-  QString (Device::*get)() const;
-  void (Device::*set)(const QString&) const;
-};
-
-#define DETECTOR_ROW(N) {#N, &TXMLDetectorType::Get_##N, &TXMLDetectorType::Set_##N},
-#define MODULE_ROW(N) {#N, &TXMLModuleType::Get_##N, &TXMLModuleType::Set_##N},
-const std::vector<Attribute<TXMLDetectorType>> kDetector{DETECTOR_ATTRIBUTES(DETECTOR_ROW)};
-const std::vector<Attribute<TXMLModuleType>> kModule{MODULE_ATTRIBUTES(MODULE_ROW)};
+const auto& kDetector = detectorAttributes();
+const auto& kModule = moduleAttributes();
 
 QStringList attributeNames(pugi::xml_node node) {
   QStringList names;
@@ -65,7 +24,7 @@ QStringList attributeNames(pugi::xml_node node) {
 }
 
 template <class Device>
-QStringList tableNames(const std::vector<Attribute<Device>>& table) {
+QStringList tableNames(const std::vector<DeviceAttribute<Device>>& table) {
   QStringList names;
   for (const auto& a : table) names << a.name;
   return names;
@@ -73,14 +32,14 @@ QStringList tableNames(const std::vector<Attribute<Device>>& table) {
 
 // A distinct value per attribute, with Latin-1 and markup characters in the texts.
 template <class Device>
-QString sample(const Attribute<Device>& a, int position) {
+QString sample(const DeviceAttribute<Device>& a, int position) {
   if (QLatin1String(a.name) == QLatin1String("ProductionDate"))
     return FloatToStrUS(DateTimeToDayCount(QDateTime(QDate(2000, 1, 1), QTime(12, 0))));
   return QString("%1 <%2> & \u00e9").arg(a.name).arg(position);
 }
 
 template <class Device>
-void store(const Device& device, const std::vector<Attribute<Device>>& table) {
+void store(const Device& device, const std::vector<DeviceAttribute<Device>>& table) {
   for (size_t i = 0; i < table.size(); ++i) (device.*table[i].set)(sample(table[i], int(i)));
   auto event = device.Get_Events().Add();
   event.Set_Name("Alarm");
@@ -88,7 +47,7 @@ void store(const Device& device, const std::vector<Attribute<Device>>& table) {
 }
 
 template <class Device>
-void expectStored(const Device& device, const std::vector<Attribute<Device>>& table) {
+void expectStored(const Device& device, const std::vector<DeviceAttribute<Device>>& table) {
   EXPECT_EQ(attributeNames(device.node()), tableNames(table));
   for (size_t i = 0; i < table.size(); ++i)
     EXPECT_EQ((device.*table[i].get)(), sample(table[i], int(i))) << table[i].name;

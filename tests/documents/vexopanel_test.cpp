@@ -186,12 +186,16 @@ TEST(VexoPanelDocument, RootReadModes) {
   for (const auto& read : valueReads) EXPECT_THROW(read(), QuenbyError);
 
   // Characters beyond Latin-1 survive only in the wide attribute.
-  const QString euro = QString(QChar(0x20AC)) + "1";
-  panel.Set_VexoExtended(euro);
-  panel.Set_BannerLine1(euro);
+  const QString wide = QString::fromUtf8(
+      "\xE2\x82\xAC"
+      "1"
+      "\xF0\x9F\x98\x80"
+      "\xC3\xA9");  // euro, 1, emoji, e acute
+  panel.Set_VexoExtended(wide);
+  panel.Set_BannerLine1(wide);
   const auto again = LoadVexoPanel(saved(panel));
-  EXPECT_EQ(again.Get_VexoExtended(), euro);
-  EXPECT_EQ(again.Get_BannerLine1(), "?1");
+  EXPECT_EQ(again.Get_VexoExtended(), wide);
+  EXPECT_EQ(again.Get_BannerLine1(), QString::fromUtf8("?1??\xC3\xA9"));
   EXPECT_EQ(attribute(again.node(), "CUDBVersion"), "1");
   EXPECT_EQ(attribute(again.node(), "BytePool"), "");
 }

@@ -1,0 +1,161 @@
+// Opening, reading and saving a large addressable panel document through the bindings,
+// next to the same work done on the bare XML tree.
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "documents/vexo/vexopanel.h"
+#include "documents/vexodeviceattributes.h"
+
+using namespace vexodoc;
+
+namespace {
+
+constexpr int kLoops = 4;
+constexpr int kDevicesPerKind = 250;
+constexpr int kEventsPerDevice = 3;
+
+struct Files {
+  QTemporaryDir dir;
+  std::string source;
+  std::string target;
+};
+
+template <class Device>
+void fill(const Device& device, const std::vector<DeviceAttribute<Device>>& table, int address) {
+  for (size_t i = 0; i < table.size(); ++i)
+    (device.*table[i].set)(i == 0 ? QString::number(address)
+                                  : QString("%1 \u00e9 %2").arg(table[i].name).arg(address));
+  const auto events = device.Get_Events();
+  const char* names[kEventsPerDevice] = {"Alarm", "Disable", "Trouble"};
+  for (const char* name : names) {
+    const auto event = events.Add();
+    event.Set_Name(name);
+    event.Set_LCD("Yes");
+    event.Set_Printer("Yes");
+    event.Set_Account("Account_1");
+    event.Set_IPAccount("255");
+    event.Set_CID("110");
+  }
+}
+
+// A new panel with every loop full of detectors and modules, each with all its attributes.
+const Files& files() {
+  static Files* made = [] {
+    auto* f = new Files;
+    const QString source = f->dir.filePath("Panel.XML");
+    f->source = source.toStdString();
+    f->target = f->dir.filePath("Saved.XML").toStdString();
+    const auto panel = bindRoot<TXMLVexoPanelType>(
+        XmlDocument::parse(NewVexoPanelDocument("Bench", "Tarn1000").toLatin1(), source),
+        "VexoPanel");
+    const auto loops = panel.Get_Devices().Get_Loops();
+    for (int l = 0; l < kLoops; ++l) {
+      const auto loop = loops.Get_Loop(l);
+      for (int a = 1; a <= kDevicesPerKind; ++a) {
+        fill(loop.Get_Detectors().Add(), detectorAttributes(), a);
+        fill(loop.Get_Modules().Add(), moduleAttributes(), a);
+      }
+    }
+    panel.OwnerDocument().saveToFile();
+    return f;
+  }();
+  return *made;
+}
+
+std::map<std::string, double> secondsPerRun;
+
+template <class Device>
+void readAll(const Device& device, const std::vector<DeviceAttribute<Device>>& table) {
+  for (const auto& a : table) benchmark::DoNotOptimize((device.*a.get)());
+  const auto events = device.Get_Events();
+  for (int e = 0, count = events.Count(); e < count; ++e) {
+    const auto event = events.Get_Event(e);
+    benchmark::DoNotOptimize(event.Get_Name());
+    benchmark::DoNotOptimize(event.Get_LCD());
+    benchmark::DoNotOptimize(event.Get_Printer());
+    benchmark::DoNotOptimize(event.Get_IPAccount());
+    benchmark::DoNotOptimize(event.Get_Account());
+    benchmark::DoNotOptimize(event.Get_CID());
+  }
+}
+
+void Bindings(benchmark::State& state) {
+  const Files& f = files();
+  const QString source = QString::fromStdString(f.source);
+  const QString target = QString::fromStdString(f.target);
+  for (auto _ : state) {
+    const auto panel = LoadVexoPanel(source);
+    const auto loops = panel.Get_Devices().Get_Loops();
+    for (int l = 0; l < loops.Count(); ++l) {
+      const auto loop = loops.Get_Loop(l);
+      const auto detectors = loop.Get_Detectors();
+      for (int i = 0, count = detectors.Count(); i < count; ++i)
+        readAll(detectors.Get_Detector(i), detectorAttributes());
+      const auto modules = loop.Get_Modules();
+      for (int i = 0, count = modules.Count(); i < count; ++i)
+        readAll(modules.Get_Module(i), moduleAttributes());
+    }
+    panel.OwnerDocument().saveToFile(target);
+  }
+}
+
+void BarePugixml(benchmark::State& state) {
+  const Files& f = files();
+  for (auto _ : state) {
+    pugi::xml_document dom;
+    if (!dom.load_file(f.source.c_str(), pugi::parse_default | pugi::parse_declaration,
+                       pugi::encoding_latin1)) {
+      state.SkipWithError("the panel file does not parse");
+      return;
+    }
+    size_t characters = 0;
+    for (pugi::xml_node loop : dom.child("VexoPanel").child("Devices").child("Loops").children())
+      for (pugi::xml_node devices : loop.children())
+        for (pugi::xml_node device : devices.children()) {
+          for (pugi::xml_attribute a : device.attributes()) characters += std::strlen(a.value());
+          for (pugi::xml_node event : device.child("Events").children())
+            for (pugi::xml_attribute a : event.attributes()) characters += std::strlen(a.value());
+        }
+    benchmark::DoNotOptimize(characters);
+    dom.save_file(f.target.c_str(), "", pugi::format_raw, pugi::encoding_latin1);
+  }
+}
+
+BENCHMARK(Bindings)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixml)->Unit(benchmark::kMillisecond);
+
+// The console report, keeping each benchmark's time per run for the closing comparison.
+class Reporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        secondsPerRun[run.run_name.function_name] =
+            run.real_accumulated_time / static_cast<double>(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Reporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto bindings = secondsPerRun.find("Bindings");
+  const auto bare = secondsPerRun.find("BarePugixml");
+  if (bindings != secondsPerRun.end() && bare != secondsPerRun.end() && bare->second > 0)
+    std::printf(
+        "%d loops of %d detectors and %d modules: bindings %.1f ms, bare %.1f ms, "
+        "ratio %.2f\n",
+        kLoops, kDevicesPerKind, kDevicesPerKind, bindings->second * 1e3, bare->second * 1e3,
+        bindings->second / bare->second);
+  return 0;
+}
