@@ -63,6 +63,11 @@ const Case kCases[] = {
     {"an attribute given twice", "<Sample>\n<Item Name=\"a\" Name=\"b\"/></Sample>",
      [](auto&) { return QString(); }, "error: Duplicate attribute \"Name\" (line 2, position 2)",
      nullptr},
+    {"an attribute given twice among many",
+     "<Sample A1=\"\" A2=\"\" A3=\"\" A4=\"\" A5=\"\" A6=\"\" A7=\"\" A8=\"\" A9=\"\" "
+     "B1=\"\" B2=\"\" B3=\"\" B4=\"\" B5=\"\" B6=\"\" B7=\"\" B8=\"\" B9=\"\" A5=\"\"/>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"A5\" (line 1, position 2)",
+     nullptr},
     {"a second top-level element", "<Sample/><Sample/>", [](auto&) { return QString(); },
      "error: Only one top level element is allowed (line 1, position 11)", nullptr},
     {"a declaration that does not open the text",

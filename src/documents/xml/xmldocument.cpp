@@ -1,8 +1,8 @@
 #include "documents/xml/xmldocument.h"
 
 #include <algorithm>
-#include <string_view>
-#include <unordered_set>
+#include <cstring>
+#include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
@@ -158,17 +158,35 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
         break;
     }
   }
+  // The names of one element at a time go into a small open-addressed table reused from
+  // element to element: a set of strings per element would allocate for every attribute,
+  // which weighs on documents of many thousand attributes.
   struct DuplicateAttributes : pugi::xml_tree_walker {
-    std::unordered_set<std::string_view> names;
+    std::vector<const char*> table;
     Fault fault;
+    static size_t hash(const char* name) {
+      size_t h = 14695981039346656037ull;
+      for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
+      return h;
+    }
     bool for_each(pugi::xml_node& node) override {
-      names.clear();
+      size_t count = 0;
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
+      if (count < 2) return true;
+      size_t size = 16;
+      while (size < 2 * count) size *= 2;
+      table.assign(size, nullptr);
       for (const pugi::xml_attribute attribute : node.attributes()) {
-        if (!names.insert(attribute.name()).second) {
-          fault = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(attribute.name())),
-                   node.offset_debug()};
-          return false;
+        const char* name = attribute.name();
+        size_t slot = hash(name) & (size - 1);
+        for (; table[slot]; slot = (slot + 1) & (size - 1)) {
+          if (std::strcmp(table[slot], name) == 0) {
+            fault = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
+                     node.offset_debug()};
+            return false;
+          }
         }
+        table[slot] = name;
       }
       return true;
     }
