@@ -134,7 +134,7 @@ class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+      if ((run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") && run.iterations > 0)
         secondsPerRun[run.run_name.function_name] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
     ConsoleReporter::ReportRuns(runs);
