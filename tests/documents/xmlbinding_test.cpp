@@ -163,6 +163,30 @@ const Case kCases[] = {
        return QString("%1 %2 %3").arg(removed).arg(left).arg(r.Count());
      },
      "1 b 0", "<Sample/>"},
+    {"items read last to first and out of order", R"(<Sample><Item Name="a"/><x/><Item Name="b"/>)"
+     R"(<Item Name="c"/><CU_ID>1</CU_ID><Item Name="d"/><Item Name="e"/></Sample>)",
+     [](auto& r) {
+       QStringList seen;
+       for (const int i : {4, 3, 2, 1, 0, 2, 4, 1, 3, 0}) seen << r.Get_Item(i).Get_Name();
+       return seen.join(',');
+     }, "e,d,c,b,a,c,e,b,d,a", nullptr},
+    {"items found again after changes through another handle of the collection",
+     R"(<Sample><Item Name="a"/><Item Name="b"/><Item Name="c"/><Item Name="d"/></Sample>)",
+     [](auto& r) {
+       const TXMLSampleType other = r;
+       QStringList seen;
+       seen << r.Get_Item(3).Get_Name();
+       other.Delete(1);  // a c d
+       seen << r.Get_Item(2).Get_Name();
+       other.Insert(2).Set_Name("n");  // a c n d
+       seen << r.Get_Item(2).Get_Name() << r.Get_Item(3).Get_Name();
+       other.Remove(other.Get_Item(0));  // c n d
+       seen << r.Get_Item(0).Get_Name() << r.Get_Item(2).Get_Name();
+       other.Clear();
+       other.Add().Set_Name("z");
+       seen << r.Get_Item(0).Get_Name();
+       return seen.join(',');
+     }, "d,d,n,d,c,d,z", R"(<Sample><Item Name="z"/></Sample>)"},
     {"Delete at Count fails", R"(<Sample><Item Name="a"/></Sample>)",
      [](auto& r) { r.Delete(1); return QString(); }, "error: List index out of bounds (1)",
      R"(<Sample><Item Name="a"/></Sample>)"},

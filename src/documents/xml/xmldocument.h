@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include <QByteArray>
@@ -42,14 +43,34 @@ class XmlDocument {
   // name fails.
   void saveToFile(const QString& fileName = {}) const;
 
-  pugi::xml_document& dom() { return dom_; }
+  // The tree. Whoever may change it through this forgets the item hints below.
+  pugi::xml_document& dom() {
+    forgetItemHints();
+    return dom_;
+  }
   const pugi::xml_document& dom() const { return dom_; }
+
+  // Where an item of a collection element was last found: reading a collection position
+  // after position then costs one step per item, not a walk from the first item each time.
+  // A few collections at a time keep their hint (a device list and each device's event
+  // list, read in turn). Every change that may move or remove an element forgets them all.
+  struct ItemHint {
+    pugi::xml_node parent;
+    const char* tag = nullptr;  // the item tag of a declaration table: a literal
+    int index = 0;
+    pugi::xml_node item;
+  };
+  ItemHint& itemHint(pugi::xml_node parent) {
+    return itemHints_[parent.hash_value() % itemHints_.size()];
+  }
+  void forgetItemHints() { itemHints_.fill({}); }
 
  private:
   XmlDocument() = default;
 
   pugi::xml_document dom_;
   QString fileName_;
+  std::array<ItemHint, 8> itemHints_;
 };
 
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

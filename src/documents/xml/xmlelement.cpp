@@ -144,12 +144,26 @@ int XmlElement::countItems(const char* tag) const {
 }
 
 pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
-  if (index >= 0) {
-    int position = 0;
-    for (pugi::xml_node item = node_.child(tag); item; item = item.next_sibling(tag))
-      if (position++ == index) return item;
+  if (index < 0 || !node_) listError(index);
+  // Walk from the item found last in this collection when that is nearer than the first.
+  XmlDocument::ItemHint& hint = document_->itemHint(node_);
+  const bool hinted = hint.parent == node_ && hint.item && std::strcmp(hint.tag, tag) == 0;
+  pugi::xml_node item;
+  if (hinted && index >= hint.index) {
+    item = hint.item;
+    for (int position = hint.index; item && position < index; ++position)
+      item = item.next_sibling(tag);
+  } else if (hinted && hint.index - index < index) {
+    item = hint.item;
+    for (int position = hint.index; position > index; --position)
+      item = item.previous_sibling(tag);
+  } else {
+    item = node_.child(tag);
+    for (int position = 0; item && position < index; ++position) item = item.next_sibling(tag);
   }
-  listError(index);
+  if (!item) listError(index);
+  hint = {node_, tag, index, item};
+  return item;
 }
 
 pugi::xml_node XmlElement::addItem(const char* tag) const { return node_.append_child(tag); }
@@ -157,13 +171,20 @@ pugi::xml_node XmlElement::addItem(const char* tag) const { return node_.append_
 pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
   const int count = countItems(tag);
   if (index < 0 || index > count) listError(index);
-  if (index < count) return node_.insert_child_before(tag, itemNode(tag, index));
-  if (count > 0) return node_.insert_child_after(tag, itemNode(tag, count - 1));
-  return node_.append_child(tag);
+  pugi::xml_node item;
+  if (index < count)
+    item = node_.insert_child_before(tag, itemNode(tag, index));
+  else if (count > 0)
+    item = node_.insert_child_after(tag, itemNode(tag, count - 1));
+  else
+    item = node_.append_child(tag);
+  forgetItemHints();
+  return item;
 }
 
 void XmlElement::deleteItem(const char* tag, int index) const {
   node_.remove_child(itemNode(tag, index));
+  forgetItemHints();
 }
 
 int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
@@ -171,6 +192,7 @@ int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
   for (pugi::xml_node each = node_.child(tag); each; each = each.next_sibling(tag), ++position) {
     if (each == item) {
       node_.remove_child(each);
+      forgetItemHints();
       return position;
     }
   }
@@ -179,6 +201,7 @@ int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
 
 void XmlElement::clearItems(const char* tag) const {
   while (const pugi::xml_node item = node_.child(tag)) node_.remove_child(item);
+  forgetItemHints();
 }
 
 pugi::xml_node rootNode(XmlDocument& document, const char* tag) {

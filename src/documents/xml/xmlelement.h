@@ -88,17 +88,20 @@ class XmlElement {
   bool isNull() const { return !node_; }
   // The element itself, for the node operations of the tree. Whoever removes attributes
   // through it must not read or write them through another handle of the element kept
-  // from before.
+  // from before; whoever moves or removes elements through it does so before the next
+  // call of a binding of the document.
   pugi::xml_node node() const {
     hint_ = pugi::xml_attribute();
+    forgetItemHints();
     return node_;
   }
   QString tagName() const { return QString::fromUtf8(node_.name()); }
   // The document the element belongs to: its file name and its saving.
   XmlDocument& OwnerDocument() const { return *document_; }
   const XmlDocumentPtr& document() const { return document_; }
-  // Nothing is cached, so there is nothing to refresh; owners may call it before saving.
-  void Refresh() const {}
+  // Nothing but where items were last found is kept, and that is forgotten here; owners
+  // call it after changes and before saving.
+  void Refresh() const { forgetItemHints(); }
 
   friend bool operator==(const XmlElement& a, const XmlElement& b) { return a.node_ == b.node_; }
 
@@ -151,6 +154,10 @@ class XmlElement {
   void clearItems(const char* tag) const;
 
  private:
+  void forgetItemHints() const {
+    if (document_) document_->forgetItemHints();
+  }
+
   XmlDocumentPtr document_;
   // A binding is a handle: a const handle still reads and changes the tree it points at.
   mutable pugi::xml_node node_;
