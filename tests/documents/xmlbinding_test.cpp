@@ -175,18 +175,27 @@ const Case kCases[] = {
      [](auto& r) {
        const TXMLSampleType other = r;
        QStringList seen;
-       seen << r.Get_Item(3).Get_Name();
+       const auto look = [&](int i) {
+         seen << r.Get_Item(i).Get_Name() + QString::number(r.Count());
+       };
+       look(3);
        other.Delete(1);  // a c d
-       seen << r.Get_Item(2).Get_Name();
+       look(2);
        other.Insert(2).Set_Name("n");  // a c n d
-       seen << r.Get_Item(2).Get_Name() << r.Get_Item(3).Get_Name();
+       look(2);
+       look(3);
        other.Remove(other.Get_Item(0));  // c n d
-       seen << r.Get_Item(0).Get_Name() << r.Get_Item(2).Get_Name();
+       look(0);
+       look(2);
+       other.Add().Set_Name("e");  // c n d e
+       look(3);
        other.Clear();
        other.Add().Set_Name("z");
-       seen << r.Get_Item(0).Get_Name();
+       look(0);
+       other.node().append_child("Item");  // z and an item added past the bindings
+       look(1);
        return seen.join(',');
-     }, "d,d,n,d,c,d,z", R"(<Sample><Item Name="z"/></Sample>)"},
+     }, "d4,d3,n4,d4,c3,d3,e4,z1,2", R"(<Sample><Item Name="z"/><Item Name=""/></Sample>)"},
     {"Delete at Count fails", R"(<Sample><Item Name="a"/></Sample>)",
      [](auto& r) { r.Delete(1); return QString(); }, "error: List index out of bounds (1)",
      R"(<Sample><Item Name="a"/></Sample>)"},

@@ -50,15 +50,18 @@ class XmlDocument {
   }
   const pugi::xml_document& dom() const { return dom_; }
 
-  // Where an item of a collection element was last found: reading a collection position
-  // after position then costs one step per item, not a walk from the first item each time.
-  // A few collections at a time keep their hint (a device list and each device's event
-  // list, read in turn). Every change that may move or remove an element forgets them all.
+  // Where an item of a collection element was last found, and how many items it has:
+  // reading a collection position after position, asking its count each time, then costs
+  // one step per item, not a walk from the first item each time. A few collections at a
+  // time keep their hint (a device list and each device's event list, read in turn). Every
+  // change that may move, add or remove an element forgets them all, except an item
+  // appended through its collection, which is counted.
   struct ItemHint {
     pugi::xml_node parent;
-    const char* tag = nullptr;  // the item tag of a declaration table: a literal
+    const char* tag = "";  // the item tag of a declaration table: a literal
     int index = 0;
-    pugi::xml_node item;
+    pugi::xml_node item;   // null when only the count is known
+    int count = -1;        // -1 when not known
   };
   ItemHint& itemHint(pugi::xml_node parent) {
     return itemHints_[parent.hash_value() % itemHints_.size()];

@@ -133,13 +133,22 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
 }
 
 pugi::xml_node XmlElement::childNode(const char* tag) const {
-  const pugi::xml_node found = node_.child(tag);
-  return found ? found : node_.append_child(tag);
+  if (const pugi::xml_node found = node_.child(tag)) return found;
+  forgetItemHints();  // the new child might carry an item tag
+  return node_.append_child(tag);
 }
 
 int XmlElement::countItems(const char* tag) const {
+  if (!node_) return 0;
+  XmlDocument::ItemHint& hint = document_->itemHint(node_);
+  const bool hinted = hint.parent == node_ && std::strcmp(hint.tag, tag) == 0;
+  if (hinted && hint.count >= 0) return hint.count;
   int count = 0;
   for (pugi::xml_node item = node_.child(tag); item; item = item.next_sibling(tag)) ++count;
+  if (hinted)
+    hint.count = count;
+  else
+    hint = {node_, tag, 0, {}, count};
   return count;
 }
 
@@ -147,13 +156,13 @@ pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
   if (index < 0 || !node_) listError(index);
   // Walk from the item found last in this collection when that is nearer than the first.
   XmlDocument::ItemHint& hint = document_->itemHint(node_);
-  const bool hinted = hint.parent == node_ && hint.item && std::strcmp(hint.tag, tag) == 0;
+  const bool hinted = hint.parent == node_ && std::strcmp(hint.tag, tag) == 0;
   pugi::xml_node item;
-  if (hinted && index >= hint.index) {
+  if (hinted && hint.item && index >= hint.index) {
     item = hint.item;
     for (int position = hint.index; item && position < index; ++position)
       item = item.next_sibling(tag);
-  } else if (hinted && hint.index - index < index) {
+  } else if (hinted && hint.item && hint.index - index < index) {
     item = hint.item;
     for (int position = hint.index; position > index; --position)
       item = item.previous_sibling(tag);
@@ -162,11 +171,17 @@ pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
     for (int position = 0; item && position < index; ++position) item = item.next_sibling(tag);
   }
   if (!item) listError(index);
-  hint = {node_, tag, index, item};
+  hint = {node_, tag, index, item, hinted ? hint.count : -1};
   return item;
 }
 
-pugi::xml_node XmlElement::addItem(const char* tag) const { return node_.append_child(tag); }
+pugi::xml_node XmlElement::addItem(const char* tag) const {
+  if (!node_) return {};
+  // Appending moves no item, so a hint stays right; only its count grows.
+  XmlDocument::ItemHint& hint = document_->itemHint(node_);
+  if (hint.parent == node_ && std::strcmp(hint.tag, tag) == 0 && hint.count >= 0) ++hint.count;
+  return node_.append_child(tag);
+}
 
 pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
   const int count = countItems(tag);
