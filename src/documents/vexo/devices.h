@@ -5,6 +5,46 @@
 
 namespace vexodoc {
 
+// The run of attributes that detectors and modules store alike, at the same place in both.
+#define QUENBY_VEXO_DEVICE_STATE_ATTRS \
+  QUENBY_XML_ATTR(Input3Type, Ansi, Value) \
+  QUENBY_XML_ATTR(ModTimers, Ansi, Value) \
+  QUENBY_XML_ATTR(Mapped, Ansi, Text) \
+  QUENBY_XML_ATTR(Verified, Ansi, Text) \
+  QUENBY_XML_ATTR(NodeType, Ansi, Value) \
+  QUENBY_XML_ATTR(Balanced, Ansi, Text) \
+  QUENBY_XML_ATTR(EOLAnchor, Ansi, Text) \
+  QUENBY_XML_ATTR(NextAddr, Ansi, Value) \
+  QUENBY_XML_ATTR(level, Ansi, Value) \
+  QUENBY_XML_ATTR(MLinkId, Ansi, Value) \
+  QUENBY_XML_ATTR(CardAddr, Ansi, Value) \
+  QUENBY_XML_ATTR(ProductionDate, Ansi, Text) \
+  QUENBY_XML_ATTR(MaintenanceDate, Ansi, Text) \
+  QUENBY_XML_ATTR(Dirty, Ansi, Value) \
+  QUENBY_XML_ATTR(CoLifeTime, Ansi, Text) \
+  QUENBY_XML_ATTR(Communicating, Ansi, Text) \
+  QUENBY_XML_ATTR(Programmed, Ansi, Text) \
+  QUENBY_XML_ATTR(InternalTroubleBits, Ansi, Value) \
+  QUENBY_XML_ATTR(StateBits, Ansi, Value) \
+  QUENBY_XML_ATTR(ShortAddress, Ansi, Value) \
+  QUENBY_XML_ATTR(ParentAddress, Ansi, Value) \
+  QUENBY_XML_ATTR(ChildAddress, Ansi, Value) \
+  QUENBY_XML_ATTR(StartAddress, Ansi, Value) \
+  QUENBY_XML_ATTR(Group, Ansi, Value) \
+  QUENBY_XML_ATTR(UserKey, Ansi, Value) \
+  QUENBY_XML_ATTR(UserKeyType, Ansi, Text) \
+  QUENBY_XML_ATTR(UserKeyFunction, Ansi, Value) \
+  QUENBY_XML_ATTR(MappingMessageCounter, Ansi, Value) \
+  QUENBY_XML_ATTR(ResponseCurrent, Ansi, Value) \
+  QUENBY_XML_ATTR(DailyRetries, Ansi, Value) \
+  QUENBY_XML_ATTR(HourlyRetries, Ansi, Value) \
+  QUENBY_XML_ATTR(Coder1, Ansi, Value) \
+  QUENBY_XML_ATTR(Coder2, Ansi, Value) \
+  QUENBY_XML_ATTR(Coder3, Ansi, Value) \
+  QUENBY_XML_ATTR(Coder4, Ansi, Value) \
+  QUENBY_XML_ATTR(BytePool, Ansi, Guarded) \
+  QUENBY_XML_CHILD(Events, TXMLEventsType)
+
 // A detector on a loop. Its identity is its loop, its kind and its Address; addresses are
 // not kept unique, and a look-up takes the first device in document order.
 // Enumerated values are stored without their two-letter type prefix; dates are day counts
@@ -51,43 +91,7 @@ class TXMLDetectorType : public XmlElement {
   QUENBY_XML_ATTR(AltInputType, Ansi, Value)
   QUENBY_XML_ATTR(AltPersonality, Ansi, Value)
   QUENBY_XML_ATTR(AltInput3Type, Ansi, Value)
-  QUENBY_XML_ATTR(Input3Type, Ansi, Value)
-  QUENBY_XML_ATTR(ModTimers, Ansi, Value)
-  QUENBY_XML_ATTR(Mapped, Ansi, Text)
-  QUENBY_XML_ATTR(Verified, Ansi, Text)
-  QUENBY_XML_ATTR(NodeType, Ansi, Value)
-  QUENBY_XML_ATTR(Balanced, Ansi, Text)
-  QUENBY_XML_ATTR(EOLAnchor, Ansi, Text)
-  QUENBY_XML_ATTR(NextAddr, Ansi, Value)
-  QUENBY_XML_ATTR(level, Ansi, Value)
-  QUENBY_XML_ATTR(MLinkId, Ansi, Value)
-  QUENBY_XML_ATTR(CardAddr, Ansi, Value)
-  QUENBY_XML_ATTR(ProductionDate, Ansi, Text)
-  QUENBY_XML_ATTR(MaintenanceDate, Ansi, Text)
-  QUENBY_XML_ATTR(Dirty, Ansi, Value)
-  QUENBY_XML_ATTR(CoLifeTime, Ansi, Text)
-  QUENBY_XML_ATTR(Communicating, Ansi, Text)
-  QUENBY_XML_ATTR(Programmed, Ansi, Text)
-  QUENBY_XML_ATTR(InternalTroubleBits, Ansi, Value)
-  QUENBY_XML_ATTR(StateBits, Ansi, Value)
-  QUENBY_XML_ATTR(ShortAddress, Ansi, Value)
-  QUENBY_XML_ATTR(ParentAddress, Ansi, Value)
-  QUENBY_XML_ATTR(ChildAddress, Ansi, Value)
-  QUENBY_XML_ATTR(StartAddress, Ansi, Value)
-  QUENBY_XML_ATTR(Group, Ansi, Value)
-  QUENBY_XML_ATTR(UserKey, Ansi, Value)
-  QUENBY_XML_ATTR(UserKeyType, Ansi, Text)
-  QUENBY_XML_ATTR(UserKeyFunction, Ansi, Value)
-  QUENBY_XML_ATTR(MappingMessageCounter, Ansi, Value)
-  QUENBY_XML_ATTR(ResponseCurrent, Ansi, Value)
-  QUENBY_XML_ATTR(DailyRetries, Ansi, Value)
-  QUENBY_XML_ATTR(HourlyRetries, Ansi, Value)
-  QUENBY_XML_ATTR(Coder1, Ansi, Value)
-  QUENBY_XML_ATTR(Coder2, Ansi, Value)
-  QUENBY_XML_ATTR(Coder3, Ansi, Value)
-  QUENBY_XML_ATTR(Coder4, Ansi, Value)
-  QUENBY_XML_ATTR(BytePool, Ansi, Guarded)
-  QUENBY_XML_CHILD(Events, TXMLEventsType)
+  QUENBY_VEXO_DEVICE_STATE_ATTRS
   QUENBY_XML_ATTR(Operation, Ansi, Value)
   QUENBY_XML_ATTR(AltOperation, Ansi, Value)
   QUENBY_XML_ATTR(Follow_CO, Ansi, Defaulting("No"))
@@ -131,43 +135,7 @@ class TXMLModuleType : public XmlElement {
   QUENBY_XML_ATTR(AltInput3Type, Ansi, Value)
   QUENBY_XML_ATTR(AltOperation, Ansi, Value)
   QUENBY_XML_ATTR(Operation, Ansi, Value)
-  QUENBY_XML_ATTR(Input3Type, Ansi, Value)
-  QUENBY_XML_ATTR(ModTimers, Ansi, Value)
-  QUENBY_XML_ATTR(Mapped, Ansi, Text)
-  QUENBY_XML_ATTR(Verified, Ansi, Text)
-  QUENBY_XML_ATTR(NodeType, Ansi, Value)
-  QUENBY_XML_ATTR(Balanced, Ansi, Text)
-  QUENBY_XML_ATTR(EOLAnchor, Ansi, Text)
-  QUENBY_XML_ATTR(NextAddr, Ansi, Value)
-  QUENBY_XML_ATTR(level, Ansi, Value)
-  QUENBY_XML_ATTR(MLinkId, Ansi, Value)
-  QUENBY_XML_ATTR(CardAddr, Ansi, Value)
-  QUENBY_XML_ATTR(ProductionDate, Ansi, Text)
-  QUENBY_XML_ATTR(MaintenanceDate, Ansi, Text)
-  QUENBY_XML_ATTR(Dirty, Ansi, Value)
-  QUENBY_XML_ATTR(CoLifeTime, Ansi, Text)
-  QUENBY_XML_ATTR(Communicating, Ansi, Text)
-  QUENBY_XML_ATTR(Programmed, Ansi, Text)
-  QUENBY_XML_ATTR(InternalTroubleBits, Ansi, Value)
-  QUENBY_XML_ATTR(StateBits, Ansi, Value)
-  QUENBY_XML_ATTR(ShortAddress, Ansi, Value)
-  QUENBY_XML_ATTR(ParentAddress, Ansi, Value)
-  QUENBY_XML_ATTR(ChildAddress, Ansi, Value)
-  QUENBY_XML_ATTR(StartAddress, Ansi, Value)
-  QUENBY_XML_ATTR(Group, Ansi, Value)
-  QUENBY_XML_ATTR(UserKey, Ansi, Value)
-  QUENBY_XML_ATTR(UserKeyType, Ansi, Text)
-  QUENBY_XML_ATTR(UserKeyFunction, Ansi, Value)
-  QUENBY_XML_ATTR(MappingMessageCounter, Ansi, Value)
-  QUENBY_XML_ATTR(ResponseCurrent, Ansi, Value)
-  QUENBY_XML_ATTR(DailyRetries, Ansi, Value)
-  QUENBY_XML_ATTR(HourlyRetries, Ansi, Value)
-  QUENBY_XML_ATTR(Coder1, Ansi, Value)
-  QUENBY_XML_ATTR(Coder2, Ansi, Value)
-  QUENBY_XML_ATTR(Coder3, Ansi, Value)
-  QUENBY_XML_ATTR(Coder4, Ansi, Value)
-  QUENBY_XML_ATTR(BytePool, Ansi, Guarded)
-  QUENBY_XML_CHILD(Events, TXMLEventsType)
+  QUENBY_VEXO_DEVICE_STATE_ATTRS
 };
 
 class TXMLDetectorsType : public XmlElement {
