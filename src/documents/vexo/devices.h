@@ -5,6 +5,26 @@
 
 namespace vexodoc {
 
+// The catalogue-derived attributes that detectors and modules store alike, from the
+// device-type list to the alternate input types.
+#define QUENBY_VEXO_DEVICE_MODEL_ATTRS \
+  QUENBY_XML_ATTR(DevTypeListID, Ansi, Value) \
+  QUENBY_XML_ATTR(DependentAddress, Ansi, Value) \
+  QUENBY_XML_ATTR(NumberAddresses, Ansi, Value) \
+  QUENBY_XML_ATTR(PanelModelID, Ansi, Value) \
+  QUENBY_XML_ATTR(ModelID, Ansi, Value) \
+  QUENBY_XML_ATTR(IsInput, Ansi, Text) \
+  QUENBY_XML_ATTR(IsOutput, Ansi, Text) \
+  QUENBY_XML_ATTR(FamilyType, Ansi, Value) \
+  QUENBY_XML_ATTR(HardwareType, Ansi, Value) \
+  QUENBY_XML_ATTR(Personality, Ansi, Value) \
+  QUENBY_XML_ATTR(InputType, Ansi, Value) \
+  QUENBY_XML_ATTR(TroubleType, Ansi, Value) \
+  QUENBY_XML_ATTR(Input2Type, Ansi, Value) \
+  QUENBY_XML_ATTR(AltInputType, Ansi, Value) \
+  QUENBY_XML_ATTR(AltPersonality, Ansi, Value) \
+  QUENBY_XML_ATTR(AltInput3Type, Ansi, Value)
+
 // The run of attributes that detectors and modules store alike, at the same place in both.
 #define QUENBY_VEXO_DEVICE_STATE_ATTRS \
   QUENBY_XML_ATTR(Input3Type, Ansi, Value) \
@@ -75,22 +95,7 @@ class TXMLDetectorType : public XmlElement {
   QUENBY_XML_ATTR(BaseType, Ansi, Text)
   QUENBY_XML_ATTR(FollowOption, Ansi, Defaulting("Follow_Head"))
   QUENBY_XML_ATTR(Latched, Ansi, Defaulting("No"))
-  QUENBY_XML_ATTR(DevTypeListID, Ansi, Value)
-  QUENBY_XML_ATTR(DependentAddress, Ansi, Value)
-  QUENBY_XML_ATTR(NumberAddresses, Ansi, Value)
-  QUENBY_XML_ATTR(PanelModelID, Ansi, Value)
-  QUENBY_XML_ATTR(ModelID, Ansi, Value)
-  QUENBY_XML_ATTR(IsInput, Ansi, Text)
-  QUENBY_XML_ATTR(IsOutput, Ansi, Text)
-  QUENBY_XML_ATTR(FamilyType, Ansi, Value)
-  QUENBY_XML_ATTR(HardwareType, Ansi, Value)
-  QUENBY_XML_ATTR(Personality, Ansi, Value)
-  QUENBY_XML_ATTR(InputType, Ansi, Value)
-  QUENBY_XML_ATTR(TroubleType, Ansi, Value)
-  QUENBY_XML_ATTR(Input2Type, Ansi, Value)
-  QUENBY_XML_ATTR(AltInputType, Ansi, Value)
-  QUENBY_XML_ATTR(AltPersonality, Ansi, Value)
-  QUENBY_XML_ATTR(AltInput3Type, Ansi, Value)
+  QUENBY_VEXO_DEVICE_MODEL_ATTRS
   QUENBY_VEXO_DEVICE_STATE_ATTRS
   QUENBY_XML_ATTR(Operation, Ansi, Value)
   QUENBY_XML_ATTR(AltOperation, Ansi, Value)
@@ -117,22 +122,7 @@ class TXMLModuleType : public XmlElement {
   QUENBY_XML_ATTR(MessageLine2, Ansi, Text)
   QUENBY_XML_ATTR(Verification, Ansi, Text)
   QUENBY_XML_ATTR(AltVerification, Ansi, Text)
-  QUENBY_XML_ATTR(DevTypeListID, Ansi, Value)
-  QUENBY_XML_ATTR(DependentAddress, Ansi, Value)
-  QUENBY_XML_ATTR(NumberAddresses, Ansi, Value)
-  QUENBY_XML_ATTR(PanelModelID, Ansi, Value)
-  QUENBY_XML_ATTR(ModelID, Ansi, Value)
-  QUENBY_XML_ATTR(IsInput, Ansi, Text)
-  QUENBY_XML_ATTR(IsOutput, Ansi, Text)
-  QUENBY_XML_ATTR(FamilyType, Ansi, Value)
-  QUENBY_XML_ATTR(HardwareType, Ansi, Value)
-  QUENBY_XML_ATTR(Personality, Ansi, Value)
-  QUENBY_XML_ATTR(InputType, Ansi, Value)
-  QUENBY_XML_ATTR(TroubleType, Ansi, Value)
-  QUENBY_XML_ATTR(Input2Type, Ansi, Value)
-  QUENBY_XML_ATTR(AltInputType, Ansi, Value)
-  QUENBY_XML_ATTR(AltPersonality, Ansi, Value)
-  QUENBY_XML_ATTR(AltInput3Type, Ansi, Value)
+  QUENBY_VEXO_DEVICE_MODEL_ATTRS
   QUENBY_XML_ATTR(AltOperation, Ansi, Value)
   QUENBY_XML_ATTR(Operation, Ansi, Value)
   QUENBY_VEXO_DEVICE_STATE_ATTRS
