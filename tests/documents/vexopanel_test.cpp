@@ -20,12 +20,6 @@ TXMLVexoPanelType newPanel(const TempHome& home, const QString& name,
   return LoadVexoPanel(writeFile(home, "Panel.XML", NewVexoPanelDocument(name, model).toLatin1()));
 }
 
-QStringList childTags(pugi::xml_node node) {
-  QStringList tags;
-  for (pugi::xml_node child : node.children()) tags << QString::fromUtf8(child.name());
-  return tags;
-}
-
 QString attribute(pugi::xml_node node, const char* name) {
   return QString::fromUtf8(node.attribute(name).value());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QStringList>
 
 #include "common/temphome.h"
 #include "documents/xml/xmlelement.h"
@@ -18,4 +19,11 @@ inline QString writeFile(const TempHome& home, const QString& name, const QByteA
 inline QString saved(const XmlElement& element) {
   element.OwnerDocument().saveToFile();
   return element.OwnerDocument().fileName();
+}
+
+// The tags of the node's child elements, in document order.
+inline QStringList childTags(pugi::xml_node node) {
+  QStringList tags;
+  for (pugi::xml_node child : node.children()) tags << QString::fromUtf8(child.name());
+  return tags;
 }
