@@ -1,0 +1,32 @@
+#include "documents/xml/templatetext.h"
+
+#include <QFile>
+
+#include "foundation/quenbyerror.h"
+
+QString templateResource(const QString& name) {
+  QFile file(QStringLiteral(":/templates/") + name);
+  if (!file.open(QIODevice::ReadOnly))
+    throw QuenbyError(QStringLiteral("The template %1 is missing").arg(name));
+  return QString::fromLatin1(file.readAll());
+}
+
+QString fillTemplate(const QString& text, const QHash<QString, QString>& values) {
+  QString filled;
+  filled.reserve(text.size() + 1024);
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype open = text.indexOf(u'%', from);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u'%', open + 1);
+    if (close < 0) break;
+    const QString key = text.mid(open + 1, close - open - 1);
+    const auto value = values.constFind(key);
+    if (value == values.constEnd())
+      throw QuenbyError(QStringLiteral("A template names the unknown value %1").arg(key));
+    filled += QStringView(text).mid(from, open - from);
+    filled += *value;
+    from = close + 1;
+  }
+  filled += QStringView(text).mid(from);
+  return filled;
+}
