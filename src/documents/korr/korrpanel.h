@@ -1,0 +1,139 @@
+#pragma once
+
+#include <QString>
+
+#include "documents/conventional/convelements.h"
+#include "documents/xml/xmlelement.h"
+
+// The configuration document of a Korr panel (Korr302, Korr502, Korr1004; the new-panel
+// templates of the other three-, five- and ten-zone conventional models share it), root
+// "Panel". Every attribute is 8-bit text read as stored (a missing one reads "" and is
+// added, empty); every item is addressed by its position.
+//
+// The Brell panel document has the same root tag and opens through this binding without
+// error, its Korr-only attributes reading "": the caller tells the two apart by the panel
+// type recorded in the project.
+namespace korrdoc {
+
+using convdoc::TXMLAccountsType;
+using convdoc::TXMLAccountType;
+using convdoc::TXMLAdvancedConfigurationType;
+using convdoc::TXMLCommentType;
+using convdoc::TXMLContactType;
+using convdoc::TXMLNACZonesType;
+using convdoc::TXMLNACZoneType;
+using convdoc::TXMLPeripheralsType;
+
+// The panel's dialer. SelfCheckDelay holds a test frequency name or the numeric test
+// frequency; AC_Fail_Delay a delay name or a number of hours.
+class TXMLDialerType : public convdoc::KorrDialerAttributes {
+ public:
+  using KorrDialerAttributes::KorrDialerAttributes;
+  QUENBY_XML_CHILD(AdvancedConfiguration, TXMLAdvancedConfigurationType)
+  QUENBY_XML_CHILD(Accounts, TXMLAccountsType)
+};
+
+// An initiating-device circuit, with the relay and coder settings of this family.
+class TXMLIDCZoneType : public convdoc::IDCZoneAttributes {
+ public:
+  using IDCZoneAttributes::IDCZoneAttributes;
+  QUENBY_XML_ATTR(MatrixRRMRelay, Ansi, Text)
+  QUENBY_XML_ATTR(NonLatching, Ansi, Text)
+  QUENBY_XML_ATTR(ServiceDetectorEnable, Ansi, Text)
+  QUENBY_XML_ATTR(Coder1, Ansi, Text)
+  QUENBY_XML_ATTR(Coder2, Ansi, Text)
+  QUENBY_XML_ATTR(Coder3, Ansi, Text)
+  QUENBY_XML_ATTR(Coder4, Ansi, Text)
+};
+
+class TXMLIDCZonesType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(IDCZone, TXMLIDCZoneType)
+};
+
+class TXMLSystemEventType : public convdoc::ActRestoreSystemEventAttributes {
+ public:
+  using ActRestoreSystemEventAttributes::ActRestoreSystemEventAttributes;
+};
+
+class TXMLIDCEventType : public convdoc::ActRestoreEventAttributes {
+ public:
+  using ActRestoreEventAttributes::ActRestoreEventAttributes;
+};
+
+class TXMLNACEventType : public convdoc::ActRestoreEventAttributes {
+ public:
+  using ActRestoreEventAttributes::ActRestoreEventAttributes;
+};
+
+class TXMLSystemType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(SystemEvent, TXMLSystemEventType)
+};
+
+class TXMLIDCType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(IDCEvent, TXMLIDCEventType)
+};
+
+// Unlike the Brell document's, a list of NAC events.
+class TXMLNACType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(NACEvent, TXMLNACEventType)
+};
+
+class TXMLEventsType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_CHILD(System, TXMLSystemType)
+  QUENBY_XML_CHILD(IDC, TXMLIDCType)
+  QUENBY_XML_CHILD(NAC, TXMLNACType)
+};
+
+// The root. StartDate and LastModified are day counts since 30 December 1899 with a
+// decimal point; AccessCode and OldAccessCode only ever hold the enciphered code.
+class TXMLPanelType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ATTR(PanelName, Ansi, Text)
+  QUENBY_XML_ATTR(Model, Ansi, Text)
+  QUENBY_XML_ATTR(StartDate, Ansi, Text)
+  QUENBY_XML_ATTR(LastModified, Ansi, Text)
+  QUENBY_XML_ATTR(Phone, Ansi, Text)
+  QUENBY_XML_ATTR(ResetInhibit, Ansi, Text)
+  QUENBY_XML_ATTR(autoSignalSilenceTimer, Ansi, Text)
+  QUENBY_XML_ATTR(auxPowerReset, Ansi, Text)
+  QUENBY_XML_ATTR(Version, Ansi, Text)
+  QUENBY_XML_ATTR(Dialer_Version, Ansi, Text)
+  QUENBY_XML_ATTR(Revision_Level, Ansi, Text)
+  QUENBY_XML_ATTR(LCDMessage1, Ansi, Text)
+  QUENBY_XML_ATTR(LCDMessage2, Ansi, Text)
+  QUENBY_XML_ATTR(MarketCode, Ansi, Text)
+  QUENBY_XML_ATTR(Validated, Ansi, Text)
+  QUENBY_XML_ATTR(DST, Ansi, Text)
+  QUENBY_XML_ATTR(AccessCode, Ansi, Text)
+  QUENBY_XML_ATTR(OldAccessCode, Ansi, Text)
+  QUENBY_XML_ATTR(ACFailDelay, Ansi, Text)
+  QUENBY_XML_ATTR(PanelOperatingMode, Ansi, Text)
+  QUENBY_XML_ATTR(EnablePasscode, Ansi, Text)
+  QUENBY_XML_ATTR(AutoNACSilence, Ansi, Text)
+  QUENBY_XML_ATTR(RRMCommonMode, Ansi, Text)
+  QUENBY_XML_ATTR(WaterFlowDelay, Ansi, Text)
+  QUENBY_XML_ATTR(DisableLockOut, Ansi, Text)
+  QUENBY_XML_CHILD(Contact, TXMLContactType)
+  QUENBY_XML_CHILD(Comment, TXMLCommentType)
+  QUENBY_XML_CHILD(Dialer, TXMLDialerType)
+  QUENBY_XML_CHILD(NACZones, TXMLNACZonesType)
+  QUENBY_XML_CHILD(IDCZones, TXMLIDCZonesType)
+  QUENBY_XML_CHILD(Events, TXMLEventsType)
+  QUENBY_XML_CHILD(Peripherals, TXMLPeripheralsType)
+};
+
+// Opens a Korr panel document; its root must be Panel.
+TXMLPanelType LoadKorrPanel(const QString& fileName);
+
+}  // namespace korrdoc
