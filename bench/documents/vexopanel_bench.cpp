@@ -126,8 +126,42 @@ void BarePugixml(benchmark::State& state) {
   }
 }
 
+// One loop of `detectors` detectors, each with its three events, parsed once per size.
+const XmlDocumentPtr& detectorDocument(int detectors) {
+  static std::map<int, XmlDocumentPtr> documents;
+  XmlDocumentPtr& doc = documents[detectors];
+  if (!doc) {
+    QByteArray xml = "<VexoPanel><Devices><Loops><Loop><Detectors>";
+    for (int a = 1; a <= detectors; ++a)
+      xml += "<Detector Address=\"" + QByteArray::number(a) +
+             "\" Zone=\"1\"><Events><Event Name=\"Alarm\" CID=\"110\"/>"
+             "<Event Name=\"Disable\" CID=\"570\"/><Event Name=\"Trouble\" CID=\"373\"/>"
+             "</Events></Detector>";
+    xml += "</Detectors><Modules/></Loop></Loops></Devices></VexoPanel>";
+    doc = XmlDocument::parse(xml);
+  }
+  return doc;
+}
+
+// Reading every detector of a long list together with its event list: each level of the
+// nested walk must find its next item in one step.
+void DetectorsWithEvents(benchmark::State& state) {
+  const int detectors = static_cast<int>(state.range(0));
+  const auto panel = bindRoot<TXMLVexoPanelType>(detectorDocument(detectors), "VexoPanel");
+  for (auto _ : state) {
+    const auto list = panel.Get_Devices().Get_Loops().Get_Loop(0).Get_Detectors();
+    for (int i = 0; i < list.Count(); ++i) {
+      const auto detector = list.Get_Detector(i);
+      benchmark::DoNotOptimize(detector.Get_Address());
+      const auto events = detector.Get_Events();
+      for (int e = 0; e < events.Count(); ++e) benchmark::DoNotOptimize(events.Get_Event(e).Get_CID());
+    }
+  }
+}
+
 BENCHMARK(Bindings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BarePugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(DetectorsWithEvents)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's time per run for the closing comparison.
 class Reporter : public benchmark::ConsoleReporter {
@@ -135,7 +169,8 @@ class Reporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
       if ((run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") && run.iterations > 0)
-        secondsPerRun[run.run_name.function_name] =
+        secondsPerRun[run.run_name.function_name +
+                      (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
     ConsoleReporter::ReportRuns(runs);
   }
@@ -157,5 +192,12 @@ int main(int argc, char** argv) {
         "ratio %.2f\n",
         kLoops, kDevicesPerKind, kDevicesPerKind, bindings->second * 1e3, bare->second * 1e3,
         bindings->second / bare->second);
+  const auto small = secondsPerRun.find("DetectorsWithEvents/10000");
+  const auto large = secondsPerRun.find("DetectorsWithEvents/40000");
+  if (small != secondsPerRun.end() && large != secondsPerRun.end() && small->second > 0)
+    std::printf(
+        "detectors with their events: 10000 in %.1f ms, 40000 in %.1f ms, ratio %.2f "
+        "(linear: 4, at most 5)\n",
+        small->second * 1e3, large->second * 1e3, large->second / small->second);
   return 0;
 }

@@ -32,6 +32,19 @@ class TXMLSampleType : public XmlElement {
   QUENBY_XML_ITEMS(Item, TXMLItemType)
 };
 
+// A list whose entries hold lists of their own, like devices with their event lists.
+class TXMLEntryType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(Item, TXMLItemType)
+};
+
+class TXMLListType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ITEMS(Entry, TXMLEntryType)
+};
+
 // Names of the items in order, joined by ",".
 QString itemNames(const TXMLSampleType& root) {
   QStringList names;
@@ -270,6 +283,30 @@ TEST(XmlBinding, NewDocumentsAndSaving) {
 
   EXPECT_THROW(loadDocument<TXMLSampleType>(home.file("missing.XML"), "Sample"), QuenbyError);
   EXPECT_THROW(doc->saveToFile(home.file("no/such/folder/Sample.XML")), QuenbyError);
+}
+
+TEST(XmlBinding, NestedWalkKeepsWhereTheOuterListStands) {
+  // Reading each entry's own items must not make the outer list forget where it stands;
+  // otherwise every next entry is searched from the first one and the walk turns quadratic.
+  constexpr int kEntries = 300;
+  QByteArray xml = "<List>";
+  for (int i = 0; i < kEntries; ++i)
+    xml += "<Entry><Item Name=\"" + QByteArray::number(i) + "\"/><Item Name=\"b\"/></Entry>";
+  xml += "</List>";
+  const XmlDocumentPtr doc = XmlDocument::parse(xml);
+  const auto list = bindRoot<TXMLListType>(doc, "List");
+  const pugi::xml_node listNode = std::as_const(*doc).dom().document_element();
+
+  QStringList names, lost;
+  for (int i = 0, count = list.Count(); i < count; ++i) {
+    const auto entry = list.Get_Entry(i);
+    for (int k = 0, items = entry.Count(); k < items; ++k) names << entry.Get_Item(k).Get_Name();
+    const XmlDocument::ItemHint* hint = doc->findItemHint(listNode, "Entry");
+    if (!hint || hint->index != i || hint->count != kEntries) lost << QString::number(i);
+  }
+  EXPECT_EQ(lost.join(QChar(',')).toStdString(), "");
+  EXPECT_EQ(names.size(), 2 * kEntries);
+  EXPECT_EQ(names.value(2 * 123), "123");
 }
 
 }  // namespace

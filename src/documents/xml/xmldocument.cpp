@@ -233,6 +233,26 @@ std::shared_ptr<XmlDocument> XmlDocument::create() {
   return doc;
 }
 
+XmlDocument::ItemHint* XmlDocument::findItemHint(pugi::xml_node parent, const char* tag) {
+  for (size_t i = 0; i < itemHints_.size(); ++i) {
+    ItemHint& hint = itemHints_[i];
+    if (hint.parent == parent && std::strcmp(hint.tag, tag) == 0) {
+      lastUse_[i] = ++uses_;
+      return &hint;
+    }
+  }
+  return nullptr;
+}
+
+XmlDocument::ItemHint& XmlDocument::itemHint(pugi::xml_node parent, const char* tag) {
+  if (ItemHint* hint = findItemHint(parent, tag)) return *hint;
+  const size_t oldest =
+      static_cast<size_t>(std::min_element(lastUse_.begin(), lastUse_.end()) - lastUse_.begin());
+  lastUse_[oldest] = ++uses_;
+  itemHints_[oldest] = {parent, tag, 0, {}, -1};
+  return itemHints_[oldest];
+}
+
 QString XmlDocument::encoding() const {
   const pugi::xml_node first = dom_.first_child();
   if (first.type() != pugi::node_declaration) return {};

@@ -52,9 +52,10 @@ class XmlDocument {
 
   // Where an item of a collection element was last found, and how many items it has:
   // reading a collection position after position, asking its count each time, then costs
-  // one step per item, not a walk from the first item each time. A few collections at a
-  // time keep their hint (a device list and each device's event list, read in turn). Every
-  // change that may move, add or remove an element forgets them all, except an item
+  // one step per item, not a walk from the first item each time. The collections used most
+  // recently keep their hint, so a walk over a list that reads each item's own lists (a
+  // device list and each device's event list) keeps the hint of every level of the walk.
+  // Every change that may move, add or remove an element forgets them all, except an item
   // appended through its collection, which is counted.
   struct ItemHint {
     pugi::xml_node parent;
@@ -63,10 +64,15 @@ class XmlDocument {
     pugi::xml_node item;   // null when only the count is known
     int count = -1;        // -1 when not known
   };
-  ItemHint& itemHint(pugi::xml_node parent) {
-    return itemHints_[parent.hash_value() % itemHints_.size()];
+  // The hint of the collection, or null when none is kept.
+  ItemHint* findItemHint(pugi::xml_node parent, const char* tag);
+  // The hint of the collection; when none is kept, the slot used least recently, cleared
+  // and given to the collection.
+  ItemHint& itemHint(pugi::xml_node parent, const char* tag);
+  void forgetItemHints() {
+    itemHints_.fill({});
+    lastUse_.fill(0);
   }
-  void forgetItemHints() { itemHints_.fill({}); }
 
  private:
   XmlDocument() = default;
@@ -74,6 +80,8 @@ class XmlDocument {
   pugi::xml_document dom_;
   QString fileName_;
   std::array<ItemHint, 8> itemHints_;
+  std::array<unsigned long long, 8> lastUse_{};  // when each hint was last asked for
+  unsigned long long uses_ = 0;
 };
 
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

@@ -140,29 +140,24 @@ pugi::xml_node XmlElement::childNode(const char* tag) const {
 
 int XmlElement::countItems(const char* tag) const {
   if (!node_) return 0;
-  XmlDocument::ItemHint& hint = document_->itemHint(node_);
-  const bool hinted = hint.parent == node_ && std::strcmp(hint.tag, tag) == 0;
-  if (hinted && hint.count >= 0) return hint.count;
+  XmlDocument::ItemHint& hint = document_->itemHint(node_, tag);
+  if (hint.count >= 0) return hint.count;
   int count = 0;
   for (pugi::xml_node item = node_.child(tag); item; item = item.next_sibling(tag)) ++count;
-  if (hinted)
-    hint.count = count;
-  else
-    hint = {node_, tag, 0, {}, count};
+  hint.count = count;
   return count;
 }
 
 pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
   if (index < 0 || !node_) listError(index);
   // Walk from the item found last in this collection when that is nearer than the first.
-  XmlDocument::ItemHint& hint = document_->itemHint(node_);
-  const bool hinted = hint.parent == node_ && std::strcmp(hint.tag, tag) == 0;
+  XmlDocument::ItemHint& hint = document_->itemHint(node_, tag);
   pugi::xml_node item;
-  if (hinted && hint.item && index >= hint.index) {
+  if (hint.item && index >= hint.index) {
     item = hint.item;
     for (int position = hint.index; item && position < index; ++position)
       item = item.next_sibling(tag);
-  } else if (hinted && hint.item && hint.index - index < index) {
+  } else if (hint.item && hint.index - index < index) {
     item = hint.item;
     for (int position = hint.index; position > index; --position)
       item = item.previous_sibling(tag);
@@ -171,15 +166,16 @@ pugi::xml_node XmlElement::itemNode(const char* tag, int index) const {
     for (int position = 0; item && position < index; ++position) item = item.next_sibling(tag);
   }
   if (!item) listError(index);
-  hint = {node_, tag, index, item, hinted ? hint.count : -1};
+  hint.index = index;
+  hint.item = item;
   return item;
 }
 
 pugi::xml_node XmlElement::addItem(const char* tag) const {
   if (!node_) return {};
   // Appending moves no item, so a hint stays right; only its count grows.
-  XmlDocument::ItemHint& hint = document_->itemHint(node_);
-  if (hint.parent == node_ && std::strcmp(hint.tag, tag) == 0 && hint.count >= 0) ++hint.count;
+  if (XmlDocument::ItemHint* hint = document_->findItemHint(node_, tag); hint && hint->count >= 0)
+    ++hint->count;
   return node_.append_child(tag);
 }
 
