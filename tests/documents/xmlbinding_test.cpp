@@ -262,6 +262,58 @@ TEST(XmlBinding, TextTypesAndLatin1Files) {
                QuenbyError);
 }
 
+TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
+  // Each text either opens, reads Name as "é" and saves to exactly the same bytes (or to
+  // `saved`, which then saves unchanged), or is refused on opening.
+  const struct {
+    const char* what;
+    QByteArray stored;
+    const char* error;  // nullptr when it opens
+    QByteArray saved = {};
+  } cases[] = {
+      {"an attribute that merely ends in \"encoding\"",
+       "<?xml version=\"1.0\" xencoding=\"ISO-8859-1\"?><Sample Name=\"\xC3\xA9\"/>", nullptr},
+      {"an instruction whose name starts with \"xml\" is no declaration",
+       "<?xml-stylesheet encoding=\"ISO-8859-1\"?><Sample Name=\"\xC3\xA9\"/>", nullptr},
+      {"a declaration in capitals", "<?XML version=\"1.0\" encoding=\"latin1\"?><Sample Name=\"\xE9\"/>",
+       nullptr},
+      {"spaces and single quotes in the declaration",
+       "<?xml version='1.0'  encoding = 'latin1' ?><Sample Name=\"\xE9\"/>", nullptr,
+       "<?xml version=\"1.0\" encoding=\"latin1\"?><Sample Name=\"\xE9\"/>"},
+      {"a mark and a Latin-1 declaration: UTF-8, the mark kept",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Sample Name=\"\xC3\xA9\"/>",
+       nullptr},
+      {"a mark and an encoding we do not write",
+       "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"windows-1252\"?><Sample Name=\"\xC3\xA9\"/>",
+       nullptr},
+      {"a mark without declaration", "\xEF\xBB\xBF<Sample Name=\"\xC3\xA9\"/>", nullptr},
+      {"a reference to a surrogate", "<Sample Name=\"&#xD800;\"/>",
+       "Character reference to an invalid character (line 1, position 2)"},
+      {"a reference beyond U+10FFFF under a UTF-8 declaration",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Sample>&#1114112;</Sample>",
+       "Character reference to an invalid character (line 2, position 9)"},
+      {"a reference to a surrogate in a Latin-1 text",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Sample Name=\"&#xDFFF;\"/>",
+       "Character reference to an invalid character (line 1, position 45)"},
+      {"a declared encoding that is neither UTF-8 nor Latin-1",
+       "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Sample/>", "Unsupported encoding \"UTF-16\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString error;
+    try {
+      const XmlDocumentPtr doc = XmlDocument::parse(c.stored);
+      EXPECT_EQ(bindRoot<TXMLSampleType>(doc, "Sample").Get_Name(), QString::fromUtf8("\u00e9"));
+      const QByteArray saved = c.saved.isNull() ? c.stored : c.saved;
+      EXPECT_EQ(doc->toBytes(), saved);
+      EXPECT_EQ(XmlDocument::parse(saved)->toBytes(), saved);
+    } catch (const QuenbyError& e) {
+      error = e.text();
+    }
+    EXPECT_EQ(error.toStdString(), c.error ? c.error : "");
+  }
+}
+
 TEST(XmlBinding, NewDocumentsAndSaving) {
   TempHome home;
   const XmlDocumentPtr doc = XmlDocument::create();

@@ -26,15 +26,37 @@ Charset charsetOf(const QString& encodingName) {
 
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 
-// The encoding named by the declaration at the start of raw file bytes, if any.
+// The encoding named by the declaration that opens the raw file bytes (after a byte-order
+// mark), read as the parser reads a declaration: a processing instruction whose target is
+// "xml" in any letter case, then name="value" pairs. Empty when there is no declaration or
+// it names no encoding. The parsed declaration is checked against this afterwards.
 QString declaredEncoding(const QByteArray& bytes) {
-  const QByteArray head = bytes.left(512);
-  if (!head.startsWith("<?xml")) return {};
-  const int end = head.indexOf("?>");
-  if (end < 0) return {};
-  static const QRegularExpression encoding(R"(encoding\s*=\s*["']([^"']*)["'])");
-  const auto match = encoding.match(QString::fromLatin1(head.left(end)));
-  return match.hasMatch() ? match.captured(1) : QString();
+  qsizetype i = bytes.startsWith(kUtf8Bom) ? 3 : 0;
+  const qsizetype size = bytes.size();
+  const auto space = [&](qsizetype at) {
+    return at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' ||
+                         bytes[at] == '\n');
+  };
+  // "<?xml-stylesheet ...?>" or "<?xmlfoo?>" is another instruction, "<?xml?>" names nothing.
+  if (bytes.mid(i, 5).toLower() != "<?xml" || !space(i + 5)) return {};
+  i += 5;
+  for (;;) {
+    while (space(i)) ++i;
+    const qsizetype name = i;
+    while (i < size && !space(i) && bytes[i] != '=' && bytes[i] != '?' && bytes[i] != '"' &&
+           bytes[i] != '\'')
+      ++i;
+    const QByteArray attribute = bytes.mid(name, i - name);
+    while (space(i)) ++i;
+    if (attribute.isEmpty() || i >= size || bytes[i] != '=') return {};
+    ++i;
+    while (space(i)) ++i;
+    if (i >= size || (bytes[i] != '"' && bytes[i] != '\'')) return {};
+    const qsizetype end = bytes.indexOf(bytes[i], i + 1);
+    if (end < 0) return {};
+    if (attribute == "encoding") return QString::fromLatin1(bytes.mid(i + 1, end - i - 1));
+    i = end + 1;
+  }
 }
 
 struct ByteWriter : pugi::xml_writer {
@@ -111,23 +133,23 @@ struct Fault {
 };
 
 // Offset of the first byte that is not part of well-formed UTF-8, or -1.
-ptrdiff_t invalidUtf8At(const QByteArray& text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
-  const qsizetype size = text.size();
-  for (qsizetype i = 0; i < size;) {
+ptrdiff_t invalidUtf8At(const char* text, size_t size) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  for (size_t i = 0; i < size;) {
     const unsigned char lead = bytes[i];
     int length = 1;
     char32_t code = lead, lowest = 0;
     if (lead >= 0xF0 && lead <= 0xF4) length = 4, code = lead & 0x07, lowest = 0x10000;
     else if (lead >= 0xE0 && lead <= 0xEF) length = 3, code = lead & 0x0F, lowest = 0x800;
     else if (lead >= 0xC2 && lead <= 0xDF) length = 2, code = lead & 0x1F, lowest = 0x80;
-    else if (lead >= 0x80) return i;
-    if (i + length > size) return i;
+    else if (lead >= 0x80) return static_cast<ptrdiff_t>(i);
+    if (i + length > size) return static_cast<ptrdiff_t>(i);
     for (int k = 1; k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return i;
+      if ((bytes[i + k] & 0xC0) != 0x80) return static_cast<ptrdiff_t>(i);
       code = (code << 6) | (bytes[i + k] & 0x3F);
     }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return i;
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return static_cast<ptrdiff_t>(i);
     i += length;
   }
   return -1;
@@ -195,6 +217,25 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
   return duplicates.fault;
 }
 
+// A character reference is turned into UTF-8 by the parser whatever character it names; one
+// to a surrogate or beyond U+10FFFF yields bytes that are no UTF-8, and a file saved with
+// them could never be opened again. The values of a text holding references are checked.
+Fault characterReferenceFault(pugi::xml_document& dom) {
+  struct Walker : pugi::xml_tree_walker {
+    Fault fault;
+    bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
+    bool for_each(pugi::xml_node& node) override {
+      bool bad = node.type() == pugi::node_pcdata && invalid(node.value());
+      for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
+        bad = invalid(a.value());
+      if (bad) fault = {"Character reference to an invalid character", node.offset_debug()};
+      return !bad;
+    }
+  } walker;
+  dom.traverse(walker);
+  return walker.fault;
+}
+
 }  // namespace
 
 std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
@@ -205,19 +246,26 @@ std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
 }
 
 std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const QString& fileName) {
-  // A byte-order mark says UTF-8 whatever the declaration says.
-  const bool latin1 =
-      !bytes.startsWith(kUtf8Bom) && charsetOf(declaredEncoding(bytes)) == Charset::Latin1;
+  // A byte-order mark says UTF-8 whatever the declaration says, on opening and on saving.
+  const bool mark = bytes.startsWith(kUtf8Bom);
+  const Charset charset = mark ? Charset::Utf8 : charsetOf(declaredEncoding(bytes));
+  const bool latin1 = charset == Charset::Latin1;
   const QByteArray utf8 = latin1 ? latin1ToUtf8(bytes) : bytes;
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
+  doc->byteOrderMark_ = mark;
   Fault fault;
-  if (const ptrdiff_t invalid = latin1 ? -1 : invalidUtf8At(utf8); invalid >= 0) {
+  if (const ptrdiff_t invalid = latin1 ? -1 : invalidUtf8At(utf8.constData(), size_t(utf8.size()));
+      invalid >= 0) {
     fault = {"Invalid UTF-8 byte sequence", invalid};
   } else {
     const pugi::xml_parse_result result = doc->dom_.load_buffer(
         utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_full, pugi::encoding_utf8);
-    fault = result ? wellFormednessFault(doc->dom_, utf8.startsWith(kUtf8Bom) ? 3 : 0)
+    fault = result ? wellFormednessFault(doc->dom_, mark ? 3 : 0)
                    : Fault{QString::fromUtf8(result.description()), result.offset};
+    // Saving encodes by the parsed declaration: it must say what the text was read as.
+    if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
+      fault = {"The encoding declaration cannot be read", 0};
+    if (fault.reason.isEmpty() && utf8.contains("&#")) fault = characterReferenceFault(doc->dom_);
   }
   if (!fault.reason.isEmpty()) {
     const QString reason = parseError(fault.reason, fault.offset, utf8);
@@ -261,7 +309,9 @@ QString XmlDocument::encoding() const {
 
 QByteArray XmlDocument::toBytes() const {
   ByteWriter writer;
+  if (byteOrderMark_) writer.bytes = kUtf8Bom;
   dom_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  if (byteOrderMark_) return writer.bytes;
   return charsetOf(encoding()) == Charset::Latin1 ? utf8ToLatin1(writer.bytes) : writer.bytes;
 }
 

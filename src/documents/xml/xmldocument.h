@@ -11,7 +11,8 @@
 // from and the encoding its declaration names. pugixml holds the tree in UTF-8; a document
 // declared ISO-8859-1 is converted from Latin-1 on loading and back to Latin-1 on saving,
 // where a character beyond Latin-1 is written as a character reference. A document without
-// a declared encoding, or declared UTF-8, is stored as UTF-8.
+// a declared encoding, or declared UTF-8, is stored as UTF-8, and so is a document that
+// opens with a UTF-8 byte-order mark, which it keeps, whatever its declaration names.
 //
 // Whitespace between elements is dropped on loading and nothing is indented on saving;
 // comments, processing instructions and unknown elements and attributes are kept.
@@ -20,7 +21,8 @@
 class XmlDocument {
  public:
   // Parses a file at once. A missing or unreadable file, a file that is not well-formed
-  // and a file without a root element fail with a QuenbyError carrying the parser's
+  // (a character reference to no character included), a file whose declared encoding is
+  // neither UTF-8 nor Latin-1 and a file without a root element fail with a QuenbyError carrying the parser's
   // reason, line and position. The document remembers the file name for saving.
   static std::shared_ptr<XmlDocument> load(const QString& fileName);
   // The same for bytes in memory (a template text); `fileName` is only remembered.
@@ -79,6 +81,7 @@ class XmlDocument {
 
   pugi::xml_document dom_;
   QString fileName_;
+  bool byteOrderMark_ = false;
   std::array<ItemHint, 8> itemHints_;
   std::array<unsigned long long, 8> lastUse_{};  // when each hint was last asked for
   unsigned long long uses_ = 0;
