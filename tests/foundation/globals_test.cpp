@@ -61,6 +61,28 @@ TEST(Globals, DeviceTypeNameForChannel) {
   CurrentChannel = saved;
 }
 
+TEST(Globals, ModelDisplayName) {
+  struct Case {
+    TChannel channel;
+    const char* model;
+    const char* shown;
+  } cases[] = {
+      {TChannel::Vexo_Mavro, "Drosk2_PHCOS", "PHCOS"}, {TChannel::Vexo_Yorl, "Drosk2_PHCOS", "PHCD"},
+      {TChannel::Vexo_Yorl, "Drosk2_COS", "COD"},      {TChannel::Vexo_Tarn, "Tarn_PHD", "PHD"},
+      {TChannel::Vexo_Mavro, "Drosk_RZI_NAC", "RZI_NAC"}, {TChannel::Vexo_Mavro, "drosk_phs", "phs"},
+      // only the first occurrence of each family word goes
+      {TChannel::Vexo_Mavro, "Tarn_Tarn_X", "Tarn_X"},  {TChannel::Vexo_Mavro, "INVALID_MODEL", "INVALID_MODEL"},
+      // the family word goes wherever it stands
+      {TChannel::Vexo_Mavro, "XDrosk_Y", "XY"},
+  };
+  const TChannel saved = CurrentChannel;
+  for (const Case& c : cases) {
+    CurrentChannel = c.channel;
+    EXPECT_EQ(ModelDisplayName(c.model), c.shown) << c.model;
+  }
+  CurrentChannel = saved;
+}
+
 TEST(BasePropertyList, KeysIgnoreLetterCase) {
   TBasePropertyList cache;
   const QStringList first{"Name", "Address"};

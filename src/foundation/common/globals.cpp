@@ -58,4 +58,13 @@ QString DeviceTypeNameForChannel(const QString& name) {
   return name;
 }
 
+QString ModelDisplayName(const QString& modelName) {
+  QString name = modelName;
+  for (const char* family : {"Drosk_", "Drosk2_", "Tarn_"}) {
+    const qsizetype at = name.indexOf(QLatin1String(family), 0, Qt::CaseInsensitive);
+    if (at >= 0) name.remove(at, qstrlen(family));
+  }
+  return DeviceTypeNameForChannel(name);
+}
+
 QString GetExeFileVersion() { return QStringLiteral(QUENBY_VERSION).left(5); }

@@ -31,6 +31,11 @@ void SetFourLoopPanel(TPanelType panelType);
 // its carbon-monoxide types "...COD" instead of "...COS". Compared exactly.
 QString DeviceTypeNameForChannel(const QString& name);
 
+// The short name shown for a device model: the first "Drosk_", then the first "Drosk2_", then
+// the first "Tarn_" removed from the model's value name (letter case ignored), then shown as
+// the current channel names it (DeviceTypeNameForChannel).
+QString ModelDisplayName(const QString& modelName);
+
 // The program's version as "major.minor.patch", at most five characters; it names the
 // single-instance lock.
 QString GetExeFileVersion();
