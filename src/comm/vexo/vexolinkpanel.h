@@ -1,0 +1,19 @@
+#pragma once
+
+// What a link reads of the expected panel it serves: the panel settings (password,
+// connection type), the serial and TCP/IP line settings and the panel model. The panel
+// object provides it.
+
+class TPropVexoPanel;
+class TPropVexoComPort;
+class TPropTCPIP;
+
+class VexoLinkPanel {
+ public:
+  virtual ~VexoLinkPanel() = default;
+  virtual TPropVexoPanel* PropPanel() = 0;
+  virtual TPropVexoComPort* PropComPort() = 0;
+  virtual TPropTCPIP* PropTCPIP() = 0;
+  // The panel's model as a TPanelType ordinal; bits above the seventh carry no model.
+  virtual int Panel_Type() = 0;
+};

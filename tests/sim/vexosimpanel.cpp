@@ -1,0 +1,124 @@
+#include "sim/vexosimpanel.h"
+
+namespace {
+
+QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+
+quint16 word(const QByteArray& bytes, int at) {
+  if (at + 1 >= bytes.size()) return 0;
+  return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
+}
+
+quint8 byteAt(const QByteArray& bytes, int at) {
+  return at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
+}
+
+}  // namespace
+
+QByteArray VexoSimPanel::reply(quint8 tag, const QByteArray& content) {
+  const int length = 3 + content.size();
+  QByteArray out;
+  out.append(static_cast<char>(length >> 8));
+  out.append(static_cast<char>(length & 0xFF));
+  out.append(static_cast<char>(tag));
+  out.append(content);
+  return out;
+}
+
+QByteArray VexoSimPanel::refusal(quint8 tag, quint8 reason) {
+  QByteArray content;
+  content.append(static_cast<char>(0xFF));
+  content.append(static_cast<char>(reason));
+  return reply(tag, content);
+}
+
+int VexoSimPanel::deviceRecordSize() const {
+  if (dbVersion <= 13) return 199;
+  if (dbVersion <= 15) return 237;
+  return 247;
+}
+
+QByteArray VexoSimPanel::record(quint8 dest, quint8 loop, quint16 device) const {
+  const auto found = memory_.find({dest, loop, device});
+  if (found != memory_.end()) return found.value();
+  switch (dest) {
+    case 0: return zeros(120);
+    case 1: return zeros(135);
+    case 3: return zeros(108);
+    case 4:
+    case 5: return zeros(92);
+    default: return zeros(deviceRecordSize());
+  }
+}
+
+void VexoSimPanel::setRecord(quint8 dest, quint8 loop, quint16 device, const QByteArray& data) {
+  memory_[{dest, loop, device}] = data;
+}
+
+QByteArray VexoSimPanel::answer(const QByteArray& request) {
+  if (request.size() < 4 || word(request, 0) != request.size()) return {};
+  SimRequest logged{byteAt(request, 2), byteAt(request, 3), request.mid(4)};
+  requests_.push_back(logged);
+  bool refuse = false;
+  quint8 reason = 0;
+  const QByteArray body = content(logged, &refuse, &reason);
+  return refuse ? refusal(logged.tag, reason) : reply(logged.tag, body);
+}
+
+QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8* reason) {
+  const QByteArray& p = request.payload;
+  switch (request.command) {
+    case 0x86:  // Initiate Session
+    case 0x9D:  // Start CLI
+      if (p.left(4) != password) {
+        *refuse = true;
+        *reason = 3;
+        return {};
+      }
+      if (callBack) return QByteArray::fromHex("0002");
+      sessionOpen_ = true;
+      return QByteArray::fromHex("0001");
+    case 0x81: {  // Status Request
+      QByteArray status = zeros(65);
+      status[0] = static_cast<char>(modelCode);
+      for (int i = 0; i < 3; ++i) status[1 + i] = static_cast<char>(firmware[i]);
+      status[7] = static_cast<char>(dbVersion);
+      status[29] = static_cast<char>(brand);
+      return status;
+    }
+    case 0x83:  // Configuration Download
+      if (refuseWrites) {
+        *refuse = true;
+        *reason = 4;
+        return {};
+      }
+      setRecord(byteAt(p, 0), byteAt(p, 1), word(p, 2), p.mid(4));
+      return zeros(1);
+    case 0x84:  // Configuration Upload
+      return record(byteAt(p, 0), byteAt(p, 1), word(p, 2));
+    case 0x85:  // Terminate Communications
+      sessionOpen_ = false;
+      return zeros(1);
+    case 0x9F: {  // Internal Point Range
+      const quint8 category = byteAt(p, 0);
+      const auto range = pointRanges.value(category, {0xFFFF, 0xFFFF});
+      QByteArray out(1, static_cast<char>(category));
+      for (const quint16 v : {range.first, range.second}) {
+        out.append(static_cast<char>(v >> 8));
+        out.append(static_cast<char>(v & 0xFF));
+      }
+      return out;
+    }
+    case 0x9C: return zeros(dbVersion > 17 ? 84 : 66);  // Valid Device List
+    case 0x97: return zeros(126);                       // Device Actual Configuration
+    case 0x98: return zeros(28);                        // Loop Progress
+    case 0x9A: return zeros(30);                        // Mapping Errors
+    case 0x9B: return zeros(55);                        // Message Counters
+    case 0x93: return zeros(10);                        // Analog System Status
+    case 0x91:                                          // Device Status: no devices
+    case 0x92:                                          // Device Sensitivity: no devices
+      return p.mid(2, 2) + p.mid(1, 1);
+    case 0xA0: return QByteArray(1, static_cast<char>(dbVersion));
+    default: return {};  // history and walk-test pages, loop device status: none stored
+  }
+}

@@ -1,0 +1,212 @@
+#include "sim/vexosimulator.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <optional>
+
+#include <QSocketNotifier>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+constexpr quint8 kStart = 0x7E;
+constexpr quint8 kEnd = 0x7C;
+constexpr quint8 kEscape = 0x7D;
+
+void appendEscaped(QByteArray& out, quint8 b) {
+  if (b == kStart || b == kEnd || b == kEscape) {
+    out.append(static_cast<char>(kEscape));
+    out.append(static_cast<char>(b ^ 0x20));
+  } else {
+    out.append(static_cast<char>(b));
+  }
+}
+}  // namespace
+
+VexoSimulator::VexoSimulator(QObject* parent) : QObject(parent) {}
+
+VexoSimulator::~VexoSimulator() {
+  delete ptyNotifier_;
+  if (ptyMaster_ >= 0) ::close(ptyMaster_);
+  if (ptySlave_ >= 0) ::close(ptySlave_);
+}
+
+// Bit by bit, so the simulator shares no code with the link it talks to.
+quint16 VexoSimulator::crc(const QByteArray& bytes) {
+  quint16 value = 0x2112;
+  for (const char c : bytes) {
+    value ^= static_cast<quint8>(c);
+    for (int bit = 0; bit < 8; ++bit) value = (value & 1) ? (value >> 1) ^ 0xA001 : value >> 1;
+  }
+  return value;
+}
+
+QByteArray VexoSimulator::frame(const QByteArray& dataStream, bool flipCrc) {
+  quint16 sum = crc(dataStream);
+  if (flipCrc) sum ^= 0x00FF;
+  QByteArray out(1, static_cast<char>(kStart));
+  for (const char c : dataStream) appendEscaped(out, static_cast<quint8>(c));
+  appendEscaped(out, static_cast<quint8>(sum >> 8));
+  appendEscaped(out, static_cast<quint8>(sum & 0xFF));
+  out.append(static_cast<char>(kEnd));
+  return out;
+}
+
+quint16 VexoSimulator::listenTcp() {
+  server_ = new QTcpServer(this);
+  if (!server_->listen(QHostAddress::LocalHost, 0)) return 0;
+  connect(server_, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
+      if (client_) client_->deleteLater();
+      client_ = socket;
+      tcpBuffer_.clear();
+      connect(socket, &QTcpSocket::readyRead, this, &VexoSimulator::tcpBytes);
+    }
+  });
+  return server_->serverPort();
+}
+
+QString VexoSimulator::openPty() {
+  char name[256] = {};
+  if (::openpty(&ptyMaster_, &ptySlave_, name, nullptr, nullptr) != 0) return {};
+  // Raw on both sides: no echo, no line editing, every byte passed as it is. The simulator
+  // keeps the program's side open too, so the line survives the program closing it.
+  termios settings{};
+  if (::tcgetattr(ptySlave_, &settings) == 0) {
+    ::cfmakeraw(&settings);
+    ::tcsetattr(ptySlave_, TCSANOW, &settings);
+  }
+  ::fcntl(ptyMaster_, F_SETFL, ::fcntl(ptyMaster_, F_GETFL) | O_NONBLOCK);
+  ptyNotifier_ = new QSocketNotifier(ptyMaster_, QSocketNotifier::Read);
+  connect(ptyNotifier_, &QSocketNotifier::activated, this, [this] {
+    char buffer[1024];
+    const ssize_t n = ::read(ptyMaster_, buffer, sizeof buffer);
+    if (n > 0) serialBytes(QByteArray(buffer, static_cast<int>(n)));
+  });
+  return QString::fromLocal8Bit(name);
+}
+
+void VexoSimulator::tcpBytes() {
+  if (!client_) return;
+  tcpBuffer_.append(client_->readAll());
+  while (tcpBuffer_.size() >= 2) {
+    const int length = (static_cast<quint8>(tcpBuffer_[0]) << 8) | static_cast<quint8>(tcpBuffer_[1]);
+    if (length < 4) {
+      ++badRequests_;
+      tcpBuffer_.clear();
+      return;
+    }
+    if (tcpBuffer_.size() < length) return;
+    const QByteArray request = tcpBuffer_.left(length);
+    tcpBuffer_.remove(0, length);
+    handleRequest(Line::Tcp, request);
+  }
+}
+
+void VexoSimulator::serialBytes(const QByteArray& bytes) {
+  for (const char c : bytes) {
+    const quint8 b = static_cast<quint8>(c);
+    if (!inFrame_) {
+      if (b == kStart) {
+        inFrame_ = true;
+        serialBuffer_.clear();
+      }
+      continue;
+    }
+    if (b != kEnd) {
+      serialBuffer_.append(c);
+      continue;
+    }
+    inFrame_ = false;
+    QByteArray body;
+    for (qsizetype i = 0; i < serialBuffer_.size(); ++i) {
+      quint8 v = static_cast<quint8>(serialBuffer_[i]);
+      if (v == kEscape && i + 1 < serialBuffer_.size()) v = static_cast<quint8>(serialBuffer_[++i]) ^ 0x20;
+      body.append(static_cast<char>(v));
+    }
+    if (body.size() < 6) {
+      ++badRequests_;
+      continue;
+    }
+    const QByteArray data = body.left(body.size() - 2);
+    const quint16 sum = static_cast<quint16>((static_cast<quint8>(body[body.size() - 2]) << 8) |
+                                             static_cast<quint8>(body[body.size() - 1]));
+    if (sum != crc(data)) {
+      ++badRequests_;
+      continue;
+    }
+    handleRequest(Line::Serial, data);
+  }
+}
+
+void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
+  QByteArray reply = panel.answer(dataStream);
+  if (reply.isEmpty()) {
+    ++badRequests_;
+    return;
+  }
+  const quint8 tag = static_cast<quint8>(dataStream[2]);
+  std::optional<Fault> fault;
+  if (!faults_.empty()) {
+    fault = faults_.front();
+    faults_.pop_front();
+  }
+  const FaultKind kind = fault ? fault->kind : FaultKind::Delay;
+  const int value = fault ? fault->value : 0;
+  if (fault && kind == FaultKind::Nack) reply = VexoSimPanel::refusal(tag, static_cast<quint8>(value));
+  if (fault && kind == FaultKind::OldTag) reply[2] = static_cast<char>(tag - 1);
+  const QByteArray wire =
+      line == Line::Serial ? frame(reply, fault && kind == FaultKind::CrcFlip) : reply;
+  emit requestAnswered();
+  if (!fault) {
+    send(line, wire);
+    return;
+  }
+  switch (kind) {
+    case FaultKind::Drop:
+      return;
+    case FaultKind::Delay:
+      QTimer::singleShot(value, this, [this, line, wire] { send(line, wire); });
+      return;
+    case FaultKind::Split:
+      writeLine(line, held_ + wire.left(value));
+      held_.clear();
+      QTimer::singleShot(20, this, [this, line, rest = wire.mid(value)] { writeLine(line, rest); });
+      return;
+    case FaultKind::Join:
+      held_ += wire;
+      return;
+    case FaultKind::StrayByte:
+      send(line, QByteArray(1, static_cast<char>(value)) + wire);
+      return;
+    default:
+      send(line, wire);
+  }
+}
+
+void VexoSimulator::send(Line line, const QByteArray& bytes) {
+  writeLine(line, held_ + bytes);
+  held_.clear();
+}
+
+void VexoSimulator::writeLine(Line line, const QByteArray& bytes) {
+  if (line == Line::Tcp) {
+    if (client_) {
+      client_->write(bytes);
+      client_->flush();
+    }
+    return;
+  }
+  if (ptyMaster_ >= 0) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(ptyMaster_, bytes.constData() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += n;
+    }
+  }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+// An addressable panel on loopback TCP (unframed packets) and on a pseudo-terminal (serial
+// frames), with injectable faults. Each fault applies to one reply, in the order injected.
+
+#include <QObject>
+#include <QPointer>
+#include <deque>
+#include <memory>
+
+#include "sim/vexosimpanel.h"
+
+class QSocketNotifier;
+class QTcpServer;
+class QTcpSocket;
+
+class VexoSimulator : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class FaultKind {
+    Drop,       // no reply
+    Delay,      // reply after `value` milliseconds
+    CrcFlip,    // serial only: the checksum's low byte inverted
+    Nack,       // a refusal with reason `value` instead of the reply
+    OldTag,     // the reply carries the tag before the request's
+    Split,      // the first `value` bytes, then the rest in a later write
+    Join,       // held back and written together with the next reply
+    StrayByte,  // the byte `value` written just before the reply
+  };
+  struct Fault {
+    FaultKind kind;
+    int value = 0;
+  };
+
+  explicit VexoSimulator(QObject* parent = nullptr);
+  ~VexoSimulator() override;
+
+  VexoSimPanel panel;
+
+  // Listens on 127.0.0.1 at a port the system chooses; returns it (0 on failure).
+  quint16 listenTcp();
+  // Opens a pseudo-terminal pair in raw mode; returns the path of the side a program opens
+  // (empty on failure).
+  QString openPty();
+
+  void inject(Fault fault) { faults_.push_back(fault); }
+  const std::vector<SimRequest>& requests() const { return panel.requests(); }
+  // Requests whose frame or length was bad (not answered).
+  int badRequests() const { return badRequests_; }
+
+  // The serial frame of a data stream: start byte, escaped body and checksum, end byte.
+  static QByteArray frame(const QByteArray& dataStream, bool flipCrc = false);
+  static quint16 crc(const QByteArray& bytes);
+
+ signals:
+  void requestAnswered();
+
+ private:
+  enum class Line { Tcp, Serial };
+  void handleRequest(Line line, const QByteArray& dataStream);
+  void send(Line line, const QByteArray& bytes);
+  void writeLine(Line line, const QByteArray& bytes);
+  void serialBytes(const QByteArray& bytes);
+  void tcpBytes();
+
+  std::deque<Fault> faults_;
+  QByteArray held_;  // a joined reply waiting for the next one, already in wire form
+  int badRequests_ = 0;
+
+  QTcpServer* server_ = nullptr;
+  QPointer<QTcpSocket> client_;
+  QByteArray tcpBuffer_;
+
+  int ptyMaster_ = -1;
+  int ptySlave_ = -1;
+  QSocketNotifier* ptyNotifier_ = nullptr;
+  QByteArray serialBuffer_;
+  bool inFrame_ = false;
+};
