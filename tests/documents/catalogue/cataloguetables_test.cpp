@@ -32,29 +32,64 @@ struct BuiltInTable {
 
 const std::vector<BuiltInTable>& builtInTables() {
   static const std::vector<BuiltInTable> tables = {
-      {"tblModels.XML", DefaultModelsDocument, "Models", "Model", 84,
+      {"tblModels.XML",
+       DefaultModelsDocument,
+       "Models",
+       "Model",
+       84,
        {"ModelID", "PanelModelID", "SlideSwitch", "Brand", "Name", "Detector", "NumberAddresses",
         "FamilyType", "HardwareType", "ModelName"}},
-      {"tblModelsSefti.XML", DefaultModelsSeftiDocument, "Models", "Model", 63,
+      {"tblModelsSefti.XML",
+       DefaultModelsSeftiDocument,
+       "Models",
+       "Model",
+       63,
        {"ModelID", "PanelModelID", "SlideSwitch", "Brand", "Name", "Detector", "NumberAddresses",
         "FamilyType", "HardwareType", "ModelName"}},
-      {"tblModelAddress.XML", DefaultModelAddressDocument, "ModelAddress", "Model", 155,
+      {"tblModelAddress.XML",
+       DefaultModelAddressDocument,
+       "ModelAddress",
+       "Model",
+       155,
        {"ModelID", "Address", "DevTypeListID", "DependentAddress", "DefaultDeviceTypeID"}},
-      {"tblDeviceTypes.XML", DefaultDeviceTypesDocument, "DeviceTypes", "DeviceType", 149,
+      {"tblDeviceTypes.XML",
+       DefaultDeviceTypesDocument,
+       "DeviceTypes",
+       "DeviceType",
+       149,
        {"DeviceTypeID", "DeviceType", "UserDeviceType"}},
-      {"tblDeviceTypeLists.XML", DefaultDevTypeListsDocument, "DevTypeLists", "DevTypeList", 496,
+      {"tblDeviceTypeLists.XML",
+       DefaultDevTypeListsDocument,
+       "DevTypeLists",
+       "DevTypeList",
+       496,
        {"DevTypeListID", "DeviceTypeID", "Market", "MatchKeyID", "PanelModelID"}},
-      {"tblModelProperties.XML", DefaultModelPropertiesDocument, "ModelProperties",
-       "ModelProperty", 491,
+      {"tblModelProperties.XML",
+       DefaultModelPropertiesDocument,
+       "ModelProperties",
+       "ModelProperty",
+       491,
        {"PanelModelID", "DeviceTypeID", "PropertyListID", "OutputInput", "Personality",
         "ActiveType", "Active2Type", "Active3Type", "TroubleType", "ModTimer", "AltActiveType",
         "AltActive3Type", "AltPersonality"}},
-      {"tblPropertyLists.XML", DefaultPropertyListsDocument, "PropertyLists", "PropertyList", 89,
+      {"tblPropertyLists.XML",
+       DefaultPropertyListsDocument,
+       "PropertyLists",
+       "PropertyList",
+       89,
        {"PropertyListID", "PropertyTypeID", "PropertySetID", "DefaultIndex"}},
-      {"tblPropertyTypes.XML", DefaultPropertyTypesDocument, "PropertyTypes", "PropertyType", 9,
+      {"tblPropertyTypes.XML",
+       DefaultPropertyTypesDocument,
+       "PropertyTypes",
+       "PropertyType",
+       9,
        {"PropertyTypeID", "Name"}},
-      {"tblPropertyValues.XML", DefaultPropertyValuesDocument, "PropertyValues", "PropertyValue",
-       49, {"PropertyTypeID", "PropertySetID", "Index", "Name", "Value"}},
+      {"tblPropertyValues.XML",
+       DefaultPropertyValuesDocument,
+       "PropertyValues",
+       "PropertyValue",
+       49,
+       {"PropertyTypeID", "PropertySetID", "Index", "Name", "Value"}},
   };
   return tables;
 }
@@ -188,12 +223,11 @@ TEST(CatalogueTables, BadFilesFailToOpenOrToRead) {
   EXPECT_EQ(errorText([&] { LoadModels(wrongRoot); }), "Interface not supported");
 
   const QString rows = writeFile(
-      home, "rows.XML",
-      R"(<Models><Model ModelID="" PanelModelID="x" SlideSwitch="1"/></Models>)");
+      home, "rows.XML", R"(<Models><Model ModelID="" PanelModelID="x" SlideSwitch="1"/></Models>)");
   const TXMLModelType row = LoadModels(rows).Get_Model(0);
   EXPECT_EQ(row.Get_SlideSwitch(), 1);
   EXPECT_NE(errorText([&] { row.Get_ModelID(); }), "(no error)");       // empty
   EXPECT_NE(errorText([&] { row.Get_PanelModelID(); }), "(no error)");  // no number
   EXPECT_NE(errorText([&] { row.Get_Brand(); }), "(no error)");         // missing
-  EXPECT_EQ(row.Get_Name(), "");                                         // a text never fails
+  EXPECT_EQ(row.Get_Name(), "");                                        // a text never fails
 }

@@ -1,0 +1,629 @@
+#include "model/properties/vexo/defaultdevices.h"
+
+#include <utility>
+
+#include "documents/catalogue/catalogue.h"
+#include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/quenbyerror.h"
+
+TDefaultDevices* DefaultDevices = nullptr;
+
+// The rows, read once when the tables are opened: a row missing an integer fails then, not
+// halfway through applying the catalogue to a device.
+struct TDefaultDevices::ModelRow {
+  int ModelID, PanelModelID, Brand;
+  QString Name;
+  int Detector, NumberAddresses, FamilyType, HardwareType;
+};
+
+struct TDefaultDevices::ModelAddressRow {
+  int ModelID, Address, DevTypeListID, DependentAddress, DefaultDeviceTypeID;
+};
+
+struct TDefaultDevices::DevTypeListRow {
+  int DevTypeListID, DeviceTypeID, Market, MatchKeyID, PanelModelID;
+};
+
+struct TDefaultDevices::ModelPropertyRow {
+  int PropertyListID, OutputInput, Personality, ActiveType, Active2Type, Active3Type, TroubleType,
+      ModTimer, AltActiveType, AltPersonality, AltActive3Type;
+};
+
+namespace {
+
+struct PropertyListRow {
+  int PropertyTypeID, PropertySetID, DefaultIndex;
+};
+
+struct PropertyValueRow {
+  int PropertyTypeID, PropertySetID, Index;
+  QString Name;
+};
+
+// Keys are decimal numbers joined without a separator ("7612" for model 76, address 12), so
+// that the tables must keep them apart as the panels' own tools do.
+QString joined(int a, int b) { return QString::number(a) + QString::number(b); }
+
+template <typename Key, typename Row>
+void addUnique(QHash<Key, Row>& dictionary, const Key& key, Row row) {
+  if (dictionary.contains(key)) throw QuenbyError(QStringLiteral("Duplicates not allowed"));
+  dictionary.insert(key, std::move(row));
+}
+
+// Positions within runs of rows of one group: 1 for the first row of a run, counting on while
+// the group stays the same. A group split into two runs repeats its first key.
+class RunCounter {
+ public:
+  QString next(const QString& group) {
+    position_ = group == group_ ? position_ + 1 : 1;
+    group_ = group;
+    return group + QString::number(position_);
+  }
+
+ private:
+  QString group_;
+  int position_ = 0;
+};
+
+// Calls `visit` with each row of the run keyed group + 1, group + 2, ... until a position is
+// missing; stops early when `visit` answers true.
+template <typename Row, typename Visit>
+void walkRun(const QHash<QString, Row>& dictionary, const QString& group, Visit visit) {
+  for (int position = 1;; ++position) {
+    const auto row = dictionary.constFind(group + QString::number(position));
+    if (row == dictionary.constEnd() || visit(*row)) return;
+  }
+}
+
+constexpr int kTarnPhd = 51;  // Tarn_PHD
+constexpr int kDroskPhs = 2;  // Drosk_PHS
+constexpr int kInvalidDevice = 255;
+
+bool isRziModel(int model) {
+  for (int rzi : {73, 74, 76, 77, 78, 79, 85, 86}) {
+    if (model == rzi) return true;
+  }
+  return false;
+}
+
+// The address a device stands at, and so its serial number, is not edited in the inspector.
+void showAddressReadOnly(TPropBase& object, bool serialNumberToo) {
+  object.Show(QStringLiteral("Device_Address"), true);
+  object.Disable(QStringLiteral("Device_Address"));
+  if (serialNumberToo) object.Disable(QStringLiteral("Serial_Number"));
+}
+
+bool hasFixedSerialNumber(int model) {
+  return model == 73 || model == 74 || model == 78 || model == 79;
+}
+
+QString modelKey(int panelModelID) {
+  return QStringLiteral("%1").arg(panelModelID, 3, 10, QLatin1Char('0'));
+}
+
+const QString kModel = QStringLiteral("Model");
+const QString kDeviceType = QStringLiteral("Device_Type");
+const QString kOperation = QStringLiteral("Operation");
+const QString kAltOperation = QStringLiteral("AltOperation");
+
+}  // namespace
+
+struct TDefaultDevices::Tables {
+  std::vector<ModelRow> models;                         // in file order
+  std::vector<QString> deviceTypeTexts;                 // UserDeviceType by position
+  std::vector<DevTypeListRow> devTypeLists;             // in file order
+  QHash<int, ModelRow> dicModels;                       // PanelModelID
+  QHash<QString, ModelAddressRow> dicModelAddress;      // ModelID + Address
+  QHash<int, int> dicDeviceTypes;                       // DeviceTypeID -> position
+  QHash<QString, DevTypeListRow> dicDeviceTypeLists;    // DevTypeListID + position in its run
+  QHash<QString, ModelPropertyRow> dicModelProperties;  // PanelModelID + DeviceTypeID
+  QHash<int, QString> dicPropertyTypes;                 // PropertyTypeID -> Name
+  QHash<QString, PropertyListRow> dicPropertyLists;     // PropertyListID + position in its run
+  // PropertyTypeID + PropertySetID + position in the run of that pair
+  QHash<QString, PropertyValueRow> dicPropertyValues;
+};
+
+TDefaultDevices::TDefaultDevices(QObject* owner, TCatalogueDeviceFactory& factory)
+    : TPropBase(owner), factory_(factory), tables_(std::make_unique<Tables>()) {}
+
+TDefaultDevices::~TDefaultDevices() {
+  ClearDefaults();
+  if (DefaultDevices == this) DefaultDevices = nullptr;
+}
+
+void TDefaultDevices::SetChannel(TChannel channel) {
+  fChannel = channel;
+  fBrand = channel == TChannel::Vexo_Tarn || channel == TChannel::Vexo_Fennic ? 1 : 2;
+}
+
+std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
+  using namespace cataloguedoc;
+  const TVexoFiles& files = VexoFiles();
+  auto tables = std::make_unique<Tables>();
+  Tables& t = *tables;
+
+  const TXMLModelsType models =
+      LoadModels(SeftiSensors ? files.ModelsFileSefti() : files.ModelsFile());
+  const TXMLModelAddressType addresses = LoadModelAddress(files.ModelAddressFile());
+  const TXMLModelPropertiesType properties = LoadModelProperties(files.ModelPropertiesFile());
+  const TXMLDevTypeListsType lists = LoadDevTypeLists(files.DevTypeListsFile());
+  const TXMLDeviceTypesType types = LoadDeviceTypes(files.DeviceTypesFile());
+  const TXMLPropertyListsType propertyLists = LoadPropertyLists(files.PropertyListsFile());
+  const TXMLPropertyTypesType propertyTypes = LoadPropertyTypes(files.PropertyTypesFile());
+  const TXMLPropertyValuesType values = LoadPropertyValues(files.PropertyValuesFile());
+
+  for (int i = 0, n = models.Count(); i < n; ++i) {
+    const TXMLModelType r = models.Get_Model(i);
+    ModelRow row{r.Get_ModelID(),    r.Get_PanelModelID(), r.Get_Brand(),
+                 r.Get_Name(),       r.Get_Detector(),     r.Get_NumberAddresses(),
+                 r.Get_FamilyType(), r.Get_HardwareType()};
+    addUnique(t.dicModels, row.PanelModelID, row);
+    t.models.push_back(std::move(row));
+  }
+  for (int i = 0, n = addresses.Count(); i < n; ++i) {
+    const modeladdress::TXMLModelType r = addresses.Get_Model(i);
+    const ModelAddressRow row{r.Get_ModelID(), r.Get_Address(), r.Get_DevTypeListID(),
+                              r.Get_DependentAddress(), r.Get_DefaultDeviceTypeID()};
+    addUnique(t.dicModelAddress, joined(row.ModelID, row.Address), row);
+  }
+  for (int i = 0, n = types.Count(); i < n; ++i) {
+    const TXMLDeviceType r = types.Get_DeviceType(i);
+    addUnique(t.dicDeviceTypes, r.Get_DeviceTypeID(), i);
+    t.deviceTypeTexts.push_back(r.Get_UserDeviceType());
+  }
+  RunCounter listRuns;
+  for (int i = 0, n = lists.Count(); i < n; ++i) {
+    const TXMLDevTypeListType r = lists.Get_DevTypeList(i);
+    const DevTypeListRow row{r.Get_DevTypeListID(), r.Get_DeviceTypeID(), r.Get_Market(),
+                             r.Get_MatchKeyID(), r.Get_PanelModelID()};
+    addUnique(t.dicDeviceTypeLists, listRuns.next(QString::number(row.DevTypeListID)), row);
+    t.devTypeLists.push_back(row);
+  }
+  for (int i = 0, n = properties.Count(); i < n; ++i) {
+    const TXMLModelPropertyType r = properties.Get_ModelProperty(i);
+    const ModelPropertyRow row{r.Get_PropertyListID(), r.Get_OutputInput(),   r.Get_Personality(),
+                               r.Get_ActiveType(),     r.Get_Active2Type(),   r.Get_Active3Type(),
+                               r.Get_TroubleType(),    r.Get_ModTimer(),      r.Get_AltActiveType(),
+                               r.Get_AltPersonality(), r.Get_AltActive3Type()};
+    addUnique(t.dicModelProperties, joined(r.Get_PanelModelID(), r.Get_DeviceTypeID()), row);
+  }
+  for (int i = 0, n = propertyTypes.Count(); i < n; ++i) {
+    const TXMLPropertyType r = propertyTypes.Get_PropertyType(i);
+    addUnique(t.dicPropertyTypes, r.Get_PropertyTypeID(), r.Get_Name());
+  }
+  RunCounter propertyListRuns;
+  for (int i = 0, n = propertyLists.Count(); i < n; ++i) {
+    const TXMLPropertyListType r = propertyLists.Get_PropertyList(i);
+    const PropertyListRow row{r.Get_PropertyTypeID(), r.Get_PropertySetID(), r.Get_DefaultIndex()};
+    addUnique(t.dicPropertyLists, propertyListRuns.next(QString::number(r.Get_PropertyListID())),
+              row);
+  }
+  RunCounter valueRuns;
+  for (int i = 0, n = values.Count(); i < n; ++i) {
+    const TXMLPropertyValueType r = values.Get_PropertyValue(i);
+    PropertyValueRow row{r.Get_PropertyTypeID(), r.Get_PropertySetID(), r.Get_Index(),
+                         r.Get_Name()};
+    addUnique(t.dicPropertyValues, valueRuns.next(joined(row.PropertyTypeID, row.PropertySetID)),
+              std::move(row));
+  }
+  return tables;
+}
+
+void TDefaultDevices::Initialize() {
+  // The new tables replace the old ones only once all of them are read and indexed.
+  tables_ = ReadTables();
+  LoadModel();
+}
+
+void TDefaultDevices::ClearDefaults() { fDefaults.clear(); }
+
+void TDefaultDevices::LoadModel() {
+  ClearDefaults();
+  const EnumType& modelType = enumType<TDeviceModel>();
+  for (std::size_t i = 1; i < tables_->models.size(); ++i) {
+    const ModelRow& row = tables_->models[i];
+    if (row.Brand != fBrand && row.Brand != 4) continue;
+    // A row naming no device model can make no device.
+    if (modelType.valueName(row.PanelModelID).isEmpty()) continue;
+    const bool detector = row.Detector == 1;
+    std::unique_ptr<TCatalogueDevice> owned(factory_.CreateDevice(detector, nullptr));
+    TCatalogueDevice& device = *owned;
+    fDefaults[modelKey(row.PanelModelID)] = std::move(owned);
+
+    device.setModel(static_cast<TDeviceModel>(row.PanelModelID));
+    device.setModelID(row.ModelID);
+    int deviceType = -1;
+    GetDefaultDeviceTypeID(row.ModelID, 1, deviceType);
+    deviceType &= 0xFF;  // no address row: the invalid device, 255
+    if (detector) device.setNumberAddresses(row.NumberAddresses);
+    device.setFamily_Type(row.FamilyType);
+    device.setHardware_Type(row.HardwareType);
+    device.setDevice_Type(static_cast<TDeviceTypes>(deviceType));
+    device.setOperation(static_cast<TDeviceTypes>(deviceType));
+    if (detector) {
+      SetDeviceProperties(device, device.Parent_Address() != 0 ? 2 : 1);
+    } else {
+      if (const ModelAddressRow* first = FindModelAddress(row.ModelID, 1)) {
+        device.setDependentAddress(first->DependentAddress);
+      }
+      device.setNumberAddresses(row.NumberAddresses);
+      SetDeviceProperties(device, 1);
+    }
+  }
+}
+
+TCatalogueDevice* TDefaultDevices::GetDefaultDevice(TDeviceModel model) const {
+  const auto found = fDefaults.find(modelKey(static_cast<int>(model)));
+  return found == fDefaults.end() ? nullptr : found->second.get();
+}
+
+TCatalogueDevice* TDefaultDevices::GetDefaultDetector(TDeviceModel model) const {
+  TCatalogueDevice* device = GetDefaultDevice(model);
+  return device && device->IsDetector() ? device : nullptr;
+}
+
+TCatalogueDevice* TDefaultDevices::GetDefaultModule(TDeviceModel model) const {
+  TCatalogueDevice* device = GetDefaultDevice(model);
+  return device && !device->IsDetector() ? device : nullptr;
+}
+
+void TDefaultDevices::GetAllDetectors(std::vector<ListedDevice>& aDetectors) const {
+  for (const auto& [key, device] : fDefaults) {
+    if (!device->IsDetector()) continue;
+    aDetectors.push_back(
+        {device->PropObject().DisplayValue(kModel, enumToStr(device->Model())), device.get()});
+  }
+}
+
+void TDefaultDevices::GetAllModules(std::vector<ListedDevice>& aModules) const {
+  for (const auto& [key, device] : fDefaults) {
+    if (device->IsDetector()) continue;
+    QString text = device->PropObject().DisplayValue(kModel, enumToStr(device->Model()));
+    if (fChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
+      text = QStringLiteral("T3T4");
+    }
+    aModules.push_back({text, device.get()});
+  }
+}
+
+// ---- Look-ups ----
+
+const TDefaultDevices::ModelAddressRow* TDefaultDevices::FindModelAddress(int aModelID,
+                                                                          int aAddress) const {
+  const auto found = tables_->dicModelAddress.constFind(joined(aModelID, aAddress));
+  return found == tables_->dicModelAddress.constEnd() ? nullptr : &*found;
+}
+
+const TDefaultDevices::ModelPropertyRow* TDefaultDevices::FindModelProperty(
+    int aPanelModelID, int aDeviceTypeID) const {
+  const auto found = tables_->dicModelProperties.constFind(joined(aPanelModelID, aDeviceTypeID));
+  return found == tables_->dicModelProperties.constEnd() ? nullptr : &*found;
+}
+
+bool TDefaultDevices::GetPropertyListID(int aPanelModelID, int aDeviceTypeID, int& aListID) const {
+  const ModelPropertyRow* row = FindModelProperty(aPanelModelID, aDeviceTypeID);
+  aListID = row ? row->PropertyListID : -1;
+  return row != nullptr;
+}
+
+bool TDefaultDevices::MarketMatches(int market) const {
+  return market == 3 || market == static_cast<int>(MarketPlace) + 1;
+}
+
+bool TDefaultDevices::GetListPanelModelID(int aListID, int aDeviceTypeID,
+                                          int& aPanelModelID) const {
+  aPanelModelID = -1;
+  bool found = false;
+  walkRun(tables_->dicDeviceTypeLists, QString::number(aListID), [&](const DevTypeListRow& row) {
+    found = row.DeviceTypeID == aDeviceTypeID && MarketMatches(row.Market);
+    if (found) aPanelModelID = row.PanelModelID;
+    return found;
+  });
+  return found;
+}
+
+const TDefaultDevices::ModelRow* TDefaultDevices::BrandModel(int aPanelModelID) const {
+  const auto found = tables_->dicModels.constFind(aPanelModelID);
+  if (found == tables_->dicModels.constEnd()) return nullptr;
+  return found->Brand == fBrand || found->Brand == 4 ? &*found : nullptr;
+}
+
+bool TDefaultDevices::GetDefaultDeviceTypeID(int aModelID, int aAddress,
+                                             int& aDefaultDeviceTypeID) const {
+  const ModelAddressRow* row = FindModelAddress(aModelID, aAddress);
+  aDefaultDeviceTypeID = row ? row->DefaultDeviceTypeID : -1;
+  return row != nullptr;
+}
+
+int TDefaultDevices::GetModelNumAddress(int aPanelModelID) const {
+  const auto found = tables_->dicModels.constFind(aPanelModelID);
+  return found == tables_->dicModels.constEnd() ? 1 : found->NumberAddresses;
+}
+
+bool TDefaultDevices::GetMatchKey(TCatalogueDevice& aParentModule, int& aMatchKey) const {
+  const ModelAddressRow* first = FindModelAddress(aParentModule.ModelID(), 1);
+  if (!first) return false;
+  const int deviceType = static_cast<int>(aParentModule.Device_Type());
+  for (const DevTypeListRow& row : tables_->devTypeLists) {
+    if (row.DevTypeListID == first->DevTypeListID && row.DeviceTypeID == deviceType &&
+        MarketMatches(row.Market)) {
+      aMatchKey = row.MatchKeyID;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TDefaultDevices::IsValidDeviceType(int aPanelModelID, int aDeviceTypeID) const {
+  return FindModelProperty(aPanelModelID, aDeviceTypeID) != nullptr;
+}
+
+bool TDefaultDevices::IsDeviceAnInput(int aPanelModelId, int aDeviceTypeID) const {
+  const ModelPropertyRow* row = FindModelProperty(aPanelModelId, aDeviceTypeID);
+  return row && (row->OutputInput == 1 || row->OutputInput == 3);
+}
+
+bool TDefaultDevices::IsDeviceAnOutput(int aPanelModelId, int aDeviceTypeID) const {
+  const ModelPropertyRow* row = FindModelProperty(aPanelModelId, aDeviceTypeID);
+  return row && (row->OutputInput == 0 || row->OutputInput == 3);
+}
+
+bool TDefaultDevices::GetEnumValueName(TCatalogueDevice& aDevice, int ordinal,
+                                       const QString& propName, QString& valueName) {
+  const TPropDesc* desc = aDevice.PropObject().Props().find(propName);
+  if (!desc || !desc->enumeration) return false;
+  valueName = desc->enumeration->valueName(ordinal);
+  return !valueName.isEmpty();
+}
+
+// ---- Applying the catalogue ----
+
+void TDefaultDevices::ApplyModelChoices(TCatalogueDevice& aDevice) {
+  if (fClone) return;
+  TPropBase& object = aDevice.PropObject();
+  object.HideAllEnum(kModel);
+  const EnumType& modelType = enumType<TDeviceModel>();
+  for (std::size_t i = 1; i < tables_->models.size(); ++i) {
+    const ModelRow& row = tables_->models[i];
+    if (row.Brand != fBrand && row.Brand != 4) continue;
+    const QString name = modelType.valueName(row.PanelModelID);
+    if (name.isEmpty()) continue;
+    const bool sameKind = aDevice.IsDetector() ? row.Detector == 1 : row.Detector == 0;
+    if (!sameKind) continue;
+    object.ShowEnum(kModel, name);
+    object.AddValueDisplayStr(kModel, name, row.Name);
+  }
+}
+
+void TDefaultDevices::ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID,
+                                          bool withOperation) {
+  TPropBase& object = aDevice.PropObject();
+  const EnumType& typeEnum = enumType<TDeviceTypes>();
+  if (!fClone) {
+    for (std::size_t i = 0; i < tables_->deviceTypeTexts.size(); ++i) {
+      const QString name = typeEnum.valueName(static_cast<int>(i));
+      if (name.isEmpty()) continue;
+      object.AddValueDisplayStr(kDeviceType, name, tables_->deviceTypeTexts[i]);
+      if (withOperation) object.AddValueDisplayStr(kOperation, name, tables_->deviceTypeTexts[i]);
+    }
+  }
+  object.HideAllEnum(kDeviceType);
+  if (withOperation) object.HideAllEnum(kOperation);
+  // Every type of the list is offered, whatever market its row serves.
+  walkRun(tables_->dicDeviceTypeLists, QString::number(aListID), [&](const DevTypeListRow& row) {
+    const QString name = typeEnum.valueName(row.DeviceTypeID);
+    if (tables_->dicDeviceTypes.contains(row.DeviceTypeID) && !name.isEmpty()) {
+      object.ShowEnum(kDeviceType, name);
+      if (withOperation) object.ShowEnum(kOperation, name);
+    }
+    return false;
+  });
+}
+
+void TDefaultDevices::ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, bool setDefaults) {
+  TPropBase& object = aDevice.PropObject();
+  walkRun(tables_->dicPropertyLists, QString::number(aListID), [&](const PropertyListRow& row) {
+    const auto type = tables_->dicPropertyTypes.constFind(row.PropertyTypeID);
+    if (type == tables_->dicPropertyTypes.constEnd()) return false;
+    const QString propName = QString(*type).replace(QLatin1Char(' '), QLatin1Char('_'));
+    object.HideAllEnum(propName);
+    object.Show(propName, true);
+    ApplyPropertyValues(aDevice, propName, row.PropertyTypeID, row.PropertySetID);
+    QString valueName;
+    if (setDefaults && GetEnumValueName(aDevice, row.DefaultIndex, propName, valueName)) {
+      object.SetPropValue(propName, valueName);
+    }
+    return false;
+  });
+}
+
+void TDefaultDevices::ApplyPropertyValues(TCatalogueDevice& aDevice, const QString& propName,
+                                          int aPropertyTypeID, int aPropertySetID) {
+  TPropBase& object = aDevice.PropObject();
+  const QString group = joined(aPropertyTypeID, aPropertySetID);
+  walkRun(tables_->dicPropertyValues, group, [&](const PropertyValueRow& row) {
+    // Joined keys of another pair may share the text ("1" + "12" and "11" + "2").
+    QString valueName;
+    if (row.PropertyTypeID == aPropertyTypeID && row.PropertySetID == aPropertySetID &&
+        GetEnumValueName(aDevice, row.Index, propName, valueName)) {
+      object.ShowEnum(propName, valueName);
+      object.AddValueDisplayStr(propName, valueName, row.Name);
+    }
+    return false;
+  });
+}
+
+void TDefaultDevices::ApplyRole(TCatalogueDevice& aDevice, const ModelPropertyRow& row) {
+  aDevice.setIsInput(row.OutputInput == 1 || row.OutputInput == 3);
+  aDevice.setIsOutput(row.OutputInput == 0 || row.OutputInput == 3);
+}
+
+void TDefaultDevices::ApplyModelProperty(TCatalogueDevice& aDevice, const ModelPropertyRow& row) {
+  aDevice.setPersonality(row.Personality);
+  ApplyRole(aDevice, row);
+  aDevice.setInput_Type(row.ActiveType);
+  aDevice.setInput_2_Type(row.Active2Type);
+  aDevice.setInput_3_Type(row.Active3Type);
+  aDevice.setTrouble_Type(row.TroubleType);
+  aDevice.setMod_Timers(row.ModTimer);
+  aDevice.setAlt_Personality(row.AltPersonality);
+  aDevice.setAlt_Input_Type(row.AltActiveType);
+  aDevice.setAlt_Input_3_Type(row.AltActive3Type);
+}
+
+// The heat and supervisory-smoke types of the two photo-heat models name choices of
+// AltOperation that a No/Yes property does not have: the entries are kept as the panels'
+// tools keep them, and change nothing the editor shows.
+void TDefaultDevices::ApplyAltOperationChoice(TCatalogueDevice& aDevice) {
+  const int model = static_cast<int>(aDevice.Model());
+  if (model != kDroskPhs && model != kTarnPhd) return;
+  TPropBase& object = aDevice.PropObject();
+  const QString latching = QStringLiteral("dtHeatSupvSmokeLatching");
+  const QString nonLatching = QStringLiteral("dtHeatSupvSmokeNonLatching");
+  switch (aDevice.Device_Type()) {
+    case TDeviceTypes::dtHeat_Supv_Smoke_Latching:
+      object.HideEnum(kAltOperation, nonLatching);
+      object.ShowEnum(kAltOperation, latching);
+      break;
+    case TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching:
+      object.HideEnum(kAltOperation, latching);
+      object.ShowEnum(kAltOperation, nonLatching);
+      break;
+    default:
+      break;
+  }
+}
+
+void TDefaultDevices::SetDeviceProperties(TCatalogueDevice& aDevice, int Address) {
+  TPropBase& object = aDevice.PropObject();
+  // No visibility notification while the catalogue is applied; the handler comes back
+  // whatever happens.
+  struct DetachedVisibleUpdate {
+    TPropBase& object;
+    TNotifyEvent saved = std::exchange(object.OnVisibleUpdate, nullptr);
+    ~DetachedVisibleUpdate() { object.OnVisibleUpdate = std::move(saved); }
+  } detached{object};
+  struct ClearClone {
+    bool& clone;
+    ~ClearClone() { clone = false; }
+  } clearClone{fClone};
+
+  object.HideAll();
+  ApplyModelChoices(aDevice);
+  if (const ModelAddressRow* address = FindModelAddress(aDevice.ModelID(), Address)) {
+    aDevice.setDevTypeListID(address->DevTypeListID);
+    ApplyDeviceTypeList(aDevice, address->DevTypeListID, true);
+  }
+  int listPanelModel = -1;
+  const bool variantFound = GetListPanelModelID(
+      aDevice.DevTypeListID(), static_cast<int>(aDevice.Device_Type()), listPanelModel);
+  aDevice.setPanelModelID(variantFound ? listPanelModel : static_cast<int>(aDevice.Model()));
+
+  if (const ModelPropertyRow* row =
+          FindModelProperty(aDevice.PanelModelID(), static_cast<int>(aDevice.Device_Type()))) {
+    const int model = static_cast<int>(aDevice.Model());
+    if (model == kTarnPhd) {
+      object.Show(kOperation, true);
+      object.Show(kAltOperation, true);
+    }
+    // An RZI module takes the variant its device type implies.
+    if (isRziModel(model) && variantFound && listPanelModel != 0) {
+      aDevice.setModel(static_cast<TDeviceModel>(listPanelModel));
+      if (const ModelRow* variant = BrandModel(listPanelModel)) {
+        aDevice.setHardware_Type(variant->HardwareType);
+      }
+    }
+    ApplyModelProperty(aDevice, *row);
+    int list = -1;
+    if (GetPropertyListID(aDevice.PanelModelID(), static_cast<int>(aDevice.Device_Type()), list)) {
+      ApplyPropertyList(aDevice, list, true);
+    }
+    aDevice.setOperation(aDevice.Device_Type());
+    ApplyAltOperationChoice(aDevice);
+  }
+  showAddressReadOnly(object, hasFixedSerialNumber(static_cast<int>(aDevice.Model())));
+}
+
+void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue) {
+  const int panelModel = aDevice.PanelModelID();
+  const int deviceType = static_cast<int>(aDevice.Device_Type());
+  int list = -1;
+  if (GetPropertyListID(panelModel, deviceType, list)) {
+    ApplyPropertyList(aDevice, list, SetDefaultValue);
+  }
+  if (const ModelPropertyRow* row = FindModelProperty(panelModel, deviceType)) {
+    ApplyRole(aDevice, *row);
+  }
+  ApplyAltOperationChoice(aDevice);
+}
+
+bool TDefaultDevices::AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone) {
+  const ModelAddressRow* row = FindModelAddress(ModelId, aAddress);
+  if (!row) return false;
+  aModule.setModel(static_cast<TDeviceModel>(row->ModelID));
+  aModule.setDevice_Type(static_cast<TDeviceTypes>(row->DefaultDeviceTypeID));
+  fClone = Clone;
+  SetDeviceProperties(aModule, aAddress);
+  showAddressReadOnly(aModule.PropObject(), true);
+  fClone = false;
+  return true;
+}
+
+bool TDefaultDevices::AddLinkedModule(TCatalogueDevice& aParentModule,
+                                      TCatalogueDevice*& aLinkedModule, int aAddress) {
+  aLinkedModule = nullptr;
+  const ModelAddressRow* row = FindModelAddress(aParentModule.ModelID(), aAddress);
+  if (!row) return false;
+  TCatalogueDevice* module = factory_.CreateDevice(false, aParentModule.PropObject().parent());
+  TPropBase& object = module->PropObject();
+  module->setStart_Address(aParentModule.Start_Address());
+  module->setDevice_Address(aParentModule.Start_Address() + aAddress - 1);
+  module->setNumberAddresses(aParentModule.NumberAddresses());
+  object.HideAll();
+  module->setModel(static_cast<TDeviceModel>(row->ModelID));
+  ApplyModelChoices(*module);
+  module->setModelID(row->ModelID);
+  module->setDevice_Type(static_cast<TDeviceTypes>(row->DefaultDeviceTypeID));
+  module->setOperation(module->Device_Type());
+  SetLinkModuleProperties(aParentModule, *module);
+  showAddressReadOnly(object, true);
+  aLinkedModule = module;
+  return true;
+}
+
+bool TDefaultDevices::SetLinkModuleProperties(TCatalogueDevice& aParentModule,
+                                              TCatalogueDevice& aLinkedModule) {
+  const int position = aParentModule.NumberAddresses() == 2
+                           ? 2
+                           : aLinkedModule.Device_Address() - aLinkedModule.Start_Address() + 1;
+  const ModelAddressRow* address = FindModelAddress(aParentModule.ModelID(), position);
+  if (!address) return false;
+  int list = address->DevTypeListID;
+  if (address->DependentAddress == 1) {
+    if (!GetMatchKey(aParentModule, list)) return false;
+  } else if (address->DependentAddress != 0) {
+    return false;
+  }
+  ApplyDeviceTypeList(aLinkedModule, list, false);
+  aLinkedModule.setDevTypeListID(list);
+  aLinkedModule.setDependentAddress(address->DependentAddress);
+
+  const int deviceType = static_cast<int>(aLinkedModule.Device_Type());
+  const ModelPropertyRow* row =
+      FindModelProperty(static_cast<int>(aLinkedModule.Model()), deviceType);
+  if (!row) return true;
+  int panelModel = -1;
+  aLinkedModule.setPanelModelID(
+      GetListPanelModelID(aLinkedModule.DevTypeListID(), deviceType, panelModel)
+          ? panelModel
+          : aParentModule.PanelModelID());
+  const ModelRow* model = BrandModel(aLinkedModule.PanelModelID());
+  aLinkedModule.setModelID(model ? model->ModelID : aParentModule.ModelID());
+  ApplyModelProperty(aLinkedModule, *row);
+  int propertyList = -1;
+  if (GetPropertyListID(aLinkedModule.PanelModelID(), deviceType, propertyList)) {
+    ApplyPropertyList(aLinkedModule, propertyList, true);
+  }
+  return true;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "foundation/types.h"
+#include "model/properties/propbase.h"
+#include "model/properties/vexo/cataloguedevice.h"
+
+// The device catalogue of the addressable channels: the catalogue tables of the data folder,
+// indexed; one default device (a prototype to copy) per device model the channel offers; and
+// the application of the catalogue to device objects: which of their properties and
+// enumeration values are offered, the display texts of the model and device-type choices,
+// and the values the catalogue derives (device-type list, panel model code, personality,
+// input, trouble and timer settings, input or output role, optional property defaults).
+//
+// Use: create, set Channel and MarketPlace, Initialize; LoadModel again after a change of
+// Channel or MarketPlace; Initialize again after the Sefti-series switch changed.
+class TDefaultDevices : public TPropBase {
+ public:
+  // A default device as GetAllDetectors and GetAllModules list it.
+  struct ListedDevice {
+    QString text;  // the display text of its model
+    TCatalogueDevice* device;
+  };
+
+  TDefaultDevices(QObject* owner, TCatalogueDeviceFactory& factory);
+  ~TDefaultDevices() override;
+
+  TChannel Channel() const { return fChannel; }
+  // The Tarn series (brand 1) for Vexo_Tarn and Vexo_Fennic, the Drosk series (2) for every
+  // other channel. Rebuilds nothing.
+  void SetChannel(TChannel channel);
+  TCountry MarketPlace = TCountry::US;
+
+  // Opens the tables (the Sefti model table while SeftiSensors is on), indexes them and
+  // rebuilds the default devices. A table that cannot be opened or read, and a duplicate key
+  // ("Duplicates not allowed"), raise QuenbyError and leave the catalogue as it was.
+  void Initialize();
+  // Rebuilds the default devices for the current brand and marketplace.
+  void LoadModel();
+
+  // The default device of a model; nullptr when the current brand offers none. Owned by the
+  // catalogue until the next LoadModel or Initialize: copy it.
+  TCatalogueDevice* GetDefaultDevice(TDeviceModel model) const;
+  // The same, only when it is a detector (module).
+  TCatalogueDevice* GetDefaultDetector(TDeviceModel model) const;
+  TCatalogueDevice* GetDefaultModule(TDeviceModel model) const;
+  // Appends every default detector (module) in model order.
+  void GetAllDetectors(std::vector<ListedDevice>& aDetectors) const;
+  void GetAllModules(std::vector<ListedDevice>& aModules) const;
+
+  // The device type a new device gets at an address of a model; false and -1 without a row.
+  bool GetDefaultDeviceTypeID(int aModelID, int aAddress, int& aDefaultDeviceTypeID) const;
+  // The addresses a device of the model code occupies, whatever its brand; 1 when unknown.
+  int GetModelNumAddress(int aPanelModelID) const;
+  // The list of the dependent address of a multi-address module, from the device type of
+  // its first address; aMatchKey untouched when there is none.
+  bool GetMatchKey(TCatalogueDevice& aParentModule, int& aMatchKey) const;
+  bool IsValidDeviceType(int aPanelModelID, int aDeviceTypeID) const;
+  bool IsDeviceAnInput(int aPanelModelId, int aDeviceTypeID) const;
+  bool IsDeviceAnOutput(int aPanelModelId, int aDeviceTypeID) const;
+
+  // Applies the catalogue to a device for one address position of its model.
+  void SetDeviceProperties(TCatalogueDevice& aDevice, int Address);
+  // Applies the property list and the input/output role again after a device-type change.
+  void SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue);
+  // Makes an existing module the device of one address of a model (Clone: the module is a
+  // copy of a prototype and already carries the choice texts). False without a row.
+  bool AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone);
+  // Creates the module of another address of a multi-address parent, owned by the parent's
+  // owner (by the caller when the parent has none). False, and no module, without a row.
+  bool AddLinkedModule(TCatalogueDevice& aParentModule, TCatalogueDevice*& aLinkedModule,
+                       int aAddress);
+  // Sets a linked module's list and catalogue values from its parent. False, with the
+  // module's list left as it was, when the parent's model has no row at the module's
+  // position or the dependent list cannot be found.
+  bool SetLinkModuleProperties(TCatalogueDevice& aParentModule, TCatalogueDevice& aLinkedModule);
+
+ private:
+  struct Tables;
+  struct ModelRow;
+  struct ModelAddressRow;
+  struct DevTypeListRow;
+  struct ModelPropertyRow;
+
+  static std::unique_ptr<Tables> ReadTables();
+  void ClearDefaults();
+
+  const ModelAddressRow* FindModelAddress(int aModelID, int aAddress) const;
+  const ModelPropertyRow* FindModelProperty(int aPanelModelID, int aDeviceTypeID) const;
+  bool GetPropertyListID(int aPanelModelID, int aDeviceTypeID, int& aListID) const;
+  bool GetListPanelModelID(int aListID, int aDeviceTypeID, int& aPanelModelID) const;
+  const ModelRow* BrandModel(int aPanelModelID) const;
+  bool MarketMatches(int market) const;
+  static bool GetEnumValueName(TCatalogueDevice& aDevice, int ordinal, const QString& propName,
+                               QString& valueName);
+
+  void ApplyModelChoices(TCatalogueDevice& aDevice);
+  void ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID, bool withOperation);
+  void ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, bool setDefaults);
+  void ApplyPropertyValues(TCatalogueDevice& aDevice, const QString& propName, int aPropertyTypeID,
+                           int aPropertySetID);
+  static void ApplyRole(TCatalogueDevice& aDevice, const ModelPropertyRow& row);
+  static void ApplyModelProperty(TCatalogueDevice& aDevice, const ModelPropertyRow& row);
+  void ApplyAltOperationChoice(TCatalogueDevice& aDevice);
+
+  TCatalogueDeviceFactory& factory_;
+  bool fClone = false;
+  // Key: the model code as three digits, so the map runs in model order.
+  std::map<QString, std::unique_ptr<TCatalogueDevice>> fDefaults;
+  std::unique_ptr<Tables> tables_;
+  TChannel fChannel = TChannel::Harnel;
+  int fBrand = 2;
+};
+
+// The process-wide catalogue; nullptr in the conventional channels.
+extern TDefaultDevices* DefaultDevices;
