@@ -2,6 +2,12 @@
 // pseudo-terminal pair, with the simulator's faults.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
 #include <QTcpServer>
 
 #include "comm/port/comportpaths.h"
@@ -12,6 +18,7 @@
 #include "commfakes.h"
 #include "common/temphome.h"
 #include "foundation/settings/inifile.h"
+#include "foundation/settings/reginiobj.h"
 #include "sim/vexosimulator.h"
 
 namespace {
@@ -169,6 +176,19 @@ TEST_P(SimLink, AReplyWithTheOldTagIsIgnored) {
   EXPECT_EQ(recorder->dataReady, 1);
 }
 
+TEST_P(SimLink, AReplyLaterThanTheTimeOutIsDroppedAfterTheResend) {
+  int received = 0;
+  RegIniObj().SetDisplayPacket(true);
+  link->OnDisplayInfo = [&](const QString& line, bool) { received += line == "Received:"; };
+  simulator.inject({Kind::Delay, kFaultTimeOutMs + kFaultTimeOutMs / 2});
+  statusRoundTrip(kFaultTimeOutMs);
+  ASSERT_TRUE(waitUntil([&] { return received == 2; }));  // the late reply came in too
+  RegIniObj().SetDisplayPacket(false);
+  drainEvents();
+  EXPECT_EQ(requestTags(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder->dataReady, 1) << "the reply to tag 1 is not handed on";
+}
+
 TEST_P(SimLink, AWriteThenReadReturnsTheSameRecord) {
   QByteArray record(120, '\0');
   for (int i = 0; i < record.size(); ++i) record[i] = static_cast<char>(0x70 + i % 16);  // frame bytes too
@@ -202,32 +222,15 @@ TEST_P(SimLink, TerminateEndsTheSession) {
   EXPECT_EQ(window.messages, (std::vector<int>{WM_SESSION_PACKET, WM_SESSION_HANGUP}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, SimLink, ::testing::Values(Line::Tcp, Line::Pty), lineName);
-
-TEST(SerialLink, ACorruptChecksumIsReportedAndResent) {
-  TempHome home;
-  VexoSimulator simulator;
-  const QString path = simulator.openPty();
-  ASSERT_FALSE(path.isEmpty());
-  TIniFile ini(home.file("Zorvik.INI"));
-  ini.WriteString("Ports", "COM1", path);
-  ini.UpdateFile();
-  FakeLinkPanel panel;
-  FakeMainWindow window;
-  SerialLinkPort port;
-  TVexoSerialCommunication link(&port);
-  window.link = &link;
-  LinkRecorder recorder(link);
-  link.SetVexoPanel(&panel);
-  link.Connect();
-  ASSERT_TRUE(link.Connected());
+TEST_P(SimLink, ACorruptChecksumIsReportedAndResent) {
+  if (GetParam() == Line::Tcp) GTEST_SKIP() << "TCP/IP packets carry no checksum";
   simulator.inject({Kind::CrcFlip});
-  link.SetReplyTimeOut(kFaultTimeOutMs);
-  link.Get_Status_Request();
-  ASSERT_TRUE(waitUntil([&] { return recorder.dataReady == 1; }));
-  EXPECT_EQ(recorder.only("error:"), QStringList{"error:3:Packet CRC Error"});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(recorder->only("error:"), QStringList{"error:3:Packet CRC Error"});
   EXPECT_EQ(simulator.requests().size(), 2u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, SimLink, ::testing::Values(Line::Tcp, Line::Pty), lineName);
 
 TEST(LinkConnect, APortThatCannotOpenReportsAConnectError) {
   TempHome home;
@@ -264,6 +267,69 @@ TEST(LinkConnect, APortThatCannotOpenReportsAConnectError) {
   EXPECT_EQ(tcpEvents.events.size(), 2);
   EXPECT_TRUE(tcpEvents.events[0].startsWith("info:"));
   EXPECT_FALSE(tcpLink.Connected());
+}
+
+TEST(LinkConnect, AConnectionThatNeverCompletesTimesOut) {
+  // A listening socket whose accept queue is full: the system drops further connection
+  // requests, so a connect neither completes nor fails.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  std::vector<std::unique_ptr<QTcpSocket>> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(std::make_unique<QTcpSocket>());
+    fillers.back()->connectToHost(QHostAddress::LocalHost, ntohs(address.sin_port));
+  }
+  waitUntil([&] { return fillers[0]->state() == QAbstractSocket::ConnectedState; }, 2000);
+
+  FakeLinkPanel panel;
+  panel.tcpip.setIP1(127);
+  panel.tcpip.setIP4(1);
+  panel.tcpip.setTCP_IP_Port(ntohs(address.sin_port));
+  TcpLinkPort port;
+  TVexoTcpIpCommunication link(&port);
+  LinkRecorder recorder(link);
+  link.SetVexoPanel(&panel);
+  link.SetConnectTimeOut(200);
+  link.Connect();
+  ASSERT_TRUE(waitUntil([&] { return !recorder.events.isEmpty(); }));
+  drainEvents();
+  EXPECT_EQ(recorder.events, (QStringList{"info:Connection timed out", "com:etConnectError"}));
+  EXPECT_FALSE(link.Connected());
+  ::close(listener);
+}
+
+TEST(SimulatorProgram, AnswersAStatusRequestOverTcp) {
+  QProcess program;
+  program.start(QUENBY_VEXOSIM, {});
+  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
+  const QString first = QString::fromLatin1(program.readLine()).trimmed();
+  ASSERT_TRUE(first.startsWith("tcp ")) << first.toStdString();
+  FakeLinkPanel panel;
+  panel.tcpip.setIP1(127);
+  panel.tcpip.setIP4(1);
+  panel.tcpip.setTCP_IP_Port(first.mid(4).toInt());
+  FakeMainWindow window;
+  TcpLinkPort port;
+  TVexoTcpIpCommunication link(&port);
+  window.link = &link;
+  LinkRecorder recorder(link);
+  link.SetVexoPanel(&panel);
+  link.Connect();
+  ASSERT_TRUE(waitUntil([&] { return link.Connected(); }));
+  link.Get_Status_Request();
+  ASSERT_TRUE(waitUntil([&] { return recorder.dataReady == 1; }));
+  EXPECT_EQ(link.ReceiveData().size(), 65);
+  link.Disconnect();
+  program.kill();
+  program.waitForFinished();
 }
 
 TEST(ComPortPaths, MappedInTheSettingsElseTheSystemDevice) {
