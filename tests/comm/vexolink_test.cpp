@@ -109,6 +109,9 @@ TEST_F(VexoLink, FrameErrorsAndRefusals) {
   const Case cases[] = {
       // Status reply of tag 1 with content 00 and a broken checksum.
       {0x81, frameOf("00040100", true), {"error:3:Packet CRC Error"}, false},
+      // An empty frame, and one that ends in an escape byte.
+      {0x81, hex("7e7c"), {"error:3:Packet CRC Error"}, false},
+      {0x81, hex("7e0004017d7c"), {"error:3:Packet CRC Error"}, false},
       // A length field of 5 on a 4-byte stream.
       {0x81, frameOf("00050100"), {"error:4:Packet Size Error"}, false},
       // Refusals: length 5, tag 1, FF, reason.

@@ -260,6 +260,8 @@ void TVexoBaseCommunication::UnbindReceivedData() {
 // ---- Reply processing, time-out and resend ----
 
 void TVexoBaseCommunication::ProcessPacket() {
+  // Pending messages are not run first: that would deliver a further packet message inside
+  // this one and run a reply handler within another.
   FVexoCUTimeOutTimer.stop();
   switch (fCommand) {
     case VexoCmd::StatusRequest:
