@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <functional>
 
+#include "common/localeguard.h"
 #include "common/temphome.h"
 #include "documents/vexotestfiles.h"
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
 
 using namespace vexodoc;
@@ -132,6 +135,42 @@ TEST(VexoPanelDocument, NewDocument) {
     EXPECT_EQ(loop.Get_Num(), QString::number(n + 1));
     EXPECT_EQ(loop.Get_FastGroupRange(), n == 0 ? "None" : "1To25");
     EXPECT_EQ(loop.Get_Detectors().Count() + loop.Get_Modules().Count(), 0);
+  }
+}
+
+// A user whose locale writes "," gets "." day counts in a new panel, and a panel saved under
+// one such locale opens, reads and saves unchanged under another.
+TEST(VexoPanelDocument, MomentsAndFilesIgnoreTheLocale) {
+  const QRegularExpression dayCount(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+  const std::pair<const char*, const char*> savedAndOpened[] = {
+      {kCommaDecimalLocales[0], kCommaDecimalLocales[1]},
+      {kCommaDecimalLocales[1], kCommaDecimalLocales[0]}};
+  for (const auto& [savedUnder, openedUnder] : savedAndOpened) {
+    TempHome home;
+    QString file;
+    QString moment;
+    QByteArray bytes;
+    {
+      LocaleGuard locale(savedUnder);
+      const QDate today = QDate::currentDate();
+      auto panel = newPanel(home, "Lobby");
+      moment = panel.Get_StartDate();
+      EXPECT_TRUE(dayCount.match(moment).hasMatch()) << savedUnder << " " << moment.toStdString();
+      EXPECT_EQ(panel.Get_LastModified(), moment);
+      EXPECT_EQ(panel.Get_Date(), moment);
+      double days = 0;
+      ASSERT_TRUE(StrToFloatUS(moment, &days)) << savedUnder;
+      const QDate day = DayCountToDateTime(days).date();
+      EXPECT_TRUE(day == today || day == today.addDays(1)) << savedUnder;
+      file = saved(panel);
+      bytes = readFile(file);
+    }
+    LocaleGuard locale(openedUnder);
+    const auto panel = LoadVexoPanel(file);
+    EXPECT_EQ(panel.Get_StartDate(), moment) << openedUnder;
+    EXPECT_EQ(panel.Get_LastModified(), moment) << openedUnder;
+    EXPECT_EQ(panel.Get_Date(), moment) << openedUnder;
+    EXPECT_EQ(readFile(saved(panel)), bytes) << savedUnder << " then " << openedUnder;
   }
 }
 

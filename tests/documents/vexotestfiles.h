@@ -14,6 +14,13 @@ inline QString writeFile(const TempHome& home, const QString& name, const QByteA
   return file.fileName();
 }
 
+// The bytes of a file.
+inline QByteArray readFile(const QString& name) {
+  QFile file(name);
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return file.readAll();
+}
+
 // Saves the element's document to the file it came from and returns that file's name, to
 // be opened again.
 inline QString saved(const XmlElement& element) {

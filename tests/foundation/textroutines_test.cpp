@@ -4,25 +4,46 @@
 #include <QLocale>
 
 #include "common/errortext.h"
+#include "common/localeguard.h"
 #include "foundation/common/textroutines.h"
 
 namespace {
 
+const struct FloatCase {
+  double value;
+  const char* text;
+} kFloatCases[] = {
+    {43831.5, "43831.5"},   {0, "0"},          {-1.25, "-1.25"},
+    {100, "100"},           {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"},
+    {1e15, "1E15"},         {1e20, "1E20"},     {0.0001, "0.0001"},
+    {0.00001, "0.00001"},   {0.000001, "1E-6"}, {-1.5e-7, "-1.5E-7"},
+    {2.0 / 3.0, "0.666666666666667"},
+};
+
 TEST(TextRoutines, FloatToStrUS) {
-  struct Case {
-    double value;
-    const char* text;
-  } cases[] = {
-      {43831.5, "43831.5"},   {0, "0"},          {-1.25, "-1.25"},
-      {100, "100"},           {0.1 + 0.2, "0.3"}, {123456789012345.0, "123456789012345"},
-      {1e15, "1E15"},         {1e20, "1E20"},     {0.0001, "0.0001"},
-      {0.00001, "0.00001"},   {0.000001, "1E-6"}, {-1.5e-7, "-1.5E-7"},
-      {2.0 / 3.0, "0.666666666666667"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FloatToStrUS(c.value), c.text) << c.text;
+  for (const FloatCase& c : kFloatCases) EXPECT_EQ(FloatToStrUS(c.value), c.text) << c.text;
 }
 
+// A user whose locale writes "," still stores and reads "." day counts.
+TEST(TextRoutines, StoredNumbersIgnoreTheLocale) {
+  const QDateTime noon(QDate(2000, 1, 1), QTime(12, 0));
+  for (const char* name : kCommaDecimalLocales) {
+    LocaleGuard locale(name);
+    for (const FloatCase& c : kFloatCases)
+      EXPECT_EQ(FloatToStrUS(c.value), c.text) << name << " " << c.text;
+    EXPECT_EQ(FloatToStrUS(DateTimeToDayCount(noon)), "36526.5") << name;
+
+    double value = 0;
+    EXPECT_TRUE(StrToFloatUS("36526.5", &value)) << name;
+    EXPECT_EQ(value, 36526.5) << name;
+    EXPECT_FALSE(StrToFloatUS("36526,5", &value)) << name;
+    EXPECT_EQ(FloatStrToDateTimeStr("36526.5", "yyyy-mm-dd hh.nn"), "2000-01-01 12.00") << name;
+  }
+}
+
+// Formats with ":" and am/pm take the local separators and markers: the C locale's here.
 TEST(TextRoutines, FloatStrToDateTimeStr) {
+  LocaleGuard locale("C");
   struct Case {
     const char* value;
     const char* format;

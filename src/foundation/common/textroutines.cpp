@@ -1,7 +1,7 @@
 #include "foundation/common/textroutines.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include <QLocale>
 
@@ -55,9 +55,12 @@ QString FloatToStrUS(double value) {
   if (std::isnan(value)) return QStringLiteral("NAN");
   if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   if (value == 0) return QStringLiteral("0");
+  // 15 significant digits, through std::to_chars: the C library's formatting would take its
+  // decimal point from the user's locale, and stored numbers always use ".".
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);  // 15 significant digits
-  const QString scientific = QString::fromLatin1(buffer);
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
+  const QString scientific = QString::fromLatin1(buffer, written.ptr - buffer);
   const qsizetype e = scientific.indexOf(u'e');
   const int exponent = scientific.mid(e + 1).toInt();
   QString mantissa = scientific.left(e);
