@@ -1,3 +1,5 @@
+#include <clocale>
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   // name, not the file it points to).
   CurrentChannel = ExeNameToChannel(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));
   qInfo("Quenby %s, channel %s", QUENBY_VERSION, qPrintable(enumToStr(CurrentChannel)));
+  // The application object took the locale from the user's environment. Stored numbers and
+  // dates keep "." whatever its decimal point; the log names it for a user's fault report.
+  qInfo("Quenby locale %s, decimal point \"%s\"", std::setlocale(LC_ALL, nullptr),
+        std::localeconv()->decimal_point);
 
   // The file layout and the translation come first: a language module that cannot be read
   // ends the program here.

@@ -16,6 +16,16 @@ void prepare(QProcess& program, const TempHome& home) {
   env.insert("QUENBY_HOME", home.path());
   program.setProcessEnvironment(env);
 }
+
+// The log of a started program, read until it holds `wanted` or ten seconds have passed.
+QByteArray logUntil(QProcess& program, const char* wanted) {
+  QByteArray log;
+  for (int i = 0; i < 100 && !log.contains(wanted); ++i) {
+    program.waitForReadyRead(100);
+    log += program.readAllStandardError();
+  }
+  return log;
+}
 }  // namespace
 
 TEST(Startup, StartsOffscreenAndCanBeEnded) {
@@ -47,12 +57,32 @@ TEST(Startup, TakesTheChannelOfTheNameItWasStartedUnder) {
     prepare(program, home);
     program.start(QFileInfo(QUENBY_PROGRAM).dir().filePath(c.link), {});
     ASSERT_TRUE(program.waitForStarted(10000)) << c.link;
-    QByteArray log;
-    for (int i = 0; i < 100 && !log.contains(c.logged); ++i) {
-      program.waitForReadyRead(100);
-      log += program.readAllStandardError();
-    }
+    const QByteArray log = logUntil(program, c.logged);
     EXPECT_TRUE(log.contains(c.logged)) << c.link << ": " << log.toStdString();
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(10000));
+  }
+}
+
+// The program logs the locale the user's environment gave it, whose decimal point stored
+// numbers must not take.
+TEST(Startup, LogsTheLocaleItRunsUnder) {
+  struct Case {
+    const char* locale;
+    const char* logged;
+  } cases[] = {{"de_DE.UTF-8", "locale de_DE.UTF-8, decimal point \",\""},
+               {"C.UTF-8", "locale C.UTF-8, decimal point \".\""}};
+  for (const Case& c : cases) {
+    TempHome home;
+    QProcess program;
+    prepare(program, home);
+    QProcessEnvironment env = program.processEnvironment();
+    env.insert("LC_ALL", c.locale);
+    program.setProcessEnvironment(env);
+    program.start(QUENBY_PROGRAM, {});
+    ASSERT_TRUE(program.waitForStarted(10000)) << c.locale;
+    const QByteArray log = logUntil(program, c.logged);
+    EXPECT_TRUE(log.contains(c.logged)) << c.locale << ": " << log.toStdString();
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
   }
