@@ -25,6 +25,7 @@ class TXMLSampleType : public XmlElement {
   QUENBY_XML_ATTR(Number, Int, Value)
   QUENBY_XML_ATTR(Option, Ansi, Defaulting("No"))
   QUENBY_XML_ATTR(Level, Int, Defaulting("7"))
+  QUENBY_XML_ATTR(Key, Ansi, Defaulting("17") | EmptyWritesDefault)
   QUENBY_XML_ATTR(Zone, Ansi, Guarded | Zero)
   QUENBY_XML_ATTR(Date, Ansi, Text | DecimalPoint)
   QUENBY_XML_ATTR(Mask, Ansi, Text | EvenLength)
@@ -122,6 +123,15 @@ const Case kCases[] = {
      R"(<Sample Option="Yes" Level="3"/>)"},
     {"defaulting read of an integer that is no number", R"(<Sample Level="x"/>)",
      [](auto& r) { return QString::number(r.Get_Level()); }, "7", R"(<Sample Level="7"/>)"},
+    {"an empty text is written as the default only where the declaration says so",
+     R"(<Sample Option="Yes" Key="5"/>)",
+     [](auto& r) {
+       r.Set_Option("");
+       r.Set_Key("");
+       const QString emptied = r.Get_Key();
+       r.Set_Key(" ");
+       return emptied + "|" + r.Get_Key() + "|" + r.Get_Option();
+     }, "17| |No", R"(<Sample Option="No" Key=" "/>)"},
     {"guarded read with zero fix of a missing value: \"0\" read, nothing written", "<Sample/>",
      [](auto& r) { return r.Get_Zone(); }, "0", R"(<Sample Zone=""/>)"},
     {"guarded read of a value", R"(<Sample Zone="12"/>)", [](auto& r) { return r.Get_Zone(); },

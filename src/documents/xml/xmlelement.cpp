@@ -100,6 +100,11 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
 
 void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
                                 const QString& text) const {
+  if ((how.writeRules & static_cast<unsigned>(XmlWriteRule::EmptyWritesDefault)) &&
+      text.isEmpty() && how.defaultText) {
+    findAttribute(name).set_value(how.defaultText);
+    return;
+  }
   const QByteArray utf8 = (kind == XmlKind::Ansi ? toCodePage(text) : text).toUtf8();
   if (how.mode == XmlReadMode::ChildText) {
     pugi::xml_node element = childNode(name);

@@ -13,6 +13,7 @@
 //     QUENBY_XML_ATTR(Name,       Ansi,  Text)
 //     QUENBY_XML_ATTR(StartDate,  Ansi,  Text | DecimalPoint)
 //     QUENBY_XML_ATTR(Latched,    Ansi,  Defaulting("No"))
+//     QUENBY_XML_ATTR(UserKey,    Ansi,  Defaulting("0") | EmptyWritesDefault)
 //     QUENBY_XML_ATTR(Zone1,      Ansi,  Guarded | Zero)
 //     QUENBY_XML_ATTR(Counter,    Int,   Value)
 //     QUENBY_XML_ATTR(CU_ID,      Int,   ChildText)      // text of the child <CU_ID>
@@ -51,7 +52,9 @@
 // Fix-ups, added with "|", change the value read (never the stored text):
 //   DecimalPoint  every "," becomes ".";   EvenLength  a "0" in front of an odd length;
 //   Zero          an empty value reads "0".
-// Setters write the value as given, creating the attribute when missing.
+// Setters write the value as given, creating the attribute when missing. One write rule,
+// added with "|" to a defaulting read, changes that:
+//   EmptyWritesDefault  an empty text is written as the default.
 //
 // Collections: the items are the child elements with the item tag, in document order, at
 // 0-based positions; a position outside the items fails with "List index out of bounds (%d)".
@@ -65,17 +68,25 @@
 
 enum class XmlReadMode { Text, Value, Defaulting, Guarded, ChildText };
 enum class XmlFixUp : unsigned { DecimalPoint = 1, EvenLength = 2, Zero = 4 };
+enum class XmlWriteRule : unsigned { EmptyWritesDefault = 1 };
 enum class XmlKind { Ansi, Wide, Int };
 
-// How a getter reads: its mode, its fix-ups and, for a defaulting read, the default.
+// How a getter reads: its mode, its fix-ups and, for a defaulting read, the default; and
+// the rules by which its setter writes.
 struct XmlRead {
   XmlReadMode mode;
   unsigned fixUps = 0;
   const char* defaultText = nullptr;
+  unsigned writeRules = 0;
 };
 
 constexpr XmlRead operator|(XmlRead read, XmlFixUp fixUp) {
   read.fixUps |= static_cast<unsigned>(fixUp);
+  return read;
+}
+
+constexpr XmlRead operator|(XmlRead read, XmlWriteRule rule) {
+  read.writeRules |= static_cast<unsigned>(rule);
   return read;
 }
 
@@ -131,6 +142,7 @@ class XmlElement {
   static constexpr XmlFixUp DecimalPoint = XmlFixUp::DecimalPoint;
   static constexpr XmlFixUp EvenLength = XmlFixUp::EvenLength;
   static constexpr XmlFixUp Zero = XmlFixUp::Zero;
+  static constexpr XmlWriteRule EmptyWritesDefault = XmlWriteRule::EmptyWritesDefault;
 
  protected:
   // The value read by `how`, as text; for Int it is known to convert.
