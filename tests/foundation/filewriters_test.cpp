@@ -1,0 +1,127 @@
+// The built-in file writers: a file is written when missing or older than the program, keeps
+// the program's stamp, and is left alone when it is as new or newer.
+#include "foundation/files/filewriters.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "common/errortext.h"
+#include "common/temphome.h"
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+uint32_t stampOf(int year, int month, int day, int hour, int minute, int second) {
+  return DateTimeToFileStamp(
+      QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime));
+}
+
+}  // namespace
+
+TEST(FileWriters, IsNewerFileDate) {
+  const uint32_t stamps[] = {0, 1, 0x5021A000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF};
+  for (uint32_t s : stamps) {
+    EXPECT_TRUE(IsNewerFileDate(s, 0xFFFFFFFF)) << s;
+    EXPECT_EQ(IsNewerFileDate(s, 0), s != 0) << s;
+    EXPECT_EQ(IsNewerFileDate(s, s), s == 0xFFFFFFFF) << s;  // the same time is not newer
+  }
+  // A stamp from 2044 on sets the top bit and is later than any stamp without it.
+  const uint32_t in2044 = stampOf(2044, 1, 1, 0, 0, 0);
+  EXPECT_EQ(in2044 & 0x80000000u, 0x80000000u);
+  EXPECT_TRUE(IsNewerFileDate(in2044, stampOf(2043, 12, 31, 23, 59, 58)));
+  EXPECT_TRUE(IsNewerFileDate(in2044, 0x7FFFFFFF));
+  EXPECT_FALSE(IsNewerFileDate(0x7FFFFFFF, in2044));
+}
+
+TEST(FileWriters, PacksLocalTimeTwoSecondsAtATime) {
+  // 2020-01-20 12:34:57: year 40, month 1, day 20, 12:34, 28 double seconds.
+  const uint32_t packed = (40u << 25) | (1u << 21) | (20u << 16) | (12u << 11) | (34u << 5) | 28u;
+  EXPECT_EQ(stampOf(2020, 1, 20, 12, 34, 57), packed);
+  EXPECT_EQ(FileStampToDateTime(packed),
+            QDateTime(QDate(2020, 1, 20), QTime(12, 34, 56), Qt::LocalTime));
+  EXPECT_EQ(stampOf(2107, 12, 31, 23, 59, 59) >> 25, 127u);
+  EXPECT_EQ(stampOf(1979, 12, 31, 23, 59, 59), 0u);
+  EXPECT_EQ(stampOf(2108, 1, 1, 0, 0, 0), 0u);
+  EXPECT_EQ(DateTimeToFileStamp(QDateTime()), 0u);
+  // Stamps that name no real moment: 0, month 13, 30 February, hour 24.
+  for (uint32_t bad :
+       {0u, (40u << 25) | (13u << 21) | (1u << 16), (40u << 25) | (2u << 21) | (30u << 16),
+        (40u << 25) | (1u << 21) | (1u << 16) | (24u << 11)})
+    EXPECT_FALSE(FileStampToDateTime(bad).isValid()) << bad;
+}
+
+TEST(FileWriters, WriteFileIfMissingLeavesAnExistingFileAlone) {
+  TempHome home;
+  const QString name = home.file("Users.XML");
+  EXPECT_TRUE(WriteFileIfMissing(name, QStringLiteral("caf\u00e9\r\n")));
+  EXPECT_EQ(readFile(name), "caf\xe9\r\n");  // 8-bit, no mark, nothing added
+  EXPECT_FALSE(WriteFileIfMissing(name, QStringLiteral("other")));
+  EXPECT_EQ(readFile(name), "caf\xe9\r\n");
+  // A link counts as the file it points to.
+  ASSERT_TRUE(QFile::link(name, home.file("link.XML")));
+  EXPECT_FALSE(WriteFileIfMissing(home.file("link.XML"), QStringLiteral("other")));
+  EXPECT_EQ(readFile(name), "caf\xe9\r\n");
+}
+
+TEST(FileWriters, WriteFileIfOlderComparesStamps) {
+  TempHome home;
+  const QString name = home.file("LoopStatus_Lookup.XML");
+  const uint32_t program = stampOf(2021, 6, 1, 10, 0, 0);
+
+  EXPECT_TRUE(WriteFileIfOlder(name, QStringLiteral("first"), program));
+  EXPECT_EQ(readFile(name), "first");
+  EXPECT_EQ(FileStamp(name), program);
+
+  // Then started again by ...
+  struct Case {
+    const char* what;
+    uint32_t stamp;
+    bool writes;
+  } cases[] = {
+      {"the same program", program, false},
+      {"an older program", stampOf(2020, 6, 1, 10, 0, 0), false},
+      {"a program whose time is unknown", 0, false},
+      {"a newer program", stampOf(2022, 6, 1, 10, 0, 0), true},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(name);
+    ASSERT_TRUE(WriteFileIfOlder(name, QStringLiteral("first"), program));
+    EXPECT_EQ(WriteFileIfOlder(name, QString::fromLatin1(c.what), c.stamp), c.writes) << c.what;
+    EXPECT_EQ(readFile(name), c.writes ? QByteArray(c.what) : QByteArray("first")) << c.what;
+    EXPECT_EQ(FileStamp(name), c.writes ? c.stamp : program) << c.what;
+  }
+
+  // A file the user edited after the program was installed is newer, and kept.
+  QFile edited(name);
+  ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+  edited.write("edited");
+  edited.close();
+  EXPECT_FALSE(WriteFileIfOlder(name, QStringLiteral("built-in"), program));
+  EXPECT_EQ(readFile(name), "edited");
+}
+
+TEST(FileWriters, WriteFileIfOlderWritesAMissingFileEvenWithoutAProgramTime) {
+  TempHome home;
+  const QString name = home.file("InternatlPoints.XML");
+  EXPECT_TRUE(WriteFileIfOlder(name, QStringLiteral("points"), 0));
+  EXPECT_EQ(readFile(name), "points");
+  EXPECT_NE(FileStamp(name), 0u);  // its time is the moment of writing
+  EXPECT_FALSE(WriteFileIfOlder(name, QStringLiteral("again"), 0));
+  EXPECT_EQ(readFile(name), "points");
+}
+
+TEST(FileWriters, AFileThatCannotBeWrittenFails) {
+  TempHome home;
+  const QString name = home.file("no/such/folder/Project.xtr");
+  const QString expected = QStringLiteral("Cannot create file \"%1\"").arg(name);
+  EXPECT_EQ(errorText([&] { WriteFileIfMissing(name, QStringLiteral("x")); }), expected);
+  EXPECT_EQ(errorText([&] { WriteFileIfOlder(name, QStringLiteral("x"), 1); }), expected);
+  EXPECT_FALSE(QFileInfo::exists(name));
+}
