@@ -23,4 +23,7 @@ class TXMLActivitiesType : public XmlElement {
 // Opens the log; a missing log is written from its template by the owner first.
 TXMLActivitiesType LoadActivities(const QString& fileName);
 
+// The text of an empty log.
+QString NewActivitiesDocument();
+
 }  // namespace activitydoc

@@ -1,10 +1,7 @@
 #include "documents/brell/brellpanel.h"
 
-#include <QDateTime>
-
 #include "documents/xml/templatetext.h"
 #include "foundation/cipher/stringcipher.h"
-#include "foundation/common/textroutines.h"
 
 namespace brelldoc {
 
@@ -13,15 +10,11 @@ namespace {
 // The access code of a new panel.
 constexpr const char* kDefaultAccessCode = "7305862";
 
-QString nowAsDayCount() {
-  return FloatToStrUS(DateTimeToDayCount(QDateTime::currentDateTime()));
-}
-
 QString newDocument(const char* templateName) {
-  const QString startDate = nowAsDayCount();
+  const QString startDate = templateMoment();
   const QHash<QString, QString> values{
       {QStringLiteral("StartDate"), startDate},
-      {QStringLiteral("LastModified"), nowAsDayCount()},
+      {QStringLiteral("LastModified"), templateMoment()},
       {QStringLiteral("AccessCode"), EncryptString(kDefaultAccessCode)},
       {QStringLiteral("OldAccessCode"), EncryptString(kDefaultAccessCode)},
   };

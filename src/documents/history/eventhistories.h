@@ -27,4 +27,7 @@ class TXMLEventHistoriesType : public XmlElement {
 // Opens a history; a missing history is written from its template by the owner first.
 TXMLEventHistoriesType LoadEventHistories(const QString& fileName);
 
+// The text of an empty history.
+QString NewEventHistoriesDocument();
+
 }  // namespace historydoc

@@ -74,4 +74,9 @@ class TXMLProjectType : public ContactAttributes {
 // written from its template first.
 TXMLProjectType LoadProject(const QString& fileName);
 
+// The text of a new project document: the name and version as given (escaped, so any text
+// gives a well-formed document), the current moment as start date, country "US", the three
+// counters at 1 and every other contact attribute empty.
+QString NewProjectDocument(const QString& Name, const QString& Version);
+
 }  // namespace projectdoc

@@ -1,5 +1,7 @@
 #include "documents/users/users.h"
 
+#include "documents/xml/templatetext.h"
+
 namespace usersdoc {
 
 TXMLUsersType LoadUsers(const QString& fileName) {
@@ -13,5 +15,7 @@ TXMLUsersType NewUsers(const QString& fileName) {
   users.Set_NextID(0);
   return users;
 }
+
+QString NewUsersDocument() { return templateResource(QStringLiteral("NewUsers.xml")); }
 
 }  // namespace usersdoc

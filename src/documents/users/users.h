@@ -49,4 +49,7 @@ TXMLUsersType LoadUsers(const QString& fileName);
 // and `fileName` as the file it is saved to.
 TXMLUsersType NewUsers(const QString& fileName);
 
+// The text of the users file before any user exists: NextID "0".
+QString NewUsersDocument();
+
 }  // namespace usersdoc

@@ -1,10 +1,7 @@
 #include "documents/vexo/vexopanel.h"
 
-#include <QDateTime>
-
 #include "documents/xml/templatetext.h"
 #include "foundation/cipher/stringcipher.h"
-#include "foundation/common/textroutines.h"
 #include "foundation/common/xmlescape.h"
 
 namespace vexodoc {
@@ -23,7 +20,7 @@ TXMLVexoPanelType LoadVexoPanel(const QString& fileName) {
 }
 
 QString NewVexoPanelDocument(const QString& panelName, const QString& model) {
-  const QString moment = FloatToStrUS(DateTimeToDayCount(QDateTime::currentDateTime()));
+  const QString moment = templateMoment();
   const QHash<QString, QString> values{
       {QStringLiteral("PanelName"), EscapeXmlAttribute(panelName)},
       {QStringLiteral("Model"), EscapeXmlAttribute(model)},

@@ -1,15 +1,32 @@
 #include "documents/xml/templatetext.h"
 
+#include <QDateTime>
 #include <QFile>
 
+#include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
 
-QString templateResource(const QString& name) {
-  QFile file(QStringLiteral(":/templates/") + name);
-  if (!file.open(QIODevice::ReadOnly))
-    throw QuenbyError(QStringLiteral("The template %1 is missing").arg(name));
+namespace {
+
+QString resourceText(const QString& path, const QString& missing) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) throw QuenbyError(missing);
   return QString::fromLatin1(file.readAll());
 }
+
+}  // namespace
+
+QString templateResource(const QString& name) {
+  return resourceText(QStringLiteral(":/templates/") + name,
+                      QStringLiteral("The template %1 is missing").arg(name));
+}
+
+QString lookupResource(const QString& name) {
+  return resourceText(QStringLiteral(":/lookups/") + name,
+                      QStringLiteral("The table %1 is missing").arg(name));
+}
+
+QString templateMoment() { return FloatToStrUS(DateTimeToDayCount(QDateTime::currentDateTime())); }
 
 QString fillTemplate(const QString& text, const QHash<QString, QString>& values) {
   QString filled;
