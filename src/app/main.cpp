@@ -1,10 +1,13 @@
 #include <clocale>
 
 #include <QApplication>
+#include <QDir>
 #include <QMainWindow>
 #include <QMessageBox>
 
+#include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
+#include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 #include "foundation/types.h"
@@ -25,9 +28,15 @@ int main(int argc, char** argv) {
         std::localeconv()->decimal_point);
 
   // The file layout and the translation come first: a language module that cannot be read
-  // ends the program here.
+  // ends the program here. Then the folders and built-in files the program needs to find in
+  // place; a file that cannot be written ends the program too.
   try {
     AppFolder = VexoFiles().AppPath();
+    for (const QString& folder : {AppFolder, VexoFiles().ProjectsDir(), VexoFiles().TemplateDir()})
+      if (!QDir().mkpath(folder))
+        throw QuenbyError(QStringLiteral("Cannot create folder \"%1\"").arg(folder));
+    const QStringList written = WriteStartupFiles(CurrentChannel, ProgramFileStamp());
+    qInfo("Wrote %lld built-in files", static_cast<long long>(written.size()));
   } catch (const QuenbyError& error) {
     qCritical("%s", qPrintable(error.text()));
     QMessageBox::critical(nullptr, QStringLiteral("Quenby"), error.text());

@@ -87,3 +87,36 @@ TEST(Startup, LogsTheLocaleItRunsUnder) {
     EXPECT_TRUE(program.waitForFinished(10000));
   }
 }
+
+// A first start writes the channel's built-in files, stamped with the program's time; the
+// conventional channels write no catalogue, lookup or internal-points file.
+TEST(Startup, WritesTheBuiltInFilesOfItsChannel) {
+  struct Case {
+    const char* link;
+    bool addressable;
+  } cases[] = {{"tarn-cu", true}, {"quenby", false}};
+  const QDateTime program = QFileInfo(QUENBY_PROGRAM).lastModified();
+  for (const Case& c : cases) {
+    TempHome home;
+    QProcess started;
+    prepare(started, home);
+    started.start(QFileInfo(QUENBY_PROGRAM).dir().filePath(c.link), {});
+    ASSERT_TRUE(started.waitForStarted(10000)) << c.link;
+    const QByteArray log = logUntil(started, "built-in files");
+    EXPECT_TRUE(log.contains("built-in files")) << c.link << ": " << log.toStdString();
+    started.terminate();
+    EXPECT_TRUE(started.waitForFinished(10000));
+
+    EXPECT_TRUE(QFileInfo::exists(home.file("Users.XML"))) << c.link;
+    EXPECT_TRUE(QFileInfo::exists(home.file("Activity.XML"))) << c.link;
+    EXPECT_TRUE(QFileInfo(home.file("Projects")).isDir()) << c.link;
+    const QFileInfo lookup(home.file("LoopStatus_4Loop_Lookup.XML"));
+    EXPECT_EQ(lookup.exists(), c.addressable) << c.link;
+    EXPECT_EQ(QFileInfo::exists(home.file("tblModels.XML")), c.addressable) << c.link;
+    EXPECT_EQ(QFileInfo::exists(home.file("InternatlPoints.XML")), c.addressable) << c.link;
+    // The stamp keeps local time to two seconds.
+    if (c.addressable) {
+      EXPECT_LE(std::abs(lookup.lastModified().secsTo(program)), 2) << c.link;
+    }
+  }
+}

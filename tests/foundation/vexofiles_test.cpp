@@ -1,23 +1,16 @@
 // Every name is rooted in the data folder of the moment and in the open version folder.
+#include "foundation/files/vexofiles.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 
 #include "common/errortext.h"
+#include "common/fixedfolder.h"
 #include "common/temphome.h"
-#include "foundation/files/vexofiles.h"
 
 namespace {
-
-class FixedFolder : public ProjectFolderSource {
- public:
-  explicit FixedFolder(QString folder) : folder_(std::move(folder)) {}
-  QString Folder() const override { return folder_; }
-
- private:
-  QString folder_;
-};
 
 class VexoFilesTest : public ::testing::Test {
  protected:
@@ -55,8 +48,7 @@ TEST_F(VexoFilesTest, FollowsTheDataFolderOfTheMoment) {
 }
 
 TEST_F(VexoFilesTest, PanelNamesUseTheOpenVersionFolder) {
-  EXPECT_EQ(errorText([] { VexoFiles().PanelFileName("Panel 1"); }),
-            "No project version is open.");
+  EXPECT_EQ(errorText([] { VexoFiles().PanelFileName("Panel 1"); }), "No project version is open.");
   FixedFolder version(VexoFiles().ProjectVersionPath("Lab", "01_00_00"));
   VexoFiles().SetPropProject(&version);
   EXPECT_EQ(VexoFiles().PanelFileName("Panel 1"),
@@ -80,8 +72,7 @@ TEST_F(VexoFilesTest, ProjectFolders) {
 
   // A bad name never reaches the file system: it would delete every project.
   for (const char* bad : {"", ".", "..", "../Lab", "Lab/02_00_00"}) {
-    EXPECT_FALSE(errorText([&] { VexoFiles().DeleteProjectDir(bad); }).startsWith("(no"))
-        << bad;
+    EXPECT_FALSE(errorText([&] { VexoFiles().DeleteProjectDir(bad); }).startsWith("(no")) << bad;
   }
   EXPECT_TRUE(QFileInfo::exists(VexoFiles().ProjectVersionPath("Lab", "02_00_00")));
   EXPECT_TRUE(VexoFiles().DeleteProjectDir("Lab"));
