@@ -34,7 +34,16 @@ QStringList fileNamesIn(const QString& folder) {
 QStringList startupFiles(bool addressable) {
   QStringList names{"Activity.XML", "Users.XML"};
   if (addressable)
-    names << "DeviceStateBits_Lookup.XML"
+    names << "tblModels.XML"
+          << "tblModelsSefti.XML"
+          << "tblDeviceTypes.XML"
+          << "tblDeviceTypeLists.XML"
+          << "tblModelAddress.XML"
+          << "tblModelProperties.XML"
+          << "tblPropertyLists.XML"
+          << "tblPropertyTypes.XML"
+          << "tblPropertyValues.XML"
+          << "DeviceStateBits_Lookup.XML"
           << "DeviceStateBits_4Loop_Lookup.XML"
           << "InternalSensorTroubleBits_Lookup.XML"
           << "InternalModuleTroubleBits_Lookup.XML"

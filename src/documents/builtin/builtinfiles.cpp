@@ -5,6 +5,7 @@
 #include "documents/activity/activities.h"
 #include "documents/brell/brellpanel.h"
 #include "documents/builtin/smalltemplates.h"
+#include "documents/catalogue/catalogue.h"
 #include "documents/history/eventhistories.h"
 #include "documents/internalpoints/internalpoints.h"
 #include "documents/korr/korrtemplates.h"
@@ -86,15 +87,24 @@ const TBuiltinFile kFiles[] = {
     {16, Rule::IfMissing, When::Startup, APP(ActivityFileName),
      TEXT(activitydoc::NewActivitiesDocument())},
     {17, Rule::IfMissing, When::Startup, APP(UserFileName), TEXT(usersdoc::NewUsersDocument())},
-    {18, Rule::IfOlder, When::StartupAddressable, APP(ModelsFile), NOT_CARRIED},
-    {19, Rule::IfOlder, When::StartupAddressable, APP(ModelsFileSefti), NOT_CARRIED},
-    {20, Rule::IfOlder, When::StartupAddressable, APP(DeviceTypesFile), NOT_CARRIED},
-    {21, Rule::IfOlder, When::StartupAddressable, APP(DevTypeListsFile), NOT_CARRIED},
-    {22, Rule::IfOlder, When::StartupAddressable, APP(ModelAddressFile), NOT_CARRIED},
-    {23, Rule::IfOlder, When::StartupAddressable, APP(ModelPropertiesFile), NOT_CARRIED},
-    {24, Rule::IfOlder, When::StartupAddressable, APP(PropertyListsFile), NOT_CARRIED},
-    {25, Rule::IfOlder, When::StartupAddressable, APP(PropertyTypesFile), NOT_CARRIED},
-    {26, Rule::IfOlder, When::StartupAddressable, APP(PropertyValuesFile), NOT_CARRIED},
+    {18, Rule::IfOlder, When::StartupAddressable, APP(ModelsFile),
+     TEXT(cataloguedoc::DefaultModelsDocument())},
+    {19, Rule::IfOlder, When::StartupAddressable, APP(ModelsFileSefti),
+     TEXT(cataloguedoc::DefaultModelsSeftiDocument())},
+    {20, Rule::IfOlder, When::StartupAddressable, APP(DeviceTypesFile),
+     TEXT(cataloguedoc::DefaultDeviceTypesDocument())},
+    {21, Rule::IfOlder, When::StartupAddressable, APP(DevTypeListsFile),
+     TEXT(cataloguedoc::DefaultDevTypeListsDocument())},
+    {22, Rule::IfOlder, When::StartupAddressable, APP(ModelAddressFile),
+     TEXT(cataloguedoc::DefaultModelAddressDocument())},
+    {23, Rule::IfOlder, When::StartupAddressable, APP(ModelPropertiesFile),
+     TEXT(cataloguedoc::DefaultModelPropertiesDocument())},
+    {24, Rule::IfOlder, When::StartupAddressable, APP(PropertyListsFile),
+     TEXT(cataloguedoc::DefaultPropertyListsDocument())},
+    {25, Rule::IfOlder, When::StartupAddressable, APP(PropertyTypesFile),
+     TEXT(cataloguedoc::DefaultPropertyTypesDocument())},
+    {26, Rule::IfOlder, When::StartupAddressable, APP(PropertyValuesFile),
+     TEXT(cataloguedoc::DefaultPropertyValuesDocument())},
     {27, Rule::IfOlder, When::StartupAddressable, APP(DeviceStateBits_LookupFile),
      TEXT(DefaultDeviceStateBitsLookupDocument())},
     {28, Rule::IfOlder, When::StartupAddressable, APP(DeviceStateBits_4Loop_LookupFile),
