@@ -21,11 +21,6 @@ namespace {
 const uint32_t kProgram =
     DateTimeToFileStamp(QDateTime(QDate(2024, 3, 1), QTime(9, 0), Qt::LocalTime));
 
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
 QStringList fileNamesIn(const QString& folder) {
   return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
