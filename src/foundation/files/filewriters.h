@@ -36,7 +36,7 @@ bool WriteFileIfMissing(const QString& FileName, const QString& Text);
 // Writes the file when it does not exist or when IsNewerFileDate(Stamp, its stamp), and then
 // sets its last-write time to Stamp. A missing file is written even with a Stamp of 0 (the
 // program's own time unknown); its time is then left as written. A failure to set the time
-// is ignored: the file is then written again next time. True when it wrote.
+// is ignored: the file keeps the time it was written at. True when it wrote.
 bool WriteFileIfOlder(const QString& FileName, const QString& Text, uint32_t Stamp);
 
 // The plain writer: creates or replaces the file with the text whatever is there, as the
