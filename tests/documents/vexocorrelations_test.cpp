@@ -58,7 +58,8 @@ TEST(VexoPanelCorrelations, FillAppendsTheMissingGroups) {
   EXPECT_FALSE(last.node().attribute("ResetOption"));
   EXPECT_EQ(errorText([&] { last.Get_ResetOption(); }),
             "Could not convert variant of type (Null) into type (String)");
-  EXPECT_TRUE(last.node().attribute("ResetOption"));
+  ASSERT_TRUE(last.node().attribute("ResetOption"));
+  EXPECT_STREQ(last.node().attribute("ResetOption").value(), "");
   last.Set_ResetOption("Manual");
   EXPECT_EQ(last.Get_ResetOption(), "Manual");
 
