@@ -6,6 +6,7 @@
 
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
 
 namespace {
 
@@ -22,16 +23,31 @@ bool containsNoCase(const QStringList& list, const QString& name) {
   return indexOfNoCase(list, name) >= 0;
 }
 
-// Adds the name unless the list holds it already; true when added.
-bool addOnce(QStringList& list, const QString& name) {
-  if (containsNoCase(list, name)) return false;
-  list.append(name);
-  return true;
-}
-
 void removeNoCase(QStringList& list, const QString& name) {
   const int index = indexOfNoCase(list, name);
   if (index >= 0) list.removeAt(index);
+}
+
+int findKey(const auto& list, const QString& key) {
+  for (int i = 0; i < list.size(); ++i) {
+    if (list[i].key.compare(key, Qt::CaseInsensitive) == 0) return i;
+  }
+  return -1;
+}
+
+const TPropMetaData::Int* findInt(const QList<TPropMetaData::Int>& list, const QString& key) {
+  const int index = findKey(list, key);
+  return index < 0 ? nullptr : &list[index];
+}
+
+// Fills the "%d" places of a message in order.
+QString filled(QString text, const TPropMetaData::Error& error) {
+  for (int i = 0; i < error.fillCount; ++i) {
+    const qsizetype at = text.indexOf(QStringLiteral("%d"));
+    if (at < 0) break;
+    text.replace(at, 2, QString::number(error.fill[i]));
+  }
+  return text;
 }
 
 QString enumKey(const QString& propName, const QString& enumName) {
@@ -54,7 +70,8 @@ class FlagGuard {
 
 }  // namespace
 
-TPropBase::TPropBase(QObject* owner) : QObject(owner) {}
+TPropBase::TPropBase(QObject* owner)
+    : QObject(owner), fMeta(StaticMeta().data()), fClassMeta(&StaticMeta()) {}
 
 TPropBase::~TPropBase() = default;
 
@@ -64,6 +81,30 @@ const TPropTable& TPropBase::StaticProps() {
 }
 
 const TPropTable& TPropBase::Props() const { return StaticProps(); }
+
+const TPropClassMeta& TPropBase::StaticMeta() {
+  static const TPropClassMeta meta("TPropBase", StaticProps(), nullptr, nullptr);
+  return meta;
+}
+
+void bindPropMeta(TPropBase* object, const TPropClassMeta& meta) {
+  // A change made by an ancestor's constructor would be lost here: metadata known when the
+  // class is declared belongs in its table.
+  if (!object->SharesClassMeta()) {
+    throw QuenbyError(QStringLiteral("%1: metadata changed before the class table of %2 applied")
+                          .arg(object->fClassMeta->className(), meta.className()));
+  }
+  object->fMeta = meta.data();
+  object->fClassMeta = &meta;
+}
+
+bool TPropBase::SharesClassMeta() const {
+  return fMeta.constData() == fClassMeta->data().constData();
+}
+
+QString TPropBase::translated(const TPropMetaData::Text& entry) const {
+  return entry.translate ? TranslateString(entry.text) : entry.text;
+}
 
 // ---- Reading and writing by name ----
 
@@ -99,7 +140,7 @@ QStringList TPropBase::GetAllPropNames() const { return Props().names(); }
 
 void TPropBase::FireSetProperty(const QString& propName) {
   if (!OnSetProperty) return;
-  OnSetProperty(this, propName, GetPropValue(propName));
+  OnSetProperty(this, propName, relayText(propName));
 }
 
 bool TPropBase::FireGetProperty(const QString& propName, QString& value) {
@@ -108,9 +149,17 @@ bool TPropBase::FireGetProperty(const QString& propName, QString& value) {
   return true;
 }
 
-void TPropBase::recordRelayFailure(const QString& text) {
+void TPropBase::recordCurrentFailure() {
   ++fRelayFailures;
-  fRelayFailureText = text;
+  try {
+    throw;
+  } catch (const QuenbyError& error) {
+    fRelayFailureText = error.text();
+  } catch (const std::exception& error) {
+    fRelayFailureText = QString::fromUtf8(error.what());
+  } catch (...) {
+    fRelayFailureText = QStringLiteral("The owner failed to store the value");
+  }
 }
 
 bool TPropBase::AfterPropertyWrite(const QString& propName) {
@@ -121,12 +170,8 @@ bool TPropBase::AfterPropertyWrite(const QString& propName) {
   try {
     FireSetProperty(propName);
     return EnableUpdate ? FireUpdate(propName) : true;
-  } catch (const QuenbyError& error) {
-    recordRelayFailure(error.text());
-  } catch (const std::exception& error) {
-    recordRelayFailure(QString::fromUtf8(error.what()));
   } catch (...) {
-    recordRelayFailure(QStringLiteral("The owner failed to store the value"));
+    recordCurrentFailure();
   }
   return true;
 }
@@ -134,7 +179,7 @@ bool TPropBase::AfterPropertyWrite(const QString& propName) {
 void TPropBase::BeforePropertyRead(const QString& propName) {
   if (fSetting) return;
   // An owner that fails, answers "" or answers a text that is no value of the property
-  // leaves the field as it was.
+  // leaves the field as it was; a failure is noted.
   try {
     QString text;
     if (!FireGetProperty(propName, text) || text.isEmpty()) return;
@@ -143,6 +188,7 @@ void TPropBase::BeforePropertyRead(const QString& propName) {
     FlagGuard getting(fGetting);
     desc->write(*this, text);
   } catch (...) {
+    recordCurrentFailure();
   }
 }
 
@@ -186,32 +232,39 @@ void TPropBase::Clone(TPropBase& source) {
         if (desc && !desc->isReadOnly()) desc->write(*this, text);
       } catch (...) {
         // A property that cannot be transferred is skipped.
+        recordCurrentFailure();
       }
     }
-    const size_t count = std::max(source.fValueDisplayList.size(), source.fDescDisplayList.size());
-    for (size_t i = 0; i < count; ++i) {
-      if (i < source.fValueDisplayList.size()) {
-        if (i < fValueDisplayList.size()) {
-          fValueDisplayList[i] = source.fValueDisplayList[i];
+    // Objects that share their metadata have nothing to copy.
+    if (fMeta.constData() == source.fMeta.constData()) return;
+    const TPropMetaData& from = source.meta();
+    const qsizetype count = std::max(from.valueTexts.size(), from.captions.size());
+    for (qsizetype i = 0; i < count; ++i) {
+      if (i < from.valueTexts.size()) {
+        if (i < meta().valueTexts.size()) {
+          own().valueTexts[i] = from.valueTexts[i];
         } else {
-          fValueDisplayList.push_back(source.fValueDisplayList[i]);
+          own().valueTexts.append(from.valueTexts[i]);
         }
       }
-      if (i < source.fDescDisplayList.size()) {
-        if (i < fDescDisplayList.size()) {
-          fDescDisplayList[i] = source.fDescDisplayList[i];
+      if (i < from.captions.size()) {
+        const TPropMetaData::Text& caption = from.captions[i];
+        if (i < meta().captions.size()) {
+          own().captions[i] = caption;
         } else {
-          AddDescDisplayStr(source.fDescDisplayList[i].key, source.fDescDisplayList[i].text);
+          TPropMetaData::putText(own().captions, caption.key, caption.text, caption.translate);
         }
       }
     }
-    fDisableList = source.fDisableList;
-    fHiddenList = source.fHiddenList;
-    fEnumHiddenList = source.fEnumHiddenList;
-    fPermanentDisables = source.fPermanentDisables;
-    fSortList = source.fSortList;
+    if (meta().disabled != from.disabled) own().disabled = from.disabled;
+    if (meta().hidden != from.hidden) own().hidden = from.hidden;
+    if (meta().enumHidden != from.enumHidden) own().enumHidden = from.enumHidden;
+    if (meta().permanentDisables != from.permanentDisables)
+      own().permanentDisables = from.permanentDisables;
+    if (meta().sorted != from.sorted) own().sorted = from.sorted;
     InitializePropNames();
   } catch (...) {
+    recordCurrentFailure();
   }
 }
 
@@ -227,10 +280,10 @@ QString TPropBase::HelpFileName(const QString& propName) const {
 }
 
 QString TPropBase::ErrorStr(const QString& propName, TErrorType errorType) const {
-  for (const ErrorEntry& entry : fErrors) {
+  for (const TPropMetaData::Error& entry : meta().errors) {
     if (entry.errorType == errorType &&
         entry.propName.compare(propName, Qt::CaseInsensitive) == 0) {
-      return entry.text;
+      return filled(entry.translate ? TranslateString(entry.text) : entry.text, entry);
     }
   }
   return QString();
@@ -238,93 +291,69 @@ QString TPropBase::ErrorStr(const QString& propName, TErrorType errorType) const
 
 // ---- Registration ----
 
-void TPropBase::putText(std::vector<KeyText>& list, const QString& key, const QString& text) {
-  for (KeyText& entry : list) {
-    if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-      entry.text = text;
-      return;
-    }
-  }
-  list.push_back({key, text});
-}
-
-void TPropBase::putInt(std::vector<KeyInt>& list, const QString& key, int value) {
-  for (KeyInt& entry : list) {
-    if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-      entry.value = value;
-      return;
-    }
-  }
-  list.push_back({key, value});
-}
-
-const TPropBase::KeyInt* TPropBase::findInt(const std::vector<KeyInt>& list, const QString& key) {
-  for (const KeyInt& entry : list) {
-    if (entry.key.compare(key, Qt::CaseInsensitive) == 0) return &entry;
-  }
-  return nullptr;
-}
-
 void TPropBase::AddDescDisplayStr(const QString& propName, const QString& displayStr) {
-  putText(fDescDisplayList, propName, displayStr);
+  TPropMetaData::putText(own().captions, propName, displayStr, false);
 }
 
 void TPropBase::AddValueDisplayStr(const QString& propName, const QString& propValue,
                                    const QString& displayStr) {
-  putText(fValueDisplayList, propName + QLatin1Char('-') + propValue, displayStr);
+  TPropMetaData::putText(own().valueTexts, propName + QLatin1Char('-') + propValue, displayStr,
+                         false);
 }
 
 void TPropBase::AddBaseType(const QString& propName, TBaseType baseType) {
-  putInt(fBaseTypes, propName, static_cast<int>(baseType));
+  TPropMetaData::putInt(own().baseTypes, propName, static_cast<int>(baseType));
 }
 
 void TPropBase::AddMaxLength(const QString& propName, int length) {
-  putInt(fMaxLenList, propName, length);
+  TPropMetaData::putInt(own().maxLengths, propName, length);
 }
 
 void TPropBase::AddMinLength(const QString& propName, int length) {
-  putInt(fMinLenList, propName, length);
+  TPropMetaData::putInt(own().minLengths, propName, length);
 }
 
 void TPropBase::AddMinValue(const QString& propName, int value) {
-  putInt(fMinValues, propName, value);
+  TPropMetaData::putInt(own().minValues, propName, value);
 }
 
 void TPropBase::AddMaxValue(const QString& propName, int value) {
-  putInt(fMaxValues, propName, value);
+  TPropMetaData::putInt(own().maxValues, propName, value);
 }
 
 void TPropBase::AddErrors(const QString& propName, TErrorType errorType, const QString& errorStr) {
-  for (ErrorEntry& entry : fErrors) {
-    if (entry.errorType == errorType && entry.propName == propName) {
-      entry.text = errorStr;
-      return;
-    }
-  }
-  fErrors.push_back({propName, errorType, errorStr});
+  TPropMetaData::putError(own().errors, {propName, errorType, errorStr, false, {0, 0}, 0});
 }
 
-void TPropBase::Disable(const QString& propName) { addOnce(fDisableList, propName); }
+void TPropBase::Disable(const QString& propName) {
+  if (!containsNoCase(meta().disabled, propName)) own().disabled.append(propName);
+}
 
-void TPropBase::Enable(const QString& propName) { removeNoCase(fDisableList, propName); }
+void TPropBase::Enable(const QString& propName) {
+  if (containsNoCase(meta().disabled, propName)) removeNoCase(own().disabled, propName);
+}
 
 void TPropBase::DisableAll() {
-  for (const QString& name : PropNames()) addOnce(fDisableList, name);
+  const QStringList visible = PropNames();
+  for (const QString& name : visible) Disable(name);
 }
 
 void TPropBase::EnableAll() {
   const QStringList visible = PropNames();
-  for (const QString& name : visible) removeNoCase(fDisableList, name);
+  for (const QString& name : visible) Enable(name);
 }
 
-void TPropBase::PermanentDisable(const QString& propName) { addOnce(fPermanentDisables, propName); }
+void TPropBase::PermanentDisable(const QString& propName) {
+  if (!containsNoCase(meta().permanentDisables, propName)) own().permanentDisables.append(propName);
+}
 
 void TPropBase::fireVisibleUpdate() {
   if (OnVisibleUpdate) OnVisibleUpdate(this);
 }
 
 void TPropBase::Hidden(const QString& propName) {
-  if (!addOnce(fHiddenList, propName)) return;
+  if (containsNoCase(meta().hidden, propName)) return;
+  own().hidden.append(propName);
   InitializePropNames();
   fireVisibleUpdate();
 }
@@ -334,15 +363,17 @@ void TPropBase::Show(const QString& propName, bool showIt) {
     Hidden(propName);
     return;
   }
-  if (!containsNoCase(fHiddenList, propName)) return;
-  removeNoCase(fHiddenList, propName);
+  if (!containsNoCase(meta().hidden, propName)) return;
+  removeNoCase(own().hidden, propName);
   InitializePropNames();
   fireVisibleUpdate();
 }
 
 void TPropBase::HideAll() {
   const QStringList visible = PropNames();
-  for (const QString& name : visible) addOnce(fHiddenList, name);
+  for (const QString& name : visible) {
+    if (!containsNoCase(meta().hidden, name)) own().hidden.append(name);
+  }
   InitializePropNames();
 }
 
@@ -351,16 +382,17 @@ QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
   const auto less = [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   };
-  const auto at = std::lower_bound(fEnumHiddenList.begin(), fEnumHiddenList.end(), key, less);
-  if (at != fEnumHiddenList.end() && at->compare(key, Qt::CaseInsensitive) == 0) {
-    return QString();
-  }
-  fEnumHiddenList.insert(at, key);
+  const QStringList& hidden = meta().enumHidden;
+  const auto at = std::lower_bound(hidden.begin(), hidden.end(), key, less);
+  if (at != hidden.end() && at->compare(key, Qt::CaseInsensitive) == 0) return QString();
+  const qsizetype index = at - hidden.begin();
+  own().enumHidden.insert(index, key);
   return key;
 }
 
 void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
-  removeNoCase(fEnumHiddenList, enumKey(propName, enumName));
+  const QString key = enumKey(propName, enumName);
+  if (containsNoCase(meta().enumHidden, key)) removeNoCase(own().enumHidden, key);
 }
 
 void TPropBase::HideAllEnum(const QString& propName) {
@@ -373,43 +405,44 @@ void TPropBase::HideAllEnum(const QString& propName) {
 
 void TPropBase::Sort(const QString& propName, bool sorted) {
   if (sorted) {
-    addOnce(fSortList, propName);
-  } else {
-    removeNoCase(fSortList, propName);
+    if (!containsNoCase(meta().sorted, propName)) own().sorted.append(propName);
+  } else if (containsNoCase(meta().sorted, propName)) {
+    removeNoCase(own().sorted, propName);
   }
 }
 
-void TPropBase::PropOrder(const QString& propName) { fPropOrder.append(propName); }
+void TPropBase::PropOrder(const QString& propName) { own().order.append(propName); }
 
-void TPropBase::InitializePropNames() { fPropNamesFor = nullptr; }
+void TPropBase::InitializePropNames() {
+  QStringList rows;
+  const TPropMetaData& data = meta();
+  for (const QString& name : data.order.isEmpty() ? Props().names() : data.order) {
+    if (!containsNoCase(data.hidden, name)) rows.append(name);
+  }
+  if (rows != data.propNames) own().propNames = std::move(rows);
+}
 
 // ---- Queries ----
-
-const QStringList& TPropBase::PropNames() const {
-  const TPropTable& table = Props();
-  if (fPropNamesFor == &table) return fPropNames;
-  fPropNames.clear();
-  if (!fPropOrder.isEmpty()) {
-    for (const QString& name : fPropOrder) {
-      if (!containsNoCase(fHiddenList, name)) fPropNames.append(name);
-    }
-  } else {
-    for (const QString& name : table.names()) {
-      if (!containsNoCase(fHiddenList, name)) fPropNames.append(name);
-    }
-  }
-  fPropNamesFor = &table;
-  return fPropNames;
-}
 
 int TPropBase::PropCount() const { return static_cast<int>(PropNames().size()); }
 
 QString TPropBase::PropName(int index) const { return PropNames().value(index); }
 
+std::vector<TPropBase::KeyText> TPropBase::DescDisplayList() const {
+  std::vector<KeyText> list;
+  for (const auto& entry : meta().captions) list.push_back({entry.key, translated(entry)});
+  return list;
+}
+
+std::vector<TPropBase::KeyText> TPropBase::ValueDisplayList() const {
+  std::vector<KeyText> list;
+  for (const auto& entry : meta().valueTexts) list.push_back({entry.key, translated(entry)});
+  return list;
+}
+
 QString TPropBase::DisplayDesc(const QString& propName) {
-  for (const KeyText& entry : fDescDisplayList) {
-    if (entry.key.compare(propName, Qt::CaseInsensitive) == 0) return entry.text;
-  }
+  const int index = findKey(meta().captions, propName);
+  if (index >= 0) return translated(meta().captions[index]);
   QString caption = propName;
   caption.replace(QLatin1Char('_'), QLatin1Char(' '));
   if (caption != propName) AddDescDisplayStr(propName, caption);
@@ -417,14 +450,8 @@ QString TPropBase::DisplayDesc(const QString& propName) {
 }
 
 QString TPropBase::DisplayValue(const QString& propName, const QString& propValue) {
-  const QString key = propName + QLatin1Char('-') + propValue;
-  QString text = propValue;
-  for (const KeyText& entry : fValueDisplayList) {
-    if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
-      text = entry.text;
-      break;
-    }
-  }
+  const int index = findKey(meta().valueTexts, propName + QLatin1Char('-') + propValue);
+  QString text = index >= 0 ? translated(meta().valueTexts[index]) : propValue;
   if (CurrentChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
     text = QStringLiteral("T3T4");
   }
@@ -436,10 +463,10 @@ QString TPropBase::DisplayValue(const QString& propName, const QString& propValu
 }
 
 QString TPropBase::Value(const QString& propName, const QString& displayValue) const {
-  for (const KeyText& entry : fValueDisplayList) {
+  for (const auto& entry : meta().valueTexts) {
     const int dash = entry.key.indexOf(QLatin1Char('-'));
     if (dash < 0) continue;
-    if (entry.key.left(dash) == propName && entry.text == displayValue) {
+    if (entry.key.left(dash) == propName && translated(entry) == displayValue) {
       return entry.key.mid(dash + 1);
     }
   }
@@ -447,56 +474,56 @@ QString TPropBase::Value(const QString& propName, const QString& displayValue) c
 }
 
 TBaseType TPropBase::BaseType(const QString& propName) const {
-  const KeyInt* entry = findInt(fBaseTypes, propName);
+  const auto* entry = findInt(meta().baseTypes, propName);
   return entry ? static_cast<TBaseType>(entry->value) : TBaseType::btNormal;
 }
 
 int TPropBase::MaxLength(const QString& propName, int defaultLength) const {
-  const KeyInt* entry = findInt(fMaxLenList, propName);
+  const auto* entry = findInt(meta().maxLengths, propName);
   return entry ? entry->value : defaultLength;
 }
 
 int TPropBase::MinLength(const QString& propName) const {
-  const KeyInt* entry = findInt(fMinLenList, propName);
+  const auto* entry = findInt(meta().minLengths, propName);
   return entry ? entry->value : kNoMinLength;
 }
 
 int TPropBase::MinValue(const QString& propName) const {
-  const KeyInt* entry = findInt(fMinValues, propName);
+  const auto* entry = findInt(meta().minValues, propName);
   return entry ? entry->value : 0;
 }
 
 int TPropBase::MaxValue(const QString& propName) const {
-  const KeyInt* entry = findInt(fMaxValues, propName);
+  const auto* entry = findInt(meta().maxValues, propName);
   return entry ? entry->value : 0;
 }
 
 bool TPropBase::CheckLength(const QString& propName) const {
-  return findInt(fMaxLenList, propName) || findInt(fMinLenList, propName);
+  return findInt(meta().maxLengths, propName) || findInt(meta().minLengths, propName);
 }
 
 bool TPropBase::CheckMinMax(const QString& propName) const {
-  return findInt(fMinValues, propName) || findInt(fMaxValues, propName);
+  return findInt(meta().minValues, propName) || findInt(meta().maxValues, propName);
 }
 
 bool TPropBase::IsDisable(const QString& propName) const {
-  return IsPermanentDisable(propName) || containsNoCase(fDisableList, propName);
+  return IsPermanentDisable(propName) || containsNoCase(meta().disabled, propName);
 }
 
 bool TPropBase::IsPermanentDisable(const QString& propName) const {
-  return containsNoCase(fPermanentDisables, propName);
+  return containsNoCase(meta().permanentDisables, propName);
 }
 
 bool TPropBase::IsHidden(const QString& propName) const {
-  return containsNoCase(fHiddenList, propName);
+  return containsNoCase(meta().hidden, propName);
 }
 
 bool TPropBase::IsSorted(const QString& propName) const {
-  return containsNoCase(fSortList, propName);
+  return containsNoCase(meta().sorted, propName);
 }
 
 bool TPropBase::IsEnumHidden(const QString& propName, const QString& enumName) const {
-  return containsNoCase(fEnumHiddenList, enumKey(propName, enumName));
+  return containsNoCase(meta().enumHidden, enumKey(propName, enumName));
 }
 
 // ---- Module routines ----

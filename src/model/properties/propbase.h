@@ -44,12 +44,14 @@
 // may override an inherited one.
 //
 // The property table of a class is its ancestors' entries followed by its own, built once.
-// A class that adds no property leaves QUENBY_PROPERTIES out. The macro leaves the class body
-// in `public:` access; one table takes up to 250 entries, and a type must not contain a comma.
-// Metadata is registered in the constructor by name (ignoring case); calls that walk the visible
-// rows there (HideAll, DisableAll, PropCount) see the properties declared up to the class being
-// constructed. Repeated items relay with their number: such a class overrides FireGetProperty and
-// FireSetProperty to call its own numbered events.
+// The macro leaves the class body in `public:` access; one table takes up to 250 entries, and a
+// type must not contain a comma. The class's .cpp declares its metadata with
+// QUENBY_PROPERTY_META (propmeta.h), also when it has none of its own: the metadata is built
+// once per class and shared by its objects until one of them changes it. A constructor changes
+// metadata only for what is decided at run time; calls that walk the visible rows there
+// (HideAll, DisableAll, PropCount) see the properties declared up to the class being
+// constructed. Hand-written accessors name their property by `Relay::Name()`. Repeated items
+// relay with their number (numberedrelay.h).
 
 #include <QObject>
 #include <QString>
@@ -59,15 +61,8 @@
 
 #include "foundation/quenbyerror.h"
 #include "model/properties/propenums.h"
+#include "model/properties/propmeta.h"
 #include "model/properties/proptable.h"
-
-// The editor kind of a property.
-QUENBY_ENUM(TBaseType, btNormal, btMemo, btPhone, btModemPhone, btHex, btDate, btTime, btCoder,
-            btIP, btSubnetMask, btCorrelationZone, btZone, btCID, btCenter, btDaylightSaving,
-            btCheckBox, btName, btSerialNumber, btIPAddress)
-
-// The kind of an input error: length, below the minimum, above the maximum, duplicate, invalid.
-QUENBY_ENUM(TErrorType, Len, MinVal, MaxVal, Dup, NoValid)
 
 class TPropBase;
 
@@ -141,6 +136,9 @@ class TPropBase : public QObject {
   static const TPropTable& StaticProps();
   // The property table of the object's class.
   virtual const TPropTable& Props() const;
+  static const TPropClassMeta& StaticMeta();
+  // Whether the object still shares its class's metadata (it changed nothing of it).
+  bool SharesClassMeta() const;
 
   // ---- Reading and writing by name (names ignore case) ----
   // The value as text; the read relay runs. Raises QuenbyError for an unknown name.
@@ -164,6 +162,7 @@ class TPropBase : public QObject {
   void ConnectOwner(TPropOwner* owner);
 
   // Copies values (through both relays) and display metadata from an object of the same class.
+  // A value that cannot be transferred is skipped and recorded (RelayFailures).
   virtual void Clone(TPropBase& source);
   virtual bool CheckDuplicate(const QString& propName);
   virtual bool IsDuplicate(const QString& propName, const QString& value);
@@ -215,20 +214,26 @@ class TPropBase : public QObject {
   bool IsSorted(const QString& propName) const;
   bool IsEnumHidden(const QString& propName, const QString& enumName) const;
 
-  // A caption or value text under its key ("Prop" or "Prop-Value"), in registration order.
+  // A caption or value text under its key ("Prop" or "Prop-Value"), in registration order,
+  // in the active language.
   struct KeyText {
     QString key;
     QString text;
   };
   // The visible rows, in display order.
-  const QStringList& PropNames() const;
-  const std::vector<KeyText>& DescDisplayList() const { return fDescDisplayList; }
-  const std::vector<KeyText>& ValueDisplayList() const { return fValueDisplayList; }
-  const QStringList& DisableList() const { return fDisableList; }
-  const QStringList& HiddenList() const { return fHiddenList; }
-  const QStringList& EnumHiddenList() const { return fEnumHiddenList; }
-  const QStringList& PermanentDisables() const { return fPermanentDisables; }
-  const QStringList& SortList() const { return fSortList; }
+  const QStringList& PropNames() const { return meta().propNames; }
+  std::vector<KeyText> DescDisplayList() const;
+  std::vector<KeyText> ValueDisplayList() const;
+  const QStringList& DisableList() const { return meta().disabled; }
+  const QStringList& HiddenList() const { return meta().hidden; }
+  const QStringList& EnumHiddenList() const { return meta().enumHidden; }
+  const QStringList& PermanentDisables() const { return meta().permanentDisables; }
+  const QStringList& SortList() const { return meta().sorted; }
+
+  // Failures of the owner, the update handler or a transfer that the relays and Clone
+  // absorbed: how many so far and the text of the last one.
+  int RelayFailures() const { return fRelayFailures; }
+  const QString& LastRelayFailure() const { return fRelayFailureText; }
 
   // ---- Events and settings ----
   TSetProperty OnSetProperty;
@@ -240,41 +245,25 @@ class TPropBase : public QObject {
   QString HelpFolder;
   QString HelpPrefix;
 
+ protected:
+  // The text handed to the owner for a write: the value as text.
+  virtual QString relayText(const QString& propName) { return GetPropValue(propName); }
+
  private:
-  struct KeyInt {
-    QString key;
-    int value;
-  };
-  struct ErrorEntry {
-    QString propName;
-    TErrorType errorType;
-    QString text;
-  };
+  friend void bindPropMeta(TPropBase* object, const TPropClassMeta& meta);
 
   const TPropDesc& descOf(const QString& propName) const;
   void storeText(const TPropDesc& desc, const QString& text);
-  void recordRelayFailure(const QString& text);
+  // Notes the failure being handled (inside a catch block).
+  void recordCurrentFailure();
   void fireVisibleUpdate();
-  static void putText(std::vector<KeyText>& list, const QString& key, const QString& text);
-  static void putInt(std::vector<KeyInt>& list, const QString& key, int value);
-  static const KeyInt* findInt(const std::vector<KeyInt>& list, const QString& key);
+  // The metadata to read; own() detaches it from the class's before a change.
+  const TPropMetaData& meta() const { return *fMeta; }
+  TPropMetaData& own() { return *fMeta; }
+  QString translated(const TPropMetaData::Text& entry) const;
 
-  mutable QStringList fPropNames;
-  mutable const TPropTable* fPropNamesFor = nullptr;  // table the visible rows were built from
-  std::vector<KeyText> fDescDisplayList;
-  std::vector<KeyText> fValueDisplayList;
-  std::vector<KeyInt> fBaseTypes;
-  QStringList fDisableList;
-  QStringList fHiddenList;
-  QStringList fEnumHiddenList;  // sorted ignoring case, no duplicates
-  QStringList fPermanentDisables;
-  std::vector<KeyInt> fMaxLenList;
-  std::vector<KeyInt> fMinLenList;
-  std::vector<KeyInt> fMinValues;
-  std::vector<KeyInt> fMaxValues;
-  QStringList fPropOrder;
-  std::vector<ErrorEntry> fErrors;
-  QStringList fSortList;
+  QSharedDataPointer<TPropMetaData> fMeta;
+  const TPropClassMeta* fClassMeta = nullptr;  // the class whose metadata fMeta started from
   bool fSetting = false;
   bool fGetting = false;
   // Failures of the owner or the update handler absorbed by the write relay.

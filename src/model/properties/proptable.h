@@ -17,6 +17,27 @@
 #include "foundation/quenbyerror.h"
 
 class TPropBase;
+class TPropClassMeta;
+class TPropMetaBuilder;
+
+// The metadata declaration of Class itself (QUENBY_DECLARES_META), not an inherited one;
+// nullptr when it declares none.
+using TPropMetaDeclare = void (*)(TPropMetaBuilder&);
+template <class Class>
+constexpr TPropMetaDeclare ownMetaDeclaration() {
+  if constexpr (requires { typename Class::QuenbyMetaOf; }) {
+    if constexpr (std::is_same_v<typename Class::QuenbyMetaOf, Class>) return &Class::DeclareMeta;
+  }
+  return nullptr;
+}
+
+// Binds an object to the metadata of the class whose members are being initialised. One type
+// per class, so that the empty members of a class and its ancestors take no room.
+void bindPropMeta(TPropBase* object, const TPropClassMeta& meta);
+template <class Class>
+struct TPropMetaBinding {
+  TPropMetaBinding(TPropBase* object, const TPropClassMeta& meta) { bindPropMeta(object, meta); }
+};
 
 enum class TPropKind { Text, Integer, Boolean, Enumeration };
 
@@ -220,8 +241,15 @@ class TPropTable {
 #define QUENBY_PROP_SETTER_OF_custom(Class, Name) &Class::set##Name
 #define QUENBY_PROP_SETTER_OF_readonly(Class, Name) nullptr
 
-// Declares the published properties of Class (derived from Base) and its property table.
-// Leaves the class body in `public:` access.
+// The relay name of one entry, as a static function of the class's nested `Relay`.
+#define QUENBY_PROP_RELAY_NAME(Class, entry) QUENBY_PROP_RELAY_NAME_ entry
+#define QUENBY_PROP_RELAY_NAME_(Type, Name, ...) \
+  static QString Name() { return QStringLiteral(QUENBY_PROP_RELAY(Name, __VA_ARGS__)); }
+
+// Declares the published properties of Class (derived from Base), its property table and its
+// metadata: the base's, with the class's own when the class declares it (QUENBY_DECLARES_META
+// in the class body, QUENBY_PROPERTY_META in its .cpp; propmeta.h). Hand-written accessors
+// name their property by `Relay::Name()`. Leaves the class body in `public:` access.
 #define QUENBY_PROPERTIES(Class, Base, ...)                                                        \
  public:                                                                                           \
   QUENBY_PP_FOR_EACH(QUENBY_PROP_DECLARE, Class, __VA_ARGS__)                                      \
@@ -230,4 +258,18 @@ class TPropTable {
                                   {QUENBY_PP_FOR_EACH(QUENBY_PROP_DESCRIBE, Class, __VA_ARGS__)}); \
     return table;                                                                                  \
   }                                                                                                \
-  const TPropTable& Props() const override { return StaticProps(); }
+  const TPropTable& Props() const override { return StaticProps(); }                               \
+  static const TPropClassMeta& StaticMeta() {                                                      \
+    static const TPropClassMeta meta(#Class, StaticProps(), &Base::StaticMeta(),                   \
+                                     ownMetaDeclaration<Class>());                                 \
+    return meta;                                                                                   \
+  }                                                                                                \
+  struct Relay {                                                                                   \
+    QUENBY_PP_FOR_EACH(QUENBY_PROP_RELAY_NAME, Class, __VA_ARGS__)                                 \
+  };                                                                                               \
+                                                                                                   \
+ private:                                                                                          \
+  /* Puts the class's metadata in place before the constructor body runs. */                       \
+  [[no_unique_address]] TPropMetaBinding<Class> quenbyMetaBinding_{this, StaticMeta()};            \
+                                                                                                   \
+ public:

@@ -1,22 +1,28 @@
 #pragma once
 
-// Relay events of repeated items that the owner addresses by the item's number instead of by
-// the sender (NACs, system events, annunciators). A class using them overrides
-// FireGetProperty and FireSetProperty with the two helpers below; the base events
-// OnGetProperty and OnSetProperty are then never consulted.
+// Relay of repeated items that the owner addresses by the item's number instead of by the
+// sender (NACs, system events, annunciators). QUENBY_NUMBERED_RELAY, in the class body,
+// declares the item's number and its two numbered events under the names given, and
+// overrides FireGetProperty and FireSetProperty to call them; the base events OnGetProperty
+// and OnSetProperty are then never consulted. The text handed to the owner on a write is the
+// class's relayText.
+//
+//   QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty,
+//                         OnSetNACZone, TSetNACZoneProperty)
 
 #include "model/properties/propbase.h"
 
-// Asks the owner when the event is assigned; the read then counts as answered.
-inline bool FireNumberedGet(const TGetNumberedProperty& event, int number, const QString& propName,
-                            QString& value) {
-  if (!event) return false;
-  value = event(number, propName);
-  return true;
-}
-
-// Hands the property's current value as text to the owner; the owner's answer is not used.
-inline void FireNumberedSet(TPropBase& object, const TSetNumberedProperty& event, int number,
-                            const QString& propName) {
-  if (event) event(number, propName, object.GetPropValue(propName));
-}
+#define QUENBY_NUMBERED_RELAY(Number, OnGet, GetType, OnSet, SetType)                \
+  int Number = 0;                                                                    \
+  GetType OnGet;                                                                     \
+  SetType OnSet;                                                                     \
+  /* Asks the owner when the event is assigned; the read then counts as answered. */ \
+  bool FireGetProperty(const QString& propName, QString& value) override {           \
+    if (!OnGet) return false;                                                        \
+    value = OnGet(Number, propName);                                                 \
+    return true;                                                                     \
+  }                                                                                  \
+  /* Hands the property's text to the owner; the owner's answer is not used. */      \
+  void FireSetProperty(const QString& propName) override {                           \
+    if (OnSet) OnSet(Number, propName, relayText(propName));                         \
+  }

@@ -2,11 +2,9 @@
 
 #include "model/properties/propmeta.h"
 
-TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
-  HelpFolder = QStringLiteral("Vexo\\");
-  HelpPrefix = QStringLiteral("Event_");
-  // clang-format off
-  RegisterMeta(*this, {
+// clang-format off
+QUENBY_PROPERTY_META(TPropNotification, meta) {
+  meta.Rows({
       {.name = "LCD", .hidden = true},
       {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .hidden = true},
       {.name = "CID", .editor = TBaseType::btCID, .minLength = 3, .maxLength = 3},
@@ -16,13 +14,12 @@ TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
       {.name = "Coder3", .hidden = true},
       {.name = "Coder4", .hidden = true},
   });
-  RegisterValueTexts(*this, {
-      {"Telco_Account", {{"atNone", "None", false},
-                         {"atAccount_1", "Account 1"},
-                         {"atAccount_2", "Account 2"},
-                         {"atAccount_1_2", "Account 1 & 2"}}},
-  });
-  // clang-format on
+}
+// clang-format on
+
+TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("Event_");
 }
 
 void TPropNotification::SetWarning(TNotificationProp Name, bool Value) {

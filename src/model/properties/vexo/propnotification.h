@@ -25,6 +25,7 @@ class TPropNotification : public TPropBase {
       (int, Coder3),
       (int, Coder4))
   // clang-format on
+  QUENBY_DECLARES_META(TPropNotification)
 
   // Warning marks of the settings an editor flags; noEventType carries none.
   void SetWarning(TNotificationProp Name, bool Value);

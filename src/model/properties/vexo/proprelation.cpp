@@ -10,8 +10,11 @@ TPropRelation::TPropRelation(QObject* owner) : TPropBase(owner) {
   fCorrelation_IN2 = QStringLiteral("0");
   fCorrelation_OUT = QStringLiteral("0");
   fUser_Key_Type = TUserKeyType::NACs;
-  HideProps(*this, {"Zone", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT",
-                    "Trouble_Correlation", "Pre_Alarm_Correlation", "SecZone"});
+}
+
+QUENBY_PROPERTY_META(TPropRelation, meta) {
+  meta.Hide({"Zone", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT", "Trouble_Correlation",
+             "Pre_Alarm_Correlation", "SecZone"});
 }
 
 QString TPropRelation::Correlation(TLogicOperation ALogicOperation, int BitLength,

@@ -27,6 +27,7 @@ class TPropRelation : public TPropBase {
       (TUserKeyType, User_Key_Type),
       (qint64, User_Key_Function))
   // clang-format on
+  QUENBY_DECLARES_META(TPropRelation)
 
   // The groups in which the item takes part, over BitLength bits: the first input set
   // combined with the output set, then with the second input set when IncludeIN2.

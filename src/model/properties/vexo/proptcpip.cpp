@@ -2,11 +2,9 @@
 
 #include "model/properties/propmeta.h"
 
-TPropTCPIP::TPropTCPIP(QObject* owner) : TPropBase(owner) {
-  HelpFolder = QStringLiteral("Vexo\\");
-  HelpPrefix = QStringLiteral("TCPIP_");
-  // clang-format off
-  RegisterMeta(*this, {
+// clang-format off
+QUENBY_PROPERTY_META(TPropTCPIP, meta) {
+  meta.Rows({
       {.name = "IP1", .caption = "IP", .editor = TBaseType::btIP, .maxLength = 3, .maxValue = 255},
       {.name = "IP2", .maxLength = 3, .hidden = true},
       {.name = "IP3", .maxLength = 3, .hidden = true},
@@ -15,5 +13,10 @@ TPropTCPIP::TPropTCPIP(QObject* owner) : TPropBase(owner) {
       {.name = "Refresh_Rate", .caption = "Refresh Rate", .minValue = 3, .maxValue = 30,
        .rangeMessage = kRefreshRateMessage},
   });
-  // clang-format on
+}
+// clang-format on
+
+TPropTCPIP::TPropTCPIP(QObject* owner) : TPropBase(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("TCPIP_");
 }

@@ -19,4 +19,5 @@ class TPropTCPIP : public TPropBase {
       (int, TCP_IP_Port),
       (int, Refresh_Rate))
   // clang-format on
+  QUENBY_DECLARES_META(TPropTCPIP)
 };

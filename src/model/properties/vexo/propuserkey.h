@@ -16,6 +16,7 @@ class TPropUserKey : public TPropBase {
       (QString, Correlation_Groups),
       (QString, Correlation_Devices))
   // clang-format on
+  QUENBY_DECLARES_META(TPropUserKey)
 
   // The device set combined with the group set over BitLength bits, as the combination
   // gives it (leading zeros included).

@@ -17,11 +17,11 @@ class TPropVexoAnnunciator : public TPropVexoNotifications {
       (QString, Message_Line_2, custom_get),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoAnnunciator)
 
-  bool FireGetProperty(const QString& propName, QString& value) override;
-  void FireSetProperty(const QString& propName) override;
+  QUENBY_NUMBERED_RELAY(AnnunciatorNum, OnGetAnnunciator, TGetAnnunciatorProperty, OnSetAnnunciator,
+                        TSetAnnunciatorProperty)
 
-  int AnnunciatorNum = 0;
-  TGetAnnunciatorProperty OnGetAnnunciator;
-  TSetAnnunciatorProperty OnSetAnnunciator;
+ protected:
+  QString relayText(const QString& propName) override;
 };

@@ -3,14 +3,9 @@
 #include "model/properties/propmeta.h"
 #include "model/properties/vexo/proptcpip.h"
 
-TPropVexoComPort::TPropVexoComPort(QObject* owner) : TPropBase(owner) {
-  HelpFolder = QStringLiteral("Vexo\\");
-  HelpPrefix = QStringLiteral("COM_Port_");
-  fBaud = 115200;
-  fDataBits = 8;
-  fStopBits = 1;
-  // clang-format off
-  RegisterMeta(*this, {
+// clang-format off
+QUENBY_PROPERTY_META(TPropVexoComPort, meta) {
+  meta.Rows({
       {.name = "Com_Port_Number", .caption = "Com Port Number"},
       {.name = "Baud", .caption = "Baud", .disabled = true},
       {.name = "DataBits", .caption = "Data Bits", .disabled = true},
@@ -19,8 +14,13 @@ TPropVexoComPort::TPropVexoComPort(QObject* owner) : TPropBase(owner) {
       {.name = "Refresh_Rate", .caption = "Refresh Rate", .minValue = 3, .maxValue = 30,
        .rangeMessage = kRefreshRateMessage},
   });
-  RegisterValueTexts(*this, {
-      {"Parity", {{"prNone", "None"}, {"prOdd", "Odd"}, {"prEven", "Even"}}},
-  });
-  // clang-format on
+}
+// clang-format on
+
+TPropVexoComPort::TPropVexoComPort(QObject* owner) : TPropBase(owner) {
+  HelpFolder = QStringLiteral("Vexo\\");
+  HelpPrefix = QStringLiteral("COM_Port_");
+  fBaud = 115200;
+  fDataBits = 8;
+  fStopBits = 1;
 }

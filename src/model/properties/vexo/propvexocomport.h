@@ -17,4 +17,5 @@ class TPropVexoComPort : public TPropBase {
       (int, StopBits),
       (int, Refresh_Rate))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoComPort)
 };

@@ -2,5 +2,7 @@
 
 #include "model/properties/vexo/defaultnotifications.h"
 
+QUENBY_PROPERTY_META(TPropVexoCorrelation, meta) {}
+
 TPropVexoCorrelation::TPropVexoCorrelation(QObject* owner)
     : TPropVexoNotifications(owner, CorrelationDefaultNotifications()) {}

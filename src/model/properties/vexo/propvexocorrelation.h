@@ -15,6 +15,7 @@ class TPropVexoCorrelation : public TPropVexoNotifications {
       (quint16, Delay),
       (bool, InSuite_Signal_Silence))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoCorrelation)
 
   // The number of inputs of the group, computed and stored by the owner; never relayed.
   quint16 InputCount() const { return fInputCount; }

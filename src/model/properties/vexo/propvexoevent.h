@@ -16,13 +16,10 @@ class TPropVexoEvent : public TPropVexoNotifications {
       (QString, Description),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoEvent)
 
-  bool FireGetProperty(const QString& propName, QString& value) override;
-  void FireSetProperty(const QString& propName) override;
+  QUENBY_NUMBERED_RELAY(EventID, OnGetEvent, TGetSystemEventProperty, OnSetEvent,
+                        TSetSystemEventProperty)
   // The row Event opens the page of the event itself ("<event name>_Event").
   QString HelpFileName(const QString& aPropName) const override;
-
-  int EventID = 0;
-  TGetSystemEventProperty OnGetEvent;
-  TSetSystemEventProperty OnSetEvent;
 };

@@ -14,6 +14,7 @@ class TPropVexoLoop : public TPropBase {
       (TClassType, Loop_Class),
       (TLoopFastGroupRange, Fast_Group_Range))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoLoop)
 
   int LoopNum = 0;
 };

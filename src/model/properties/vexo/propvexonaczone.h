@@ -16,11 +16,8 @@ class TPropVexoNACZone : public TPropVexoNotifications {
       (QString, Message_Line_2),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoNACZone)
 
-  bool FireGetProperty(const QString& propName, QString& value) override;
-  void FireSetProperty(const QString& propName) override;
-
-  int ZoneNum = 0;
-  TGetNACZoneProperty OnGetNACZone;
-  TSetNACZoneProperty OnSetNACZone;
+  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty, OnSetNACZone,
+                        TSetNACZoneProperty)
 };

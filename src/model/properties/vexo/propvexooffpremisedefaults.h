@@ -13,4 +13,5 @@ class TPropVexoOffPremiseDefaults : public TPropVexoNotifications {
       (int, Swinger_Shut_Down),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoOffPremiseDefaults)
 };

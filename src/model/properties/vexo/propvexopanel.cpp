@@ -12,10 +12,12 @@ namespace {
 constexpr const char* kPasswordMessage = "Password must be 4 digits long";
 constexpr const char* kHourMessage = "value must be between %d and %d";
 
+}  // namespace
+
 // clang-format off
-void registerPanelMeta(TPropBase& panel) {
+QUENBY_PROPERTY_META(TPropVexoPanel, meta) {
   using enum TBaseType;
-  RegisterMeta(panel, {
+  meta.Rows({
       {.name = "Model", .disabled = true},
       {.name = "Panel_Name", .caption = "Panel Name", .editor = btName, .maxLength = 32,
        .lengthMessage = "Panel name must be less than 33 characters"},
@@ -81,69 +83,7 @@ void registerPanelMeta(TPropBase& panel) {
   });
 }
 
-void registerPanelValueTexts(TPropBase& panel) {
-  RegisterValueTexts(panel, {
-      {"AC_Fail_Delay", {{"saOff", "Off"}, {"sa1_hour", "1 hour"}, {"sa2_hours", "2 hours"},
-                         {"sa3_hours", "3 hours"}, {"sa4_hours", "4 hours"},
-                         {"sa5_hours", "5 hours"}, {"sa6_hours", "6 hours"},
-                         {"sa7_hours", "7 hours"}, {"sa8_hours", "8 hours"},
-                         {"sa9_hours", "9 hours"}, {"sa10_hours", "10 hours"},
-                         {"sa11_hours", "11 hours"}, {"sa12_hours", "12 hours"},
-                         {"sa13_hours", "13 hours"}, {"sa14_hours", "14 hours"},
-                         {"sa15_hours", "15 hours"}}},
-      {"Auto_Signal_Silence", {{"siOff", "Off"}, {"si5", "5 Minutes"}, {"si6", "6 Minutes"},
-                               {"si7", "7 Minutes"}, {"si8", "8 Minutes"},
-                               {"si9", "9 Minutes"}, {"si10", "10 Minutes"},
-                               {"si11", "11 Minutes"}, {"si12", "12 Minutes"},
-                               {"si13", "13 Minutes"}, {"si14", "14 Minutes"},
-                               {"si15", "15 Minutes"}, {"si16", "16 Minutes"},
-                               {"si17", "17 Minutes"}, {"si18", "18 Minutes"},
-                               {"si19", "19 Minutes"}, {"si20", "20 Minutes"},
-                               {"si21", "21 Minutes"}, {"si22", "22 Minutes"},
-                               {"si23", "23 Minutes"}, {"si24", "24 Minutes"},
-                               {"si25", "25 Minutes"}, {"si26", "26 Minutes"},
-                               {"si27", "27 Minutes"}, {"si28", "28 Minutes"},
-                               {"si29", "29 Minutes"}, {"si30", "30 Minutes"}}},
-      {"In_Suite_Auto_Signal_Silence_Timer",
-       {{"isssOff", "Off"}, {"isss1", "1 Minute"}, {"isss2", "2 Minutes"},
-        {"isss3", "3 Minutes"}, {"isss4", "4 Minutes"}, {"isss5", "5 Minutes"},
-        {"isss6", "6 Minutes"}, {"isss7", "7 Minutes"}, {"isss8", "8 Minutes"},
-        {"isss9", "9 Minutes"}, {"isss10", "10 Minutes"}}},
-      {"Reset_Inhibit", {{"riOff", "Off"}, {"ri1_Minute", "1 Minute"}}},
-      {"Language", {{"EN_US", "English"}, {"FR_CA", "French"}, {"ES_CO", "Spanish"},
-                    {"PT_BR", "Portuguese"}}},
-      {"Voltage", {{"vo120", "120"}, {"vo110", "110"}, {"vo115", "115"}, {"vo220", "220"},
-                   {"vo230", "230"}, {"vo240", "240"}}},
-      {"Event_Notification", {{"enZone", "Zone"}, {"enZoneDevice", "Zone/Device"},
-                              {"enDevice", "Device "}}},
-      {"Number_of_Loops", {{"nl1", "1", false}, {"nl2", "2", false}, {"nl3", "3", false},
-                           {"nl4", "4", false}}},
-      {"DST_Start_Week", {{"First", "First"}, {"Second", "Second"}, {"Third", "Third"},
-                          {"Fourth", "Fourth"}, {"Last", "Last"}}},
-      {"DST_End_Week", {{"First", "First"}, {"Second", "Second"}, {"Third", "Third"},
-                        {"Fourth", "Fourth"}, {"Last", "Last"}}},
-      {"DST_Start_Month", {{"January", "January"}, {"February", "February"}, {"March", "March"},
-                           {"April", "April"}, {"May", "May"}, {"June", "June"},
-                           {"July", "July"}, {"August", "August"},
-                           {"September", "September"}, {"October", "October"},
-                           {"November", "November"}, {"December", "December"}}},
-      {"DST_End_Month", {{"January", "January"}, {"February", "February"}, {"March", "March"},
-                         {"April", "April"}, {"May", "May"}, {"June", "June"},
-                         {"July", "July"}, {"August", "August"}, {"September", "September"},
-                         {"October", "October"}, {"November", "November"},
-                         {"December", "December"}}},
-      {"DST_Start_Weekday", {{"Sunday", "Sunday"}, {"Monday", "Monday"},
-                             {"Tuesday", "Tuesday"}, {"Wednesday", "Wednesday"},
-                             {"Thursday", "Thursday"}, {"Friday", "Friday"},
-                             {"Saturday", "Saturday"}}},
-      {"DST_End_Weekday", {{"Sunday", "Sunday"}, {"Monday", "Monday"}, {"Tuesday", "Tuesday"},
-                           {"Wednesday", "Wednesday"}, {"Thursday", "Thursday"},
-                           {"Friday", "Friday"}, {"Saturday", "Saturday"}}},
-  });
-}
 // clang-format on
-
-}  // namespace
 
 TPropVexoPanel::TPropVexoPanel(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("Vexo\\");
@@ -157,27 +97,25 @@ TPropVexoPanel::TPropVexoPanel(QObject* owner) : TPropBase(owner) {
   fEvent_Notification = TEventNotification::enZoneDevice;
   fReset_Inhibit = TVexoResetInhibit::ri1_Minute;
   fZone_Resound = TNoYes::Yes;
-  registerPanelMeta(*this);
-  registerPanelValueTexts(*this);
   if (!FourLoopPanel) {
-    HideEnum(QStringLiteral("Number_of_Loops"), QStringLiteral("nl3"));
-    HideEnum(QStringLiteral("Number_of_Loops"), QStringLiteral("nl4"));
+    HideEnum(Relay::Number_of_Loops(), QStringLiteral("nl3"));
+    HideEnum(Relay::Number_of_Loops(), QStringLiteral("nl4"));
   }
 }
 
 void TPropVexoPanel::ShowDaylightSavingRow() {
-  Show(QStringLiteral("DST"), fDaylight_Saving_Time == TNoYes::Yes);
+  Show(Relay::DST(), fDaylight_Saving_Time == TNoYes::Yes);
 }
 
 TNoYes TPropVexoPanel::Daylight_Saving_Time() {
-  BeforePropertyRead(QStringLiteral("Daylight_Saving_Time"));
+  BeforePropertyRead(Relay::Daylight_Saving_Time());
   ShowDaylightSavingRow();
   return fDaylight_Saving_Time;
 }
 
 void TPropVexoPanel::setDaylight_Saving_Time(TNoYes value) {
   fDaylight_Saving_Time = value;
-  AfterPropertyWrite(QStringLiteral("Daylight_Saving_Time"));
+  AfterPropertyWrite(Relay::Daylight_Saving_Time());
   ShowDaylightSavingRow();
 }
 
@@ -185,7 +123,7 @@ TVexoInSuiteAutoSignalSilenceTimer TPropVexoPanel::In_Suite_Auto_Signal_Silence_
   // The owner's answer is stored through the setter; taking it is no change of the setting,
   // so showing a panel never rewrites its groups.
   const bool wasReading = std::exchange(fReadingInSuiteTimer, true);
-  BeforePropertyRead(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"));
+  BeforePropertyRead(Relay::In_Suite_Auto_Signal_Silence_Timer());
   fReadingInSuiteTimer = wasReading;
   return fIn_Suite_Auto_Signal_Silence_Timer;
 }
@@ -193,7 +131,7 @@ TVexoInSuiteAutoSignalSilenceTimer TPropVexoPanel::In_Suite_Auto_Signal_Silence_
 void TPropVexoPanel::setIn_Suite_Auto_Signal_Silence_Timer(
     TVexoInSuiteAutoSignalSilenceTimer value) {
   fIn_Suite_Auto_Signal_Silence_Timer = value;
-  AfterPropertyWrite(QStringLiteral("In_Suite_Auto_Signal_Silence_Timer"));
+  AfterPropertyWrite(Relay::In_Suite_Auto_Signal_Silence_Timer());
   if (fReadingInSuiteTimer || value != TVexoInSuiteAutoSignalSilenceTimer::isssOff) return;
   // Without the in-suite timer no group may keep in-suite signal silence; each change goes
   // through the group's setter so that it reaches the document.

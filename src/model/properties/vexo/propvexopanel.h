@@ -73,6 +73,7 @@ class TPropVexoPanel : public TPropBase {
       (TVexoVoltage, Voltage),
       (TNoYes, StandAlone))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoPanel)
 
  private:
   void ShowDaylightSavingRow();

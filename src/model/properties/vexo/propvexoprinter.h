@@ -12,4 +12,5 @@ class TPropVexoPrinter : public TPropVexoNotifications {
       (TPrinterType, Printer_Type),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoPrinter)
 };

@@ -7,15 +7,9 @@ namespace {
 constexpr const char* kCoderMessage = "Value must be between %d and %d";
 }
 
-TPropVexoZone::TPropVexoZone(QObject* owner)
-    : TPropVexoNotifications(owner, ZoneDefaultNotifications()) {
-  HelpPrefix = QStringLiteral("Zone");
-  // clang-format off
-  RegisterValueTexts(*this, {
-      {"Zone_Type", {{"szAlarm", "Alarm"}, {"szMonitor", "Monitor"},
-                     {"szSupervisory", "Supervisory"}, {"szWaterFlow", "WaterFlow"}}},
-  });
-  RegisterMeta(*this, {
+// clang-format off
+QUENBY_PROPERTY_META(TPropVexoZone, meta) {
+  meta.Rows({
       {.name = "Message_Line_1", .maxLength = 20},
       {.name = "Message_Line_2", .maxLength = 20},
       {.name = "Coder1", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
@@ -23,5 +17,10 @@ TPropVexoZone::TPropVexoZone(QObject* owner)
       {.name = "Coder3", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
       {.name = "Coder4", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
   });
-  // clang-format on
+}
+// clang-format on
+
+TPropVexoZone::TPropVexoZone(QObject* owner)
+    : TPropVexoNotifications(owner, ZoneDefaultNotifications()) {
+  HelpPrefix = QStringLiteral("Zone");
 }

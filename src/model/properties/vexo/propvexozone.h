@@ -20,6 +20,7 @@ class TPropVexoZone : public TPropVexoNotifications {
       (int, Coder4),
       (QString, Byte_Pool))
   // clang-format on
+  QUENBY_DECLARES_META(TPropVexoZone)
 
   int ZoneNum = 0;
 };

@@ -1,13 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QLocale>
 #include <functional>
 #include <memory>
 
-#include "common/temphome.h"
-#include "foundation/translation/resstrings.h"
-#include "foundation/vocabulary/vocabulary.h"
+#include "common/frenchmodule.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexoannunciator.h"
 #include "model/properties/vexo/propvexocorrelation.h"
@@ -219,17 +215,10 @@ TEST(VexoItems, NumberedItemsRelayByTheirNumber) {
 // Under a language with a module the annunciator shows its message lines translated, while
 // the document keeps them as typed.
 TEST(VexoItems, AnnunciatorLinesReadTranslatedAndStayStoredAsTyped) {
-  TempHome home;
-  const QString english = vocabularyTexts().value(0);
-  ASSERT_FALSE(english.isEmpty());
-  {
-    QFile module(home.file("Quenby.FRC"));
-    ASSERT_TRUE(module.open(QIODevice::WriteOnly));
-    module.write("QUENBY LANGUAGE MODULE 1\n[fr] " + english.toUtf8() + "\n");
-  }
-  const QLocale saved;
-  QLocale::setDefault(QLocale("fr_CA"));
-  TResStrings::ResetInstance();
+  FrenchModule module;
+  ASSERT_TRUE(module.ready());
+  const QString english = module.english();
+  module.switchTo();
 
   TPropVexoAnnunciator annunciator;
   QStringList written;
@@ -242,8 +231,7 @@ TEST(VexoItems, AnnunciatorLinesReadTranslatedAndStayStoredAsTyped) {
   const QString line1 = annunciator.Message_Line_1();
   const QString line2 = annunciator.Message_Line_2();
 
-  QLocale::setDefault(saved);
-  TResStrings::ResetInstance();
+  module.switchBack();
   EXPECT_EQ(line1, "[fr] " + english);
   EXPECT_EQ(line2, "LOBBY");
   EXPECT_EQ(written, QStringList({"Message_Line_1=" + english, "Message_Line_2=LOBBY"}));

@@ -1,0 +1,141 @@
+#include "model/properties/valuetexts.h"
+
+#include <QHash>
+
+#include "foundation/quenbyerror.h"
+#include "model/properties/propenums.h"
+
+namespace {
+
+using TypeTexts = QHash<const EnumType*, std::vector<TPropValueText>>;
+
+template <typename E>
+void add(TypeTexts& table, std::initializer_list<TPropValueText> texts) {
+  const EnumType& type = enumType<E>();
+  for (const TPropValueText& entry : texts) {
+    if (type.ordinalOf(QString::fromLatin1(entry.value)) < 0) {
+      throw QuenbyError(QStringLiteral("%1: value text '%2' names no value of the type")
+                            .arg(type.typeName(), QString::fromLatin1(entry.value)));
+    }
+  }
+  table.insert(&type, std::vector<TPropValueText>(texts));
+}
+
+const TypeTexts& typeTexts() {
+  static const TypeTexts table = [] {
+    TypeTexts table;
+    add<TVexoACFailDelay>(table, {{"saOff", "Off"},
+                                  {"sa1_hour", "1 hour"},
+                                  {"sa2_hours", "2 hours"},
+                                  {"sa3_hours", "3 hours"},
+                                  {"sa4_hours", "4 hours"},
+                                  {"sa5_hours", "5 hours"},
+                                  {"sa6_hours", "6 hours"},
+                                  {"sa7_hours", "7 hours"},
+                                  {"sa8_hours", "8 hours"},
+                                  {"sa9_hours", "9 hours"},
+                                  {"sa10_hours", "10 hours"},
+                                  {"sa11_hours", "11 hours"},
+                                  {"sa12_hours", "12 hours"},
+                                  {"sa13_hours", "13 hours"},
+                                  {"sa14_hours", "14 hours"},
+                                  {"sa15_hours", "15 hours"}});
+    add<TVexoAutoSignalSilence>(
+        table, {{"siOff", "Off"},       {"si5", "5 Minutes"},   {"si6", "6 Minutes"},
+                {"si7", "7 Minutes"},   {"si8", "8 Minutes"},   {"si9", "9 Minutes"},
+                {"si10", "10 Minutes"}, {"si11", "11 Minutes"}, {"si12", "12 Minutes"},
+                {"si13", "13 Minutes"}, {"si14", "14 Minutes"}, {"si15", "15 Minutes"},
+                {"si16", "16 Minutes"}, {"si17", "17 Minutes"}, {"si18", "18 Minutes"},
+                {"si19", "19 Minutes"}, {"si20", "20 Minutes"}, {"si21", "21 Minutes"},
+                {"si22", "22 Minutes"}, {"si23", "23 Minutes"}, {"si24", "24 Minutes"},
+                {"si25", "25 Minutes"}, {"si26", "26 Minutes"}, {"si27", "27 Minutes"},
+                {"si28", "28 Minutes"}, {"si29", "29 Minutes"}, {"si30", "30 Minutes"}});
+    add<TVexoInSuiteAutoSignalSilenceTimer>(table, {{"isssOff", "Off"},
+                                                    {"isss1", "1 Minute"},
+                                                    {"isss2", "2 Minutes"},
+                                                    {"isss3", "3 Minutes"},
+                                                    {"isss4", "4 Minutes"},
+                                                    {"isss5", "5 Minutes"},
+                                                    {"isss6", "6 Minutes"},
+                                                    {"isss7", "7 Minutes"},
+                                                    {"isss8", "8 Minutes"},
+                                                    {"isss9", "9 Minutes"},
+                                                    {"isss10", "10 Minutes"}});
+    add<TVexoResetInhibit>(table, {{"riOff", "Off"}, {"ri1_Minute", "1 Minute"}});
+    add<TLanguage>(
+        table,
+        {{"EN_US", "English"}, {"FR_CA", "French"}, {"ES_CO", "Spanish"}, {"PT_BR", "Portuguese"}});
+    add<TVexoVoltage>(table, {{"vo120", "120"},
+                              {"vo110", "110"},
+                              {"vo115", "115"},
+                              {"vo220", "220"},
+                              {"vo230", "230"},
+                              {"vo240", "240"}});
+    add<TEventNotification>(
+        table, {{"enZone", "Zone"}, {"enZoneDevice", "Zone/Device"}, {"enDevice", "Device "}});
+    add<TNumLoop>(
+        table,
+        {{"nl1", "1", false}, {"nl2", "2", false}, {"nl3", "3", false}, {"nl4", "4", false}});
+    add<TDSTWeek>(table, {{"First", "First"},
+                          {"Second", "Second"},
+                          {"Third", "Third"},
+                          {"Fourth", "Fourth"},
+                          {"Last", "Last"}});
+    add<TMonth>(table, {{"January", "January"},
+                        {"February", "February"},
+                        {"March", "March"},
+                        {"April", "April"},
+                        {"May", "May"},
+                        {"June", "June"},
+                        {"July", "July"},
+                        {"August", "August"},
+                        {"September", "September"},
+                        {"October", "October"},
+                        {"November", "November"},
+                        {"December", "December"}});
+    add<TWeekDay>(table, {{"Sunday", "Sunday"},
+                          {"Monday", "Monday"},
+                          {"Tuesday", "Tuesday"},
+                          {"Wednesday", "Wednesday"},
+                          {"Thursday", "Thursday"},
+                          {"Friday", "Friday"},
+                          {"Saturday", "Saturday"}});
+    add<TVexoAccountType>(table, {{"atNone", "None", false},
+                                  {"atAccount_1", "Account 1"},
+                                  {"atAccount_2", "Account 2"},
+                                  {"atAccount_1_2", "Account 1 & 2"}});
+    add<TParity>(table, {{"prNone", "None"}, {"prOdd", "Odd"}, {"prEven", "Even"}});
+    add<TNumExpanders>(table, {{"ne0", "0", false}, {"ne1", "1", false}, {"ne2", "2", false}});
+    add<TVexoNACType>(
+        table, {{"ntContinuous_Non_Silenceable", "Continuous Non-Silenceable"},
+                {"ntContinuous_Silenceable", "Continuous Silenceable"},
+                {"ntSorvane_Non_Silenceable", "Sorvane - Non-Silenceable"},
+                {"ntSorvane_Audible_Visible_Silence", "Sorvane - Audible Visible Silence"},
+                {"ntSorvane_Audible_Silence", "Sorvane - Silenceable"},
+                {"ntTemporal_Non_Silenceable", "Temporal - Nonsilenceable"},
+                {"ntTemporal_Silenceable", "Temporal - Silenceable"},
+                {"ntCoder_Basic", "Coder - Basic"},
+                {"ntCoder_Continuous", "Coder - Continuous"},
+                {"ntCoder_120_SPM", "Coder - 120 SPM"},
+                {"ntCoder_Temporal", "Coder - Temporal"},
+                {"ntCity_Tie", "City Tie"},
+                {"ntContinuous_Non_Silenceable_Latched", "Continuous Non-Silenceable (Latched)"}});
+    add<TPrinterType>(table, {{"ptSupervised", "Supervised"},
+                              {"ptUnsupervised", "Unsupervised"},
+                              {"ptNone", "None / Zorvik"}});
+    add<TVexoZoneType>(table, {{"szAlarm", "Alarm"},
+                               {"szMonitor", "Monitor"},
+                               {"szSupervisory", "Supervisory"},
+                               {"szWaterFlow", "WaterFlow"}});
+    return table;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const std::vector<TPropValueText>* EnumValueTexts(const EnumType& type) {
+  const TypeTexts& table = typeTexts();
+  const auto found = table.constFind(&type);
+  return found == table.constEnd() ? nullptr : &found.value();
+}
