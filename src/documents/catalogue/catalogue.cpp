@@ -1,7 +1,9 @@
 #include "documents/catalogue/catalogue.h"
 
 #include <QFile>
+#include <algorithm>
 
+#include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 
 namespace cataloguedoc {
@@ -41,6 +43,19 @@ TXMLPropertyTypesType LoadPropertyTypes(const QString& fileName) {
 }
 TXMLPropertyValuesType LoadPropertyValues(const QString& fileName) {
   return loadDocument<TXMLPropertyValuesType>(fileName, "PropertyValues");
+}
+
+QList<int> MultiAddressModelIDs() {
+  const TXMLModelsType models = LoadModels(VexoFiles().ModelsFile());
+  QList<int> ids;
+  for (int i = 0, n = models.Count(); i < n; ++i) {
+    const TXMLModelType model = models.Get_Model(i);
+    if (model.Get_NumberAddresses() > 1 && !ids.contains(model.Get_ModelID())) {
+      ids.append(model.Get_ModelID());
+    }
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
 }
 
 QString DefaultModelsDocument() { return builtInTable("tblModels.XML"); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "documents/xml/xmlelement.h"
@@ -182,6 +183,11 @@ TXMLModelPropertiesType LoadModelProperties(const QString& fileName);
 TXMLPropertyListsType LoadPropertyLists(const QString& fileName);
 TXMLPropertyTypesType LoadPropertyTypes(const QString& fileName);
 TXMLPropertyValuesType LoadPropertyValues(const QString& fileName);
+
+// The hardware models whose devices take more than one loop address (ModelID, ascending), from
+// the model table of the data folder, as the linking of two-address devices after a read needs
+// them. Fails as LoadModels does.
+QList<int> MultiAddressModelIDs();
 
 // The built-in tables: the texts written into the data folder (plain ASCII, CR LF line ends,
 // no line end after the last line).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSet>
 #include <functional>
@@ -230,4 +231,20 @@ TEST(CatalogueTables, BadFilesFailToOpenOrToRead) {
   EXPECT_NE(errorText([&] { row.Get_PanelModelID(); }), "(no error)");  // no number
   EXPECT_NE(errorText([&] { row.Get_Brand(); }), "(no error)");         // missing
   EXPECT_EQ(row.Get_Name(), "");                                        // a text never fails
+}
+
+TEST(CatalogueTables, MultiAddressModelsComeFromTheDataFolder) {
+  TempHome home;
+  writeFile(home, "tblModels.XML", DefaultModelsDocument().toLatin1());
+  // Whatever the current directory holds.
+  const QString elsewhere = home.file("elsewhere");
+  ASSERT_TRUE(QDir().mkpath(elsewhere));
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(elsewhere));
+  const QList<int> ids = MultiAddressModelIDs();
+  QDir::setCurrent(previous);
+  EXPECT_EQ(ids, (QList<int>{19, 20, 22, 23, 24, 29, 33, 34, 35, 41,
+                             42, 43, 65, 68, 73, 76, 78, 85, 87, 92}));
+  QFile::remove(home.file("tblModels.XML"));
+  EXPECT_NE(errorText([] { MultiAddressModelIDs(); }), "(no error)");
 }
