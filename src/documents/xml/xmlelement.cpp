@@ -220,6 +220,36 @@ void XmlElement::clearItems(const char* tag) const {
   forgetItemHints();
 }
 
+const XmlAttrSpec* XmlAttrTable::find(const QString& name) const {
+  const QByteArray wanted = name.toUtf8();
+  for (const XmlAttrSpec& spec : entries_) {
+    if (wanted == spec.name) return &spec;
+  }
+  return nullptr;
+}
+
+namespace {
+const XmlAttrSpec& specOf(const XmlElement& element, const XmlAttrTable& table,
+                          const QString& name) {
+  const XmlAttrSpec* spec = table.find(name);
+  if (!spec) {
+    throw QuenbyError(
+        QString("Element %1 has no attribute '%2'").arg(element.tagName(), name));
+  }
+  return *spec;
+}
+}  // namespace
+
+QString attributeByName(const XmlElement& element, const XmlAttrTable& table,
+                        const QString& name) {
+  return element.readAttribute(specOf(element, table, name));
+}
+
+void setAttributeByName(const XmlElement& element, const XmlAttrTable& table,
+                        const QString& name, const QString& text) {
+  element.writeAttribute(specOf(element, table, name), text);
+}
+
 pugi::xml_node rootNode(XmlDocument& document, const char* tag) {
   const pugi::xml_node root = document.dom().document_element();
   if (!root) return document.dom().append_child(tag);

@@ -63,6 +63,7 @@
 
 #include <QString>
 #include <pugixml.hpp>
+#include <vector>
 
 #include "documents/xml/xmldocument.h"
 
@@ -89,6 +90,50 @@ constexpr XmlRead operator|(XmlRead read, XmlWriteRule rule) {
   read.writeRules |= static_cast<unsigned>(rule);
   return read;
 }
+
+// One attribute of an element class's table: its name, kind and read mode (with the rules its
+// setter writes by).
+struct XmlAttrSpec {
+  const char* name;
+  XmlKind kind;
+  XmlRead read;
+};
+
+// The attributes of an element class, those of its base classes first, each in declaration
+// order; built once per class by XmlAttributes<Element>().
+class XmlAttrTable {
+ public:
+  explicit XmlAttrTable(std::vector<XmlAttrSpec> entries) : entries_(std::move(entries)) {}
+  const std::vector<XmlAttrSpec>& entries() const { return entries_; }
+  // The attribute of that exact name (attribute names are case-sensitive); nullptr when none.
+  const XmlAttrSpec* find(const QString& name) const;
+
+ private:
+  std::vector<XmlAttrSpec> entries_;
+};
+
+// How QUENBY_XML_ATTR lines chain up into a table: each line declares one more overload of
+// quenbyAttrChain whose rank is one higher and whose result type links the line's attribute
+// to the chain found before it (in a derived class, first the base's chain). Overload
+// resolution with the highest rank picks the last link.
+inline constexpr int kXmlMaxAttributes = 160;
+template <int N>
+struct XmlAttrRank : XmlAttrRank<N - 1> {};
+template <>
+struct XmlAttrRank<0> {};
+struct XmlAttrEnd {
+  static constexpr int count = 0;
+  static void collect(std::vector<XmlAttrSpec>&) {}
+};
+template <class Prev, XmlAttrSpec (*Spec)()>
+struct XmlAttrLink {
+  static constexpr int count = Prev::count + 1;
+  static_assert(count < kXmlMaxAttributes, "too many attributes for one element class");
+  static void collect(std::vector<XmlAttrSpec>& entries) {
+    Prev::collect(entries);
+    entries.push_back(Spec());
+  }
+};
 
 class XmlElement {
  public:
@@ -144,6 +189,18 @@ class XmlElement {
   static constexpr XmlFixUp Zero = XmlFixUp::Zero;
   static constexpr XmlWriteRule EmptyWritesDefault = XmlWriteRule::EmptyWritesDefault;
 
+  // Reading and writing an attribute of the element's table as text, by its read mode and
+  // write rules (see GetAttribute and SetAttribute).
+  QString readAttribute(const XmlAttrSpec& spec) const {
+    return readAttribute(spec.name, spec.kind, spec.read);
+  }
+  void writeAttribute(const XmlAttrSpec& spec, const QString& text) const {
+    writeAttribute(spec.name, spec.kind, spec.read, text);
+  }
+
+  // The start of every attribute chain.
+  static XmlAttrEnd quenbyAttrChain(XmlAttrRank<0>);
+
  protected:
   // The value read by `how`, as text; for Int it is known to convert.
   QString readAttribute(const char* name, XmlKind kind, XmlRead how) const;
@@ -185,7 +242,12 @@ class XmlElement {
   }                                                                                   \
   void Set_##Name(const Type::type& value) const {                                    \
     writeAttribute(#Name, Type::kind, Read, Type::toText(value));                     \
-  }
+  }                                                                                   \
+  static XmlAttrSpec quenbyAttr_##Name() { return {#Name, Type::kind, Read}; }        \
+  static XmlAttrLink<decltype(quenbyAttrChain(XmlAttrRank<kXmlMaxAttributes>{})),     \
+                     &quenbyAttr_##Name>                                              \
+      quenbyAttrChain(                                                                \
+          XmlAttrRank<decltype(quenbyAttrChain(XmlAttrRank<kXmlMaxAttributes>{}))::count + 1>);
 
 #define QUENBY_XML_CHILD(Tag, Class) \
   Class Get_##Tag() const { return child<Class>(#Tag); }
@@ -198,6 +260,33 @@ class XmlElement {
   void Delete(int index) const { deleteItem(#Tag, index); }                                        \
   int Remove(const Class& item) const { return removeItem(#Tag, item.node()); }                    \
   void Clear() const { clearItems(#Tag); }
+
+// The attribute table of an element class.
+template <class Element>
+const XmlAttrTable& XmlAttributes() {
+  static const XmlAttrTable table = [] {
+    std::vector<XmlAttrSpec> entries;
+    decltype(Element::quenbyAttrChain(XmlAttrRank<kXmlMaxAttributes>{}))::collect(entries);
+    return XmlAttrTable(std::move(entries));
+  }();
+  return table;
+}
+
+// The attribute `name` of the element's table read as text, as its getter reads it; raises
+// QuenbyError for a name the table does not hold.
+QString attributeByName(const XmlElement& element, const XmlAttrTable& table,
+                        const QString& name);
+void setAttributeByName(const XmlElement& element, const XmlAttrTable& table,
+                        const QString& name, const QString& text);
+template <class Element>
+QString GetAttribute(const Element& element, const QString& name) {
+  return attributeByName(element, XmlAttributes<Element>(), name);
+}
+// Writes the text as the attribute's setter does.
+template <class Element>
+void SetAttribute(const Element& element, const QString& name, const QString& text) {
+  setAttributeByName(element, XmlAttributes<Element>(), name, text);
+}
 
 // The root element of `document` bound as `Root`. A document without a root element gets
 // one with `tag`; a root of another tag fails with "Interface not supported".
