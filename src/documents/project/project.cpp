@@ -1,7 +1,7 @@
 #include "documents/project/project.h"
 
 #include "documents/xml/templatetext.h"
-#include "foundation/common/xmlescape.h"
+#include "documents/xml/xmlescape.h"
 
 namespace projectdoc {
 

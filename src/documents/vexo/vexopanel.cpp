@@ -2,7 +2,7 @@
 
 #include "documents/xml/templatetext.h"
 #include "foundation/cipher/stringcipher.h"
-#include "foundation/common/xmlescape.h"
+#include "documents/xml/xmlescape.h"
 
 namespace vexodoc {
 

@@ -28,19 +28,6 @@ constexpr std::array<std::uint8_t, 256> kPiBuffer = {
 
 }  // namespace
 
-void MixWords(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d) {
-  // clang-format off
-  a += d; d += a; a ^= a >> 7;
-  b += a; a += b; b ^= b << 13;
-  c += b; b += c; c ^= c >> 17;
-  d += c; c += d; d ^= d << 9;
-  a += d; d += a; a ^= a >> 3;
-  b += a; a += b; b ^= b << 7;
-  c += b; b += c; c ^= d >> 15;  // D, not C, is shifted here
-  d += c; c += d; d ^= d << 11;
-  // clang-format on
-}
-
 void InitKeyDigest(KeyDigestState& state) {
   state.BufferPos = 0;
   state.Buffer = kPiBuffer;

@@ -16,9 +16,6 @@ struct KeyDigestState {
   std::array<std::uint32_t, 4> KeyWords{};
 };
 
-// Stirs four words; shared by the digest and the mix cipher.
-void MixWords(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d);
-
 void InitKeyDigest(KeyDigestState& state);
 void UpdateKeyDigest(KeyDigestState& state, const std::uint8_t* data, std::size_t length);
 // Writes min(256, digestSize) bytes to digest.

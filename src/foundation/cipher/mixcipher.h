@@ -5,6 +5,9 @@
 
 // A 16-byte Feistel block cipher built on MixWords; the key digest uses it to finish.
 
+// Stirs four words: the round function of the cipher, which the key digest uses as well.
+void MixWords(std::uint32_t& a, std::uint32_t& b, std::uint32_t& c, std::uint32_t& d);
+
 struct MixCipherState {
   bool Enciphering = true;
   int RoundCount = 0;  // 4 to 16

@@ -1,4 +1,4 @@
-#include "foundation/common/xmlescape.h"
+#include "documents/xml/xmlescape.h"
 
 QString EscapeXmlAttribute(const QString& text) {
   QString escaped;
