@@ -25,7 +25,7 @@
 //     using XmlElement::XmlElement;
 //     QUENBY_XML_ATTR(Name, Ansi, Text)
 //     QUENBY_XML_ITEMS(Panel, TXMLPanelType)            // Get_Panel(i), Add, Insert, Count,
-//   };                                                  // Delete, Remove, Clear
+//   };                                                  // Delete, Remove, Clear; Items()
 //
 //   TXMLSiteType LoadSite(const QString& file) { return loadDocument<TXMLSiteType>(file, "Site"); }
 //   // a document made from a template text, to be saved as `file`:
@@ -33,8 +33,12 @@
 //
 // Elements that share attributes declare them once in a base class deriving from
 // XmlElement (with `using Base::Base;` in each derived class); see the project document.
+// This is the one way attributes are shared: a derived class's table lists its base's first.
 //
-// Each QUENBY_XML_ATTR line gives `Get_<name>()` and `Set_<name>(value)`. Value types:
+// Each QUENBY_XML_ATTR line gives `Get_<name>()` and `Set_<name>(value)` and adds the
+// attribute to the class's table: XmlAttributes<Element>() lists name, kind and read mode,
+// GetAttribute(element, name) and SetAttribute(element, name, text) read and write one by
+// name as text, as its getter and setter do. Value types:
 //   Ansi  8-bit text, handed over as a QString holding Latin-1 characters only (a character
 //         beyond Latin-1 becomes "?" on reading and on writing);
 //   Wide  Unicode text, unchanged (a Latin-1 file stores what it cannot hold as a character
@@ -223,6 +227,9 @@ class XmlElement {
   void clearItems(const char* tag) const;
 
  private:
+  template <class Item>
+  friend class XmlItemList;
+
   void forgetItemHints() const {
     if (document_) document_->forgetItemHints();
   }
@@ -252,14 +259,39 @@ class XmlElement {
 #define QUENBY_XML_CHILD(Tag, Class) \
   Class Get_##Tag() const { return child<Class>(#Tag); }
 
-#define QUENBY_XML_ITEMS(Tag, Class)                                                               \
-  Class Get_##Tag(int index) const { return Class(document(), itemNode(#Tag, index)); }            \
-  Class Add() const { return Class(document(), addItem(#Tag)); }                                   \
-  Class Insert(int index) const { return Class(document(), insertItem(#Tag, index)); }             \
-  int Count() const { return countItems(#Tag); }                                                   \
-  void Delete(int index) const { deleteItem(#Tag, index); }                                        \
-  int Remove(const Class& item) const { return removeItem(#Tag, item.node()); }                    \
-  void Clear() const { clearItems(#Tag); }
+// The items with one tag under an element, at 0-based positions: the one collection of every
+// document. A light handle like the element it is taken from.
+template <class Item>
+class XmlItemList {
+ public:
+  XmlItemList(const XmlElement& parent, const char* tag) : parent_(parent), tag_(tag) {}
+
+  Item Get(int index) const { return Item(parent_.document(), parent_.itemNode(tag_, index)); }
+  Item Add() const { return Item(parent_.document(), parent_.addItem(tag_)); }
+  Item Insert(int index) const {
+    return Item(parent_.document(), parent_.insertItem(tag_, index));
+  }
+  int Count() const { return parent_.countItems(tag_); }
+  void Delete(int index) const { parent_.deleteItem(tag_, index); }
+  // The position the item had, -1 when it is none of the items.
+  int Remove(const Item& item) const { return parent_.removeItem(tag_, item.node()); }
+  void Clear() const { parent_.clearItems(tag_); }
+
+ private:
+  const XmlElement& parent_;
+  const char* tag_;
+};
+
+// The collection of the element's items with this tag, under the names the documents use.
+#define QUENBY_XML_ITEMS(Tag, Class)                                                    \
+  XmlItemList<Class> Items() const { return XmlItemList<Class>(*this, #Tag); }          \
+  Class Get_##Tag(int index) const { return Items().Get(index); }                       \
+  Class Add() const { return Items().Add(); }                                           \
+  Class Insert(int index) const { return Items().Insert(index); }                       \
+  int Count() const { return Items().Count(); }                                         \
+  void Delete(int index) const { Items().Delete(index); }                               \
+  int Remove(const Class& item) const { return Items().Remove(item); }                  \
+  void Clear() const { Items().Clear(); }
 
 // The attribute table of an element class.
 template <class Element>
