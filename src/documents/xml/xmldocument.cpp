@@ -158,7 +158,7 @@ ptrdiff_t invalidUtf8At(const char* text, size_t size) {
 // pugixml accepts some texts that are not well-formed XML. Any XML parser refuses them, and
 // so do we: a declaration that does not open the text (its encoding would go unseen), a
 // second top-level element or text beside the document element, an attribute given twice
-// in one element (only the first would be read, both saved). `start` is where the text
+// in one element (only the first would be read, both saved), a comment holding "--". `start` is where the text
 // begins after a byte-order mark.
 Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
   bool element = false;
@@ -183,7 +183,7 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
   // The names of one element at a time go into a small open-addressed table reused from
   // element to element: a set of strings per element would allocate for every attribute,
   // which weighs on documents of many thousand attributes.
-  struct DuplicateAttributes : pugi::xml_tree_walker {
+  struct TreeFaults : pugi::xml_tree_walker {
     std::vector<const char*> table;
     Fault fault;
     static size_t hash(const char* name) {
@@ -192,6 +192,16 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
       return h;
     }
     bool for_each(pugi::xml_node& node) override {
+      // The tree would save such a comment with "- -" in place of "--": another text.
+      if (node.type() == pugi::node_comment) {
+        const char* text = node.value();
+        const size_t length = std::strlen(text);
+        if (std::strstr(text, "--") || (length > 0 && text[length - 1] == '-')) {
+          fault = {"A comment must not hold \"--\" nor end in \"-\"", node.offset_debug()};
+          return false;
+        }
+        return true;
+      }
       size_t count = 0;
       for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
       if (count < 2) return true;
@@ -212,9 +222,9 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
       }
       return true;
     }
-  } duplicates;
-  dom.traverse(duplicates);
-  return duplicates.fault;
+  } faults;
+  dom.traverse(faults);
+  return faults.fault;
 }
 
 // A character reference is turned into UTF-8 by the parser whatever character it names; one
