@@ -310,6 +310,12 @@ TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
       {"a reference to a surrogate in a Latin-1 text",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Sample Name=\"&#xDFFF;\"/>",
        "Character reference to an invalid character (line 1, position 45)"},
+      {"a reference to character 0, which would cut the text short",
+       "<Sample Name=\"\xC3\xA9\">\n<!-- &#0; --><![CDATA[&#0;]]>x&#x00;y</Sample>",
+       "Character reference to an invalid character (line 2, position 31)"},
+      {"what looks like a reference to character 0 outside markup",
+       "<!DOCTYPE Sample><?pi &#0;?><Sample Name=\"\xC3\xA9\"><!-- &#0; --><![CDATA[&#0;]]></Sample>",
+       nullptr},
       {"a declared encoding that is neither UTF-8 nor Latin-1",
        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Sample/>", "Unsupported encoding \"UTF-16\""},
   };

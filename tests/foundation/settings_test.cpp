@@ -76,6 +76,30 @@ TEST_F(Settings, IniFileChangesOnlyWhatItWrites) {
 
 // A form-layout file that is there but cannot be read is never replaced by one holding only
 // the sections written since: the other windows' layouts would be lost.
+TEST_F(Settings, IniFileKeepsEachLineBreakAsRead) {
+  // Lines keep their own breaks, and stray carriage returns stay where they were, so a save
+  // changes no line it did not write and a second save changes nothing.
+  const QString name = home.file("Mixed.INI");
+  const struct {
+    const char* stored;
+    const char* saved;
+  } cases[] = {
+      {"\r\r", "\r\r\n[S]\nK=v\n"},
+      {"; a\r\n[S]\nK=1\r\n\r", "; a\r\n[S]\nK=v\r\n\r\r\n"},
+      {"[T]\nx=1\r\r\ny=2", "[T]\nx=1\r\r\ny=2\r\n[S]\r\nK=v\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    writeAll(name, c.stored);
+    TIniFile ini(name);
+    ini.WriteString("S", "K", "v");
+    ini.UpdateFile();
+    EXPECT_EQ(readAll(name), c.saved);
+    TIniFile(name).UpdateFile();
+    EXPECT_EQ(readAll(name), c.saved);
+  }
+}
+
 TEST_F(Settings, IniFileThatCannotBeReadIsNotOverwritten) {
   const QString name = home.file("FORMS.INI");
   writeAll(name, "[TFormZone]\r\nState=2\r\n");

@@ -6,9 +6,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
 
+#include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -227,10 +227,41 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
   return faults.fault;
 }
 
+// Offset of the first reference to character 0 in markup, or -1. The parser ends the value
+// there, silently dropping the rest of it; comments, CDATA sections, processing
+// instructions and the document type hold no references and are skipped.
+ptrdiff_t nullReferenceAt(const QByteArray& text) {
+  static const struct {
+    QByteArray open;
+    QByteArray close;
+  } kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    if (text[i] == '<') {
+      for (const auto& skipped : kSkipped) {
+        if (!QByteArrayView(text).sliced(i).startsWith(skipped.open)) continue;
+        const qsizetype end = text.indexOf(skipped.close, i + skipped.open.size());
+        if (end < 0) return -1;
+        i = end;
+        break;
+      }
+    } else if (text[i] == '&' && i + 1 < size && text[i + 1] == '#') {
+      qsizetype k = i + 2;
+      if (k < size && text[k] == 'x') ++k;
+      const qsizetype digits = k;
+      while (k < size && text[k] == '0') ++k;
+      if (k > digits && k < size && text[k] == ';') return i;
+    }
+  }
+  return -1;
+}
+
 // A character reference is turned into UTF-8 by the parser whatever character it names; one
 // to a surrogate or beyond U+10FFFF yields bytes that are no UTF-8, and a file saved with
 // them could never be opened again. The values of a text holding references are checked.
-Fault characterReferenceFault(pugi::xml_document& dom) {
+Fault characterReferenceFault(pugi::xml_document& dom, const QByteArray& text) {
+  if (const ptrdiff_t at = nullReferenceAt(text); at >= 0)
+    return {"Character reference to an invalid character", at};
   struct Walker : pugi::xml_tree_walker {
     Fault fault;
     bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
@@ -275,7 +306,8 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
     // Saving encodes by the parsed declaration: it must say what the text was read as.
     if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
       fault = {"The encoding declaration cannot be read", 0};
-    if (fault.reason.isEmpty() && utf8.contains("&#")) fault = characterReferenceFault(doc->dom_);
+    if (fault.reason.isEmpty() && utf8.contains("&#"))
+      fault = characterReferenceFault(doc->dom_, utf8);
   }
   if (!fault.reason.isEmpty()) {
     const QString reason = parseError(fault.reason, fault.offset, utf8);
@@ -329,7 +361,6 @@ void XmlDocument::saveToFile(const QString& fileName) const {
   const QString target = fileName.isEmpty() ? fileName_ : fileName;
   if (target.isEmpty()) throw QuenbyError("The document has no file name");
   const QByteArray bytes = toBytes();
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw QuenbyError(QString("Cannot save \"%1\": %2").arg(target, file.errorString()));
+  if (const QString reason = SaveFileReplacing(target, bytes); !reason.isEmpty())
+    throw QuenbyError(QString("Cannot save \"%1\": %2").arg(target, reason));
 }

@@ -1,13 +1,9 @@
 #include "foundation/files/savestring.h"
 
-#include <QSaveFile>
+#include "foundation/files/savefile.h"
 
-bool SaveStringToFile(const QString& FileName, const QByteArray& Text) {
-  QSaveFile file(FileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(Text) != Text.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+bool SaveStringToFile(const QString& FileName, const QByteArray& Text, QString* Reason) {
+  const QString reason = SaveFileReplacing(FileName, Text);
+  if (Reason) *Reason = reason;
+  return reason.isEmpty();
 }

@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -27,15 +27,23 @@ TIniFile::TIniFile(const QString& fileName) : fFileName(fileName) {
   if (bytes.contains("\r\n")) fLineBreak = "\r\n";
   const QString content = QString::fromLatin1(bytes);
   QStringList lines = content.split('\n');
-  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-  for (QString text : lines) {
-    if (text.endsWith('\r')) text.chop(1);
+  // The last piece follows the last line break: a line only when it holds something.
+  const bool lastHasBreak = lines.last().isEmpty();
+  if (lastHasBreak) lines.removeLast();
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    // Each line keeps its own break, so a file of mixed breaks saves as it was read.
+    QString text = lines[i];
+    bool crlf = fLineBreak == "\r\n";
+    if (i + 1 < lines.size() || lastHasBreak) {
+      crlf = text.endsWith('\r');
+      if (crlf) text.chop(1);
+    }
     const QString trimmed = text.trimmed();
     if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
-      fSections.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), text, {}});
+      fSections.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), text, crlf, {}});
       continue;
     }
-    Line line{text, {}, {}};
+    Line line{text, {}, {}, crlf};
     const qsizetype eq = text.indexOf('=');
     if (eq > 0 && !trimmed.startsWith(';')) {
       line.key = text.left(eq).trimmed();
@@ -82,7 +90,7 @@ int TIniFile::ReadInteger(const QString& section, const QString& key, int def) c
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   qsizetype index = sectionIndex(section);
   if (index < 0) {
-    fSections.push_back({section, QStringLiteral("[%1]").arg(section), {}});
+    fSections.push_back({section, QStringLiteral("[%1]").arg(section), newLineCrlf(), {}});
     index = qsizetype(fSections.size()) - 1;
   }
   Section& s = fSections[index];
@@ -95,7 +103,7 @@ void TIniFile::WriteString(const QString& section, const QString& key, const QSt
   // separate it from the next section.
   auto insertAt = s.lines.end();
   while (insertAt != s.lines.begin() && (insertAt - 1)->text.trimmed().isEmpty()) --insertAt;
-  s.lines.insert(insertAt, Line{key + '=' + value, key, value});
+  s.lines.insert(insertAt, Line{key + '=' + value, key, value, newLineCrlf()});
 }
 
 void TIniFile::WriteInteger(const QString& section, const QString& key, int value) {
@@ -113,12 +121,13 @@ void TIniFile::UpdateFile() const {
     throw QuenbyError(
         QStringLiteral("Cannot read %1: %2; it was left unchanged").arg(fFileName, fReadError));
   QByteArray content;
+  const auto lineBreak = [](bool crlf) { return crlf ? "\r\n" : "\n"; };
   for (const Section& section : fSections) {
-    if (!section.header.isEmpty()) content += section.header.toLatin1() + fLineBreak;
-    for (const Line& line : section.lines) content += line.text.toLatin1() + fLineBreak;
+    if (!section.header.isEmpty())
+      content += section.header.toLatin1() + lineBreak(section.headerCrlf);
+    for (const Line& line : section.lines) content += line.text.toLatin1() + lineBreak(line.crlf);
   }
   QDir().mkpath(QFileInfo(fFileName).absolutePath());
-  QSaveFile file(fFileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-    throw QuenbyError(QStringLiteral("Cannot write %1: %2").arg(fFileName, file.errorString()));
+  if (const QString reason = SaveFileReplacing(fFileName, content); !reason.isEmpty())
+    throw QuenbyError(QStringLiteral("Cannot write %1: %2").arg(fFileName, reason));
 }

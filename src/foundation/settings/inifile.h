@@ -31,10 +31,12 @@ class TIniFile {
     QString text;
     QString key;  // empty for a line that is no entry
     QString value;
+    bool crlf = false;  // ends in CR LF rather than LF
   };
   struct Section {
     QString name;  // empty for the lines before the first section
     QString header;
+    bool headerCrlf = false;
     std::vector<Line> lines;
   };
 
@@ -47,5 +49,7 @@ class TIniFile {
   QString fFileName;
   QString fReadError;  // why an existing file could not be read; empty when it was
   std::vector<Section> fSections;
-  QByteArray fLineBreak = "\n";  // a file read with CR LF is written with CR LF
+  // Lines read keep their own line break; new lines take CR LF when the file held one.
+  QByteArray fLineBreak = "\n";
+  bool newLineCrlf() const { return fLineBreak == "\r\n"; }
 };
