@@ -104,7 +104,8 @@ struct Failure {
   const char* what;
   // Sets the folder up so that saving `target` fails; the old target exists when this runs.
   std::function<void(const QString& folder, const QString& target)> arrange;
-  const char* reason;       // the end of the reported error
+  const char* reason;         // the end of the reported error, or
+  int error;                  // the system error whose text ends it
   bool ordinaryUser = false;  // permissions bind root only as another user
   SaveFileCalls calls = {::write, ::fsync};
 };
@@ -112,13 +113,13 @@ struct Failure {
 const Failure kFailures[] = {
     {"read-only folder", [](const QString& folder, const QString&) {
        chmod(QFile::encodeName(folder).constData(), 0555);
-     }, "Permission denied", true},
+     }, nullptr, EACCES, true},
     {"read-only file", [](const QString&, const QString& target) {
        chmod(QFile::encodeName(target).constData(), 0444);
-     }, "is not writable", true},
+     }, "is not writable", 0, true},
     {"full disk: a short write, then no space", [](const QString&, const QString&) {},
-     "No space left on device", false, {writeUntilFull, ::fsync}},
-    {"the sync to disk fails", [](const QString&, const QString&) {}, "Input/output error", false,
+     nullptr, ENOSPC, false, {writeUntilFull, ::fsync}},
+    {"the sync to disk fails", [](const QString&, const QString&) {}, nullptr, EIO, false,
      {::write, failingSync}},
 };
 
@@ -138,7 +139,9 @@ TEST(Saving, AFailedSaveKeepsTheOldFileAndSaysWhy) {
         InjectedCalls injected(failure.calls);
         const QString error = saver.save(target, 1);
         const QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        if (!error.endsWith(failure.reason) || contentOf(target) != old ||
+        const QString reason = failure.reason ? QString(failure.reason)
+                                              : qt_error_string(failure.error);
+        if (!error.endsWith(reason) || contentOf(target) != old ||
             left != QStringList{"Saved.XML"}) {
           fprintf(stderr, "error \"%s\", files left: %s, old content %s\n", qPrintable(error),
                   qPrintable(left.join(' ')), contentOf(target) == old ? "kept" : "LOST");

@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <QSaveFile>
 
 namespace {
 
-QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// In the same words as the failures QSaveFile reports itself.
+QString systemReason(int error) { return qt_error_string(error); }
 
 }  // namespace
 
