@@ -9,7 +9,7 @@
 #include <string>
 
 #include "documents/vexo/vexopanel.h"
-#include "documents/vexodeviceattributes.h"
+#include "documents/vexo/vexodeviceattributes.h"
 
 using namespace vexodoc;
 

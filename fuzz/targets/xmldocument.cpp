@@ -6,7 +6,7 @@
 #include <string>
 
 #include "documents/vexo/vexopanel.h"
-#include "documents/vexodeviceattributes.h"
+#include "documents/vexo/vexodeviceattributes.h"
 #include "foundation/quenbyerror.h"
 #include "fuzzcheck.h"
 

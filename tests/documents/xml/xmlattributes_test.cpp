@@ -4,7 +4,7 @@
 
 #include "documents/project/project.h"
 #include "documents/vexo/zones.h"
-#include "documents/vexodeviceattributes.h"
+#include "documents/vexo/vexodeviceattributes.h"
 #include "documents/xml/xmlelement.h"
 #include "foundation/quenbyerror.h"
 

@@ -7,7 +7,7 @@
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "documents/vexo/vexopanel.h"
-#include "documents/vexodeviceattributes.h"
+#include "documents/vexo/vexodeviceattributes.h"
 #include "documents/vexotestfiles.h"
 
 using namespace vexodoc;

@@ -5,7 +5,7 @@
 
 #include "common/temphome.h"
 #include "documents/vexo/vexopanel.h"
-#include "documents/vexodeviceattributes.h"
+#include "documents/vexo/vexodeviceattributes.h"
 #include "documents/vexotestfiles.h"
 #include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
