@@ -18,7 +18,8 @@ enum class Charset { Utf8, Latin1 };
 Charset charsetOf(const QString& encodingName) {
   static const QStringList latin1 = {"iso-8859-1", "iso8859-1", "iso_8859-1", "latin1",
                                      "latin-1",    "l1",        "iso-ir-100", "cp819"};
-  const QString name = encodingName.trimmed().toLower();
+  // Exactly the name: one with spaces or control characters around it is none we write.
+  const QString name = encodingName.toLower();
   if (latin1.contains(name)) return Charset::Latin1;
   if (name.isEmpty() || name == "utf-8" || name == "utf8") return Charset::Utf8;
   throw QuenbyError(QString("Unsupported encoding \"%1\"").arg(encodingName));

@@ -316,6 +316,9 @@ TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
       {"what looks like a reference to character 0 outside markup",
        "<!DOCTYPE Sample><?pi &#0;?><Sample Name=\"\xC3\xA9\"><!-- &#0; --><![CDATA[&#0;]]></Sample>",
        nullptr},
+      {"an encoding name with a control character after it",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\f\"?><Sample/>",
+       "Unsupported encoding \"ISO-8859-1\f\""},
       {"a declared encoding that is neither UTF-8 nor Latin-1",
        "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Sample/>", "Unsupported encoding \"UTF-16\""},
   };
