@@ -7,6 +7,7 @@
 
 #include "common/errortext.h"
 #include "common/temphome.h"
+#include "documents/builtin/builtinfiles.h"
 #include "documents/catalogue/catalogue.h"
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
@@ -491,4 +492,18 @@ TEST_F(Catalogue, AModelTableWithOnlyItsFirstRowGivesNoDevices) {
   EXPECT_TRUE(defaults(*catalogue).empty());
   EXPECT_EQ(factory.created, 0);
   EXPECT_EQ(catalogue->GetModelNumAddress(0), 0);  // the first row is still found
+}
+
+TEST(CatalogueStartup, TheTablesWrittenAtStartUpMakeTheCatalogue) {
+  TempHome home;
+  WriteStartupFiles(TChannel::Vexo_Fennic, 0x5A210000u);
+  FakeDeviceFactory factory;
+  TDefaultDevices catalogue(nullptr, factory);
+  catalogue.SetChannel(TChannel::Vexo_Fennic);
+  catalogue.Initialize();
+  std::vector<TDefaultDevices::ListedDevice> all;
+  catalogue.GetAllDetectors(all);
+  catalogue.GetAllModules(all);
+  EXPECT_EQ(all.size(), 33u);
+  EXPECT_EQ(catalogue.GetModelNumAddress(76), 16);
 }
