@@ -126,6 +126,21 @@ TEST(Folders, RenamePanelFilesMatchesOnlyThatPanel) {
                                           "Other.XML", "Z.ACT", "Z.DIA", "Z.XML"}));
 }
 
+TEST(Folders, DeletePanelFilesTakesTheNameLiterally) {
+  TempHome home;
+  const QString folder = home.path() + '/';
+  for (const char* name : {"A.XML", "a.ACT", "A.B.XML", "AB.XML", "A", "A*.XML", "A?.EXT",
+                           "Other.XML"})
+    writeFile(folder + name);
+  EXPECT_TRUE(DeletePanelFiles(folder, "A"));
+  EXPECT_EQ(entries(folder), (QStringList{"A", "A*.XML", "A.B.XML", "A?.EXT", "AB.XML",
+                                          "Other.XML"}));
+  // A panel named like a pattern deletes only its own files.
+  EXPECT_TRUE(DeletePanelFiles(folder, "A*"));
+  EXPECT_TRUE(DeletePanelFiles(folder, ""));
+  EXPECT_EQ(entries(folder), (QStringList{"A", "A.B.XML", "A?.EXT", "AB.XML", "Other.XML"}));
+}
+
 TEST(Folders, RenamePanelFilesKeepsAFileWhoseTargetExists) {
   TempHome home;
   const QString folder = home.path() + '/';

@@ -62,17 +62,42 @@ bool DeleteFolderTree(const QString& Folder) {
   return QDir().rmdir(path) && ok;
 }
 
-bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName) {
-  if (OldName.isEmpty()) return true;
-  if (NewName.isEmpty() || NewName.contains(u'/')) return false;  // would leave the folder
+QString PanelFileExtension(const QString& FileName, const QString& PanelName) {
+  if (PanelName.isEmpty() || !FileName.startsWith(PanelName, Qt::CaseInsensitive)) return {};
+  const QString extension = FileName.mid(PanelName.size());
+  if (extension.size() < 2 || extension[0] != u'.' || extension.indexOf(u'.', 1) >= 0) return {};
+  return extension;
+}
+
+namespace {
+
+// Runs `action` on the name and "." + extension of every file of the panel in Folder; false
+// when any action failed.
+template <typename Action>
+bool forEachPanelFile(const QString& Folder, const QString& PanelName, Action action) {
   const QDir folder(Folder);
   bool ok = true;
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!name.startsWith(OldName, Qt::CaseInsensitive)) continue;
-    const QString extension = name.mid(OldName.size());  // "." + extension
-    if (extension.size() < 2 || extension[0] != u'.' || extension.indexOf(u'.', 1) >= 0)
-      continue;
-    if (!QFile::rename(folder.filePath(name), folder.filePath(NewName + extension))) ok = false;
+    const QString extension = PanelFileExtension(name, PanelName);
+    if (!extension.isEmpty() && !action(folder, name, extension)) ok = false;
   }
   return ok;
+}
+
+}  // namespace
+
+bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName) {
+  if (OldName.isEmpty()) return true;
+  if (NewName.isEmpty() || NewName.contains(u'/')) return false;  // would leave the folder
+  return forEachPanelFile(Folder, OldName,
+                          [&](const QDir& folder, const QString& name, const QString& extension) {
+                            return QFile::rename(folder.filePath(name),
+                                                 folder.filePath(NewName + extension));
+                          });
+}
+
+bool DeletePanelFiles(const QString& Folder, const QString& PanelName) {
+  return forEachPanelFile(Folder, PanelName, [](const QDir& folder, const QString& name, const QString&) {
+    return QFile::remove(folder.filePath(name));
+  });
 }

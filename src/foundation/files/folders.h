@@ -20,3 +20,11 @@ bool DeleteFolderTree(const QString& Folder);
 // False when any matching file could not be renamed (it keeps its name), and without
 // renaming anything when NewName is empty or holds a "/".
 bool RenamePanelFiles(const QString& Folder, const QString& OldName, const QString& NewName);
+
+// The "." and extension when FileName is a file of panel PanelName: PanelName (letter case
+// ignored), a dot and one extension holding no further dot; "" otherwise.
+QString PanelFileExtension(const QString& FileName, const QString& PanelName);
+
+// Deletes every file of panel PanelName in Folder, matched as RenamePanelFiles matches them;
+// the name is never read as a pattern. False when any of them could not be deleted.
+bool DeletePanelFiles(const QString& Folder, const QString& PanelName);

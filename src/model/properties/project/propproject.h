@@ -1,0 +1,164 @@
+#pragma once
+
+// The project tree: the project, its regions, each region's sites and each site's panels,
+// kept in the project document of one project version. The project object owns that
+// document and the activity log, answers and stores the values of every level, adds and
+// deletes tree items with their panel files, writes the files of new panels and hands out
+// the numbers of default names. The region and site objects relay through it.
+
+#include "documents/activity/activities.h"
+#include "documents/project/project.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/types.h"
+#include "model/properties/propbase.h"
+
+// The address and contact properties every level of the tree has.
+class TPropStorageItem : public TPropBase {
+ public:
+  explicit TPropStorageItem(QObject* owner = nullptr);
+
+  // clang-format off
+  QUENBY_PROPERTIES(TPropStorageItem, TPropBase,
+      (QString, ItemName),
+      (QString, Start_Date),
+      (QString, Contact_Name),
+      (QString, Address_Line_1),
+      (QString, Address_Line_2),
+      (QString, City),
+      (QString, State),
+      (QString, Postal_Code),
+      (TCountry, Country),
+      (QString, Phone),
+      (QString, Fax),
+      (QString, E_Mail_Address),
+      (QString, Comment))
+  // clang-format on
+  QUENBY_DECLARES_META(TPropStorageItem)
+};
+
+class TPropProject : public TPropStorageItem {
+ public:
+  explicit TPropProject(QObject* owner = nullptr);
+  ~TPropProject() override;
+
+  // clang-format off
+  QUENBY_PROPERTIES(TPropProject, TPropStorageItem,
+      (QString, Project_Name, custom),  // the project's ItemName
+      (QString, Version),
+      (QString, Folder, custom),        // kept here only, never relayed
+      (QString, Changes))
+  // clang-format on
+  QUENBY_DECLARES_META(TPropProject)
+
+  // The project as the file layout's source of the version folder (Folder), so that the
+  // per-panel file names resolve: VexoFiles().SetPropProject(&project.FolderSource()).
+  // The project takes itself out of the file layout when it is destroyed.
+  ProjectFolderSource& FolderSource() { return fFolderSource; }
+
+  bool FireGetProperty(const QString& propName, QString& value) override;
+  void FireSetProperty(const QString& propName) override;
+
+  // ---- The project document ----
+  // False when the file cannot be opened as a project document; the open one stays.
+  bool OpenProject(const QString& FileName);
+  // False when no document is open, its file no longer exists or writing fails.
+  bool SaveProject();
+  bool SaveProjectAs(const QString& FileName);
+  bool IsOpen() const { return !fProject.isNull(); }
+  const projectdoc::TXMLProjectType& Document() const { return fProject; }
+
+  // Values by property name (ignoring case); a name a level does not store reads "" and
+  // writes nothing. Writes stay in memory until the project is saved.
+  QString GetProjectInfo(const QString& PropName) const;
+  bool SetProjectInfo(const QString& PropName, const QString& Value);
+  QString GetRegionInfo(int RegionNum, const QString& PropName) const;
+  // An empty ItemName is refused with "Region cannot be blank" through the prompt.
+  bool SetRegionInfo(int RegionNum, const QString& PropName, const QString& Value);
+  QString GetSiteInfo(int RegionNum, int SiteNum, const QString& PropName) const;
+  bool SetSiteInfo(int RegionNum, int SiteNum, const QString& PropName, const QString& Value);
+  // ItemName, PanelType and Status of a panel element.
+  QString GetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString& PropName) const;
+  bool SetPanelInfo(int RegionNum, int SiteNum, int PanelNum, const QString& PropName,
+                    const QString& Value);
+
+  int NumRegion() const;
+  int NumSite(int RegionNum) const;
+  int NumPanel(int RegionNum, int SiteNum) const;
+
+  // ---- Changing the tree; each saves the project ----
+  bool AddRegion(int RegionNum, const QString& RegionName);
+  bool AddSite(int RegionNum, int SiteNum, const QString& SiteName);
+  bool AddPanel(int RegionNum, int SiteNum, int PanelNum, const QString& PanelName,
+                TPanelType PanelType);
+  bool AddSiteAsRegion(int RegionNum, const QString& Sitename);
+  bool AddPanelAsRegion(int RegionNum, const QString& PanelName, TPanelType PanelType);
+  bool AddPanelAsSite(int RegionNum, int SiteNum, const QString& PanelName,
+                      TPanelType PanelType);
+  // Each deletes the files of every panel it holds first.
+  bool DeleteRegion(int RegionNum);
+  bool DeleteSite(int RegionNum, int SiteNum);
+  bool DeletePanel(int RegionNum, int SiteNum, int PanelNum);
+  // Deletes the panel's document and companion files: its name, a dot and one extension.
+  bool DeletePanelFile(int RegionNum, int SiteNum, int PanelNum);
+
+  void SetDefaultRegion(const projectdoc::TXMLRegionType& Region, const QString& RegionName);
+  void SetDefaultSite(const projectdoc::TXMLSiteType& Site, const QString& SiteName);
+
+  // Writes the files of a new panel in the open version folder: its document from the
+  // template of its type and, for an addressable panel, the actual, map and diagnostic
+  // copies and the extension file. A panel whose document exists already is reported and
+  // nothing is written; a failed write is reported. Adding the panel to the tree is AddPanel's.
+  bool NewPanel(TPanelType aPanelType, const QString& aPanelName);
+
+  // ---- Counters: the number to use now; the next one is stored, unsaved ----
+  int GetRegionCounter();
+  int GetSiteCounter();
+  int GetPanelCounter();
+
+  // ---- The activity log, newest first, at most 1001 records, saved after each record ----
+  // Opens the log, writing an empty one first when the file does not exist.
+  bool OpenActivity(const QString& aFileName);
+  bool SaveActivity();
+  bool AddActivity(const QString& aUserName, const QString& aActivity);
+  const activitydoc::TXMLActivitiesType& Activities() const { return fActivities; }
+
+ private:
+  bool changed();  // resynchronises and saves the project
+
+  struct Source : ProjectFolderSource {
+    explicit Source(const TPropProject& project) : project(project) {}
+    QString Folder() const override { return project.fFolder; }
+    const TPropProject& project;
+  };
+
+  Source fFolderSource{*this};
+  projectdoc::TXMLProjectType fProject;
+  activitydoc::TXMLActivitiesType fActivities;
+};
+
+// A region of the open project, addressed by RegionNum.
+class TPropRegion : public TPropStorageItem {
+ public:
+  explicit TPropRegion(QObject* owner = nullptr);
+  QUENBY_DECLARES_META(TPropRegion)
+
+  bool FireGetProperty(const QString& propName, QString& value) override;
+  void FireSetProperty(const QString& propName) override;
+
+  TPropProject* PropProject = nullptr;  // not owned
+  int RegionNum = 0;
+};
+
+// A site of the open project, addressed by RegionNum and SiteNum.
+class TPropSite : public TPropStorageItem {
+ public:
+  explicit TPropSite(QObject* owner = nullptr);
+  QUENBY_DECLARES_META(TPropSite)
+
+  bool FireGetProperty(const QString& propName, QString& value) override;
+  void FireSetProperty(const QString& propName) override;
+
+  TPropProject* PropProject = nullptr;  // not owned
+  int RegionNum = 0;
+  int SiteNum = 0;
+};

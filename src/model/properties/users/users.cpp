@@ -1,0 +1,321 @@
+#include "model/properties/users/users.h"
+
+#include <QFileInfo>
+#include <array>
+
+#include "foundation/cipher/stringcipher.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/propmeta.h"
+#include "model/properties/savedocument.h"
+
+namespace {
+
+// The user attributes by property name; User_ID is the only one kept plain.
+struct UserField {
+  const char* propName;
+  QString (usersdoc::TXMLUserType::*get)() const;
+  void (usersdoc::TXMLUserType::*set)(const QString&) const;
+};
+
+using U = usersdoc::TXMLUserType;
+constexpr std::array kUserFields{
+    UserField{"User_Name", &U::Get_UserName, &U::Set_UserName},
+    UserField{"Last_Name", &U::Get_LastName, &U::Set_LastName},
+    UserField{"First_Name", &U::Get_FirstName, &U::Set_FirstName},
+    UserField{"Phone", &U::Get_Phone, &U::Set_Phone},
+    UserField{"E_Mail", &U::Get_EMail, &U::Set_EMail},
+    UserField{"Password", &U::Get_Password, &U::Set_Password},
+    UserField{"Change_Password", &U::Get_ChangePassword, &U::Set_ChangePassword},
+    UserField{"User_Type", &U::Get_Authority, &U::Set_Authority},
+};
+
+const QString kUserId = QStringLiteral("User_ID");
+const QString kProjectName = QStringLiteral("Project_Name");
+
+const UserField* userField(const QString& propName) {
+  for (const UserField& field : kUserFields) {
+    if (propName.compare(QLatin1String(field.propName), Qt::CaseInsensitive) == 0) return &field;
+  }
+  return nullptr;
+}
+
+// What a logon copies into the view of the user logged on, in this order.
+constexpr std::array kLogonCopy{"User_ID",  "User_Name", "Last_Name",       "First_Name", "Phone",
+                                "E_Mail",   "Password",  "Change_Password", "User_Type"};
+
+}  // namespace
+
+// ---- TPropUser ----
+
+QUENBY_PROPERTY_META(TPropUser, meta) {
+  meta.Rows({
+      {.name = "User_ID", .hidden = true},
+      {.name = "User_Name", .editor = TBaseType::btName, .maxLength = 32},
+      {.name = "First_Name", .maxLength = 32},
+      {.name = "Last_Name", .maxLength = 32},
+      {.name = "Phone", .maxLength = 32},
+      {.name = "E_Mail", .caption = "E-Mail Address", .maxLength = 32},
+      {.name = "Password", .maxLength = 32},
+      {.name = "User_Type", .hidden = true},
+  });
+}
+
+TPropUser::TPropUser(QObject* owner) : TPropBase(owner) {
+  HelpPrefix = QStringLiteral("User_Manager_");
+}
+
+// ---- TPropUserProj ----
+
+QUENBY_PROPERTY_META(TPropUserProj, meta) {
+  meta.Rows({{.name = "Project_Name", .disabled = true}});
+}
+
+TPropUserProj::TPropUserProj(QObject* owner) : TPropBase(owner) {}
+
+bool TPropUserProj::FireGetProperty(const QString& propName, QString& value) {
+  if (!OnGetUserProj) return false;
+  value = OnGetUserProj(UserNum, ProjNum, propName);
+  return true;
+}
+
+void TPropUserProj::setProject_Name(QString value) {
+  fProject_Name = value;
+  if (OnSetUserProj) OnSetUserProj(UserNum, ProjNum, kProjectName, value);
+}
+
+// ---- TUsers ----
+
+TUsers::TUsers() : fCurrentUser(std::make_unique<TPropUser>()) { bindUser(*fCurrentUser, 0); }
+
+TUsers::~TUsers() = default;
+
+void TUsers::bindUser(TPropUser& view, int UserNum) {
+  view.UserNum = UserNum;
+  view.OnGetUser = [this](int number, const QString& name) { return GetUser(number, name); };
+  view.OnSetUser = [this](int number, const QString& name, const QString& value) {
+    return SetUser(number, name, value);
+  };
+}
+
+bool TUsers::OpenUser(const QString& aFileName) {
+  fUsers = QFileInfo::exists(aFileName) ? usersdoc::LoadUsers(aFileName)
+                                        : usersdoc::NewUsers(aFileName);
+  fPropUsers.clear();
+  fPropUserProjs.clear();
+  fUserProjsOf = -1;
+  return true;
+}
+
+bool TUsers::SaveUser() { return SaveBoundDocument(fUsers); }
+
+usersdoc::TXMLUserType TUsers::user(int UserNum) const { return fUsers.Get_User(UserNum); }
+
+usersdoc::TXMLUserProjType TUsers::userProj(int UserNum, int ProjNum) const {
+  return user(UserNum).Get_UserProjs().Get_UserProj(ProjNum);
+}
+
+int TUsers::NumUsers() const { return fUsers.isNull() ? 0 : fUsers.Count(); }
+
+int TUsers::NumProjs(int UserNum) const { return user(UserNum).Get_UserProjs().Count(); }
+
+void TUsers::LoadUsers() {
+  fPropUsers.clear();
+  const int count = NumUsers();
+  for (int i = 0; i < count; ++i) {
+    auto view = std::make_unique<TPropUser>();
+    bindUser(*view, i);
+    fPropUsers.push_back(std::move(view));
+  }
+}
+
+TPropUser* TUsers::GetPropUser(int UserNum) const {
+  if (UserNum < 0 || UserNum >= NumUsers() || UserNum >= int(fPropUsers.size())) return nullptr;
+  return fPropUsers[UserNum].get();
+}
+
+void TUsers::LoadUserProjs(int UserNum) {
+  fPropUserProjs.clear();
+  const int count = NumProjs(UserNum);
+  for (int i = 0; i < count; ++i) {
+    auto view = std::make_unique<TPropUserProj>();
+    view->UserNum = UserNum;
+    view->ProjNum = i;
+    view->OnGetUserProj = [this](int user, int proj, const QString& name) {
+      return GetUserProj(user, proj, name);
+    };
+    view->OnSetUserProj = [this](int user, int proj, const QString& name, const QString& value) {
+      return SetUserProj(user, proj, name, value);
+    };
+    fPropUserProjs.push_back(std::move(view));
+  }
+  fUserProjsOf = UserNum;
+}
+
+TPropUserProj* TUsers::GetPropUserProj(int UserNum, int ProjNum) {
+  if (UserNum != fUserProjsOf) LoadUserProjs(UserNum);
+  if (ProjNum < 0 || ProjNum >= int(fPropUserProjs.size())) return nullptr;
+  return fPropUserProjs[ProjNum].get();
+}
+
+int TUsers::NumAdministrator() const {
+  int count = 0;
+  for (const auto& view : fPropUsers) {
+    if (view->User_Type() == TAuthority::Administrator) ++count;
+  }
+  return count;
+}
+
+QString TUsers::GetUser(int UserNum, const QString& PropName) const {
+  if (NumUsers() == 0) return {};
+  const usersdoc::TXMLUserType element = user(UserNum);
+  if (PropName.compare(kUserId, Qt::CaseInsensitive) == 0)
+    return QString::number(element.Get_id());
+  const UserField* field = userField(PropName);
+  return field ? DecryptString((element.*field->get)()) : QString();
+}
+
+bool TUsers::SetUser(int UserNum, const QString& PropName, const QString& PropValue) {
+  if (UserNum < 0 || UserNum >= NumUsers()) return false;
+  const usersdoc::TXMLUserType element = user(UserNum);
+  if (PropName.compare(kUserId, Qt::CaseInsensitive) == 0) {
+    element.Set_id(TPropText<int>::fromText(PropValue.trimmed()));
+  } else if (const UserField* field = userField(PropName)) {
+    (element.*field->set)(EncryptString(PropValue));
+  } else {
+    return false;
+  }
+  return SaveUser();
+}
+
+QString TUsers::GetUserProj(int UserNum, int ProjNum, const QString& PropName) const {
+  if (PropName.compare(kProjectName, Qt::CaseInsensitive) != 0) return {};
+  return DecryptString(userProj(UserNum, ProjNum).Get_Name());
+}
+
+bool TUsers::SetUserProj(int UserNum, int ProjNum, const QString& PropName,
+                         const QString& PropValue) {
+  if (PropName.compare(kProjectName, Qt::CaseInsensitive) != 0) return false;
+  userProj(UserNum, ProjNum).Set_Name(EncryptString(PropValue));
+  return true;
+}
+
+void TUsers::AddUser(TAuthority aAuthority) {
+  try {
+    const usersdoc::TXMLUserType element = fUsers.Add();
+    const int id = fUsers.Get_NextID() + 1;
+    fUsers.Set_NextID(id);
+    element.Set_id(id);
+    element.Set_UserName(EncryptString(TranslateString(QStringLiteral("User ")) +
+                                       QString::number(id)));
+    element.Set_LastName({});
+    element.Set_FirstName({});
+    element.Set_Phone({});
+    element.Set_EMail({});
+    element.Set_Password({});
+    const QString no = EncryptString(enumToStr(TNoYes::No));
+    element.Set_ResetPassword(no);
+    element.Set_ChangePassword(no);
+    element.Set_Authority(EncryptString(AuthorityToStr(aAuthority)));
+    if (!SaveUser()) throw QuenbyError(QStringLiteral("Cannot add user"));
+    LoadUsers();
+  } catch (const QuenbyError&) {
+    fError = TranslateString(QStringLiteral("Cannot add user"));
+  }
+}
+
+bool TUsers::DeleteUser(int UserNum) {
+  fUsers.Delete(UserNum);
+  return SaveUser();
+}
+
+int TUsers::findProject(int UserNum, const QString& ProjName) const {
+  const int count = NumProjs(UserNum);
+  for (int i = 0; i < count; ++i) {
+    if (GetUserProj(UserNum, i, kProjectName).compare(ProjName, Qt::CaseInsensitive) == 0)
+      return i;
+  }
+  return -1;
+}
+
+bool TUsers::AddUserProj(int UserNum, const QString& ProjName) {
+  if (findProject(UserNum, ProjName) >= 0) {
+    fError = TranslateString(QStringLiteral("Duplicate project name"));
+    return false;
+  }
+  user(UserNum).Get_UserProjs().Add().Set_Name(EncryptString(ProjName));
+  if (fUserProjsOf == UserNum) fUserProjsOf = -1;  // its views no longer match
+  return SaveUser();
+}
+
+bool TUsers::DeleteUserProj(int UserNum, int ProjNum) {
+  if (ProjNum < 0 || ProjNum >= NumProjs(UserNum)) return false;
+  user(UserNum).Get_UserProjs().Delete(ProjNum);
+  if (fUserProjsOf == UserNum) fUserProjsOf = -1;
+  return SaveUser();
+}
+
+bool TUsers::DeleteAllUserProjs(int UserNum) {
+  bool saved = true;
+  while (NumProjs(UserNum) > 0) saved = DeleteUserProj(UserNum, 0) && saved;
+  return saved;
+}
+
+bool TUsers::DeleteProject(const QString& ProjName) {
+  LoadUsers();
+  bool removed = false;
+  for (int i = 0; i < NumUsers(); ++i) {
+    LoadUserProjs(i);
+    const int proj = findProject(i, ProjName);
+    if (proj < 0) continue;
+    DeleteUserProj(i, proj);
+    removed = true;
+  }
+  return removed;
+}
+
+bool TUsers::RenameProject(const QString& OldProjName, const QString& NewProjName) {
+  LoadUsers();
+  bool renamed = false;
+  for (int i = 0; i < NumUsers(); ++i) {
+    const int proj = findProject(i, OldProjName);
+    if (proj < 0) continue;
+    GetPropUserProj(i, proj)->setProject_Name(NewProjName);
+    renamed = true;
+  }
+  return renamed && SaveUser();
+}
+
+bool TUsers::IsProjAssignedToUser(int UserId, const QString& ProjName) {
+  LoadUsers();
+  for (int i = 0; i < NumUsers(); ++i) {
+    if (fPropUsers[i]->User_ID() != UserId) continue;
+    LoadUserProjs(i);
+    return findProject(i, ProjName) >= 0;
+  }
+  return false;
+}
+
+bool TUsers::Logon(const QString& aUserName, const QString& aPassword) {
+  fError.clear();
+  TPropUser* match = nullptr;
+  for (const auto& view : fPropUsers) {
+    if (view->User_Name().toUpper() == aUserName.toUpper()) {
+      match = view.get();
+      break;
+    }
+  }
+  if (!match) {
+    fError = TranslateString(QStringLiteral("Invalid User Name!"));
+    return false;
+  }
+  if (match->Password().toUpper() != aPassword.toUpper()) {
+    fError = TranslateString(QStringLiteral("Invalid Password"));
+    return false;
+  }
+  fCurrentUser->UserNum = match->UserNum;
+  for (const char* name : kLogonCopy) {
+    const QString propName = QLatin1String(name);
+    fCurrentUser->SetPropValue(propName, match->GetPropValue(propName));
+  }
+  return true;
+}

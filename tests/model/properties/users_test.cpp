@@ -1,0 +1,216 @@
+#include "model/properties/users/users.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "common/temphome.h"
+#include "foundation/cipher/stringcipher.h"
+
+namespace {
+
+// A users file in a private data folder, opened through a fresh list each time it is asked.
+class UsersTest : public ::testing::Test {
+ protected:
+  QString file() const { return home.file("Users.XML"); }
+
+  // Opens the file (or a new list) and builds the views.
+  std::unique_ptr<TUsers> open() const {
+    auto users = std::make_unique<TUsers>();
+    EXPECT_TRUE(users->OpenUser(file()));
+    users->LoadUsers();
+    return users;
+  }
+
+  // Adds a user and fills name and password through its view, as the user manager does.
+  static void addUser(TUsers& users, TAuthority authority, const QString& name,
+                      const QString& password) {
+    users.AddUser(authority);
+    TPropUser* view = users.GetPropUser(users.NumUsers() - 1);
+    ASSERT_NE(view, nullptr);
+    view->setUser_Name(name);
+    view->setPassword(password);
+  }
+
+  // Every attribute value stored in the file, "name=value".
+  QStringList storedAttributes() const {
+    QFile stored(file());
+    EXPECT_TRUE(stored.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(stored.readAll());
+    QStringList found;
+    static const QRegularExpression attribute(QStringLiteral("(\\w+)=\"([^\"]*)\""));
+    for (auto it = attribute.globalMatch(text); it.hasNext();) {
+      const auto match = it.next();
+      found << match.captured(1) + u'=' + match.captured(2);
+    }
+    return found;
+  }
+
+  TempHome home;
+};
+
+}  // namespace
+
+TEST_F(UsersTest, FirstUserAddedGetsNumberOneAndEveryStoredTextIsEnciphered) {
+  {
+    auto users = open();
+    users->AddUser(TAuthority::Editor);
+    ASSERT_EQ(users->NumUsers(), 1);
+    EXPECT_TRUE(users->Error().isEmpty());
+    TPropUser* view = users->GetPropUser(0);
+    ASSERT_NE(view, nullptr);
+    view->setLast_Name("Lovelace");
+    view->setPassword("Secret7");
+    view->setE_Mail("ada@example.org");
+  }
+  // What reached the file, read by a new list.
+  auto users = open();
+  TPropUser* view = users->GetPropUser(0);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->User_ID(), 1);
+  EXPECT_EQ(view->User_Name(), "User 1");
+  EXPECT_EQ(view->Change_Password(), TNoYes::No);
+  EXPECT_EQ(view->User_Type(), TAuthority::Editor);
+  EXPECT_EQ(view->Last_Name(), "Lovelace");
+  EXPECT_EQ(users->GetUser(0, "password"), "Secret7");
+
+  const QStringList stored = storedAttributes();
+  EXPECT_TRUE(stored.contains("NextID=1")) << stored.join(' ').toStdString();
+  EXPECT_TRUE(stored.contains("id=1")) << stored.join(' ').toStdString();
+  const QStringList plain{"User 1", "No", "Editor", "Lovelace", "Secret7", "ada@example.org"};
+  for (const QString& entry : stored) {
+    const QString name = entry.section(u'=', 0, 0);
+    const QString value = entry.section(u'=', 1);
+    if (name == "version" || name == "encoding" || name == "id" || name == "NextID" ||
+        value.isEmpty())
+      continue;
+    EXPECT_FALSE(plain.contains(value)) << entry.toStdString();
+    EXPECT_TRUE(plain.contains(DecryptString(value))) << entry.toStdString() << " is no cipher text";
+  }
+}
+
+TEST_F(UsersTest, NumbersAreNeverReusedAndTheUserIdIsStoredPlain) {
+  auto users = open();
+  users->AddUser(TAuthority::Administrator);
+  users->AddUser(TAuthority::Visitor);
+  ASSERT_TRUE(users->DeleteUser(0));
+  users->AddUser(TAuthority::Owner);
+  users->LoadUsers();
+  ASSERT_EQ(users->NumUsers(), 2);
+  EXPECT_EQ(users->GetUser(0, "User_ID"), "2");
+  EXPECT_EQ(users->GetUser(1, "USER_ID"), "3");
+  EXPECT_EQ(users->GetUser(1, "User_Name"), "User 3");
+  EXPECT_EQ(users->NumAdministrator(), 0);
+
+  EXPECT_TRUE(users->SetUser(1, "user_id", "42"));
+  EXPECT_EQ(users->GetPropUser(1)->User_ID(), 42);
+  EXPECT_FALSE(users->SetUser(2, "Phone", "1"));         // no such user
+  EXPECT_FALSE(users->SetUser(0, "Authority", "Owner"));  // the attribute, not the property
+  EXPECT_EQ(users->GetUser(0, "Nickname"), "");
+}
+
+TEST_F(UsersTest, AListWithoutUsersAnswersEmptyAndSavesAsAUsersFile) {
+  auto users = open();
+  EXPECT_EQ(users->NumUsers(), 0);
+  EXPECT_EQ(users->GetUser(0, "User_Name"), "");
+  EXPECT_EQ(users->GetPropUser(0), nullptr);
+  EXPECT_FALSE(QFile::exists(file()));
+  EXPECT_TRUE(users->SaveUser());
+  EXPECT_TRUE(QFile::exists(file()));
+  EXPECT_EQ(open()->NumUsers(), 0);
+}
+
+TEST_F(UsersTest, LogonIgnoresCaseAndNamesTheReason) {
+  auto users = open();
+  addUser(*users, TAuthority::Administrator, "Alice", "Tulip");
+  addUser(*users, TAuthority::Editor, "Bob", "");
+  addUser(*users, TAuthority::Visitor, "alice", "Rose");  // a later user of the same name
+  users->LoadUsers();
+
+  struct Case {
+    const char* name;
+    const char* password;
+    bool accepted;
+    const char* error;
+    const char* loggedOn;  // the CurrentUser's name afterwards
+  };
+  const Case cases[] = {
+      {"ALICE", "tULIP", true, "", "Alice"},
+      {"alice", "Rose", false, "Invalid Password", "Alice"},
+      {"Carol", "Tulip", false, "Invalid User Name!", "Alice"},
+      {"", "", false, "Invalid User Name!", "Alice"},
+      {"bob", "", true, "", "Bob"},
+      {"Bob", "x", false, "Invalid Password", "Bob"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1/%2").arg(c.name, c.password).toStdString());
+    EXPECT_EQ(users->Logon(c.name, c.password), c.accepted);
+    EXPECT_EQ(users->Error(), c.error);
+    EXPECT_EQ(users->CurrentUser()->User_Name(), c.loggedOn);
+  }
+  // The view of the user logged on addresses Bob's record.
+  TPropUser* current = users->CurrentUser();
+  EXPECT_EQ(current->User_Type(), TAuthority::Editor);
+  EXPECT_EQ(current->User_ID(), 2);
+  EXPECT_EQ(current->Password(), "");
+  current->setPhone("555-0100");
+  EXPECT_EQ(open()->GetUser(1, "Phone"), "555-0100");
+}
+
+TEST_F(UsersTest, ProjectsAreAssignedOnceIgnoringCaseAndFollowRenameAndDelete) {
+  auto users = open();
+  users->AddUser(TAuthority::Editor);
+  users->AddUser(TAuthority::Editor);
+  ASSERT_TRUE(users->AddUserProj(0, "Harbour"));
+  ASSERT_TRUE(users->AddUserProj(0, "Lab"));
+  ASSERT_TRUE(users->AddUserProj(1, "LAB"));
+  EXPECT_FALSE(users->AddUserProj(0, "lab"));
+  EXPECT_EQ(users->Error(), "Duplicate project name");
+  EXPECT_EQ(users->NumProjs(0), 2);
+
+  EXPECT_FALSE(users->DeleteUserProj(0, 2));  // one past the end
+  EXPECT_EQ(users->NumProjs(0), 2);
+
+  EXPECT_TRUE(users->IsProjAssignedToUser(2, "lab"));
+  EXPECT_FALSE(users->IsProjAssignedToUser(2, "Harbour"));
+  EXPECT_FALSE(users->IsProjAssignedToUser(7, "Lab"));
+
+  // Asking for another user's project loads that user's list.
+  users->LoadUserProjs(0);
+  ASSERT_NE(users->GetPropUserProj(1, 0), nullptr);
+  EXPECT_EQ(users->GetPropUserProj(1, 0)->Project_Name(), "LAB");
+  EXPECT_EQ(users->GetPropUserProj(0, 1)->Project_Name(), "Lab");
+  EXPECT_EQ(users->GetPropUserProj(1, 1), nullptr);
+
+  EXPECT_TRUE(users->RenameProject("lab", "Workshop"));
+  EXPECT_FALSE(users->RenameProject("Nowhere", "X"));
+  {
+    auto reread = open();
+    EXPECT_EQ(reread->GetUserProj(0, 1, "project_name"), "Workshop");
+    EXPECT_EQ(reread->GetUserProj(1, 0, "Project_Name"), "Workshop");
+    EXPECT_EQ(reread->GetUserProj(1, 0, "Name"), "");
+  }
+
+  // Deleting ignores case as renaming and assigning do.
+  EXPECT_TRUE(users->DeleteProject("WORKSHOP"));
+  EXPECT_FALSE(users->DeleteProject("Workshop"));
+  auto reread = open();
+  EXPECT_EQ(reread->NumProjs(0), 1);
+  EXPECT_EQ(reread->GetUserProj(0, 0, "Project_Name"), "Harbour");
+  EXPECT_EQ(reread->NumProjs(1), 0);
+  EXPECT_TRUE(reread->DeleteAllUserProjs(0));
+  EXPECT_EQ(open()->NumProjs(0), 0);
+}
+
+TEST_F(UsersTest, AFileThatCannotBeWrittenIsReported) {
+  auto users = open();
+  users->AddUser(TAuthority::Editor);
+  ASSERT_TRUE(QFile::remove(file()));
+  ASSERT_TRUE(QDir().mkdir(file()));  // a folder where the file was
+  users->AddUser(TAuthority::Editor);
+  EXPECT_EQ(users->Error(), "Cannot add user");
+  EXPECT_FALSE(users->SetUser(0, "Phone", "1"));
+  EXPECT_FALSE(users->SaveUser());
+}
