@@ -7,6 +7,9 @@
 #include "model/properties/propmeta.h"
 #include "model/properties/recordingowner.h"
 #include "model/properties/testprops.h"
+#include "model/properties/history/prophistory.h"
+#include "model/properties/project/propproject.h"
+#include "model/properties/users/users.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
 
@@ -39,7 +42,8 @@ TEST(PropClasses, EveryDeclaredClassBuildsItsTables) {
        {"TPropNotification", "TPropRelation", "TPropVexoZone", "TPropVexoNACZone", "TPropVexoEvent",
         "TPropVexoAnnunciator", "TPropVexoPanel", "TPropVexoComPort", "TPropTCPIP", "TPropVexoLoop",
         "TPropVexoCorrelation", "TPropUserKey", "TPropVexoPrinter",
-        "TPropVexoOffPremiseDefaults"}) {
+        "TPropVexoOffPremiseDefaults", "TPropStorageItem", "TPropProject", "TPropRegion",
+        "TPropSite", "TPropUser", "TPropUserProj", "TPropHistory"}) {
     EXPECT_TRUE(built.contains(name)) << name;
   }
 }
