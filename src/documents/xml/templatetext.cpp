@@ -26,6 +26,11 @@ QString lookupResource(const QString& name) {
                       QStringLiteral("The table %1 is missing").arg(name));
 }
 
+QString transformResource(const QString& name) {
+  return resourceText(QStringLiteral(":/transforms/") + name,
+                      QStringLiteral("The transformation %1 is missing").arg(name));
+}
+
 QString templateMoment() { return FloatToStrUS(DateTimeToDayCount(QDateTime::currentDateTime())); }
 
 QString fillTemplate(const QString& text, const QHash<QString, QString>& values) {

@@ -20,5 +20,9 @@ QString fillTemplate(const QString& text, const QHash<QString, QString>& values)
 // QuenbyError.
 QString lookupResource(const QString& name);
 
+// The text of a built-in transformation file compiled in as a resource under ":/transforms/"
+// (a file of resources/transforms/), read as 8-bit text; a QuenbyError when it is not there.
+QString transformResource(const QString& name);
+
 // The current moment as templates insert it: a day count with "." as decimal point.
 QString templateMoment();
