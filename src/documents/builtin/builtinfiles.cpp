@@ -11,6 +11,7 @@
 #include "documents/korr/korrtemplates.h"
 #include "documents/lookups/lookups.h"
 #include "documents/project/project.h"
+#include "documents/transforms/transformtexts.h"
 #include "documents/users/users.h"
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexopanelextension.h"
@@ -63,27 +64,35 @@ QString newPanelText(const Args& a) {
 #define VEXO_PANEL(...) \
   +[](const Args& a) { return isVexo(a.panelType) ? QStringList{__VA_ARGS__} : QStringList{}; }
 #define TEXT(...) +[](const Args& a) -> QString { return (void)a, __VA_ARGS__; }
-// A row whose text comes with its own document kind.
-#define NOT_CARRIED nullptr
 
 namespace {
 
 const TBuiltinFile kFiles[] = {
-    {1, Rule::IfOlder, When::Startup, APP(ConvPanelTransformFile), NOT_CARRIED},
-    {2, Rule::IfOlder, When::Startup, APP(KorrPanelTransformFile), NOT_CARRIED},
-    {3, Rule::IfOlder, When::Startup, APP(HistoryTransformFile), NOT_CARRIED},
-    {4, Rule::IfOlder, When::Startup, APP(StatusTransformFile), NOT_CARRIED},
-    {5, Rule::IfOlder, When::Startup, APP(ProjectTransformFile), NOT_CARRIED},
-    {6, Rule::IfOlder, When::Startup, APP(UserTransformFile), NOT_CARRIED},
-    {7, Rule::IfOlder, When::Startup, APP(WalkTestTransformFile), NOT_CARRIED},
-    {8, Rule::IfOlder, When::Startup, APP(ActivityTransformFile), NOT_CARRIED},
-    {9, Rule::IfOlder, When::Startup, APP(DeviceTransformFile), NOT_CARRIED},
-    {10, Rule::IfOlder, When::Startup, APP(VexoHistoryTransformFile), NOT_CARRIED},
-    {11, Rule::IfOlder, When::Startup, APP(VexoWalkTestTransformFile), NOT_CARRIED},
-    {12, Rule::IfOlder, When::Startup, APP(VexoDeviceStatusTransformFile), NOT_CARRIED},
-    {13, Rule::IfOlder, When::Startup, APP(VexoSensitivityTransformFile), NOT_CARRIED},
-    {14, Rule::IfOlder, When::Startup, APP(VexoPanelTransformFile), NOT_CARRIED},
-    {15, Rule::IfOlder, When::Startup, APP(VexoProjectValidationFile), NOT_CARRIED},
+    {1, Rule::IfOlder, When::Startup, APP(ConvPanelTransformFile),
+     TEXT(ConvPanelTransformDocument())},
+    {2, Rule::IfOlder, When::Startup, APP(KorrPanelTransformFile),
+     TEXT(KorrPanelTransformDocument())},
+    {3, Rule::IfOlder, When::Startup, APP(HistoryTransformFile), TEXT(HistoryTransformDocument())},
+    {4, Rule::IfOlder, When::Startup, APP(StatusTransformFile), TEXT(StatusTransformDocument())},
+    {5, Rule::IfOlder, When::Startup, APP(ProjectTransformFile), TEXT(ProjectTransformDocument())},
+    {6, Rule::IfOlder, When::Startup, APP(UserTransformFile), TEXT(UserTransformDocument())},
+    {7, Rule::IfOlder, When::Startup, APP(WalkTestTransformFile),
+     TEXT(WalkTestTransformDocument())},
+    {8, Rule::IfOlder, When::Startup, APP(ActivityTransformFile),
+     TEXT(ActivityTransformDocument())},
+    {9, Rule::IfOlder, When::Startup, APP(DeviceTransformFile), TEXT(DeviceTransformDocument())},
+    {10, Rule::IfOlder, When::Startup, APP(VexoHistoryTransformFile),
+     TEXT(VexoHistoryTransformDocument())},
+    {11, Rule::IfOlder, When::Startup, APP(VexoWalkTestTransformFile),
+     TEXT(VexoWalkTestTransformDocument())},
+    {12, Rule::IfOlder, When::Startup, APP(VexoDeviceStatusTransformFile),
+     TEXT(VexoDeviceStatusTransformDocument())},
+    {13, Rule::IfOlder, When::Startup, APP(VexoSensitivityTransformFile),
+     TEXT(VexoSensitivityTransformDocument())},
+    {14, Rule::IfOlder, When::Startup, APP(VexoPanelTransformFile),
+     TEXT(VexoPanelTransformDocument())},
+    {15, Rule::IfOlder, When::Startup, APP(VexoProjectValidationFile),
+     TEXT(VexoProjectValidationTransformDocument())},
     {16, Rule::IfMissing, When::Startup, APP(ActivityFileName),
      TEXT(activitydoc::NewActivitiesDocument())},
     {17, Rule::IfMissing, When::Startup, APP(UserFileName), TEXT(usersdoc::NewUsersDocument())},
@@ -126,28 +135,35 @@ const TBuiltinFile kFiles[] = {
     {36, Rule::IfOlder, When::StartupAddressable, APP(InternalPointsFile),
      TEXT(internalpointsdoc::DefaultInternalPointsDocument())},
     {37, Rule::IfOlder, When::StartupAddressable, APP(DeviceStateBits_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(DeviceStateBitsLookupFromXMLTransformDocument())},
     {38, Rule::IfOlder, When::StartupAddressable, APP(DeviceStateBits_4Loop_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(DeviceStateBitsLookupFromXMLTransformDocument())},
     {39, Rule::IfOlder, When::StartupAddressable, APP(InternalSensorTroubleBits_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(InternalSensorTroubleBitsLookupFromXMLTransformDocument())},
     {40, Rule::IfOlder, When::StartupAddressable, APP(InternalModuleTroubleBits_Lookup_FromXMLFile),
-     NOT_CARRIED},
-    {41, Rule::IfOlder, When::StartupAddressable, APP(DeviceStatus_FromXMLFile), NOT_CARRIED},
-    {42, Rule::IfOlder, When::StartupAddressable, APP(DeviceStatus_ToXMLFile), NOT_CARRIED},
-    {43, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_History_FromXMLFile), NOT_CARRIED},
-    {44, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_History_ToXMLFile), NOT_CARRIED},
-    {45, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_Lookup_FromXMLFile), NOT_CARRIED},
+     TEXT(InternalModuleTroubleBitsLookupFromXMLTransformDocument())},
+    {41, Rule::IfOlder, When::StartupAddressable, APP(DeviceStatus_FromXMLFile),
+     TEXT(DeviceStatusFromXMLTransformDocument())},
+    {42, Rule::IfOlder, When::StartupAddressable, APP(DeviceStatus_ToXMLFile),
+     TEXT(DeviceStatusToXMLTransformDocument())},
+    {43, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_History_FromXMLFile),
+     TEXT(LoopStatusHistoryFromXMLTransformDocument())},
+    {44, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_History_ToXMLFile),
+     TEXT(LoopStatusHistoryToXMLTransformDocument())},
+    {45, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_Lookup_FromXMLFile),
+     TEXT(LoopStatusLookupFromXMLTransformDocument())},
     {46, Rule::IfOlder, When::StartupAddressable, APP(LoopStatus_4Loop_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(LoopStatusLookupFromXMLTransformDocument())},
     {47, Rule::IfOlder, When::StartupAddressable, APP(MappingErrors_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(MappingErrorsLookupFromXMLTransformDocument())},
     {48, Rule::IfOlder, When::StartupAddressable, APP(MessageCounters_Lookup_FromXMLFile),
-     NOT_CARRIED},
+     TEXT(MessageCountersLookupFromXMLTransformDocument())},
     {49, Rule::IfOlder, When::StartupAddressable, APP(SystemStatus_Lookup_FromXMLFile),
-     NOT_CARRIED},
-    {50, Rule::IfOlder, When::OnDemand, APP(CorrelationsTransformFile), NOT_CARRIED},
-    {51, Rule::IfOlder, When::OnDemand, APP(UserKeyTransformFile), NOT_CARRIED},
+     TEXT(SystemStatusLookupFromXMLTransformDocument())},
+    {50, Rule::IfOlder, When::OnDemand, APP(CorrelationsTransformFile),
+     TEXT(CorrelationsTransformDocument())},
+    {51, Rule::IfOlder, When::OnDemand, APP(UserKeyTransformFile),
+     TEXT(UserKeysTransformDocument())},
     {52, Rule::IfMissing, When::OnDemand,
      +[](const Args& a) {
        return QStringList{VexoFiles().ProjFileName(a.projectName, QStringLiteral("01_00_00"))};
@@ -215,7 +231,6 @@ const TBuiltinFile kFiles[] = {
 #undef PANEL
 #undef VEXO_PANEL
 #undef TEXT
-#undef NOT_CARRIED
 
 bool isAddressable(TChannel channel) { return channel >= TChannel::Vexo_Tarn; }
 

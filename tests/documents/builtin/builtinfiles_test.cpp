@@ -27,7 +27,12 @@ QStringList fileNamesIn(const QString& folder) {
 
 // The data-folder files that a start-up in the channel writes now.
 QStringList startupFiles(bool addressable) {
-  QStringList names{"Activity.XML", "Users.XML"};
+  QStringList names{"ConvPanel.xtr",       "KorrPanel.xtr",    "History.xtr",
+                    "PanelStatus.xtr",     "Project.xtr",      "User.xtr",
+                    "WalkTest.xtr",        "Activity.xtr",     "Device.xtr",
+                    "HistoryVexo.xtr",     "WalkTestVexo.xtr", "DeviceStatusVexo.xtr",
+                    "SensitivityVexo.xtr", "VexoPanel.xtr",    "ProjectValidationVexo.xtr",
+                    "Activity.XML",        "Users.XML"};
   if (addressable)
     names << "tblModels.XML"
           << "tblModelsSefti.XML"
@@ -47,7 +52,20 @@ QStringList startupFiles(bool addressable) {
           << "MappingErrors_Lookup.XML"
           << "MessageCounters_Lookup.XML"
           << "SystemStatus_Lookup.XML"
-          << "InternatlPoints.XML";
+          << "InternatlPoints.XML"
+          << "DeviceStateBits_Lookup_FromXML.XTR"
+          << "DeviceStateBits_4Loop_Lookup_FromXML.XTR"
+          << "InternalSensorTroubleBits_Lookup_FromXML.XTR"
+          << "InternalModuleTroubleBits_Lookup_FromXML.XTR"
+          << "DeviceStatus_FromXML.XTR"
+          << "DeviceStatus_ToXML.XTR"
+          << "LoopStatus_History_FromXML.XTR"
+          << "LoopStatus_History_ToXML.XTR"
+          << "LoopStatus_Lookup_FromXML.XTR"
+          << "LoopStatus_4Loop_Lookup_FromXML.XTR"
+          << "MappingErrors_Lookup_FromXML.XTR"
+          << "MessageCounters_Lookup_FromXML.XTR"
+          << "SystemStatus_Lookup_FromXML.XTR";
   return names;
 }
 
@@ -86,15 +104,14 @@ TEST(BuiltinFiles, TableRows) {
     EXPECT_EQ(f.when == TBuiltinWhen::Startup, row <= 17) << row;
     EXPECT_EQ(f.when == TBuiltinWhen::StartupAddressable, row >= 18 && row <= 49) << row;
     if (row > 51) continue;
-    // The data-folder files: one name each, none twice, and every carried text is a
-    // well-formed document.
+    // The data-folder files: one name each, none twice, and every text is a well-formed
+    // document.
     const QStringList fileNames = f.fileNames({});
     ASSERT_EQ(fileNames.size(), 1) << row;
     EXPECT_TRUE(fileNames[0].startsWith(VexoFiles().AppPath())) << row;
     EXPECT_TRUE(names.insert(fileNames[0]).second) << fileNames[0].toStdString();
-    if (f.text) {
-      EXPECT_NO_THROW(XmlDocument::parse(f.text({}).toLatin1())) << row;
-    }
+    ASSERT_TRUE(f.text) << row;
+    EXPECT_NO_THROW(XmlDocument::parse(f.text({}).toLatin1())) << row;
   }
   EXPECT_EQ(errorText([] { BuiltinFile(75); }), "No built-in file 75");
   EXPECT_EQ(errorText([] { BuiltinFile(0); }), "No built-in file 0");
@@ -154,7 +171,7 @@ TEST(BuiltinFiles, AFolderThatCannotBeWrittenFails) {
   TempHome home;
   qputenv("QUENBY_HOME", QFile::encodeName(home.file("missing")));
   EXPECT_EQ(errorText([] { WriteStartupFiles(TChannel::Harnel, kProgram); }),
-            QStringLiteral("Cannot create file \"%1\"").arg(home.file("missing/Activity.XML")));
+            QStringLiteral("Cannot create file \"%1\"").arg(home.file("missing/ConvPanel.xtr")));
 }
 
 TEST_F(BuiltinPanelFiles, ByPanelType) {
