@@ -12,6 +12,11 @@ namespace {
 
 using Path = std::vector<std::string>;
 
+// Far beyond what any transformation of the program needs; a file that goes further is
+// refused rather than read by ever deeper recursion.
+constexpr int kMaxNesting = 16;
+constexpr size_t kMaxPathSteps = 32;
+
 struct Selection {
   int field;
   Path path;  // elements below the row element; empty for the row element itself
@@ -43,6 +48,8 @@ Path parsePath(const QString& name, const QString& path) {
       throw badTransform(name, QStringLiteral("the path \"%1\" has an empty step").arg(path));
     steps.push_back(step.toStdString());
   }
+  if (steps.size() > kMaxPathSteps)
+    throw badTransform(name, QStringLiteral("the path \"%1\" is too long").arg(path));
   return steps;
 }
 
@@ -54,7 +61,9 @@ FieldType fieldType(const QString& name, const QString& type) {
   throw badTransform(name, QStringLiteral("the field type \"%1\" is not supported").arg(type));
 }
 
-std::shared_ptr<const FieldDefs> parseFields(const QString& name, pugi::xml_node fields) {
+std::shared_ptr<const FieldDefs> parseFields(const QString& name, pugi::xml_node fields,
+                                             int depth = 0) {
+  if (depth > kMaxNesting) throw badTransform(name, QStringLiteral("its fields nest too deeply"));
   auto defs = std::make_shared<FieldDefs>();
   for (pugi::xml_node field : fields.children("FIELD")) {
     FieldDef def;
@@ -64,7 +73,8 @@ std::shared_ptr<const FieldDefs> parseFields(const QString& name, pugi::xml_node
       throw badTransform(name, QStringLiteral("the field \"%1\" is declared twice").arg(def.name));
     def.type = fieldType(name, text(field.attribute("fieldtype").value()));
     def.width = field.attribute("WIDTH").as_int();
-    if (def.type == FieldType::Nested) def.nested = parseFields(name, field.child("FIELDS"));
+    if (def.type == FieldType::Nested)
+      def.nested = parseFields(name, field.child("FIELDS"), depth + 1);
     defs->fields.push_back(std::move(def));
   }
   return defs;

@@ -91,12 +91,12 @@ TEST(XmlTransform, RefusesNumbersOutsideTheirField) {
 
 TEST(XmlTransform, RefusesFilesThatDoNotDescribeAReadableDataset) {
   const QByteArray zones(kZones);
-  auto replaced = [&](const char* from, const char* to) {
+  auto replaced = [&](const QByteArray& from, const QByteArray& to) {
     return QByteArray(zones).replace(from, to);
   };
   struct Case {
     QByteArray text;
-    const char* error;
+    std::string error;
   } cases[] = {
       {"<Transform/>",
        "Invalid transformation file \"t\": the root element is not \"XmlTransformation\""},
@@ -114,6 +114,13 @@ TEST(XmlTransform, RefusesFilesThatDoNotDescribeAReadableDataset) {
        "Invalid transformation file \"t\": the field type \"r8\" is not supported"},
       {replaced("attrname=\"Kind\"", "attrname=\"name\""),
        "Invalid transformation file \"t\": the field \"name\" is declared twice"},
+      {replaced("from=\"\\Zones\\Zone\"", "from=\"" + QByteArray("\\Z").repeated(33) + "\""),
+       "Invalid transformation file \"t\": the path \"" +
+           QByteArray("\\Z").repeated(33).toStdString() + "\" is too long"},
+      {replaced("<FIELD attrname=\"Unfilled\" fieldtype=\"string\" WIDTH=\"5\"/>",
+                QByteArray("<FIELD attrname=\"N\" fieldtype=\"nested\"><FIELDS>").repeated(17) +
+                    QByteArray("</FIELDS></FIELD>").repeated(17)),
+       "Invalid transformation file \"t\": its fields nest too deeply"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(errorText([&] { XmlTransform::parse(c.text, "t"); }).toStdString(), c.error)
