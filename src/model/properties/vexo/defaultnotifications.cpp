@@ -30,9 +30,18 @@ constexpr TDefaultNotification kOffPremise[] = {
     {"Trouble", "570", kAllIPAccounts},
 };
 
+// Alphabetical; a panel that serves a device keeps its events in its own order.
+constexpr TDefaultNotification kDevice[] = {
+    {"Active", "110", kAllIPAccounts},  {"Active3", "200", kAllIPAccounts},
+    {"Alarm Verify", "118", kAllIPAccounts}, {"Disable", "500", kAllIPAccounts},
+    {"Maintenance Alert", "393", kAllIPAccounts}, {"Pre Alarm", "118", kAllIPAccounts},
+    {"Test", "614", kAllIPAccounts},    {"Trouble", "373", kAllIPAccounts},
+};
+
 }  // namespace
 
 std::span<const TDefaultNotification> ZoneDefaultNotifications() { return kZone; }
 std::span<const TDefaultNotification> NACDefaultNotifications() { return kNAC; }
 std::span<const TDefaultNotification> CorrelationDefaultNotifications() { return kCorrelation; }
 std::span<const TDefaultNotification> OffPremiseDefaultNotifications() { return kOffPremise; }
+std::span<const TDefaultNotification> DeviceDefaultNotifications() { return kDevice; }

@@ -11,3 +11,5 @@ std::span<const TDefaultNotification> ZoneDefaultNotifications();
 std::span<const TDefaultNotification> NACDefaultNotifications();
 std::span<const TDefaultNotification> CorrelationDefaultNotifications();
 std::span<const TDefaultNotification> OffPremiseDefaultNotifications();
+// A new device's notifications, in alphabetical order of their events.
+std::span<const TDefaultNotification> DeviceDefaultNotifications();

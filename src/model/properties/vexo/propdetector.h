@@ -1,0 +1,39 @@
+#pragma once
+
+#include "documents/vexo/devices.h"
+#include "model/properties/vexo/propdevice.h"
+
+// A detector head with its base: sensitivity, pre-alarm and verification settings, and what
+// the base does (a relay or sounder base follows the head, an alarm or the riser).
+class TPropDetector : public TPropDevice {
+ public:
+  explicit TPropDetector(QObject* owner = nullptr);
+
+  // clang-format off
+  QUENBY_PROPERTIES(TPropDetector, TPropDevice,
+      (TDroskSensitivity, Sensitivity),
+      (TDroskSensitivity, Alt_Sensitivity),
+      (TDroskPreAlarm, Pre_Alarm),
+      (TDroskPreAlarm, Alt_Pre_Alarm),
+      (TNoYes, Verification),
+      (TNoYes, Alt_Verification),
+      (TDroskBaseType, Base, custom),
+      (TDroskBaseFollowOption, Follow_Option, custom),
+      (TNoYes, Follow_CO),
+      (TNoYes, Latched))
+  // clang-format on
+
+  // A relay or sounder base makes the detector an output, whatever the owner holds.
+  bool GetIsOutput() override;
+  // The base may follow CO: the detector's own model senses CO and the base follows an alarm.
+  bool FollowCOCmpatibility();
+
+  TBeforeChange<TDroskBaseFollowOption> OnBeforeFollowOptionChange;
+  TBeforeChange<TDroskBaseType> OnBeforeBaseTypeChange;
+
+  // The detector element of the panel document, for the owner's bridges.
+  vexodoc::TXMLDetectorType XMLDetector;
+};
+
+// Models whose head senses carbon monoxide.
+bool IsCOCapableModel(TDeviceModel model);

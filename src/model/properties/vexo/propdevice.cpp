@@ -1,0 +1,410 @@
+#include "model/properties/vexo/propdevice.h"
+
+#include <limits>
+
+#include "foundation/common/textroutines.h"
+#include "foundation/files/vexofiles.h"
+#include "model/properties/propmeta.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/defaultnotifications.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+
+namespace {
+
+constexpr const char* kCoderMessage = "Value must be between %d and %d";
+constexpr const char* kNoSerialNumber = "0000000000";
+constexpr int kBytePoolLength = 96;
+
+bool sameName(const QString& a, const char* b) {
+  return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+}
+
+bool isOneOf(TDeviceTypes type, std::initializer_list<TDeviceTypes> types) {
+  for (TDeviceTypes candidate : types) {
+    if (candidate == type) return true;
+  }
+  return false;
+}
+
+bool inRange(TDeviceTypes type, TDeviceTypes first, TDeviceTypes last) {
+  return static_cast<int>(type) >= static_cast<int>(first) &&
+         static_cast<int>(type) <= static_cast<int>(last);
+}
+
+// The types that carry a second input set and a secondary zone no longer.
+bool dropsSecondInput(TDeviceTypes type) {
+  using enum TDeviceTypes;
+  return isOneOf(type, {dtSmoke_Heat, dtSmoke_Verified, dtSupervisory_Latching,
+                        dtSupervisory_Non_Latching});
+}
+
+QString boolText(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+bool textIsTrue(const QString& text) {
+  return text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+TPropDevice::TPropDevice(QObject* owner)
+    : TPropVexoNotifications(owner, DeviceDefaultNotifications()) {
+  HelpPrefix = QStringLiteral("Device_");
+  fSerial_Number = QString::fromLatin1(kNoSerialNumber);
+  fByte_Pool = QString(kBytePoolLength, QLatin1Char('0'));
+  // The defaults are numbered by their place; the loop and address are not known yet.
+  for (int i = 1; i <= Event_Notification_Count(); ++i) GetEventNotification(i)->NotificationNum = i;
+  // clang-format off
+  RegisterMeta(*this, {
+      {.name = "Model", .disabled = true},
+      {.name = "Device_Address", .caption = "Device Address"},
+      {.name = "Serial_Number", .editor = TBaseType::btSerialNumber, .minLength = 10,
+       .maxLength = 10, .lengthMessage = "Serial number must be 10 digits"},
+      {.name = "Message_Line_1", .maxLength = 20},
+      {.name = "Message_Line_2", .maxLength = 20},
+      {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .maxLength = 2,
+       .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder2", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
+      {.name = "Coder3", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
+      {.name = "Coder4", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
+      {.name = "Byte_Pool", .hidden = true},
+  });
+  // clang-format on
+  AddErrors(QStringLiteral("Serial_Number"), TErrorType::Dup, SystemText("Duplicate Serial Number"));
+  AddErrors(QStringLiteral("Serial_Number"), TErrorType::NoValid, SystemText("Invalid Serial Number"));
+  Sort(QStringLiteral("Device_Type"), true);
+}
+
+// ---- Published properties with side effects ----
+
+TDeviceTypes TPropDevice::Device_Type() {
+  readDetached(OnBeforeDeviceTypeChange, QStringLiteral("Device_Type"));
+  return fDevice_Type;
+}
+
+void TPropDevice::setDevice_Type(TDeviceTypes value) {
+  setType(fDevice_Type, value, "Device_Type");
+}
+
+TDeviceTypes TPropDevice::Operation() {
+  readDetached(OnBeforeDeviceTypeChange, QStringLiteral("Operation"));
+  return fOperation;
+}
+
+void TPropDevice::setOperation(TDeviceTypes value) { setType(fOperation, value, "Operation"); }
+
+void TPropDevice::setType(TDeviceTypes& field, TDeviceTypes value, const char* propName) {
+  if (!allowChange(OnBeforeDeviceTypeChange, value)) return;
+  const TDeviceTypes old = field;
+  field = value;
+  AfterPropertyWrite(QString::fromLatin1(propName));
+  if (old != value) DeviceTypeChanged(old, value);
+}
+
+void TPropDevice::setDevice_Address(int value) {
+  OrigAddr = fDevice_Address;
+  fDevice_Address = value;
+  AfterPropertyWrite(QStringLiteral("Device_Address"));
+}
+
+void TPropDevice::DeviceTypeChanged(TDeviceTypes, TDeviceTypes NewType) {
+  using enum TDeviceTypes;
+  if (inRange(NewType, dtRemote_Reset, dtRemote_ACFail) || NewType == dtUnlatchOutputs) setZone(0);
+}
+
+// ---- Public values ----
+
+bool TPropDevice::askOwner(const char* key, QString& text) {
+  return FireGetProperty(QString::fromLatin1(key), text);
+}
+
+void TPropDevice::relay(const char* key, const QString& text) {
+  const TOnSetDevice& event = IsDetector() ? OnSetDetector : OnSetModule;
+  if (event) event(this, LoopNum, fDevice_Address, QString::fromLatin1(key), text);
+}
+
+int TPropDevice::readInt(const char* key, int& field, TNumberRule rule) {
+  QString text;
+  if (!askOwner(key, text)) return field;
+  try {
+    field = static_cast<int>(proptext::toSigned(text, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max(), "integer"));
+  } catch (const QuenbyError&) {
+    if (rule == TNumberRule::Raise) throw;
+    if (rule == TNumberRule::Zero) field = 0;
+  }
+  return field;
+}
+
+quint32 TPropDevice::readBits(const char* key, quint32& field) {
+  QString text;
+  if (!askOwner(key, text)) return field;
+  // Read as a 64-bit number and kept to its low 32 bits.
+  field = static_cast<quint32>(proptext::toSigned(text, std::numeric_limits<qint64>::min(),
+                                                  std::numeric_limits<qint64>::max(), "integer"));
+  return field;
+}
+
+void TPropDevice::setInternal_Trouble_Bits(quint32 value) {
+  fInternal_Trouble_Bits = value;
+  relay("Internal_Trouble_Bits", QString::number(value));
+}
+
+void TPropDevice::setState_Bits(quint32 value) {
+  fState_Bits = value;
+  relay("State_Bits", QString::number(value));
+}
+
+double TPropDevice::readDate(const char* key, double& field) {
+  QString text;
+  if (!askOwner(key, text)) return field;
+  double value = 0;
+  if (!StrToFloatUS(text, &value)) proptext::refuse(text, QStringLiteral("floating point"));
+  field = value;
+  return field;
+}
+
+void TPropDevice::setProduction_Date(double value) {
+  fProduction_Date = value;
+  relay("Production_Date", FloatToStrUS(value));
+}
+
+void TPropDevice::setMaintenance_Date(double value) {
+  fMaintenance_Date = value;
+  relay("Maintenance_Date", FloatToStrUS(value));
+}
+
+TNoYes TPropDevice::readNoYes(const char* key, TNoYes& field) {
+  QString text;
+  if (askOwner(key, text)) field = StrToNoYes(text);
+  return field;
+}
+
+void TPropDevice::writeNoYes(const char* key, TNoYes& field, TNoYes value) {
+  field = value;
+  relay(key, NoYesToStr(value));
+}
+
+bool TPropDevice::IsInput() {
+  QString text;
+  if (askOwner("IsInput", text)) fIsInput = textIsTrue(text);
+  return fIsInput;
+}
+
+void TPropDevice::setIsInput(bool value) {
+  fIsInput = value;
+  relay("IsInput", boolText(value));
+  Show(QStringLiteral("Coder1"), value);
+}
+
+bool TPropDevice::GetIsOutput() {
+  QString text;
+  if (askOwner("Is_output", text)) fIsOutput = textIsTrue(text);
+  return fIsOutput;
+}
+
+void TPropDevice::setIsOutput(bool value) {
+  fIsOutput = value;
+  relay("Is_output", boolText(value));
+}
+
+bool TPropDevice::IsLatchedOutput() {
+  using enum TDeviceTypes;
+  return inRange(Device_Type(), dtContinuous_Non_Silenceable_Latched,
+                 dtRelay_Non_Silence_NC_Latched);
+}
+
+// ---- Notifications ----
+
+void TPropDevice::setOnGetNotification(const TGetProperty& handler) {
+  for (int i = 1; i <= Event_Notification_Count(); ++i) {
+    TPropNotification* notification = GetEventNotification(i);
+    notification->LoopNum = LoopNum;
+    notification->ParentNum = Device_Address();
+    notification->NotificationNum = i;
+    notification->OnGetProperty = handler;
+  }
+}
+
+void TPropDevice::setOnSetNotification(const TSetProperty& handler) {
+  for (int i = 1; i <= Event_Notification_Count(); ++i) {
+    TPropNotification* notification = GetEventNotification(i);
+    notification->LoopNum = LoopNum;
+    notification->ParentNum = Device_Address();
+    notification->NotificationNum = i;
+    notification->OnSetProperty = handler;
+  }
+}
+
+// ---- Relays ----
+
+bool TPropDevice::FireGetProperty(const QString& propName, QString& value) {
+  const TOnGetDevice& event = IsDetector() ? OnGetDetector : OnGetModule;
+  if (!event) return false;
+  value = event(this, LoopNum, fDevice_Address, propName);
+  return true;
+}
+
+void TPropDevice::FireSetProperty(const QString& propName) {
+  const TOnSetDevice& event = IsDetector() ? OnSetDetector : OnSetModule;
+  if (event) event(this, LoopNum, fDevice_Address, propName, GetPropValue(propName));
+}
+
+// ---- Operations ----
+
+bool TPropDevice::IsDetector() const { return dynamic_cast<const TPropDetector*>(this) != nullptr; }
+
+bool TPropDevice::IsModule() const { return dynamic_cast<const TPropModule*>(this) != nullptr; }
+
+bool TPropDevice::IsDuplicate(const QString& propName, const QString& value) {
+  return sameName(propName, "Serial_Number") && IsDuplicateSerialNumber(value);
+}
+
+bool TPropDevice::IsDuplicateSerialNumber(const QString& SerialNumber) {
+  return OnDuplicateSerialNumber && OnDuplicateSerialNumber(this, SerialNumber);
+}
+
+bool TPropDevice::ValidateSerialNumber() {
+  try {
+    const QString serial = Serial_Number();
+    if (serial == QLatin1String(kNoSerialNumber)) return true;
+    // Serial numbers carry the family as two digits: family 5 begins "05".
+    return serial.left(2) == QStringLiteral("%1").arg(Family_Type(), 2, 10, QLatin1Char('0'));
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TPropDevice::IsDiff(TPropDevice& aProp, const QString& aPropName) {
+  return GetPropValue(aPropName) != aProp.GetPropValue(aPropName);
+}
+
+QString TPropDevice::PropValue(const QString& aPropName) { return GetPropValue(aPropName); }
+
+QString TPropDevice::PropValueDesc(const QString& aPropName) {
+  return DisplayDesc(PropValue(aPropName));
+}
+
+void TPropDevice::Clone(TPropBase& aProp) {
+  TPropVexoNotifications::Clone(aProp);
+  auto* source = dynamic_cast<TPropDevice*>(&aProp);
+  if (!source) return;
+  LoopNum = source->LoopNum;
+#define QUENBY_CLONE(Name) set##Name(source->Name());
+  QUENBY_CLONE(DevTypeListID)
+  QUENBY_CLONE(DependentAddress)
+  QUENBY_CLONE(NumberAddresses)
+  QUENBY_CLONE(Model)
+  QUENBY_CLONE(PanelModelID)
+  QUENBY_CLONE(ModelID)
+  QUENBY_CLONE(IsInput)
+  QUENBY_CLONE(IsOutput)
+  QUENBY_CLONE(Family_Type)
+  QUENBY_CLONE(Hardware_Type)
+  QUENBY_CLONE(Personality)
+  QUENBY_CLONE(Input_Type)
+  QUENBY_CLONE(Trouble_Type)
+  QUENBY_CLONE(Input_2_Type)
+  QUENBY_CLONE(Input_3_Type)
+  QUENBY_CLONE(Mod_Timers)
+  QUENBY_CLONE(Mapped)
+  QUENBY_CLONE(Verified)
+  QUENBY_CLONE(Node_Type)
+  QUENBY_CLONE(Balanced)
+  QUENBY_CLONE(Eol_Anchor)
+  QUENBY_CLONE(Next_Address)
+  QUENBY_CLONE(Level)
+  QUENBY_CLONE(M_Link_Id)
+  QUENBY_CLONE(Card_Address)
+  Group = source->Group;
+  QUENBY_CLONE(Production_Date)
+  QUENBY_CLONE(Maintenance_Date)
+  QUENBY_CLONE(Dirty)
+  QUENBY_CLONE(Communicating)
+  QUENBY_CLONE(Programmed)
+  QUENBY_CLONE(Internal_Trouble_Bits)
+  QUENBY_CLONE(State_Bits)
+  QUENBY_CLONE(Parent_Address)
+  QUENBY_CLONE(Child_Address)
+  QUENBY_CLONE(Short_Address)
+  QUENBY_CLONE(AltOperation)
+  QUENBY_CLONE(Alt_Personality)
+  QUENBY_CLONE(CoLifeTime)
+  QUENBY_CLONE(Alt_Input_Type)
+  QUENBY_CLONE(Alt_Input_3_Type)
+#undef QUENBY_CLONE
+}
+
+QString TPropDevice::HelpFileName(const QString& aPropName) const {
+  const bool deviceType = sameName(aPropName, "Device_Type");
+  if (!deviceType && !sameName(aPropName, "Model")) {
+    return TPropVexoNotifications::HelpFileName(aPropName);
+  }
+  // The shown text of the stored model; showing may note a reverse text, which changes no
+  // value of the device.
+  QString model =
+      const_cast<TPropDevice*>(this)->DisplayValue(QStringLiteral("Model"), enumToStr(fModel));
+  for (const QLatin1String prefix : {QLatin1String("Drosk_"), QLatin1String("Tarn_")}) {
+    const int at = model.indexOf(prefix, 0, Qt::CaseInsensitive);
+    if (at >= 0) model.remove(at, prefix.size());
+  }
+  if (deviceType && model == QLatin1String("T3T4")) model = QStringLiteral("TCDR");
+  return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + HelpFolder +
+         QStringLiteral("Device_") + aPropName + QLatin1Char('_') + model + QStringLiteral(".HTM");
+}
+
+bool TPropDevice::IsRelaySounder() {
+  auto* detector = dynamic_cast<TPropDetector*>(this);
+  if (!detector) return false;
+  const TDroskBaseType base = detector->Base();
+  return base == TDroskBaseType::Relay || base == TDroskBaseType::Sounder;
+}
+
+int TPropDevice::CalcStartAddressForDual(int iDeviceAddress, int iParentAddress,
+                                         int iChildAddress) {
+  if (iParentAddress > 0 && iParentAddress < iDeviceAddress) return iParentAddress;
+  if (iChildAddress > 0 && iChildAddress < iDeviceAddress) return iChildAddress;
+  return iDeviceAddress;
+}
+
+void TPropDevice::RemoveCorrelationIN2DeviceType(TDeviceTypes NewValue) {
+  if (dropsSecondInput(NewValue)) setCorrelation_IN2(QStringLiteral("0"));
+}
+
+void TPropDevice::RemoveSecondaryZoneDeviceType(TDeviceTypes NewValue) {
+  if (dropsSecondInput(NewValue)) setSecZone(0);
+}
+
+QString TPropDevice::ReadBytePoolFromStream(QIODevice& S) {
+  return QString::fromLatin1(S.readAll().toHex().toUpper());
+}
+
+void TPropDevice::WriteBytePoolToStream(QIODevice& S) {
+  S.write(QByteArray::fromHex(Byte_Pool().toLatin1()));
+}
+
+TCatalogueDevice* TPropDeviceFactory::CreateDevice(bool detector, QObject* owner) {
+  if (detector) return new TPropDetector(owner);
+  return new TPropModule(owner);
+}
+
+// ---- Routines ----
+
+bool IsSupervisorySmokeType(TDeviceTypes DeviceType) {
+  using enum TDeviceTypes;
+  return isOneOf(DeviceType, {dtSupervisory_Latching, dtSupervisory_Non_Latching}) ||
+         inRange(DeviceType, dtSmokeSupvLatch_COAlarm, dtSmokeSupvNonLatch_COMonitorNonLatch);
+}
+
+bool IsVerifiedSmokeType(TDeviceTypes DeviceType) {
+  using enum TDeviceTypes;
+  return DeviceType == dtSmoke_Verified ||
+         inRange(DeviceType, dtSmoke_Verified_COAlarm, dtSmoke_Verified_COMonitorNonLatch);
+}
+
+bool IsRestrictedVerifiedSmoke(int DatabaseVersion, TDeviceModel Model, TDeviceTypes DeviceType) {
+  using enum TDeviceModel;
+  const bool photoHeat = Model == Drosk_PHS || Model == Tarn_PHD || Model == Drosk2_PHCOS ||
+                         Model == Tarn_PHCD;
+  return DatabaseVersion < 20 && photoHeat && IsVerifiedSmokeType(DeviceType);
+}

@@ -1,0 +1,29 @@
+#include "model/properties/vexo/propmodule.h"
+
+#include "model/properties/vexo/defaultdevices.h"
+
+TPropModule::TPropModule(QObject* owner) : TPropDevice(owner) {}
+
+void TPropModule::DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) {
+  TPropDevice::DeviceTypeChanged(OldType, NewType);
+  if (!DefaultDevices) return;
+  const int panelModel = PanelModelID();
+  const bool catalogueInput = DefaultDevices->IsDeviceAnInput(panelModel, static_cast<int>(OldType));
+  const bool catalogueOutput =
+      DefaultDevices->IsDeviceAnOutput(panelModel, static_cast<int>(OldType));
+  // The groups the module takes part in: its first input set with its output set.
+  const auto membership = [this] {
+    return Correlation(TLogicOperation::logOR, kCorrelationInputBits, false);
+  };
+  if (catalogueInput != IsInput()) {
+    if (GetIsOutput()) {
+      setCorrelation_OUT(membership());
+      setZone(0);
+    }
+    if (!IsInput()) setCorrelation_IN1(QStringLiteral("0"));
+  }
+  if (catalogueOutput != GetIsOutput()) {
+    if (IsInput()) setCorrelation_IN1(membership());
+    if (!GetIsOutput()) setCorrelation_OUT(QStringLiteral("0"));
+  }
+}

@@ -1,0 +1,565 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QMap>
+#include <functional>
+
+#include "common/errortext.h"
+#include "common/temphome.h"
+#include "foundation/files/vexofiles.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+
+namespace {
+
+// A panel document of the devices of every loop: texts by "loop.address.key", and every
+// write in order.
+class DeviceDocument {
+ public:
+  static QString key(int loop, int address, const QString& name) {
+    return QStringLiteral("%1.%2.%3").arg(loop).arg(address).arg(name);
+  }
+  void serve(TPropDevice& device) {
+    const auto get = [this](TPropBase*, int loop, int address, const QString& name) {
+      reads.append(key(loop, address, name));
+      return stored.value(key(loop, address, name));
+    };
+    const auto set = [this](TPropBase*, int loop, int address, const QString& name,
+                            const QString& value) {
+      writes.append(key(loop, address, name) + '=' + value);
+      stored[key(loop, address, name)] = value;
+      return true;
+    };
+    device.OnGetDetector = get;
+    device.OnGetModule = get;
+    device.OnSetDetector = set;
+    device.OnSetModule = set;
+  }
+
+  QMap<QString, QString> stored;
+  QStringList reads;
+  QStringList writes;
+};
+
+TEST(Device, WithoutOwnerKeepsItsOwnValues) {
+  TPropDetector device;
+  EXPECT_EQ(device.Serial_Number(), "0000000000");
+  EXPECT_EQ(device.Byte_Pool(), QString(96, '0'));
+  EXPECT_EQ(device.Follow_Option(), TDroskBaseFollowOption::foFollow_Head);
+  device.setSerial_Number("1234567895");
+  device.setCard_Address(3);
+  device.setParent_Address(20);
+  device.setState_Bits(0xFFFFFFFF);
+  device.setProduction_Date(43831.5);
+  device.setEol_Anchor(TNoYes::Yes);
+  device.setIsInput(true);
+  device.setZone(4);
+  device.setDevice_Type(TDeviceTypes::dtRemote_Drill);
+  EXPECT_EQ(device.Serial_Number(), "1234567895");
+  EXPECT_EQ(device.Card_Address(), 3);
+  EXPECT_EQ(device.Parent_Address(), 20);
+  EXPECT_EQ(device.State_Bits(), 0xFFFFFFFFu);
+  EXPECT_EQ(device.Production_Date(), 43831.5);
+  EXPECT_EQ(device.Eol_Anchor(), TNoYes::Yes);
+  EXPECT_TRUE(device.IsInput());
+  EXPECT_EQ(device.Device_Type(), TDeviceTypes::dtRemote_Drill);
+  EXPECT_EQ(device.Zone(), 0) << "the type change ran without a before-event";
+  EXPECT_TRUE(device.IsDetector());
+  EXPECT_FALSE(device.IsModule());
+  EXPECT_TRUE(TPropModule().IsModule());
+}
+
+TEST(Device, PublicValuesAreRelayedUnderTheirKeysWithTheLoopAndAddress) {
+  TPropModule device;
+  DeviceDocument document;
+  document.serve(device);
+  device.LoopNum = 2;
+  device.setDevice_Address(17);
+  document.writes.clear();
+  device.setCard_Address(5);
+  device.setEol_Anchor(TNoYes::Yes);
+  device.setMapped(TNoYes::No);
+  device.setIsInput(true);
+  device.setIsOutput(false);
+  device.setInternal_Trouble_Bits(4000000000u);
+  device.setProduction_Date(43831.5);
+  device.setReconciled(true);
+  device.setDevice_Type(TDeviceTypes::dtMonitor);
+  device.setCoder1(12);
+  EXPECT_EQ(document.writes,
+            QStringList({"2.17.Card_Address=5", "2.17.EOL_Anchor=Yes", "2.17.Mapped=No",
+                         "2.17.IsInput=TRUE", "2.17.Is_output=FALSE",
+                         "2.17.Internal_Trouble_Bits=4000000000", "2.17.Production_Date=43831.5",
+                         "2.17.Dirty=1", "2.17.Device_Type=dtMonitor", "2.17.Coder1=12"}));
+  EXPECT_EQ(device.OrigAddr, 0);
+  device.setDevice_Address(18);
+  EXPECT_EQ(device.OrigAddr, 17);
+  EXPECT_EQ(document.writes.last(), "2.18.Device_Address=18");
+}
+
+TEST(Device, TextsReadBackConvertAsEachValueSays) {
+  struct Case {
+    const char* key;
+    const char* answer;
+    QString expected;  // the value read, or the error
+    std::function<QString(TPropDevice&)> read;
+  };
+  const auto number = [](int (TPropDevice::*get)()) {
+    return [get](TPropDevice& device) { return QString::number((device.*get)()); };
+  };
+  const Case cases[] = {
+      {"Card_Address", "12", "12", number(&TPropDevice::Card_Address)},
+      {"Card_Address", "x", "7", number(&TPropDevice::Card_Address)},
+      {"Card_Address", "", "7", number(&TPropDevice::Card_Address)},
+      {"CoLifeTime", "1.5", "7", number(&TPropDevice::CoLifeTime)},
+      {"ModelID", "x", "0", number(&TPropDevice::ModelID)},
+      {"DevTypeListID", "", "0", number(&TPropDevice::DevTypeListID)},
+      {"PanelModelID", "41", "41", number(&TPropDevice::PanelModelID)},
+      {"Parent_Address", "21", "21", number(&TPropDevice::Parent_Address)},
+      {"Start_Address", "x", "'x' is not a valid integer value", number(&TPropDevice::Start_Address)},
+      {"Daily_Retries", "", "'' is not a valid integer value", number(&TPropDevice::Daily_Retries)},
+      {"State_Bits", "4294967295", "4294967295",
+       [](TPropDevice& d) { return QString::number(d.State_Bits()); }},
+      {"State_Bits", "no", "'no' is not a valid integer value",
+       [](TPropDevice& d) { return QString::number(d.State_Bits()); }},
+      {"Production_Date", "43831.5", "43831.5",
+       [](TPropDevice& d) { return QString::number(d.Production_Date(), 'g', 15); }},
+      {"Maintenance_Date", "43831,5", "'43831,5' is not a valid floating point value",
+       [](TPropDevice& d) { return QString::number(d.Maintenance_Date(), 'g', 15); }},
+      {"EOL_Anchor", "yes", "Yes", [](TPropDevice& d) { return enumToStr(d.Eol_Anchor()); }},
+      {"IsInput", "true", "1", [](TPropDevice& d) { return QString::number(d.IsInput()); }},
+      {"IsInput", "Yes", "0", [](TPropDevice& d) { return QString::number(d.IsInput()); }},
+      {"Is_output", "TRUE", "1", [](TPropDevice& d) { return QString::number(d.IsOutput()); }},
+      {"Dirty", "1", "1", [](TPropDevice& d) { return QString::number(d.Reconciled()); }},
+  };
+  for (const Case& c : cases) {
+    TPropModule device;
+    device.setCard_Address(7);
+    device.setCoLifeTime(7);
+    device.setModelID(7);
+    device.setDevTypeListID(7);
+    DeviceDocument document;
+    document.serve(device);
+    document.stored[DeviceDocument::key(0, 0, c.key)] = c.answer;
+    QString value;
+    const QString error = errorText([&] { value = c.read(device); });
+    EXPECT_EQ(error == "(no error)" ? value : error, c.expected) << c.key << " " << c.answer;
+  }
+}
+
+TEST(Device, ADetectorIsAnOutputThroughItsBaseWithoutAskingTheOwner) {
+  TPropDetector detector;
+  DeviceDocument document;
+  document.serve(detector);
+  document.stored[DeviceDocument::key(0, 0, "Is_output")] = "TRUE";
+  EXPECT_FALSE(detector.GetIsOutput());
+  detector.setBase(TDroskBaseType::Sounder);
+  EXPECT_TRUE(detector.GetIsOutput());
+  EXPECT_TRUE(detector.IsRelaySounder());
+  EXPECT_FALSE(document.reads.contains("0.0.Is_output"));
+}
+
+// The before-event of the device type, counting its calls and aborting when told.
+struct TypeGuard {
+  void attach(TPropDevice& device) {
+    device.OnBeforeDeviceTypeChange = [this](TPropBase*, TDeviceTypes value, bool& abort) {
+      asked.append(enumToStr(value));
+      abort = refuse;
+    };
+  }
+  QStringList asked;
+  bool refuse = false;
+};
+
+TEST(Device, AnAbortedTypeChangeLeavesTheTypeAndTheDocumentUnchanged) {
+  for (const char* property : {"Device_Type", "Operation"}) {
+    TPropModule device;
+    DeviceDocument document;
+    document.serve(device);
+    device.setZone(3);
+    device.SetPropValue(property, "dtMonitor");
+    document.writes.clear();
+    TypeGuard guard;
+    guard.attach(device);
+    guard.refuse = true;
+    device.SetPropValue(property, "dtRemote_Drill");
+    EXPECT_EQ(device.GetPropValue(property), "dtMonitor") << property;
+    EXPECT_EQ(device.Zone(), 3) << property;
+    EXPECT_TRUE(document.writes.isEmpty()) << property;
+    EXPECT_EQ(guard.asked, QStringList({"dtRemote_Drill"})) << property;
+
+    guard.refuse = false;
+    device.SetPropValue(property, "dtRemote_Drill");
+    EXPECT_EQ(device.Zone(), 0) << property;
+    EXPECT_EQ(document.writes, QStringList({QString("0.0.") + property + "=dtRemote_Drill",
+                                            "0.0.Zone=0"}))
+        << property;
+  }
+}
+
+TEST(Device, ATypeReadBackOrSetAgainFiresNothing) {
+  TPropModule device;
+  DeviceDocument document;
+  document.serve(device);
+  TypeGuard guard;
+  guard.attach(device);
+  document.stored["0.0.Device_Type"] = "dtRemote_Reset";
+  document.stored["0.0.Zone"] = "5";
+  EXPECT_EQ(device.Device_Type(), TDeviceTypes::dtRemote_Reset);
+  EXPECT_TRUE(guard.asked.isEmpty()) << "a value read back never asks the before-event";
+  device.setDevice_Type(TDeviceTypes::dtRemote_Reset);
+  EXPECT_EQ(device.Zone(), 5) << "the same type again changes nothing";
+}
+
+TEST(Device, TypesThatClearTheZone) {
+  using enum TDeviceTypes;
+  const std::pair<TDeviceTypes, bool> cases[] = {
+      {dtRemote_Reset, true},  {dtRemote_Drill, true},   {dtRemote_Signal_Silence, true},
+      {dtRemote_ACFail, true}, {dtUnlatchOutputs, true}, {dtMonitor, false},
+      {dtNone, false},         {dtRemote_AC_Fail_Class_A, false},
+  };
+  for (const auto& [type, clears] : cases) {
+    TPropDetector device;
+    device.setZone(9);
+    device.setDevice_Type(type);
+    EXPECT_EQ(device.Zone(), clears ? 0 : 9) << enumToStr(type).toStdString();
+  }
+}
+
+TEST(Device, SerialNumbersBeginWithTheFamilyInTwoDigits) {
+  const struct {
+    int family;
+    const char* serial;
+    bool valid;
+  } cases[] = {
+      {12, "1234567895", true},  {12, "1334567895", false}, {5, "0512345678", true},
+      {5, "5012345678", false},  {12, "0000000000", true},  {0, "0000000000", true},
+      {0, "0012345678", true},   {12, "12", true},          {12, "", false},
+  };
+  for (const auto& c : cases) {
+    TPropDetector device;
+    device.setFamily_Type(c.family);
+    device.setSerial_Number(c.serial);
+    EXPECT_EQ(device.ValidateSerialNumber(), c.valid) << c.family << " " << c.serial;
+  }
+  // An owner whose family text is no number keeps the device's family.
+  TPropDetector served;
+  served.setFamily_Type(5);
+  DeviceDocument document;
+  document.serve(served);
+  document.stored["0.0.Serial_Number"] = "0598765432";
+  document.stored["0.0.Family_Type"] = "five";
+  EXPECT_TRUE(served.ValidateSerialNumber());
+}
+
+TEST(Device, DuplicatesAreAskedOfTheOwnerForSerialNumbersOnly) {
+  TPropDetector device;
+  EXPECT_FALSE(device.IsDuplicate("Serial_Number", "1234567895"));
+  QStringList asked;
+  device.OnDuplicateSerialNumber = [&](TPropBase*, const QString& serial) {
+    asked.append(serial);
+    return true;
+  };
+  EXPECT_TRUE(device.IsDuplicate("serial_number", "1234567895"));
+  EXPECT_FALSE(device.IsDuplicate("Message_Line_1", "1234567895"));
+  EXPECT_EQ(asked, QStringList({"1234567895"}));
+}
+
+TEST(Device, StartAddressOfATwoAddressDevice) {
+  const struct {
+    int device, parent, child, start;
+  } cases[] = {
+      {21, 20, 0, 20}, {20, 0, 21, 20}, {21, 0, 0, 21}, {21, 22, 0, 21},
+      {21, 0, 20, 20}, {21, -1, 0, 21}, {21, 19, 20, 19},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TPropDevice::CalcStartAddressForDual(c.device, c.parent, c.child), c.start)
+        << c.device << "," << c.parent << "," << c.child;
+  }
+}
+
+TEST(Detector, AStandardBaseFollowsNothing) {
+  TPropDetector detector;
+  DeviceDocument document;
+  document.serve(detector);
+  detector.setBase(TDroskBaseType::Relay);
+  detector.setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  detector.setLatched(TNoYes::Yes);
+  detector.setCorrelation_OUT("1F");
+  EXPECT_FALSE(detector.IsHidden("Follow_Option"));
+  EXPECT_FALSE(detector.IsHidden("Latched"));
+  EXPECT_TRUE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+
+  detector.setBase(TDroskBaseType::Standard);
+  EXPECT_EQ(detector.Follow_Option(), TDroskBaseFollowOption::foFollow_None);
+  EXPECT_EQ(detector.Latched(), TNoYes::No);
+  EXPECT_EQ(detector.Correlation_OUT(), "0");
+  EXPECT_TRUE(detector.IsHidden("Follow_Option"));
+  EXPECT_TRUE(detector.IsHidden("Latched"));
+  EXPECT_EQ(document.stored["0.0.Follow_Option"], "foFollow_None");
+  EXPECT_EQ(document.stored["0.0.Latched"], "No");
+  EXPECT_EQ(document.stored["0.0.Correlation_OUT"], "0");
+
+  // A sounder base follows without latching and may follow the riser.
+  detector.setLatched(TNoYes::Yes);
+  detector.setBase(TDroskBaseType::Sounder);
+  EXPECT_FALSE(detector.IsHidden("Follow_Option"));
+  EXPECT_TRUE(detector.IsHidden("Latched"));
+  EXPECT_EQ(detector.Latched(), TNoYes::No);
+  EXPECT_FALSE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+}
+
+TEST(Detector, BaseAndFollowChangesCanBeAborted) {
+  TPropDetector detector;
+  DeviceDocument document;
+  document.serve(detector);
+  int asked = 0;
+  detector.OnBeforeBaseTypeChange = [&](TPropBase*, TDroskBaseType, bool& abort) {
+    ++asked;
+    abort = true;
+  };
+  detector.OnBeforeFollowOptionChange = [&](TPropBase*, TDroskBaseFollowOption, bool& abort) {
+    ++asked;
+    abort = true;
+  };
+  detector.setBase(TDroskBaseType::Relay);
+  detector.setFollow_Option(TDroskBaseFollowOption::foFollow_Riser);
+  document.stored["0.0.Base"] = "Sounder";
+  document.stored["0.0.Follow_Option"] = "foFollow_Alarm";
+  EXPECT_TRUE(document.writes.isEmpty());
+  EXPECT_EQ(detector.Base(), TDroskBaseType::Sounder) << "read back without asking";
+  EXPECT_EQ(detector.Follow_Option(), TDroskBaseFollowOption::foFollow_Alarm);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(Detector, FollowCOIsOfferedForCOModelsFollowingAnAlarm) {
+  using enum TDroskBaseFollowOption;
+  const struct {
+    TDeviceModel model;
+    TDroskBaseFollowOption follow;
+    bool shown;
+  } cases[] = {
+      {TDeviceModel::Drosk2_PHCOS, foFollow_Riser, false},
+      {TDeviceModel::Drosk2_PHCOS, foFollow_Alarm, true},
+      {TDeviceModel::Tarn_COD, foFollow_Alarm_Verify, true},
+      {TDeviceModel::Tarn_PHCD, foFollow_Alarm_PreAlarm, true},
+      {TDeviceModel::Tarn_PHCD, foFollow_Head, false},
+      {TDeviceModel::Drosk_PHS, foFollow_Alarm, false},
+      {TDeviceModel::Drosk2_HFRS, foFollow_Alarm, false},
+  };
+  for (const auto& c : cases) {
+    TPropDetector detector;
+    detector.setModel(c.model);
+    detector.setFollow_CO(TNoYes::Yes);
+    detector.setCorrelation_OUT("3");
+    detector.setFollow_Option(c.follow);
+    const std::string what = (enumToStr(c.model) + ' ' + enumToStr(c.follow)).toStdString();
+    EXPECT_EQ(!detector.IsHidden("Follow_CO"), c.shown) << what;
+    EXPECT_EQ(detector.Follow_CO(), c.shown ? TNoYes::Yes : TNoYes::No) << what;
+    const bool clearsOutput = c.follow == foFollow_Head || c.follow == foFollow_Riser;
+    EXPECT_EQ(detector.Correlation_OUT(), clearsOutput ? "0" : "3") << what;
+  }
+}
+
+TEST(Detector, FollowCODependsOnTheDetectorItselfOnly) {
+  TPropDetector co;
+  co.setModelID(82);
+  co.setModel(TDeviceModel::Drosk2_PHCOS);
+  co.setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  EXPECT_TRUE(co.FollowCOCmpatibility());
+  TPropDetector unknown;  // no model code yet
+  unknown.setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  EXPECT_FALSE(unknown.FollowCOCmpatibility());
+  EXPECT_TRUE(unknown.IsHidden("Follow_CO"));
+}
+
+TEST(Device, ANewDeviceNumbersItsEightNotifications) {
+  const QStringList expected = {"Active|110",  "Active3|200",          "Alarm Verify|118",
+                                "Disable|500", "Maintenance Alert|393", "Pre Alarm|118",
+                                "Test|614",    "Trouble|373"};
+  for (bool detector : {true, false}) {
+    std::unique_ptr<TPropDevice> device;
+    if (detector) {
+      device = std::make_unique<TPropDetector>();
+    } else {
+      device = std::make_unique<TPropModule>();
+    }
+    QStringList rows;
+    int number = 0;
+    for (const auto& notification : device->Event_Notifications()) {
+      rows.append(notification->Event() + '|' + notification->CID());
+      EXPECT_EQ(notification->NotificationNum, ++number);
+      EXPECT_EQ(notification->LoopNum + notification->ParentNum, 0);
+      EXPECT_EQ(notification->IP_Account(), "1,2,3,4,5,6,7,8");
+      EXPECT_EQ(notification->Telco_Account(), TVexoAccountType::atAccount_1);
+      EXPECT_EQ(notification->LCD(), TNoYes::Yes);
+      EXPECT_EQ(notification->Printer(), TNoYes::Yes);
+    }
+    EXPECT_EQ(rows, expected);
+  }
+}
+
+TEST(Device, WiringTheNotificationsGivesThemTheDevicePlace) {
+  TPropModule device;
+  device.LoopNum = 3;
+  device.setDevice_Address(42);
+  QStringList seen;
+  device.setOnGetNotification([&](TPropBase* sender, const QString& name) {
+    const auto* notification = static_cast<TPropNotification*>(sender);
+    seen.append(QStringLiteral("%1.%2.%3 %4")
+                    .arg(notification->LoopNum)
+                    .arg(notification->ParentNum)
+                    .arg(notification->NotificationNum)
+                    .arg(name));
+    return QStringLiteral("611");
+  });
+  QStringList written;
+  device.setOnSetNotification([&](TPropBase*, const QString& name, const QString& value) {
+    written.append(name + '=' + value);
+    return true;
+  });
+  EXPECT_EQ(device.GetEventNotification(8)->CID(), "611");
+  EXPECT_EQ(device.GetEventNotification(2)->CID(), "611");
+  EXPECT_EQ(seen, QStringList({"3.42.8 CID", "3.42.2 CID"}));
+  device.GetEventNotification(1)->setCID("110");
+  EXPECT_EQ(written, QStringList({"CID=110"}));
+}
+
+TEST(Device, HelpTopicsOfTheModelRowsNameTheModel) {
+  TempHome home;
+  TPropDetector device;
+  device.setModel(TDeviceModel::Drosk2_TCDR);
+  device.AddValueDisplayStr("Model", "Drosk2_TCDR", "T3T4");
+  const QString base = "its:" + VexoFiles().EmbbedTopic() + "Vexo\\";
+  EXPECT_EQ(device.HelpFileName("Device_Type"), base + "Device_Device_Type_TCDR.HTM");
+  EXPECT_EQ(device.HelpFileName("Model"), base + "Device_Model_T3T4.HTM");
+  EXPECT_EQ(device.HelpFileName("Serial_Number"), base + "Device_Serial_Number.HTM");
+  EXPECT_EQ(device.Model(), TDeviceModel::Drosk2_TCDR);
+}
+
+TEST(Device, BytePoolTravelsAsHexadecimalText) {
+  QByteArray bytes("\x01\x0A\xFF", 3);
+  QBuffer buffer(&bytes);
+  ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+  buffer.seek(1);
+  EXPECT_EQ(TPropDevice::ReadBytePoolFromStream(buffer), "0AFF");
+  EXPECT_EQ(TPropDevice::ReadBytePoolFromStream(buffer), "");
+
+  TPropModule device;
+  device.setByte_Pool("00A1ff");
+  QByteArray written;
+  QBuffer out(&written);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  device.WriteBytePoolToStream(out);
+  EXPECT_EQ(written, QByteArray("\x00\xA1\xFF", 3));
+}
+
+TEST(Device, CloneCopiesThePublicValuesThroughTheSetters) {
+  TPropDetector source;
+  source.LoopNum = 2;
+  source.Group = 9;
+  source.setModel(TDeviceModel::Drosk_PHS);
+  source.setSerial_Number("0212345678");
+  source.setPanelModelID(2);
+  source.setIsInput(true);
+  source.setParent_Address(11);
+  source.setMaintenance_Date(45000.25);
+  source.setAltOperation(TNoYes::Yes);
+  source.setAlt_Input_3_Type(4);
+  TPropDetector copy;
+  DeviceDocument document;
+  document.serve(copy);
+  copy.Clone(source);
+  EXPECT_EQ(copy.LoopNum, 2);
+  EXPECT_EQ(copy.Group, 9);
+  EXPECT_EQ(copy.Serial_Number(), "0212345678");
+  EXPECT_EQ(copy.Parent_Address(), 11);
+  EXPECT_EQ(copy.Maintenance_Date(), 45000.25);
+  EXPECT_TRUE(copy.IsInput());
+  EXPECT_EQ(document.stored["2.0.PanelModelID"], "2");
+  EXPECT_EQ(document.stored["2.0.Alt_Input_3_Type"], "4");
+  EXPECT_EQ(document.stored["2.0.AltOperation"], "Yes");
+  EXPECT_EQ(document.writes.last(), "2.0.Alt_Input_3_Type=4") << "the last value copied";
+}
+
+TEST(Device, RowsAndLimitsOfANewDevice) {
+  TPropDetector detector;
+  EXPECT_TRUE(detector.IsDisable("Model"));
+  EXPECT_TRUE(detector.IsSorted("Device_Type"));
+  EXPECT_EQ(detector.DisplayDesc("Device_Address"), "Device Address");
+  EXPECT_EQ(detector.DisplayDesc("Coder1"), "Coder");
+  EXPECT_EQ(detector.DisplayDesc("Follow_Option"), "   Follow");
+  EXPECT_EQ(detector.DisplayDesc("Alt_Pre_Alarm"), "Alt PreAlarm");
+  EXPECT_EQ(detector.DisplayDesc("AltOperation"), "Alt Operation");
+  EXPECT_EQ(detector.DisplayValue("Follow_Option", "foFollow_Alarm_PreAlarm"),
+            "Alarm and Pre Alarm");
+  EXPECT_EQ(detector.DisplayValue("Alt_Sensitivity", "sgLeast"), "Least");
+  EXPECT_EQ(detector.BaseType("Serial_Number"), TBaseType::btSerialNumber);
+  EXPECT_EQ(detector.MinLength("Serial_Number"), 10);
+  EXPECT_EQ(detector.MaxLength("Serial_Number", 0), 10);
+  EXPECT_EQ(detector.ErrorStr("Serial_Number", TErrorType::Len), "Serial number must be 10 digits");
+  EXPECT_EQ(detector.ErrorStr("Serial_Number", TErrorType::Dup), "Duplicate Serial Number");
+  EXPECT_EQ(detector.ErrorStr("Serial_Number", TErrorType::NoValid), "Invalid Serial Number");
+  EXPECT_EQ(detector.ErrorStr("Coder4", TErrorType::MinVal), "Value must be between 0 and 99");
+  EXPECT_EQ(detector.MaxLength("Message_Line_2", 0), 20);
+  for (const char* hidden : {"Coder2", "Coder3", "Coder4", "Byte_Pool"}) {
+    EXPECT_TRUE(detector.IsHidden(hidden)) << hidden;
+  }
+  EXPECT_EQ(TPropModule().GetAllPropNames().mid(TPropVexoNotifications::StaticProps().names().size()),
+            QStringList({"Model", "Device_Type", "Device_Address", "Serial_Number",
+                         "Message_Line_1", "Message_Line_2", "Coder1", "Coder2", "Coder3",
+                         "Coder4", "Byte_Pool", "Operation", "AltOperation", "Verification",
+                         "Alt_Verification"}));
+}
+
+TEST(Device, TypeGroups) {
+  using enum TDeviceTypes;
+  const struct {
+    TDeviceTypes type;
+    bool supervisory, verified, latched;
+  } cases[] = {
+      {dtSupervisory_Latching, true, false, false},
+      {dtSupervisory_Non_Latching, true, false, false},
+      {dtSmokeSupvLatch_COAlarm, true, false, false},
+      {dtSmokeSupvNonLatch_COMonitorNonLatch, true, false, false},
+      {dtSmoke_Verified, false, true, false},
+      {dtSmoke_Verified_COAlarm, false, true, false},
+      {dtSmoke_Verified_COMonitorNonLatch, false, true, false},
+      {dtContinuous_Non_Silenceable_Latched, false, false, true},
+      {dtRelay_Non_Silence_NC_Latched, false, false, true},
+      {dtUnlatchOutputs, false, false, false},
+      {dtAuto_Synch_Silenceable, false, false, false},
+      {dtWaterFlow_NoDelay_ClsA, false, false, false},
+  };
+  for (const auto& c : cases) {
+    const std::string name = enumToStr(c.type).toStdString();
+    EXPECT_EQ(IsSupervisorySmokeType(c.type), c.supervisory) << name;
+    EXPECT_EQ(IsVerifiedSmokeType(c.type), c.verified) << name;
+    TPropModule module;
+    module.setDevice_Type(c.type);
+    EXPECT_EQ(module.IsLatchedOutput(), c.latched) << name;
+  }
+  EXPECT_TRUE(IsRestrictedVerifiedSmoke(19, TDeviceModel::Tarn_PHCD, dtSmoke_Verified_COAlarm));
+  EXPECT_FALSE(IsRestrictedVerifiedSmoke(20, TDeviceModel::Tarn_PHCD, dtSmoke_Verified));
+  EXPECT_FALSE(IsRestrictedVerifiedSmoke(19, TDeviceModel::Drosk_PS, dtSmoke_Verified));
+  EXPECT_FALSE(IsRestrictedVerifiedSmoke(19, TDeviceModel::Drosk_PHS, dtSmoke));
+}
+
+TEST(Device, ConfirmedTypeChangesEmptyTheSecondInputOfSomeTypes) {
+  using enum TDeviceTypes;
+  const std::pair<TDeviceTypes, bool> cases[] = {
+      {dtSmoke_Heat, true},           {dtSmoke_Verified, true},   {dtSupervisory_Latching, true},
+      {dtSupervisory_Non_Latching, true}, {dtSmoke, false},       {dtHeat_Smoke_Alarm, false},
+  };
+  for (const auto& [type, empties] : cases) {
+    TPropDetector device;
+    device.setCorrelation_IN2("5");
+    device.setSecZone(4);
+    device.RemoveCorrelationIN2DeviceType(type);
+    device.RemoveSecondaryZoneDeviceType(type);
+    EXPECT_EQ(device.Correlation_IN2(), empties ? "0" : "5") << enumToStr(type).toStdString();
+    EXPECT_EQ(device.SecZone(), empties ? 0 : 4) << enumToStr(type).toStdString();
+  }
+}
+
+}  // namespace
