@@ -138,10 +138,13 @@ void TPropMetaBuilder::Rows(std::initializer_list<TPropMetaRow> rows) {
     if (row.editor) TPropMetaData::putInt(data_.baseTypes, name, static_cast<int>(*row.editor));
     if (row.minLength) TPropMetaData::putInt(data_.minLengths, name, *row.minLength);
     if (row.maxLength) TPropMetaData::putInt(data_.maxLengths, name, *row.maxLength);
-    if (row.lengthMessage) {
-      TPropMetaData::putError(
-          data_.errors,
-          {name, TErrorType::Len, QString::fromUtf8(row.lengthMessage), true, {0, 0}, 0});
+    const std::pair<const char*, TErrorType> messages[] = {{row.lengthMessage, TErrorType::Len},
+                                                            {row.duplicateMessage, TErrorType::Dup},
+                                                            {row.invalidMessage, TErrorType::NoValid}};
+    for (const auto& [message, kind] : messages) {
+      if (!message) continue;
+      TPropMetaData::putError(data_.errors,
+                              {name, kind, QString::fromUtf8(message), true, {0, 0}, 0});
     }
     if (row.minValue) TPropMetaData::putInt(data_.minValues, name, *row.minValue);
     if (row.maxValue) TPropMetaData::putInt(data_.maxValues, name, *row.maxValue);

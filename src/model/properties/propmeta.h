@@ -70,6 +70,8 @@ struct TPropMetaRow {
   // Kind MaxVal when it holds one "%d" (filled with the maximum); kinds MinVal and MaxVal when
   // it holds two (filled with the minimum and the maximum).
   const char* rangeMessage = nullptr;
+  const char* duplicateMessage = nullptr;  // kind Dup
+  const char* invalidMessage = nullptr;    // kind NoValid
   bool hidden = false;
   bool disabled = false;
 };

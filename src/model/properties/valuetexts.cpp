@@ -127,6 +127,17 @@ const TypeTexts& typeTexts() {
                                {"szMonitor", "Monitor"},
                                {"szSupervisory", "Supervisory"},
                                {"szWaterFlow", "WaterFlow"}});
+    add<TDroskSensitivity>(table, {{"sgMost", "Most"},
+                                   {"sgMore", "More"},
+                                   {"sgNormal", "Normal"},
+                                   {"sgLess", "Less"},
+                                   {"sgLeast", "Least"}});
+    add<TDroskBaseFollowOption>(table, {{"foFollow_Head", "Head"},
+                                        {"foFollow_Alarm", "Alarm"},
+                                        {"foFollow_Alarm_Verify", "Alarm and Verify"},
+                                        {"foFollow_Alarm_PreAlarm", "Alarm and Pre Alarm"},
+                                        {"foFollow_Riser", "Riser"},
+                                        {"foFollow_None", "None"}});
     return table;
   }();
   return table;

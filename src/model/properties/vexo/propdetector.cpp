@@ -2,10 +2,9 @@
 
 #include "model/properties/propmeta.h"
 
-TPropDetector::TPropDetector(QObject* owner) : TPropDevice(owner) {
-  fFollow_Option = TDroskBaseFollowOption::foFollow_Head;
-  // clang-format off
-  RegisterMeta(*this, {
+// clang-format off
+QUENBY_PROPERTY_META(TPropDetector, meta) {
+  meta.Rows({
       {.name = "Operation", .caption = "Operation"},
       {.name = "AltOperation", .caption = "Alt Operation"},
       {.name = "Sensitivity", .caption = "Sensitivity"},
@@ -19,17 +18,11 @@ TPropDetector::TPropDetector(QObject* owner) : TPropDevice(owner) {
       {.name = "Follow_CO", .caption = "   Follow CO"},
       {.name = "Latched", .caption = "   Latched"},
   });
-  RegisterValueTexts(*this, {
-      {"Sensitivity", {{"sgMost", "Most"}, {"sgMore", "More"}, {"sgNormal", "Normal"},
-                       {"sgLess", "Less"}, {"sgLeast", "Least"}}},
-      {"Alt_Sensitivity", {{"sgMost", "Most"}, {"sgMore", "More"}, {"sgNormal", "Normal"},
-                           {"sgLess", "Less"}, {"sgLeast", "Least"}}},
-      {"Follow_Option", {{"foFollow_Head", "Head"}, {"foFollow_Alarm", "Alarm"},
-                         {"foFollow_Alarm_Verify", "Alarm and Verify"},
-                         {"foFollow_Alarm_PreAlarm", "Alarm and Pre Alarm"},
-                         {"foFollow_Riser", "Riser"}, {"foFollow_None", "None"}}},
-  });
-  // clang-format on
+}
+// clang-format on
+
+TPropDetector::TPropDetector(QObject* owner) : TPropDevice(owner) {
+  fFollow_Option = TDroskBaseFollowOption::foFollow_Head;
 }
 
 TDroskBaseType TPropDetector::Base() {

@@ -22,6 +22,7 @@ class TPropDetector : public TPropDevice {
       (TNoYes, Follow_CO),
       (TNoYes, Latched))
   // clang-format on
+  QUENBY_DECLARES_META(TPropDetector)
 
   // A relay or sounder base makes the detector an output, whatever the owner holds.
   bool GetIsOutput() override;

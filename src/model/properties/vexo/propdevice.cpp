@@ -47,6 +47,27 @@ bool textIsTrue(const QString& text) {
 
 }  // namespace
 
+// clang-format off
+QUENBY_PROPERTY_META(TPropDevice, meta) {
+  meta.Rows({
+      {.name = "Model", .disabled = true},
+      {.name = "Device_Address", .caption = "Device Address"},
+      {.name = "Serial_Number", .editor = TBaseType::btSerialNumber, .minLength = 10,
+       .maxLength = 10, .lengthMessage = "Serial number must be 10 digits",
+       .duplicateMessage = "Duplicate Serial Number", .invalidMessage = "Invalid Serial Number"},
+      {.name = "Message_Line_1", .maxLength = 20},
+      {.name = "Message_Line_2", .maxLength = 20},
+      {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .maxLength = 2,
+       .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder2", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder3", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+      {.name = "Coder4", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
+  });
+  meta.Hide({"Coder2", "Coder3", "Coder4", "Byte_Pool"});
+  meta.Sort({"Device_Type"});
+}
+// clang-format on
+
 TPropDevice::TPropDevice(QObject* owner)
     : TPropVexoNotifications(owner, DeviceDefaultNotifications()) {
   HelpPrefix = QStringLiteral("Device_");
@@ -54,25 +75,6 @@ TPropDevice::TPropDevice(QObject* owner)
   fByte_Pool = QString(kBytePoolLength, QLatin1Char('0'));
   // The defaults are numbered by their place; the loop and address are not known yet.
   for (int i = 1; i <= Event_Notification_Count(); ++i) GetEventNotification(i)->NotificationNum = i;
-  // clang-format off
-  RegisterMeta(*this, {
-      {.name = "Model", .disabled = true},
-      {.name = "Device_Address", .caption = "Device Address"},
-      {.name = "Serial_Number", .editor = TBaseType::btSerialNumber, .minLength = 10,
-       .maxLength = 10, .lengthMessage = "Serial number must be 10 digits"},
-      {.name = "Message_Line_1", .maxLength = 20},
-      {.name = "Message_Line_2", .maxLength = 20},
-      {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .maxLength = 2,
-       .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
-      {.name = "Coder2", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
-      {.name = "Coder3", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
-      {.name = "Coder4", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage, .hidden = true},
-      {.name = "Byte_Pool", .hidden = true},
-  });
-  // clang-format on
-  AddErrors(QStringLiteral("Serial_Number"), TErrorType::Dup, SystemText("Duplicate Serial Number"));
-  AddErrors(QStringLiteral("Serial_Number"), TErrorType::NoValid, SystemText("Invalid Serial Number"));
-  Sort(QStringLiteral("Device_Type"), true);
 }
 
 // ---- Published properties with side effects ----

@@ -55,6 +55,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
       (TDeviceTypes, Operation, custom),
       (TNoYes, AltOperation))
   // clang-format on
+  QUENBY_DECLARES_META(TPropDevice)
 
   // ---- Public values, relayed under their keys ----
   // How the text an owner answers for an integer becomes the value when it is no number.

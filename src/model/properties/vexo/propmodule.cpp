@@ -1,6 +1,9 @@
 #include "model/properties/vexo/propmodule.h"
 
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/defaultdevices.h"
+
+QUENBY_PROPERTY_META(TPropModule, meta) {}
 
 TPropModule::TPropModule(QObject* owner) : TPropDevice(owner) {}
 

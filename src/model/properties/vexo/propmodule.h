@@ -14,6 +14,7 @@ class TPropModule : public TPropDevice {
       (TNoYes, Verification),
       (TNoYes, Alt_Verification))
   // clang-format on
+  QUENBY_DECLARES_META(TPropModule)
 
   void DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) override;
 
