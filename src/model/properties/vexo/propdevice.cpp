@@ -218,24 +218,23 @@ bool TPropDevice::IsLatchedOutput() {
 
 // ---- Notifications ----
 
-void TPropDevice::setOnGetNotification(const TGetProperty& handler) {
+void TPropDevice::placeNotifications() {
   for (int i = 1; i <= Event_Notification_Count(); ++i) {
     TPropNotification* notification = GetEventNotification(i);
     notification->LoopNum = LoopNum;
     notification->ParentNum = Device_Address();
     notification->NotificationNum = i;
-    notification->OnGetProperty = handler;
   }
 }
 
+void TPropDevice::setOnGetNotification(const TGetProperty& handler) {
+  placeNotifications();
+  for (const auto& notification : Event_Notifications()) notification->OnGetProperty = handler;
+}
+
 void TPropDevice::setOnSetNotification(const TSetProperty& handler) {
-  for (int i = 1; i <= Event_Notification_Count(); ++i) {
-    TPropNotification* notification = GetEventNotification(i);
-    notification->LoopNum = LoopNum;
-    notification->ParentNum = Device_Address();
-    notification->NotificationNum = i;
-    notification->OnSetProperty = handler;
-  }
+  placeNotifications();
+  for (const auto& notification : Event_Notifications()) notification->OnSetProperty = handler;
 }
 
 // ---- Relays ----

@@ -211,6 +211,8 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   }
 
  private:
+  // Gives every notification the device's loop, address and the notification's position.
+  void placeNotifications();
   void setType(TDeviceTypes& field, TDeviceTypes value, const char* propName);
   bool askOwner(const char* key, QString& text);
   void relay(const char* key, const QString& text);
