@@ -12,6 +12,7 @@
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/vexo/cataloguefakes.h"
+#include "model/properties/vexo/cataloguetables.h"
 
 namespace {
 
@@ -24,22 +25,7 @@ void writeTable(const QString& path, const QByteArray& text) {
 // A data folder holding the built-in catalogue tables.
 class Catalogue : public ::testing::Test {
  protected:
-  Catalogue() {
-    using namespace cataloguedoc;
-    const TVexoFiles& files = VexoFiles();
-    const std::pair<QString, QString (*)()> tables[] = {
-        {files.ModelsFile(), DefaultModelsDocument},
-        {files.ModelsFileSefti(), DefaultModelsSeftiDocument},
-        {files.ModelAddressFile(), DefaultModelAddressDocument},
-        {files.DeviceTypesFile(), DefaultDeviceTypesDocument},
-        {files.DevTypeListsFile(), DefaultDevTypeListsDocument},
-        {files.ModelPropertiesFile(), DefaultModelPropertiesDocument},
-        {files.PropertyListsFile(), DefaultPropertyListsDocument},
-        {files.PropertyTypesFile(), DefaultPropertyTypesDocument},
-        {files.PropertyValuesFile(), DefaultPropertyValuesDocument},
-    };
-    for (const auto& [path, text] : tables) writeTable(path, text().toLatin1());
-  }
+  Catalogue() { EXPECT_TRUE(WriteCatalogueTables()); }
   ~Catalogue() override {
     SeftiSensors = false;
     CurrentChannel = TChannel::Harnel;

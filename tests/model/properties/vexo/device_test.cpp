@@ -7,6 +7,9 @@
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "foundation/files/vexofiles.h"
+#include "foundation/common/globals.h"
+#include "model/properties/vexo/cataloguetables.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
 
@@ -559,6 +562,95 @@ TEST(Device, ConfirmedTypeChangesEmptyTheSecondInputOfSomeTypes) {
     device.RemoveSecondaryZoneDeviceType(type);
     EXPECT_EQ(device.Correlation_IN2(), empties ? "0" : "5") << enumToStr(type).toStdString();
     EXPECT_EQ(device.SecZone(), empties ? 0 : 4) << enumToStr(type).toStdString();
+  }
+}
+
+// The Drosk-series catalogue of the data folder, made of device objects, and the process-wide
+// catalogue while the test runs.
+class DeviceCatalogue : public ::testing::Test {
+ protected:
+  DeviceCatalogue() {
+    EXPECT_TRUE(WriteCatalogueTables());
+    catalogue.SetChannel(TChannel::Vexo_Mavro);
+    catalogue.Initialize();
+    DefaultDevices = &catalogue;
+  }
+  ~DeviceCatalogue() override { DefaultDevices = nullptr; }
+
+  TempHome home;
+  TPropDeviceFactory factory;
+  TDefaultDevices catalogue{nullptr, factory};
+};
+
+TEST_F(DeviceCatalogue, CreatesAndConfiguresDeviceObjects) {
+  auto* phs = dynamic_cast<TPropDetector*>(catalogue.GetDefaultDevice(TDeviceModel::Drosk_PHS));
+  ASSERT_NE(phs, nullptr);
+  EXPECT_EQ(phs->Model(), TDeviceModel::Drosk_PHS);
+  EXPECT_EQ(phs->PanelModelID(), 2);
+  EXPECT_TRUE(phs->IsInput());
+  EXPECT_FALSE(phs->IsHidden("Sensitivity"));
+  EXPECT_TRUE(phs->IsHidden("Coder2"));
+  EXPECT_FALSE(phs->IsEnumHidden("Device_Type", "dtHeat_Supv_Smoke_Latching"));
+  EXPECT_TRUE(phs->IsEnumHidden("Device_Type", "dtRelay_Silence_NC"));
+  auto* cc1s = dynamic_cast<TPropModule*>(catalogue.GetDefaultDevice(TDeviceModel::Drosk_CC1S));
+  ASSERT_NE(cc1s, nullptr);
+  EXPECT_EQ(cc1s->PanelModelID(), 27);
+  EXPECT_TRUE(cc1s->GetIsOutput());
+  EXPECT_FALSE(cc1s->IsInput());
+
+  // A linked module of a multi-address device belongs to the parent's owner.
+  QObject panel;
+  TPropModule parent(&panel);
+  parent.setModel(TDeviceModel::Drosk_UM);
+  parent.setModelID(41);
+  parent.setNumberAddresses(2);
+  parent.setStart_Address(20);
+  parent.setDevice_Type(TDeviceTypes::dt2Wire_Alarm);
+  TCatalogueDevice* linked = nullptr;
+  ASSERT_TRUE(catalogue.AddLinkedModule(parent, linked, 2));
+  auto* second = dynamic_cast<TPropModule*>(linked);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->parent(), &panel);
+  EXPECT_EQ(second->Device_Address(), 21);
+  EXPECT_EQ(second->DevTypeListID(), 2041);
+  EXPECT_TRUE(second->IsDisable("Serial_Number"));
+}
+
+TEST_F(DeviceCatalogue, AModuleTypeChangeMovesItsMembershipAsTheCatalogueSays) {
+  const auto old = [](int ordinal) { return static_cast<TDeviceTypes>(ordinal); };
+  struct Case {
+    const char* what;
+    int panelModel;
+    TDeviceTypes oldType;
+    bool input, output;
+    const char* in1;
+    const char* out;
+    const char* expectedIn1;
+    const char* expectedOut;
+    qint64 expectedZone;
+  } cases[] = {
+      // The old type was an input only: the output keeps both sets as outputs.
+      {"from an input", 2, old(103), false, true, "1", "6", "0", "7", 0},
+      // The old type was an output only: the input keeps both sets as inputs.
+      {"from an output", 27, old(50), true, false, "1", "6", "7", "0", 4},
+      // The catalogue agrees with the module: nothing moves.
+      {"agreeing", 27, old(50), false, true, "1", "6", "1", "6", 4},
+  };
+  for (const Case& c : cases) {
+    TPropModule module;
+    module.setPanelModelID(c.panelModel);
+    DefaultDevices = nullptr;
+    module.setDevice_Type(c.oldType);
+    DefaultDevices = &catalogue;
+    module.setIsInput(c.input);
+    module.setIsOutput(c.output);
+    module.setCorrelation_IN1(c.in1);
+    module.setCorrelation_OUT(c.out);
+    module.setZone(4);
+    module.setDevice_Type(TDeviceTypes::dtMonitor);
+    EXPECT_EQ(module.Correlation_IN1(), c.expectedIn1) << c.what;
+    EXPECT_EQ(module.Correlation_OUT(), c.expectedOut) << c.what;
+    EXPECT_EQ(module.Zone(), c.expectedZone) << c.what;
   }
 }
 
