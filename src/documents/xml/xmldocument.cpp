@@ -267,7 +267,15 @@ Fault characterReferenceFault(pugi::xml_document& dom, const QByteArray& text) {
     Fault fault;
     bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
     bool for_each(pugi::xml_node& node) override {
-      bool bad = node.type() == pugi::node_pcdata && invalid(node.value());
+      const bool text = node.type() == pugi::node_pcdata;
+      // A carriage return in element text can only come from a reference (the parser turns
+      // a literal one into a line feed); the tree saves it as a literal byte, so the next
+      // opening would read a line feed: the text would change with every save.
+      if (text && std::strchr(node.value(), '\r')) {
+        fault = {"Character reference to a carriage return in element text", node.offset_debug()};
+        return false;
+      }
+      bool bad = text && invalid(node.value());
       for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
         bad = invalid(a.value());
       if (bad) fault = {"Character reference to an invalid character", node.offset_debug()};
