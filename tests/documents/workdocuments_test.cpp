@@ -4,6 +4,7 @@
 
 #include "common/errortext.h"
 #include "common/temphome.h"
+#include "documents/builtin/smalltemplates.h"
 #include "documents/reports/correlationsdoc.h"
 #include "documents/reports/loopsdoc.h"
 #include "documents/reports/userkeysdoc.h"
@@ -51,13 +52,31 @@ TEST(WorkDocuments, AMissingRootIsCreatedAndAnotherRootRefused) {
     EXPECT_EQ(errorText(open), "Interface not supported");
 }
 
+TEST(WorkDocuments, AFileWrittenFromItsTemplateOpensEmpty) {
+  TempHome home;
+  const struct {
+    const char* file;
+    QString text;
+    std::function<int(const QString&)> openAndCount;
+  } documents[] = {
+      {"Panel.COR", NewCorrelationsDocument(),
+       [](const QString& f) { return correlationsdoc::LoadCorrelations(f).Count(); }},
+      {"Panel.AUK", NewUserKeysDocument(),
+       [](const QString& f) { return userkeysdoc::LoadUserKeys(f).Count(); }},
+      {"Panel.ADV", NewLoopsDocument(), [](const QString& f) { return loopsdoc::LoadLoops(f).Count(); }},
+      {"Tour.MAC", NewTrainingDocument(),
+       [](const QString& f) { return trainingdoc::LoadTraining(f).Count(); }},
+  };
+  for (const auto& d : documents) {
+    SCOPED_TRACE(d.file);
+    EXPECT_EQ(d.openAndCount(writeFile(home, d.file, d.text.toLatin1())), 0);
+  }
+}
+
 TEST(WorkDocuments, Correlations) {
   using namespace correlationsdoc;
   TempHome home;
-  const auto root = LoadCorrelations(writeFile(
-      home, "Panel.COR",
-      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<Correlations>\r\n</Correlations>"));
-  EXPECT_EQ(root.Count(), 0);
+  const auto root = LoadCorrelations(writeFile(home, "Panel.COR", NewCorrelationsDocument().toLatin1()));
 
   const auto group = root.Add();
   group.Set_Number("1");

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <climits>
 
+#include "documents/builtin/smalltemplates.h"
+#include "foundation/files/filewriters.h"
 #include "foundation/quenbyerror.h"
 #include "model/properties/proptable.h"
 
@@ -17,6 +19,11 @@ TTraining::TTraining() : ProcessPendingMessages([] { QCoreApplication::processEv
 const trainingdoc::TXMLTrainingType& TTraining::macro() const {
   if (fXMLTraining.isNull()) throw QuenbyError(QStringLiteral("No macro is open"));
   return fXMLTraining;
+}
+
+void TTraining::CreateMacro(const QString& macroName) {
+  WriteFileIfMissing(macroName, NewTrainingDocument());
+  OpenMacro(macroName);
 }
 
 void TTraining::OpenMacro(const QString& macroName) {

@@ -45,6 +45,9 @@ class TTraining {
 
   TTraining();
 
+  // Writes an empty macro to the file when there is none, then opens it; an existing file
+  // is opened unchanged.
+  void CreateMacro(const QString& macroName);
   // Makes the file the current macro; on failure the previous one stays current.
   void OpenMacro(const QString& macroName);
   // Saves the current macro to its own file.

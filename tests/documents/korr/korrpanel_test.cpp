@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <functional>
 
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "documents/brell/brellpanel.h"
+#include "documents/korr/korrtemplates.h"
 #include "documents/vexotestfiles.h"
 #include "foundation/common/textroutines.h"
 
@@ -25,6 +27,38 @@ QString zoneNumbers(const TXMLIDCZonesType& zones) {
 }
 
 }  // namespace
+
+TEST(KorrPanelDocument, NewDocumentOfEachSizeThroughTheBinding) {
+  const struct {
+    std::function<QString(const QString&)> make;
+    const char* model;
+    int nacZones, idcZones;
+  } sizes[] = {
+      {NewKorr302PanelDocument, "Korr302", 2, 3},
+      {NewKorr502PanelDocument, "Korr502", 2, 5},
+      {NewKorr1004PanelDocument, "Korr1004", 4, 10},
+  };
+  TempHome home;
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(s.model);
+    const auto panel = openText(home, s.make(s.model).toLatin1());
+    EXPECT_EQ(panel.Get_Model(), s.model);
+    EXPECT_EQ(panel.Get_NACZones().Count(), s.nacZones);
+    EXPECT_EQ(panel.Get_IDCZones().Count(), s.idcZones);
+    EXPECT_EQ(panel.Get_IDCZones().Get_IDCZone(s.idcZones - 1).Get_Coder4(), "0");
+    EXPECT_EQ(panel.Get_Dialer().Get_Accounts().Count(), 2);
+    const auto events = panel.Get_Events();
+    EXPECT_EQ(events.Get_System().Count(), 22);
+    EXPECT_EQ(events.Get_IDC().Count(), 6);
+    EXPECT_EQ(events.Get_NAC().Count(), 2);
+    EXPECT_EQ(events.Get_NAC().Get_NACEvent(0).Get_Name(), "Disable");
+    EXPECT_EQ(panel.Get_Peripherals().Get_RRM3_B(), "Unknown");
+    // Phone is not written by the templates: the first read adds it.
+    EXPECT_FALSE(panel.node().attribute("Phone"));
+    EXPECT_EQ(panel.Get_Phone(), "");
+    EXPECT_TRUE(panel.node().attribute("Phone"));
+  }
+}
 
 TEST(KorrPanelDocument, ReadsAndWritesItsSchema) {
   TempHome home;

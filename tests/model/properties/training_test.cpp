@@ -205,11 +205,23 @@ TEST(Training, EditingAndSaving) {
   EXPECT_EQ(commandWords(training), "Delay");
   EXPECT_EQ(errorText([&] { training.ParamValue(0, 1); }), "List index out of bounds (1)");
 
+  // Creating a macro that exists opens it as last saved: the deletion was not saved.
+  training.CreateMacro(file);
+  EXPECT_EQ(commandWords(training), "Narrate Delay");
+
   // A file that cannot be opened leaves the current macro in place.
   EXPECT_NE(errorText([&] { training.OpenMacro(home.file("missing.MAC")); }), "(no error)");
   EXPECT_EQ(training.MacroFileName(), file);
 
+  // A new macro starts empty, and a playback of it fires nothing.
+  const QString created = home.file("New.MAC");
+  training.CreateMacro(created);
+  EXPECT_EQ(training.MacroFileName(), created);
+  EXPECT_EQ(training.CommandCount(), 0);
   t.log.clear();
+  training.ExecuteMacro(created, 0);
+  EXPECT_EQ(t.log.join(" | "), "");
+
   training.StopMacro();
   training.CloseMacro();
   EXPECT_EQ(t.log.join(" | "), "stop | close");
