@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QSet>
 #include <functional>
 
 #include "common/errortext.h"
@@ -36,6 +37,67 @@ bool isDayCountOfNow(const QString& text, const QDate& today) {
   if (!ok || text.contains(u',')) return false;
   const QDate day = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
   return day == today || day == today.addDays(1);
+}
+
+// Reads every attribute of the element's table through the binding. Returns "Tag+Name" for
+// each one the reading had to add, and "Tag?Name" for each stored attribute the table does
+// not know.
+template <class Element>
+QStringList readEveryAttribute(const Element& element) {
+  QStringList notes;
+  QSet<QString> declared;
+  for (const XmlAttrSpec& spec : XmlAttributes<Element>().entries()) {
+    const QString name = QString::fromLatin1(spec.name);
+    declared.insert(name);
+    const bool stored = element.node().attribute(spec.name);
+    GetAttribute(element, name);
+    if (!stored) notes << element.tagName() + "+" + name;
+  }
+  for (pugi::xml_attribute a : element.node().attributes())
+    if (!declared.contains(QString::fromUtf8(a.name())))
+      notes << element.tagName() + "?" + QString::fromUtf8(a.name());
+  return notes;
+}
+
+template <class Collection, class Item>
+QStringList readEveryItem(const Collection& items, Item (Collection::*get)(int) const) {
+  QStringList notes;
+  for (int i = 0; i < items.Count(); ++i) notes += readEveryAttribute((items.*get)(i));
+  return notes;
+}
+
+// Every attribute of every element the binding reaches, in the order of the tree.
+QStringList readWholeDocument(const TXMLPanelType& panel) {
+  QStringList notes = readEveryAttribute(panel);
+  notes += readEveryAttribute(panel.Get_Contact());
+  notes += readEveryAttribute(panel.Get_Comment());
+  const auto dialer = panel.Get_Dialer();
+  notes += readEveryAttribute(dialer);
+  notes += readEveryAttribute(dialer.Get_AdvancedConfiguration());
+  notes += readEveryItem(dialer.Get_Accounts(), &TXMLAccountsType::Get_Account);
+  const auto korrDialer = panel.Get_KorrDialer();
+  notes += readEveryAttribute(korrDialer);
+  notes += readEveryAttribute(korrDialer.Get_KorrAdvancedConfiguration());
+  notes += readEveryItem(korrDialer.Get_KorrAccounts(), &TXMLKorrAccountsType::Get_KorrAccount);
+  notes += readEveryItem(panel.Get_NACZones(), &TXMLNACZonesType::Get_NACZone);
+  notes += readEveryItem(panel.Get_IDCZones(), &TXMLIDCZonesType::Get_IDCZone);
+  const auto events = panel.Get_Events();
+  notes += readEveryItem(events.Get_System(), &TXMLSystemType::Get_SystemEvent);
+  notes += readEveryItem(events.Get_IDC(), &TXMLIDCType::Get_IDCEvent);
+  notes += readEveryAttribute(events.Get_NAC().Get_NACEvent());
+  notes += readEveryAttribute(events.Get_Restore());
+  notes += readEveryItem(events.Get_KorrSystem(), &TXMLKorrSystemType::Get_KorrSystemEvent);
+  notes += readEveryItem(events.Get_KorrIDC(), &TXMLKorrIDCType::Get_KorrIDCEvent);
+  notes += readEveryItem(events.Get_KorrNAC(), &TXMLKorrNACType::Get_KorrNACEvent);
+  notes += readEveryAttribute(panel.Get_Peripherals());
+  return notes;
+}
+
+int elementCount(pugi::xml_node node) {
+  int count = 1;
+  for (pugi::xml_node child : node.children())
+    if (child.type() == pugi::node_element) count += elementCount(child);
+  return count;
 }
 
 }  // namespace
@@ -136,6 +198,32 @@ TEST(BrellPanelDocument, NewDocumentOfEachModel) {
     const auto peripherals = panel.Get_Peripherals();
     EXPECT_EQ(attributeCount(peripherals), 12);
     EXPECT_EQ(peripherals.Get_RRM4_B(), "Unknown");
+  }
+}
+
+TEST(BrellPanelDocument, EveryStoredAttributeIsReachedByTheBinding) {
+  const struct {
+    const char* model;
+    std::function<QString()> make;
+    int zonesWithoutNac3And4;
+  } models[] = {
+      {"Brell302", NewBrell302PanelDocument, 3},
+      {"Brell502", NewBrell502PanelDocument, 5},
+      {"Brell1004", NewBrell1004PanelDocument, 0},
+  };
+  TempHome home;
+  for (const auto& m : models) {
+    SCOPED_TRACE(m.model);
+    const auto panel = openText(home, m.make().toLatin1());
+    const int elements = elementCount(panel.node());
+    // Only what the templates leave out is added; nothing stored is unknown to the binding.
+    QStringList added;
+    for (int i = 0; i < m.zonesWithoutNac3And4; ++i) added << "IDCZone+NAC3" << "IDCZone+NAC4";
+    added << "Peripherals+RRM3_A" << "Peripherals+RRM3_B";
+    EXPECT_EQ(readWholeDocument(panel).join(' '), added.join(' '));
+    EXPECT_EQ(elementCount(panel.node()), elements);
+    // Saved and opened again, the document holds every attribute.
+    EXPECT_EQ(readWholeDocument(reopened(panel)).join(' '), "");
   }
 }
 
