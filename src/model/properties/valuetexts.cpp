@@ -138,6 +138,95 @@ const TypeTexts& typeTexts() {
                                         {"foFollow_Alarm_PreAlarm", "Alarm and Pre Alarm"},
                                         {"foFollow_Riser", "Riser"},
                                         {"foFollow_None", "None"}});
+    // The conventional panels.
+    add<TResetInhibit>(table, {{"ssOff", "Off"}, {"ss1Minute", "1 Minute"}});
+    add<TAutoSignalSilence>(table, {{"asOff", "Off"}, {"as20Minutes", "20 Minutes"}});
+    add<TDialerModel>(table, {{"BrellDACT", "BrellDACT"}, {"KorrDACT", "Ostrel-DACT"}});
+    add<TDialerMode>(table, {{"Modem_Only", "Modem/LCD"}});
+    add<TACFailDelay>(table, {{"ac6_hours", "6 hours"}, {"ac15_hours", "15 hours"}});
+    add<TAddrACFailDelay>(table, {{"fdOff", "Off"},
+                                  {"fd1_hour", "1 hour"},
+                                  {"fd2_hours", "2 hours"},
+                                  {"fd3_hours", "3 hours"},
+                                  {"fd4_hours", "4 hours"},
+                                  {"fd5_hours", "5 hours"},
+                                  {"fd6_hours", "6 hours"},
+                                  {"fd7_hours", "7 hours"},
+                                  {"fd8_hours", "8 hours"},
+                                  {"fd9_hours", "9 hours"},
+                                  {"fd10_hours", "10 hours"},
+                                  {"fd11_hours", "11 hours"},
+                                  {"fd12_hours", "12 hours"},
+                                  {"fd13_hours", "13 hours"},
+                                  {"fd14_hours", "14 hours"},
+                                  {"fd15_hours", "15 hours"}});
+    add<TTransmissionTestFrequency>(
+        table, {{"tfNone", "None"}, {"tfDaily", "Daily"}, {"tfMonthly", "Monthly"}});
+    add<TEventFormat>(table, {{"rf42", "4/2"}, {"rfCID", "CID"}});
+    add<TAccountType>(table, {{"Both", "Account 1 & 2"}});
+    add<TOutputType>(table, {{"Temporal", "Temporal (3-3-3)"}});
+    add<TKorrZoneType>(table,
+                       {{"ppAlarm_unverified", "Alarm unverified"},
+                        {"ppAlarm_verified", "Alarm verified"},
+                        {"ppWaterFlow_Retard", "WaterFlow Retard"},
+                        {"ppWaterFlow_No_Retard", "WaterFlow No Retard"},
+                        {"ppWaterFlow_Retard_with_Supervisory", "WaterFlow Retard w/ Supervisory"},
+                        {"ppWaterFlow_with_Supervisory", "WaterFlow w/ Supervisory"},
+                        {"ppSupervisory", "Supervisory"},
+                        {"ppMonitor", "Monitor"},
+                        {"ppRemote_Silence_Drill", "Remote Silence Drill"},
+                        {"ppRemote_AC_Fail", "Remote AC Fail"},
+                        {"ppCross_Zone_Alarm", "Cross Zone Alarm"}});
+    add<TKorrClassType>(table, {{"ppA", "A"}, {"ppB", "B"}, {"ppParallel", "Parallel"}});
+    add<TKorrOutputType>(table, {{"ppContinuous", "Continuous"},
+                                 {"ppTemporal", "Temporal (3-3-3)"},
+                                 {"ppSorvane", "Sorvane"},
+                                 {"ppSorvane_AV_Silence", "Sorvane AV Silence"},
+                                 {"ppCoder", "Coder"},
+                                 {"ppCity_Tie", "City Tie"}});
+    add<TDisableLockOut>(table, {{"loNone", "None"},
+                                 {"loIDC_NAC", "IDC/NAC"},
+                                 {"loRemote_Disconnect", "Remote Disconnect"},
+                                 {"loAll", "All"}});
+    add<TppWaterFlowDelay>(
+        table, {{"wd0", "0 Second"},      {"wd5", "5 Seconds"},     {"wd10", "10 Seconds"},
+                {"wd15", "15 Seconds"},   {"wd20", "20 Seconds"},   {"wd25", "25 Seconds"},
+                {"wd30", "30 Seconds"},   {"wd35", "35 Seconds"},   {"wd40", "40 Seconds"},
+                {"wd45", "45 Seconds"},   {"wd50", "50 Seconds"},   {"wd55", "55 Seconds"},
+                {"wd60", "60 Seconds"},   {"wd65", "65 Seconds"},   {"wd70", "70 Seconds"},
+                {"wd75", "75 Seconds"},   {"wd80", "80 Seconds"},   {"wd85", "85 Seconds"},
+                {"wd90", "90 Seconds"},   {"wd95", "95 Seconds"},   {"wd100", "100 Seconds"},
+                {"wd105", "105 Seconds"}, {"wd110", "110 Seconds"}, {"wd115", "115 Seconds"},
+                {"wd120", "120 Seconds"}, {"wd125", "125 Seconds"}, {"wd130", "130 Seconds"},
+                {"wd135", "135 Seconds"}, {"wd140", "140 Seconds"}, {"wd145", "145 Seconds"},
+                {"wd150", "150 Seconds"}});
+    // The addressable panel's dialer.
+    add<TVexoDialerMode>(table, {{"sdSingle_Line", "Single Line"},
+                                 {"sdDual_Line", "Dual Line"},
+                                 {"sdModem", "Modem"},
+                                 {"sdNone", "None", false}});
+    add<TDTMLLevel>(table, {{"ml0", "0", false},
+                            {"ml1", "1", false},
+                            {"ml2", "2", false},
+                            {"ml3", "3", false},
+                            {"ml4", "4", false},
+                            {"ml5", "5", false},
+                            {"ml6", "6", false},
+                            {"ml7", "7", false},
+                            {"ml8", "8", false},
+                            {"ml9", "9", false},
+                            {"ml10", "10", false}});
+    add<TDTMTLevel>(table, {{"mt0", "0", false},
+                            {"mt1", "1", false},
+                            {"mt2", "2", false},
+                            {"mt3", "3", false},
+                            {"mt4", "4", false},
+                            {"mt5", "5", false},
+                            {"mt6", "6", false},
+                            {"mt7", "7", false},
+                            {"mt8", "8", false},
+                            {"mt9", "9", false},
+                            {"mt10", "10", false}});
     return table;
   }();
   return table;

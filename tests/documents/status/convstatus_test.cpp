@@ -37,8 +37,7 @@ TEST(ConvStatusDocument, UnattendedDownloadReadsBothSpellingsAndWritesOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes);
     const QString file = writeFile(
-        home, "Panel.STA",
-        QByteArray("<Status><StatusPanel ") + c.attributes + "/></Status>");
+        home, "Panel.STA", QByteArray("<Status><StatusPanel ") + c.attributes + "/></Status>");
     const auto status = LoadStatus(file);
     const auto panel = status.Get_StatusPanel();
     EXPECT_EQ(panel.Get_UnattendedDownload(), c.read);

@@ -38,12 +38,19 @@ TEST(PropClasses, EveryDeclaredClassBuildsItsTables) {
       EXPECT_TRUE(namesProperty(*object, key)) << key.toStdString();
     built.append(QString::fromLatin1(entry.name));
   }
+  // clang-format off
   for (const char* name :
-       {"TPropNotification", "TPropRelation", "TPropVexoZone", "TPropVexoNACZone", "TPropVexoEvent",
-        "TPropVexoAnnunciator", "TPropVexoPanel", "TPropVexoComPort", "TPropTCPIP", "TPropVexoLoop",
-        "TPropVexoCorrelation", "TPropUserKey", "TPropVexoPrinter",
+       {"TPropNotification", "TPropRelation", "TPropVexoZone", "TPropVexoNACZone",
+        "TPropVexoEvent", "TPropVexoAnnunciator", "TPropVexoPanel", "TPropVexoComPort",
+        "TPropTCPIP", "TPropVexoLoop", "TPropVexoCorrelation", "TPropUserKey", "TPropVexoPrinter",
         "TPropVexoOffPremiseDefaults", "TPropStorageItem", "TPropProject", "TPropRegion",
-        "TPropSite", "TPropUser", "TPropUserProj", "TPropHistory"}) {
+        "TPropSite", "TPropUser", "TPropUserProj", "TPropHistory", "TPropPanel", "TPropKorrPanel",
+        "TPropBanner", "TPropComPort", "TPropDialer", "TPropAccount", "TPropIDCZone",
+        "TPropNAC3Zone", "TPropSystemEvent", "TPropRestoreEvent", "TPropKorrNACZone",
+        "TPropKorrDialer", "TPropConvKorrDialerAccount", "TPropKorrSystemEvent",
+        "TPropRemoteModule", "TPropStatusSystem", "TPropStatusIDC", "TPropVexoDialer",
+        "TPropVexoAccount", "TPropVexoIPDialer", "TPropVexoIPAccount", "TPropVexoCUDialer"}) {
+  // clang-format on
     EXPECT_TRUE(built.contains(name)) << name;
   }
 }

@@ -9,11 +9,17 @@
 //
 //   QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty,
 //                         OnSetNACZone, TSetNACZoneProperty)
+//
+// A class whose ancestor already declares the number and relays through events of its own
+// uses QUENBY_NUMBERED_RELAY_EVENTS, which declares the events and the overrides only.
 
 #include "model/properties/propbase.h"
 
-#define QUENBY_NUMBERED_RELAY(Number, OnGet, GetType, OnSet, SetType)                \
-  int Number = 0;                                                                    \
+#define QUENBY_NUMBERED_RELAY(Number, OnGet, GetType, OnSet, SetType) \
+  int Number = 0;                                                     \
+  QUENBY_NUMBERED_RELAY_EVENTS(Number, OnGet, GetType, OnSet, SetType)
+
+#define QUENBY_NUMBERED_RELAY_EVENTS(Number, OnGet, GetType, OnSet, SetType)         \
   GetType OnGet;                                                                     \
   SetType OnSet;                                                                     \
   /* Asks the owner when the event is assigned; the read then counts as answered. */ \
