@@ -27,32 +27,7 @@ using When = TBuiltinWhen;
 
 bool isVexo(TPanelType type) { return type >= TPanelType::Tarn64; }
 
-// The text of a new panel's document by its type.
-QString newPanelText(const Args& a) {
-  const QString model = enumToStr(a.panelType);
-  switch (a.panelType) {
-    case TPanelType::Brell302:
-      return brelldoc::NewBrell302PanelDocument();
-    case TPanelType::Brell502:
-      return brelldoc::NewBrell502PanelDocument();
-    case TPanelType::Brell1004:
-      return brelldoc::NewBrell1004PanelDocument();
-    case TPanelType::Tarn3:
-    case TPanelType::Korr302:
-    case TPanelType::Sundle302:
-      return korrdoc::NewKorr302PanelDocument(model);
-    case TPanelType::Tarn5:
-    case TPanelType::Korr502:
-    case TPanelType::Sundle502:
-      return korrdoc::NewKorr502PanelDocument(model);
-    case TPanelType::Tarn10:
-    case TPanelType::Korr1004:
-    case TPanelType::Sundle1004:
-      return korrdoc::NewKorr1004PanelDocument(model);
-    default:
-      return vexodoc::NewVexoPanelDocument(a.panelName, model);
-  }
-}
+QString newPanelText(const Args& a) { return NewPanelDocumentText(a.panelType, a.panelName); }
 
 }  // namespace
 
@@ -281,4 +256,30 @@ QStringList WriteStartupFiles(TChannel channel, uint32_t stamp) {
     if (due) written += WriteBuiltinFile(file, {}, stamp);
   }
   return written;
+}
+
+QString NewPanelDocumentText(TPanelType panelType, const QString& panelName) {
+  const QString model = enumToStr(panelType);
+  switch (panelType) {
+    case TPanelType::Brell302:
+      return brelldoc::NewBrell302PanelDocument();
+    case TPanelType::Brell502:
+      return brelldoc::NewBrell502PanelDocument();
+    case TPanelType::Brell1004:
+      return brelldoc::NewBrell1004PanelDocument();
+    case TPanelType::Tarn3:
+    case TPanelType::Korr302:
+    case TPanelType::Sundle302:
+      return korrdoc::NewKorr302PanelDocument(model);
+    case TPanelType::Tarn5:
+    case TPanelType::Korr502:
+    case TPanelType::Sundle502:
+      return korrdoc::NewKorr502PanelDocument(model);
+    case TPanelType::Tarn10:
+    case TPanelType::Korr1004:
+    case TPanelType::Sundle1004:
+      return korrdoc::NewKorr1004PanelDocument(model);
+    default:
+      return vexodoc::NewVexoPanelDocument(panelName, model);
+  }
 }

@@ -47,6 +47,9 @@ struct TBuiltinFile {
 };
 
 // Rows 1 to 74 in order.
+// The text of a new panel's document by its type; `panelName` names addressable panels only.
+QString NewPanelDocumentText(TPanelType panelType, const QString& panelName);
+
 std::span<const TBuiltinFile> BuiltinFiles();
 // The row of that number; throws QuenbyError for a number outside 1 to 74.
 const TBuiltinFile& BuiltinFile(int row);

@@ -8,6 +8,7 @@
 #include "foundation/common/prompt.h"
 #include "foundation/common/textroutines.h"
 #include "documents/brell/brellpanel.h"
+#include "documents/builtin/builtinfiles.h"
 #include "documents/korr/korrtemplates.h"
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexopanelextension.h"
@@ -472,32 +473,6 @@ void TPropSite::FireSetProperty(const QString& propName) {
 
 namespace {
 
-// The text of a new panel document of the type.
-QString newPanelText(TPanelType aPanelType, const QString& aPanelName) {
-  const QString model = enumToStr(aPanelType);
-  switch (aPanelType) {
-    case TPanelType::Brell302:
-      return brelldoc::NewBrell302PanelDocument();
-    case TPanelType::Brell502:
-      return brelldoc::NewBrell502PanelDocument();
-    case TPanelType::Brell1004:
-      return brelldoc::NewBrell1004PanelDocument();
-    case TPanelType::Tarn3:
-    case TPanelType::Korr302:
-    case TPanelType::Sundle302:
-      return korrdoc::NewKorr302PanelDocument(model);
-    case TPanelType::Tarn5:
-    case TPanelType::Korr502:
-    case TPanelType::Sundle502:
-      return korrdoc::NewKorr502PanelDocument(model);
-    case TPanelType::Tarn10:
-    case TPanelType::Korr1004:
-    case TPanelType::Sundle1004:
-      return korrdoc::NewKorr1004PanelDocument(model);
-    default:
-      return vexodoc::NewVexoPanelDocument(aPanelName, model);
-  }
-}
 
 bool isAddressable(TPanelType type) { return type >= TPanelType::Tarn64; }
 
@@ -533,7 +508,7 @@ bool TPropProject::NewPanel(TPanelType aPanelType, const QString& aPanelName) {
         TranslateString(QStringLiteral("The panel file %1 already exists")).arg(panelFile));
     return false;
   }
-  const QString text = newPanelText(aPanelType, aPanelName);
+  const QString text = NewPanelDocumentText(aPanelType, aPanelName);
   if (isAddressable(aPanelType)) {
     if (!writePanelFile(files.ActualPanelFileName(aPanelName), text) ||
         !writePanelFile(files.ActualMapPanelFileName(aPanelName), text) ||
