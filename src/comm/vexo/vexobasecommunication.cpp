@@ -9,6 +9,12 @@
 
 namespace {
 
+// Records a failure the link deliberately survives.
+void logDroppedFailure(const char* what) {
+  qWarning("Vexo link: a failure while %s was ignored", what);
+}
+
+
 constexpr quint8 kRefusal = 0xFF;
 constexpr int kRefusalLength = 5;
 constexpr int kWrongPasswordReason = 3;
@@ -95,6 +101,8 @@ void TVexoBaseCommunication::Disconnect() {
   try {
     ClosePort();
   } catch (...) {
+    // The link goes on whatever failed here; the failure is logged, not lost.
+    logDroppedFailure("closing the port on disconnect");
   }
   FConnectionStatus = TConnectionStatusType::ctDisconnected;
   if (OnDisconnected) OnDisconnected(this);
@@ -176,6 +184,8 @@ void TVexoBaseCommunication::StringPacket(const QByteArray& Packet) {
     fReceiveData = fDataStream.mid(3);
     PostMainWindowMessage(WM_SESSION_PACKET);
   } catch (...) {
+    // The link goes on whatever failed here; the failure is logged, not lost.
+    logDroppedFailure("handing a received packet on");
   }
 }
 
@@ -212,6 +222,8 @@ void TVexoBaseCommunication::ClosePort() {
     UnbindReceivedData();
     if (fApdComPort) fApdComPort->close();
   } catch (...) {
+    // The link goes on whatever failed here; the failure is logged, not lost.
+    logDroppedFailure("closing the port");
   }
   FConnectionStatus = TConnectionStatusType::ctDisconnected;
 }
@@ -329,6 +341,8 @@ void TVexoBaseCommunication::ShowPacket(const QByteArray& packet, bool incoming)
     for (const QString& line : PacketDumpLines(packet)) out(line);
     if (incoming) out(QString());
   } catch (...) {
+    // The link goes on whatever failed here; the failure is logged, not lost.
+    logDroppedFailure("displaying a packet");
   }
 }
 

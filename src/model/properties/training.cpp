@@ -90,6 +90,7 @@ void TTraining::ExecuteMacro(const QString& macroName, int initCommandNum) {
     try {
       if (OnExitMacro) OnExitMacro(*this);
     } catch (...) {
+      // Dropped on purpose: the command's error, rethrown below, is the one to report.
     }
     throw;
   }
