@@ -1,17 +1,30 @@
 #pragma once
 
-// What the panel settings object asks of its owner, the addressable panel object, beyond the
-// property relay: the panel's correlation groups. The panel object is the QObject parent of
-// its property objects and implements this interface.
+// What the property objects ask of their owner, the addressable panel object, beyond the
+// property relay: the panel's settings, correlation groups, user keys and loops. The panel
+// object is the QObject parent of its property objects and implements this interface.
 
 #include "model/properties/propbase.h"
 
+class TPropUserKey;
 class TPropVexoCorrelation;
+class TPropVexoLoop;
+class TPropVexoPanel;
 
 class TVexoPanelOwner : public TPropOwner {
  public:
-  // The number of correlation group objects of the panel.
+  // The number of correlation groups a user sees: 199. The panel holds one group object more;
+  // GetCorrelation(199) is that hidden group (every latched output).
   virtual int GetNumCorrelation() = 0;
-  // The group object at 0-based Idx.
+  // The group object at 0-based Idx (0..GetNumCorrelation()).
   virtual TPropVexoCorrelation* GetCorrelation(int Idx) = 0;
+  // The number of user keys of the panel: 2.
+  virtual int GetNumUserKey() = 0;
+  // The user-key object at 0-based Idx.
+  virtual TPropUserKey* GetUserKey(int Idx) = 0;
+  // The loop object of 1-based aLoop; a loop the panel does not have raises an error.
+  // Devices of loops 2 to 4 read loop 2's Fast_Group_Range.
+  virtual TPropVexoLoop* GetPropLoop(int aLoop) = 0;
+  // The panel settings object (its Database_Version decides the device record rules).
+  virtual TPropVexoPanel* PropPanel() = 0;
 };

@@ -105,7 +105,7 @@ TEST(VexoPanel, DaylightSavingRowFollowsTheSetting) {
 }
 
 TEST(VexoPanel, InSuiteTimerOffClearsSignalSilenceOfEveryGroup) {
-  FakeVexoPanel owner(20);
+  FakeVexoPanel owner;
   auto* panel = new TPropVexoPanel(&owner);
   panel->ConnectOwner(&owner);
   for (TPropVexoCorrelation* group : owner.correlations) group->setInSuite_Signal_Silence(true);
@@ -115,9 +115,10 @@ TEST(VexoPanel, InSuiteTimerOffClearsSignalSilenceOfEveryGroup) {
   EXPECT_TRUE(owner.groupDocument.writes.isEmpty());
 
   panel->setIn_Suite_Auto_Signal_Silence_Timer(TVexoInSuiteAutoSignalSilenceTimer::isssOff);
-  ASSERT_EQ(owner.groupDocument.writes.size(), 20);
+  // The user's groups 1 to 199; the hidden group 200 is no user's group.
+  ASSERT_EQ(owner.groupDocument.writes.size(), 199);
   EXPECT_EQ(owner.groupDocument.writes.first(), "1.InSuite_Signal_Silence=False");
-  EXPECT_EQ(owner.groupDocument.writes.last(), "20.InSuite_Signal_Silence=False");
+  EXPECT_EQ(owner.groupDocument.writes.last(), "199.InSuite_Signal_Silence=False");
   EXPECT_EQ(owner.panelDocument.writes.last(), "In_Suite_Auto_Signal_Silence_Timer=isssOff");
 
   // Reading Off from the document is no change of the setting: the groups keep theirs.
