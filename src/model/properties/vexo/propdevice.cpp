@@ -276,6 +276,18 @@ bool TPropDevice::ValidateSerialNumber() {
   }
 }
 
+int SerialCheckDigit(const QString& S) {
+  if (S.size() < 9) return 0;
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) {
+    const QChar c = S.at(i);
+    const int digit = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ? c.unicode() - '0' : 0;
+    sum += (i % 2 == 0) ? 3 * digit : digit;
+  }
+  const int remainder = sum % 10;
+  return remainder == 0 ? 0 : 10 - remainder;
+}
+
 bool TPropDevice::IsDiff(TPropDevice& aProp, const QString& aPropName) {
   return GetPropValue(aPropName) != aProp.GetPropValue(aPropName);
 }

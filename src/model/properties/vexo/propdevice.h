@@ -246,6 +246,11 @@ class TPropDeviceFactory : public TCatalogueDeviceFactory {
   TCatalogueDevice* CreateDevice(bool detector, QObject* owner) override;
 };
 
+// The check digit of a serial number, from its first nine characters: digits at odd places
+// (first, third, ...) weigh 3, the others 1, and the digit brings the sum up to a multiple of
+// ten. A character that is no digit counts 0; a text shorter than nine characters gives 0.
+int SerialCheckDigit(const QString& S);
+
 // Smoke types that report as supervisory, alone or with a CO part.
 bool IsSupervisorySmokeType(TDeviceTypes DeviceType);
 // Verified smoke, alone or with a CO part.

@@ -255,6 +255,20 @@ TEST(Device, SerialNumbersBeginWithTheFamilyInTwoDigits) {
   EXPECT_TRUE(served.ValidateSerialNumber());
 }
 
+TEST(Device, SerialCheckDigitWeighsOddPlacesThree) {
+  const struct {
+    const char* serial;
+    int digit;
+  } cases[] = {
+      {"123456789", 5},   {"1234567895", 5},  {"1234567890", 5}, {"0000000000", 0},
+      {"000000001", 7},   {"100000000", 7},   {"010000000", 9},  {"555555555", 5},
+      {"12345678", 0},    {"", 0},            {"12x456789", 4},  {"9999999999", 9},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SerialCheckDigit(QString::fromLatin1(c.serial)), c.digit) << c.serial;
+  }
+}
+
 TEST(Device, DuplicatesAreAskedOfTheOwnerForSerialNumbersOnly) {
   TPropDetector device;
   EXPECT_FALSE(device.IsDuplicate("Serial_Number", "1234567895"));

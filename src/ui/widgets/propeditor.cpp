@@ -1,0 +1,575 @@
+#include "ui/widgets/propeditor.h"
+
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QtGlobal>
+#include <exception>
+#include <utility>
+
+#include "foundation/common/prompt.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/propbase.h"
+#include "model/properties/vexo/propdevice.h"
+#include "ui/widgets/memoform.h"
+
+namespace {
+
+constexpr const char* kNoSerialNumber = "0000000000";
+constexpr const char* kMemoLineEnd = "&#13;&#10;";
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The character a key press types, as the key filters see it: printable text, Backspace,
+// Enter and Ctrl+letter as control characters; null for keys that type nothing, for Tab, which
+// navigates, and for Esc, which the key-down handlers take as "undo".
+QChar typedCharacter(const QKeyEvent& e) {
+  const int key = e.key();
+  switch (key) {
+    case Qt::Key_Backspace:
+      return QChar(TPropBaseEditor::kBackspace);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return QChar(TPropBaseEditor::kEnter);
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return {};
+    default:
+      break;
+  }
+  if ((e.modifiers() & Qt::ControlModifier) && !(e.modifiers() & Qt::AltModifier) &&
+      key >= Qt::Key_A && key <= Qt::Key_Z) {
+    return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+  }
+  const QString text = e.text();
+  if (!text.isEmpty() && text.at(0).isPrint()) return text.at(0);
+  return {};
+}
+
+bool isEditingKey(QChar c) {
+  return c == QChar(TPropBaseEditor::kBackspace) || c == QChar(TPropBaseEditor::kCopy) ||
+         c == QChar(TPropBaseEditor::kPaste);
+}
+
+// Runs an event handler at the edge of Qt's event loop, which must not see an exception.
+template <typename Handler>
+void guarded(const char* what, Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    qWarning("property editor: %s failed: %s", what, error.what());
+  }
+}
+
+QString describeFailure(TPropBase& object, const std::exception& error) {
+  QString name = object.objectName();
+  name.replace(QLatin1Char('_'), QLatin1Char(' '));
+  const auto* quenby = dynamic_cast<const QuenbyError*>(&error);
+  const QString text = quenby ? quenby->text() : QString::fromLocal8Bit(error.what());
+  return name.isEmpty() ? text : name + QStringLiteral(": ") + text;
+}
+
+}  // namespace
+
+// ---- TPropBaseEditor ----
+
+TPropBaseEditor::TPropBaseEditor(QWidget* parent) : QLineEdit(parent) {
+  OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    HandleKeyDown(sender, key, shift);
+  };
+  OnKeyUp = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+    HandleKeyUp(sender, key, shift);
+  };
+  OnKeyPress = [this](QObject* sender, QChar& key) { HandleKeyPress(sender, key); };
+  OnEnter = [this](QObject* sender) { HandleEnter(sender); };
+  setAllowOnExitProcessing(true);
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (OnChange) guarded("change", [this] { OnChange(this); });
+  });
+}
+
+void TPropBaseEditor::setAllowOnExitProcessing(bool allow) {
+  if (allow) {
+    OnExit = [this](QObject* sender) { HandleExit(sender); };
+  } else {
+    OnExit = nullptr;
+  }
+}
+
+void TPropBaseEditor::setProp(TPropBase* prop) {
+  if (prop) {
+    SetProp(prop, fPropName);
+    return;
+  }
+  fProp = nullptr;
+  fOwnList.clear();
+  fProps = &fOwnList;
+  setAllowOnExitProcessing(false);
+}
+
+void TPropBaseEditor::readOldValues() {
+  OldValues.clear();
+  for (TPropBase* object : *fProps) OldValues << object->GetPropValue(fPropName);
+}
+
+void TPropBaseEditor::bindList(const TPropList* list, TPropBase* first,
+                               const QString& aPropName) {
+  fProps = list;
+  fProp = first;
+  fPropName = aPropName;
+  setMaxLength(first->MaxLength(aPropName, 0) > 0 ? first->MaxLength(aPropName, 0) : 32767);
+  OldValue.clear();
+  readOldValues();
+  setText(OldValues.value(0));
+  OldValue = text();
+  selectAll();
+  setAllowOnExitProcessing(true);
+}
+
+void TPropBaseEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
+  fOwnList = {aProp};
+  bindList(&fOwnList, aProp, aPropName);
+}
+
+void TPropBaseEditor::AddProps(const TPropList& aCompList, const QString& aPropName) {
+  fProps = &aCompList;
+  if (aCompList.isEmpty()) return;
+  bindList(&aCompList, aCompList.first(), aPropName);
+}
+
+void TPropBaseEditor::CommitValue(const QString&, const QString& aValue) {
+  QStringList unrestored;
+  const TPropList& objects = *fProps;
+  for (qsizetype i = 0; i < objects.size(); ++i) {
+    TPropBase* object = objects[i];
+    try {
+      object->SetPropValue(fPropName, aValue);
+    } catch (const std::exception&) {
+      // The object keeps its own value; the others go on.
+      try {
+        if (i >= OldValues.size()) throw QuenbyError(QStringLiteral("no value to restore"));
+        object->SetPropValue(fPropName, OldValues[i]);
+      } catch (const std::exception& error) {
+        unrestored << describeFailure(*object, error);
+      }
+    }
+  }
+  if (!unrestored.isEmpty() && OnShowError) OnShowError(this, unrestored.join(QLatin1Char('\n')));
+}
+
+void TPropBaseEditor::RestoreOldValues() {
+  const TPropList& objects = *fProps;
+  for (qsizetype i = 0; i < objects.size() && i < OldValues.size(); ++i) {
+    try {
+      objects[i]->SetPropValue(fPropName, OldValues[i]);
+    } catch (const std::exception&) {
+    }
+  }
+  setText(OldValues.value(0));
+}
+
+bool TPropBaseEditor::ValidateLength(bool showErr) {
+  fShowErr = showErr;
+  if (!fProp || !fProp->CheckLength(fPropName)) return true;
+  const int maxLength = fProp->MaxLength(fPropName, 0);
+  if (maxLength == 0) return true;
+  const qsizetype length = text().size();
+  if (length > maxLength || length < fProp->MinLength(fPropName)) {
+    beep();
+    if (showErr) ShowError(TErrorType::Len);
+    return false;
+  }
+  return true;
+}
+
+void TPropBaseEditor::ShowError(TErrorType aErrorType) {
+  const QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
+  if (!message.isEmpty() && OnShowError) OnShowError(this, message);
+  if (OnError) OnError(this);
+  RestoreOldValues();
+  setText(OldValues.value(0));
+  end(false);
+  focusQuietly();
+}
+
+void TPropBaseEditor::HandleKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
+  switch (key) {
+    case Qt::Key_Tab:
+      if (shift & Qt::ShiftModifier) {
+        if (OnMoveLeft) OnMoveLeft(this);
+      } else if (OnMoveRight) {
+        OnMoveRight(this);
+      }
+      break;
+    case Qt::Key_Up:
+      if (OnMoveUp) OnMoveUp(this);
+      break;
+    case Qt::Key_Down:
+      if (OnMoveDown) OnMoveDown(this);
+      break;
+    default:
+      break;
+  }
+}
+
+void TPropBaseEditor::HandleKeyUp(QObject*, int&, Qt::KeyboardModifiers) {}
+void TPropBaseEditor::HandleKeyPress(QObject*, QChar&) {}
+void TPropBaseEditor::HandleEnter(QObject*) {}
+void TPropBaseEditor::HandleExit(QObject*) {}
+
+void TPropBaseEditor::commitText() {
+  try {
+    CommitValue(fPropName, text());
+  } catch (const std::exception&) {
+  }
+}
+
+void TPropBaseEditor::revertToOldValue() {
+  setText(OldValue);
+  commitText();
+  end(false);
+}
+
+void TPropBaseEditor::focusQuietly() {
+  if (isVisible() && isEnabled()) setFocus();
+}
+
+void TPropBaseEditor::beep() { prompt().beep(); }
+
+bool TPropBaseEditor::event(QEvent* e) {
+  // Tab reaches the key-down handler before it moves the focus; a handler that ends its
+  // handling keeps the focus here.
+  if (e->type() == QEvent::KeyPress) {
+    auto* keyEvent = static_cast<QKeyEvent*>(e);
+    if (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab) {
+      int key = Qt::Key_Tab;
+      Qt::KeyboardModifiers shift = keyEvent->modifiers();
+      if (keyEvent->key() == Qt::Key_Backtab) shift |= Qt::ShiftModifier;
+      if (OnKeyDown) guarded("key down", [&] { OnKeyDown(this, key, shift); });
+      if (key == 0) {
+        e->accept();
+        return true;
+      }
+    }
+  }
+  return QLineEdit::event(e);
+}
+
+void TPropBaseEditor::keyPressEvent(QKeyEvent* e) {
+  int key = e->key();
+  if (OnKeyDown) guarded("key down", [&] { OnKeyDown(this, key, e->modifiers()); });
+  if (key == 0) {
+    e->accept();
+    return;
+  }
+  const QChar typed = typedCharacter(*e);
+  if (!typed.isNull() && OnKeyPress) {
+    QChar filtered = typed;
+    guarded("key press", [&] { OnKeyPress(this, filtered); });
+    if (filtered.isNull()) {
+      e->accept();
+      return;
+    }
+    if (filtered != typed) {
+      if (filtered.isPrint() && !isReadOnly()) insert(QString(filtered));
+      e->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
+}
+
+void TPropBaseEditor::keyReleaseEvent(QKeyEvent* e) {
+  if (!e->isAutoRepeat() && OnKeyUp) {
+    int key = e->key();
+    guarded("key up", [&] { OnKeyUp(this, key, e->modifiers()); });
+  }
+  QLineEdit::keyReleaseEvent(e);
+}
+
+void TPropBaseEditor::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (OnEnter) guarded("enter", [this] { OnEnter(this); });
+}
+
+void TPropBaseEditor::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  // Another window or a pop-up taking over is no leaving of the box.
+  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+  if (OnExit) guarded("exit", [this] { OnExit(this); });
+}
+
+void TPropBaseEditor::mousePressEvent(QMouseEvent* e) {
+  if (OnMouseDown) guarded("mouse down", [this] { OnMouseDown(this); });
+  QLineEdit::mousePressEvent(e);
+}
+
+// ---- TPropStringEditor ----
+
+void TPropStringEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_Escape) setText(OldValue);
+  commitText();
+}
+
+void TPropStringEditor::HandleEnter(QObject*) {
+  selectAll();
+  focusQuietly();
+}
+
+void TPropStringEditor::HandleExit(QObject*) {
+  if (isBound()) commitText();
+}
+
+// ---- TPropSerialNumberEditor ----
+
+void TPropSerialNumberEditor::HandleKeyDown(QObject*, int& key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_Escape) revertToOldValue();
+}
+
+void TPropSerialNumberEditor::HandleKeyPress(QObject*, QChar& key) {
+  if (isDigit(key) || isEditingKey(key)) return;
+  if (key != QChar(kEnter)) beep();
+  key = QChar();
+}
+
+void TPropSerialNumberEditor::HandleExit(QObject* sender) {
+  TPropStringEditor::HandleExit(sender);
+  if (!isBound() || !ValidateLength(true)) return;
+  TPropBase& first = *Prop();
+  // The tenth digit is the check digit of the first nine.
+  const QString serial = first.GetPropValue(PropName());
+  const bool checkDigitFits = serial.size() >= 10 && isDigit(serial.at(9)) &&
+                              SerialCheckDigit(serial) == serial.at(9).unicode() - '0';
+  auto* device = dynamic_cast<TPropDevice*>(&first);
+  if (!checkDigitFits || (device && !device->ValidateSerialNumber())) {
+    ShowError(TErrorType::NoValid);
+  } else if (text() != QLatin1String(kNoSerialNumber) && first.IsDuplicate(PropName(), text())) {
+    ShowError(TErrorType::Dup);
+  }
+}
+
+// ---- TPropModemPhoneEditor ----
+
+void TPropModemPhoneEditor::HandleKeyPress(QObject*, QChar& key) {
+  if (isDigit(key) || isEditingKey(key) || key == QLatin1Char('#') || key == QLatin1Char('*') ||
+      key == QLatin1Char(',')) {
+    return;
+  }
+  beep();
+  key = QChar();
+}
+
+// ---- TPropNameEditor ----
+
+void TPropNameEditor::HandleKeyPress(QObject*, QChar& key) {
+  static const QString dropped = QStringLiteral("!\"#$%&'()*+,./:;<>?\\^{|}~@");
+  if (key == QLatin1Char(' ')) {
+    key = QLatin1Char('_');
+  } else if (dropped.contains(key)) {
+    key = QChar();
+  }
+}
+
+void TPropNameEditor::HandleExit(QObject*) {
+  if (!isBound() || !OnExitName) return;
+  TPropBase& first = *Prop();
+  // The rename's own writes must not run the object's update handler.
+  TOnUpdateProperty detached = std::exchange(first.OnUpdate, nullptr);
+  struct Reattach {
+    TPropBase& object;
+    TOnUpdateProperty& handler;
+    ~Reattach() { object.OnUpdate = std::move(handler); }
+  } reattach{first, detached};
+  QString oldName = OldValue;
+  QString newName = first.GetPropValue(PropName());
+  if (oldName == newName) return;
+  if (OnExitName(oldName, newName)) {
+    OldValue = newName;
+    first.SetPropValue(PropName(), newName);
+  } else {
+    RestoreOldValues();
+  }
+}
+
+// ---- TPropIntegerEditor ----
+
+void TPropIntegerEditor::HandleKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+  TPropStringEditor::HandleKeyDown(sender, key, shift);
+  if (key == Qt::Key_Escape) revertToOldValue();
+}
+
+void TPropIntegerEditor::HandleKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+  if (isBound() && !text().isEmpty()) TPropStringEditor::HandleKeyUp(sender, key, shift);
+}
+
+void TPropIntegerEditor::HandleKeyPress(QObject*, QChar& key) {
+  if (isDigit(key) || isEditingKey(key)) return;
+  if (key != QChar(kEnter)) beep();
+  key = QChar();
+}
+
+void TPropIntegerEditor::HandleExit(QObject* sender) {
+  if (isBound() && text().isEmpty()) {
+    revertToOldValue();
+    return;
+  }
+  TPropStringEditor::HandleExit(sender);
+  if (!isBound()) return;
+  TPropBase& first = *Prop();
+  bool isNumber = false;
+  int value = text().toInt(&isNumber);
+  if (!isNumber) value = 0;
+  if (first.CheckMinMax(PropName())) {
+    if (value < first.MinValue(PropName())) {
+      ShowError(TErrorType::MinVal);
+      return;
+    }
+    if (value > first.MaxValue(PropName())) {
+      ShowError(TErrorType::MaxVal);
+      return;
+    }
+  }
+  if (first.CheckLength(PropName())) {
+    const int maxLength = first.MaxLength(PropName(), 0);
+    const qsizetype length = text().size();
+    if ((maxLength > 0 && length > maxLength) || length < first.MinLength(PropName())) {
+      ShowError(TErrorType::Len);
+      return;
+    }
+  }
+  if (IsDupPort) {
+    const int conflict = IsDupPort(this);
+    if (conflict == 1 || conflict == 2) {
+      prompt().warning(conflict == 1
+                           ? QStringLiteral("Port conflicts with Panel's port - should be unique")
+                           : QStringLiteral(
+                                 "Port conflicts with one of IP account's port - should be unique"));
+      RestoreOldValues();
+      focusQuietly();
+    }
+  }
+}
+
+// ---- TPropHexEditor ----
+
+void TPropHexEditor::HandleKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+  TPropStringEditor::HandleKeyDown(sender, key, shift);
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    commitText();
+  } else if (key == Qt::Key_Escape) {
+    revertToOldValue();
+  }
+}
+
+void TPropHexEditor::HandleKeyPress(QObject*, QChar& key) {
+  const QChar upper = key.toUpper();
+  const bool hexDigit = isDigit(key) || (upper >= QLatin1Char('A') && upper <= QLatin1Char('F'));
+  if (hexDigit || (ZoneType && upper == QLatin1Char('Z'))) {
+    key = upper;
+    return;
+  }
+  if (isEditingKey(key)) return;
+  beep();
+  key = QChar();
+}
+
+void TPropHexEditor::HandleExit(QObject* sender) {
+  TPropStringEditor::HandleExit(sender);
+  if (!isBound()) return;
+  TPropBase& first = *Prop();
+  // A code has exactly its maximum length.
+  const int maxLength = first.MaxLength(PropName(), 0);
+  if (first.CheckLength(PropName()) && maxLength > 0 && text().size() != maxLength) {
+    ShowError(TErrorType::Len);
+    end(false);
+  }
+}
+
+// ---- TPropMemoEditor ----
+
+QString MemoLinesToValue(const QStringList& lines) {
+  QString value;
+  for (const QString& line : lines) value += line + QLatin1String(kMemoLineEnd);
+  return value;
+}
+
+QStringList MemoValueToLines(const QString& value) {
+  QString text = value;
+  return TextLines(text.replace(QLatin1String(kMemoLineEnd), QStringLiteral("\n")));
+}
+
+TPropMemoEditor::TPropMemoEditor(QWidget* parent) : TPropBaseEditor(parent) {
+  setReadOnly(true);
+  setText(QStringLiteral("(Memo)"));
+}
+
+void TPropMemoEditor::mouseDoubleClickEvent(QMouseEvent* e) {
+  guarded("comment dialog", [this] { EditInDialog(); });
+  e->accept();
+}
+
+void TPropMemoEditor::EditInDialog() {
+  if (!isBound()) return;
+  TPropBase& first = *Prop();
+  TFormMemo form;
+  form.setWindowTitle(TranslateString(first.DisplayDesc(PropName())));
+  form.setLines(MemoValueToLines(first.GetPropValue(PropName())));
+  if (form.exec() == QDialog::Accepted) CommitValue(PropName(), MemoLinesToValue(form.lines()));
+}
+
+// ---- TPropCIDEditor ----
+
+bool TPropCIDEditor::ValidateLength(bool showErr) {
+  fShowErr = showErr;
+  if (!isBound()) return true;
+  TPropBase& first = *Prop();
+  const QString code = text();
+  if (first.CheckLength(PropName()) &&
+      (code.size() > first.MaxLength(PropName(), 0) || code.size() < first.MinLength(PropName()))) {
+    if (showErr) {
+      ShowError(TErrorType::Len);
+      end(false);
+    }
+    return false;
+  }
+  if (first.CheckMinMax(PropName())) {
+    bool isNumber = false;
+    int value = code.toInt(&isNumber);
+    if (!isNumber) value = 0;
+    if (value < first.MinValue(PropName())) {
+      if (showErr) ShowError(TErrorType::MinVal);
+      return false;
+    }
+    if (value > first.MaxValue(PropName())) {
+      if (showErr) ShowError(TErrorType::MaxVal);
+      return false;
+    }
+  }
+  if (first.CheckDuplicate(PropName()) && first.IsDuplicate(PropName(), code)) {
+    if (showErr) ShowError(TErrorType::Dup);
+    return false;
+  }
+  return true;
+}
+
+void TPropCIDEditor::HandleKeyUp(QObject*, int&, Qt::KeyboardModifiers) {
+  if (ValidateLength(false)) commitText();
+}
+
+void TPropCIDEditor::HandleKeyPress(QObject*, QChar& key) {
+  if (isDigit(key)) {
+    // The code as it was before this digit.
+    commitText();
+    return;
+  }
+  if (isEditingKey(key) || key == QChar(kEnter)) return;
+  beep();
+  key = QChar();
+}
+
+void TPropCIDEditor::HandleExit(QObject*) {
+  if (ValidateLength(true)) commitText();
+}
