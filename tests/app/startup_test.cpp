@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -44,24 +46,65 @@ TEST(Startup, StartsOffscreenAndCanBeEnded) {
   EXPECT_TRUE(program.waitForFinished(10000));
 }
 
-// Started through a channel's link, the program takes that channel and says so.
+// Started under a name, the program takes that name's channel and says so: the build's own
+// links, and other names of the same program in any letter case, with "_" for "-".
 TEST(Startup, TakesTheChannelOfTheNameItWasStartedUnder) {
   struct Case {
-    const char* link;
+    const char* name;
     const char* logged;
-  } cases[] = {{"tarn-cu", "channel Vexo_Tarn"}, {"zorvik", "channel Vexo_Mavro"},
-               {"quenby", "channel Harnel"}};
+  } cases[] = {{"tarn-cu", "channel Vexo_Tarn"},    {"zorvik", "channel Vexo_Mavro"},
+               {"quenby", "channel Harnel"},        {"pelm_cu", "channel Vexo_Mavro"},
+               {"Zorvik.EXE", "channel Vexo_Mavro"}, {"TARN-CU.exe", "channel Vexo_Tarn"},
+               {"configurator", "channel Harnel"}};
+  QTemporaryDir links;
+  ASSERT_TRUE(links.isValid());
   for (const Case& c : cases) {
     TempHome home;
     QProcess program;
     prepare(program, home);
-    program.start(QFileInfo(QUENBY_PROGRAM).dir().filePath(c.link), {});
-    ASSERT_TRUE(program.waitForStarted(10000)) << c.link;
+    const QString link = links.filePath(c.name);
+    ASSERT_TRUE(QFile::link(QUENBY_PROGRAM, link)) << c.name;
+    program.start(link, {});
+    ASSERT_TRUE(program.waitForStarted(10000)) << c.name;
     const QByteArray log = logUntil(program, c.logged);
-    EXPECT_TRUE(log.contains(c.logged)) << c.link << ": " << log.toStdString();
+    EXPECT_TRUE(log.contains(c.logged)) << c.name << ": " << log.toStdString();
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
   }
+}
+
+// A second start in the same data folder says why it ends and leaves the first running;
+// once the first has gone, even without cleaning up, a start succeeds.
+TEST(Startup, RunsOncePerDataFolder) {
+  TempHome home;
+  QProcess first;
+  prepare(first, home);
+  first.start(QUENBY_PROGRAM, {});
+  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(logUntil(first, "built-in files").contains("built-in files"));
+
+  const char* refused = "Application is already running - you cannot start another instance!";
+  QProcess second;
+  prepare(second, home);
+  second.start(QFileInfo(QUENBY_PROGRAM).dir().filePath("tarn-cu"), {});
+  ASSERT_TRUE(second.waitForStarted(10000));
+  const QByteArray secondLog = logUntil(second, refused);
+  EXPECT_TRUE(secondLog.contains(refused)) << secondLog.toStdString();
+  EXPECT_FALSE(secondLog.contains("built-in files")) << secondLog.toStdString();
+  second.kill();
+  second.waitForFinished(10000);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished(10000));
+  QProcess third;
+  prepare(third, home);
+  third.start(QUENBY_PROGRAM, {});
+  ASSERT_TRUE(third.waitForStarted(10000));
+  const QByteArray thirdLog = logUntil(third, "built-in files");
+  EXPECT_TRUE(thirdLog.contains("built-in files")) << thirdLog.toStdString();
+  third.terminate();
+  EXPECT_TRUE(third.waitForFinished(10000));
 }
 
 // The program logs the locale the user's environment gave it, whose decimal point stored
@@ -110,6 +153,9 @@ TEST(Startup, WritesTheBuiltInFilesOfItsChannel) {
     EXPECT_TRUE(QFileInfo::exists(home.file("Users.XML"))) << c.link;
     EXPECT_TRUE(QFileInfo::exists(home.file("Activity.XML"))) << c.link;
     EXPECT_TRUE(QFileInfo(home.file("Projects")).isDir()) << c.link;
+    EXPECT_EQ(QDir(home.path()).entryList({"*.xtr"}, QDir::Files | QDir::CaseSensitive).size(),
+              15)
+        << c.link;
     const QFileInfo lookup(home.file("LoopStatus_4Loop_Lookup.XML"));
     EXPECT_EQ(lookup.exists(), c.addressable) << c.link;
     EXPECT_EQ(QFileInfo::exists(home.file("tblModels.XML")), c.addressable) << c.link;

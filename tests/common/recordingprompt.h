@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QStringList>
+#include <vector>
 
 #include "foundation/common/prompt.h"
 
-// Installs itself as the prompt for its lifetime: records every text shown and counts beeps;
-// questions get `answer`, messages their default button.
+// Installs itself as the prompt for its lifetime: records every text shown, with its kind and
+// caption, and counts beeps; questions get `answer`, messages their default button.
 class PromptRecorder : public Prompt {
  public:
   PromptRecorder() { setPrompt(this); }
@@ -13,13 +14,17 @@ class PromptRecorder : public Prompt {
   PromptRecorder(const PromptRecorder&) = delete;
   PromptRecorder& operator=(const PromptRecorder&) = delete;
 
-  Button message(Kind, const QString&, const QString& text, int buttons,
+  Button message(Kind kind, const QString& title, const QString& text, int buttons,
                  Button defaultButton) override {
+    kinds.push_back(kind);
+    titles << title;
     shown << text;
     return (buttons & Yes) ? answer : defaultButton;
   }
   void beep() override { ++beeps; }
 
+  std::vector<Kind> kinds;
+  QStringList titles;  // empty: the program's name
   QStringList shown;
   int beeps = 0;
   Button answer = Yes;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/shell/logonwindow.h"
+
+// The logon window of the conventional channels: a frameless window with the channel's
+// picture, the user name preset with the last name that logged on (else the session's user)
+// and a masked password. OK checks the two texts against the user list, remembers the name
+// as typed when they match, shows the list's reason when they do not, and closes with OK in
+// both cases.
+class TFormLogon : public TLogonWindow {
+ public:
+  explicit TFormLogon(TUsers& users, QWidget* parent = nullptr);
+
+  void setChannel(TChannel channel) override;
+  TChannel Channel() const { return fChannel; }
+  QLineEdit* meUserID() const override { return meUserID_; }
+  QLineEdit* mePassword() const override { return mePassword_; }
+  bool ValidLogon() const override { return fValidLogon; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void BitBtnOkClick();
+
+  TUsers& users_;
+  TChannel fChannel = TChannel::Harnel;
+  bool fValidLogon = false;
+  QLabel* fcImageForm = nullptr;
+  QLineEdit* meUserID_ = nullptr;
+  QLineEdit* mePassword_ = nullptr;
+  QPushButton* BitBtnOk = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+};

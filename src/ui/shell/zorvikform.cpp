@@ -1,0 +1,171 @@
+#include "ui/shell/zorvikform.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFrame>
+#include <QMenu>
+#include <QTabWidget>
+
+#include "documents/builtin/builtinfiles.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
+#include "foundation/files/filewriters.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/quenbyerror.h"
+#include "model/properties/project/propproject.h"
+#include "model/properties/users/users.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
+
+namespace {
+
+// Writes the start-up rows of the built-in files that `wanted` picks, in row order; returns
+// how many files were written.
+template <typename Pick>
+int writeStartupRows(Pick wanted) {
+  const uint32_t stamp = ProgramFileStamp();
+  int written = 0;
+  for (const TBuiltinFile& file : BuiltinFiles())
+    if (wanted(file)) written += int(WriteBuiltinFile(file, {}, stamp).size());
+  return written;
+}
+
+}  // namespace
+
+TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
+    : QMainWindow(parent), fChannel(channel) {
+  setObjectName(QStringLiteral("FormZorvik"));
+  buildControls();
+  FormCreate();
+}
+
+TFormZorvik::~TFormZorvik() {
+  FormDestroy();
+  // The catalogue's devices were made by the factory: both end here, the catalogue first.
+  delete fDefaultDevices;
+}
+
+QAction* TFormZorvik::Item(const QString& name) const { return findChild<QAction*>(name); }
+
+void TFormZorvik::setEnabled(const char* name, bool enabled) {
+  if (QAction* action = Item(QLatin1String(name)))
+    action->setEnabled(enabled);
+  else if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
+    widget->setEnabled(enabled);
+}
+
+void TFormZorvik::setVisible(const char* name, bool visible) {
+  if (QAction* action = Item(QLatin1String(name))) action->setVisible(visible);
+}
+
+void TFormZorvik::Terminate() { fTerminateRequested = true; }
+
+void TFormZorvik::FormCreate() {
+  try {
+    fInc = 3;
+    fRecording = false;
+    fPanelName.clear();
+    CurrentChannel = fChannel;
+    if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
+      setVisible("mnuReportREL", false);
+    // The settings object is made on first use (RegIniObj()).
+    AppFolder = VexoFiles().AppPath();
+    SetAddPanelMenuCaptions();
+    SetAddPanelPopupCaptions();
+    CreateProjectFolders();
+    WriteReportTransformFiles();
+    CreateProjectObjects();
+    OpenActivityLog();
+    OpenUserList();
+    if (isAddressableChannel(fChannel)) {
+      WriteVexoStartupFiles();
+      CreateDeviceCatalogue();
+      const char* pages[] = {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"};
+      const int shown = static_cast<int>(fChannel) - static_cast<int>(TChannel::Vexo_Tarn);
+      for (int i = 0; i < 4; ++i)
+        pcVexo->setTabVisible(pcVexo->indexOf(findChild<QWidget*>(QLatin1String(pages[i]))),
+                              i == shown);
+    }
+    qInfo("Wrote %d built-in files", fWrittenFiles);
+    fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
+    Logon();
+  } catch (const std::exception& error) {
+    const auto* quenbyError = dynamic_cast<const QuenbyError*>(&error);
+    const QString text =
+        quenbyError ? quenbyError->text() : QString::fromLocal8Bit(error.what());
+    qCritical("Start-up failed: %s", qPrintable(text));
+    prompt().error(text);
+    Terminate();
+  }
+  fGarbageCollector = std::make_unique<std::vector<std::unique_ptr<QObject>>>();
+  // Plain panels paint their own background instead of their parent's.
+  for (QFrame* frame : findChildren<QFrame*>())
+    if (frame->objectName().startsWith(QLatin1String("pnl"))) frame->setAutoFillBackground(true);
+}
+
+void TFormZorvik::CreateProjectFolders() {
+  // A folder that cannot be made shows when a file is written into it.
+  QDir().mkpath(VexoFiles().ProjectsDir());
+  QDir().mkpath(VexoFiles().TemplateDir());
+}
+
+void TFormZorvik::WriteReportTransformFiles() {
+  fWrittenFiles += writeStartupRows([](const TBuiltinFile& file) {
+    return file.when == TBuiltinWhen::Startup && file.rule == TBuiltinRule::IfOlder;
+  });
+}
+
+void TFormZorvik::CreateProjectObjects() {
+  fPropProject = new TPropProject(this);
+  fPropProject->setObjectName(QStringLiteral("Project"));
+  fPropRegion = new TPropRegion(this);
+  fPropRegion->setObjectName(QStringLiteral("Region"));
+  fPropRegion->PropProject = fPropProject;
+  fPropSite = new TPropSite(this);
+  fPropSite->setObjectName(QStringLiteral("Site"));
+  fPropSite->PropProject = fPropProject;
+  VexoFiles().SetPropProject(&fPropProject->FolderSource());
+}
+
+void TFormZorvik::OpenActivityLog() {
+  fPropProject->OpenActivity(VexoFiles().ActivityFileName());
+}
+
+void TFormZorvik::OpenUserList() {
+  const QString fileName = VexoFiles().UserFileName();
+  fWrittenFiles += writeStartupRows([&fileName](const TBuiltinFile& file) {
+    return file.when == TBuiltinWhen::Startup && file.fileNames({}) == QStringList{fileName};
+  });
+  fUsers = std::make_unique<TUsers>();
+  fUsers->PropProject = fPropProject;
+  fUsers->OpenUser(fileName);
+  fUsers->LoadUsers();
+}
+
+void TFormZorvik::WriteVexoStartupFiles() {
+  fWrittenFiles += writeStartupRows(
+      [](const TBuiltinFile& file) { return file.when == TBuiltinWhen::StartupAddressable; });
+}
+
+void TFormZorvik::CreateDeviceCatalogue() {
+  fDeviceFactory = std::make_unique<TPropDeviceFactory>();
+  fDefaultDevices = new TDefaultDevices(this, *fDeviceFactory);
+  fDefaultDevices->setObjectName(QStringLiteral("DefaultDevices"));
+  fDefaultDevices->SetChannel(fChannel);
+  fDefaultDevices->MarketPlace = TCountry::US;
+  fDefaultDevices->Initialize();
+}
+
+void TFormZorvik::FormDestroy() {
+  if (fPropProject)
+    fPropProject->AddActivity(CurrentUserName(), QStringLiteral("Exiting Application"));
+  try {
+    if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
+  } catch (...) {
+    // The exit goes on whatever the saving met.
+  }
+  fUsers.reset();
+  fGarbageCollector.reset();
+}
+
+void TFormZorvik::mnuExitClick() { close(); }

@@ -1,0 +1,152 @@
+// The logon of the main window and the menus it opens by the user's rights.
+#include <QAction>
+
+#include "foundation/common/prompt.h"
+#include "model/properties/project/propproject.h"
+#include "model/properties/users/users.h"
+#include "ui/shell/changepasswordform.h"
+#include "ui/shell/logonform.h"
+#include "ui/shell/newuserform.h"
+#include "ui/shell/rights.h"
+#include "ui/shell/zorvikform.h"
+
+void TFormZorvik::Logon() {
+  if (fUsers->NumUsers() == 0) {
+    fNewUser = CreateFirstAdministrator();
+    if (!fNewUser) Terminate();
+    return;
+  }
+  fNewUser = false;
+  if (!RunLogon()) {
+    Terminate();
+    return;
+  }
+  fZorvikDrag = false;
+  fPhoneDrag = false;
+  ImageCnt = 1;
+  setEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
+}
+
+std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
+  // The addressable channels share the conventional window until they get their own.
+  return std::make_unique<TFormLogon>(*fUsers);
+}
+
+bool TFormZorvik::RunLogon() {
+  const std::unique_ptr<TLogonWindow> window = CreateLogonWindow();
+  window->setChannel(fChannel);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    window->mePassword()->clear();
+    if (window->exec() != QDialog::Accepted) return false;
+    if (!window->ValidLogon()) continue;
+    TPropUser* user = fUsers->CurrentUser();
+    if (user->Change_Password() == TNoYes::Yes) {
+      TFormChangePassword change;
+      if (change.exec() != QDialog::Accepted) return false;
+      user->setPassword(change.edNewPassword->text());
+      user->setChange_Password(TNoYes::No);
+      fUsers->SaveUser();
+    }
+    AfterLogon();
+    return true;
+  }
+  return false;
+}
+
+bool TFormZorvik::CreateFirstAdministrator() {
+  TFormNewUser form(this);
+  if (form.exec() != QDialog::Accepted) return false;
+  fUsers->AddUser(TAuthority::Administrator);
+  fUsers->LoadUsers();
+  TPropUser* first = fUsers->GetPropUser(0);
+  if (!first) {
+    // The user list could not be written: nobody to log on.
+    prompt().error(fUsers->Error());
+    return false;
+  }
+  first->setUser_Name(form.edUserName->text());
+  first->setLast_Name(form.edLastName->text());
+  first->setFirst_Name(form.edFirstName->text());
+  first->setPassword(form.edPassword->text());
+  first->setPhone(form.edPhone->text());
+  first->setE_Mail(form.edEMail->text());
+  if (!fUsers->Logon(first->User_Name(), first->Password())) {
+    prompt().error(fUsers->Error());
+    return false;
+  }
+  AfterLogon();
+  return true;
+}
+
+void TFormZorvik::AfterLogon() {
+  fLoggedOn = true;
+  fPropProject->AddActivity(CurrentUserName(), QStringLiteral("User Logon"));
+  HideConfigureDelete();
+  UpdateMenusForUserAndPanel();
+  // The conventional status model joins here with the conventional panels.
+  SetManagementMenus();
+  // The conventional communication object joins here with the dialer commands.
+}
+
+TAuthority TFormZorvik::CurrentAuthority() const {
+  // Nobody logged on has no rights: the last type has the fewest.
+  return fLoggedOn ? fUsers->CurrentUser()->User_Type() : TAuthority::Visitor;
+}
+
+QString TFormZorvik::CurrentUserName() const {
+  return fLoggedOn ? fUsers->CurrentUser()->User_Name() : QString();
+}
+
+void TFormZorvik::HideConfigureDelete() {
+  setVisible("mnuSeparator", false);
+  setVisible("mnuDelete", false);
+}
+
+void TFormZorvik::UpdateMenusForUserAndPanel() {
+  const bool shown = fPanelFamily != TPanelFamily::None;
+  const bool conventional = fPanelFamily == TPanelFamily::Conventional;
+  if (shown) {
+    setVisible("mnuReadPanelDialer", conventional);
+    setVisible("mnuWritePanelDialer", conventional);
+    setVisible("mnuChangeAccessCode", true);
+    setVisible("mnuCommunication", conventional);
+    setVisible("mnuVexoCommunication", !conventional);
+    setVisible("mnuTool", !conventional);
+  } else {
+    setVisible("mnuCommunication", false);
+    setVisible("mnuVexoCommunication", false);
+  }
+
+  const TAuthority user = CurrentAuthority();
+  const bool editTree = HasRight(user, TRight::EditProjectTree);
+  const bool manage = HasRight(user, TRight::ManageUsersAndProjects);
+  const bool communicate = shown && HasRight(user, TRight::Communicate);
+  setEnabled("MnuConfigure", editTree);
+  for (const char* name : {"mnuCommunication", "mnuVexoCommunication", "btnWriteToPanel",
+                           "btnReadFromPanel", "btnConnect"})
+    setEnabled(name, communicate);
+  for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport"})
+    setEnabled(name, manage);
+  setEnabled("mnuSave", HasRight(user, TRight::SaveProject));
+  setEnabled("mnuSaveAs", HasRight(user, TRight::SaveProject));
+  setEnabled("mnuSaveAsTemplate", shown && editTree);
+  setEnabled("mnuDeleteTemplate", editTree);
+  setEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));
+
+  // Users who may not change values add nothing to the tree either.
+  if (!HasRight(user, TRight::ChangeValues))
+    for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel", "mnuAddRegion",
+                             "MnuAddSite", "mnuAddPanel"})
+      setEnabled(name, false);
+}
+
+void TFormZorvik::SetManagementMenus() {
+  const TAuthority user = CurrentAuthority();
+  setVisible("mnuManagement", HasRight(user, TRight::ManageUsersAndProjects));
+  setEnabled("mnuDelete", HasRight(user, TRight::EditProjectTree));
+  setEnabled("PopupDelete", HasRight(user, TRight::EditProjectTree));
+  const bool configure = Item(QStringLiteral("MnuConfigure"))->isEnabled();
+  for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
+    setEnabled(name, configure);
+  setEnabled("PopUpChangePanelToBrell1000", HasRight(user, TRight::MigratePanel));
+}

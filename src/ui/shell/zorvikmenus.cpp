@@ -1,0 +1,298 @@
+// The controls of the main window as designed: menus, pop-ups, the client area, the status
+// bar and the modem-light timer; and the captions of the Add Panel items by channel.
+#include <QAction>
+#include <array>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "foundation/translation/resstrings.h"
+#include "ui/shell/zorvikform.h"
+
+namespace {
+
+enum Flag { Hidden = 1, Disabled = 2, Separator = 4, Submenu = 8 };
+
+struct MenuRow {
+  const char* parent;  // "" for the menu bar, else a menu or pop-up above in the table
+  const char* name;
+  const char* caption;
+  int flags = 0;
+  int tag = 0;
+  const char* shortcut = nullptr;
+};
+
+// clang-format off
+const MenuRow kMenus[] = {
+    {"", "mnuProject", "&Project", Submenu},
+    {"mnuProject", "mnuNewProject", "&New..."},
+    {"mnuProject", "mnuOpenProject", "&Open..."},
+    {"mnuProject", "mnuDeleteProject", "&Delete...", Hidden},
+    {"mnuProject", "mnuSave", "&Save", Disabled},
+    {"mnuProject", "mnuSaveAs", "Save &As", Disabled},
+    {"mnuProject", "mnuSaveAsTemplate", "Sa&ve As Template..."},
+    {"mnuProject", "mnuCreateFromTemplate", "Create &From Template...", Hidden},
+    {"mnuProject", "mnuDeleteTemplate", "D&elete Template..."},
+    {"mnuProject", "mnuImport", "&Import...", 0, 0, "Ctrl+I"},
+    {"mnuProject", "mnuExport", "&Export...", 0, 0, "Ctrl+E"},
+    {"mnuProject", "mnuClose", "&Close"},
+    {"mnuProject", "mnuExitSeparator", "", Separator},
+    {"mnuProject", "mnuExit", "E&xit"},
+
+    {"", "MnuConfigure", "Configur&e", Submenu},
+    {"MnuConfigure", "mnuAddRegion", "Add &Region"},
+    {"MnuConfigure", "MnuAddSite", "Add &Site"},
+    {"MnuConfigure", "mnuAddPanel", "Add &Panel", Submenu},
+    {"mnuAddPanel", "mnuAddBrell302", "Brell302", 0, 3},
+    {"mnuAddPanel", "mnuAddBrell502", "Brell502", 0, 4},
+    {"mnuAddPanel", "mnuAddBrell1004", "Brell1004", 0, 5},
+    {"mnuAddPanel", "mnuAddKorr302", "Korr302", 0, 6},
+    {"mnuAddPanel", "mnuAddKorr502", "Korr502", 0, 7},
+    {"mnuAddPanel", "mnuAddKorr1004", "Korr1004", 0, 8},
+    {"mnuAddPanel", "mnuAddVexoSmall", "Pelm64", 0, 9},
+    {"mnuAddPanel", "mnuAddVexoLarge", "Pelm500", 0, 10},
+    {"mnuAddPanel", "mnuAddVexoExtended", "Pelm1000", 0, 11},
+    {"MnuConfigure", "mnuSeparator", "", Separator},
+    {"MnuConfigure", "mnuDelete", "&Delete"},
+
+    // The Communication menu of the conventional panels (dialer commands).
+    {"", "mnuCommunication", "&Communication", Submenu | Hidden},
+    {"mnuCommunication", "mnuReadPanelDialer", "&Read from Panel"},
+    {"mnuCommunication", "mnuWritePanelDialer", "&Write to Panel"},
+    {"mnuCommunication", "mnuChangeAccessCode", "&Change Passcode"},
+    {"mnuCommunication", "mnuReadPanelStatus", "Read Panel &Status"},
+    {"mnuCommunication", "mnuReadPanelHistory", "Read Panel &History"},
+    {"mnuCommunication", "mnuReadWalkTest", "Read &Walk Test", Hidden},
+    {"mnuCommunication", "mnuReadDeviceStatus", "Read De&vice Status", Submenu | Hidden},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusAll", "&All Devices", 0, 3},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusActive", "Ac&tive", 0, 4},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusAlarm", "A&larm", 0, 5},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusSupervisory", "&Supervisory", 0, 6},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusTrouble", "&Trouble", 0, 7},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusDisabled", "&Disabled", 0, 8},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusOther", "&Other", 0, 9},
+    {"mnuCommunication", "mnuReadDeviceSensitivity", "Read Device Se&nsitivity",
+     Submenu | Hidden},
+    {"mnuReadDeviceSensitivity", "mnuSensitivityAll", "&All Sensitivity", 0, 0},
+    {"mnuReadDeviceSensitivity", "mnuSensitivityDirty20", "Dirty >= &20", 0, 1},
+    {"mnuReadDeviceSensitivity", "mnuSensitivityDirty80", "Dirty >= &80", 0, 2},
+    {"mnuCommunication", "mnuReadAddrAnalogSystemStatus", "Re&ad Analog System Status", Hidden},
+    {"mnuCommunication", "mnuComPortSeparator", "", Separator},
+    {"mnuCommunication", "mnuComPort", "Se&tting"},
+    {"mnuCommunication", "mnuHangUp", "&Hang Up"},
+
+    // The Communication menu of the addressable panels (the session).
+    {"", "mnuVexoCommunication", "&Communication", Submenu | Hidden},
+    {"mnuVexoCommunication", "VexoConnect", "Connect"},
+    {"mnuVexoCommunication", "VexoDisconnect", "Disconnect", Disabled},
+    {"mnuVexoCommunication", "VexoReadFromPanel", "Read From Panel"},
+    {"mnuVexoCommunication", "VexoWriteToPanel", "Write To Panel"},
+    {"mnuVexoCommunication", "mnuFirmwareSeparator", "", Separator | Hidden},
+    {"mnuVexoCommunication", "mnuTransferFirmware", "Transfer Firmware", Hidden},
+
+    {"", "mnuTool", "&Tools", Submenu | Hidden | Disabled},
+    {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic"},
+
+    {"", "mnuReports", "&Reports", Submenu},
+    {"mnuReports", "mnuReportPanel", "P&anel", Submenu | Disabled},
+    {"mnuReportPanel", "mnuPanelConfiguration", "&Configuration"},
+    {"mnuReportPanel", "mnuReportREL", "Releasing Report"},
+    {"mnuReportPanel", "mnuDialerReport", "Diale&r Report"},
+    {"mnuReportPanel", "mnuReportDifference", "Difference Report"},
+    {"mnuReportPanel", "mnuReportPanelHistory", "&History"},
+    {"mnuReportPanel", "mnuReportPanelWalkTest", "&Walk Test"},
+    {"mnuReportPanel", "mnuReportDeviceSensitivity", "Device S&ensitivity"},
+    {"mnuReportPanel", "mnuReportPanelDeviceStatus", "&Device Status"},
+    {"mnuReportPanel", "mnuReportPanelStatus", "Panel &Status"},
+    {"mnuReports", "mnuReportSystem", "S&ystem", Submenu},
+    {"mnuReportSystem", "mnuReportSystemProject", "&Project", Disabled},
+    {"mnuReportSystem", "mnuReportSystemUser", "&User"},
+    {"mnuReportSystem", "mnuReportSystemActivity", "&Activity"},
+
+    {"", "mnuManagement", "&Management", Submenu},
+    {"mnuManagement", "mnuUsers", "&User..."},
+    {"mnuManagement", "mnuManageProject", "&Project..."},
+
+    {"", "mnuHelp", "&Help", Submenu},
+    {"mnuHelp", "mnuTrainingDemo", "Training Demo", Hidden},
+    {"mnuHelp", "mnuTrainingSpeed", "Training Speed", Hidden},
+    {"mnuHelp", "mnuRecordMacro", "Record Macro", Submenu | Hidden},
+    {"mnuRecordMacro", "mnuNewMacro", "New Macro"},
+    {"mnuRecordMacro", "mnuExistingMacro", "Existing Macro"},
+    {"mnuHelp", "mnuShowMeHelp", "Show-Me Help", Hidden},
+    {"mnuHelp", "mnuStopMacro", "Stop Macro", Hidden},
+    {"mnuHelp", "mnuAbout", "&About"},
+
+    // The project tree's pop-up.
+    {"PopupMenuAdd", "PopupAddRegion", "Add &Region"},
+    {"PopupMenuAdd", "PopupAddSite", "Add &Site"},
+    {"PopupMenuAdd", "PopupAddPanel", "Add &Panel", Submenu},
+    {"PopupAddPanel", "PopupBrell302", "Brell302", 0, 3},
+    {"PopupAddPanel", "PopupBrell502", "Brell502", 0, 4},
+    {"PopupAddPanel", "PopupBrell1004", "Brell1004", 0, 5},
+    {"PopupAddPanel", "PopupKorr302", "Korr302", 0, 6},
+    {"PopupAddPanel", "PopupKorr502", "Korr502", 0, 7},
+    {"PopupAddPanel", "PopupKorr1004", "Korr1004", 0, 8},
+    {"PopupAddPanel", "PopUpVexoSmall", "Pelm64", 0, 9},
+    {"PopupAddPanel", "PopUpVexoLarge", "Pelm500", 0, 10},
+    {"PopupAddPanel", "PopUpVexoExtended", "Pelm1000", 0, 11},
+    {"PopupMenuAdd", "PopupSeparator", "", Separator},
+    {"PopupMenuAdd", "PopupDelete", "&Delete"},
+    {"PopupMenuAdd", "PopUpSaveAsTemplate", "Save As &Template ..."},
+    {"PopupMenuAdd", "PopUpCreateFromTemplate", "Create &From Template ..."},
+    {"PopupMenuAdd", "PopUpChangePanelToBrell1000", "Migrate to Tarn1000"},
+    {"PopupMenuAdd", "PopUpChangePanelToBrell254", "Migrate", Hidden},
+    {"PopupMenuAdd", "PopUpChangePanelToBrell127", "Migrate", Hidden},
+    {"PopupMenuAdd", "mnuExportSysEvents", "Export Dialer Events ...", Hidden},
+
+    // The dialer commands of the conventional front page.
+    {"PopupMenuDialer", "PopUpWritePanel", "Write To Panel"},
+    {"PopupMenuDialer", "PopUpReadPanel", "Read From Panel"},
+    {"PopupMenuDialer", "PopUpChangePasscode", "Change Passcode"},
+    {"PopupMenuDialer", "PopUpReadPanelStatus", "Read Panel Status"},
+    {"PopupMenuDialer", "PopUpReadPanelHistory", "Read Panel History"},
+};
+// clang-format on
+
+// The Add Panel captions of a channel: the three conventional items, the three addressable
+// items (none: hidden) and the migrate item of the pop-up (none: the design caption).
+struct AddPanelCaptions {
+  TChannel channel;
+  const char* conventional[3];
+  const char* addressable[3];
+  const char* migrateTo;
+};
+
+// clang-format off
+const AddPanelCaptions kAddPanelCaptions[] = {
+    {TChannel::Harnel, {"Sundle302", "Sundle502", "Sundle1004"}, {}, nullptr},
+    {TChannel::Mavro, {"Korr302", "Korr502", "Korr1004"}, {}, nullptr},
+    {TChannel::Tarn, {"Tarn3", "Tarn5", "Tarn10"}, {}, nullptr},
+    {TChannel::Vexo_Tarn, {"Tarn3", "Tarn5", "Tarn10"}, {"Tarn64", "Tarn254", "Tarn1000"},
+     "Tarn1000"},
+    {TChannel::Vexo_Mavro, {"Korr302", "Korr502", "Korr1004"}, {"Pelm64", "Pelm500", "Pelm1000"},
+     "Pelm1000"},
+    {TChannel::Vexo_Yorl, {"Korr302", "Korr502", "Korr1004"}, {"Olvar1", "Olvar2", "Olvar4"},
+     "Olvar4"},
+    {TChannel::Vexo_Fennic, {"Sundle302", "Sundle502", "Sundle1004"},
+     {"Quarn64", "Quarn250", "Quarn1000"}, nullptr},
+};
+// clang-format on
+
+const AddPanelCaptions& captionsOf(TChannel channel) {
+  for (const AddPanelCaptions& row : kAddPanelCaptions)
+    if (row.channel == channel) return row;
+  return kAddPanelCaptions[0];
+}
+
+QWidget* panel(QWidget* parent, const char* name) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(QLatin1String(name));
+  return frame;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+  auto* b = new QPushButton(QLatin1String(caption), parent);
+  b->setObjectName(QLatin1String(name));
+  return b;
+}
+
+}  // namespace
+
+void TFormZorvik::buildControls() {
+  setWindowTitle(QStringLiteral("Quenby"));
+  resize(1024, 720);
+
+  PopupMenuAdd = new QMenu(this);
+  PopupMenuAdd->setObjectName(QStringLiteral("PopupMenuAdd"));
+  PopupMenuDialer = new QMenu(this);
+  PopupMenuDialer->setObjectName(QStringLiteral("PopupMenuDialer"));
+  for (const MenuRow& row : kMenus) {
+    const QString parentName = QLatin1String(row.parent);
+    QMenu* parent = parentName.isEmpty() ? nullptr : findChild<QMenu*>(parentName);
+    Q_ASSERT(parentName.isEmpty() || parent);
+    QAction* action = nullptr;
+    if (row.flags & Submenu) {
+      auto* menu = new QMenu(QLatin1String(row.caption), this);
+      menu->setObjectName(QLatin1String(row.name));
+      action = parent ? parent->addMenu(menu) : menuBar()->addMenu(menu);
+    } else if (row.flags & Separator) {
+      action = parent->addSeparator();
+    } else {
+      action = parent->addAction(QLatin1String(row.caption));
+    }
+    action->setObjectName(QLatin1String(row.name));
+    action->setData(row.tag);
+    if (row.shortcut) action->setShortcut(QKeySequence(QLatin1String(row.shortcut)));
+    if (row.flags & Hidden) action->setVisible(false);
+    if (row.flags & Disabled) action->setEnabled(false);
+  }
+  connect(Item(QStringLiteral("mnuExit")), &QAction::triggered, this, [this] { mnuExitClick(); });
+
+  // The client area: the project pane beside the panel pages.
+  auto* pnlClient = panel(this, "pnlClient");
+  auto* pnlProject = panel(pnlClient, "pnlProject");
+  pnlProject->hide();
+  pcVexo = new QTabWidget(pnlClient);
+  pcVexo->setObjectName(QStringLiteral("pcVexo"));
+  for (const char* name : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
+    auto* page = panel(pcVexo, name);
+    pcVexo->addTab(page, QLatin1String(name + 2).chopped(5));
+  }
+  auto* tsVexoCommunication = panel(pcVexo, "tsVexoCommunication");
+  auto* commButtons = new QHBoxLayout(tsVexoCommunication);
+  commButtons->addWidget(button(tsVexoCommunication, "btnConnect", "Connect"));
+  commButtons->addWidget(button(tsVexoCommunication, "btnReadFromPanel", "Read from panel"));
+  commButtons->addWidget(button(tsVexoCommunication, "btnWriteToPanel", "Write to panel"));
+  commButtons->addStretch();
+  pcVexo->addTab(tsVexoCommunication, QStringLiteral("Communication"));
+  pcVexo->hide();
+  auto* clientLayout = new QHBoxLayout(pnlClient);
+  clientLayout->addWidget(pnlProject);
+  clientLayout->addWidget(pcVexo, 1);
+  setCentralWidget(pnlClient);
+
+  statusBar()->setObjectName(QStringLiteral("StatusBar"));
+
+  TimerModemLight = new QTimer(this);
+  TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
+  TimerModemLight->setInterval(1000);
+}
+
+namespace {
+
+// Captions the three conventional items and captions and shows the three addressable items
+// of one Add Panel menu.
+void applyAddPanelCaptions(const TFormZorvik& form, const AddPanelCaptions& captions,
+                           const std::array<const char*, 3>& conventional,
+                           const std::array<const char*, 3>& addressable) {
+  for (int i = 0; i < 3; ++i) {
+    form.Item(QLatin1String(conventional[i]))->setText(QLatin1String(captions.conventional[i]));
+    QAction* item = form.Item(QLatin1String(addressable[i]));
+    item->setVisible(isAddressableChannel(captions.channel));
+    if (captions.addressable[i]) item->setText(QLatin1String(captions.addressable[i]));
+  }
+}
+
+}  // namespace
+
+void TFormZorvik::SetAddPanelMenuCaptions() {
+  applyAddPanelCaptions(*this, captionsOf(fChannel),
+                        {"mnuAddKorr302", "mnuAddKorr502", "mnuAddKorr1004"},
+                        {"mnuAddVexoSmall", "mnuAddVexoLarge", "mnuAddVexoExtended"});
+}
+
+void TFormZorvik::SetAddPanelPopupCaptions() {
+  const AddPanelCaptions& captions = captionsOf(fChannel);
+  applyAddPanelCaptions(*this, captions, {"PopupKorr302", "PopupKorr502", "PopupKorr1004"},
+                        {"PopUpVexoSmall", "PopUpVexoLarge", "PopUpVexoExtended"});
+  if (captions.migrateTo)
+    Item(QStringLiteral("PopUpChangePanelToBrell1000"))
+        ->setText(TranslateString(QStringLiteral("Migrate to ")) +
+                  QLatin1String(captions.migrateTo));
+}

@@ -1,0 +1,159 @@
+// The logon at start-up, with the real windows: the first administrator, the three tries,
+// and the forced change of password.
+#include <QAction>
+
+#include "common/temphome.h"
+#include "documents/activity/activities.h"
+#include "foundation/settings/reginiobj.h"
+#include "shellfixture.h"
+#include "ui/shell/zorvikform.h"
+
+namespace {
+
+QString newestActivity(int index = 0) {
+  const auto log = activitydoc::LoadActivities(VexoFiles().ActivityFileName());
+  return log.Get_Activity(index).Get_UserName() + u':' + log.Get_Activity(index).Get_Action();
+}
+
+class LogonTest : public ::testing::Test {
+ protected:
+  TempHome home;
+  PromptRecorder messages;
+};
+
+TEST_F(LogonTest, TheFirstAdministratorNeedsANameAndAPasswordAndIsLoggedOnWithoutALogon) {
+  ModalScript script({[](QDialog* window) {
+    EXPECT_EQ(window->windowTitle(), "Add Administrator");
+    typeInto(window, "edUserName", "");
+    typeInto(window, "edPassword", "");
+    click(window, "btnOK");
+    // Both missing texts are named for one press, and the window stays.
+    EXPECT_TRUE(window->isVisible());
+    typeInto(window, "edUserName", "Chief");
+    click(window, "btnOK");
+    EXPECT_TRUE(window->isVisible());
+    typeInto(window, "edFirstName", "Ada");
+    typeInto(window, "edPassword", "s3cret");
+    click(window, "btnOK");
+  }});
+  TFormZorvik form(TChannel::Harnel);
+
+  EXPECT_EQ(messages.shown, QStringList({"Please enter user name", "Please enter password",
+                                         "Please enter password"}));
+  EXPECT_EQ(script.shown(), QStringList{"FormNewUser"});  // no logon window
+  EXPECT_EQ(script.unexpected(), 0);
+  ASSERT_TRUE(form.LoggedOn());
+  EXPECT_TRUE(form.NewUser());
+  EXPECT_FALSE(form.TerminateRequested());
+  TPropUser* user = form.Users()->CurrentUser();
+  EXPECT_EQ(user->User_Name(), "Chief");
+  EXPECT_EQ(user->First_Name(), "Ada");
+  EXPECT_EQ(user->User_Type(), TAuthority::Administrator);
+  EXPECT_EQ(newestActivity(), "Chief:User Logon");
+  EXPECT_EQ(newestActivity(1), ":Application Started");
+  EXPECT_TRUE(form.Item("mnuManagement")->isVisible());
+}
+
+TEST_F(LogonTest, CancellingTheFirstAdministratorEndsTheProgram) {
+  ModalScript script({[](QDialog* window) { click(window, "btnCancel"); }});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+  EXPECT_TRUE(form.TerminateRequested());
+  EXPECT_FALSE(form.LoggedOn());
+  EXPECT_EQ(form.Users()->NumUsers(), 0);
+}
+
+// The logon window of every channel runs the same three tries.
+struct TriesCase {
+  const char* what;
+  std::vector<std::pair<QString, QString>> tries;  // empty name: Cancel
+  bool loggedOn;
+  int windowsShown;
+  QStringList messages;
+};
+
+TEST_F(LogonTest, ThreeTriesAtMostAndCancelEndsAtOnce) {
+  const TriesCase cases[] = {
+      {"three wrong passwords", {{"admin", "a"}, {"admin", "b"}, {"admin", "c"}}, false, 3,
+       {"Invalid Password", "Invalid Password", "Invalid Password"}},
+      {"cancel on the second try", {{"nobody", "x"}, {"", ""}}, false, 2,
+       {"Invalid User Name!"}},
+      {"another letter case on the third try",
+       {{"admin", "a"}, {"admin", "b"}, {"ADMIN", "PaSS"}}, true, 3,
+       {"Invalid Password", "Invalid Password"}},
+  };
+  for (const TriesCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempHome caseHome;
+    seedUsers({{"admin", "pass"}});
+    PromptRecorder caseMessages;
+    std::deque<ModalScript::Answer> answers;
+    for (const auto& [name, password] : c.tries)
+      answers.push_back(name.isEmpty()
+                            ? ModalScript::Answer([](QDialog* w) { click(w, "BitBtnCancel"); })
+                            : logOnAs(name, password));
+    ModalScript script(answers);
+    TFormZorvik form(TChannel::Mavro);
+    EXPECT_EQ(form.LoggedOn(), c.loggedOn);
+    EXPECT_EQ(form.TerminateRequested(), !c.loggedOn);
+    EXPECT_EQ(script.shown().size(), c.windowsShown);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(caseMessages.shown, c.messages);
+    // The name is remembered as typed, and only when it logged on.
+    EXPECT_EQ(RegIniObj().LastUser(), c.loggedOn ? "ADMIN" : "");
+  }
+}
+
+TEST_F(LogonTest, TheLogonWindowOffersTheLastUserAndEmptiesThePassword) {
+  seedUsers({{"admin", "pass"}, {"clerk", "pw", TAuthority::Editor}});
+  RegIniObj().SetLastUser("Gone");  // no longer a user: still offered
+  QString offered;
+  QString password;
+  ModalScript script({[&](QDialog* window) {
+                        offered = window->findChild<QLineEdit*>("meUserID")->text();
+                        logOnAs("clerk", "wrong")(window);
+                      },
+                      [&](QDialog* window) {
+                        password = window->findChild<QLineEdit*>("mePassword")->text();
+                        logOnAs("Clerk", "PW")(window);
+                      }});
+  TFormZorvik form(TChannel::Tarn);
+  EXPECT_EQ(offered, "Gone");
+  EXPECT_EQ(password, "");
+  ASSERT_TRUE(form.LoggedOn());
+  EXPECT_EQ(RegIniObj().LastUser(), "Clerk");
+  EXPECT_EQ(form.Users()->CurrentUser()->User_Type(), TAuthority::Editor);
+}
+
+TEST_F(LogonTest, AForcedPasswordChangeNeedsATextAndCancelKeepsTheDemand) {
+  seedUsers({{"admin", "old", TAuthority::Administrator, TNoYes::Yes}});
+  {
+    ModalScript script({logOnAs("admin", "old"), [](QDialog* window) {
+                          EXPECT_EQ(window->windowTitle(), "Change Password");
+                          click(window, "btnOK");
+                          EXPECT_TRUE(window->isVisible());
+                          // The title bar's close is refused too.
+                          window->close();
+                          EXPECT_TRUE(window->isVisible());
+                          click(window, "btnCancel");
+                        }});
+    TFormZorvik form(TChannel::Harnel);
+    EXPECT_EQ(messages.shown, QStringList{"Please enter new password"});
+    EXPECT_TRUE(form.TerminateRequested());
+    EXPECT_FALSE(form.LoggedOn());
+    EXPECT_EQ(form.Users()->GetUser(0, "Change_Password"), "Yes");
+    EXPECT_EQ(form.Users()->GetUser(0, "Password"), "old");
+  }
+  ModalScript script({logOnAs("admin", "old"), [](QDialog* window) {
+                        typeInto(window, "edNewPassword", "new");
+                        click(window, "btnOK");
+                      }});
+  TFormZorvik form(TChannel::Harnel);
+  ASSERT_TRUE(form.LoggedOn());
+  // Stored at once, in the file.
+  TUsers stored;
+  stored.OpenUser(VexoFiles().UserFileName());
+  EXPECT_EQ(stored.GetUser(0, "Change_Password"), "No");
+  EXPECT_EQ(stored.GetUser(0, "Password"), "new");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// The main window's creation by channel, its failure path, the rights of the five user
+// types and the exit.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <iostream>
+
+#include "common/temphome.h"
+#include "documents/activity/activities.h"
+#include "foundation/common/globals.h"
+#include "shellfixture.h"
+#include "ui/shell/zorvikform.h"
+
+namespace {
+
+QStringList captions(const TFormZorvik& form, const QStringList& names) {
+  QStringList texts;
+  for (const QString& name : names) {
+    const QAction* item = form.Item(name);
+    texts << (item && item->isVisible() ? item->text() : QStringLiteral("-"));
+  }
+  return texts;
+}
+
+const QStringList kMenuItems = {"mnuAddKorr302",   "mnuAddKorr502",   "mnuAddKorr1004",
+                                "mnuAddVexoSmall", "mnuAddVexoLarge", "mnuAddVexoExtended"};
+const QStringList kPopupItems = {"PopupKorr302",   "PopupKorr502",   "PopupKorr1004",
+                                 "PopUpVexoSmall", "PopUpVexoLarge", "PopUpVexoExtended"};
+
+struct ChannelCase {
+  TChannel channel;
+  QStringList addPanel;  // "-" for a hidden item
+  QString migrate;
+  const char* page;  // the addressable page shown, or nullptr
+};
+
+TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
+  const ChannelCase cases[] = {
+      {TChannel::Harnel, {"Sundle302", "Sundle502", "Sundle1004", "-", "-", "-"},
+       "Migrate to Tarn1000", nullptr},
+      {TChannel::Mavro, {"Korr302", "Korr502", "Korr1004", "-", "-", "-"},
+       "Migrate to Tarn1000", nullptr},
+      {TChannel::Tarn, {"Tarn3", "Tarn5", "Tarn10", "-", "-", "-"}, "Migrate to Tarn1000",
+       nullptr},
+      {TChannel::Vexo_Tarn, {"Tarn3", "Tarn5", "Tarn10", "Tarn64", "Tarn254", "Tarn1000"},
+       "Migrate to Tarn1000", "tsTarnPanel"},
+      {TChannel::Vexo_Mavro, {"Korr302", "Korr502", "Korr1004", "Pelm64", "Pelm500", "Pelm1000"},
+       "Migrate to Pelm1000", "tsMavroPanel"},
+      {TChannel::Vexo_Yorl, {"Korr302", "Korr502", "Korr1004", "Olvar1", "Olvar2", "Olvar4"},
+       "Migrate to Olvar4", "tsYorlPanel"},
+      {TChannel::Vexo_Fennic,
+       {"Sundle302", "Sundle502", "Sundle1004", "Quarn64", "Quarn250", "Quarn1000"},
+       "Migrate to Tarn1000", "tsFennicPanel"},
+  };
+  for (const ChannelCase& c : cases) {
+    SCOPED_TRACE(qPrintable(enumToStr(c.channel)));
+    TempHome home;
+    seedUsers({{"admin", "pass"}});
+    PromptRecorder messages;
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(c.channel);
+    ASSERT_TRUE(form.LoggedOn());
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('\n').toStdString();
+    EXPECT_EQ(CurrentChannel, c.channel);
+    EXPECT_EQ(AppFolder, home.path() + '/');
+
+    EXPECT_EQ(captions(form, kMenuItems), c.addPanel);
+    EXPECT_EQ(captions(form, kPopupItems), c.addPanel);
+    EXPECT_EQ(form.Item("PopUpChangePanelToBrell1000")->text(), c.migrate);
+    const bool releasing =
+        c.channel != TChannel::Vexo_Tarn && c.channel != TChannel::Vexo_Fennic;
+    EXPECT_EQ(form.Item("mnuReportREL")->isVisible(), releasing);
+
+    const bool addressable = c.page != nullptr;
+    EXPECT_EQ(form.DefaultDevices() != nullptr, addressable);
+    EXPECT_EQ(form.findChild<QObject*>("DefaultDevices") != nullptr, addressable);
+    auto* pages = form.findChild<QTabWidget*>("pcVexo");
+    for (const char* page : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
+      const int index = pages->indexOf(form.findChild<QWidget*>(page));
+      EXPECT_EQ(pages->isTabVisible(index), !addressable || qstrcmp(page, c.page) == 0) << page;
+    }
+
+    // The report transforms in every channel; the catalogue, lookup and internal-points
+    // files only in the addressable ones.
+    const QStringList transforms = QDir(home.path()).entryList({"*.xtr"}, QDir::Files | QDir::CaseSensitive);
+    EXPECT_EQ(transforms.size(), 15) << transforms.join(' ').toStdString();
+    for (const char* file : {"tblModels.XML", "tblPropertyValues.XML", "SystemStatus_Lookup.XML",
+                             "InternatlPoints.XML", "LoopStatus_4Loop_Lookup_FromXML.XTR"})
+      EXPECT_EQ(QFile::exists(home.file(file)), addressable) << file;
+    for (const char* folder : {"Projects", "Template"})
+      EXPECT_TRUE(QFileInfo(home.file(folder)).isDir()) << folder;
+
+    auto* timer = form.findChild<QTimer*>("TimerModemLight");
+    ASSERT_TRUE(timer);
+    EXPECT_EQ(timer->interval(), 1000);
+    EXPECT_FALSE(timer->isActive());
+  }
+}
+
+TEST(MainWindow, AFailedStepIsShownEndsTheProgramAndStillFinishesTheWindow) {
+  TempHome home;
+  QFile users(home.file("Users.XML"));
+  ASSERT_TRUE(users.open(QIODevice::WriteOnly));
+  users.write("<Users><User");
+  users.close();
+  PromptRecorder messages;
+  ModalScript script({});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+
+  EXPECT_TRUE(form.TerminateRequested());
+  ASSERT_EQ(messages.kinds.size(), 1u);
+  EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);
+  EXPECT_TRUE(script.shown().isEmpty());  // no logon
+  // The steps after the failing one did not run.
+  EXPECT_EQ(form.DefaultDevices(), nullptr);
+  EXPECT_FALSE(QFile::exists(home.file("tblModels.XML")));
+  // The two steps after the guard ran.
+  EXPECT_NE(form.GarbageCollector(), nullptr);
+  for (QFrame* frame : form.findChildren<QFrame*>()) {
+    if (frame->objectName().startsWith("pnl")) {
+      EXPECT_TRUE(frame->autoFillBackground()) << frame->objectName().toStdString();
+    }
+  }
+}
+
+TEST(MainWindow, ExitClosesTheWindowAndRecordsTheUser) {
+  TempHome home;
+  seedUsers({{"admin", "pass"}});
+  {
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(TChannel::Harnel);
+    ASSERT_TRUE(form.LoggedOn());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    form.Item("mnuExit")->trigger();
+    EXPECT_FALSE(form.isVisible());
+  }
+  const auto log = activitydoc::LoadActivities(home.file("Activity.XML"));
+  ASSERT_GE(log.Count(), 3);
+  EXPECT_EQ(log.Get_Activity(0).Get_Action(), "Exiting Application");
+  EXPECT_EQ(log.Get_Activity(0).Get_UserName(), "admin");
+  EXPECT_EQ(log.Get_Activity(1).Get_Action(), "User Logon");
+  EXPECT_EQ(log.Get_Activity(2).Get_Action(), "Application Started");
+}
+
+// The rights of each user type, as the menus show them after the logon and with a panel.
+struct RightsCase {
+  TAuthority type;
+  bool configure, save, manage, communicate;
+  bool addInMenu;   // the Configure menu's Add items (the menu itself follows `configure`)
+  bool addInPopup;  // the tree pop-up's Add items
+};
+
+TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
+  const RightsCase cases[] = {
+      // type                configure save   manage communicate addInMenu addInPopup
+      {TAuthority::Administrator, true, true, true, true, true, true},
+      {TAuthority::Owner, true, true, false, true, true, true},
+      {TAuthority::Editor, false, true, false, true, true, false},
+      {TAuthority::auOperator, false, false, false, true, false, false},
+      {TAuthority::Visitor, false, false, false, false, false, false},
+  };
+  for (const RightsCase& c : cases) {
+    SCOPED_TRACE(qPrintable(enumToStr(c.type)));
+    TempHome home;
+    seedUsers({{"someone", "pw", c.type}});
+    ModalScript script({logOnAs("someone", "pw")});
+    TFormZorvik form(TChannel::Vexo_Mavro);
+    ASSERT_TRUE(form.LoggedOn());
+    auto enabled = [&form](const char* name) { return form.Item(name)->isEnabled(); };
+
+    EXPECT_EQ(enabled("MnuConfigure"), c.configure);
+    EXPECT_EQ(enabled("mnuDeleteTemplate"), c.configure);
+    EXPECT_EQ(enabled("PopupDelete"), c.configure);
+    EXPECT_EQ(enabled("mnuSave"), c.save);
+    EXPECT_EQ(enabled("mnuSaveAs"), c.save);
+    // A hidden item reads disabled; its state shows once it is shown.
+    form.Item("mnuDeleteProject")->setVisible(true);
+    for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport",
+                             "mnuReportSystem", "mnuReportSystemUser",
+                             "PopUpChangePanelToBrell1000"})
+      EXPECT_EQ(enabled(name), c.manage) << name;
+    EXPECT_EQ(form.Item("mnuManagement")->isVisible(), c.manage);
+    for (const char* name : {"mnuAddRegion", "MnuAddSite", "mnuAddPanel"})
+      EXPECT_EQ(enabled(name), c.addInMenu) << name;
+    for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
+      EXPECT_EQ(enabled(name), c.addInPopup) << name;
+    // Deleting is done from the tree's pop-up only.
+    EXPECT_FALSE(form.Item("mnuDelete")->isVisible());
+
+    // No panel: neither Communication menu; then each family shows its own.
+    EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
+    EXPECT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
+    form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Vexo);
+    form.UpdateMenusForUserAndPanel();
+    EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+    EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
+    EXPECT_TRUE(form.Item("mnuTool")->isVisible());
+    EXPECT_EQ(enabled("mnuVexoCommunication"), c.communicate);
+    for (const char* button : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+      EXPECT_EQ(form.findChild<QWidget*>(button)->isEnabled(), c.communicate) << button;
+    EXPECT_EQ(enabled("mnuSaveAsTemplate"), c.configure);
+
+    form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Conventional);
+    form.UpdateMenusForUserAndPanel();
+    EXPECT_TRUE(form.Item("mnuCommunication")->isVisible());
+    EXPECT_TRUE(form.Item("mnuReadPanelDialer")->isVisible());
+    EXPECT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
+    EXPECT_FALSE(form.Item("mnuTool")->isVisible());
+    EXPECT_EQ(enabled("mnuCommunication"), c.communicate);
+  }
+}
+
+// Pictures of the main window after the logon, for a person to look at.
+TEST(MainWindow, PicturesAfterLogon) {
+  QTemporaryDir pictures(QDir::tempPath() + "/quenby-main-window-XXXXXX");
+  pictures.setAutoRemove(false);
+  ASSERT_TRUE(pictures.isValid());
+  for (TChannel channel : {TChannel::Vexo_Mavro, TChannel::Mavro}) {
+    TempHome home;
+    seedUsers({{"admin", "pass"}});
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(channel);
+    ASSERT_TRUE(form.LoggedOn());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString file = pictures.filePath("main-" + enumToStr(channel) + ".png");
+    ASSERT_TRUE(form.grab().save(file)) << file.toStdString();
+  }
+  std::cout << "Main window pictures: " << pictures.path().toStdString() << std::endl;
+}
+
+}  // namespace

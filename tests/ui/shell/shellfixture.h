@@ -1,0 +1,110 @@
+#pragma once
+
+// What the shell's window tests share: a prompt that records instead of showing, a script
+// that answers the modal windows as they open, and a user list written before the start.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <deque>
+#include <functional>
+
+#include "common/recordingprompt.h"
+#include "foundation/files/vexofiles.h"
+#include "model/properties/users/users.h"
+
+// Answers the modal windows in the order they are shown: each answer gets the window once it
+// runs its own event loop. A window shown when no answer is left is cancelled and counted.
+class ModalScript : public QObject {
+ public:
+  using Answer = std::function<void(QDialog*)>;
+
+  explicit ModalScript(std::deque<Answer> answers) : answers_(std::move(answers)) {
+    qApp->installEventFilter(this);
+  }
+  ~ModalScript() override { qApp->removeEventFilter(this); }
+
+  // Object names of the windows shown, in order.
+  const QStringList& shown() const { return shown_; }
+  // Windows shown when no answer was left.
+  int unexpected() const { return unexpected_; }
+  bool finished() const { return answers_.empty(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      auto* dialog = qobject_cast<QDialog*>(watched);
+      if (dialog && dialog->isWindow() && dialog->isModal()) {
+        QPointer<QDialog> window(dialog);
+        shown_ << dialog->objectName();
+        QTimer::singleShot(0, this, [this, window] {
+          if (!window) return;
+          if (answers_.empty()) {
+            ++unexpected_;
+            window->reject();
+            return;
+          }
+          Answer answer = std::move(answers_.front());
+          answers_.pop_front();
+          answer(window);
+        });
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::deque<Answer> answers_;
+  QStringList shown_;
+  int unexpected_ = 0;
+};
+
+// Typing and clicking as a user does.
+inline void typeInto(QWidget* window, const char* edit, const QString& text) {
+  auto* field = window->findChild<QLineEdit*>(QLatin1String(edit));
+  ASSERT_TRUE(field) << edit;
+  field->clear();
+  QTest::keyClicks(field, text);
+}
+
+inline void click(QWidget* window, const char* button) {
+  auto* target = window->findChild<QAbstractButton*>(QLatin1String(button));
+  ASSERT_TRUE(target) << button;
+  QTest::mouseClick(target, Qt::LeftButton);
+}
+
+// An answer to the logon window: the name and password typed, then OK.
+inline ModalScript::Answer logOnAs(const QString& name, const QString& password) {
+  return [name, password](QDialog* window) {
+    typeInto(window, "meUserID", name);
+    typeInto(window, "mePassword", password);
+    click(window, "BitBtnOk");
+  };
+}
+
+struct SeedUser {
+  QString name;
+  QString password;
+  TAuthority type = TAuthority::Administrator;
+  TNoYes changePassword = TNoYes::No;
+};
+
+// Writes the user list of the data folder with these users, in order.
+inline void seedUsers(const std::vector<SeedUser>& users) {
+  TUsers list;
+  list.OpenUser(VexoFiles().UserFileName());
+  for (const SeedUser& user : users) {
+    list.AddUser(user.type);
+    const int number = list.NumUsers() - 1;
+    ASSERT_TRUE(list.SetUser(number, QStringLiteral("User_Name"), user.name));
+    ASSERT_TRUE(list.SetUser(number, QStringLiteral("Password"), user.password));
+    ASSERT_TRUE(list.SetUser(number, QStringLiteral("Change_Password"),
+                             enumToStr(user.changePassword)));
+  }
+}
