@@ -195,24 +195,18 @@ void TPropBaseEditor::ShowError(TErrorType aErrorType) {
   focusQuietly();
 }
 
+void MoveOnArrowKey(int key, QObject* sender, const TEditorNotify& onMoveUp,
+                    const TEditorNotify& onMoveDown) {
+  if (key == Qt::Key_Up && onMoveUp) onMoveUp(sender);
+  if (key == Qt::Key_Down && onMoveDown) onMoveDown(sender);
+}
+
 void TPropBaseEditor::HandleKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
-  switch (key) {
-    case Qt::Key_Tab:
-      if (shift & Qt::ShiftModifier) {
-        if (OnMoveLeft) OnMoveLeft(this);
-      } else if (OnMoveRight) {
-        OnMoveRight(this);
-      }
-      break;
-    case Qt::Key_Up:
-      if (OnMoveUp) OnMoveUp(this);
-      break;
-    case Qt::Key_Down:
-      if (OnMoveDown) OnMoveDown(this);
-      break;
-    default:
-      break;
+  if (key == Qt::Key_Tab) {
+    const TEditorNotify& move = (shift & Qt::ShiftModifier) ? OnMoveLeft : OnMoveRight;
+    if (move) move(this);
   }
+  MoveOnArrowKey(key, this, OnMoveUp, OnMoveDown);
 }
 
 void TPropBaseEditor::HandleKeyUp(QObject*, int&, Qt::KeyboardModifiers) {}

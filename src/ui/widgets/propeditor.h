@@ -40,6 +40,10 @@ using TEditorKeyEvent =
 // The character typed; setting it to a null QChar swallows it, another character replaces it.
 using TEditorKeyPress = std::function<void(QObject* sender, QChar& key)>;
 
+// Up and Down ask the host to move a row up or down (each only when assigned).
+void MoveOnArrowKey(int key, QObject* sender, const TEditorNotify& onMoveUp,
+                    const TEditorNotify& onMoveDown);
+
 class TPropBaseEditor : public QLineEdit {
  public:
   // Control characters the key filters name: Backspace, Ctrl+C, Ctrl+V, Enter.
