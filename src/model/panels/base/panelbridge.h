@@ -1,0 +1,78 @@
+#pragma once
+
+// The bridge between a group of property objects and the attributes of a panel document.
+//
+// A property object keeps no value of its own: each read asks the panel for the stored text
+// and each write hands the new text to the panel at once. The panel finds the key in the
+// group's fixed table (keys compared exactly, letter case included), converts the text as the
+// table says and reads or writes the one attribute the key stands for. A key the table does
+// not hold reads as "" and writes nothing (false). Repeated items are addressed by their
+// number from 1: item n is position n - 1 of its collection.
+//
+//   constexpr TBridgeKey kContactKeys[] = {
+//       {"Contact_Name", "Name"},
+//       {"Comment", "Comment", TBridgeConversion::Comment},
+//       {"Passcode", "AccessCode", TBridgeConversion::Cipher},
+//       {"Reset_Inhibit", "ResetInhibit", TBridgeConversion::Prefix, "ss"},
+//   };
+//   const TBridgeTable kContact(kContactKeys);
+//   kContact.Read(contactElement, XmlAttributes<TXMLContactType>(), name, text);
+
+#include <QString>
+#include <span>
+
+#include "documents/xml/xmlelement.h"
+
+enum class TBridgeConversion {
+  Plain,    // the text as it is
+  Prefix,   // enumeration value names stored without their type prefix: the prefix's length
+            // of characters is dropped on write (whatever they are) and the prefix put back
+            // in front on read
+  Cipher,   // passwords and access codes: stored enciphered (Base64), read deciphered
+  Comment,  // free text read with every line break as carriage return and line feed
+};
+
+struct TBridgeKey {
+  const char* key;        // the property name the object relays
+  const char* attribute;  // the attribute of the group's element
+  TBridgeConversion conversion = TBridgeConversion::Plain;
+  const char* prefix = "";
+};
+
+class TBridgeTable {
+ public:
+  explicit constexpr TBridgeTable(std::span<const TBridgeKey> keys) : keys_(keys) {}
+
+  // The entry of exactly that key; nullptr when the table does not hold it.
+  const TBridgeKey* Find(const QString& key) const;
+
+  // The stored text of the key's attribute, converted for the property object; false (and
+  // `text` untouched) for a key the table does not hold. A read the attribute's binding
+  // refuses raises its error.
+  bool Read(const XmlElement& element, const XmlAttrTable& attributes, const QString& key,
+            QString& text) const;
+  // Stores the converted text in the key's attribute and re-synchronises the document; false,
+  // with the document unchanged, for a key the table does not hold.
+  bool Write(const XmlElement& element, const XmlAttrTable& attributes, const QString& key,
+             const QString& text) const;
+
+  // The same for an element class's own attribute table.
+  template <class Element>
+  bool Read(const Element& element, const QString& key, QString& text) const {
+    return Read(element, XmlAttributes<Element>(), key, text);
+  }
+  template <class Element>
+  bool Write(const Element& element, const QString& key, const QString& text) const {
+    return Write(element, XmlAttributes<Element>(), key, text);
+  }
+
+ private:
+  std::span<const TBridgeKey> keys_;
+};
+
+// The text as stored and as read back under each conversion.
+QString BridgeStoredText(const TBridgeKey& entry, const QString& text);
+QString BridgeReadText(const TBridgeKey& entry, const QString& stored);
+
+// The collection position of item `number` (from 1).
+inline int BridgeItem(int number) { return number - 1; }

@@ -1,0 +1,349 @@
+#include "model/panels/vexo/vexopanel.h"
+
+#include "foundation/common/globals.h"
+#include "model/panels/base/panelservices.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propuserkey.h"
+#include "model/properties/vexo/propvexoannunciator.h"
+#include "model/properties/vexo/propvexocomport.h"
+#include "model/properties/vexo/propvexocorrelation.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexoevent.h"
+#include "model/properties/vexo/propvexoloop.h"
+#include "model/properties/vexo/propvexonaczone.h"
+#include "model/properties/vexo/propvexooffpremisedefaults.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/vexo/propvexoprinter.h"
+#include "model/properties/vexo/propvexozone.h"
+
+TVexoPanel::TVexoPanel(QObject* owner) : TPanelBase(owner) {}
+
+TVexoPanel::~TVexoPanel() { ClearDevices(); }
+
+// ---- Indexed objects ----
+
+TPropVexoZone* TVexoPanel::GetPropZone(int aZoneNum) const {
+  return itemAt(fPropZones, aZoneNum - 1);
+}
+TPropVexoNACZone* TVexoPanel::GetPropVexoNACZone(int ZoneNum) const {
+  return static_cast<TPropVexoNACZone*>(GetPropNACZone(ZoneNum));
+}
+TPropVexoEvent* TVexoPanel::GetPropEvent(int EventID) const {
+  return itemAt(fPropEvents, EventID - 1);
+}
+TPropVexoAnnunciator* TVexoPanel::GetPropAnnunciator(int LCRANum) const {
+  return itemAt(fPropAnnunciators, LCRANum - 1);
+}
+TPropVexoLoop* TVexoPanel::GetPropLoop(int aLoop) const { return itemAt(fPropLoops, aLoop - 1); }
+TPropVexoIPDialer* TVexoPanel::GetPropVexoIPDialers(int LCRDNum) const {
+  return itemAt(fPropIPDialers, LCRDNum - 1);
+}
+TPropVexoIPAccount* TVexoPanel::GetPropVexoIPAccounts(int LCRANum) const {
+  return itemAt(fPropIPAccounts, LCRANum - 1);
+}
+TPropVexoCorrelation* TVexoPanel::GetCorrelation(int Idx) { return itemAt(fCorrelations, Idx); }
+TPropUserKey* TVexoPanel::GetUserKey(int Idx) const { return itemAt(fUserKeys, Idx); }
+
+// ---- Capacities ----
+
+int TVexoPanel::GetNumOfLoop() { return static_cast<int>(fPropPanel->Number_of_Loops()) + 1; }
+int TVexoPanel::GetNumZones() { return 16; }
+int TVexoPanel::GetNumCorrelation() { return fNumCorrelations; }
+
+// ---- Devices ----
+
+TVexoPanel::TLoopDevices& TVexoPanel::LoopDevices(int aLoop) {
+  if (aLoop < 1 || aLoop >= static_cast<int>(fDevices.size()))
+    throw QuenbyError(QStringLiteral("List index out of bounds (%1)").arg(aLoop));
+  return fDevices[static_cast<size_t>(aLoop)];
+}
+
+void TVexoPanel::ClearDevices() {
+  for (TLoopDevices& loop : fDevices) {
+    for (auto& [address, device] : loop) delete device;
+    loop.clear();
+  }
+}
+
+bool TVexoPanel::NextAddress(int, int&) { return false; }
+
+bool TVexoPanel::IsDuplicateSerialNumber(TPropBase* aDevice, const QString& aSerialNum) {
+  const int loops = GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop) {
+    for (const auto& [address, device] : LoopDevices(loop)) {
+      if (device != aDevice && device->Serial_Number() == aSerialNum) return true;
+    }
+  }
+  return false;
+}
+
+// ---- Settings ----
+
+int TVexoPanel::GetRefreshRate() {
+  switch (fPropPanel->Connection_Type()) {
+    case TConnectionType::ctModem:
+      return fPropCUDialer->Refresh_Rate() * 1000;
+    case TConnectionType::ctComPort:
+      return fPropComPort->Refresh_Rate() * 1000;
+    case TConnectionType::ctTcpIp:
+      return fPropTCPIP->Refresh_Rate() * 1000;
+  }
+  return 3000;
+}
+
+int TVexoPanel::PackIPOctets(int Octet1, int Octet2, int Octet3, int Octet4) {
+  const quint32 value = (static_cast<quint32>(Octet4) << 24) |
+                        (static_cast<quint32>(Octet3) << 16) |
+                        (static_cast<quint32>(Octet2) << 8) | static_cast<quint32>(Octet1);
+  return static_cast<int>(value);
+}
+
+void TVexoPanel::UnpackIPOctets(int Value, int& Octet1, int& Octet2, int& Octet3, int& Octet4) {
+  const auto value = static_cast<quint32>(Value);
+  Octet1 = static_cast<int>(value & 0xFF);
+  Octet2 = static_cast<int>((value >> 8) & 0xFF);
+  Octet3 = static_cast<int>((value >> 16) & 0xFF);
+  Octet4 = static_cast<int>((value >> 24) & 0xFF);
+}
+
+QString TVexoPanel::ZeroIfEmpty(const QString& text) {
+  return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+// ---- Family operations ----
+
+QString TVexoPanel::GetPanelName() { return fPropPanel->Panel_Name(); }
+void TVexoPanel::SetPanelName(const QString& Value) { fPropPanel->setPanel_Name(Value); }
+TPanelType TVexoPanel::Panel_Type() { return fPropPanel->Model(); }
+
+void TVexoPanel::Initialize() {
+  TPanelBase::Initialize();
+  CreatePropPanel();
+  CreatePropAnnunciators();
+  CreatePropPrinter();
+  CreatePropEvents();
+  CreateCorrelations();
+  CreateUserKeys();
+  CreatePropTCPIP();
+  CreatePropComPort();
+  UpdateDefaultDevicesMarketplace();
+  CreatePropLoops();
+  CreatePropZones();
+  CreatePropIPDialers();
+  CreatePropIPAccounts();
+  CreatePropOffPremiseDefaults();
+  CreatePropCUDialer();
+  fPropBanner->AddMaxLength(QStringLiteral("Line_1"), 20);
+  fPropBanner->AddMaxLength(QStringLiteral("Line_2"), 20);
+}
+
+void TVexoPanel::EnableUpdate(bool aEnable) {
+  if (fPropPanelContact) fPropPanelContact->EnableUpdate = aEnable;
+  if (fPropDialerConfig) fPropDialerConfig->EnableUpdate = aEnable;
+  if (fPropBanner) fPropBanner->EnableUpdate = aEnable;
+  for (TPropAccount* account : fPropAccounts) account->EnableUpdate = aEnable;
+  for (TPropBase* zone : fPropNACZones) zone->EnableUpdate = aEnable;
+  if (fPropVexoDialer) fPropVexoDialer->EnableUpdate = aEnable;
+  for (TPropVexoAnnunciator* annunciator : fPropAnnunciators)
+    annunciator->EnableUpdate = aEnable;
+  // The first 45 events are those the panel page shows.
+  for (size_t i = 0; i < fPropEvents.size() && i < 45; ++i) fPropEvents[i]->EnableUpdate = aEnable;
+  if (fPropTCPIP) fPropTCPIP->EnableUpdate = aEnable;
+  if (fPropPanel) fPropPanel->EnableUpdate = aEnable;
+  if (fPropPrinter) fPropPrinter->EnableUpdate = aEnable;
+  for (TPropVexoIPDialer* dialer : fPropIPDialers) dialer->EnableUpdate = aEnable;
+  for (TPropVexoIPAccount* account : fPropIPAccounts) account->EnableUpdate = aEnable;
+}
+
+// ---- Creation steps ----
+
+void TVexoPanel::wireNotification(TPropNotification* notification, int parentNum, int position,
+                                  TSenderGet get, TSenderSet set) {
+  notification->ParentNum = parentNum;
+  notification->NotificationNum = position;
+  wireRelay(notification, this, get, set);
+}
+
+void TVexoPanel::CreatePropAccounts() { CreateAccounts<TPropVexoAccount>(); }
+
+void TVexoPanel::CreatePropDialer() {
+  fPropVexoDialer = new TPropVexoDialer(this);
+  wireRelay(fPropVexoDialer, this, &TVexoPanel::GetDialer, &TVexoPanel::SetDialer);
+  fPropVexoDialer->setObjectName(QStringLiteral("TELCO_DIALER"));
+}
+
+void TVexoPanel::CreatePropNACZones() { CreateVexoNACZones(2); }
+
+void TVexoPanel::CreateVexoNACZones(int count) {
+  fPropNACZones.clear();
+  for (int n = 1; n <= count; ++n) {
+    auto* zone = new TPropVexoNACZone(this);
+    wireNumbered(zone, &TPropVexoNACZone::OnGetNACZone, &TPropVexoNACZone::OnSetNACZone, this,
+                 &TVexoPanel::GetNACZone, &TVexoPanel::SetNACZone);
+    zone->ZoneNum = n;
+    zone->setObjectName(QStringLiteral("NAC_Zone_%1").arg(n));
+    zone->OnUpdate = [this](TPropBase*, const QString&) {
+      if (PanelShell* shell = panelShell()) shell->DisplayPanel(Panel_Type());
+      return true;
+    };
+    for (int position = 1; position <= zone->Event_Notification_Count(); ++position)
+      wireNotification(zone->GetEventNotification(position), n, position,
+                       &TVexoPanel::GetNACNotification, &TVexoPanel::SetNACNotification);
+    fPropNACZones.push_back(zone);
+  }
+}
+
+void TVexoPanel::CreatePropBanner() {
+  TPanelBase::CreatePropBanner();
+  fPropBanner->HelpFolder = QStringLiteral("Vexo\\");
+}
+
+void TVexoPanel::CreatePropPanel() {
+  fPropPanel = new TPropVexoPanel(this);
+  fPropPanel->ConnectOwner(this);
+  fPropPanel->setObjectName(QStringLiteral("PANEL"));
+}
+
+void TVexoPanel::CreatePropAnnunciators() {
+  fPropAnnunciators.clear();
+  for (int n = 1; n <= 8; ++n) {
+    auto* annunciator = new TPropVexoAnnunciator(this);
+    wireNumbered(annunciator, &TPropVexoAnnunciator::OnGetAnnunciator,
+                 &TPropVexoAnnunciator::OnSetAnnunciator, this, &TVexoPanel::GetAnnunciator,
+                 &TVexoPanel::SetAnnunciator);
+    annunciator->AnnunciatorNum = n;
+    annunciator->setObjectName(QStringLiteral("Annunciator_%1").arg(n));
+    fPropAnnunciators.push_back(annunciator);
+  }
+}
+
+void TVexoPanel::CreatePropPrinter() {
+  fPropPrinter = new TPropVexoPrinter(this);
+  wireRelay(fPropPrinter, this, &TVexoPanel::GetPrinter, &TVexoPanel::SetPrinter);
+}
+
+void TVexoPanel::CreatePropEvents() {
+  fPropEvents.clear();
+  const vexodoc::TXMLSystemEventsType events = fXMLVexoPanel.Get_SystemEvents();
+  const int count = events.Count();
+  for (int p = 0; p < count; ++p) {
+    const vexodoc::TXMLSystemEventType element = events.Get_SystemEvent(p);
+    auto* event = new TPropVexoEvent(this);
+    event->EventID = p + 1;
+    wireNumbered(event, &TPropVexoEvent::OnGetEvent, &TPropVexoEvent::OnSetEvent, this,
+                 &TVexoPanel::GetEvent, &TVexoPanel::SetEvent);
+    event->setObjectName(QStringLiteral("Event_") +
+                         element.Get_Name().replace(u' ', u'_'));
+    const int notifications = element.Get_Events().Count();
+    for (int position = 1; position <= notifications; ++position) {
+      TPropNotification* notification =
+          event->AddEventNotification(std::make_unique<TPropNotification>(event));
+      wireNotification(notification, p + 1, position, &TVexoPanel::GetSystemEventNotification,
+                       &TVexoPanel::SetSystemEventNotification);
+    }
+    fPropEvents.push_back(event);
+  }
+}
+
+void TVexoPanel::CreatePropIPAccounts() {
+  fPropIPAccounts.clear();
+  for (int n = 1; n <= 8; ++n) {
+    auto* account = new TPropVexoIPAccount(this);
+    account->setAccount_Index(n);
+    account->IPAccountIndex = n;
+    account->OnSetIPAccount = [this](int index, TPropBase* sender, const QString& name,
+                                     const QString& value) {
+      return SetIPAccount(index, sender, name, value);
+    };
+    account->OnGetIPAccount = [this](int index, TPropBase* sender, const QString& name) {
+      return GetIPAccount(index, sender, name);
+    };
+    account->setObjectName(QStringLiteral("IP_Account_%1").arg(n));
+    fPropIPAccounts.push_back(account);
+  }
+}
+
+void TVexoPanel::CreatePropTCPIP() {
+  fPropTCPIP = new TPropTCPIP(this);
+  wireRelay(fPropTCPIP, this, &TVexoPanel::GetTCPIP, &TVexoPanel::SetTCPIP);
+  fPropTCPIP->setObjectName(QStringLiteral("TCPIP"));
+}
+
+void TVexoPanel::CreatePropComPort() {
+  fPropComPort = new TPropVexoComPort(this);
+  wireRelay(fPropComPort, this, &TVexoPanel::GetComPort, &TVexoPanel::SetComPort);
+  fPropComPort->setObjectName(QStringLiteral("ComPort"));
+}
+
+void TVexoPanel::UpdateDefaultDevicesMarketplace() {
+  if (!DefaultDevices) return;
+  const TCountry marketplace = fPropPanel->Marketplace();
+  if (DefaultDevices->MarketPlace == marketplace) return;
+  DefaultDevices->SetChannel(CurrentChannel);
+  DefaultDevices->MarketPlace = marketplace;
+  DefaultDevices->LoadModel();
+}
+
+void TVexoPanel::CreatePropLoops() {
+  fPropLoops.clear();
+  for (int n = 1; n <= 4; ++n) {
+    auto* loop = new TPropVexoLoop(this);
+    loop->LoopNum = n;
+    // Set before the relay is bound: the value shown while the document holds none.
+    loop->setFast_Group_Range(n == 1 ? TLoopFastGroupRange::grNone
+                                     : TLoopFastGroupRange::gr1To25);
+    wireRelay(loop, this, &TVexoPanel::GetLoop, &TVexoPanel::SetLoop);
+    loop->setObjectName(QStringLiteral("Loop_%1").arg(n));
+    fPropLoops.push_back(loop);
+  }
+}
+
+void TVexoPanel::CreatePropIPDialers() {
+  fPropIPDialers.clear();
+  for (int n = 1; n <= 8; ++n) {
+    auto* dialer = new TPropVexoIPDialer(this);
+    dialer->IPDialerIndex = n;
+    dialer->OnSetIPDialer = [this](int index, TPropBase* sender, const QString& name,
+                                   const QString& value) {
+      return SetIPDialer(index, sender, name, value);
+    };
+    dialer->OnGetIPDialer = [this](int index, TPropBase* sender, const QString& name) {
+      return GetIPDialer(index, sender, name);
+    };
+    dialer->setObjectName(QStringLiteral("IP_Dialer_%1").arg(n));
+    fPropIPDialers.push_back(dialer);
+    fPropIPDialer = dialer;
+  }
+}
+
+void TVexoPanel::CreatePropOffPremiseDefaults() {
+  fPropOffPremiseDefaults = new TPropVexoOffPremiseDefaults(this);
+  wireRelay(fPropOffPremiseDefaults, this, &TVexoPanel::GetOffPremiseDefaults,
+            &TVexoPanel::SetOffPremiseDefaults);
+  fPropOffPremiseDefaults->setObjectName(QStringLiteral("Off_Premises_Defaults"));
+  const int count = fPropOffPremiseDefaults->Event_Notification_Count();
+  for (int position = 1; position <= count; ++position)
+    wireNotification(fPropOffPremiseDefaults->GetEventNotification(position), 0, position,
+                     &TVexoPanel::GetOffPremiseDefaultsNotification,
+                     &TVexoPanel::SetOffPremiseDefaultsNotification);
+}
+
+void TVexoPanel::CreatePropCUDialer() {
+  fPropCUDialer = new TPropVexoCUDialer(this);
+  wireRelay(fPropCUDialer, this, &TVexoPanel::GetCUDialer, &TVexoPanel::SetCUDialer);
+  fPropCUDialer->setObjectName(QStringLiteral("Modem"));
+}
+
+// ---- The PANEL object's relay ----
+
+QString TVexoPanel::GetProperty(TPropBase* sender, const QString& propName) {
+  return GetPanel(sender, propName);
+}
+
+bool TVexoPanel::SetProperty(TPropBase* sender, const QString& propName,
+                             const QString& propValue) {
+  return SetPanel(sender, propName, propValue);
+}

@@ -1,0 +1,275 @@
+#pragma once
+
+// TVexoPanel, the document object of one addressable panel file.
+//
+// One object stands for one panel file: the main window keeps four for the panel on screen,
+// bound to the expected configuration (.XML), the configuration read from the panel (.ACT),
+// the mapped configuration (.AMP) and the diagnostic copy (.DIA). Only the .XML file has an
+// extension file (.EXT) beside it, which keeps the user's names of zones and correlation
+// groups. The object creates one property object for every group of panel settings and wires
+// each to its own bridge pair; the document is the configuration's only lasting store.
+//
+// The brand and model classes (vexomodels.h) only set capacities and replace a few creation
+// steps.
+
+#include <QString>
+#include <array>
+#include <map>
+#include <vector>
+
+#include "documents/vexo/vexopanel.h"
+#include "documents/vexo/vexopanelextension.h"
+#include "model/panels/base/panelbase.h"
+#include "model/properties/vexo/vexopanelowner.h"
+
+class TPropDevice;
+class TPropNotification;
+class TPropTCPIP;
+class TPropUserKey;
+class TPropVexoAnnunciator;
+class TPropVexoComPort;
+class TPropVexoCorrelation;
+class TPropVexoCUDialer;
+class TPropVexoDialer;
+class TPropVexoEvent;
+class TPropVexoIPAccount;
+class TPropVexoIPDialer;
+class TPropVexoLoop;
+class TPropVexoNACZone;
+class TPropVexoOffPremiseDefaults;
+class TPropVexoPanel;
+class TPropVexoPrinter;
+class TPropVexoZone;
+
+class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
+ public:
+  // The devices of one loop by address, in address order. The devices are children of the
+  // panel; a list only points at them.
+  using TLoopDevices = std::map<int, TPropDevice*>;
+
+  explicit TVexoPanel(QObject* owner = nullptr);
+  ~TVexoPanel() override;
+
+  // ---- Documents ----
+  // The bound panel document; null until OpenPanel.
+  const vexodoc::TXMLVexoPanelType& XMLVexoPanel() const { return fXMLVexoPanel; }
+  // The bound extension document; null for every file but an .XML with its .EXT beside it.
+  const vexoextdoc::TXMLVexoPanelExtensionType& XMLVexoPanelExt() const {
+    return fXMLVexoPanelExt;
+  }
+
+  // ---- Property objects (after Initialize) ----
+  TPropVexoPanel* PropPanel() const { return fPropPanel; }
+  TPropVexoDialer* PropDialer() const { return fPropVexoDialer; }
+  TPropVexoPrinter* PropPrinter() const { return fPropPrinter; }
+  TPropVexoPrinter* GetPropPrinter() const { return fPropPrinter; }
+  TPropTCPIP* PropTCPIP() const { return fPropTCPIP; }
+  TPropTCPIP* GetPropTCPIP() const { return fPropTCPIP; }
+  TPropVexoComPort* PropComPort() const { return fPropComPort; }
+  TPropVexoCUDialer* PropCUDialer() const { return fPropCUDialer; }
+  TPropVexoOffPremiseDefaults* PropOffPremiseDefaults() const { return fPropOffPremiseDefaults; }
+  // The IP dialer created last (IP_Dialer_8).
+  TPropVexoIPDialer* PropIPDialer() const { return fPropIPDialer; }
+  const std::vector<TPropVexoEvent*>& PropEvents() const { return fPropEvents; }
+  const std::vector<TPropVexoLoop*>& PropLoops() const { return fPropLoops; }
+  // Indexed objects, numbers from 1; each raises "List index out of bounds (n)" outside.
+  TPropVexoZone* GetPropZone(int aZoneNum) const;
+  TPropVexoNACZone* GetPropVexoNACZone(int ZoneNum) const;
+  TPropVexoEvent* GetPropEvent(int EventID) const;
+  TPropVexoAnnunciator* GetPropAnnunciator(int LCRANum) const;
+  TPropVexoLoop* GetPropLoop(int aLoop) const;
+  TPropVexoIPDialer* GetPropVexoIPDialers(int LCRDNum) const;
+  TPropVexoIPAccount* GetPropVexoIPAccounts(int LCRANum) const;
+  // Correlation group Idx + 1 and user key Idx + 1 (Idx from 0).
+  TPropVexoCorrelation* GetCorrelation(int Idx) override;
+  TPropUserKey* GetUserKey(int Idx) const;
+
+  // ---- Capacities ----
+  // The loops in use, 1 to 4: Number_of_Loops of the PANEL object, read through its bridge.
+  int GetNumOfLoop();
+  int NumOfLoop() { return GetNumOfLoop(); }
+  virtual int GetNumZones();
+  int NumZones() { return GetNumZones(); }
+  // The groups the user sees: 199. One more group object is held (200, all latched outputs).
+  int GetNumCorrelation() override;
+  int NumCorrelation() { return GetNumCorrelation(); }
+  int GetNumUserKey() const { return 2; }
+  int NumUserKey() const { return GetNumUserKey(); }
+  int MaxDevicePerLoop() const { return fMaxDevicePerLoop; }
+
+  // ---- Devices ----
+  // The device list of loop aLoop (1 to 8); raises the list index error outside.
+  TLoopDevices& LoopDevices(int aLoop);
+  int GetNumDevices(int aLoop) { return static_cast<int>(LoopDevices(aLoop).size()); }
+  // Proposes the next free address of the loop in aAddr; true when it lies beyond the model's
+  // limit. Only the Tarn brand proposes: here false, aAddr untouched.
+  virtual bool NextAddress(int aLoop, int& aAddr);
+  // Whether another device of any loop in use has this serial number; the asking device
+  // itself is the only one skipped.
+  bool IsDuplicateSerialNumber(TPropBase* aDevice, const QString& aSerialNum);
+
+  // ---- Settings ----
+  // The status polling interval in milliseconds: the refresh rate (seconds) of the
+  // connection type in use times 1000; 3000 for an unknown connection type.
+  int GetRefreshRate();
+  // Four octets into one value, the first octet in the lowest byte; and back.
+  static int PackIPOctets(int Octet1, int Octet2, int Octet3, int Octet4);
+  static void UnpackIPOctets(int Value, int& Octet1, int& Octet2, int& Octet3, int& Octet4);
+  static QString ZeroIfEmpty(const QString& text);
+
+  // ---- Family operations ----
+  QString GetPanelName() override;
+  void SetPanelName(const QString& Value) override;
+  TPanelType Panel_Type() override;
+  void Initialize() override;
+  void EnableUpdate(bool aEnable) override;
+
+  // Binds the panel file, and for an .XML file the .EXT beside it when there is one. A
+  // missing file: " File does not exist!" through the prompt and as the last error. A file
+  // that cannot be read: its error through the prompt, "Cannot parse data" as the last error.
+  // With LoadDevice the devices are built from the document; when that fails the panel is
+  // not opened (false, no device kept).
+  bool OpenPanel(const QString& aPanelFilePath) override;
+  bool OpenPanel(const QString& aPanelFilePath, bool LoadDevice);
+  // Stamps LastModified and saves the document (and the .EXT of an .XML file) to its own
+  // file; false when no document is bound. Errors of the save raise.
+  bool SavePanel() override;
+  // Stamps and saves a copy under FileName (and the .EXT beside it for an .XML panel); the
+  // document keeps its own file. False when no document is bound.
+  bool SavePanelAs(const QString& FileName) override;
+  bool RenamePanel(const QString& OldPanelName, const QString& NewPanelName) override;
+  // The base's status document, then the NAC zone names copied into it.
+  bool NewStatus(const QString& aFileName) override;
+
+  // ---- Creation steps ----
+  void CreatePropAccounts() override;
+  void CreatePropDialer() override;
+  void CreatePropNACZones() override;
+  void CreatePropBanner() override;
+  virtual void CreatePropPanel();
+  virtual void CreatePropAnnunciators();
+  virtual void CreatePropLoops();
+  virtual void CreatePropPrinter();
+  virtual void CreatePropEvents();
+  // Fills the document (and the .EXT) with the groups they lack, then creates the 200 group
+  // objects.
+  virtual void CreateCorrelations();
+  virtual void CreateUserKeys();
+  virtual void CreatePropIPAccounts();
+  // Fills the document (and the .EXT) with the zones they lack, creates the zone objects and
+  // saves the document.
+  void CreatePropZones();
+  void CreatePropTCPIP();
+  void CreatePropComPort();
+  void CreatePropIPDialers();
+  void CreatePropOffPremiseDefaults();
+  void CreatePropCUDialer();
+  void UpdateDefaultDevicesMarketplace();
+  // Builds the device objects from the document; raises naming the element that failed.
+  virtual void LoadDevicesFromStorage();
+
+  // ---- Bridges of the groups ----
+  // The PANEL object's relay.
+  QString GetProperty(TPropBase* sender, const QString& propName) override;
+  bool SetProperty(TPropBase* sender, const QString& propName, const QString& propValue) override;
+
+  bool SetPanel(TPropBase* Sender, const QString& PropName, const QString& PropValue) override;
+  bool SetPanelContact(TPropBase* Sender, const QString& PropName,
+                       const QString& PropValue) override;
+  bool SetDialer(TPropBase* Sender, const QString& PropName, const QString& PropValue) override;
+  bool SetAccount(int AccountNum, const QString& PropName, const QString& PropValue) override;
+  bool SetNACZone(int ZoneNum, const QString& PropName, const QString& PropValue) override;
+  bool SetLCD(int LCDNum, const QString& PropName, const QString& PropValue) override;
+  QString GetPanel(TPropBase* Sender, const QString& PropName) override;
+  QString GetPanelContact(TPropBase* Sender, const QString& PropName) override;
+  QString GetDialerConfig(TPropBase* Sender, const QString& PropName) override;
+  QString GetDialer(TPropBase* Sender, const QString& PropName) override;
+  QString GetAccount(int AccountNum, const QString& PropName) override;
+  QString GetNACZone(int ZoneNum, const QString& PropName) override;
+  QString GetLCD(int LCDNum, const QString& PropName) override;
+
+  virtual bool SetEvent(int EventID, const QString& PropName, const QString& PropValue);
+  virtual bool SetZone(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetZoneNotification(TPropBase* Sender, const QString& PropName,
+                                   const QString& PropValue);
+  virtual bool SetCorrelationNotification(TPropBase* Sender, const QString& PropName,
+                                          const QString& PropValue);
+  virtual bool SetNACNotification(TPropBase* Sender, const QString& PropName,
+                                  const QString& PropValue);
+  virtual bool SetAnnunciator(int AnnunciatorNum, const QString& PropName,
+                              const QString& PropValue);
+  virtual bool SetTCPIP(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetComPort(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetPrinter(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetLoop(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetOffPremiseDefaults(TPropBase* Sender, const QString& PropName,
+                                     const QString& PropValue);
+  virtual bool SetOffPremiseDefaultsNotification(TPropBase* Sender, const QString& PropName,
+                                                 const QString& PropValue);
+  virtual bool SetCUDialer(TPropBase* Sender, const QString& PropName, const QString& PropValue);
+  virtual bool SetCorrelationData(TPropBase* Sender, const QString& PropName,
+                                  const QString& PropValue);
+  virtual bool SetUserKeyData(TPropBase* Sender, const QString& PropName,
+                              const QString& PropValue);
+  virtual bool SetSystemEventNotification(TPropBase* Sender, const QString& PropName,
+                                          const QString& PropValue);
+  virtual bool SetIPDialer(int IPDialerIndex, TPropBase* Sender, const QString& PropName,
+                           const QString& PropValue);
+  virtual bool SetIPAccount(int IPAccountIndex, TPropBase* Sender, const QString& PropName,
+                            const QString& PropValue);
+  virtual QString GetEvent(int EventID, const QString& PropName);
+  virtual QString GetZone(TPropBase* Sender, const QString& PropName);
+  virtual QString GetZoneNotification(TPropBase* Sender, const QString& PropName);
+  virtual QString GetCorrelationNotification(TPropBase* Sender, const QString& PropName);
+  virtual QString GetNACNotification(TPropBase* Sender, const QString& PropName);
+  virtual QString GetAnnunciator(int AnnunciatorNum, const QString& PropName);
+  virtual QString GetTCPIP(TPropBase* Sender, const QString& PropName);
+  virtual QString GetComPort(TPropBase* Sender, const QString& PropName);
+  virtual QString GetPrinter(TPropBase* Sender, const QString& PropName);
+  virtual QString GetLoop(TPropBase* Sender, const QString& PropName);
+  virtual QString GetOffPremiseDefaults(TPropBase* Sender, const QString& PropName);
+  virtual QString GetOffPremiseDefaultsNotification(TPropBase* Sender, const QString& PropName);
+  virtual QString GetCUDialer(TPropBase* Sender, const QString& PropName);
+  virtual QString GetCorrelationData(TPropBase* Sender, const QString& PropName);
+  virtual QString GetUserKeyData(TPropBase* Sender, const QString& PropName);
+  virtual QString GetSystemEventNotification(TPropBase* Sender, const QString& PropName);
+  virtual QString GetIPDialer(int IPDialerIndex, TPropBase* Sender, const QString& PropName);
+  virtual QString GetIPAccount(int IPAccountIndex, TPropBase* Sender, const QString& PropName);
+
+ protected:
+  // Creates NAC zones 1 to count, each relayed by its number, its notifications numbered and
+  // relayed, its change event redisplaying the panel.
+  void CreateVexoNACZones(int count);
+  // Wires a notification of item `parentNum` at `position` to a bridge pair.
+  using TSenderGet = QString (TVexoPanel::*)(TPropBase*, const QString&);
+  using TSenderSet = bool (TVexoPanel::*)(TPropBase*, const QString&, const QString&);
+  void wireNotification(TPropNotification* notification, int parentNum, int position,
+                        TSenderGet get, TSenderSet set);
+  // Deletes the devices of every loop.
+  void ClearDevices();
+
+  int fNumCorrelations = 199;
+  int fMaxDevicePerLoop = 0;
+
+ private:
+  vexodoc::TXMLVexoPanelType fXMLVexoPanel;
+  vexoextdoc::TXMLVexoPanelExtensionType fXMLVexoPanelExt;
+  // Loops 1 to 8 at positions 1 to 8 (position 0 unused).
+  std::array<TLoopDevices, 9> fDevices;
+  TPropVexoPanel* fPropPanel = nullptr;
+  TPropVexoDialer* fPropVexoDialer = nullptr;
+  std::vector<TPropVexoZone*> fPropZones;
+  std::vector<TPropVexoEvent*> fPropEvents;
+  std::vector<TPropVexoAnnunciator*> fPropAnnunciators;
+  std::vector<TPropVexoLoop*> fPropLoops;
+  TPropVexoPrinter* fPropPrinter = nullptr;
+  TPropVexoCUDialer* fPropCUDialer = nullptr;
+  TPropTCPIP* fPropTCPIP = nullptr;
+  TPropVexoComPort* fPropComPort = nullptr;
+  TPropVexoOffPremiseDefaults* fPropOffPremiseDefaults = nullptr;
+  TPropVexoIPDialer* fPropIPDialer = nullptr;
+  std::vector<TPropVexoIPDialer*> fPropIPDialers;
+  std::vector<TPropVexoIPAccount*> fPropIPAccounts;
+  std::vector<TPropVexoCorrelation*> fCorrelations;
+  std::vector<TPropUserKey*> fUserKeys;
+};
