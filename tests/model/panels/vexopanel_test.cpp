@@ -136,6 +136,24 @@ TEST(VexoPanel, InitializeCreatesEveryGroupNumberedAndNamed) {
   EXPECT_EQ(panel.PropBanner()->MaxLength("Line_2", 0), 20);
 }
 
+TEST(VexoPanel, ThePropertyObjectsReachTheirPanelAsTheirOwner) {
+  ProjectFolder folder;
+  OpenedPanel opened(folder, TPanelType::Tarn64);
+  TVexoPanel& panel = *opened.panel;
+  auto* owner = dynamic_cast<TVexoPanelOwner*>(panel.PropPanel()->parent());
+  ASSERT_EQ(owner, &panel);
+  EXPECT_EQ(owner->GetNumUserKey(), 2);
+  EXPECT_EQ(owner->GetPropLoop(2), panel.GetPropLoop(2));
+
+  // Switching the in-suite timer off clears in-suite silencing in every group the user sees;
+  // the hidden 200th is none of them.
+  panel.GetCorrelation(4)->setInSuite_Signal_Silence(true);
+  panel.GetCorrelation(199)->setInSuite_Signal_Silence(true);
+  panel.PropPanel()->setIn_Suite_Auto_Signal_Silence_Timer(TVexoInSuiteAutoSignalSilenceTimer::isssOff);
+  EXPECT_FALSE(panel.GetCorrelation(4)->InSuite_Signal_Silence());
+  EXPECT_TRUE(panel.GetCorrelation(199)->InSuite_Signal_Silence());
+}
+
 TEST(VexoPanel, EventsAndTheirNotificationsFollowTheDocument) {
   ProjectFolder folder;
   const QString file = folder.write(

@@ -37,7 +37,7 @@ TPropVexoEvent* TVexoPanel::GetPropEvent(int EventID) const {
 TPropVexoAnnunciator* TVexoPanel::GetPropAnnunciator(int LCRANum) const {
   return itemAt(fPropAnnunciators, LCRANum - 1);
 }
-TPropVexoLoop* TVexoPanel::GetPropLoop(int aLoop) const { return itemAt(fPropLoops, aLoop - 1); }
+TPropVexoLoop* TVexoPanel::GetPropLoop(int aLoop) { return itemAt(fPropLoops, aLoop - 1); }
 TPropVexoIPDialer* TVexoPanel::GetPropVexoIPDialers(int LCRDNum) const {
   return itemAt(fPropIPDialers, LCRDNum - 1);
 }
@@ -45,7 +45,7 @@ TPropVexoIPAccount* TVexoPanel::GetPropVexoIPAccounts(int LCRANum) const {
   return itemAt(fPropIPAccounts, LCRANum - 1);
 }
 TPropVexoCorrelation* TVexoPanel::GetCorrelation(int Idx) { return itemAt(fCorrelations, Idx); }
-TPropUserKey* TVexoPanel::GetUserKey(int Idx) const { return itemAt(fUserKeys, Idx); }
+TPropUserKey* TVexoPanel::GetUserKey(int Idx) { return itemAt(fUserKeys, Idx); }
 
 // ---- Capacities ----
 

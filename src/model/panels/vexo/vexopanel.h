@@ -59,7 +59,7 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   }
 
   // ---- Property objects (after Initialize) ----
-  TPropVexoPanel* PropPanel() const { return fPropPanel; }
+  TPropVexoPanel* PropPanel() override { return fPropPanel; }
   TPropVexoDialer* PropDialer() const { return fPropVexoDialer; }
   TPropVexoPrinter* PropPrinter() const { return fPropPrinter; }
   TPropVexoPrinter* GetPropPrinter() const { return fPropPrinter; }
@@ -77,12 +77,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   TPropVexoNACZone* GetPropVexoNACZone(int ZoneNum) const;
   TPropVexoEvent* GetPropEvent(int EventID) const;
   TPropVexoAnnunciator* GetPropAnnunciator(int LCRANum) const;
-  TPropVexoLoop* GetPropLoop(int aLoop) const;
+  TPropVexoLoop* GetPropLoop(int aLoop) override;
   TPropVexoIPDialer* GetPropVexoIPDialers(int LCRDNum) const;
   TPropVexoIPAccount* GetPropVexoIPAccounts(int LCRANum) const;
   // Correlation group Idx + 1 and user key Idx + 1 (Idx from 0).
   TPropVexoCorrelation* GetCorrelation(int Idx) override;
-  TPropUserKey* GetUserKey(int Idx) const;
+  TPropUserKey* GetUserKey(int Idx) override;
 
   // ---- Capacities ----
   // The loops in use, 1 to 4: Number_of_Loops of the PANEL object, read through its bridge.
@@ -93,8 +93,8 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // The groups the user sees: 199. One more group object is held (200, all latched outputs).
   int GetNumCorrelation() override;
   int NumCorrelation() { return GetNumCorrelation(); }
-  int GetNumUserKey() const { return 2; }
-  int NumUserKey() const { return GetNumUserKey(); }
+  int GetNumUserKey() override { return 2; }
+  int NumUserKey() { return GetNumUserKey(); }
   int MaxDevicePerLoop() const { return fMaxDevicePerLoop; }
 
   // ---- Devices ----
