@@ -7,25 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "common/fixedfolder.h"
+#include "common/recordingprompt.h"
 #include "documents/builtin/builtinfiles.h"
-#include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
 #include "model/panels/base/panelservices.h"
-
-// Records every message instead of showing it; questions get `answer`.
-class RecordingPrompt : public Prompt {
- public:
-  RecordingPrompt() { setPrompt(this); }
-  ~RecordingPrompt() override { setPrompt(nullptr); }
-  Button message(Kind, const QString&, const QString& text, int buttons, Button) override {
-    shown << text;
-    return (buttons & Yes) ? answer : Ok;
-  }
-  void beep() override {}
-
-  QStringList shown;
-  Button answer = No;
-};
 
 // The main window as the panels see it: what it was asked, one line per call.
 class RecordingShell : public PanelShell {

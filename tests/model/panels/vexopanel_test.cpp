@@ -258,7 +258,7 @@ TEST(VexoPanelFiles, TheExtensionIsBoundOnlyBesideAnExactXMLFile) {
 
 TEST(VexoPanelFiles, OpenFailuresAnswerFalseAndSayWhy) {
   ProjectFolder folder;
-  RecordingPrompt prompt;
+  PromptRecorder prompt;
   {
     TPanelTarn64 panel;
     EXPECT_FALSE(panel.OpenPanel(folder.path("Missing.XML")));
@@ -287,7 +287,7 @@ class FailingStoragePanel : public TPanelTarn254 {
 
 TEST(VexoPanelFiles, DevicesThatCannotBeLoadedFailTheOpen) {
   ProjectFolder folder;
-  RecordingPrompt prompt;
+  PromptRecorder prompt;
   FailingStoragePanel panel;
   EXPECT_FALSE(panel.OpenPanel(folder.writePanel(TPanelType::Tarn254, "Panel1.XML")));
   EXPECT_EQ(prompt.shown, QStringList({"Loop 2, address 12: unknown model Drosk_None"}));
