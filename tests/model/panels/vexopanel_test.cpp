@@ -475,3 +475,38 @@ TEST(VexoPanel, NACZoneChangesRedisplayThePanelWhileUpdatesAreOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VexoPanelFiles, DeviceElementsAreFoundByTheirAddressAsANumber) {
+  ProjectFolder folder;
+  const QString file = folder.write(
+      "Panel1.XML",
+      R"(<?xml version="1.0"?><VexoPanel><Devices><Loops>)"
+      R"(<Loop Num="1"><Detectors><Detector Address="x"/><Detector Address="3"/><Detector Address="007"/></Detectors></Loop>)"
+      R"(<Loop Num="2"><Modules><Module Address=" 12 "/></Modules></Loop>)"
+      R"(</Loops></Devices></VexoPanel>)");
+  TPanelTarn254 panel;
+  ASSERT_TRUE(panel.OpenPanel(file, false));
+  const struct {
+    bool module;
+    int loop, address;
+    bool found;
+    int index;
+  } cases[] = {
+      {false, 1, 7, true, 2}, {false, 1, 3, true, 1}, {false, 1, 0, false, -5},
+      {true, 1, 7, false, -5}, {true, 2, 12, true, 0}, {false, 2, 12, false, -5},
+  };
+  for (const auto& c : cases) {
+    int index = -5;
+    const bool found = c.module ? panel.FindStorageModuleIndex(c.loop, c.address, index)
+                                : panel.FindStorageDetectorIndex(c.loop, c.address, index);
+    EXPECT_EQ(found, c.found) << c.loop << "/" << c.address;
+    EXPECT_EQ(index, c.index) << c.loop << "/" << c.address;
+  }
+  int index = 0;
+  EXPECT_EQ(errorText([&] { panel.FindStorageDetectorIndex(3, 1, index); }),
+            "List index out of bounds (2)");
+}
+
+}  // namespace

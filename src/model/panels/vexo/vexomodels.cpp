@@ -13,7 +13,8 @@ void T64DevicePanel<Brand>::CreatePropNACZones() {
 template <class Brand>
 void T64DevicePanel<Brand>::EnableUpdate(bool aEnable) {
   Brand::EnableUpdate(aEnable);
-  for (int n = 1; n <= 2; ++n) this->GetPropNACZone(n)->EnableUpdate = aEnable;
+  for (int n = 1; n <= 2 && n <= this->GetNumNACZones(); ++n)
+    this->GetPropNACZone(n)->EnableUpdate = aEnable;
 }
 
 template <class Brand>

@@ -49,7 +49,9 @@ TPropUserKey* TVexoPanel::GetUserKey(int Idx) { return itemAt(fUserKeys, Idx); }
 
 // ---- Capacities ----
 
-int TVexoPanel::GetNumOfLoop() { return static_cast<int>(fPropPanel->Number_of_Loops()) + 1; }
+int TVexoPanel::GetNumOfLoop() {
+  return (static_cast<int>(fPropPanel->Number_of_Loops()) & 0x7F) + 1;
+}
 int TVexoPanel::GetNumZones() { return 16; }
 int TVexoPanel::GetNumCorrelation() { return fNumCorrelations; }
 
@@ -69,6 +71,35 @@ void TVexoPanel::ClearDevices() {
 }
 
 bool TVexoPanel::NextAddress(int, int&) { return false; }
+
+namespace {
+
+template <class Items>
+bool findByAddress(const Items& items, int aAddr, int& Index) {
+  const int count = items.Count();
+  for (int i = 0; i < count; ++i) {
+    bool number = false;
+    if (items.Get(i).Get_Address().trimmed().toInt(&number) == aAddr && number) {
+      Index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TVexoPanel::FindStorageDetectorIndex(int aLoop, int aAddr, int& Index) const {
+  const vexodoc::TXMLDetectorsType detectors =
+      fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Detectors();
+  return findByAddress(detectors.Items(), aAddr, Index);
+}
+
+bool TVexoPanel::FindStorageModuleIndex(int aLoop, int aAddr, int& Index) const {
+  const vexodoc::TXMLModulesType modules =
+      fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Modules();
+  return findByAddress(modules.Items(), aAddr, Index);
+}
 
 bool TVexoPanel::IsDuplicateSerialNumber(TPropBase* aDevice, const QString& aSerialNum) {
   const int loops = GetNumOfLoop();

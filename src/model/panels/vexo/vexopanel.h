@@ -104,6 +104,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // Proposes the next free address of the loop in aAddr; true when it lies beyond the model's
   // limit. Only the Tarn brand proposes: here false, aAddr untouched.
   virtual bool NextAddress(int aLoop, int& aAddr);
+  // The position of the Detector (Module) element of loop aLoop whose Address reads as the
+  // number aAddr ("007" is 7); false, Index untouched, when the loop holds none.
+  bool FindStorageDetectorIndex(int aLoop, int aAddr, int& Index) const;
+  bool FindStorageModuleIndex(int aLoop, int aAddr, int& Index) const;
   // Whether another device of any loop in use has this serial number; the asking device
   // itself is the only one skipped.
   bool IsDuplicateSerialNumber(TPropBase* aDevice, const QString& aSerialNum);

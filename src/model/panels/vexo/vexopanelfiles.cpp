@@ -49,6 +49,7 @@ bool TVexoPanel::OpenPanel(const QString& aPanelFilePath, bool LoadDevice) {
     result = !fXMLVexoPanel.isNull();
     if (LoadDevice && result) {
       try {
+        ClearDevices();
         LoadDevicesFromStorage();
       } catch (const QuenbyError&) {
         // A partial device list would be written to the panel as if it were whole.
