@@ -1,13 +1,7 @@
 #include "sim/vexosimulator.h"
 
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <optional>
 
-#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -29,11 +23,7 @@ void appendEscaped(QByteArray& out, quint8 b) {
 
 VexoSimulator::VexoSimulator(QObject* parent) : QObject(parent) {}
 
-VexoSimulator::~VexoSimulator() {
-  delete ptyNotifier_;
-  if (ptyMaster_ >= 0) ::close(ptyMaster_);
-  if (ptySlave_ >= 0) ::close(ptySlave_);
-}
+VexoSimulator::~VexoSimulator() = default;
 
 // Bit by bit, so the simulator shares no code with the link it talks to.
 quint16 VexoSimulator::crc(const QByteArray& bytes) {
@@ -71,23 +61,9 @@ quint16 VexoSimulator::listenTcp() {
 }
 
 QString VexoSimulator::openPty() {
-  char name[256] = {};
-  if (::openpty(&ptyMaster_, &ptySlave_, name, nullptr, nullptr) != 0) return {};
-  // Raw on both sides: no echo, no line editing, every byte passed as it is. The simulator
-  // keeps the program's side open too, so the line survives the program closing it.
-  termios settings{};
-  if (::tcgetattr(ptySlave_, &settings) == 0) {
-    ::cfmakeraw(&settings);
-    ::tcsetattr(ptySlave_, TCSANOW, &settings);
-  }
-  ::fcntl(ptyMaster_, F_SETFL, ::fcntl(ptyMaster_, F_GETFL) | O_NONBLOCK);
-  ptyNotifier_ = new QSocketNotifier(ptyMaster_, QSocketNotifier::Read);
-  connect(ptyNotifier_, &QSocketNotifier::activated, this, [this] {
-    char buffer[1024];
-    const ssize_t n = ::read(ptyMaster_, buffer, sizeof buffer);
-    if (n > 0) serialBytes(QByteArray(buffer, static_cast<int>(n)));
-  });
-  return QString::fromLocal8Bit(name);
+  pty_ = new SimPty(this);
+  connect(pty_, &SimPty::received, this, &VexoSimulator::serialBytes);
+  return pty_->open();
 }
 
 void VexoSimulator::tcpBytes() {
@@ -201,12 +177,5 @@ void VexoSimulator::writeLine(Line line, const QByteArray& bytes) {
     }
     return;
   }
-  if (ptyMaster_ >= 0) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-      const ssize_t n = ::write(ptyMaster_, bytes.constData() + done, bytes.size() - done);
-      if (n <= 0) break;
-      done += n;
-    }
-  }
+  if (pty_) pty_->write(bytes);
 }

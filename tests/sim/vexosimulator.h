@@ -8,9 +8,9 @@
 #include <deque>
 #include <memory>
 
+#include "sim/simpty.h"
 #include "sim/vexosimpanel.h"
 
-class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
@@ -72,9 +72,7 @@ class VexoSimulator : public QObject {
   QPointer<QTcpSocket> client_;
   QByteArray tcpBuffer_;
 
-  int ptyMaster_ = -1;
-  int ptySlave_ = -1;
-  QSocketNotifier* ptyNotifier_ = nullptr;
+  SimPty* pty_ = nullptr;
   QByteArray serialBuffer_;
   bool inFrame_ = false;
 };

@@ -1,5 +1,6 @@
 #include "comm/vexo/vexobasecommunication.h"
 
+#include "comm/commtext.h"
 #include "comm/port/linkport.h"
 #include "comm/trace/flog.h"
 #include "comm/vexo/vexoframe.h"
@@ -19,23 +20,6 @@ constexpr quint8 kRefusal = 0xFF;
 constexpr int kRefusalLength = 5;
 constexpr int kWrongPasswordReason = 3;
 constexpr int kLevel2PasswordReason = 4;
-
-int hexDigit(QChar c) {
-  const char16_t u = c.unicode();
-  if (u >= u'0' && u <= u'9') return u - u'0';
-  if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-  if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-  return 0;
-}
-
-QByteArray pairsAsBcd(const QString& text) {
-  QByteArray out;
-  for (qsizetype i = 0; i + 1 < text.size(); i += 2)
-    out.append(static_cast<char>(hexDigit(text[i]) | (hexDigit(text[i + 1]) << 4)));
-  return out;
-}
-
-QString sysText(const char* english) { return TranslateString(QString::fromUtf8(english)); }
 
 }  // namespace
 
@@ -361,11 +345,11 @@ void TVexoBaseCommunication::WriteToDataStream(quint8 value) {
 }
 
 void TVexoBaseCommunication::WriteStrAsBCDToDataStream(const QByteArray& aStr) {
-  fDataStream.append(pairsAsBcd(QString::fromLatin1(aStr)));
+  fDataStream.append(PackDigitPairs(QString::fromLatin1(aStr)));
 }
 
 void TVexoBaseCommunication::WriteHexAsByteToDataStream(const QString& aStr) {
-  fDataStream.append(pairsAsBcd(aStr));
+  fDataStream.append(PackDigitPairs(aStr));
 }
 
 void TVexoBaseCommunication::ReadBCDAsStrFromDataStream(QString& aStr) {

@@ -2,6 +2,7 @@
 // handlers the link acts on itself and the pending command.
 
 #include "comm/vexo/vexobasecommunication.h"
+#include "comm/commtext.h"
 #include "comm/vexo/vexolinkpanel.h"
 #include "comm/vexo/vexomainwindow.h"
 #include "foundation/common/textroutines.h"
@@ -43,7 +44,6 @@ constexpr CommandName kCommandNames[] = {
     {0xA1, "Device Diagnostics Report", false},
 };
 
-QString sysText(const char* english) { return TranslateString(QString::fromUtf8(english)); }
 
 void appendWord(QByteArray& out, quint16 value) {
   out.append(static_cast<char>(value >> 8));

@@ -2,6 +2,7 @@
 // new enough.
 
 #include "comm/vexo/vexobasecommunication.h"
+#include "comm/commtext.h"
 #include "comm/vexo/vexolinkpanel.h"
 #include "comm/vexo/vexomainwindow.h"
 #include "foundation/common/globals.h"
@@ -16,7 +17,6 @@ constexpr quint8 kModel250 = 'e';
 constexpr quint8 kModel500 = 'f';
 constexpr quint8 kModel1000 = 'g';
 
-QString sysText(const char* english) { return TranslateString(QString::fromUtf8(english)); }
 
 // Replaces each "%s" of the text by the next argument.
 QString formatS(QString text, const QStringList& args) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDate>
+
 #include "documents/xml/xmlelement.h"
 
 // The ".HST" event history of a conventional panel: the records read from the panel,
@@ -9,7 +11,7 @@ namespace historydoc {
 class TXMLEventHistoryType : public XmlElement {
  public:
   using XmlElement::XmlElement;
-  QUENBY_XML_ATTR(Date, Ansi, Text)      // month/day/year in the user's date separator
+  QUENBY_XML_ATTR(Date, Ansi, Text)      // "mm/dd/yyyy"; empty when the panel sent no real date
   QUENBY_XML_ATTR(Time, Ansi, Text)      // hh:mm
   QUENBY_XML_ATTR(State, Ansi, Text)     // "Activation" or "Restoration"
   QUENBY_XML_ATTR(Code, Ansi, Text)      // event name; left out for an unknown event kind
@@ -26,6 +28,13 @@ class TXMLEventHistoriesType : public XmlElement {
 
 // Opens a history; a missing history is written from its template by the owner first.
 TXMLEventHistoriesType LoadEventHistories(const QString& fileName);
+
+// A record's date as it is written: "mm/dd/yyyy" with "/" whatever the locale; empty for a
+// day that does not exist.
+QString HistoryDateText(int month, int day, int year);
+// Reads a record's date written "mm/dd/yyyy" with "/" or, as older files have it, with ".";
+// an invalid QDate for anything else.
+QDate ParseHistoryDate(const QString& text);
 
 // The text of an empty history.
 QString NewEventHistoriesDocument();

@@ -1,0 +1,237 @@
+#include "comm/conventional/communication.h"
+#include "comm/commtext.h"
+
+#include <QThread>
+
+#include "comm/conventional/convframe.h"
+#include "comm/port/comportpaths.h"
+#include "comm/port/linkport.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/conv/propcomport.h"
+
+namespace {
+
+constexpr quint8 kRefusal = 0xFF;
+
+}  // namespace
+
+TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPauseMs)
+    : QObject(parent),
+      SetUpPauseMs(setUpPauseMs),
+      fApdComPort(dialPort),
+      fComSettings(std::make_unique<TPropComPort>()) {
+  fReplyTimer.setSingleShot(true);
+  fReplyTimer.setInterval(kDefaultReplyTimeOutMs);
+  connect(&fReplyTimer, &QTimer::timeout, this, &TCommunication::ReplyTimedOut);
+  if (fApdComPort)
+    receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
+                                  [this](const QByteArray& batch) { CollectBytes(batch); });
+  InitializeCom();
+}
+
+TCommunication::~TCommunication() { QObject::disconnect(receivedConnection_); }
+
+void TCommunication::SetCommand(quint8 value) {
+  fExtCommand = value;
+  fNumTry = 1;
+}
+
+ConvLinkPanel::Family TCommunication::family() const {
+  return Panel ? Panel->PanelFamily() : ConvLinkPanel::Family::Other;
+}
+
+// ---- Port set-up ----
+
+bool TCommunication::DirectMode() const { return fComSettings->UseComPort() == TNoYes::Yes; }
+
+void TCommunication::InitializeCom() {
+  if (DirectMode()) {
+    fConnected = true;
+    InitializeApdComPort(kDirectBaudRate);
+  } else {
+    fConnected = false;
+    InitializeApdComPort(kModemBaudRate);
+  }
+  fCollected.clear();
+  fInFrame = false;
+  if (SetUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(SetUpPauseMs));
+}
+
+void TCommunication::InitializeApdComPort(int speed) {
+  if (!fApdComPort) return;
+  LinkPortSettings settings = fApdComPort->settings();
+  settings.device = ComPortDevicePath(static_cast<int>(fComSettings->ComPort()) + 1);
+  settings.baudRate = speed;
+  fApdComPort->setSettings(settings);
+  // The dial port is opened here on a direct cable; a modem line opens it when it dials.
+  if (fConnected) {
+    fApdComPort->close();
+    fApdComPort->open();
+  }
+}
+
+// ---- Requests ----
+
+void TCommunication::SendRequest(quint8 replySelector, quint8 commandByte,
+                                 const QByteArray& payload) {
+  fDataStream.clear();
+  fDataStreamPos = 0;
+  fCommand = replySelector;
+  WriteToDataStream(static_cast<quint8>(payload.size() + 4));
+  WriteToDataStream(commandByte);
+  fDataStream.append(payload);
+  fNumTry = 1;
+  FrameDataStream();
+  SendCommandPacket();
+}
+
+void TCommunication::FrameDataStream() {
+  fRequestStream = fDataStream;
+  fCommandPacket = FrameConvDataStream(fDataStream);
+}
+
+void TCommunication::SendCommandPacket() {
+  fInFlight = true;
+  fReplyTimer.start();
+  if (fApdComPort) fApdComPort->write(fCommandPacket);
+  if (OnPacket) OnPacket(this, fCommandPacket, false);
+}
+
+// ---- Received data ----
+
+void TCommunication::CollectBytes(const QByteArray& batch) {
+  for (const char c : batch) {
+    const bool flag = static_cast<quint8>(c) == kConvFlag;
+    if (!fInFrame) {
+      if (flag) {
+        fCollected = QByteArray(1, c);
+        fInFrame = true;
+      }
+      continue;
+    }
+    fCollected.append(c);
+    if (!flag) continue;
+    if (fCollected.size() == 2) {
+      // Two flags in a row close nothing: the second opens the frame that follows.
+      fCollected.chop(1);
+      continue;
+    }
+    fInFrame = false;
+    // Handled from the event loop, never inside the port's read notification.
+    QMetaObject::invokeMethod(
+        this, [this, frame = fCollected] { PacketHandler(frame); }, Qt::QueuedConnection);
+    fCollected.clear();
+  }
+}
+
+void TCommunication::PacketHandler(const QByteArray& frame) {
+  if (!fConnected) return;
+  try {
+    if (OnPacket) OnPacket(this, frame, true);
+    fReceivePacket = frame;
+    // A reply after its request ended (given up or timed out) belongs to nothing.
+    if (!fInFlight) return;
+    switch (ParseConvFrame(frame, fDataStream)) {
+      case ConvFrameResult::Ok:
+        fNumTry = 1;
+        fInFlight = false;
+        fReplyTimer.stop();
+        fDataStreamPos = (DataByte(0) == 5 && DataByte(1) == kRefusal) ? 3 : 2;
+        DispatchReply();
+        return;
+      case ConvFrameResult::SizeError:
+        ReportError(4, sysText("Packet Size Error"), false);
+        break;
+      case ConvFrameResult::CrcError:
+        ReportError(3, sysText("Packet CRC Error"), false);
+        break;
+      case ConvFrameResult::ResendAsked:
+        break;
+    }
+    if (fNumTry < kMaxSends && fConnected) {
+      ReportInfo(sysText("Retransmitting . . ."));
+      ++fNumTry;
+      SendCommandPacket();
+      return;
+    }
+    GiveUp();
+  } catch (...) {
+    qWarning("Conventional link: a failure while handling a received frame was ignored");
+  }
+}
+
+void TCommunication::GiveUp() {
+  fInFlight = false;
+  fReplyTimer.stop();
+  fNumTry = 1;
+  ReportError(2, sysText("Transmission Failed"), false);
+  if (Panel) Panel->EnableUpdate(true);
+}
+
+void TCommunication::ReplyTimedOut() {
+  if (fInFlight) GiveUp();
+}
+
+void TCommunication::DispatchReply() {
+  switch (fCommand) {
+    case ConvStep::PanelCheck:
+      PanelCheckReply();
+      return;
+    case ConvStep::StatusRequest:
+      StatusReply();
+      return;
+    case ConvStep::EventHistory:
+      EventHistoryReply();
+      return;
+    case ConvStep::PanelWrite:
+      PanelWriteReply();
+      return;
+    case ConvStep::PanelRead:
+      PanelReadReply();
+      return;
+    case ConvStep::Terminate:
+      TerminateReply();
+      return;
+    case ConvStep::InitiateSession:
+      SessionReply();
+      return;
+    default:
+      // The dialer and access-code steps belong to the memory map; any other reply, the walk
+      // test's included, is accepted and nothing follows.
+      if (MemoryMap) MemoryMap->HandleReply(*this, fCommand);
+  }
+}
+
+// ---- Data stream access ----
+
+quint8 TCommunication::ReadFromDataStream() {
+  const quint8 value = DataByte(fDataStreamPos);
+  ++fDataStreamPos;
+  return value;
+}
+
+quint8 TCommunication::DataByte(qsizetype index) const {
+  return index >= 0 && index < fDataStream.size() ? static_cast<quint8>(fDataStream[index]) : 0;
+}
+
+// ---- Reports ----
+
+void TCommunication::ReportInfo(const QString& text) {
+  if (OnInfo) OnInfo(this, text);
+}
+
+void TCommunication::ReportError(int ErrNum, const QString& ErrMsg, bool PopUp) {
+  if (OnError) OnError(this, ErrNum, ErrMsg, PopUp);
+}
+
+void TCommunication::RaiseUpdate() {
+  if (OnUpdate) OnUpdate(this);
+}
+
+void TCommunication::RaiseUpLoad() {
+  if (OnUpLoad) OnUpLoad(this);
+}
+
+void TCommunication::RaiseDownLoad() {
+  if (OnDownLoad) OnDownLoad(this);
+}

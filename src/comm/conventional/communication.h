@@ -1,0 +1,239 @@
+#pragma once
+
+// TCommunication: the one link to a conventional (Brell or Korr) panel. Each request is
+// built as a data stream, framed with its checksum, sent on the dial port and sent again up to
+// twice more when its reply comes back damaged; a good reply goes to the handler that the
+// reply selector of the request in flight names. Operations chain their requests through
+// those handlers. Everything the link learns or fails at is reported through its events.
+//
+// One request is in flight at a time, and it ends: with a good reply, with "Transmission
+// Failed" after the third damaged reply, or with the same error when no reply comes within the
+// reply time-out. Everything runs on the thread that owns the link.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "comm/conventional/convlinkpanel.h"
+#include "comm/linkevents.h"
+
+class ILinkPort;
+class TPropComPort;
+
+inline constexpr int WM_CONV_AUTOANSWER = 1025;
+inline constexpr int WM_CONV_HANGUP = 1026;
+
+// Command bytes of the conventional panel.
+namespace ConvCmd {
+inline constexpr quint8 StatusRequest = 0x81;
+inline constexpr quint8 EventHistory = 0x82;
+inline constexpr quint8 WriteMemory = 0x83;
+inline constexpr quint8 ReadMemory = 0x84;
+inline constexpr quint8 TerminateCommunications = 0x85;
+inline constexpr quint8 InitiateSession = 0x86;
+inline constexpr quint8 WalkTest = 0x90;
+}  // namespace ConvCmd
+
+// Reply selectors (`fCommand`) whose handlers the link holds, and the operation codes
+// (`Command`) the main window starts.
+namespace ConvStep {
+inline constexpr quint8 PanelCheck = 1;
+inline constexpr quint8 AccessCodeWrite = 4;
+inline constexpr quint8 StatusRequest = 129;
+inline constexpr quint8 EventHistory = 130;
+inline constexpr quint8 PanelWrite = 131;
+inline constexpr quint8 PanelRead = 132;
+inline constexpr quint8 Terminate = 133;
+inline constexpr quint8 InitiateSession = 134;
+inline constexpr quint8 WalkTest = 144;
+}  // namespace ConvStep
+
+namespace ConvOperation {
+inline constexpr quint8 WritePanelAndDialer = 2;
+inline constexpr quint8 ReadPanelAndDialer = 3;
+inline constexpr quint8 ChangePasscode = 4;
+inline constexpr quint8 WriteDialer = 5;
+inline constexpr quint8 ReadDialer = 65;
+inline constexpr quint8 ReadStatus = 129;
+inline constexpr quint8 ReadHistory = 130;
+inline constexpr quint8 WritePanelBlock = 131;
+inline constexpr quint8 ReadPanelBlock = 132;
+inline constexpr quint8 WalkTest = 144;
+}  // namespace ConvOperation
+
+// The model code a connected panel must report for a project panel of `type` (0 for a type
+// that no conventional panel has), and the name of a code as the log and the mismatch message
+// give it; the project's model picks the family name of codes 4, 6 and 11.
+quint8 ExpectedPanelModelCode(TPanelType type);
+QString PanelModelCodeName(quint8 code, TPanelType projectType);
+
+// The event name of a history record's code (1 to 30) for a Brell or a Korr document; empty
+// for any other code.
+QString ConvHistoryEventText(ConvLinkPanel::Family family, int code);
+
+using TOnPacket = std::function<void(QObject* Sender, const QByteArray& Packet, bool InComing)>;
+using TOnUpdateStatus = std::function<void(QObject* Sender, ConvLinkStatus* Status)>;
+
+class TCommunication : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kDirectBaudRate = 9600;
+  static constexpr int kModemBaudRate = 2400;
+  static constexpr int kDefaultReplyTimeOutMs = 15000;
+  static constexpr int kDefaultSetUpPauseMs = 500;
+  static constexpr int kMaxSends = 3;
+
+  // The dial port is not owned. The port is set up at once (see InitializeCom), ending with
+  // a pause of `setUpPauseMs`.
+  explicit TCommunication(ILinkPort* dialPort, QObject* parent = nullptr,
+                          int setUpPauseMs = kDefaultSetUpPauseMs);
+  ~TCommunication() override;
+
+  // ---- Properties ----
+  quint8 Command() const { return fExtCommand; }
+  // Stores the operation code and starts the send count afresh.
+  void SetCommand(quint8 value);
+  bool Connected() const { return fConnected; }
+  // The panel document served, the status model and the memory-map coders (none owned).
+  ConvLinkPanel* Panel = nullptr;
+  ConvLinkStatus* Status = nullptr;
+  ConvMemoryMap* MemoryMap = nullptr;
+
+  TOnPacket OnPacket;
+  TOnInfo OnInfo;
+  TOnError OnError;
+  TLinkNotifyEvent OnUpdate;
+  TLinkNotifyEvent OnUpLoad;
+  TLinkNotifyEvent OnDownLoad;
+  TOnUpdateStatus OnUpdateStatus;
+
+  // ---- Pauses (tests shorten them) ----
+  void SetReplyTimeOut(int ms) { fReplyTimer.setInterval(ms); }
+  int ReplyTimeOut() const { return fReplyTimer.interval(); }
+  bool ReplyTimerActive() const { return fReplyTimer.isActive(); }
+  // The blocking pause at the end of every port set-up.
+  int SetUpPauseMs;
+
+  // ---- State ----
+  quint8 CommandInFlight() const { return fCommand; }
+  bool RequestInFlight() const { return fInFlight; }
+  int NumTry() const { return fNumTry; }
+  bool OldAccessCode() const { return fOldAccessCode; }
+  void SetOldAccessCode(bool value) { fOldAccessCode = value; }
+  int HistoryID() const { return fHistoryID; }
+  int fAccountNum = 0;
+  int fZoneNum = 0;
+  int fLCDNum = 0;
+  const QByteArray& DataStream() const { return fDataStream; }
+  const QByteArray& CommandPacket() const { return fCommandPacket; }
+  const QByteArray& ReceivePacket() const { return fReceivePacket; }
+  ILinkPort* Port() const { return fApdComPort; }
+
+  // ---- Port set-up ----
+  // Reads the mode and port number from the port settings, sets the dial port up (9600 baud
+  // on a direct cable, 2400 over a modem; 8 data bits, no parity, one stop bit), opens it on a
+  // direct cable, and pauses.
+  void InitializeCom();
+  void InitializeApdComPort(int speed);
+  // True on a direct cable ("UseComport" anything but "No").
+  bool DirectMode() const;
+
+  // ---- Requests ----
+  // The steps every request builder shares: the reply selector, a fresh data stream of len,
+  // the command byte and the payload, the frame, the send.
+  void SendRequest(quint8 replySelector, quint8 commandByte, const QByteArray& payload);
+  // Frames the data stream into the command packet.
+  void FrameDataStream();
+  // Sends the command packet as it is.
+  void SendCommandPacket();
+
+  // ---- Received data ----
+  // The dial port's received bytes: collected into frames between two flags, each frame
+  // handed to PacketHandler from the event loop.
+  void CollectBytes(const QByteArray& batch);
+  void PacketHandler(const QByteArray& frame);
+
+  // ---- Data stream access ----
+  // Reads at the stream position (0 past the end); writes append.
+  quint8 ReadFromDataStream();
+  void WriteToDataStream(quint8 value) { fDataStream.append(static_cast<char>(value)); }
+  void SeekDataStream(qsizetype position) { fDataStreamPos = position; }
+  quint8 DataByte(qsizetype index) const;
+
+  // ---- Reports ----
+  void ReportInfo(const QString& text);
+  void ReportError(int ErrNum, const QString& ErrMsg, bool PopUp);
+  void RaiseUpdate();
+  void RaiseUpLoad();
+  void RaiseDownLoad();
+
+  // ---- Session ----
+  // Starts the stored operation: on a line that is up, the session with the old passcode
+  // first. Dialling a modem line is not done here.
+  void Dial();
+  void InitiateSession();
+  void CheckPanelType();
+  void WalkTestReport(quint16 EventID);
+  // Nothing at all is done while the link is not connected.
+  void TerminateCommunications();
+  // Runs the stored operation once the panel check has passed.
+  void OperationStart();
+  void PanelUpLoad(quint16 Addr, quint8 DataSize);
+  // The panel block write: Write Memory of the block at address 0 of the panel's memory.
+  void PanelBlockDownLoad(const QByteArray& block);
+  // Ends a telephone call; on a direct cable the link stays connected.
+  void HangUp();
+  // Releases the dial port for another user of the serial port.
+  void ClosePort();
+
+  // ---- Status and history ----
+  void StatusRequest();
+  void EventHistory(quint8 Offset);
+
+  // The bytes of the passcode as Initiate Session carries them: the text padded with "0" to
+  // 8 characters, each pair one byte with the pair's first digit in the low nibble.
+  static QByteArray PackPasscode(const QString& passcode);
+  // The length of a family's panel block (35 Brell, 47 Korr, 0 otherwise).
+  static int PanelBlockLength(ConvLinkPanel::Family family);
+
+ private:
+  void DispatchReply();
+  void GiveUp();
+  void ReplyTimedOut();
+  ConvLinkPanel::Family family() const;
+
+  void SessionReply();
+  void PanelCheckReply();
+  void PanelWriteReply();
+  void PanelReadReply();
+  void TerminateReply();
+  void StatusReply();
+  void EventHistoryReply();
+  // Decodes the status block into the status model and the panel's property object.
+  void StatusDecode();
+
+  ILinkPort* fApdComPort = nullptr;
+  std::unique_ptr<TPropComPort> fComSettings;
+  QMetaObject::Connection receivedConnection_;
+  bool fConnected = false;
+  quint8 fCommand = 0;
+  quint8 fExtCommand = 0;
+  int fNumTry = 1;
+  bool fInFlight = false;
+  QByteArray fDataStream;
+  qsizetype fDataStreamPos = 0;
+  QByteArray fRequestStream;  // the unframed request of the command packet
+  QByteArray fCommandPacket;
+  QByteArray fReceivePacket;
+  int fHistoryID = 0;
+  int fWalkTestID = 0;
+  bool fOldAccessCode = false;
+  QTimer fReplyTimer;
+  // The frame being collected from the dial port.
+  QByteArray fCollected;
+  bool fInFrame = false;
+};

@@ -1,0 +1,369 @@
+// The session of the conventional link: the passcode, the panel check, the operations by
+// their codes, the panel block write and read, the walk test and the end of the session.
+#include "comm/commtext.h"
+#include "comm/conventional/communication.h"
+#include "comm/port/linkport.h"
+#include "comm/vexo/vexomainwindow.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/conv/propstatus.h"
+
+namespace {
+
+constexpr quint8 kAccepted = 0;
+constexpr quint8 kRefusal = 0xFF;
+constexpr quint8 kWrongPasscode = 3;
+constexpr quint8 kSessionOpened = 1;
+constexpr quint8 kWaitingForCallBack = 2;
+constexpr quint8 kNoModel = 0xFF;
+constexpr int kPasscodeLength = 8;
+constexpr int kBrellBlockLength = 35;
+constexpr int kKorrBlockLength = 47;
+
+// The family format of codes 4, 6 and 11 by the project's model; empty for a Brell model.
+QString familyFormat(TPanelType type) {
+  switch (type) {
+    case TPanelType::Tarn3:
+    case TPanelType::Tarn5:
+    case TPanelType::Tarn10:
+      return QStringLiteral("Tarn%d Panel");
+    case TPanelType::Korr302:
+    case TPanelType::Korr502:
+    case TPanelType::Korr1004:
+      return QStringLiteral("Korr%d Panel");
+    case TPanelType::Sundle302:
+    case TPanelType::Sundle502:
+    case TPanelType::Sundle1004:
+      return QStringLiteral("Sundle%d Panel");
+    default:
+      return {};
+  }
+}
+
+QString formatName(const QString& format, int number) {
+  return format.isEmpty() ? QString() : TranslateString(format).replace(QStringLiteral("%d"), QString::number(number));
+}
+
+}  // namespace
+
+quint8 ExpectedPanelModelCode(TPanelType type) {
+  switch (type) {
+    case TPanelType::Brell302:
+      return 3;
+    case TPanelType::Brell502:
+      return 5;
+    case TPanelType::Brell1004:
+      return 10;
+    case TPanelType::Tarn3:
+    case TPanelType::Korr302:
+    case TPanelType::Sundle302:
+      return 4;
+    case TPanelType::Tarn5:
+    case TPanelType::Korr502:
+    case TPanelType::Sundle502:
+      return 6;
+    case TPanelType::Tarn10:
+    case TPanelType::Korr1004:
+    case TPanelType::Sundle1004:
+      return 11;
+    default:
+      return 0;
+  }
+}
+
+QString PanelModelCodeName(quint8 code, TPanelType projectType) {
+  const QString brell = QStringLiteral("Brell%d Panel");
+  switch (code) {
+    case 3:
+      return formatName(brell, 302);
+    case 5:
+      return formatName(brell, 502);
+    case 10:
+      return formatName(brell, 1004);
+    case 4:
+      return formatName(familyFormat(projectType), 302);
+    case 6:
+      return formatName(familyFormat(projectType), 502);
+    case 11:
+      return formatName(familyFormat(projectType), 1004);
+    default:
+      return sysText("Invalid Panel");
+  }
+}
+
+QByteArray TCommunication::PackPasscode(const QString& passcode) {
+  QString text = passcode;
+  if (text.size() < kPasscodeLength) text = text.leftJustified(kPasscodeLength, u'0');
+  return PackDigitPairs(text);
+}
+
+int TCommunication::PanelBlockLength(ConvLinkPanel::Family family) {
+  switch (family) {
+    case ConvLinkPanel::Family::Brell:
+      return kBrellBlockLength;
+    case ConvLinkPanel::Family::Korr:
+      return kKorrBlockLength;
+    default:
+      return 0;
+  }
+}
+
+// ---- Requests of the session ----
+
+void TCommunication::Dial() {
+  // Dialling over a modem line belongs to the modem operations; on a line that is up the
+  // session starts at once, with the passcode last known to be in the panel first.
+  if (!fConnected && !DirectMode()) return;
+  fOldAccessCode = true;
+  InitiateSession();
+}
+
+void TCommunication::InitiateSession() {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Initiating Session"));
+  QString passcode;
+  if (TPropPanel* panel = Panel ? Panel->PropPanel() : nullptr)
+    passcode = panel->GetPropValue(fOldAccessCode ? QStringLiteral("Old_Passcode")
+                                                  : QStringLiteral("Passcode"));
+  SendRequest(ConvStep::InitiateSession, ConvCmd::InitiateSession, PackPasscode(passcode));
+}
+
+void TCommunication::CheckPanelType() {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Check Panel Type"));
+  SendRequest(ConvStep::PanelCheck, ConvCmd::StatusRequest, {});
+}
+
+void TCommunication::WalkTestReport(quint16 EventID) {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Walk Test"));
+  QByteArray payload;
+  payload.append(static_cast<char>(EventID >> 8));
+  payload.append(static_cast<char>(EventID & 0xFF));
+  payload.append(char(1));
+  SendRequest(ConvStep::WalkTest, ConvCmd::WalkTest, payload);
+}
+
+void TCommunication::TerminateCommunications() {
+  if (!fConnected) return;
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Terminating Communication"));
+  SendRequest(ConvStep::Terminate, ConvCmd::TerminateCommunications, {});
+}
+
+void TCommunication::PanelUpLoad(quint16 Addr, quint8 DataSize) {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Read From Panel"));
+  QByteArray payload;
+  payload.append(char(0));
+  payload.append(static_cast<char>(DataSize));
+  payload.append(static_cast<char>(Addr & 0xFF));
+  payload.append(static_cast<char>(Addr >> 8));
+  SendRequest(ConvStep::PanelRead, ConvCmd::ReadMemory, payload);
+}
+
+void TCommunication::PanelBlockDownLoad(const QByteArray& block) {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Write To Panel"));
+  QByteArray payload(3, '\0');  // the panel's memory, address 0 (low byte first)
+  payload.append(block);
+  SendRequest(ConvStep::PanelWrite, ConvCmd::WriteMemory, payload);
+  ReportInfo(sysText("This operation may take a minute.  Please wait!"));
+}
+
+void TCommunication::HangUp() {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Hang Up"));
+  fConnected = DirectMode();
+}
+
+void TCommunication::ClosePort() {
+  fConnected = false;
+  fInFlight = false;
+  fReplyTimer.stop();
+  if (fApdComPort) fApdComPort->close();
+}
+
+// ---- The operation ----
+
+void TCommunication::OperationStart() {
+  const ConvLinkPanel::Family fam = family();
+  const bool conventional = fam != ConvLinkPanel::Family::Other;
+  switch (fExtCommand) {
+    case ConvOperation::WritePanelAndDialer:
+    case ConvOperation::WritePanelBlock:
+      if (conventional && MemoryMap) PanelBlockDownLoad(MemoryMap->PanelBlock(*Panel));
+      return;
+    case ConvOperation::ReadPanelAndDialer:
+    case ConvOperation::ReadPanelBlock:
+      if (conventional) PanelUpLoad(0, static_cast<quint8>(PanelBlockLength(fam)));
+      return;
+    case ConvOperation::ChangePasscode:
+      if (MemoryMap) MemoryMap->ChangeAccessCode(*this);
+      return;
+    case ConvOperation::WriteDialer:
+      ReportInfo(QStringLiteral(" "));
+      ReportInfo(sysText("DIALER Download"));
+      if (!conventional) return;
+      fAccountNum = 1;
+      if (MemoryMap) MemoryMap->StartDialerWrite(*this);
+      return;
+    case ConvOperation::ReadDialer:
+      ReportInfo(QStringLiteral(" "));
+      ReportInfo(sysText("DIALER UpLoad"));
+      if (!conventional) return;
+      fAccountNum = 1;
+      if (MemoryMap) MemoryMap->StartDialerRead(*this);
+      return;
+    case ConvOperation::ReadStatus:
+      StatusRequest();
+      return;
+    case ConvOperation::ReadHistory:
+      if (!conventional) return;
+      fHistoryID = 1;
+      EventHistory(0);
+      return;
+    case ConvOperation::WalkTest:
+      fWalkTestID = 1;
+      WalkTestReport(static_cast<quint16>(fWalkTestID));
+      return;
+    default:
+      return;  // the session and the panel check only
+  }
+}
+
+// ---- Reply handlers ----
+
+void TCommunication::SessionReply() {
+  const quint8 acceptance = DataByte(1);
+  const quint8 result = DataByte(2);
+  TPropPanel* panel = Panel ? Panel->PropPanel() : nullptr;
+  if (acceptance == kAccepted) {
+    // The passcode accepted is the one the panel now holds.
+    if (!fOldAccessCode && panel)
+      panel->SetPropValue(QStringLiteral("Old_Passcode"),
+                          panel->GetPropValue(QStringLiteral("Passcode")));
+    if (result == kSessionOpened) {
+      ReportInfo(sysText("Session initiated"));
+      CheckPanelType();
+    } else if (result == kWaitingForCallBack) {
+      ReportInfo(sysText("Waiting for callback"));
+      fNumTry = 1;
+      PostMainWindowMessage(WM_CONV_AUTOANSWER);
+    }
+    return;
+  }
+  if (acceptance == kRefusal && result == kWrongPasscode) {
+    if (fOldAccessCode) {
+      fOldAccessCode = false;
+      InitiateSession();
+    } else {
+      ReportError(6, sysText("Passcode Incorrect"), true);
+    }
+  }
+}
+
+void TCommunication::PanelCheckReply() {
+  StatusDecode();
+  if (OnUpdateStatus) OnUpdateStatus(this, Status);
+  const quint8 code = DataByte(1);
+  if (code == kNoModel || !Panel) return;
+  const TPanelType projectType = Panel->Panel_Type();
+  const quint8 expected = ExpectedPanelModelCode(projectType);
+  if (code != expected) {
+    const QString crlf = QStringLiteral("\r\n");
+    ReportError(5,
+                sysText("Panel Mismatched") + crlf + sysText("Project Panel is a ") +
+                    PanelModelCodeName(expected, projectType) + crlf +
+                    sysText("Connected Panel is a ") + PanelModelCodeName(code, projectType),
+                true);
+    TerminateCommunications();
+    return;
+  }
+  ReportInfo(PanelModelCodeName(code, projectType));
+  if (family() == ConvLinkPanel::Family::Brell) {
+    // The first byte of the dialer version tells which dialer is fitted.
+    const quint8 dialer = DataByte(6);
+    const QString model =
+        Panel->PropPanel() ? Panel->PropPanel()->GetPropValue(QStringLiteral("Dialer_Model")) : QString();
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    if (model == QLatin1String("KorrDACT") && dialer < 2)
+      text = sysText("Dialer Mismatchted") + crlf + sysText("Project dialer is a Ostrel-DACT") +
+             crlf + sysText("Panel dialer is a BrellDACT");
+    else if (model == QLatin1String("BrellDACT") && dialer > 1)
+      text = sysText("Dialer Mismatchted") + crlf + sysText("Project dialer is a BrellDACT") +
+             crlf + sysText("Panel dialer is a Ostrel-DACT");
+    if (!text.isEmpty()) {
+      ReportError(10000, text, true);
+      TerminateCommunications();
+      return;
+    }
+  }
+  // The programming flags: the jumper in the low nibble, unattended download in the high.
+  const quint8 flags = DataByte(9);
+  const bool jumperIn = (flags & 0x0F) != 0;
+  const bool unattended = (flags & 0xF0) != 0;
+  if (unattended || jumperIn) {
+    OperationStart();
+    return;
+  }
+  ReportError(0,
+              sysText("Please put in the program jumper or ") + QStringLiteral("\r\n") +
+                  sysText("enable the unattended download mode"),
+              true);
+}
+
+void TCommunication::PanelWriteReply() {
+  // The echo is compared with the request as built, before escaping: a block byte of 0x7D or
+  // 0x7E must not read as a difference.
+  const int len = DataByte(0);
+  constexpr int kFirstDataByte = 5;
+  for (int i = 0; i < len - 5; ++i) {
+    const qsizetype sent = kFirstDataByte + i;
+    const quint8 expected =
+        sent < fRequestStream.size() ? static_cast<quint8>(fRequestStream[sent]) : 0;
+    if (DataByte(1 + i) != expected) {
+      ReportError(9, sysText("Panel Write Error"), false);
+      return;
+    }
+  }
+  const ConvLinkPanel::Family fam = family();
+  if (fam != ConvLinkPanel::Family::Other) {
+    const int modules = 1 + std::max(0, len - 5);
+    if (MemoryMap) MemoryMap->DecodeModuleBytes(*Panel, DataByte(modules), DataByte(modules + 1));
+    ReportInfo(sysText("Panel Write Successful"));
+  }
+  if (fExtCommand == ConvOperation::WritePanelAndDialer) {
+    fAccountNum = 1;
+    if (MemoryMap) MemoryMap->StartDialerWrite(*this);
+  } else if (fExtCommand == ConvOperation::WritePanelBlock) {
+    RaiseDownLoad();
+  }
+}
+
+void TCommunication::PanelReadReply() {
+  const int len = DataByte(0);
+  if (len == 5 && DataByte(1) == kRefusal) {
+    ReportError(10, sysText("Error Reading Panel"), false);
+    return;
+  }
+  const ConvLinkPanel::Family fam = family();
+  if (fam != ConvLinkPanel::Family::Other && MemoryMap) {
+    const int count = PanelBlockLength(fam);
+    MemoryMap->DecodePanelBlock(*Panel, fDataStream.mid(1, count));
+    MemoryMap->DecodeModuleBytes(*Panel, DataByte(1 + count), DataByte(2 + count));
+    if (fam == ConvLinkPanel::Family::Brell) ReportInfo(sysText("Panel Read Successful"));
+    if (fExtCommand == ConvOperation::ReadPanelBlock) RaiseUpdate();
+  }
+  if (fExtCommand == ConvOperation::ReadPanelAndDialer && MemoryMap) {
+    fAccountNum = 1;
+    MemoryMap->StartDialerRead(*this);
+  }
+}
+
+void TCommunication::TerminateReply() {
+  if (DataByte(1) != 0) return;
+  fConnected = DirectMode();
+  PostMainWindowMessage(WM_CONV_HANGUP);
+}

@@ -1,0 +1,225 @@
+// The status and event-history reads of the conventional link.
+#include <array>
+#include "comm/commtext.h"
+#include <memory>
+
+#include "comm/conventional/communication.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/conv/propstatus.h"
+#include "model/properties/history/prophistory.h"
+
+namespace {
+
+constexpr quint8 kRefusal = 0xFF;
+constexpr int kStatusIDCBytes = 15;
+constexpr int kStatusNACs = 4;
+constexpr int kMaxStatusIDCs = 10;
+constexpr int kHistoryRecordSize = 8;
+constexpr int kFirstHistoryYear = 2001;
+
+// The flags of one status byte, bit 0 first; an empty name is a bit that is not decoded.
+using StatusBits = std::array<const char*, 8>;
+constexpr StatusBits kIDCBits = {"Alarm", "Supervisory", "Monitor", "WaterFlow",
+                                 "Trouble", "Disabled", "Service_Detector", ""};
+constexpr StatusBits kNACBits = {"Trouble", "Shorted", "Over_Current", "Disabled", "", "", "", ""};
+constexpr StatusBits kSystemABits = {"Annunciator_Supervision_Trouble",
+                                     "Annunciator_Communication_Trouble",
+                                     "Battery_Bad",
+                                     "Battery_Missing",
+                                     "AC_Failure",
+                                     "Charger_Trouble",
+                                     "Ground_Fault",
+                                     "XFRMR2_Trouble"};
+constexpr StatusBits kSystemBBits = {"Aux_Power_Trouble", "Internal_Comm_Failure",
+                                     "Annunciator_Disabled", "", "", "", "", ""};
+constexpr StatusBits kSystemCBits = {"Remote_Disconnect", "",       "Lamp_Test",
+                                     "Panel_Silenced",    "Signal_Silenced", "Reset",
+                                     "Drill",             "Walk_Test"};
+
+void writeFlags(TPropBase* part, const StatusBits& bits, quint8 byte) {
+  if (!part) return;
+  for (int bit = 0; bit < 8; ++bit) {
+    if (*bits[bit] == '\0') continue;
+    part->SetPropValue(QString::fromLatin1(bits[bit]),
+                       (byte >> bit) & 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
+  }
+}
+
+// The event names of history codes 1 to 30 by family.
+constexpr const char* kBrellEvents[30] = {
+    "Internal Comm Trouble", "CMS Test Abnormal",    "Annunciator Trouble",
+    "Battery Bad",           "Battery Missing",      "AC Failure",
+    "Charger Trouble",       "Ground Fault",         "XFMR 2 Trouble",
+    "Aux Power Trouble",     "Walk Test",            "Drill",
+    "Reset Mode",            "Signal Silenced",      "Trouble Silenced",
+    "Phone Line 1 Trouble",  "Phone Line 2 Trouble", "Program Mode",
+    "Dialer Delivery Failure", "Dialer Disabled",    "CMS Test Normal",
+    "Alarm",                 "WaterFlow",            "Trouble",
+    "Supervisory",           "Monitor",              "Trouble (NAC)",
+    "Peripheral Disabled",   "Zone Disabled",        "NAC Disabled"};
+// Where a Korr document names a code otherwise (code, name).
+constexpr std::pair<int, const char*> kKorrEvents[] = {
+    {12, "Alarm ON / Drill"}, {22, "RRM Disable"},  {23, "Alarm"},        {24, "WaterFlow"},
+    {25, "Trouble"},          {26, "Supervisory"},  {27, "Monitor"},      {28, "Zone Disable"},
+    {29, "NAC Trouble"},      {30, "NAC Disabled"}};
+
+QString accountText(int nibble) {
+  switch (nibble) {
+    case 1:
+      return QStringLiteral("Account 1");
+    case 2:
+      return QStringLiteral("Account 2");
+    case 3:
+      return QStringLiteral("Both");
+    default:
+      return QStringLiteral("None");
+  }
+}
+
+QString versionText(const quint8 (&bytes)[3]) {
+  return QStringLiteral("%1.%2.%3")
+      .arg(bytes[0], 2, 16, QLatin1Char('0'))
+      .arg(bytes[1], 2, 16, QLatin1Char('0'))
+      .arg(bytes[2], 2, 16, QLatin1Char('0'))
+      .toUpper();
+}
+
+}  // namespace
+
+QString ConvHistoryEventText(ConvLinkPanel::Family family, int code) {
+  if (code < 1 || code > 30 || family == ConvLinkPanel::Family::Other) return {};
+  if (family == ConvLinkPanel::Family::Korr) {
+    for (const auto& [korrCode, name] : kKorrEvents)
+      if (korrCode == code) return QString::fromLatin1(name);
+  }
+  return QString::fromLatin1(kBrellEvents[code - 1]);
+}
+
+// ---- Requests ----
+
+void TCommunication::StatusRequest() {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Status Request"));
+  SendRequest(ConvStep::StatusRequest, ConvCmd::StatusRequest, {});
+}
+
+void TCommunication::EventHistory(quint8 Offset) {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Event History"));
+  QByteArray payload;
+  payload.append(char(0));
+  payload.append(static_cast<char>(Offset));
+  SendRequest(ConvStep::EventHistory, ConvCmd::EventHistory, payload);
+}
+
+// ---- Status ----
+
+void TCommunication::StatusDecode() {
+  if (Panel) Panel->NewStatus(VexoFiles().StatusFileName(Panel->GetPanelName()));
+  SeekDataStream(2);
+  quint8 firmware[3];
+  for (quint8& b : firmware) b = ReadFromDataStream();
+  const int revision = ReadFromDataStream();
+  quint8 dialer[3];
+  for (quint8& b : dialer) b = ReadFromDataStream();
+  const quint8 flags = ReadFromDataStream();
+  const QString version = versionText(firmware);
+  const QString dialerVersion = versionText(dialer);
+  if (TPropStatusPanel* part = Status ? Status->Panel() : nullptr) {
+    part->SetPropValue(QStringLiteral("Version"), version);
+    part->SetPropValue(QStringLiteral("Revision_Level"), QString::number(revision));
+    part->SetPropValue(QStringLiteral("Dialer_Version"), dialerVersion);
+    part->SetPropValue(QStringLiteral("Jumper"),
+                       (flags & 0x0F) ? QStringLiteral("In") : QStringLiteral("Out"));
+    part->SetPropValue(QStringLiteral("Unattended_DownLoad"),
+                       (flags & 0xF0) ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
+  }
+  if (family() != ConvLinkPanel::Family::Other) {
+    if (TPropPanel* panel = Panel->PropPanel()) {
+      panel->SetPropValue(QStringLiteral("Version"), version);
+      panel->SetPropValue(QStringLiteral("Revision_Level"), QString::number(revision));
+      panel->SetPropValue(QStringLiteral("Dialer_Version"), dialerVersion);
+    }
+  }
+  const int zones = Panel ? std::min(Panel->GetNumIDCZones(), kMaxStatusIDCs) : 0;
+  for (int zone = 1; zone <= kStatusIDCBytes; ++zone) {
+    const quint8 byte = ReadFromDataStream();
+    if (zone <= zones && Status) writeFlags(Status->GetStatusIDC(zone), kIDCBits, byte);
+  }
+  for (int nac = 1; nac <= kStatusNACs; ++nac) {
+    const quint8 byte = ReadFromDataStream();
+    if (Status) writeFlags(Status->GetStatusNAC(nac), kNACBits, byte);
+  }
+  const quint8 systemA = ReadFromDataStream();
+  const quint8 systemB = ReadFromDataStream();
+  const quint8 systemC = ReadFromDataStream();
+  if (TPropStatusSystem* part = Status ? Status->System() : nullptr) {
+    writeFlags(part, kSystemABits, systemA);
+    writeFlags(part, kSystemBBits, systemB);
+    writeFlags(part, kSystemCBits, systemC);
+  }
+  if (Panel) Panel->SaveStatus();
+}
+
+void TCommunication::StatusReply() {
+  StatusDecode();
+  ReportInfo(sysText("Status Requested"));
+  RaiseUpLoad();
+}
+
+// ---- Event history ----
+
+void TCommunication::EventHistoryReply() {
+  const int len = DataByte(0);
+  if (len == 5 && DataByte(1) == kRefusal) {
+    ReportError(16, sysText("Error Reading event History"), false);
+    return;
+  }
+  const quint8 nextOffset = DataByte(1);
+  const int records = std::max(0, (len - 4) / kHistoryRecordSize);
+  const ConvLinkPanel::Family fam = family();
+  std::unique_ptr<TPropHistory> history;
+  if (fam != ConvLinkPanel::Family::Other) {
+    history = std::make_unique<TPropHistory>();
+    history->setPanelName(Panel->GetPanelName());
+  }
+  for (int r = 0; r < records; ++r) {
+    SeekDataStream(2 + r * kHistoryRecordSize);
+    const int month = ReadFromDataStream();
+    const int day = ReadFromDataStream();
+    const int year = ReadFromDataStream() + kFirstHistoryYear;
+    const int hour = ReadFromDataStream();
+    const int minute = ReadFromDataStream();
+    const quint8 event = ReadFromDataStream();
+    const int id = ReadFromDataStream();
+    const quint8 outcome = ReadFromDataStream();
+    if (history) {
+      history->AddHistory(fHistoryID);
+      history->HistoryID = fHistoryID;
+      // A record with an impossible date is kept with an empty date.
+      history->setDate(historydoc::HistoryDateText(month, day, year));
+      history->setTime(QStringLiteral("%1:%2")
+                           .arg(hour, 2, 10, QLatin1Char('0'))
+                           .arg(minute, 2, 10, QLatin1Char('0')));
+      history->setState((event & 0x80) ? QStringLiteral("Activation")
+                                       : QStringLiteral("Restoration"));
+      const int code = event & 0x7F;
+      if (code >= 1 && code <= 30) history->setCode(ConvHistoryEventText(fam, code));
+      history->setID(QString::number(id));
+      history->setSuccess(accountText(outcome >> 4));
+      history->setDelivery(accountText(outcome & 0x0F));
+    }
+    ++fHistoryID;
+  }
+  if (history) history->SaveHistory();
+  history.reset();
+  if (records > 0) {
+    EventHistory(nextOffset);
+    return;
+  }
+  if (Panel) Panel->SavePanel();
+  ReportInfo(sysText("Event History Read Successful"));
+  RaiseUpLoad();
+}

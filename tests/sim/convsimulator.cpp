@@ -1,0 +1,104 @@
+#include "sim/convsimulator.h"
+
+namespace {
+constexpr quint8 kFlag = 0x7E;
+constexpr quint8 kEscape = 0x7D;
+
+void appendEscaped(QByteArray& out, quint8 b) {
+  if (b == kFlag || b == kEscape) {
+    out.append(static_cast<char>(kEscape));
+    out.append(static_cast<char>(b ^ 0x20));
+  } else {
+    out.append(static_cast<char>(b));
+  }
+}
+}  // namespace
+
+ConvSimulator::ConvSimulator(QObject* parent) : QObject(parent) {
+  connect(&pty_, &SimPty::received, this, &ConvSimulator::lineBytes);
+}
+
+QString ConvSimulator::openPty() { return pty_.open(); }
+
+quint16 ConvSimulator::crc(const QByteArray& bytes) {
+  quint16 value = 0;
+  for (const char c : bytes) {
+    for (int bit = 7; bit >= 0; --bit) {
+      const bool in = (static_cast<quint8>(c) >> bit) & 1;
+      const bool top = value & 0x8000;
+      value = static_cast<quint16>(value << 1);
+      if (in != top) value ^= 0x1021;
+    }
+  }
+  return value;
+}
+
+QByteArray ConvSimulator::frame(const QByteArray& dataStream, bool flipCrc) {
+  quint16 sum = crc(dataStream);
+  if (flipCrc) sum ^= 0x00FF;
+  QByteArray out(1, static_cast<char>(kFlag));
+  for (const char c : dataStream) appendEscaped(out, static_cast<quint8>(c));
+  appendEscaped(out, static_cast<quint8>(sum >> 8));
+  appendEscaped(out, static_cast<quint8>(sum & 0xFF));
+  out.append(static_cast<char>(kFlag));
+  return out;
+}
+
+void ConvSimulator::lineBytes(const QByteArray& bytes) {
+  for (const char c : bytes) {
+    const quint8 b = static_cast<quint8>(c);
+    if (b != kFlag) {
+      if (inFrame_) buffer_.append(c);
+      continue;
+    }
+    if (!inFrame_ || buffer_.isEmpty()) {
+      inFrame_ = true;
+      buffer_.clear();
+      continue;
+    }
+    inFrame_ = false;
+    QByteArray body;
+    for (qsizetype i = 0; i < buffer_.size(); ++i) {
+      quint8 v = static_cast<quint8>(buffer_[i]);
+      if (v == kEscape && i + 1 < buffer_.size()) v = static_cast<quint8>(buffer_[++i]) ^ 0x20;
+      body.append(static_cast<char>(v));
+    }
+    buffer_.clear();
+    if (body.size() < 4) {
+      ++badRequests_;
+      continue;
+    }
+    const QByteArray data = body.left(body.size() - 2);
+    const quint16 sum = static_cast<quint16>((static_cast<quint8>(body[body.size() - 2]) << 8) |
+                                             static_cast<quint8>(body[body.size() - 1]));
+    if (sum != crc(data)) {
+      ++badRequests_;
+      continue;
+    }
+    handleRequest(data);
+  }
+}
+
+void ConvSimulator::handleRequest(const QByteArray& dataStream) {
+  QByteArray reply = panel.answer(dataStream);
+  if (reply.isEmpty()) {
+    ++badRequests_;
+    return;
+  }
+  bool flip = false;
+  if (!faults_.empty()) {
+    const Fault fault = faults_.front();
+    faults_.pop_front();
+    switch (fault.kind) {
+      case FaultKind::Drop:
+        return;
+      case FaultKind::CrcFlip:
+        flip = true;
+        break;
+      case FaultKind::Refuse:
+        reply = ConvSimPanel::reply(QByteArray::fromHex("FF") + QByteArray(1, static_cast<char>(fault.value)));
+        break;
+    }
+  }
+  pty_.write(frame(reply, flip));
+}

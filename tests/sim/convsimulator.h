@@ -1,0 +1,50 @@
+#pragma once
+
+// A conventional panel on a pseudo-terminal (flag-delimited frames with an XMODEM checksum),
+// with injectable faults. Each fault applies to one reply, in the order injected.
+
+#include <QObject>
+#include <deque>
+
+#include "sim/convsimpanel.h"
+#include "sim/simpty.h"
+
+class ConvSimulator : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class FaultKind {
+    Drop,     // no reply
+    CrcFlip,  // the checksum's low byte inverted
+    Refuse,   // a refusal (len 5, 0xFF, reason `value`) instead of the reply
+  };
+  struct Fault {
+    FaultKind kind;
+    int value = 0;
+  };
+
+  explicit ConvSimulator(QObject* parent = nullptr);
+
+  ConvSimPanel panel;
+
+  // Opens the pseudo-terminal pair; returns the path of the side a program opens.
+  QString openPty();
+  void inject(Fault fault) { faults_.push_back(fault); }
+  const std::vector<ConvSimRequest>& requests() const { return panel.requests(); }
+  // Requests whose frame, length or checksum was bad (not answered).
+  int badRequests() const { return badRequests_; }
+
+  // The frame of a data stream, worked out here apart from the program's own code.
+  static QByteArray frame(const QByteArray& dataStream, bool flipCrc = false);
+  static quint16 crc(const QByteArray& bytes);
+
+ private:
+  void lineBytes(const QByteArray& bytes);
+  void handleRequest(const QByteArray& dataStream);
+
+  SimPty pty_;
+  std::deque<Fault> faults_;
+  QByteArray buffer_;
+  bool inFrame_ = false;
+  int badRequests_ = 0;
+};

@@ -1,0 +1,45 @@
+#include "sim/simpty.h"
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+
+SimPty::SimPty(QObject* parent) : QObject(parent) {}
+
+SimPty::~SimPty() {
+  delete notifier_;
+  if (master_ >= 0) ::close(master_);
+  if (slave_ >= 0) ::close(slave_);
+}
+
+QString SimPty::open() {
+  char name[256] = {};
+  if (::openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return {};
+  // Raw on both sides: no echo, no line editing, every byte passed as it is.
+  termios settings{};
+  if (::tcgetattr(slave_, &settings) == 0) {
+    ::cfmakeraw(&settings);
+    ::tcsetattr(slave_, TCSANOW, &settings);
+  }
+  ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+  notifier_ = new QSocketNotifier(master_, QSocketNotifier::Read);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] {
+    char buffer[1024];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n > 0) emit received(QByteArray(buffer, static_cast<int>(n)));
+  });
+  return QString::fromLocal8Bit(name);
+}
+
+void SimPty::write(const QByteArray& bytes) {
+  if (master_ < 0) return;
+  qsizetype done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += n;
+  }
+}

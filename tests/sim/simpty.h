@@ -1,0 +1,31 @@
+#pragma once
+
+// The simulator's side of a pseudo-terminal pair in raw mode: bytes the program writes
+// arrive through `received`; `write` sends bytes to the program. The program's side stays
+// open here too, so the line survives the program closing and reopening it.
+
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+class SimPty : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit SimPty(QObject* parent = nullptr);
+  ~SimPty() override;
+
+  // Opens the pair; returns the path of the side a program opens (empty on failure).
+  QString open();
+  bool isOpen() const { return master_ >= 0; }
+  void write(const QByteArray& bytes);
+
+ signals:
+  void received(const QByteArray& bytes);
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
+};
