@@ -94,9 +94,8 @@ class FakeMemoryMap : public ConvMemoryMap {
   void StartDialerWrite(TCommunication&) override { calls << "dialer write"; }
   void StartDialerRead(TCommunication&) override { calls << "dialer read"; }
   void ChangeAccessCode(TCommunication&) override { calls << "access code"; }
-  bool HandleReply(TCommunication&, quint8 command) override {
+  void HandleReply(TCommunication&, quint8 command) override {
     calls << QStringLiteral("reply %1").arg(command);
-    return true;
   }
 
   QByteArray block;

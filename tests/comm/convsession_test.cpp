@@ -2,6 +2,8 @@
 // the panel check, the status and history reads and the panel block write and read.
 #include <gtest/gtest.h>
 
+#include <QProcess>
+
 #include "comm/port/seriallinkport.h"
 #include "commfakes.h"
 #include "common/fixedfolder.h"
@@ -167,6 +169,47 @@ TEST_F(ConvSession, ThePanelCheckStopsOnAnotherModelDialerOrNoProgrammingAccess)
       EXPECT_EQ(commands().back(), c.terminates ? 0x85 : 0x81);
       EXPECT_EQ(simulator.panel.sessionOpen(), !c.terminates);
     }
+  }
+}
+
+// What each operation code sends after the session and the panel check.
+TEST_F(ConvSession, EachOperationCodeStartsItsOwnRequest) {
+  struct Case {
+    quint8 code;
+    Family family;
+    const char* lastRequest;  // command and payload of the last request, hex
+    const char* mapCall;      // what the memory map was asked, or ""
+  } const cases[] = {
+      {ConvOperation::ReadStatus, Family::Brell, "81", ""},
+      {ConvOperation::ReadHistory, Family::Brell, "82 00 00", ""},
+      {ConvOperation::ReadHistory, Family::Other, "81", ""},
+      {ConvOperation::WalkTest, Family::Brell, "90 00 01 01", ""},
+      {ConvOperation::WritePanelBlock, Family::Brell, "83 00 00 00", ""},
+      {ConvOperation::ReadPanelBlock, Family::Brell, "84 00 23 00 00", ""},
+      {ConvOperation::ReadPanelBlock, Family::Korr, "84 00 2f 00 00", ""},
+      {ConvOperation::ReadPanelBlock, Family::Other, "81", ""},
+      {ConvOperation::WriteDialer, Family::Brell, "81", "dialer write"},
+      {ConvOperation::ReadDialer, Family::Korr, "81", "dialer read"},
+      {ConvOperation::ReadDialer, Family::Other, "81", ""},
+      {ConvOperation::ChangePasscode, Family::Brell, "81", "access code"},
+      {145, Family::Brell, "81", ""},  // device status: the session and the check only
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("code %1, family %2").arg(c.code).arg(int(c.family)).toStdString());
+    start(c.family, c.family == Family::Korr ? TPanelType::Korr502 : TPanelType::Brell502);
+    simulator.panel.modelCode = c.family == Family::Korr ? 6 : 5;
+    map.block = QByteArray(1, '\x55');
+    run(c.code);
+    EXPECT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
+    ASSERT_GE(simulator.requests().size(), 2u);
+    EXPECT_EQ(commands()[0], 0x86);
+    EXPECT_EQ(commands()[1], 0x81);
+    const ConvSimRequest& last = simulator.requests().back();
+    EXPECT_TRUE((QByteArray(1, static_cast<char>(last.command)) + last.payload)
+                    .toHex(' ')
+                    .startsWith(c.lastRequest));
+    EXPECT_EQ(map.calls.join(','), c.mapCall);
+    map.calls.clear();
   }
 }
 
@@ -372,6 +415,37 @@ TEST_F(ConvSession, PanelAndDialerOperationsHandOverToTheDialerChains) {
   EXPECT_EQ(map.calls, (QStringList{"dialer write", "dialer read"}));
   EXPECT_EQ(link->fAccountNum, 1);
   EXPECT_TRUE(recorder->errors().isEmpty());
+}
+
+TEST(ConvSimulatorProgram, AnswersTheSessionAndAStatusRead) {
+  QProcess program;
+  program.start(QUENBY_CONVSIM, {});
+  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
+  const QString first = QString::fromLatin1(program.readLine()).trimmed();
+  ASSERT_TRUE(first.startsWith("pty ")) << first.toStdString();
+  TempHome home;
+  FixedFolder folder{home.path() + '/'};
+  VexoFiles().SetPropProject(&folder);
+  TIniFile ini(home.file("Zorvik.INI"));
+  ini.WriteString("Communication", "UseComport", "Yes");
+  ini.WriteString("Ports", "COM1", first.mid(4));
+  ini.UpdateFile();
+  FakeConvStatus status;
+  FakeConvPanel panel(Family::Brell, TPanelType::Brell302, status);
+  SerialLinkPort port;
+  TCommunication link(&port, nullptr, 0);
+  link.Panel = &panel;
+  link.Status = &status;
+  ConvRecorder recorder(link);
+  link.SetCommand(ConvOperation::ReadStatus);
+  link.Dial();
+  EXPECT_TRUE(waitUntil([&] { return recorder.events.contains("upload"); }))
+      << recorder.events.join('|').toStdString();
+  EXPECT_TRUE(recorder.errors().isEmpty());
+  VexoFiles().SetPropProject(nullptr);
+  program.kill();
+  program.waitForFinished();
 }
 
 }  // namespace

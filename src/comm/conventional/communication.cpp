@@ -2,6 +2,7 @@
 #include "comm/commtext.h"
 
 #include <QThread>
+#include <algorithm>
 
 #include "comm/conventional/convframe.h"
 #include "comm/port/comportpaths.h"
@@ -12,6 +13,15 @@
 namespace {
 
 constexpr quint8 kRefusal = 0xFF;
+
+// The reply selectors of the access code write and the dialer blocks.
+constexpr quint8 kMemoryMapSteps[] = {4,  6,  7,  8,  9,  16,  48,  66,  67,  68,  69,
+                                      70, 80, 112, 148, 149, 150, 151, 152, 153};
+
+bool isMemoryMapStep(quint8 step) {
+  return std::find(std::begin(kMemoryMapSteps), std::end(kMemoryMapSteps), step) !=
+         std::end(kMemoryMapSteps);
+}
 
 }  // namespace
 
@@ -198,7 +208,7 @@ void TCommunication::DispatchReply() {
     default:
       // The dialer and access-code steps belong to the memory map; any other reply, the walk
       // test's included, is accepted and nothing follows.
-      if (MemoryMap) MemoryMap->HandleReply(*this, fCommand);
+      if (MemoryMap && isMemoryMapStep(fCommand)) MemoryMap->HandleReply(*this, fCommand);
   }
 }
 

@@ -68,7 +68,7 @@ class ConvMemoryMap {
   virtual void StartDialerWrite(TCommunication& link) = 0;
   virtual void StartDialerRead(TCommunication& link) = 0;
   virtual void ChangeAccessCode(TCommunication& link) = 0;
-  // Handles the reply of a dialer or access-code request (`fCommand` not otherwise handled);
-  // false when the code is not one of the map's.
-  virtual bool HandleReply(TCommunication& link, quint8 command) = 0;
+  // Handles the reply of a dialer or access-code request: reply selector 4 (access code),
+  // 6 to 9, 16, 48, 66 to 70, 80, 112 and 148 to 153 (dialer blocks).
+  virtual void HandleReply(TCommunication& link, quint8 command) = 0;
 };
