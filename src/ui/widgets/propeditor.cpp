@@ -100,14 +100,18 @@ void TPropBaseEditor::setAllowOnExitProcessing(bool allow) {
 }
 
 void TPropBaseEditor::setProp(TPropBase* prop) {
-  if (prop) {
+  if (prop && !fPropName.isEmpty()) {
     SetProp(prop, fPropName);
     return;
   }
+  unbind();
+  setAllowOnExitProcessing(false);
+}
+
+void TPropBaseEditor::unbind() {
   fProp = nullptr;
   fOwnList.clear();
   fProps = &fOwnList;
-  setAllowOnExitProcessing(false);
 }
 
 void TPropBaseEditor::readOldValues() {
@@ -135,8 +139,11 @@ void TPropBaseEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
 }
 
 void TPropBaseEditor::AddProps(const TPropList& aCompList, const QString& aPropName) {
-  fProps = &aCompList;
-  if (aCompList.isEmpty()) return;
+  if (aCompList.isEmpty()) {
+    // Nothing to edit: no object of an earlier binding may be checked or written.
+    unbind();
+    return;
+  }
   bindList(&aCompList, aCompList.first(), aPropName);
 }
 

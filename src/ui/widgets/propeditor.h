@@ -57,7 +57,7 @@ class TPropBaseEditor : public QLineEdit {
   // The first bound object (nullptr: unbound).
   TPropBase* Prop() const { return fProp; }
   // With nullptr the editor is unbound and its exit processing removed; with an object, as
-  // SetProp with the current property name.
+  // SetProp with the current property name (unbound while it has none).
   void setProp(TPropBase* prop);
   // The bound objects: the editor's own one-object list, or the caller's list.
   const TPropList& Props() const { return *fProps; }
@@ -70,7 +70,7 @@ class TPropBaseEditor : public QLineEdit {
   // Binds one object.
   virtual void SetProp(TPropBase* aProp, const QString& aPropName);
   // Binds the objects of the caller's list, which must outlive the binding; later changes of
-  // the list are seen. An empty list binds nothing.
+  // the list are seen. An empty list leaves the editor unbound.
   virtual void AddProps(const TPropList& aCompList, const QString& aPropName);
   // Writes the value into the edited property of every bound object. An object that refuses
   // it gets its own old value back and the others go on; an object that refuses its old value
@@ -129,6 +129,7 @@ class TPropBaseEditor : public QLineEdit {
 
  private:
   void readOldValues();
+  void unbind();
   void bindList(const TPropList* list, TPropBase* first, const QString& aPropName);
 
   TPropBase* fProp = nullptr;

@@ -144,6 +144,19 @@ TEST(PropEditors, IntegerRowChecksRangeAndLengthOnLeaving) {
   }
 }
 
+TEST(PropEditors, AnEmptyListLeavesNoObjectOfAnEarlierBinding) {
+  Sheet<TPropIntegerEditor> sheet;
+  sheet.first.setPort(50);
+  ASSERT_TRUE(sheet.open("Port"));
+  const TPropList none;
+  sheet.editor->AddProps(none, "Port");
+  EXPECT_EQ(sheet.editor->Prop(), nullptr);
+  sheet.replaceText("2000");
+  sheet.host.leave();
+  EXPECT_TRUE(sheet.errors.isEmpty());
+  EXPECT_EQ(sheet.values("Port"), QStringList({"50", "0"}));
+}
+
 TEST(PropEditors, EscapePutsTheTextOfBindingBack) {
   Sheet<TPropIntegerEditor> sheet;
   sheet.first.setPort(50);
