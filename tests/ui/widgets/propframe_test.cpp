@@ -1,4 +1,6 @@
-#include "ui/widgets/propframes.h"
+#include "ui/widgets/propframecoder.h"
+#include "ui/widgets/propframeip.h"
+#include "ui/widgets/propframeipaccounts.h"
 
 #include <gtest/gtest.h>
 
