@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "comm/conventional/communication.h"
 #include "comm/port/linkport.h"
 #include "comm/vexo/vexobasecommunication.h"
 #include "comm/vexo/vexolinkpanel.h"
@@ -72,7 +73,8 @@ class FakeMainWindow : public QObject, public VexoMainWindow {
   void Connect_Disconnect() override { calls << QStringLiteral("Connect_Disconnect"); }
 
   bool event(QEvent* e) override {
-    for (const int message : {WM_SESSION_AUTOANSWER, WM_SESSION_PACKET, WM_SESSION_HANGUP}) {
+    for (const int message : {WM_SESSION_AUTOANSWER, WM_SESSION_PACKET, WM_SESSION_HANGUP,
+                              WM_CONV_AUTOANSWER, WM_CONV_HANGUP}) {
       if (e->type() != WindowMessageEvent::typeOf(message)) continue;
       messages.push_back(message);
       if (message == WM_SESSION_PACKET && link) link->ProcessPacket();

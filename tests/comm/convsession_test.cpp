@@ -213,6 +213,25 @@ TEST_F(ConvSession, EachOperationCodeStartsItsOwnRequest) {
   }
 }
 
+TEST_F(ConvSession, CallBackAndTerminateAreHandedToTheMainWindow) {
+  FakeMainWindow window;
+  start(Family::Brell, TPanelType::Brell302);
+  simulator.panel.callBack = true;
+  run(ConvOperation::ReadStatus);
+  EXPECT_EQ(window.messages, std::vector<int>{WM_CONV_AUTOANSWER});
+  EXPECT_TRUE(recorder->events.contains("info:Waiting for callback"));
+  EXPECT_EQ(commands(), std::vector<int>{0x86}) << "the panel check waits for the call";
+
+  window.messages.clear();
+  simulator.panel.clearRequests();
+  link->TerminateCommunications();
+  ASSERT_TRUE(waitUntil([&] { return !link->RequestInFlight(); }));
+  drainEvents();
+  EXPECT_EQ(commands(), std::vector<int>{0x85});
+  EXPECT_EQ(window.messages, std::vector<int>{WM_CONV_HANGUP});
+  EXPECT_TRUE(link->Connected()) << "a direct cable stays connected";
+}
+
 TEST_F(ConvSession, AModelCodeOfFFStopsAfterTheStatusIsStored) {
   start(Family::Brell, TPanelType::Brell302);
   simulator.panel.modelCode = 0xFF;
