@@ -167,6 +167,9 @@ TEST_F(ConvLink, PortSettingsFollowTheMode) {
   EXPECT_EQ(port.settings().device, "/dev/ttyQuenbyTest");
   EXPECT_EQ(port.settings().baudRate, TCommunication::kDirectBaudRate);
   EXPECT_TRUE(port.isOpen());
+  EXPECT_EQ(link->ComNumber(), 2);
+  link->SetComNumber(4);
+  EXPECT_EQ(port.settings().device, "/dev/ttyS3");
 }
 
 TEST_F(ConvLink, PasscodePacking) {

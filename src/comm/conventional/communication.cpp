@@ -67,10 +67,19 @@ void TCommunication::InitializeCom() {
   if (SetUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(SetUpPauseMs));
 }
 
-void TCommunication::InitializeApdComPort(int speed) {
+void TCommunication::SetComNumber(int value) {
+  fComNumber = value;
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
-  settings.device = ComPortDevicePath(static_cast<int>(fComSettings->ComPort()) + 1);
+  settings.device = ComPortDevicePath(value);
+  fApdComPort->setSettings(settings);
+}
+
+void TCommunication::InitializeApdComPort(int speed) {
+  fComNumber = static_cast<int>(fComSettings->ComPort()) + 1;
+  if (!fApdComPort) return;
+  LinkPortSettings settings = fApdComPort->settings();
+  settings.device = ComPortDevicePath(fComNumber);
   settings.baudRate = speed;
   fApdComPort->setSettings(settings);
   // The dial port is opened here on a direct cable; a modem line opens it when it dials.

@@ -98,6 +98,10 @@ class TCommunication : public QObject {
   // Stores the operation code and starts the send count afresh.
   void SetCommand(quint8 value);
   bool Connected() const { return fConnected; }
+  // The port number of the dial port (COM1 is 1); setting it moves the port to that number's
+  // device.
+  int ComNumber() const { return fComNumber; }
+  void SetComNumber(int value);
   // The panel document served, the status model and the memory-map coders (none owned).
   ConvLinkPanel* Panel = nullptr;
   ConvLinkStatus* Status = nullptr;
@@ -220,6 +224,7 @@ class TCommunication : public QObject {
   std::unique_ptr<TPropComPort> fComSettings;
   QMetaObject::Connection receivedConnection_;
   bool fConnected = false;
+  int fComNumber = 1;
   quint8 fCommand = 0;
   quint8 fExtCommand = 0;
   int fNumTry = 1;
