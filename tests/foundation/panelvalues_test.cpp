@@ -2,7 +2,9 @@
 // BCD times and codes, and the user-key association byte.
 #include <gtest/gtest.h>
 
+#include "foundation/bits/byteorder.h"
 #include "foundation/common/panelvalues.h"
+#include "foundation/quenbyerror.h"
 
 namespace {
 
@@ -99,6 +101,86 @@ TEST(PanelValues, DecodeUserKeyAssociation) {
     EXPECT_EQ(key, c.userKey) << int(c.association);
     EXPECT_EQ(function, c.function) << int(c.association);
   }
+}
+
+TEST(PanelValues, SerialNumberKeys) {
+  struct Case {
+    const char* serial;
+    uint32_t naturalKey;
+  } cases[] = {
+      {"", 0},
+      {"0500001231", (5u << 24) | 123},
+      // The check digit takes no part.
+      {"0500001239", (5u << 24) | 123},
+      {"1812345679", (18u << 24) | 1234567},
+      {"6399999994", (63u << 24) | 9999999},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SerialNumberToKey(c.serial), Swap32(c.naturalKey)) << c.serial;
+    // The key reads back as the serial number with its check digit.
+    if (*c.serial) {
+      EXPECT_EQ(SerialNumberToStr(SerialNumberToKey(c.serial)).left(9), QString(c.serial).left(9));
+    }
+  }
+  for (const char* bad : {"AB12345678", "05ABCDEFG0", "0", "05 0001231"})
+    EXPECT_THROW(SerialNumberToKey(bad), QuenbyError) << bad;
+
+  EXPECT_EQ(MakeSerialKey(12, 17), Swap32((12u << 24) | 17));
+  EXPECT_EQ(SerialNumberToStr(MakeSerialKey(12, 17)).left(9), "120000017");
+}
+
+TEST(PanelValues, PartnerSerialNumberFlipsTheLowestBitOfTheNumber) {
+  const QString even = SerialNumberToStr(Swap32((18u << 24) | 1234566));
+  const QString odd = SerialNumberToStr(Swap32((18u << 24) | 1234567));
+  EXPECT_EQ(PartnerSerialNumber(even), odd);
+  EXPECT_EQ(PartnerSerialNumber(odd), even);
+  // The check digit of the partner is its own, whatever the given one was.
+  EXPECT_EQ(PartnerSerialNumber(even.left(9) + "0"), odd);
+  EXPECT_THROW(PartnerSerialNumber("XX"), QuenbyError);
+}
+
+TEST(PanelValues, IPAccountBits) {
+  struct Case {
+    uint8_t bits;
+    const char* text;
+  } cases[] = {{0x00, "None"}, {0x80, "1"}, {0xA0, "1,3"}, {0x01, "8"}, {0xFF, "1,2,3,4,5,6,7,8"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(IPAccountBitsToStr(c.bits), c.text) << int(c.bits);
+    EXPECT_EQ(StrToIPAccountBits(c.text), c.bits) << c.text;
+  }
+  // A trailing comma, numbers outside 1..8 and words are ignored.
+  EXPECT_EQ(StrToIPAccountBits("1,"), 0x80);
+  EXPECT_EQ(StrToIPAccountBits("0,9,2,x,-1"), 0x40);
+  EXPECT_EQ(StrToIPAccountBits(""), 0);
+}
+
+TEST(ByteOrder, ReadsAndWritesMostSignificantByteFirst) {
+  QByteArray record(8, '\0');
+  byteorder::putBE16(record, 0, 0x1234);
+  byteorder::putBE32(record, 2, 0xA1B2C3D4u);
+  byteorder::put8(record, 6, 0x7F);
+  EXPECT_EQ(record.toHex(' '), "12 34 a1 b2 c3 d4 7f 00");
+  EXPECT_EQ(byteorder::getBE16(record, 0), 0x1234);
+  EXPECT_EQ(byteorder::getBE32(record, 2), 0xA1B2C3D4u);
+  EXPECT_EQ(byteorder::getLE32(record, 2), 0xD4C3B2A1u);
+  EXPECT_EQ(byteorder::getLE16(record, 0), 0x3412);
+  byteorder::putLE32(record, 2, 0xA1B2C3D4u);
+  EXPECT_EQ(record.mid(2, 4).toHex(), "d4c3b2a1");
+
+  // Reading past the end fails, at any offset and width; a write past the end extends.
+  EXPECT_THROW(byteorder::get8(record, 8), QuenbyError);
+  EXPECT_THROW(byteorder::getBE16(record, 7), QuenbyError);
+  EXPECT_THROW(byteorder::getBE32(record, -1), QuenbyError);
+  EXPECT_THROW(byteorder::getBytes(record, 4, 5), QuenbyError);
+  byteorder::putBE16(record, 10, 0xBEEF);
+  EXPECT_EQ(record.size(), 12);
+  EXPECT_EQ(record.mid(8).toHex(), "0000beef");
+
+  // A byte field is cut or zero-filled to its width.
+  byteorder::putBytes(record, 0, 4, "AB");
+  EXPECT_EQ(record.left(4), QByteArray("AB\0\0", 4));
+  byteorder::putBytes(record, 0, 2, "WXYZ");
+  EXPECT_EQ(record.left(4), QByteArray("WX\0\0", 4));
 }
 
 }  // namespace

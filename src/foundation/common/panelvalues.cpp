@@ -1,5 +1,9 @@
 #include "foundation/common/panelvalues.h"
 
+#include <QStringList>
+
+#include "foundation/quenbyerror.h"
+
 namespace {
 
 int digitAt(const QString& text, int position) {  // position counts from 1
@@ -77,4 +81,48 @@ void DecodeUserKeyAssociation(uint8_t association, int64_t& userKey, int64_t& us
     userKeyFunction |= 1 << 1;
     if (association & 0x10) userKeyFunction &= ~int64_t{1};
   }
+}
+
+namespace {
+
+uint32_t decimalPart(const QString& text) {
+  bool digits = !text.isEmpty();
+  for (const QChar c : text) digits = digits && c >= u'0' && c <= u'9';
+  if (!digits) throw QuenbyError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return text.toUInt();
+}
+
+}  // namespace
+
+uint32_t SerialNumberToKey(const QString& SerialNumber) {
+  if (SerialNumber.isEmpty()) return 0;
+  const uint32_t family = decimalPart(SerialNumber.mid(0, 2));
+  const uint32_t number = decimalPart(SerialNumber.mid(2, 7));
+  return Swap32((family << 24) | number);
+}
+
+uint32_t MakeSerialKey(uint8_t HighByte, uint32_t Number) {
+  return Swap32((static_cast<uint32_t>(HighByte) << 24) | Number);
+}
+
+QString PartnerSerialNumber(const QString& SerialNumber) {
+  return SerialNumberToStr(Swap32(Swap32(SerialNumberToKey(SerialNumber)) ^ 1u));
+}
+
+QString IPAccountBitsToStr(uint8_t Bits) {
+  QStringList accounts;
+  for (int account = 1; account <= 8; ++account)
+    if (Bits & (0x80u >> (account - 1))) accounts.append(QString::number(account));
+  return accounts.isEmpty() ? QStringLiteral("None") : accounts.join(u',');
+}
+
+uint8_t StrToIPAccountBits(const QString& Text) {
+  if (Text == QLatin1String("None")) return 0;
+  uint8_t bits = 0;
+  for (const QString& part : Text.split(u',')) {
+    bool ok = false;
+    const int account = part.toInt(&ok);
+    if (ok && account >= 1 && account <= 8) bits |= static_cast<uint8_t>(0x80u >> (account - 1));
+  }
+  return bits;
 }

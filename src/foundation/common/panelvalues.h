@@ -33,3 +33,21 @@ uint16_t BCDStrToWord(const QString& text);
 // Splits the association byte of an older device record into the user keys it belongs to
 // (bit 0: key 1, bit 1: key 2) and the user-key function.
 void DecodeUserKeyAssociation(uint8_t association, int64_t& userKey, int64_t& userKeyFunction);
+
+// The serial-number key of a record, in record byte order: the first two characters as the
+// family in the high byte, characters 3 to 9 as the number in the low 24 bits; the check
+// digit is not read. An empty text gives 0; parts that are no decimal numbers throw
+// QuenbyError.
+uint32_t SerialNumberToKey(const QString& SerialNumber);
+// HighByte in the high byte OR-ed with Number, in record byte order.
+uint32_t MakeSerialKey(uint8_t HighByte, uint32_t Number);
+// The serial number of the other address of a two-address device: the number with bit 0
+// inverted, with its own check digit. Throws as SerialNumberToKey.
+QString PartnerSerialNumber(const QString& SerialNumber);
+
+// The IP-account membership byte as the account numbers it holds, bit 7 being account 1 and
+// bit 0 account 8, joined by "," ("1,3"); "None" when no bit is set.
+QString IPAccountBitsToStr(uint8_t Bits);
+// The reverse: "None" gives 0; every comma-separated number 1 to 8 sets its bit, anything
+// else is ignored.
+uint8_t StrToIPAccountBits(const QString& Text);

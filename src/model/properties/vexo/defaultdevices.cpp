@@ -25,11 +25,6 @@ struct TDefaultDevices::DevTypeListRow {
   int DevTypeListID, DeviceTypeID, Market, MatchKeyID, PanelModelID;
 };
 
-struct TDefaultDevices::ModelPropertyRow {
-  int PropertyListID, OutputInput, Personality, ActiveType, Active2Type, Active3Type, TroubleType,
-      ModTimer, AltActiveType, AltPersonality, AltActive3Type;
-};
-
 namespace {
 
 struct PropertyListRow {
@@ -299,6 +294,26 @@ const TDefaultDevices::ModelPropertyRow* TDefaultDevices::FindModelProperty(
     int aPanelModelID, int aDeviceTypeID) const {
   const auto found = tables_->dicModelProperties.constFind(joined(aPanelModelID, aDeviceTypeID));
   return found == tables_->dicModelProperties.constEnd() ? nullptr : &*found;
+}
+
+bool TDefaultDevices::FindListRowPanelModel(int aListID, int aDeviceTypeID,
+                                            int& aPanelModelID) const {
+  for (const DevTypeListRow& row : tables_->devTypeLists) {
+    if (row.DevTypeListID == aListID && row.DeviceTypeID == aDeviceTypeID) {
+      aPanelModelID = row.PanelModelID;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TDefaultDevices::GetModelTypes(int aPanelModelID, int& aHardwareType,
+                                    int& aFamilyType) const {
+  const auto found = tables_->dicModels.constFind(aPanelModelID);
+  if (found == tables_->dicModels.constEnd()) return false;
+  aHardwareType = found->HardwareType;
+  aFamilyType = found->FamilyType;
+  return true;
 }
 
 bool TDefaultDevices::GetPropertyListID(int aPanelModelID, int aDeviceTypeID, int& aListID) const {

@@ -64,6 +64,17 @@ class TDefaultDevices : public TPropBase {
   bool IsDeviceAnInput(int aPanelModelId, int aDeviceTypeID) const;
   bool IsDeviceAnOutput(int aPanelModelId, int aDeviceTypeID) const;
 
+  // What a device record carries of the catalogue: the model-property row of a panel model
+  // code and device type (nullptr without one), the panel model code of the first row of a
+  // device-type list for a device type (any market), and the hardware and family type of a
+  // panel model code (any brand). False when the row is missing.
+  struct ModelPropertyRow {
+    int PropertyListID, OutputInput, Personality, ActiveType, Active2Type, Active3Type,
+        TroubleType, ModTimer, AltActiveType, AltPersonality, AltActive3Type;
+  };
+  const ModelPropertyRow* FindModelProperty(int aPanelModelID, int aDeviceTypeID) const;
+  bool FindListRowPanelModel(int aListID, int aDeviceTypeID, int& aPanelModelID) const;
+  bool GetModelTypes(int aPanelModelID, int& aHardwareType, int& aFamilyType) const;
   // Applies the catalogue to a device for one address position of its model.
   void SetDeviceProperties(TCatalogueDevice& aDevice, int Address);
   // Applies the property list and the input/output role again after a device-type change.
@@ -85,13 +96,11 @@ class TDefaultDevices : public TPropBase {
   struct ModelRow;
   struct ModelAddressRow;
   struct DevTypeListRow;
-  struct ModelPropertyRow;
 
   static std::unique_ptr<Tables> ReadTables();
   void ClearDefaults();
 
   const ModelAddressRow* FindModelAddress(int aModelID, int aAddress) const;
-  const ModelPropertyRow* FindModelProperty(int aPanelModelID, int aDeviceTypeID) const;
   bool GetPropertyListID(int aPanelModelID, int aDeviceTypeID, int& aListID) const;
   bool GetListPanelModelID(int aListID, int aDeviceTypeID, int& aPanelModelID) const;
   const ModelRow* BrandModel(int aPanelModelID) const;
