@@ -168,6 +168,19 @@ TEST_F(ConvLink, PortSettingsFollowTheMode) {
   EXPECT_EQ(port.settings().baudRate, TCommunication::kDirectBaudRate);
   EXPECT_TRUE(port.isOpen());
   EXPECT_EQ(link->ComNumber(), 2);
+
+  // A port closed by another user is opened again for the next request; one that cannot be
+  // opened says why in the log.
+  link->ClosePort();
+  link->HangUp();
+  EXPECT_TRUE(link->Connected()) << "a direct cable is up again after the hang-up";
+  EXPECT_FALSE(port.isOpen());
+  port.failText = "No such device";
+  link->StatusRequest();
+  EXPECT_TRUE(recorder->events.contains("info:No such device"));
+  port.failText.clear();
+  link->StatusRequest();
+  EXPECT_TRUE(port.isOpen());
   link->SetComNumber(4);
   EXPECT_EQ(port.settings().device, "/dev/ttyS3");
 }

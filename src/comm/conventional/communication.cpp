@@ -33,13 +33,20 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
   fReplyTimer.setSingleShot(true);
   fReplyTimer.setInterval(kDefaultReplyTimeOutMs);
   connect(&fReplyTimer, &QTimer::timeout, this, &TCommunication::ReplyTimedOut);
-  if (fApdComPort)
+  if (fApdComPort) {
     receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                   [this](const QByteArray& batch) { CollectBytes(batch); });
+    // A port that cannot be opened says why in the log; its request then times out.
+    openFailedConnection_ = connect(fApdComPort, &ILinkPort::openFailed, this,
+                                    [this](const QString& reason) { ReportInfo(reason); });
+  }
   InitializeCom();
 }
 
-TCommunication::~TCommunication() { QObject::disconnect(receivedConnection_); }
+TCommunication::~TCommunication() {
+  QObject::disconnect(receivedConnection_);
+  QObject::disconnect(openFailedConnection_);
+}
 
 void TCommunication::SetCommand(quint8 value) {
   fExtCommand = value;
@@ -112,7 +119,12 @@ void TCommunication::FrameDataStream() {
 void TCommunication::SendCommandPacket() {
   fInFlight = true;
   fReplyTimer.start();
-  if (fApdComPort) fApdComPort->write(fCommandPacket);
+  if (fApdComPort) {
+    // A line that is up but whose port was closed (by another user of the serial port) is
+    // opened again first.
+    if (fConnected && !fApdComPort->isOpen()) fApdComPort->open();
+    fApdComPort->write(fCommandPacket);
+  }
   if (OnPacket) OnPacket(this, fCommandPacket, false);
 }
 

@@ -223,6 +223,7 @@ class TCommunication : public QObject {
   ILinkPort* fApdComPort = nullptr;
   std::unique_ptr<TPropComPort> fComSettings;
   QMetaObject::Connection receivedConnection_;
+  QMetaObject::Connection openFailedConnection_;
   bool fConnected = false;
   int fComNumber = 1;
   quint8 fCommand = 0;
