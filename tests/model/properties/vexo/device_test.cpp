@@ -8,7 +8,7 @@
 #include "common/temphome.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/common/globals.h"
-#include "model/properties/vexo/cataloguetables.h"
+#include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -579,21 +579,12 @@ TEST(Device, ConfirmedTypeChangesEmptyTheSecondInputOfSomeTypes) {
   }
 }
 
-// The Drosk-series catalogue of the data folder, made of device objects, and the process-wide
-// catalogue while the test runs.
+// The Drosk-series catalogue as the process-wide catalogue while the test runs.
 class DeviceCatalogue : public ::testing::Test {
  protected:
-  DeviceCatalogue() {
-    EXPECT_TRUE(WriteCatalogueTables());
-    catalogue.SetChannel(TChannel::Vexo_Mavro);
-    catalogue.Initialize();
-    DefaultDevices = &catalogue;
-  }
-  ~DeviceCatalogue() override { DefaultDevices = nullptr; }
-
   TempHome home;
-  TPropDeviceFactory factory;
-  TDefaultDevices catalogue{nullptr, factory};
+  ProcessCatalogue process;
+  TDefaultDevices& catalogue = process.catalogue;
 };
 
 TEST_F(DeviceCatalogue, CreatesAndConfiguresDeviceObjects) {

@@ -9,10 +9,12 @@
 #include "common/temphome.h"
 #include "foundation/bits/byteorder.h"
 #include "foundation/common/displaymsg.h"
+#include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
 #include "foundation/quenbyerror.h"
 #include "model/properties/vexo/actualdevicerecord.h"
 #include "model/properties/vexo/configureddevice.h"
+#include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
 #include "model/properties/vexo/propnotification.h"
@@ -575,6 +577,70 @@ TEST_F(DeviceRecord, ShortAndRandomRecordsAreReadOrRefused) {
   // Both outcomes occur: the run exercised the readers, not only the refusals.
   EXPECT_GT(taken, 300);
   EXPECT_GT(refused, 300);
+}
+
+}  // namespace
+
+namespace {
+
+// The built-in catalogue as the process-wide one, and the program's channel, while a test
+// runs.
+class DeviceRecordCatalogue : public DeviceRecord {
+ protected:
+  ~DeviceRecordCatalogue() override { CurrentChannel = channel; }
+
+  TChannel channel = CurrentChannel;
+  ProcessCatalogue catalogue;
+};
+
+TEST_F(DeviceRecordCatalogue, TheRecordCarriesTheCatalogueValuesOfTheModelAndType) {
+  atVersion(16);
+  CurrentChannel = TChannel::Vexo_Mavro;
+  TPropDetector phs(&panel);
+  phs.setModel(TDeviceModel::Drosk_PHS);
+  phs.setDevice_Type(TDeviceTypes::dtHeat_Supv_Smoke_Latching);
+  phs.setAlt_Personality(7);
+  phs.setAlt_Input_Type(8);
+  phs.setAlt_Input_3_Type(9);
+  QByteArray record = save(phs);
+  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  codec.ReadStream(record);
+  const struct {
+    F field;
+    uint32_t value;
+  } fields[] = {
+      {F::ModelType, 2},    {F::HardType, 255}, {F::FamilyType, 34}, {F::Personality, 50},
+      {F::IptType, 3},      {F::TrblType, 29},  {F::Ipt2Type, 17},   {F::Ipt3Type, 79},
+      {F::Timers, 0},
+      // A photo-heat device of a supervisory smoke-heat type keeps its own alternates.
+      {F::AltPersonality, 7}, {F::AltIptType, 8}, {F::AltIpt3Type, 9},
+  };
+  for (const auto& f : fields) EXPECT_EQ(codec.Get(f.field), f.value) << int(f.field);
+
+  // Read back, the catalogue says what the device is.
+  TPropDetector back(&panel);
+  back.setModel(TDeviceModel::Drosk_PHS);
+  back.setPanelModelID(2);
+  load(back, record);
+  EXPECT_TRUE(back.IsInput());
+  EXPECT_FALSE(back.IsOutput());
+  EXPECT_EQ(back.Alt_Personality(), 7);
+  EXPECT_EQ(back.AltOperation(), TNoYes::Yes);
+
+  // The channels without serial numbers look the model up in the device-type list of the
+  // model and key an unnumbered device by its family and address.
+  CurrentChannel = TChannel::Vexo_Tarn;
+  TPropDetector pdd(&panel);
+  pdd.setModel(TDeviceModel::Tarn_PDD_ALM);
+  pdd.setModelID(49);
+  pdd.setDevice_Address(21);
+  pdd.setDevice_Type(TDeviceTypes::dtDuct_Supervisory_Latching);  // list 49 gives model 50
+  record = save(pdd);
+  codec.ReadStream(record);
+  EXPECT_EQ(codec.Get(F::ModelType), 50u);
+  EXPECT_EQ(codec.Get(F::HardType), 6u);
+  EXPECT_EQ(codec.Get(F::FamilyType), 17u);
+  EXPECT_EQ(record.mid(6, 4), QByteArray::fromHex("11000015"));
 }
 
 }  // namespace
