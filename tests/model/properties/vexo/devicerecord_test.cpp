@@ -644,3 +644,36 @@ TEST_F(DeviceRecordCatalogue, TheRecordCarriesTheCatalogueValuesOfTheModelAndTyp
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DeviceRecordCatalogue, AnInstalledDeviceTypeTheModelDoesNotKnowGetsTheCatalogueDefault) {
+  atVersion(16);
+  const uint32_t unconfigured = 0xFFFFFFFFu;
+  const struct {
+    const char* what;
+    uint32_t type;
+    int channel;
+    TDeviceTypes expected;
+  } cases[] = {
+      {"a known type stays", 4, 1, TDeviceTypes::dtSmoke},
+      {"an unknown type takes the default of its address", 60, 0, TDeviceTypes::dt2Wire_Alarm},
+      {"an unknown type without a default row stays", 60, 5, static_cast<TDeviceTypes>(60)},
+      {"an unconfigured second address takes that address's default", unconfigured, 2,
+       TDeviceTypes::dtNone},
+      {"an unconfigured first address keeps its type", unconfigured, 1, TDeviceTypes::dtMonitor},
+  };
+  for (const auto& c : cases) {
+    QByteArray r = installedRecord(1, 40);
+    byteorder::putBE32(r, 92, c.type);
+    byteorder::putBE16(r, 42, static_cast<uint16_t>(c.channel));
+    TPropModule module(&panel);
+    module.setModel(TDeviceModel::Drosk_UM);
+    module.setPanelModelID(41);
+    module.setDevice_Type(TDeviceTypes::dtMonitor);
+    module.LoadActualFromRecord(TActualDeviceRecord(r));
+    EXPECT_EQ(module.Device_Type(), c.expected) << c.what;
+  }
+}
+
+}  // namespace
