@@ -1,5 +1,6 @@
 #include "model/panels/base/panelbridge.h"
 
+#include <QStringList>
 #include <cstring>
 
 #include "foundation/cipher/stringcipher.h"
@@ -14,19 +15,31 @@ bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attribute
                         const QString& key, QString& text) const {
   const TBridgeKey* entry = Find(key);
   if (!entry) return false;
-  text = BridgeReadText(*entry, attributeByName(element, attributes,
-                                                QString::fromLatin1(entry->attribute)));
+  if (entry->conversion == TBridgeConversion::Fixed) {
+    text = QLatin1String(entry->fixed);
+    return true;
+  }
+  text = BridgeReadText(
+      *entry, attributeByName(element, attributes, QString::fromLatin1(entry->attribute)));
   return true;
 }
 
 bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attributes,
                          const QString& key, const QString& text) const {
   const TBridgeKey* entry = Find(key);
-  if (!entry) return false;
-  setAttributeByName(element, attributes, QString::fromLatin1(entry->attribute),
-                     BridgeStoredText(*entry, text));
+  bool handled = entry != nullptr;
+  if (entry && entry->write != TBridgeWrite::Store) {
+    handled = entry->write == TBridgeWrite::Accept;
+  } else if (entry) {
+    const QString attribute = QString::fromLatin1(entry->attribute);
+    const QString stored =
+        entry->conversion == TBridgeConversion::Octet
+            ? SetAddressOctet(entry->octet, attributeByName(element, attributes, attribute), text)
+            : BridgeStoredText(*entry, text);
+    setAttributeByName(element, attributes, attribute, stored);
+  }
   element.Refresh();
-  return true;
+  return handled;
 }
 
 QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {
@@ -37,6 +50,8 @@ QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {
       return EncryptString(text);
     case TBridgeConversion::Plain:
     case TBridgeConversion::Comment:
+    case TBridgeConversion::Octet:
+    case TBridgeConversion::Fixed:
       break;
   }
   return text;
@@ -59,8 +74,38 @@ QString BridgeReadText(const TBridgeKey& entry, const QString& stored) {
       }
       return text;
     }
+    case TBridgeConversion::Octet:
+      return GetAddressOctet(entry.octet, stored);
+    case TBridgeConversion::Fixed:
+      return QLatin1String(entry.fixed);
     case TBridgeConversion::Plain:
       break;
   }
   return stored;
+}
+
+namespace {
+
+// The four fields of a dotted address, missing ones as "0"; what follows the third dot is the
+// fourth field whole.
+QStringList addressFields(const QString& address) {
+  QStringList fields = address.split(u'.');
+  if (address.isEmpty()) fields.clear();
+  while (fields.size() < 4) fields.append(QStringLiteral("0"));
+  if (fields.size() > 4) fields = fields.mid(0, 3) << QStringList(fields.mid(3)).join(u'.');
+  return fields;
+}
+
+}  // namespace
+
+QString GetAddressOctet(int n, const QString& address) {
+  if (n < 1 || n > 4) return {};
+  return addressFields(address).at(n - 1);
+}
+
+QString SetAddressOctet(int n, const QString& address, const QString& octet) {
+  if (n < 1 || n > 4) return address;
+  QStringList fields = addressFields(address);
+  fields[n - 1] = octet;
+  return fields.join(u'.');
 }

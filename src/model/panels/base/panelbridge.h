@@ -30,6 +30,16 @@ enum class TBridgeConversion {
             // in front on read
   Cipher,   // passwords and access codes: stored enciphered (Base64), read deciphered
   Comment,  // free text read with every line break as carriage return and line feed
+  Octet,    // octet `octet` (1 to 4) of a dotted address ("10.1.2.3"); a write replaces that
+            // octet alone
+  Fixed,    // no attribute behind the key: a read gives `fixed`, a write stores nothing
+};
+
+// What a write of a key does besides converting.
+enum class TBridgeWrite {
+  Store,   // stores the attribute: true
+  Refuse,  // read-only key: nothing stored, false
+  Accept,  // accepted and dropped: nothing stored, true
 };
 
 struct TBridgeKey {
@@ -37,11 +47,16 @@ struct TBridgeKey {
   const char* attribute;  // the attribute of the group's element
   TBridgeConversion conversion = TBridgeConversion::Plain;
   const char* prefix = "";
+  int octet = 0;
+  const char* fixed = "";
+  TBridgeWrite write = TBridgeWrite::Store;
 };
 
 class TBridgeTable {
  public:
   explicit constexpr TBridgeTable(std::span<const TBridgeKey> keys) : keys_(keys) {}
+
+  std::span<const TBridgeKey> Keys() const { return keys_; }
 
   // The entry of exactly that key; nullptr when the table does not hold it.
   const TBridgeKey* Find(const QString& key) const;
@@ -61,6 +76,13 @@ class TBridgeTable {
   bool Read(const Element& element, const QString& key, QString& text) const {
     return Read(element, XmlAttributes<Element>(), key, text);
   }
+  // The text alone: "" for a key the table does not hold.
+  template <class Element>
+  QString ReadText(const Element& element, const QString& key) const {
+    QString text;
+    Read(element, XmlAttributes<Element>(), key, text);
+    return text;
+  }
   template <class Element>
   bool Write(const Element& element, const QString& key, const QString& text) const {
     return Write(element, XmlAttributes<Element>(), key, text);
@@ -73,6 +95,13 @@ class TBridgeTable {
 // The text as stored and as read back under each conversion.
 QString BridgeStoredText(const TBridgeKey& entry, const QString& text);
 QString BridgeReadText(const TBridgeKey& entry, const QString& stored);
+
+// Octet n (1 to 4) of a dotted address, and the address with octet n replaced. An address
+// short of fields is read and written as if padded with "0" fields ("" as "0.0.0.0", "10.1.2"
+// as "10.1.2.0"), so that every octet keeps its own field; text beyond the third dot belongs
+// to octet 4.
+QString GetAddressOctet(int n, const QString& address);
+QString SetAddressOctet(int n, const QString& address, const QString& octet);
 
 // The collection position of item `number` (from 1).
 inline int BridgeItem(int number) { return number - 1; }

@@ -1,67 +1,198 @@
-// The bridges of the addressable panel's groups. The groups' key tables come with the
-// bridges themselves; until then no key is known: a read answers "" (the property object
-// keeps its own value) and a write answers false and changes nothing.
+// The bridges of the addressable panel's setting groups: each finds the group's element of
+// the panel document and reads or writes the one attribute its table gives for the name.
+// Numbered groups are found at position number - 1; a number without its element raises the
+// list index error, which the asking property object absorbs.
 
+#include "model/panels/vexo/vexobridgetables.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexoloop.h"
+#include "model/properties/vexo/propvexonaczone.h"
 
-#define QUENBY_NO_KEYS_SET(Name, ...) \
-  bool TVexoPanel::Name(__VA_ARGS__) { return false; }
-#define QUENBY_NO_KEYS_GET(Name, ...) \
-  QString TVexoPanel::Name(__VA_ARGS__) { return {}; }
+using namespace vexobridge;
 
-using Sender = TPropBase*;
-using Text = const QString&;
+namespace {
 
-QUENBY_NO_KEYS_SET(SetPanel, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetPanelContact, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetDialer, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetAccount, int, Text, Text)
-QUENBY_NO_KEYS_SET(SetNACZone, int, Text, Text)
-QUENBY_NO_KEYS_SET(SetLCD, int, Text, Text)
-QUENBY_NO_KEYS_GET(GetPanel, Sender, Text)
-QUENBY_NO_KEYS_GET(GetPanelContact, Sender, Text)
-QUENBY_NO_KEYS_GET(GetDialerConfig, Sender, Text)
-QUENBY_NO_KEYS_GET(GetDialer, Sender, Text)
-QUENBY_NO_KEYS_GET(GetAccount, int, Text)
-QUENBY_NO_KEYS_GET(GetNACZone, int, Text)
-QUENBY_NO_KEYS_GET(GetLCD, int, Text)
+vexodoc::TXMLIPSettingType ipSetting(const vexodoc::TXMLVexoPanelType& panel, int index) {
+  return panel.Get_IPSettings().Get_IPSetting(BridgeItem(index));
+}
 
-QUENBY_NO_KEYS_SET(SetEvent, int, Text, Text)
-QUENBY_NO_KEYS_SET(SetZone, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetZoneNotification, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetCorrelationNotification, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetNACNotification, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetAnnunciator, int, Text, Text)
-QUENBY_NO_KEYS_SET(SetTCPIP, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetComPort, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetPrinter, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetLoop, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetOffPremiseDefaults, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetOffPremiseDefaultsNotification, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetCUDialer, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetCorrelationData, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetUserKeyData, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetSystemEventNotification, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetIPDialer, int, Sender, Text, Text)
-QUENBY_NO_KEYS_SET(SetIPAccount, int, Sender, Text, Text)
-QUENBY_NO_KEYS_GET(GetEvent, int, Text)
-QUENBY_NO_KEYS_GET(GetZone, Sender, Text)
-QUENBY_NO_KEYS_GET(GetZoneNotification, Sender, Text)
-QUENBY_NO_KEYS_GET(GetCorrelationNotification, Sender, Text)
-QUENBY_NO_KEYS_GET(GetNACNotification, Sender, Text)
-QUENBY_NO_KEYS_GET(GetAnnunciator, int, Text)
-QUENBY_NO_KEYS_GET(GetTCPIP, Sender, Text)
-QUENBY_NO_KEYS_GET(GetComPort, Sender, Text)
-QUENBY_NO_KEYS_GET(GetPrinter, Sender, Text)
-QUENBY_NO_KEYS_GET(GetLoop, Sender, Text)
-QUENBY_NO_KEYS_GET(GetOffPremiseDefaults, Sender, Text)
-QUENBY_NO_KEYS_GET(GetOffPremiseDefaultsNotification, Sender, Text)
-QUENBY_NO_KEYS_GET(GetCUDialer, Sender, Text)
-QUENBY_NO_KEYS_GET(GetCorrelationData, Sender, Text)
-QUENBY_NO_KEYS_GET(GetUserKeyData, Sender, Text)
-QUENBY_NO_KEYS_GET(GetSystemEventNotification, Sender, Text)
-QUENBY_NO_KEYS_GET(GetIPDialer, int, Sender, Text)
-QUENBY_NO_KEYS_GET(GetIPAccount, int, Sender, Text)
+}  // namespace
+
+// ---- Panel-wide settings ----
+
+QString TVexoPanel::GetPanel(TPropBase*, const QString& PropName) {
+  return kPanel.ReadText(fXMLVexoPanel, PropName);
+}
+bool TVexoPanel::SetPanel(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kPanel.Write(fXMLVexoPanel, PropName, PropValue);
+}
+
+QString TVexoPanel::GetPanelContact(TPropBase*, const QString& PropName) {
+  QString text;
+  if (!kContact.Read(fXMLVexoPanel.Get_Contact(), PropName, text))
+    kComment.Read(fXMLVexoPanel.Get_Comment(), PropName, text);
+  return text;
+}
+bool TVexoPanel::SetPanelContact(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kContact.Write(fXMLVexoPanel.Get_Contact(), PropName, PropValue) ||
+         kComment.Write(fXMLVexoPanel.Get_Comment(), PropName, PropValue);
+}
+
+// The banner's two lines are attributes of the root element, chosen by the line number.
+QString TVexoPanel::GetLCD(int LCDNum, const QString&) {
+  switch (LCDNum) {
+    case 1:
+      return fXMLVexoPanel.Get_BannerLine1();
+    case 2:
+      return fXMLVexoPanel.Get_BannerLine2();
+    default:
+      return {};
+  }
+}
+bool TVexoPanel::SetLCD(int LCDNum, const QString&, const QString& PropValue) {
+  switch (LCDNum) {
+    case 1:
+      fXMLVexoPanel.Set_BannerLine1(PropValue);
+      break;
+    case 2:
+      fXMLVexoPanel.Set_BannerLine2(PropValue);
+      break;
+    default:
+      return false;
+  }
+  fXMLVexoPanel.Refresh();
+  return true;
+}
+
+// ---- Dialers and accounts ----
+
+QString TVexoPanel::GetDialer(TPropBase*, const QString& PropName) {
+  return kDialer.ReadText(fXMLVexoPanel.Get_Dialer(), PropName);
+}
+bool TVexoPanel::SetDialer(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kDialer.Write(fXMLVexoPanel.Get_Dialer(), PropName, PropValue);
+}
+
+// The line timings of this family are settings of the dialer element itself.
+QString TVexoPanel::GetDialerConfig(TPropBase*, const QString&) { return {}; }
+
+QString TVexoPanel::GetCUDialer(TPropBase*, const QString& PropName) {
+  return kModem.ReadText(fXMLVexoPanel.Get_Modem(), PropName);
+}
+bool TVexoPanel::SetCUDialer(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kModem.Write(fXMLVexoPanel.Get_Modem(), PropName, PropValue);
+}
+
+QString TVexoPanel::GetAccount(int AccountNum, const QString& PropName) {
+  return kAccount.ReadText(
+      fXMLVexoPanel.Get_Dialer().Get_Accounts().Get_Account(BridgeItem(AccountNum)), PropName);
+}
+bool TVexoPanel::SetAccount(int AccountNum, const QString& PropName, const QString& PropValue) {
+  return kAccount.Write(
+      fXMLVexoPanel.Get_Dialer().Get_Accounts().Get_Account(BridgeItem(AccountNum)), PropName,
+      PropValue);
+}
+
+QString TVexoPanel::GetIPDialer(int IPDialerIndex, TPropBase*, const QString& PropName) {
+  return kIPDialer.ReadText(ipSetting(fXMLVexoPanel, IPDialerIndex).Get_IPDialer(), PropName);
+}
+// Every name is taken, also one that has no attribute.
+bool TVexoPanel::SetIPDialer(int IPDialerIndex, TPropBase*, const QString& PropName,
+                             const QString& PropValue) {
+  kIPDialer.Write(ipSetting(fXMLVexoPanel, IPDialerIndex).Get_IPDialer(), PropName, PropValue);
+  return true;
+}
+
+QString TVexoPanel::GetIPAccount(int IPAccountIndex, TPropBase*, const QString& PropName) {
+  return kIPAccount.ReadText(ipSetting(fXMLVexoPanel, IPAccountIndex).Get_IPAccount(), PropName);
+}
+bool TVexoPanel::SetIPAccount(int IPAccountIndex, TPropBase*, const QString& PropName,
+                              const QString& PropValue) {
+  return kIPAccount.Write(ipSetting(fXMLVexoPanel, IPAccountIndex).Get_IPAccount(), PropName,
+                          PropValue);
+}
+
+// ---- Connections and printer ----
+
+QString TVexoPanel::GetTCPIP(TPropBase*, const QString& PropName) {
+  return kTCPIP.ReadText(fXMLVexoPanel.Get_TCPIP(), PropName);
+}
+bool TVexoPanel::SetTCPIP(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kTCPIP.Write(fXMLVexoPanel.Get_TCPIP(), PropName, PropValue);
+}
+
+QString TVexoPanel::GetComPort(TPropBase*, const QString& PropName) {
+  return kComPort.ReadText(fXMLVexoPanel.Get_ComPort(), PropName);
+}
+bool TVexoPanel::SetComPort(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kComPort.Write(fXMLVexoPanel.Get_ComPort(), PropName, PropValue);
+}
+
+QString TVexoPanel::GetPrinter(TPropBase*, const QString& PropName) {
+  return kPrinter.ReadText(fXMLVexoPanel.Get_Printer(), PropName);
+}
+bool TVexoPanel::SetPrinter(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return kPrinter.Write(fXMLVexoPanel.Get_Printer(), PropName, PropValue);
+}
+
+// ---- Annunciators, loops, NAC zones, events, off-premises defaults ----
+
+QString TVexoPanel::GetAnnunciator(int AnnunciatorNum, const QString& PropName) {
+  return kAnnunciator.ReadText(
+      fXMLVexoPanel.Get_Annunciators().Get_Annunciator(BridgeItem(AnnunciatorNum)), PropName);
+}
+bool TVexoPanel::SetAnnunciator(int AnnunciatorNum, const QString& PropName,
+                                const QString& PropValue) {
+  return kAnnunciator.Write(
+      fXMLVexoPanel.Get_Annunciators().Get_Annunciator(BridgeItem(AnnunciatorNum)), PropName,
+      PropValue);
+}
+
+namespace {
+
+vexodoc::TXMLLoopType loopElement(const vexodoc::TXMLVexoPanelType& panel, TPropBase* sender) {
+  const int loop = static_cast<TPropVexoLoop*>(sender)->LoopNum;
+  return panel.Get_Devices().Get_Loops().Get_Loop(BridgeItem(loop));
+}
+
+}  // namespace
+
+QString TVexoPanel::GetLoop(TPropBase* Sender, const QString& PropName) {
+  return kLoop.ReadText(loopElement(fXMLVexoPanel, Sender), PropName);
+}
+bool TVexoPanel::SetLoop(TPropBase* Sender, const QString& PropName, const QString& PropValue) {
+  return kLoop.Write(loopElement(fXMLVexoPanel, Sender), PropName, PropValue);
+}
+
+// Only NAC zones 1 and 2 have a class: any read of zone 3 or 4 hides its NAC_Class.
+QString TVexoPanel::GetNACZone(int ZoneNum, const QString& PropName) {
+  const QString text =
+      kNACZone.ReadText(fXMLVexoPanel.Get_NACZones().Get_NACZone(BridgeItem(ZoneNum)), PropName);
+  if (ZoneNum == 3 || ZoneNum == 4)
+    GetPropVexoNACZone(ZoneNum)->Hidden(QStringLiteral("NAC_Class"));
+  return text;
+}
+bool TVexoPanel::SetNACZone(int ZoneNum, const QString& PropName, const QString& PropValue) {
+  return kNACZone.Write(fXMLVexoPanel.Get_NACZones().Get_NACZone(BridgeItem(ZoneNum)), PropName,
+                        PropValue);
+}
+
+QString TVexoPanel::GetEvent(int EventID, const QString& PropName) {
+  return kEvent.ReadText(fXMLVexoPanel.Get_SystemEvents().Get_SystemEvent(BridgeItem(EventID)),
+                         PropName);
+}
+bool TVexoPanel::SetEvent(int EventID, const QString& PropName, const QString& PropValue) {
+  return kEvent.Write(fXMLVexoPanel.Get_SystemEvents().Get_SystemEvent(BridgeItem(EventID)),
+                      PropName, PropValue);
+}
+
+QString TVexoPanel::GetOffPremiseDefaults(TPropBase*, const QString& PropName) {
+  return kOffPremisesDefault.ReadText(fXMLVexoPanel.Get_OffPremisesDefault(), PropName);
+}
+bool TVexoPanel::SetOffPremiseDefaults(TPropBase*, const QString& PropName,
+                                       const QString& PropValue) {
+  return kOffPremisesDefault.Write(fXMLVexoPanel.Get_OffPremisesDefault(), PropName, PropValue);
+}
 
 // The device objects are built from the document by the device storage, which comes with
 // its bridges; until then the loops stay empty.

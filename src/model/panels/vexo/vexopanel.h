@@ -24,6 +24,7 @@
 
 class TPropDevice;
 class TPropNotification;
+class TPropRelation;
 class TPropTCPIP;
 class TPropUserKey;
 class TPropVexoAnnunciator;
@@ -171,6 +172,16 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void UpdateDefaultDevicesMarketplace();
   // Builds the device objects from the document; raises naming the element that failed.
   virtual void LoadDevicesFromStorage();
+
+  // ---- Inputs of the correlation groups ----
+  // Adds one to the input count of each group of the item's first input set, and one more for
+  // each group of its second.
+  void UpdateCorrelationInputCount(TPropRelation* ARelation);
+  // Recounts the inputs of every group: all 200 counts start from 0, then the devices of the
+  // loops in use, the zones and the system events add theirs. NAC zones, the off-premises
+  // defaults and the groups themselves are no inputs. The counts are kept in memory only and
+  // are valid until the next change of a membership.
+  void CalcCorrelationInputCount();
 
   // ---- Bridges of the groups ----
   // The PANEL object's relay.

@@ -1,0 +1,47 @@
+#pragma once
+
+// The key tables of the addressable panel's bridges: for each group of settings, the names
+// its property objects relay and the attribute of the group's element each stands for.
+
+#include "model/panels/base/panelbridge.h"
+
+namespace vexobridge {
+
+// Attributes of the root element (the PANEL object).
+extern const TBridgeTable kPanel;
+// The Contact element, and the Comment element's one attribute.
+extern const TBridgeTable kContact;
+extern const TBridgeTable kComment;
+// The Dialer element (TELCO_DIALER) and the Modem element: one list of names, each element
+// taking only its own.
+extern const TBridgeTable kDialer;
+extern const TBridgeTable kModem;
+// An Account item of the Dialer element.
+extern const TBridgeTable kAccount;
+// The IPDialer and IPAccount children of an IPSetting item.
+extern const TBridgeTable kIPDialer;
+extern const TBridgeTable kIPAccount;
+extern const TBridgeTable kTCPIP;
+extern const TBridgeTable kComPort;
+extern const TBridgeTable kPrinter;
+extern const TBridgeTable kAnnunciator;
+// A Loop item of the Devices element.
+extern const TBridgeTable kLoop;
+extern const TBridgeTable kNACZone;
+// A SystemEvent item.
+extern const TBridgeTable kEvent;
+// The OffPremisesDefault element: its relation settings are fixed, whatever is written.
+extern const TBridgeTable kOffPremisesDefault;
+
+// A Zone item of the panel document; its name has a table of its own, since it lives in the
+// extension document when one is bound.
+extern const TBridgeTable kZone;
+extern const TBridgeTable kZoneName;
+// A Correlation item of the panel document; its name likewise.
+extern const TBridgeTable kCorrelation;
+extern const TBridgeTable kCorrelationName;
+extern const TBridgeTable kUserKey;
+// An Event item of a notification list.
+extern const TBridgeTable kNotification;
+
+}  // namespace vexobridge
