@@ -152,6 +152,11 @@ TEST(PanelValues, IPAccountBits) {
   EXPECT_EQ(StrToIPAccountBits("1,"), 0x80);
   EXPECT_EQ(StrToIPAccountBits("0,9,2,x,-1"), 0x40);
   EXPECT_EQ(StrToIPAccountBits(""), 0);
+  // One number alone: the first of a list.
+  EXPECT_EQ(IPAccountNumberToBit("2"), 64);
+  EXPECT_EQ(IPAccountNumberToBit("8,1"), 1);
+  EXPECT_EQ(IPAccountNumberToBit("9"), 0);
+  EXPECT_EQ(IPAccountNumberToBit("None"), 0);
 }
 
 TEST(ByteOrder, ReadsAndWritesMostSignificantByteFirst) {

@@ -116,13 +116,15 @@ QString IPAccountBitsToStr(uint8_t Bits) {
   return accounts.isEmpty() ? QStringLiteral("None") : accounts.join(u',');
 }
 
+uint8_t IPAccountNumberToBit(const QString& Text) {
+  bool ok = false;
+  const int account = Text.section(u',', 0, 0).toInt(&ok);
+  return ok && account >= 1 && account <= 8 ? static_cast<uint8_t>(0x80u >> (account - 1)) : 0;
+}
+
 uint8_t StrToIPAccountBits(const QString& Text) {
   if (Text == QLatin1String("None")) return 0;
   uint8_t bits = 0;
-  for (const QString& part : Text.split(u',')) {
-    bool ok = false;
-    const int account = part.toInt(&ok);
-    if (ok && account >= 1 && account <= 8) bits |= static_cast<uint8_t>(0x80u >> (account - 1));
-  }
+  for (const QString& part : Text.split(u',')) bits |= IPAccountNumberToBit(part);
   return bits;
 }

@@ -51,3 +51,6 @@ QString IPAccountBitsToStr(uint8_t Bits);
 // The reverse: "None" gives 0; every comma-separated number 1 to 8 sets its bit, anything
 // else is ignored.
 uint8_t StrToIPAccountBits(const QString& Text);
+// The bit of the first account number of the text (up to its first ","): 1 gives 128, 2 gives
+// 64 ... 8 gives 1; anything else 0.
+uint8_t IPAccountNumberToBit(const QString& Text);

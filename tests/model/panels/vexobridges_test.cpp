@@ -7,6 +7,7 @@
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexoannunciator.h"
@@ -357,6 +358,53 @@ TEST(VexoBridges, SettingsOfNumberedGroupsReachTheirOwnItem) {
   // The contact comment reads with carriage returns.
   document.Get_Comment().Set_Comment("one\ntwo");
   EXPECT_EQ(panel.GetPanelContact(nullptr, "Comment"), "one\r\ntwo");
+}
+
+// A notification's IP accounts are stored as the membership byte, in decimal.
+TEST(VexoBridges, NotificationIPAccountsAreStoredAsTheirByte) {
+  ProjectFolder folder;
+  OpenedPanel opened(folder, TPanelType::Tarn254);
+  TVexoPanel& panel = *opened.panel;
+  TPropNotification* notification = panel.GetCorrelation(4)->GetEventNotification(1);
+  const vexodoc::TXMLEventType stored =
+      panel.XMLVexoPanel().Get_Correlations().Get_Correlation(4).Get_Events().Get_Event(0);
+
+  EXPECT_EQ(notification->GetPropValue("IP_Account"), "1,2,3,4,5,6,7,8");
+  notification->SetPropValue("IP_Account", "1,3");
+  EXPECT_EQ(stored.Get_IPAccount(), "160");
+  EXPECT_EQ(notification->GetPropValue("IP_Account"), "1,3");
+  notification->SetPropValue("IP_Account", "None");
+  EXPECT_EQ(stored.Get_IPAccount(), "0");
+  EXPECT_EQ(notification->GetPropValue("IP_Account"), "None");
+
+  // A stored text that is no number fails the read; the property keeps what it had.
+  stored.Set_IPAccount("");
+  EXPECT_EQ(errorText([&] { panel.GetCorrelationNotification(notification, "IP_Account"); }),
+            "'' is not a valid integer value");
+  EXPECT_EQ(notification->GetPropValue("IP_Account"), "None");
+
+  // Each owner kind finds its own list.
+  const vexodoc::TXMLVexoPanelType document = panel.XMLVexoPanel();
+  const struct {
+    const char* owner;
+    TPropNotification* notification;
+    std::function<vexodoc::TXMLEventType()> element;
+  } owners[] = {
+      {"zone 2", panel.GetPropZone(2)->GetEventNotification(3),
+       [&] { return document.Get_Zones().Get_Zone(1).Get_Events().Get_Event(2); }},
+      {"NAC zone 2", panel.GetPropVexoNACZone(2)->GetEventNotification(2),
+       [&] { return document.Get_NACZones().Get_NACZone(1).Get_Events().Get_Event(1); }},
+      {"event 5", panel.GetPropEvent(5)->GetEventNotification(1),
+       [&] { return document.Get_SystemEvents().Get_SystemEvent(4).Get_Events().Get_Event(0); }},
+      {"off-premises", panel.PropOffPremiseDefaults()->GetEventNotification(2),
+       [&] { return document.Get_OffPremisesDefault().Get_Events().Get_Event(1); }},
+  };
+  for (const auto& o : owners) {
+    o.notification->SetPropValue("IP_Account", "2");
+    EXPECT_EQ(o.element().Get_IPAccount(), "64") << o.owner;
+    o.notification->SetPropValue("LCD", "No");
+    EXPECT_EQ(o.element().Get_LCD(), "No") << o.owner;
+  }
 }
 
 TEST(VexoBridges, NamesOfZonesAndGroupsLiveInTheExtensionWhenItIsBound) {

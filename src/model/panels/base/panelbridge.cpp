@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/common/panelvalues.h"
+#include "foundation/quenbyerror.h"
 
 const TBridgeKey* TBridgeTable::Find(const QString& key) const {
   for (const TBridgeKey& entry : keys_)
@@ -48,6 +50,8 @@ QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {
       return text.mid(static_cast<qsizetype>(std::strlen(entry.prefix)));
     case TBridgeConversion::Cipher:
       return EncryptString(text);
+    case TBridgeConversion::IPAccounts:
+      return QString::number(StrToIPAccountBits(text));
     case TBridgeConversion::Plain:
     case TBridgeConversion::Comment:
     case TBridgeConversion::Octet:
@@ -76,6 +80,13 @@ QString BridgeReadText(const TBridgeKey& entry, const QString& stored) {
     }
     case TBridgeConversion::Octet:
       return GetAddressOctet(entry.octet, stored);
+    case TBridgeConversion::IPAccounts: {
+      bool number = false;
+      const int bits = stored.trimmed().toInt(&number);
+      if (!number)
+        throw QuenbyError(QStringLiteral("'%1' is not a valid integer value").arg(stored));
+      return IPAccountBitsToStr(static_cast<uint8_t>(bits));
+    }
     case TBridgeConversion::Fixed:
       return QLatin1String(entry.fixed);
     case TBridgeConversion::Plain:

@@ -24,15 +24,18 @@
 #include "documents/xml/xmlelement.h"
 
 enum class TBridgeConversion {
-  Plain,    // the text as it is
-  Prefix,   // enumeration value names stored without their type prefix: the prefix's length
-            // of characters is dropped on write (whatever they are) and the prefix put back
-            // in front on read
-  Cipher,   // passwords and access codes: stored enciphered (Base64), read deciphered
-  Comment,  // free text read with every line break as carriage return and line feed
-  Octet,    // octet `octet` (1 to 4) of a dotted address ("10.1.2.3"); a write replaces that
-            // octet alone
-  Fixed,    // no attribute behind the key: a read gives `fixed`, a write stores nothing
+  Plain,       // the text as it is
+  Prefix,      // enumeration value names stored without their type prefix: the prefix's length
+               // of characters is dropped on write (whatever they are) and the prefix put back
+               // in front on read
+  Cipher,      // passwords and access codes: stored enciphered (Base64), read deciphered
+  Comment,     // free text read with every line break as carriage return and line feed
+  Octet,       // octet `octet` (1 to 4) of a dotted address ("10.1.2.3"); a write replaces that
+               // octet alone
+  IPAccounts,  // the IP-account membership byte stored as a decimal number, handed over as
+               // the list of accounts it holds ("1,3", "None"); a stored text that is no
+               // number fails the read
+  Fixed,       // no attribute behind the key: a read gives `fixed`, a write stores nothing
 };
 
 // What a write of a key does besides converting.

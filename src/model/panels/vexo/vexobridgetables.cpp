@@ -271,11 +271,16 @@ constexpr TBridgeKey kUserKeyKeys[] = {
     {"Correlation_Devices", "CorrelationDevices"},
 };
 
+// clang-format off
 constexpr TBridgeKey kNotificationKeys[] = {
-    {"Event", "Name"},      {"LCD", "LCD"},
-    {"Printer", "Printer"}, prefixed("Telco_Account", "Account", "at"),
+    {"Event", "Name"},
+    {"LCD", "LCD"},
+    {"Printer", "Printer"},
+    prefixed("Telco_Account", "Account", "at"),
+    {"IP_Account", "IPAccount", IPAccounts},
     {"CID", "CID"},
 };
+// clang-format on
 
 }  // namespace
 
