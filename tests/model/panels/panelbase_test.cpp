@@ -214,6 +214,7 @@ class RecordingReports : public PanelReportLauncher {
     shown << request.projectName + "|" + request.historyFileName;
     request.onStartReport();
   }
+  void ShowConvReport(const ConvReportRequest&) override {}
   QStringList shown;
 };
 

@@ -43,12 +43,38 @@ struct ConvHistoryReportRequest {
   std::function<void()> onStartReport;
 };
 
+// The reports of a conventional panel's configuration and status.
+enum class ConvReportKind {
+  BrellPanel,      // a Brell panel file's configuration
+  KorrPanel,       // a Korr panel file's configuration
+  PanelStatus,     // a status file, shown for the panel's NAC and IDC zone counts
+  BrellPanelDiff,  // a Brell panel file against its reference copy
+  KorrPanelDiff,   // a Korr panel file against its reference copy
+};
+
+// What a conventional panel's report form is given before its preview.
+struct ConvReportRequest {
+  ConvReportKind kind = ConvReportKind::BrellPanel;
+  QString projectName;
+  // The panel file (configuration reports), the status file (status report) or the panel's
+  // name (difference reports).
+  QString fileName;
+  int numNAC = 0;
+  int numIDC = 0;
+  // Difference reports: the file the prepared pages are saved in before the preview.
+  QString preparedFileName;
+  std::function<void()> onStartReport;
+};
+
 // The report forms the panel objects open.
 class PanelReportLauncher {
  public:
   virtual ~PanelReportLauncher() = default;
   // Previews the conventional event history report; returns when the preview is closed.
   virtual void ShowConvHistoryReport(const ConvHistoryReportRequest& request) = 0;
+  // Previews a conventional panel's report; returns when the preview is closed. A difference
+  // report first saves its prepared pages in the request's preparedFileName.
+  virtual void ShowConvReport(const ConvReportRequest& request) = 0;
 };
 
 // The installed implementations; nullptr until the higher layer installs one. Not owned.

@@ -1,11 +1,13 @@
 #include "model/panels/conventional/convfamily.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
 #include "documents/brell/brellpanel.h"
 #include "documents/korr/korrpanel.h"
+#include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
@@ -104,6 +106,20 @@ bool TConvFamily<Root>::RenamePanel(const QString& OldPanelName, const QString& 
   convpanel::MoveHistoryFile(OldPanelName, NewPanelName);
   panelObject->OnUpdate = onUpdate;
   return true;
+}
+
+template <class Root>
+void TConvFamily<Root>::PreviewReport(ConvReportRequest request, bool waitWindow) {
+  PanelShell* shell = waitWindow ? panelShell() : nullptr;
+  if (shell) shell->ShowWaitingForm();
+  const auto forget = qScopeGuard([shell] {
+    if (shell) shell->ForgetWaitingForm();
+  });
+  PanelReportLauncher* reports = panelReportLauncher();
+  if (!reports) return;
+  request.projectName = CurrentProjectName;
+  request.onStartReport = [this] { CloseWaitingForm(); };
+  reports->ShowConvReport(request);
 }
 
 template <class Root>

@@ -13,6 +13,7 @@
 
 #include "model/panels/base/panelbase.h"
 #include "model/panels/base/panelbridge.h"
+#include "model/panels/base/panelservices.h"
 
 class TPropPanel;
 class TPropRemoteModule;
@@ -88,6 +89,9 @@ class TConvFamily : public TPanelBase {
   // The PANEL object.
   virtual TPropPanel* PanelObject() const = 0;
   QString HistoryPanelVersion() override;
+  // Previews the report that `request` names, for the open project; with waitWindow the
+  // application's wait window shows until the report starts.
+  void PreviewReport(ConvReportRequest request, bool waitWindow);
   // Copies the NAC (with idcNames also the IDC) zone names of the panel document into the
   // bound status document by position.
   void CopyZoneNamesToStatus(bool idcNames);

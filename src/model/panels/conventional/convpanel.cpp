@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/files/vexofiles.h"
 #include "model/panels/conventional/convbridgekeys.h"
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
@@ -180,9 +181,24 @@ bool TConvPanel::NewStatus(const QString& aFileName) {
   return result;
 }
 
-void TConvPanel::ShowPanelReport(const QString&) {}
-void TConvPanel::ShowStatusReport(const QString&) {}
-void TConvPanel::ShowPanelDiffReport(const QString&) {}
+void TConvPanel::ShowPanelReport(const QString& FileName) {
+  PreviewReport({.kind = ConvReportKind::BrellPanel, .fileName = FileName}, true);
+}
+
+void TConvPanel::ShowStatusReport(const QString& FileName) {
+  PreviewReport({.kind = ConvReportKind::PanelStatus,
+                 .fileName = FileName,
+                 .numNAC = GetNumNACZones(),
+                 .numIDC = GetNumIDCZones()},
+                false);
+}
+
+void TConvPanel::ShowPanelDiffReport(const QString& PanelName) {
+  PreviewReport({.kind = ConvReportKind::BrellPanelDiff,
+                 .fileName = PanelName,
+                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
+                true);
+}
 
 // ---- Creation steps ----
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/files/vexofiles.h"
 #include "model/panels/conventional/convbridgekeys.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/properties/conv/propkorr.h"
@@ -101,9 +102,24 @@ bool TKorrPanel::NewStatus(const QString& aFileName) {
   return result;
 }
 
-void TKorrPanel::ShowPanelReport(const QString&) {}
-void TKorrPanel::ShowStatusReport(const QString&) {}
-void TKorrPanel::ShowPanelDiffReport(const QString&) {}
+void TKorrPanel::ShowPanelReport(const QString& FileName) {
+  PreviewReport({.kind = ConvReportKind::KorrPanel, .fileName = FileName}, true);
+}
+
+void TKorrPanel::ShowStatusReport(const QString& FileName) {
+  PreviewReport({.kind = ConvReportKind::PanelStatus,
+                 .fileName = FileName,
+                 .numNAC = GetNumNACZones(),
+                 .numIDC = GetNumIDCZones()},
+                true);
+}
+
+void TKorrPanel::ShowPanelDiffReport(const QString& PanelName) {
+  PreviewReport({.kind = ConvReportKind::KorrPanelDiff,
+                 .fileName = PanelName,
+                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
+                false);
+}
 
 // ---- Creation steps ----
 

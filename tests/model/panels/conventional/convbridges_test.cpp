@@ -3,6 +3,7 @@
 #include "model/panels/conventional/convfixture.h"
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
+#include "model/properties/conv/propstatus.h"
 
 namespace {
 
@@ -244,11 +245,17 @@ TEST(ConventionalBridges, AKeyTheGroupDoesNotMapChangesNothing) {
   }
 }
 
-TEST(ConventionalBridges, TheRestoreEventReadsItsOwnName) {
+// What the document does not store: the restore event's name is its element's; a remote
+// module the new-panel document lacks reads "", and the object keeps the value it had.
+TEST(ConventionalBridges, ValuesTheDocumentDoesNotStore) {
   ProjectFolder folder;
   const auto panel = OpenConvModel<TConvPanel>(folder, TPanelType::Brell302);
   EXPECT_EQ(panel->GetPropRestoreEvent(1)->Event(), "Restore");
   EXPECT_EQ(panel->GetRestoreEvent(1, "Event"), "Restore");
+
+  ASSERT_EQ(StoredAt(documentOf(*panel), "/Panel/Peripherals/@RRM3_A"), "(none)");
+  EXPECT_EQ(panel->GetRemoteModule(nullptr, "RRM3_A"), "");
+  EXPECT_EQ(panel->PropRemoteModule()->RRM3_A(), TRemoteModule{});
 }
 
 // On the Korr-kind dialer one attribute serves two keys: the test frequency's name and its
