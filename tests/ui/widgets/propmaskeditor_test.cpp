@@ -112,3 +112,16 @@ TEST(PropDateTimePickers, AStoredTextThatIsNoDateRefusesBinding) {
   item.setDescription("25:99");
   EXPECT_THROW(timePicker.SetProp(&item, "Description"), QuenbyError);
 }
+
+TEST(PropPhoneEditor, AnObjectRefusingEvenItsOldValueIsReportedAndTheOthersAreWritten) {
+  TextSheet<TPropPhoneEditor> sheet("(212)555-0000", "(212)555-0000");
+  sheet.firstDocument.refuses = [](const QString&) { return true; };
+  int errors = 0;
+  sheet.editor->OnError = [&](QObject*) { ++errors; };
+  ASSERT_TRUE(sheet.open());
+  sheet.editor->end(false);
+  QTest::keyClick(sheet.editor, Qt::Key_Backspace);
+  EXPECT_EQ(sheet.second.Description(), "(212)555-000 ");
+  EXPECT_EQ(errors, 1);
+  EXPECT_EQ(sheet.editor->displayText(), "(212)555-0000");
+}
