@@ -1,0 +1,32 @@
+#include "comm/conventional/convpanellink.h"
+
+#include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/korrpanel.h"
+#include "model/panels/conventional/status.h"
+#include "model/properties/conv/propkorr.h"
+
+ConvLinkPanel::Family ConvPanelLink::PanelFamily() {
+  if (dynamic_cast<TConvPanel*>(panel_)) return Family::Brell;
+  if (dynamic_cast<TKorrPanel*>(panel_)) return Family::Korr;
+  return Family::Other;
+}
+
+QString ConvPanelLink::GetPanelName() { return panel_->GetPanelName(); }
+TPanelType ConvPanelLink::Panel_Type() { return panel_->Panel_Type(); }
+int ConvPanelLink::GetNumIDCZones() { return panel_->GetNumIDCZones(); }
+
+TPropPanel* ConvPanelLink::PropPanel() {
+  if (auto* brell = dynamic_cast<TConvPanel*>(panel_)) return brell->PropPanel();
+  if (auto* korr = dynamic_cast<TKorrPanel*>(panel_)) return korr->PropPanel();
+  return nullptr;
+}
+
+bool ConvPanelLink::NewStatus(const QString& fileName) { return panel_->NewStatus(fileName); }
+bool ConvPanelLink::SaveStatus() { return panel_->SaveStatus(); }
+bool ConvPanelLink::SavePanel() { return panel_->SavePanel(); }
+void ConvPanelLink::EnableUpdate(bool aEnable) { panel_->EnableUpdate(aEnable); }
+
+TPropStatusPanel* ConvStatusLink::Panel() { return status_->Panel(); }
+TPropStatusSystem* ConvStatusLink::System() { return status_->System(); }
+TPropStatusIDC* ConvStatusLink::GetStatusIDC(int ZoneNum) { return status_->GetStatusIDC(ZoneNum); }
+TPropStatusNAC* ConvStatusLink::GetStatusNAC(int ZoneNum) { return status_->GetStatusNAC(ZoneNum); }

@@ -1,0 +1,43 @@
+#pragma once
+
+// The conventional link's view of the panel objects: a Brell or Korr panel object and the
+// program's one status model, as the link reads and writes them.
+
+#include "comm/conventional/convlinkpanel.h"
+
+class TPanelBase;
+class TStatus;
+
+class ConvPanelLink : public ConvLinkPanel {
+ public:
+  // The panel object is not owned; it must outlive this view.
+  explicit ConvPanelLink(TPanelBase* panel) : panel_(panel) {}
+
+  Family PanelFamily() override;
+  QString GetPanelName() override;
+  TPanelType Panel_Type() override;
+  int GetNumIDCZones() override;
+  TPropPanel* PropPanel() override;
+  bool NewStatus(const QString& fileName) override;
+  bool SaveStatus() override;
+  bool SavePanel() override;
+  void EnableUpdate(bool aEnable) override;
+
+  TPanelBase* panel() const { return panel_; }
+
+ private:
+  TPanelBase* panel_;
+};
+
+class ConvStatusLink : public ConvLinkStatus {
+ public:
+  explicit ConvStatusLink(TStatus* status) : status_(status) {}
+
+  TPropStatusPanel* Panel() override;
+  TPropStatusSystem* System() override;
+  TPropStatusIDC* GetStatusIDC(int ZoneNum) override;
+  TPropStatusNAC* GetStatusNAC(int ZoneNum) override;
+
+ private:
+  TStatus* status_;
+};
