@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -129,6 +131,31 @@ TEST(Startup, LogsTheLocaleItRunsUnder) {
     program.terminate();
     EXPECT_TRUE(program.waitForFinished(10000));
   }
+}
+
+// Dates the program stores read month/day/year with slashes, whatever separator the user's
+// locale writes.
+TEST(Startup, StoresDatesWithSlashesUnderAnyLocale) {
+  TempHome home;
+  QProcess program;
+  prepare(program, home);
+  QProcessEnvironment env = program.processEnvironment();
+  env.insert("LC_ALL", "de_DE.UTF-8");  // writes 31.12.2026
+  program.setProcessEnvironment(env);
+  program.start(QUENBY_PROGRAM, {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // The start is logged before the logon window opens.
+  ASSERT_TRUE(logUntil(program, "built-in files").contains("built-in files"));
+  QByteArray log;
+  for (int i = 0; i < 50 && !log.contains("Application Started"); ++i) {
+    QThread::msleep(100);
+    QFile activity(home.file("Activity.XML"));
+    if (activity.open(QIODevice::ReadOnly)) log = activity.readAll();
+  }
+  program.terminate();
+  EXPECT_TRUE(program.waitForFinished(10000));
+  const QRegularExpression date(R"re(Date="\d\d/\d\d/\d{4}")re");
+  EXPECT_TRUE(date.match(QString::fromLatin1(log)).hasMatch()) << log.toStdString();
 }
 
 // A first start writes the channel's built-in files, stamped with the program's time; the

@@ -5,6 +5,7 @@
 #include "quenby_version.h"
 
 QString AppFolder;
+QChar DateSeparator;
 QString CurrentProjectName;
 TChannel CurrentChannel = TChannel::Harnel;
 bool SeftiSensors = false;

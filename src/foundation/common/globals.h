@@ -10,6 +10,10 @@
 // The program folder (here: the data folder) with its closing "/"; set by the main window at
 // start-up, empty before.
 extern QString AppFolder;
+// What "/" writes in the dates the program formats (the process-wide date separator): the
+// separator of the user's short date format while null; the main window makes it "/" at
+// start-up, so stored dates read month/day/year with slashes whatever the user's locale.
+extern QChar DateSeparator;
 // Name of the open project, handed to reports as the project name.
 extern QString CurrentProjectName;
 // Product channel of the running program, set once at start-up.

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -22,6 +23,7 @@ double dayCountOf(const QString& value) {
 }
 
 QChar dateSeparator(const QLocale& locale) {
+  if (!DateSeparator.isNull()) return DateSeparator;
   for (QChar c : locale.dateFormat(QLocale::ShortFormat)) {
     if (!c.isLetter()) return c;
   }

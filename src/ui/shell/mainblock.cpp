@@ -41,5 +41,8 @@ int RunMainBlock(const QString& exeName) {
     qCritical("Ended by an error: %s",
               quenbyError ? qPrintable(quenbyError->text()) : error.what());
     return 1;
+  } catch (...) {
+    qCritical("Ended by an error of unknown kind");
+    return 1;
   }
 }

@@ -47,14 +47,14 @@ TFormZorvik::~TFormZorvik() {
 
 QAction* TFormZorvik::Item(const QString& name) const { return findChild<QAction*>(name); }
 
-void TFormZorvik::setEnabled(const char* name, bool enabled) {
+void TFormZorvik::setItemEnabled(const char* name, bool enabled) {
   if (QAction* action = Item(QLatin1String(name)))
     action->setEnabled(enabled);
   else if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
     widget->setEnabled(enabled);
 }
 
-void TFormZorvik::setVisible(const char* name, bool visible) {
+void TFormZorvik::setItemVisible(const char* name, bool visible) {
   if (QAction* action = Item(QLatin1String(name))) action->setVisible(visible);
 }
 
@@ -67,8 +67,9 @@ void TFormZorvik::FormCreate() {
     fPanelName.clear();
     CurrentChannel = fChannel;
     if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
-      setVisible("mnuReportREL", false);
+      setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
+    DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
     SetAddPanelPopupCaptions();

@@ -94,8 +94,8 @@ class TFormZorvik : public QMainWindow {
 
   void mnuExitClick();
   void Terminate();
-  void setEnabled(const char* name, bool enabled);
-  void setVisible(const char* name, bool visible);
+  void setItemEnabled(const char* name, bool enabled);
+  void setItemVisible(const char* name, bool visible);
 
   TChannel fChannel = TChannel::Harnel;
   int fInc = 0;

@@ -24,7 +24,7 @@ void TFormZorvik::Logon() {
   fZorvikDrag = false;
   fPhoneDrag = false;
   ImageCnt = 1;
-  setEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
+  setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
 }
 
 std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
@@ -98,55 +98,55 @@ QString TFormZorvik::CurrentUserName() const {
 }
 
 void TFormZorvik::HideConfigureDelete() {
-  setVisible("mnuSeparator", false);
-  setVisible("mnuDelete", false);
+  setItemVisible("mnuSeparator", false);
+  setItemVisible("mnuDelete", false);
 }
 
 void TFormZorvik::UpdateMenusForUserAndPanel() {
   const bool shown = fPanelFamily != TPanelFamily::None;
   const bool conventional = fPanelFamily == TPanelFamily::Conventional;
   if (shown) {
-    setVisible("mnuReadPanelDialer", conventional);
-    setVisible("mnuWritePanelDialer", conventional);
-    setVisible("mnuChangeAccessCode", true);
-    setVisible("mnuCommunication", conventional);
-    setVisible("mnuVexoCommunication", !conventional);
-    setVisible("mnuTool", !conventional);
+    setItemVisible("mnuReadPanelDialer", conventional);
+    setItemVisible("mnuWritePanelDialer", conventional);
+    setItemVisible("mnuChangeAccessCode", true);
+    setItemVisible("mnuCommunication", conventional);
+    setItemVisible("mnuVexoCommunication", !conventional);
+    setItemVisible("mnuTool", !conventional);
   } else {
-    setVisible("mnuCommunication", false);
-    setVisible("mnuVexoCommunication", false);
+    setItemVisible("mnuCommunication", false);
+    setItemVisible("mnuVexoCommunication", false);
   }
 
   const TAuthority user = CurrentAuthority();
   const bool editTree = HasRight(user, TRight::EditProjectTree);
   const bool manage = HasRight(user, TRight::ManageUsersAndProjects);
   const bool communicate = shown && HasRight(user, TRight::Communicate);
-  setEnabled("MnuConfigure", editTree);
+  setItemEnabled("MnuConfigure", editTree);
   for (const char* name : {"mnuCommunication", "mnuVexoCommunication", "btnWriteToPanel",
                            "btnReadFromPanel", "btnConnect"})
-    setEnabled(name, communicate);
+    setItemEnabled(name, communicate);
   for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport"})
-    setEnabled(name, manage);
-  setEnabled("mnuSave", HasRight(user, TRight::SaveProject));
-  setEnabled("mnuSaveAs", HasRight(user, TRight::SaveProject));
-  setEnabled("mnuSaveAsTemplate", shown && editTree);
-  setEnabled("mnuDeleteTemplate", editTree);
-  setEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));
+    setItemEnabled(name, manage);
+  setItemEnabled("mnuSave", HasRight(user, TRight::SaveProject));
+  setItemEnabled("mnuSaveAs", HasRight(user, TRight::SaveProject));
+  setItemEnabled("mnuSaveAsTemplate", shown && editTree);
+  setItemEnabled("mnuDeleteTemplate", editTree);
+  setItemEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));
 
   // Users who may not change values add nothing to the tree either.
   if (!HasRight(user, TRight::ChangeValues))
     for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel", "mnuAddRegion",
                              "MnuAddSite", "mnuAddPanel"})
-      setEnabled(name, false);
+      setItemEnabled(name, false);
 }
 
 void TFormZorvik::SetManagementMenus() {
   const TAuthority user = CurrentAuthority();
-  setVisible("mnuManagement", HasRight(user, TRight::ManageUsersAndProjects));
-  setEnabled("mnuDelete", HasRight(user, TRight::EditProjectTree));
-  setEnabled("PopupDelete", HasRight(user, TRight::EditProjectTree));
+  setItemVisible("mnuManagement", HasRight(user, TRight::ManageUsersAndProjects));
+  setItemEnabled("mnuDelete", HasRight(user, TRight::EditProjectTree));
+  setItemEnabled("PopupDelete", HasRight(user, TRight::EditProjectTree));
   const bool configure = Item(QStringLiteral("MnuConfigure"))->isEnabled();
   for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
-    setEnabled(name, configure);
-  setEnabled("PopUpChangePanelToBrell1000", HasRight(user, TRight::MigratePanel));
+    setItemEnabled(name, configure);
+  setItemEnabled("PopUpChangePanelToBrell1000", HasRight(user, TRight::MigratePanel));
 }

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <vector>
 
+#include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/common/textroutines.h"
 #include "documents/brell/brellpanel.h"
@@ -150,13 +151,17 @@ void setPlaceDefaults(const E& element, const QString& name, const QString& coun
   element.Set_Country(country);
 }
 
-// Today as month/day/year, with the date separator of the user's short date format.
+// Today as month/day/year, with the process-wide date separator, else that of the user's short
+// date format.
 QString activityDate(const QDate& date) {
-  QChar separator = u'/';
-  for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat)) {
-    if (!c.isLetter() && c != u'\'') {
-      separator = c;
-      break;
+  QChar separator = DateSeparator;
+  if (separator.isNull()) {
+    separator = u'/';
+    for (const QChar c : QLocale::system().dateFormat(QLocale::ShortFormat)) {
+      if (!c.isLetter() && c != u'\'') {
+        separator = c;
+        break;
+      }
     }
   }
   return date.toString(QStringLiteral("MM%1dd%1yyyy").arg(separator));
