@@ -68,16 +68,19 @@ void TFormZorvik::FormCreate() {
     CurrentChannel = fChannel;
     if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
       setItemVisible("mnuReportREL", false);
-    // The settings object is made on first use (RegIniObj()).
+    // The settings object is made on first use (RegIniObj()). The object inspector joins
+    // here.
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
     SetAddPanelPopupCaptions();
+    // The front pages' pictures and control arrays join here, with the front pages.
     CreateProjectFolders();
     WriteReportTransformFiles();
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();
+    // The Communication Status window and the session manager join here.
     if (isAddressableChannel(fChannel)) {
       WriteVexoStartupFiles();
       CreateDeviceCatalogue();
@@ -160,11 +163,15 @@ void TFormZorvik::CreateDeviceCatalogue() {
 void TFormZorvik::FormDestroy() {
   if (fPropProject)
     fPropProject->AddActivity(CurrentUserName(), QStringLiteral("Exiting Application"));
+  // Clearing the project tree joins here.
   try {
     if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
+    // Saving and freeing the panels, closing the project view and releasing the inspector
+    // join here.
   } catch (...) {
     // The exit goes on whatever the saving met.
   }
+  // The session manager and the Communication Status window are freed here too.
   fUsers.reset();
   fGarbageCollector.reset();
 }
