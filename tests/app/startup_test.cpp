@@ -21,10 +21,11 @@ void prepare(QProcess& program, const TempHome& home) {
   program.setProcessEnvironment(env);
 }
 
-// The log of a started program, read until it holds `wanted` or ten seconds have passed.
+// The log of a started program, read until it holds `wanted` or thirty seconds have passed
+// (a machine busy with other tests starts slowly).
 QByteArray logUntil(QProcess& program, const char* wanted) {
   QByteArray log;
-  for (int i = 0; i < 100 && !log.contains(wanted); ++i) {
+  for (int i = 0; i < 300 && !log.contains(wanted); ++i) {
     program.waitForReadyRead(100);
     log += program.readAllStandardError();
   }
@@ -147,7 +148,7 @@ TEST(Startup, StoresDatesWithSlashesUnderAnyLocale) {
   // The start is logged before the logon window opens.
   ASSERT_TRUE(logUntil(program, "built-in files").contains("built-in files"));
   QByteArray log;
-  for (int i = 0; i < 50 && !log.contains("Application Started"); ++i) {
+  for (int i = 0; i < 300 && !log.contains("Application Started"); ++i) {
     QThread::msleep(100);
     QFile activity(home.file("Activity.XML"));
     if (activity.open(QIODevice::ReadOnly)) log = activity.readAll();

@@ -81,8 +81,9 @@ void TFormZorvik::FormCreate() {
     OpenActivityLog();
     OpenUserList();
     // The Communication Status window and the session manager join here.
+    if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
+    qInfo("Wrote %d built-in files", fWrittenFiles);
     if (isAddressableChannel(fChannel)) {
-      WriteVexoStartupFiles();
       CreateDeviceCatalogue();
       const char* pages[] = {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"};
       const int shown = static_cast<int>(fChannel) - static_cast<int>(TChannel::Vexo_Tarn);
@@ -90,7 +91,6 @@ void TFormZorvik::FormCreate() {
         pcVexo->setTabVisible(pcVexo->indexOf(findChild<QWidget*>(QLatin1String(pages[i]))),
                               i == shown);
     }
-    qInfo("Wrote %d built-in files", fWrittenFiles);
     fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
     Logon();
   } catch (const std::exception& error) {

@@ -1,4 +1,7 @@
 // One running program per data folder.
+#include <QDateTime>
+#include <QFile>
+
 #include "common/temphome.h"
 #include "shellfixture.h"
 #include "ui/shell/instance.h"
@@ -24,6 +27,20 @@ TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
 
   first.reset();
   EXPECT_TRUE(AcquireInstanceMutex());
+}
+
+// A program may run for hours: its lock never goes stale by age, only when the program that
+// holds it has gone.
+TEST(Instance, ALongRunningProgramKeepsItsLock) {
+  TempHome home;
+  std::unique_ptr<QLockFile> first = AcquireInstanceMutex();
+  ASSERT_TRUE(first);
+  QFile lock(InstanceLockFileName());
+  ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                               QFileDevice::FileModificationTime));
+  lock.close();
+  EXPECT_FALSE(AcquireInstanceMutex());
 }
 
 TEST(Instance, EachDataFolderHasItsOwnInstance) {

@@ -91,15 +91,19 @@ TEST_F(LogonTest, ThreeTriesAtMostAndCancelEndsAtOnce) {
       answers.push_back(name.isEmpty()
                             ? ModalScript::Answer([](QDialog* w) { click(w, "BitBtnCancel"); })
                             : logOnAs(name, password));
-    ModalScript script(answers);
-    TFormZorvik form(TChannel::Mavro);
-    EXPECT_EQ(form.LoggedOn(), c.loggedOn);
-    EXPECT_EQ(form.TerminateRequested(), !c.loggedOn);
-    EXPECT_EQ(script.shown().size(), c.windowsShown);
-    EXPECT_EQ(script.unexpected(), 0);
-    EXPECT_EQ(caseMessages.shown, c.messages);
-    // The name is remembered as typed, and only when it logged on.
-    EXPECT_EQ(RegIniObj().LastUser(), c.loggedOn ? "ADMIN" : "");
+    {
+      ModalScript script(answers);
+      TFormZorvik form(TChannel::Mavro);
+      EXPECT_EQ(form.LoggedOn(), c.loggedOn);
+      EXPECT_EQ(form.TerminateRequested(), !c.loggedOn);
+      EXPECT_EQ(script.shown().size(), c.windowsShown);
+      EXPECT_EQ(script.unexpected(), 0);
+      EXPECT_EQ(caseMessages.shown, c.messages);
+      // The name is remembered as typed, and only when it logged on.
+      EXPECT_EQ(RegIniObj().LastUser(), c.loggedOn ? "ADMIN" : "");
+    }
+    // The exit names the user logged on, and nobody when nobody was.
+    EXPECT_EQ(newestActivity(), c.loggedOn ? "admin:Exiting Application" : ":Exiting Application");
   }
 }
 
