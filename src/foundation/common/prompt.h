@@ -28,6 +28,13 @@ class Prompt {
   virtual Button message(Kind kind, const QString& title, const QString& text, int buttons,
                          Button defaultButton) = 0;
   virtual void beep() = 0;
+  // The same box with a hint (a tooltip) on its first button; a prompt without hints shows
+  // the plain box.
+  virtual Button messageWithHint(Kind kind, const QString& title, const QString& text,
+                                 int buttons, Button defaultButton, const QString& firstButtonHint) {
+    (void)firstButtonHint;
+    return message(kind, title, text, buttons, defaultButton);
+  }
 
   void information(const QString& text) { message(Kind::Information, {}, text, Ok, Ok); }
   void warning(const QString& text) { message(Kind::Warning, {}, text, Ok, Ok); }

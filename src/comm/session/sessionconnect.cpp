@@ -1,0 +1,295 @@
+// Opening and closing a session: the link is selected and opened, the session initiated with
+// the panel password, the status read and the panel's identity, database version and firmware
+// checked before the session counts as connected and the status poll starts.
+
+#include "comm/session/sessionlinkpanel.h"
+#include "comm/session/sessiontext.h"
+#include "comm/session/vexosessionmanager.h"
+#include "comm/trace/flog.h"
+#include "comm/vexo/vexobasecommunication.h"
+#include "comm/vexo/vexomainwindow.h"
+#include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
+#include "foundation/settings/reginiobj.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexopanel.h"
+
+namespace {
+
+// A trace line while tracing is on; a trace that cannot be written never stops a session.
+void trace(const QString& line) {
+  try {
+    if (RegIniObj().Debug()) LogTrace(line, 0);
+  } catch (const QuenbyError& e) {
+    qWarning("Vexo session: trace not written: %s", qPrintable(e.text()));
+  }
+}
+
+constexpr int kStatusReplySize = 65;
+constexpr int kPanelTypeByte = 0;
+constexpr int kFirmwareByte = 1;
+constexpr int kDatabaseByte = 4;
+constexpr int kBrandByte = 29;
+
+quint8 byteAt(const QByteArray& bytes, int at) {
+  return at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
+}
+
+const char* connectVia(TConnectionType type) {
+  switch (type) {
+    case TConnectionType::ctModem: return "Connect via Modem";
+    case TConnectionType::ctComPort: return "Connect via ComPort";
+    case TConnectionType::ctTcpIp: return "Connect via TCPIP";
+  }
+  return "";
+}
+
+// How the session reacts to each error the link reports.
+struct ComErrorReaction {
+  TComErrorType error;
+  const char* trace;  // empty: no trace line
+  const char* shown;  // empty: no line shown
+  bool popup;
+  bool disconnect;    // window message 1036 follows
+};
+
+constexpr ComErrorReaction kComErrorReactions[] = {
+    {TComErrorType::etTimeOut, "Timeout", "", false, false},
+    {TComErrorType::etGeneralError, "General Error", "Communication Error", true, true},
+    {TComErrorType::etDisconnectError, "Disconnect Error", "Error Disconnecting", true, true},
+    {TComErrorType::etConnectError, "Connection Error", "Error Connecting", false, false},
+    {TComErrorType::etWrongPanelBrand, "Wrong Brand", "Communication Error Wrong Panel Brand",
+     true, true},
+    {TComErrorType::etWrongPanelType, "Wrong Panel Type", "Communication Error Wrong Panel Type",
+     true, true},
+    {TComErrorType::etWrongPassword, "Wrong Password", "Wrong Password", true, true},
+    {TComErrorType::etRetryFailed, "Retry Failed", "Retry Failed and Communications Were Aborted",
+     false, false},
+    {TComErrorType::etWrongPanelFWVersion, "Incompatible Panel FW Version",
+     "Incompatible Panel FW Version ", false, true},
+};
+
+}  // namespace
+
+int DatabaseVersionFromStatus(const QByteArray& status) {
+  // The bytes' decimal digits are joined into one number, taken modulo 256 after each byte; a
+  // panel sends 0, 0, 0, v.
+  QString digits;
+  int value = 0;
+  for (int i = 0; i < 4; ++i) {
+    digits += QString::number(byteAt(status, kDatabaseByte + i));
+    bool ok = false;
+    const int number = digits.toInt(&ok);
+    value = (ok ? number : 1) % 256;
+  }
+  return value;
+}
+
+QString FirmwareVersionFromStatus(const QByteArray& status) {
+  QStringList parts;
+  for (int i = 0; i < 3; ++i)
+    parts << QStringLiteral("%1").arg(byteAt(status, kFirmwareByte + i), 2, 10, QLatin1Char('0'));
+  return parts.join(u'.');
+}
+
+bool IsAcceptedDatabaseVersion(int version) {
+  return version >= TVexoSessionManager::kFirstDatabaseVersion &&
+         version <= TVexoSessionManager::kLastDatabaseVersion;
+}
+
+void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* aActualPanel,
+                                         TVexoPanel* aDiagnosticPanel, TVexoPanel* aExpectedPanel,
+                                         const TDisplayEvent& aDisplayEvent,
+                                         const TExecuteEvent& ExecuteEvent) {
+  try {
+    if (RegIniObj().Debug()) StartVexoTrace();
+  } catch (const QuenbyError& e) {
+    qWarning("Vexo session: trace not started: %s", qPrintable(e.text()));
+  }
+  ShowStatusForm(true);
+  if (!aMappingPanel || !aActualPanel || !aDiagnosticPanel || !aExpectedPanel) {
+    fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+    ShowInfo(sessionText("No Vexo Panel Selected"));
+    return;
+  }
+  // A session already open keeps its panels, its link and its completion.
+  if (fSMConnectionStatus != TConnectionStatusType::ctDisconnected) {
+    prompt().information(sessionText("Cannot delete panel while connected"));
+    return;
+  }
+  FMappingPanel = aMappingPanel;
+  FActualPanel = aActualPanel;
+  FDiagnosticPanel = aDiagnosticPanel;
+  FExpectedPanel = aExpectedPanel;
+  OnConnectedToPanelReady = ExecuteEvent;
+
+  // The conventional link may hold the serial port.
+  if (ConventionalLinkControl* conventional = services_.conventionalLink;
+      conventional && conventional->Connected()) {
+    conventional->HangUp();
+    conventional->ClosePort();
+  }
+
+  SelectCommunication();
+  if (!fCurrentLink || !FExpectedPanel->PropPanel()) {
+    prompt().error(sessionText("Error Connecting"));
+    return;
+  }
+
+  FPanelStatusTimer.setInterval(FExpectedPanel->GetRefreshRate());
+  trace(sessionText(connectVia(FExpectedPanel->PropPanel()->Connection_Type())));
+
+  if (services_.statusWindow) services_.statusWindow->AssignCallbacks(fCurrentLink, false);
+  linkPanel_->SetPanel(FExpectedPanel);
+  fCurrentLink->SetVexoPanel(linkPanel_.get());
+  fCurrentLink->OnDisplayInfo = aDisplayEvent;
+
+  ShowInfo(sessionText("Trying to connect. Please Wait..."));
+
+  fCurrentLink->OnComError = [this](TComErrorType e) { OnSessionComError(e); };
+  fSMConnectionStatus = TConnectionStatusType::ctTryingToConnect;
+  fCurrentLink->OnConnected = [this](QObject*) { OnLinkConnected(); };
+  fCurrentLink->Connect();
+}
+
+void TVexoSessionManager::OnLinkConnected() {
+  ShowInfo(sessionText("Trying To Initialize a Session") + sessionText(" to ") + PanelName() +
+           sessionText(" Please Wait..."));
+  fCurrentLink->OnSessionInitialized = [this](QObject*) { OnSessionInitialized(); };
+  fCurrentLink->Do_Initiate_Session();
+}
+
+void TVexoSessionManager::OnSessionInitialized() {
+  ShowInfo(sessionText("Session Initialized"));
+  SetReplyHandler([this](const QByteArray& s) { OnConnectStatusReceived(s); });
+  fCurrentLink->Get_Status_Request();
+}
+
+void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
+  QByteArray status = aStream.left(kStatusReplySize);
+  status.resize(kStatusReplySize, '\0');
+
+  // A wrong panel has been reported (or its migration started) by the check itself.
+  if (!fCurrentLink->VerifyCurrentPanelType(byteAt(status, kPanelTypeByte),
+                                            byteAt(status, kBrandByte)))
+    return;
+
+  fPanelFWVersion = FirmwareVersionFromStatus(status);
+  FActualPanel->PropPanel()->setFirmware_Version(fPanelFWVersion);
+  FExpectedPanel->PropPanel()->setFirmware_Version(FActualPanel->PropPanel()->Firmware_Version());
+
+  fPanelDBVersion = DatabaseVersionFromStatus(status);
+  FActualPanel->PropPanel()->setDatabase_Version(QString::number(fPanelDBVersion));
+
+  if (!IsAcceptedDatabaseVersion(fPanelDBVersion)) {
+    prompt().message(Prompt::Kind::Error, sessionText("Database Version:Error"),
+                     sessionText("Incompatible Database versions"), Prompt::Ok, Prompt::Ok);
+    FPanelStatusTimer.stop();
+    fCurrentLink->Disconnect();
+    PostMainWindowMessage(WM_SESSION_DISCONNECT);
+    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+    if (CommStatusWindow* window = services_.statusWindow) {
+      window->SetMultiButtonCaption(sessionText("Close"));
+      window->CloseStatusForm();
+    }
+    // The session was refused: nothing more of the connect step runs.
+    return;
+  }
+  const QString accepted = FActualPanel->PropPanel()->Database_Version();
+  FExpectedPanel->PropPanel()->setDatabase_Version(accepted);
+  FMappingPanel->PropPanel()->setDatabase_Version(accepted);
+
+  if (!fCurrentLink->VerifyFirmwareVersion(fPanelDBVersion, fPanelFWVersion)) {
+    // Refused and reported; the disconnect follows through the main window.
+    SetReplyHandler(nullptr);
+    return;
+  }
+
+  Dispatch(DiagnosticKind::PanelStatus, aStream);
+  ShowInfo(sessionText("Connected") + sessionText(" to ") + PanelName());
+  fSMConnectionStatus = TConnectionStatusType::ctConnected;
+  SetReplyHandler(nullptr);
+
+  const bool refused = services_.statusWindow &&
+                       services_.statusWindow->MultiButtonCaption() == sessionText("Close");
+  if (!refused && OnConnectedToPanelReady) OnConnectedToPanelReady(this);
+
+  if (fSMConnectionStatus == TConnectionStatusType::ctConnected) {
+    if (services_.mainWindow) services_.mainWindow->EnableConnectionMethod(false);
+    FPanelStatusTimer.start();
+  }
+}
+
+void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
+  fSessionError = true;
+  const ComErrorReaction* reaction = nullptr;
+  for (const ComErrorReaction& row : kComErrorReactions)
+    if (row.error == ErrorId) reaction = &row;
+  if (!reaction) {
+    // etNone and anything unknown: a quiet disconnect.
+    PostMainWindowMessage(WM_SESSION_DISCONNECT);
+    return;
+  }
+  trace(QString::fromLatin1(reaction->trace));
+  if (ErrorId == TComErrorType::etRetryFailed) FPanelStatusTimer.stop();
+  if (*reaction->shown) ShowInfo(sessionText(reaction->shown), reaction->popup);
+  switch (ErrorId) {
+    case TComErrorType::etConnectError:
+      ShowInfo(sessionText("Disconnected..."));
+      if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+      break;
+    case TComErrorType::etRetryFailed:
+      if (fCurrentLink) fCurrentLink->Disconnect();
+      if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+      fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+      break;
+    default:
+      break;
+  }
+  if (reaction->disconnect) PostMainWindowMessage(WM_SESSION_DISCONNECT);
+}
+
+void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent) {
+  if (fSMConnectionStatus == TConnectionStatusType::ctDisconnected ||
+      fSMConnectionStatus == TConnectionStatusType::ctTryingToDisconnect)
+    return;
+  SetReplyHandler(nullptr);
+  FPanelStatusTimer.stop();
+  ShowInfo(sessionText("Trying to disconnect. Please Wait..."));
+  fSMConnectionStatus = TConnectionStatusType::ctTryingToDisconnect;
+  OnDisconnectedFromPanelReady = ExecuteEvent;
+  SetReplyHandler([this](const QByteArray&) { OnTerminateReceived(); });
+
+  if (FExpectedPanel && FExpectedPanel->PropPanel() &&
+      FExpectedPanel->PropPanel()->Connection_Type() == TConnectionType::ctModem)
+    ShowInfo(sessionText("Disconnected..."));
+
+  fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+  if (SessionMainWindow* window = services_.mainWindow) {
+    window->EnableConnectionMethod(true);
+    window->EnableCommunicationGUI(true);
+  }
+  // The terminate reply arrives later through the event loop; pending messages are not run
+  // here, so no reply handler ever runs inside this call.
+  try {
+    if (fCurrentLink) fCurrentLink->Terminate_Communications();
+  } catch (...) {
+    OnTerminateReceived();
+  }
+}
+
+void TVexoSessionManager::OnTerminateReceived() {
+  if (!fCurrentLink) return;
+  fCurrentLink->Disconnect();
+  SetReplyHandler(nullptr);
+  ShowInfo(sessionText("Disconnected..."));
+  if (TExecuteEvent done = OnDisconnectedFromPanelReady) {
+    try {
+      done(this);
+    } catch (const std::exception& e) {
+      // The session is closed whatever the follow-up does; its failure is logged, not lost.
+      qWarning("Vexo session: the disconnect's follow-up failed: %s", e.what());
+    }
+  }
+  fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// What the session manager of the addressable panels asks of the layers above it: the main
+// window, the Communication Status and busy windows, the diagnostics (the dispatcher of status,
+// diagnostic and report replies and the panel status it keeps) and the conventional link that
+// shares the serial port. The shell implements them and hands them to the manager; a service
+// left out is simply not called.
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+#include "model/properties/propenums.h"
+
+class TVexoBaseCommunication;
+class QObject;
+
+// Completion of a session operation; display of a progress line (popup: also in a box).
+using TExecuteEvent = std::function<void(QObject* Sender)>;
+using TDisplayEvent = std::function<void(const QString& DisplayInfo, bool aPopupMsg)>;
+
+// Window messages the session manager posts to the main window (both parameters 0): a read
+// that connected by itself disconnects again; most errors lead to a disconnect.
+inline constexpr int WM_SESSION_READ_DISCONNECT = 1035;
+inline constexpr int WM_SESSION_DISCONNECT = 1036;
+
+// The main window's side of a session.
+class SessionMainWindow {
+ public:
+  virtual ~SessionMainWindow() = default;
+  // Switches the controls to connecting and asks the manager to connect with the main
+  // window's four panels, its display callback and aEvent as completion (only while the
+  // session is disconnected).
+  virtual void ConnectToPanel(const TExecuteEvent& aEvent) = 0;
+  // Switches the controls to disconnecting and asks the manager to disconnect, aEvent fired
+  // after the panel's terminate reply.
+  virtual void DisconnectFromPanel(const TExecuteEvent& aEvent) = 0;
+  // Resets everything after a connect that failed: stops the status poll, marks a session
+  // still trying to connect as disconnected, restores the Connect controls.
+  virtual void ConnectToPanelFailed() = 0;
+  // The communication buttons, the Connect button and the Communication menu.
+  virtual void EnableDisableItems(bool Enable) = 0;
+  // Every communication control, the connection-method choice and the diagnostics pages.
+  virtual void EnableCommunicationGUI(bool aAllow) = 0;
+  // The choice of the connection method (modem, COM port, TCP/IP).
+  virtual void EnableConnectionMethod(bool aEnable) = 0;
+  // The connection type of the panel shown in the main window.
+  virtual TConnectionType CurrentPanelConnectionType() = 0;
+};
+
+// The Communication Status window, as far as connecting and disconnecting use it.
+class CommStatusWindow {
+ public:
+  virtual ~CommStatusWindow() = default;
+  virtual void ShowStatusForm(bool ShowIt) = 0;
+  // Attaches the window's counters and log to the link's events.
+  virtual void AssignCallbacks(TVexoBaseCommunication* aLink, bool aFlag) = 0;
+  // The caption of the window's multi-purpose button; "Close" once a session was refused.
+  virtual QString MultiButtonCaption() = 0;
+  virtual void SetMultiButtonCaption(const QString& aCaption) = 0;
+  virtual void CloseStatusForm() = 0;
+  // Steps the progress bar once.
+  virtual void StepProgress() = 0;
+  // Marks the operation shown as complete (its colour tells how it went).
+  virtual void MarkComplete() = 0;
+};
+
+// The modal busy box shown while another operation still holds the link; it closes by
+// itself once the link is free.
+class BusyWait {
+ public:
+  virtual ~BusyWait() = default;
+  // True when the link became free, false when the user cancelled the wait.
+  virtual bool WaitWhileBusy(TVexoBaseCommunication* aLink) = 0;
+};
+
+// Kinds of replies the diagnostics decode.
+enum class DiagnosticKind {
+  LoopProgress = 0,
+  PanelStatus = 1,
+  MappingErrors = 2,
+  AnalogStatus = 4,
+  MessageCounters = 5,
+  HistoryPage = 7,
+  WalkTestPage = 8,
+  SensitivityPage = 9,
+  DeviceStatusPage = 10,
+};
+
+// Decodes one reply into the diagnostics or report documents and refreshes what shows them.
+class DiagnosticDispatch {
+ public:
+  virtual ~DiagnosticDispatch() = default;
+  virtual void DispatchDiagnosticStream(DiagnosticKind Kind, const QByteArray& Stream) = 0;
+};
+
+// The panel status as the last dispatched status reply left it.
+class PanelStatusSource {
+ public:
+  virtual ~PanelStatusSource() = default;
+  virtual bool MappingInProgress() = 0;
+  // Status byte Bn (1 to 21) of the newest status record; 0 when there is none.
+  virtual quint8 StatusByte(int n) = 0;
+};
+
+// The conventional panels' link, which uses the same serial port.
+class ConventionalLinkControl {
+ public:
+  virtual ~ConventionalLinkControl() = default;
+  virtual bool Connected() = 0;
+  virtual void HangUp() = 0;
+  virtual void ClosePort() = 0;
+};
+
+// The services handed to the session manager; none is owned.
+struct SessionServices {
+  SessionMainWindow* mainWindow = nullptr;
+  CommStatusWindow* statusWindow = nullptr;
+  BusyWait* busyWait = nullptr;
+  DiagnosticDispatch* diagnostics = nullptr;
+  PanelStatusSource* panelStatus = nullptr;
+  ConventionalLinkControl* conventionalLink = nullptr;
+};

@@ -1,0 +1,303 @@
+// The session manager's frame: link selection, the connection check, the busy wait, the
+// progress lines and the status poll.
+
+#include "comm/session/vexosessionmanager.h"
+
+#include "comm/port/seriallinkport.h"
+#include "comm/port/tcplinkport.h"
+#include "comm/session/sessionlinkpanel.h"
+#include "comm/session/sessiontext.h"
+#include "comm/vexo/vexoserialcommunication.h"
+#include "comm/vexo/vexotcpipcommunication.h"
+#include "comm/vexo/vexomainwindow.h"
+#include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexopanel.h"
+
+namespace {
+
+TVexoBaseCommunication* gCurrentLink = nullptr;
+
+template <class Port, class Link>
+TVexoSessionManager::LinkParts makeLink() {
+  TVexoSessionManager::LinkParts parts;
+  parts.port = std::make_unique<Port>();
+  parts.link = std::make_unique<Link>(parts.port.get());
+  return parts;
+}
+
+}  // namespace
+
+TVexoBaseCommunication* CurrentVexoLink() { return gCurrentLink; }
+
+const TOperationFrame& OperationFrame(TSessionOperation operation) {
+  using O = TSessionOperation;
+  using C = TSessionClosing;
+  static const TOperationFrame kFrames[] = {
+      {O::Configuration_Download, true, true, true, "Starting Configuration Write To Panel", true,
+       C::MainWindowDisconnect},
+      {O::Configuration_Upload, true, true, true, "Starting Configuration Read From Panel", true,
+       C::ReadDisconnectMessage},
+      {O::PanelStatus_Upload, false, false, false, "", false, C::Never},
+      {O::PanelDiagnostic_Upload, false, true, false, "Checking Connection...", true,
+       C::DisconnectMessage},
+      {O::Mapping_Upload, true, true, true, "Begin Mapping Upload", true, C::MainWindowDisconnect},
+      {O::History_Report, false, true, true, "Checking Connection...", true,
+       C::MainWindowDisconnect},
+      {O::WalkTest_Report, false, true, true, "Checking Connection...", true,
+       C::MainWindowDisconnect},
+      {O::DeviceStatus_Report, false, true, true, "Checking Connection...", true,
+       C::MainWindowDisconnect},
+      {O::DeviceSensitivity_Report, false, true, true, "Checking Connection...", true,
+       C::MainWindowDisconnect},
+      {O::AnalogSystemStatus_Report, false, false, false, "", true, C::Never},
+  };
+  for (const TOperationFrame& frame : kFrames)
+    if (frame.operation == operation) return frame;
+  throw QuenbyError(QStringLiteral("Unknown session operation %1").arg(static_cast<int>(operation)));
+}
+
+TVexoSessionManager::TVexoSessionManager(QObject* owner)
+    : QObject(owner), linkPanel_(std::make_unique<SessionLinkPanel>()) {
+  factories_[TConnectionType::ctComPort] = makeLink<SerialLinkPort, TVexoSerialCommunication>;
+  factories_[TConnectionType::ctTcpIp] = makeLink<TcpLinkPort, TVexoTcpIpCommunication>;
+  connect(&FPanelStatusTimer, &QTimer::timeout, this,
+          &TVexoSessionManager::PanelStatusTimerTimer);
+}
+
+TVexoSessionManager::~TVexoSessionManager() {
+  FPanelStatusTimer.stop();
+  for (auto& [type, parts] : links_)
+    if (parts.link.get() == gCurrentLink) gCurrentLink = nullptr;
+}
+
+void TVexoSessionManager::SetLinkFactory(TConnectionType type, LinkFactory factory) {
+  factories_[type] = std::move(factory);
+}
+
+TVexoBaseCommunication* TVexoSessionManager::LinkOf(TConnectionType type) const {
+  const auto found = links_.find(type);
+  return found == links_.end() ? nullptr : found->second.link.get();
+}
+
+void TVexoSessionManager::SelectCommunication() {
+  if (!FExpectedPanel || !FExpectedPanel->PropPanel()) return;
+  const TConnectionType type = FExpectedPanel->PropPanel()->Connection_Type();
+  if (!LinkOf(type)) {
+    const auto factory = factories_.find(type);
+    if (factory == factories_.end() || !factory->second) return;
+    LinkParts parts = factory->second();
+    if (!parts.link) return;
+    links_[type] = std::move(parts);
+  }
+  fCurrentLink = LinkOf(type);
+  gCurrentLink = fCurrentLink;
+}
+
+void TVexoSessionManager::ShowInfo(const QString& aMsg, bool aPopupMsg) {
+  if (fCurrentLink) fCurrentLink->ShowDisplayInfo(aMsg, aPopupMsg);
+}
+
+void TVexoSessionManager::ShowStatusForm(bool ShowIt) {
+  if (services_.statusWindow) services_.statusWindow->ShowStatusForm(ShowIt);
+}
+
+void TVexoSessionManager::AutoAnswer() {
+  if (fCurrentLink) fCurrentLink->AutoAnswer();
+}
+
+void TVexoSessionManager::HangUp() {
+  if (fCurrentLink) fCurrentLink->HangUp();
+}
+
+void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
+  if (fCurrentLink) fCurrentLink->OnDataReady = handler;
+}
+
+void TVexoSessionManager::Dispatch(DiagnosticKind kind, const QByteArray& stream) {
+  if (services_.diagnostics) services_.diagnostics->DispatchDiagnosticStream(kind, stream);
+}
+
+QString TVexoSessionManager::PanelName() const {
+  return FExpectedPanel && FExpectedPanel->PropPanel() ? FExpectedPanel->PropPanel()->Panel_Name()
+                                                       : QString();
+}
+
+QString TVexoSessionManager::ProgressLine(const char* what, const QString& target,
+                                         bool done) const {
+  QString line = sessionText(what) + sessionText(" for ") + target;
+  if (done) line += sessionText(" Done");
+  return line;
+}
+
+QString TVexoSessionManager::LoopTarget() const {
+  return sessionText(" Loop ") + QString::number(FLoopIndex);
+}
+
+int TVexoSessionManager::ActualDatabaseVersion() const {
+  if (!FActualPanel || !FActualPanel->PropPanel()) return 0;
+  return FActualPanel->PropPanel()->Database_Version().trimmed().toInt();
+}
+
+// ---- Operation frame ----
+
+bool TVexoSessionManager::ChainInFlight() const {
+  return fCurrentLink && fCurrentLink->OnDataReady;
+}
+
+void TVexoSessionManager::CheckConnection(const std::function<void()>& aEvent) {
+  if (fSMConnectionStatus == TConnectionStatusType::ctConnected) {
+    aEvent();
+    return;
+  }
+  SessionMainWindow* window = services_.mainWindow;
+  const QString hint =
+      window && window->CurrentPanelConnectionType() == TConnectionType::ctComPort
+          ? sessionText("Set the \"RS232 CU Enable\" option on the panel before communicating")
+          : QString();
+  ShowStatusForm(false);
+  const Prompt::Button answer = prompt().messageWithHint(
+      Prompt::Kind::Information, {},
+      sessionText("Not connected to the panel, would you like to connect?"),
+      Prompt::Yes | Prompt::No, Prompt::Yes, hint);
+  if (answer == Prompt::Yes) {
+    if (window) window->ConnectToPanel([aEvent](QObject*) { aEvent(); });
+    return;
+  }
+  if (window) window->EnableDisableItems(true);
+  if (OnCloseCommunication) {
+    OnCloseCommunication();
+    ShowStatusForm(false);
+  }
+}
+
+bool TVexoSessionManager::WaitForCurrentProcessToFinish() {
+  if (!ChainInFlight()) return true;
+  ShowInfo(sessionText("Waiting for current process to complete"));
+  const bool freed = services_.busyWait && services_.busyWait->WaitWhileBusy(fCurrentLink);
+  if (freed) return true;
+  ShowInfo(sessionText("User aborted Mapping Upload from Busy Form"));
+  return false;
+}
+
+void TVexoSessionManager::BeginOperation(TSessionOperation operation,
+                                         const std::function<void()>& startStep) {
+  const TOperationFrame& frame = OperationFrame(operation);
+  if (frame.clearsSessionError) fSessionError = false;
+  if (frame.recordsStartStatus) fOperationStartStatus = fSMConnectionStatus;
+  if (frame.showsStatusWindow) ShowStatusForm(true);
+  if (*frame.firstLine) ShowInfo(sessionText(frame.firstLine));
+  CheckConnection(startStep);
+}
+
+bool TVexoSessionManager::WaitToStart(TSessionOperation operation) {
+  return !OperationFrame(operation).waitsForBusyLink || WaitForCurrentProcessToFinish();
+}
+
+void TVexoSessionManager::FinishOperation(TSessionOperation operation,
+                                          const std::function<void()>& endStep) {
+  const TOperationFrame& frame = OperationFrame(operation);
+  const bool openedItself = frame.recordsStartStatus &&
+                            fOperationStartStatus == TConnectionStatusType::ctDisconnected;
+  if (!openedItself || frame.closing == TSessionClosing::Never) {
+    endStep();
+    return;
+  }
+  switch (frame.closing) {
+    case TSessionClosing::MainWindowDisconnect:
+      if (services_.mainWindow)
+        services_.mainWindow->DisconnectFromPanel([endStep](QObject*) { endStep(); });
+      else
+        endStep();
+      break;
+    case TSessionClosing::ReadDisconnectMessage:
+      PostMainWindowMessage(WM_SESSION_READ_DISCONNECT);
+      break;
+    case TSessionClosing::DisconnectMessage:
+      PostMainWindowMessage(WM_SESSION_DISCONNECT);
+      break;
+    case TSessionClosing::Never:
+      break;
+  }
+}
+
+void TVexoSessionManager::EndOperation(const TExecuteEvent& completion) {
+  SetReplyHandler(nullptr);
+  if (completion) completion(this);
+  if (services_.statusWindow) services_.statusWindow->MarkComplete();
+}
+
+// ---- Status poll ----
+
+void TVexoSessionManager::PanelStatusTimerTimer() {
+  // A tick that finds a chain running is skipped, not queued.
+  if (!fCurrentLink || ChainInFlight()) return;
+  PanelStatus_Upload([](QObject*) {});
+}
+
+void TVexoSessionManager::PanelStatus_Upload(const TExecuteEvent& ExecuteEvent) {
+  OnPanelStatus_UploadReady = ExecuteEvent;
+  BeginOperation(TSessionOperation::PanelStatus_Upload, [this] { OnStart_PanelStatus_Upload(); });
+}
+
+void TVexoSessionManager::OnStart_PanelStatus_Upload() {
+  if (!fCurrentLink) return;
+  ShowInfo(ProgressLine("Reading Panel Status", PanelName(), false));
+  SetReplyHandler([this](const QByteArray& s) { OnPanelStatusReceived(s); });
+  fCurrentLink->Get_Status_Request();
+}
+
+void TVexoSessionManager::OnPanelStatusReceived(const QByteArray& aStream) {
+  ShowInfo(ProgressLine("Reading Panel Status", PanelName(), true));
+  Dispatch(DiagnosticKind::PanelStatus, aStream);
+  if (FPanelStatus_UploadType == TPanelStatus_UploadType::ptAll) {
+    FLoopIndex = 1;
+    RequestLoopProgress();
+    return;
+  }
+  EndPanelStatusUpload();
+}
+
+void TVexoSessionManager::RequestLoopProgress() {
+  ShowInfo(ProgressLine("Reading Loop Progress", LoopTarget(), false));
+  SetReplyHandler([this](const QByteArray& s) { OnLoopProgressReceived(s); });
+  fCurrentLink->Get_Loop_Progress_Record(static_cast<quint8>(FLoopIndex));
+}
+
+void TVexoSessionManager::OnLoopProgressReceived(const QByteArray& aStream) {
+  ShowInfo(ProgressLine("Reading Loop Progress", LoopTarget(), true));
+  Dispatch(DiagnosticKind::LoopProgress, aStream);
+  ++FLoopIndex;
+  if (FLoopIndex <= LoopsPresent()) {
+    RequestLoopProgress();
+    return;
+  }
+  ShowInfo(ProgressLine("Reading Analog Status", PanelName(), false));
+  SetReplyHandler([this](const QByteArray& s) { OnAnalogStatusReceived(s); });
+  fCurrentLink->AnalogStatusRequest();
+}
+
+void TVexoSessionManager::OnAnalogStatusReceived(const QByteArray& aStream) {
+  ShowInfo(ProgressLine("Reading Analog Status", PanelName(), true));
+  Dispatch(DiagnosticKind::AnalogStatus, aStream);
+  EndPanelStatusUpload();
+}
+
+void TVexoSessionManager::EndPanelStatusUpload() {
+  // The handler goes before the completion fires, so that a completion which starts the next
+  // operation keeps that operation's handler.
+  SetReplyHandler(nullptr);
+  if (OnPanelStatus_UploadReady) OnPanelStatus_UploadReady(this);
+}
+
+int TVexoSessionManager::LoopsPresent() {
+  PanelStatusSource* status = services_.panelStatus;
+  if (!status) return 1;
+  if (ActualDatabaseVersion() <= 17) return (status->StatusByte(8) & 0x08) ? 2 : 1;
+  const quint8 b16 = status->StatusByte(16);
+  if (b16 & 0x10) return 4;
+  if (b16 & 0x20) return 3;
+  if (b16 & 0x40) return 2;
+  return 1;
+}

@@ -1,0 +1,263 @@
+#pragma once
+
+// TVexoSessionManager runs every operation on an addressable panel. The link underneath
+// carries one request at a time and hands each reply to its single OnDataReady callback, so
+// an operation is a chain of reply handlers: each step installs the handler of the next reply
+// and sends one request; the last step removes the handler. A link whose OnDataReady is set
+// is busy; that is the one busy test there is. Replies reach the handlers from the main
+// window's event loop (the link posts them), never inside the port's read callback.
+//
+// There is one link object per connection type, made when first selected and kept until the
+// manager goes. The status poll runs only while connected and skips a tick while busy.
+// Everything runs on the thread that owns the manager.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "comm/linkevents.h"
+#include "comm/session/sessionreplies.h"
+#include "comm/session/sessionservices.h"
+
+class ILinkPort;
+class TVexoBaseCommunication;
+class TVexoPanel;
+
+QUENBY_ENUM(TPanelStatus_UploadType, ptAll, ptStatusOnly)
+QUENBY_ENUM(TDeviceListProcessType, dtDiagnostics, dtMapping, dtDownload)
+
+// The operations run on an addressable panel, and how each is framed: whether it clears
+// the session error, saves the state it started in, shows the Communication Status window and
+// with which first line, whether its start waits for a busy link, and how it closes a session
+// it had to open itself.
+enum class TSessionOperation {
+  Configuration_Download,
+  Configuration_Upload,
+  PanelStatus_Upload,
+  PanelDiagnostic_Upload,
+  Mapping_Upload,
+  History_Report,
+  WalkTest_Report,
+  DeviceStatus_Report,
+  DeviceSensitivity_Report,
+  AnalogSystemStatus_Report,
+};
+enum class TSessionClosing {
+  Never,
+  MainWindowDisconnect,  // through the main window, the end step fired after the terminate
+  ReadDisconnectMessage, // window message 1035; the main window disconnects
+  DisconnectMessage,     // window message 1036; the main window disconnects
+};
+struct TOperationFrame {
+  TSessionOperation operation;
+  bool clearsSessionError;
+  bool recordsStartStatus;
+  bool showsStatusWindow;
+  const char* firstLine;  // empty: none
+  bool waitsForBusyLink;
+  TSessionClosing closing;
+};
+const TOperationFrame& OperationFrame(TSessionOperation operation);
+
+// The link the session manager uses now; nullptr before the first connect.
+TVexoBaseCommunication* CurrentVexoLink();
+
+// What a connect reads of the 65-byte status reply: the database version from bytes 4 to 7
+// (their decimal digits joined, modulo 256: 0, 0, 0, 18 is 18 and 0, 0, 1, 2 is 12), the
+// firmware version from bytes 1 to 3 ("01.00.05"), and whether the program accepts the
+// database version.
+int DatabaseVersionFromStatus(const QByteArray& status);
+QString FirmwareVersionFromStatus(const QByteArray& status);
+bool IsAcceptedDatabaseVersion(int version);
+
+class TVexoSessionManager : public QObject {
+  Q_OBJECT
+
+ public:
+  // Makes the link of a connection type; its port comes with it and lives as long.
+  struct LinkParts {
+    std::unique_ptr<ILinkPort> port;
+    std::unique_ptr<TVexoBaseCommunication> link;
+  };
+  using LinkFactory = std::function<LinkParts()>;
+
+  // The database versions a connect accepts, and the first one whose firmware is accepted.
+  static constexpr int kFirstDatabaseVersion = 13;
+  static constexpr int kLastDatabaseVersion = 20;
+
+  explicit TVexoSessionManager(QObject* owner = nullptr);
+  ~TVexoSessionManager() override;
+
+  void SetServices(const SessionServices& services) { services_ = services; }
+  const SessionServices& Services() const { return services_; }
+  // Replaces how the link of a connection type is made (serial and TCP/IP links are built
+  // in; a type without a factory cannot connect). Takes effect for a link not yet made.
+  void SetLinkFactory(TConnectionType type, LinkFactory factory);
+  // The link of a type once made, else nullptr.
+  TVexoBaseCommunication* LinkOf(TConnectionType type) const;
+
+  // ---- Properties ----
+  TConnectionStatusType SMConnectionStatus() const { return fSMConnectionStatus; }
+  void SetSMConnectionStatus(TConnectionStatusType value) { fSMConnectionStatus = value; }
+  bool SessionError() const { return fSessionError; }
+  void SetSessionError(bool value) { fSessionError = value; }
+  QTimer& PanelStatusTimer() { return FPanelStatusTimer; }
+  TPanelStatus_UploadType PanelStatus_UploadType() const { return FPanelStatus_UploadType; }
+  void SetPanelStatus_UploadType(TPanelStatus_UploadType value) {
+    FPanelStatus_UploadType = value;
+  }
+  TVexoPanel* ExpectedPanel() const { return FExpectedPanel; }
+  TVexoPanel* ActualPanel() const { return FActualPanel; }
+  TVexoPanel* MappingPanel() const { return FMappingPanel; }
+  TVexoPanel* DiagnosticPanel() const { return FDiagnosticPanel; }
+  void SetDiagnosticPanel(TVexoPanel* value) { FDiagnosticPanel = value; }
+  // The versions read at the last connect.
+  int PanelDBVersion() const { return fPanelDBVersion; }
+  const QString& PanelFWVersion() const { return fPanelFWVersion; }
+  // The state saved when the running operation started; disconnected means the operation
+  // connected by itself and disconnects again at its end.
+  TConnectionStatusType OperationStartStatus() const { return fOperationStartStatus; }
+  void SetOperationStartStatus(TConnectionStatusType value) { fOperationStartStatus = value; }
+  // The main window's refresh after communication closes; the mapping window takes it away
+  // while it is open.
+  std::function<void()> OnCloseCommunication;
+
+  TExecuteEvent OnConnectedToPanelReady;
+  TExecuteEvent OnDisconnectedFromPanelReady;
+  TExecuteEvent OnPanelStatus_UploadReady;
+
+  // ---- Connecting ----
+  void ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* aActualPanel,
+                      TVexoPanel* aDiagnosticPanel, TVexoPanel* aExpectedPanel,
+                      const TDisplayEvent& aDisplayEvent, const TExecuteEvent& ExecuteEvent);
+  void DisconnectFromPanel(const TExecuteEvent& ExecuteEvent);
+  // The link's error callback while a session is set up or open.
+  void OnSessionComError(TComErrorType ErrorId);
+
+  // ---- Operation frame ----
+  // Whether a chain of reply handlers is in flight (the current link has a reply handler).
+  bool ChainInFlight() const;
+  // Runs aEvent on a connected session, else offers to connect and runs it once connected.
+  void CheckConnection(const std::function<void()>& aEvent);
+  // Waits in the busy box while the link is busy; false when the user gave up.
+  bool WaitForCurrentProcessToFinish();
+  // The frame's first steps: clears the session error, saves the start state, shows the
+  // window and logs the first line as the operation's frame says, then runs startStep on a
+  // connected session (through CheckConnection).
+  void BeginOperation(TSessionOperation operation, const std::function<void()>& startStep);
+  // The start step's wait: false (nothing may be sent) when the user cancelled the busy box.
+  bool WaitToStart(TSessionOperation operation);
+  // The frame's last step: a session the operation opened itself is closed as its frame
+  // says (endStep then runs after the terminate reply, or is left to the main window's
+  // handler of the message); otherwise endStep runs at once.
+  void FinishOperation(TSessionOperation operation, const std::function<void()>& endStep);
+  // What every end step does: clears the reply handler and fires the completion.
+  void EndOperation(const TExecuteEvent& completion);
+  // A progress line through the current link's display callback (nothing without a link).
+  void ShowInfo(const QString& aMsg, bool aPopupMsg = false);
+  void SelectCommunication();
+  void ShowStatusForm(bool ShowIt);
+  void AutoAnswer();
+  void HangUp();
+
+  // ---- Status poll ----
+  void PanelStatus_Upload(const TExecuteEvent& ExecuteEvent);
+
+  // ---- Internal points and device lists ----
+  void InitInternalPointRanges();
+  // Starts the range requests with category 0; false, with nothing sent, when the panel has
+  // no categories: the chain then goes on with loop 1 and the internal points stay as they
+  // are.
+  bool StartInternalPointRanges();
+  void StoreInternalPointRange(const QByteArray& aStream);
+  // Requests the next category's range (true); after the last one rebuilds the internal
+  // points file and positions the loop-0 walk on its first point (false).
+  bool NextInternalPointRange();
+  // Whether the loop-0 walk stands on a point to visit.
+  bool Loop0PointPending() const { return FCategoryID < FNumberOfCategories; }
+  // Moves the loop-0 walk to the next point: true when there is one; after the last point
+  // the walk moves on to loop 1 (false).
+  bool NextLoop0Point();
+  void ReadValidDeviceList(const QByteArray& aStream);
+  // Reads an actual device reply into the fields the device walk uses (address, model,
+  // position inside a multi-address device) and logs it.
+  TActualDeviceFields LoadActualDeviceRecord(const QByteArray& aStream);
+
+  // ---- Walk state ----
+  int NumberOfCategories() const { return FNumberOfCategories; }
+  const std::vector<TInternalPointRangeRecord>& InternalPointRanges() const {
+    return FInternalPointRange;
+  }
+  int CategoryID() const { return FCategoryID; }
+  int Address() const { return FAddress; }
+  int DeviceIndex() const { return FDeviceIndex; }
+  int LoopIndex() const { return FLoopIndex; }
+  void SetLoopIndex(int value) { FLoopIndex = value; }
+  const QStringList& ConfiguredDeviceList() const { return FConfiguredDeviceList; }
+  const QStringList& ActualDeviceList() const { return FActualDeviceList; }
+  const QStringList& ActualOrConfiguredDeviceList() const {
+    return FActualOrConfiguredDeviceList;
+  }
+  TDeviceListProcessType Device_List_Process_Type() const { return FDevice_List_Process_Type; }
+  void SetDevice_List_Process_Type(TDeviceListProcessType value) {
+    FDevice_List_Process_Type = value;
+  }
+
+ private:
+  void OnLinkConnected();
+  void OnSessionInitialized();
+  void OnConnectStatusReceived(const QByteArray& aStream);
+  void OnTerminateReceived();
+  void PanelStatusTimerTimer();
+  void OnStart_PanelStatus_Upload();
+  void OnPanelStatusReceived(const QByteArray& aStream);
+  void RequestLoopProgress();
+  void OnLoopProgressReceived(const QByteArray& aStream);
+  void OnAnalogStatusReceived(const QByteArray& aStream);
+  void EndPanelStatusUpload();
+  // The loops the panel reports present in its newest status (1 without a status source).
+  int LoopsPresent();
+  // The actual panel's database version; 0 when it is no number.
+  int ActualDatabaseVersion() const;
+  void Dispatch(DiagnosticKind kind, const QByteArray& stream);
+  void SetReplyHandler(const TDataReadyEvent& handler);
+  QString PanelName() const;
+  // "<what> for <target>", and " Done" once its reply is in; a loop as target reads " Loop n".
+  QString ProgressLine(const char* what, const QString& target, bool done) const;
+  QString LoopTarget() const;
+
+  SessionServices services_;
+  std::map<TConnectionType, LinkFactory> factories_;
+  std::map<TConnectionType, LinkParts> links_;
+  TVexoBaseCommunication* fCurrentLink = nullptr;
+
+  QStringList FConfiguredDeviceList;
+  QStringList FActualDeviceList;
+  QStringList FActualOrConfiguredDeviceList;
+  int FDeviceIndex = 0;
+  int FLoopIndex = 0;
+  int FCategoryID = 0;
+  int FAddress = 0;
+  int FNumberOfCategories = 0;
+  std::vector<TInternalPointRangeRecord> FInternalPointRange;
+
+  TConnectionStatusType fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+  TConnectionStatusType fOperationStartStatus = TConnectionStatusType::ctDisconnected;
+  TDeviceListProcessType FDevice_List_Process_Type = TDeviceListProcessType::dtDiagnostics;
+  TVexoPanel* FDiagnosticPanel = nullptr;
+  TVexoPanel* FExpectedPanel = nullptr;
+  TVexoPanel* FActualPanel = nullptr;
+  TVexoPanel* FMappingPanel = nullptr;
+  TPanelStatus_UploadType FPanelStatus_UploadType = TPanelStatus_UploadType::ptStatusOnly;
+  bool fSessionError = false;
+  int fPanelDBVersion = 0;
+  QString fPanelFWVersion;
+  QTimer FPanelStatusTimer;
+  // What the links read of the expected panel.
+  std::unique_ptr<class SessionLinkPanel> linkPanel_;
+};

@@ -1,0 +1,259 @@
+// The session manager against the panel simulator over loopback TCP: connecting with its
+// checks, the status poll, disconnecting, and the internal-point ranges read in a chain.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QFile>
+
+#include "comm/commfakes.h"
+#include "comm/session/sessionfakes.h"
+#include "common/recordingprompt.h"
+#include "documents/internalpoints/internalpoints.h"
+#include "foundation/files/vexofiles.h"
+#include "sim/vexosimulator.h"
+
+namespace {
+
+// A Pelm500 project panel and a simulated Pelm500 panel (brand 2, model 'f') of database
+// version 18, in the edition that sells it.
+class SessionOverTcp : public ::testing::Test {
+ protected:
+  SessionOverTcp() : panels(TPanelType::Pelm500), window(manager, panels) {}
+
+  void SetUp() override {
+    const quint16 port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+    panels.useTcp(port);
+    panels.expected()->PropTCPIP()->setRefresh_Rate(7);
+    manager.SetServices({&window, &statusWindow, nullptr, &diagnostics, &diagnostics, nullptr});
+  }
+  void TearDown() override {
+    if (TVexoBaseCommunication* link = CurrentVexoLink()) link->Disconnect();
+  }
+
+  void connect() {
+    window.ConnectToPanel([this](QObject*) { ++connectedEvents; });
+  }
+  bool settled() {
+    return waitUntil([&] {
+      return manager.SMConnectionStatus() != TConnectionStatusType::ctTryingToConnect &&
+             (!CurrentVexoLink() || !CurrentVexoLink()->OnDataReady);
+    });
+  }
+  QList<quint8> commands() const {
+    QList<quint8> out;
+    for (const SimRequest& r : simulator.requests()) out << r.command;
+    return out;
+  }
+
+  ChannelScope channel{TChannel::Vexo_Mavro};
+  PromptRecorder prompts;
+  VexoSimulator simulator;
+  SessionPanels panels;
+  TVexoSessionManager manager;
+  SessionWindow window;
+  RecordingStatusWindow statusWindow;
+  RecordingDiagnostics diagnostics;
+  int connectedEvents = 0;
+};
+
+TEST_F(SessionOverTcp, ConnectChecksThePanelAndStartsThePoll) {
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; })) << window.lines.join('|').toStdString();
+
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
+  EXPECT_EQ(commands(), (QList<quint8>{0x86, 0x81}));
+  for (const char* line : {"Trying to connect. Please Wait...",
+                           "Trying To Initialize a Session to Panel1 Please Wait...",
+                           "Session Initialized", "Connected to Panel1"})
+    EXPECT_TRUE(window.lines.contains(line)) << line;
+  // The versions found go to the panels that need them.
+  EXPECT_EQ(manager.PanelDBVersion(), 18);
+  EXPECT_EQ(manager.PanelFWVersion(), "04.02.17");
+  for (TVexoPanel* panel : {panels.actual(), panels.expected(), panels.mapping()})
+    EXPECT_EQ(panel->PropPanel()->Database_Version(), "18");
+  EXPECT_EQ(panels.expected()->PropPanel()->Firmware_Version(), "04.02.17");
+  // The status reply went to the diagnostics whole.
+  ASSERT_EQ(diagnostics.count(DiagnosticKind::PanelStatus), 1);
+  EXPECT_EQ(diagnostics.streams[0].size(), 65);
+  // Polling at the panel's refresh rate; the connection method is fixed while connected.
+  EXPECT_TRUE(manager.PanelStatusTimer().isActive());
+  EXPECT_EQ(manager.PanelStatusTimer().interval(), 7000);
+  EXPECT_TRUE(window.calls.contains("EnableConnectionMethod(0)"));
+  EXPECT_TRUE(window.messages.end() ==
+              std::find(window.messages.begin(), window.messages.end(), WM_SESSION_DISCONNECT));
+
+  // A poll tick reads the status again and hands it on.
+  manager.PanelStatusTimer().setInterval(10);
+  ASSERT_TRUE(waitUntil([&] { return diagnostics.count(DiagnosticKind::PanelStatus) >= 2; }));
+  EXPECT_EQ(commands().mid(0, 3), (QList<quint8>{0x86, 0x81, 0x81}));
+}
+
+TEST_F(SessionOverTcp, APollTickWhileAChainRunsSendsNothing) {
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+  const auto sent = simulator.requests().size();
+  int replies = 0;
+  CurrentVexoLink()->OnDataReady = [&](const QByteArray&) { ++replies; };  // a chain in flight
+  manager.PanelStatusTimer().setInterval(1);
+  const auto until = QDateTime::currentMSecsSinceEpoch() + 100;
+  waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > until; });
+  EXPECT_EQ(simulator.requests().size(), sent);
+  EXPECT_EQ(replies, 0);
+
+  // Once the chain ends, the next tick polls.
+  CurrentVexoLink()->OnDataReady = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return simulator.requests().size() > sent; }));
+  EXPECT_EQ(simulator.requests().back().command, 0x81);
+}
+
+TEST_F(SessionOverTcp, DisconnectTerminatesTheSessionAndStopsThePoll) {
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+  int disconnectedEvents = 0;
+  window.DisconnectFromPanel([&](QObject*) { ++disconnectedEvents; });
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  EXPECT_FALSE(manager.PanelStatusTimer().isActive());
+  ASSERT_TRUE(waitUntil([&] { return disconnectedEvents == 1; }));
+  EXPECT_EQ(simulator.requests().back().command, 0x85);
+  EXPECT_FALSE(simulator.panel.sessionOpen());
+  // Over TCP/IP the line comes with the terminate reply, after the request.
+  const auto trying = window.lines.indexOf("Trying to disconnect. Please Wait...");
+  EXPECT_GT(window.lines.indexOf("Disconnected..."), trying);
+  EXPECT_TRUE(window.calls.contains("EnableConnectionMethod(1)"));
+  EXPECT_TRUE(window.calls.contains("EnableCommunicationGUI(1)"));
+
+  // A second disconnect does nothing.
+  const auto sent = simulator.requests().size();
+  window.DisconnectFromPanel([&](QObject*) { ++disconnectedEvents; });
+  drainEvents();
+  EXPECT_EQ(simulator.requests().size(), sent);
+  EXPECT_EQ(disconnectedEvents, 1);
+}
+
+// A panel whose database or firmware version the program refuses: the refusal is shown, the
+// session is never reported connected, no poll starts and the disconnect follows.
+TEST_F(SessionOverTcp, RefusedVersionsEndTheConnect) {
+  struct Case {
+    int database;
+    QStringList boxes;
+    QString line;  // shown with popup or not, as the refusal reports it
+  };
+  const QString firmware =
+      "This Version of CU is not compatible with 04.02.17 firmware version. Please check the "
+      "release notes and CU help for compatible firmware versions.";
+  const Case cases[] = {
+      {21, {"Incompatible Database versions"}, {}},
+      {12, {"Incompatible Database versions"}, {}},
+      {13, {firmware}, "Incompatible Panel FW Version "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.database);
+    simulator.panel.dbVersion = static_cast<quint8>(c.database);
+    simulator.panel.clearRequests();
+    prompts.shown.clear();
+    prompts.titles.clear();
+    window.lines.clear();
+    window.messages.clear();
+    window.calls.clear();
+    connectedEvents = 0;
+
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return window.count(WM_SESSION_DISCONNECT) == 1; }))
+        << window.lines.join('|').toStdString();
+    drainEvents();
+    EXPECT_EQ(prompts.shown, c.boxes);
+    if (c.boxes.first().startsWith("Incompatible")) {
+      EXPECT_EQ(prompts.titles.first(), "Database Version:Error");
+    }
+    if (!c.line.isEmpty()) {
+      EXPECT_TRUE(window.lines.contains(c.line)) << window.lines.join('|').toStdString();
+    }
+    EXPECT_FALSE(window.lines.contains("Connected to Panel1"));
+    EXPECT_EQ(connectedEvents, 0);
+    EXPECT_FALSE(manager.PanelStatusTimer().isActive());
+    EXPECT_EQ(diagnostics.count(DiagnosticKind::PanelStatus), 0);
+    EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+    EXPECT_EQ(panels.actual()->PropPanel()->Database_Version(), QString::number(c.database));
+
+    // Nothing is polled afterwards, whatever time passes.
+    manager.PanelStatusTimer().setInterval(1);
+    const auto sent = commands();
+    const auto until = QDateTime::currentMSecsSinceEpoch() + 50;
+    waitUntil([&] { return QDateTime::currentMSecsSinceEpoch() > until; });
+    EXPECT_FALSE(commands().mid(sent.size()).contains(0x81));
+    if (TVexoBaseCommunication* link = CurrentVexoLink()) link->Disconnect();
+    statusWindow.caption = "Cancel";
+  }
+}
+
+TEST_F(SessionOverTcp, AWrongPasswordIsReportedAfterOneSend) {
+  simulator.panel.password = QByteArray::fromHex("21430000");  // "1234"
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return window.count(WM_SESSION_DISCONNECT) >= 1; }));
+  drainEvents();
+  // One session request, never resent; then only the disconnect's terminate request.
+  EXPECT_EQ(commands(), (QList<quint8>{0x86, 0x85}));
+  EXPECT_TRUE(window.lines.contains("Wrong Password (popup)"));
+  EXPECT_TRUE(manager.SessionError());
+  EXPECT_EQ(connectedEvents, 0);
+}
+
+TEST_F(SessionOverTcp, InternalPointRangesRebuildTheInternalPointsFile) {
+  simulator.panel.pointRanges[0] = {10, 19};
+  simulator.panel.pointRanges[5] = {0x0000, 0x00FF};  // reported one short
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+  manager.PanelStatusTimer().stop();
+  simulator.panel.clearRequests();
+
+  bool done = false;
+  CurrentVexoLink()->OnDataReady = [&](const QByteArray& reply) {
+    manager.StoreInternalPointRange(reply);
+    if (!manager.NextInternalPointRange()) {
+      CurrentVexoLink()->OnDataReady = nullptr;
+      done = true;
+    }
+  };
+  ASSERT_TRUE(manager.StartInternalPointRanges());
+  ASSERT_TRUE(waitUntil([&] { return done; }));
+
+  // A Pelm500 of version 18 has 11 categories, each asked for once.
+  ASSERT_EQ(manager.NumberOfCategories(), 11);
+  ASSERT_EQ(simulator.requests().size(), 11u);
+  for (int c = 0; c < 11; ++c) {
+    EXPECT_EQ(simulator.requests()[c].command, 0x9F);
+    EXPECT_EQ(simulator.requests()[c].payload, QByteArray(1, static_cast<char>(c)));
+  }
+  EXPECT_TRUE(window.lines.contains("Internal Point Range 10 received"));
+  EXPECT_TRUE(window.lines.contains("Retrieving Internal Point Range 10"));
+
+  const auto points = internalpointsdoc::LoadInternalPoints(VexoFiles().InternalPointsFile());
+  ASSERT_EQ(points.Count(), 10 + 257);
+  EXPECT_EQ(points.Get_InternalPoint(0).Get_CU_ID(), 1001);
+  EXPECT_EQ(points.Get_InternalPoint(0).Get_PANEL_ID(), 11);
+  EXPECT_EQ(points.Get_InternalPoint(9).Get_CU_ID(), 1010);
+  EXPECT_EQ(points.Get_InternalPoint(9).Get_PANEL_ID(), 20);
+  EXPECT_EQ(points.Get_InternalPoint(10).Get_CU_ID(), 6001);
+  EXPECT_EQ(points.Get_InternalPoint(10).Get_PANEL_ID(), 1);
+  EXPECT_EQ(points.Get_InternalPoint(266).Get_CU_ID(), 6257);
+  EXPECT_EQ(points.Get_InternalPoint(266).Get_PANEL_ID(), 257);
+
+  // The loop-0 walk visits every point of both categories, then moves on to loop 1.
+  QStringList visited;
+  ASSERT_TRUE(manager.Loop0PointPending());
+  do {
+    visited << QStringLiteral("%1:%2:%3")
+                   .arg(manager.CategoryID())
+                   .arg(manager.Address())
+                   .arg(manager.DeviceIndex());
+  } while (manager.NextLoop0Point());
+  EXPECT_EQ(manager.LoopIndex(), 1);
+  ASSERT_EQ(visited.size(), 267);
+  EXPECT_EQ(visited.first(), "0:10:0");
+  EXPECT_EQ(visited[9], "0:19:9");
+  EXPECT_EQ(visited[10], "5:0:0");
+  EXPECT_EQ(visited.last(), "5:256:256");
+}
+
+}  // namespace
