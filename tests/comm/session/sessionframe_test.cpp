@@ -350,3 +350,29 @@ TEST_F(SessionFrame, AnOperationClosesOnlyASessionItOpenedItself) {
 }
 
 }  // namespace
+
+namespace {
+
+class RecordingConventionalLink : public ConventionalLinkControl {
+ public:
+  bool Connected() override { return connected; }
+  void HangUp() override { calls << "HangUp"; }
+  void ClosePort() override { calls << "ClosePort"; }
+  bool connected = false;
+  QStringList calls;
+};
+
+TEST_F(SessionFrame, AConnectedConventionalLinkGivesUpTheSerialPortFirst) {
+  for (const bool connected : {false, true}) {
+    RecordingConventionalLink conventional;
+    conventional.connected = connected;
+    manager.SetServices({&window, &statusWindow, &busy, &diagnostics, &diagnostics, &conventional});
+    if (CurrentVexoLink()) CurrentVexoLink()->Disconnect();
+    manager.SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
+    startConnect();
+    EXPECT_EQ(conventional.calls, connected ? (QStringList{"HangUp", "ClosePort"}) : QStringList{});
+    manager.SetServices({&window, &statusWindow, &busy, &diagnostics, &diagnostics, nullptr});
+  }
+}
+
+}  // namespace
