@@ -25,6 +25,8 @@ class SessionOverTcp : public ::testing::Test {
     ASSERT_NE(port, 0);
     panels.useTcp(port);
     panels.expected()->PropTCPIP()->setRefresh_Rate(7);
+    panels.expected()->PropPanel()->setPassword("1234");
+    simulator.panel.password = QByteArray::fromHex("21430000");
     manager.SetServices({&window, &statusWindow, nullptr, &diagnostics, &diagnostics, nullptr});
   }
   void TearDown() override {
@@ -188,7 +190,7 @@ TEST_F(SessionOverTcp, RefusedVersionsEndTheConnect) {
 }
 
 TEST_F(SessionOverTcp, AWrongPasswordIsReportedAfterOneSend) {
-  simulator.panel.password = QByteArray::fromHex("21430000");  // "1234"
+  simulator.panel.password = QByteArray::fromHex("65870000");  // "5678"
   connect();
   ASSERT_TRUE(waitUntil([&] { return window.count(WM_SESSION_DISCONNECT) >= 1; }));
   drainEvents();
