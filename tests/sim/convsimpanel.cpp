@@ -79,6 +79,8 @@ QByteArray ConvSimPanel::content(const ConvSimRequest& r) {
     case 0x83: {
       const int destination = at(0) & 1;
       const int address = at(1) | (at(2) << 8);
+      if (destination == 1 && refuseDialer.command == 0x83 && refuseDialer.address == address)
+        return refuseDialer.answer == 0xFF ? bytes({0xFF, 0x02}) : bytes({refuseDialer.answer});
       const QByteArray data = p.mid(3);
       memory_[destination].replace(address, data.size(), data);
       if (destination != 0) return bytes({0x00});
@@ -89,6 +91,9 @@ QByteArray ConvSimPanel::content(const ConvSimRequest& r) {
     case 0x84: {
       if (refuseMemoryRead) return bytes({0xFF, 0x02});
       const int destination = at(0) & 1;
+      if (destination == 1 && refuseDialer.command == 0x84 &&
+          refuseDialer.address == (at(2) | (at(3) << 8)))
+        return bytes({0xFF, 0x02});
       const QByteArray data = memory(destination, at(2) | (at(3) << 8), at(1));
       return destination == 0 ? data + moduleBytes : data;
     }

@@ -40,6 +40,14 @@ class ConvSimPanel {
   // A read of the panel's memory, or of the history, is refused.
   bool refuseMemoryRead = false;
   bool refuseHistory = false;
+  // A dialer memory request (command 0x83 or 0x84 at `address`) that the panel answers with
+  // `answer` (0xFF a refusal) instead of carrying it out; command 0 for none.
+  struct DialerAnswer {
+    int command = 0;
+    int address = 0;
+    quint8 answer = 0;
+  };
+  DialerAnswer refuseDialer;
   // Event-history records (8 bytes each), served this many to a page.
   std::vector<QByteArray> history;
   int historyPageSize = 3;
