@@ -17,6 +17,7 @@ class TPropDeviceFactory;
 class TPropProject;
 class TPropRegion;
 class TPropSite;
+class TStatus;
 class TUsers;
 
 // The main window. Its creation sets up everything the rest of the program takes for
@@ -48,6 +49,8 @@ class TFormZorvik : public QMainWindow {
   TPropRegion* PropRegion() const { return fPropRegion; }
   TPropSite* PropSite() const { return fPropSite; }
   TUsers* Users() const { return fUsers.get(); }
+  // The conventional status model; nullptr until a user is logged on.
+  TStatus* Status() const { return fStatus; }
   // The device catalogue; nullptr in the conventional channels.
   TDefaultDevices* DefaultDevices() const { return fDefaultDevices; }
   // Objects whose lifetime is the window's; nullptr until the end of the creation.
@@ -116,6 +119,7 @@ class TFormZorvik : public QMainWindow {
   std::unique_ptr<TUsers> fUsers;
   std::unique_ptr<TPropDeviceFactory> fDeviceFactory;
   TDefaultDevices* fDefaultDevices = nullptr;  // owned by the window
+  TStatus* fStatus = nullptr;                  // owned by the window
   std::unique_ptr<std::vector<std::unique_ptr<QObject>>> fGarbageCollector;
 
   QMenu* PopupMenuAdd = nullptr;

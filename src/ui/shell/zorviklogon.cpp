@@ -2,6 +2,7 @@
 #include <QAction>
 
 #include "foundation/common/prompt.h"
+#include "model/panels/conventional/status.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/shell/changepasswordform.h"
@@ -83,7 +84,8 @@ void TFormZorvik::AfterLogon() {
   fPropProject->AddActivity(CurrentUserName(), QStringLiteral("User Logon"));
   HideConfigureDelete();
   UpdateMenusForUserAndPanel();
-  // The conventional status model joins here with the conventional panels.
+  fStatus = new TStatus(this);
+  fStatus->setObjectName(QStringLiteral("Status"));
   SetManagementMenus();
   // The conventional communication object joins here with the dialer commands.
 }

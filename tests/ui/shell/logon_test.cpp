@@ -49,6 +49,7 @@ TEST_F(LogonTest, TheFirstAdministratorNeedsANameAndAPasswordAndIsLoggedOnWithou
   EXPECT_EQ(user->User_Name(), "Chief");
   EXPECT_EQ(user->First_Name(), "Ada");
   EXPECT_EQ(user->User_Type(), TAuthority::Administrator);
+  EXPECT_NE(form.Status(), nullptr);
   EXPECT_EQ(newestActivity(), "Chief:User Logon");
   EXPECT_EQ(newestActivity(1), ":Application Started");
   EXPECT_TRUE(form.Item("mnuManagement")->isVisible());
@@ -96,6 +97,8 @@ TEST_F(LogonTest, ThreeTriesAtMostAndCancelEndsAtOnce) {
       TFormZorvik form(TChannel::Mavro);
       EXPECT_EQ(form.LoggedOn(), c.loggedOn);
       EXPECT_EQ(form.TerminateRequested(), !c.loggedOn);
+      // The conventional status model exists only after a logon.
+      EXPECT_EQ(form.Status() != nullptr, c.loggedOn);
       EXPECT_EQ(script.shown().size(), c.windowsShown);
       EXPECT_EQ(script.unexpected(), 0);
       EXPECT_EQ(caseMessages.shown, c.messages);
