@@ -194,6 +194,3 @@ bool TVexoPanel::SetOffPremiseDefaults(TPropBase*, const QString& PropName,
   return kOffPremisesDefault.Write(fXMLVexoPanel.Get_OffPremisesDefault(), PropName, PropValue);
 }
 
-// The device objects are built from the document by the device storage, which comes with
-// its bridges; until then the loops stay empty.
-void TVexoPanel::LoadDevicesFromStorage() {}

@@ -19,6 +19,7 @@
 
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexopanelextension.h"
+#include "model/properties/deviceenums.h"
 #include "model/panels/base/panelbase.h"
 #include "model/properties/vexo/vexopanelowner.h"
 
@@ -112,6 +113,81 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // Whether another device of any loop in use has this serial number; the asking device
   // itself is the only one skipped.
   bool IsDuplicateSerialNumber(TPropBase* aDevice, const QString& aSerialNum);
+
+  // Counts, and look-ups in address order; none (nullptr, false) when nothing matches.
+  int GetNumDetectors(int aLoop);
+  int GetNumModules(int aLoop);
+  // The device at position Idx (from 0) in address order.
+  TPropDevice* GetDevice(int aLoop, int Idx);
+  bool FindDevice(int aLoop, int aAddr, TPropDevice*& aDevice);
+  bool FindDevice(int aLoop, int aAddr);
+  TPropDevice* GetDeviceByAddr(int aLoop, int Addr);
+  // The first device in address order with that short address (serial number text).
+  TPropDevice* GetDeviceByShortAddr(int aLoop, int aShortAddr);
+  TPropDevice* GetDeviceBySerialNum(int aLoop, const QString& aSerialNum);
+  // The position of the device whose Device_Address is Addr, or -1.
+  int GetDeviceIdx(int aLoop, int Addr);
+  // A new device of the catalogue's model at aAddr (aModelAddress: the 1-based address
+  // position within a model of several addresses); a device already there is deleted with
+  // its element. With aAddToStorage the device gets its element in the document, bound to it.
+  // None when the brand has no such model or the element could not be written.
+  virtual TPropDevice* AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bool aAddToStorage,
+                                 int aModelAddress);
+  // Lists a ready device at aAddr, its start address aStartAddr (aAddr when 0); the panel
+  // takes it over, and with aAddToStorage writes its element. An address already taken, or
+  // an element that could not be written, refuses it: false, nothing listed or stored, the
+  // caller keeps the device and finds the error in GetLastError.
+  virtual bool AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAddToStorage,
+                         int aStartAddr);
+  // Removes the device at aAddr and its element from the document; FreeDevice deletes it,
+  // else the caller owns it. Nothing happens when the address is free.
+  virtual void DeleteDevice(int aLoop, int aAddr, bool FreeDevice);
+  // Moves a device to ToAddr, which the caller has made sure is free: its start address
+  // follows, its short address is marked invalid (bit 31), its notifications and every
+  // device of the loop that named it as next address follow.
+  void MoveDevice(int aLoop, int FromAddr, int ToAddr);
+  void MoveDevice(TPropDevice* aPropDevice, int ToAddr);
+  // Deletes every device of the loop and every device element of the loop in the document,
+  // also those no device stands for.
+  void DeleteLoopDevices(int aLoop);
+  void DeleteAllDevices();
+  // Links the two halves of the devices of multi-address models (the half whose serial
+  // number is even is the parent) and gives them and the releasing modules their start
+  // addresses. Raises when the model table cannot be read; nothing is linked then.
+  void MatchDualAddressDevices();
+  // ---- Device elements ----
+  // The device bridges: the property of the element bound to the sending device (a detector
+  // or a module); loop and address are not used. A name the element does not store reads ""
+  // and is not written (false).
+  virtual QString GetDetectorFromStorage(TPropBase* Sender, int LoopNum, int DeviceAddress,
+                                         const QString& PropName);
+  virtual QString GetModuleFromStorage(TPropBase* Sender, int LoopNum, int DeviceAddress,
+                                       const QString& PropName);
+  virtual bool SetDetectorToStorage(TPropBase* Sender, int LoopNum, int DeviceAddress,
+                                    const QString& PropName, const QString& PropValue);
+  virtual bool SetModuleToStorage(TPropBase* Sender, int LoopNum, int DeviceAddress,
+                                  const QString& PropName, const QString& PropValue);
+  static QString GetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
+                                const QString& aPropName);
+  static QString GetXMLModule(const vexodoc::TXMLModuleType& aXMLModule,
+                              const QString& aPropName);
+  // Follow_CO of a model whose base cannot follow CO is accepted and not stored.
+  static bool SetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
+                             const QString& aPropName, const QString& aPropValue);
+  static bool SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const QString& aPropName,
+                           const QString& aPropValue);
+  // Writes the device's element with every attribute and its eight notifications with their
+  // defaults, and binds it. When a value cannot be written the element is taken out again:
+  // false, the error in GetLastError.
+  bool AddDeviceToStorage(int aLoop, int aAddr, TPropDevice* aDevice);
+  // A device notification (LoopNum, ParentNum, NotificationNum) in the element of its device;
+  // nothing is read or written when the device does not exist.
+  virtual QString GetDeviceNotification(TPropBase* Sender, const QString& PropName);
+  virtual bool SetDeviceNotification(TPropBase* Sender, const QString& PropName,
+                                     const QString& PropValue);
+  // Deletes the first Detector (Module) element of the loop whose Address reads as aAddr.
+  bool DeleteStorageDetector(int aLoop, int aAddr);
+  bool DeleteStorageModule(int aLoop, int aAddr);
 
   // ---- Settings ----
   // The status polling interval in milliseconds: the refresh rate (seconds) of the
@@ -262,6 +338,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
                         TSenderGet get, TSenderSet set);
   // Deletes the devices of every loop.
   void ClearDevices();
+  // Wires a device whose element is bound to the element bridges and its notifications to
+  // the notification bridges.
+  void bindDevice(TPropDevice* aDevice);
 
   int fNumCorrelations = 199;
   int fMaxDevicePerLoop = 0;

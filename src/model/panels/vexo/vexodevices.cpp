@@ -1,0 +1,226 @@
+// The device lists of the loops: adding, finding, moving and deleting devices, and linking
+// the halves of devices that take more than one address.
+
+#include <QSet>
+#include <memory>
+
+#include "documents/catalogue/catalogue.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/panelvalues.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/defaultnotifications.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+
+namespace {
+
+QString deviceName(int aLoop, int aAddr) {
+  return QStringLiteral("Device_%1_%2").arg(aLoop).arg(aAddr);
+}
+
+QString messageLine(int aLoop, int aAddr) {
+  QString text = TranslateString(QStringLiteral("Loop %d Device %3.3d"));
+  text.replace(QStringLiteral("%3.3d"), QStringLiteral("%1").arg(aAddr, 3, 10, QChar(u'0')));
+  text.replace(QStringLiteral("%d"), QString::number(aLoop));
+  return text;
+}
+
+template <class Pred>
+TPropDevice* firstDevice(const TVexoPanel::TLoopDevices& devices, Pred pred) {
+  for (const auto& [address, device] : devices)
+    if (pred(*device)) return device;
+  return nullptr;
+}
+
+}  // namespace
+
+int TVexoPanel::GetNumDetectors(int aLoop) {
+  int count = 0;
+  for (const auto& [address, device] : LoopDevices(aLoop)) count += device->IsDetector() ? 1 : 0;
+  return count;
+}
+
+int TVexoPanel::GetNumModules(int aLoop) { return GetNumDevices(aLoop) - GetNumDetectors(aLoop); }
+
+TPropDevice* TVexoPanel::GetDevice(int aLoop, int Idx) {
+  const TLoopDevices& devices = LoopDevices(aLoop);
+  if (Idx < 0 || Idx >= static_cast<int>(devices.size())) return nullptr;
+  return std::next(devices.begin(), Idx)->second;
+}
+
+bool TVexoPanel::FindDevice(int aLoop, int aAddr, TPropDevice*& aDevice) {
+  aDevice = GetDeviceByAddr(aLoop, aAddr);
+  return aDevice != nullptr;
+}
+
+bool TVexoPanel::FindDevice(int aLoop, int aAddr) { return GetDeviceByAddr(aLoop, aAddr); }
+
+TPropDevice* TVexoPanel::GetDeviceByAddr(int aLoop, int Addr) {
+  const TLoopDevices& devices = LoopDevices(aLoop);
+  const auto it = devices.find(Addr);
+  return it == devices.end() ? nullptr : it->second;
+}
+
+TPropDevice* TVexoPanel::GetDeviceByShortAddr(int aLoop, int aShortAddr) {
+  return firstDevice(LoopDevices(aLoop),
+                     [&](TPropDevice& d) { return d.Short_Address() == aShortAddr; });
+}
+
+TPropDevice* TVexoPanel::GetDeviceBySerialNum(int aLoop, const QString& aSerialNum) {
+  return firstDevice(LoopDevices(aLoop),
+                     [&](TPropDevice& d) { return d.Serial_Number() == aSerialNum; });
+}
+
+int TVexoPanel::GetDeviceIdx(int aLoop, int Addr) {
+  int index = 0;
+  for (const auto& [address, device] : LoopDevices(aLoop)) {
+    if (device->Device_Address() == Addr) return index;
+    ++index;
+  }
+  return -1;
+}
+
+TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bool aAddToStorage,
+                                   int aModelAddress) {
+  TCatalogueDevice* prototype =
+      DefaultDevices ? DefaultDevices->GetDefaultDevice(aModel) : nullptr;
+  if (!prototype) return nullptr;
+  std::unique_ptr<TPropDevice> device;
+  if (prototype->IsDetector()) {
+    device = std::make_unique<TPropDetector>();
+    device->Clone(prototype->PropObject());
+  } else {
+    device = std::make_unique<TPropModule>();
+    device->Clone(prototype->PropObject());
+    if (aModelAddress > 1)
+      DefaultDevices->AddModule(device->ModelID(), *device, aModelAddress, true);
+  }
+  if (FindDevice(aLoop, aAddr)) DeleteDevice(aLoop, aAddr, true);
+  if (!AddDevice(aLoop, aAddr, device.get(), aAddToStorage, 0)) return nullptr;
+  TPropDevice* added = device.release();
+  added->OnDuplicateSerialNumber = [this](TPropBase* sender, const QString& serial) {
+    return IsDuplicateSerialNumber(sender, serial);
+  };
+  for (const char* name : {"Model", "Device_Type", "Message_Line_1", "Message_Line_2"})
+    added->Show(QString::fromLatin1(name), true);
+  if (CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic)
+    added->Show(QStringLiteral("Serial_Number"), true);
+  return added;
+}
+
+bool TVexoPanel::AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAddToStorage,
+                           int aStartAddr) {
+  TLoopDevices& devices = LoopDevices(aLoop);
+  if (devices.contains(aAddr)) return false;
+  QObject* previousParent = aDevice->parent();
+  aDevice->setParent(this);
+  aDevice->LoopNum = aLoop;
+  aDevice->setDevice_Address(aAddr);
+  aDevice->setObjectName(deviceName(aLoop, aAddr));
+  aDevice->setMessage_Line_1(messageLine(aLoop, aAddr));
+  aDevice->setStart_Address(aStartAddr > 0 ? aStartAddr : aAddr);
+  devices.emplace(aAddr, aDevice);
+  if (aAddToStorage && !AddDeviceToStorage(aLoop, aAddr, aDevice)) {
+    devices.erase(aAddr);
+    aDevice->setParent(previousParent);
+    return false;
+  }
+  return true;
+}
+
+void TVexoPanel::DeleteDevice(int aLoop, int aAddr, bool FreeDevice) {
+  TLoopDevices& devices = LoopDevices(aLoop);
+  const auto it = devices.find(aAddr);
+  if (it == devices.end()) return;
+  TPropDevice* device = it->second;
+  if (device->IsDetector())
+    DeleteStorageDetector(aLoop, aAddr);
+  else
+    DeleteStorageModule(aLoop, aAddr);
+  devices.erase(it);
+  if (FreeDevice) delete device;
+}
+
+void TVexoPanel::MoveDevice(int aLoop, int FromAddr, int ToAddr) {
+  if (TPropDevice* device = GetDeviceByAddr(aLoop, FromAddr)) MoveDevice(device, ToAddr);
+}
+
+void TVexoPanel::MoveDevice(TPropDevice* aPropDevice, int ToAddr) {
+  const int loop = aPropDevice->LoopNum;
+  const int from = aPropDevice->Device_Address();
+  TLoopDevices& devices = LoopDevices(loop);
+  const auto it = devices.find(from);
+  if (it == devices.end() || it->second != aPropDevice) return;
+  devices.erase(it);
+  devices.emplace(ToAddr, aPropDevice);
+  aPropDevice->setDevice_Address(ToAddr);
+  aPropDevice->setStart_Address(ToAddr);
+  aPropDevice->setShort_Address(
+      static_cast<int>(static_cast<quint32>(aPropDevice->Short_Address()) | 0x80000000u));
+  aPropDevice->setObjectName(deviceName(loop, ToAddr));
+  for (const auto& notification : aPropDevice->Event_Notifications())
+    notification->ParentNum = ToAddr;
+  for (const auto& [address, device] : devices)
+    if (device->Next_Address() == from) device->setNext_Address(ToAddr);
+}
+
+void TVexoPanel::DeleteLoopDevices(int aLoop) {
+  TLoopDevices& devices = LoopDevices(aLoop);
+  while (!devices.empty())
+    DeleteDevice(aLoop, std::prev(devices.end())->second->Device_Address(), true);
+  const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1);
+  loop.Get_Detectors().Clear();
+  loop.Get_Modules().Clear();
+}
+
+void TVexoPanel::DeleteAllDevices() {
+  const int loops = GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop) DeleteLoopDevices(loop);
+}
+
+void TVexoPanel::MatchDualAddressDevices() {
+  const QList<int> ids = cataloguedoc::MultiAddressModelIDs();
+  const QSet<int> multiAddress(ids.begin(), ids.end());
+  const int loops = GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop) {
+    int start = 0;
+    int run = 0;
+    for (const auto& [address, device] : LoopDevices(loop)) {
+      if (IsMultiPointModel(device->Model())) continue;
+      const bool releasing = device->Model() == TDeviceModel::Drosk_REL;
+      if (releasing) {
+        if (++run == 1) start = device->Device_Address();
+      } else {
+        start = device->Device_Address();
+      }
+      device->setStart_Address(start);
+      const QString serial = device->Serial_Number();
+      if (multiAddress.contains(device->ModelID()) && (Swap32(SerialNumberToKey(serial)) & 1u) == 0) {
+        if (TPropDevice* partner = GetDeviceBySerialNum(loop, PartnerSerialNumber(serial))) {
+          partner->setStart_Address(start);
+          device->setChild_Address(partner->Device_Address());
+          device->setParent_Address(0);
+          partner->setParent_Address(device->Device_Address());
+          partner->setChild_Address(0);
+        }
+      }
+      if (releasing && run == device->NumberAddresses()) run = 0;
+    }
+  }
+}
+
+bool TVexoPanel::DeleteStorageDetector(int aLoop, int aAddr) {
+  int index = 0;
+  if (!FindStorageDetectorIndex(aLoop, aAddr, index)) return false;
+  fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Detectors().Delete(index);
+  return true;
+}
+
+bool TVexoPanel::DeleteStorageModule(int aLoop, int aAddr) {
+  int index = 0;
+  if (!FindStorageModuleIndex(aLoop, aAddr, index)) return false;
+  fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Modules().Delete(index);
+  return true;
+}

@@ -1,0 +1,491 @@
+// The device elements of the panel document: the attribute table of detectors and modules,
+// writing a new device's element with its notifications, and building the device objects of
+// every loop from the document.
+
+#include <functional>
+#include <map>
+
+#include "foundation/common/globals.h"
+#include "foundation/common/panelvalues.h"
+#include "foundation/common/textroutines.h"
+#include "model/panels/vexo/vexobridgetables.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/defaultnotifications.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+#include "model/properties/vexo/propnotification.h"
+
+using vexobridge::kNotification;
+
+namespace {
+
+constexpr TBridgeKey prefixed(const char* key, const char* attribute, const char* prefix) {
+  return {key, attribute, TBridgeConversion::Prefix, prefix};
+}
+
+// The names both element kinds store, property name to attribute.
+// clang-format off
+constexpr TBridgeKey kDeviceKeys[] = {
+    {"DevTypeListID", "DevTypeListID"},       {"DependentAddress", "DependentAddress"},
+    {"NumberAddresses", "NumberAddresses"},   {"PanelModelID", "PanelModelID"},
+    {"ModelID", "ModelID"},                   {"IsInput", "IsInput"},
+    {"Is_output", "IsOutput"},                {"Family_Type", "FamilyType"},
+    {"Hardware_Type", "HardwareType"},        {"Personality", "Personality"},
+    {"Input_Type", "InputType"},              {"Trouble_Type", "TroubleType"},
+    {"Input_2_Type", "Input2Type"},           {"Mod_Timers", "ModTimers"},
+    {"Mapped", "Mapped"},                     {"Verified", "Verified"},
+    {"Node_Type", "NodeType"},                {"Balanced", "Balanced"},
+    {"EOL_Anchor", "EOLAnchor"},              {"Next_Address", "NextAddr"},
+    {"Level", "level"},                       {"M_Link_Id", "MLinkId"},
+    {"Card_Address", "CardAddr"},             {"Production_Date", "ProductionDate"},
+    {"Maintenance_Date", "MaintenanceDate"},  {"Dirty", "Dirty"},
+    {"Communicating", "Communicating"},       {"Programmed", "Programmed"},
+    {"Internal_Trouble_Bits", "InternalTroubleBits"}, {"State_Bits", "StateBits"},
+    {"Short_Address", "ShortAddress"},        {"Parent_Address", "ParentAddress"},
+    {"Child_Address", "ChildAddress"},        {"Device_Address", "Address"},
+    {"Serial_Number", "SerialNumber"},        {"Message_Line_1", "MessageLine1"},
+    {"Message_Line_2", "MessageLine2"},       {"Model", "Model"},
+    prefixed("Device_Type", "DeviceType", "dt"),
+    {"Verification", "Verification"},         {"Alt_Verification", "AltVerification"},
+    prefixed("Operation", "Operation", "dt"), {"AltOperation", "AltOperation"},
+    {"Correlation_IN1", "CorrelationIN1"},    {"Trouble_Correlation", "TroubleCorrelation"},
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"}, {"Zone", "Zone"},
+    {"User_Key", "UserKey"},                  {"User_Key_Type", "UserKeyType"},
+    {"User_Key_Function", "UserKeyFunction"}, {"Mapping_Message_Counter", "MappingMessageCounter"},
+    {"Response_Current", "ResponseCurrent"},  {"Daily_Retries", "DailyRetries"},
+    {"Hourly_Retries", "HourlyRetries"},      {"Coder1", "Coder1"},
+    {"Coder2", "Coder2"},                     {"Coder3", "Coder3"},
+    {"Coder4", "Coder4"},                     {"Byte_Pool", "BytePool"},
+    {"Correlation_IN2", "CorrelationIN2"},    {"Correlation_OUT", "CorrelationOUT"},
+    {"Start_Address", "StartAddress"},        {"Input_3_Type", "Input3Type"},
+    {"Alt_Input_Type", "AltInputType"},       {"Alt_Personality", "AltPersonality"},
+    {"CoLifeTime", "CoLifeTime"},             {"Alt_Input_3_Type", "AltInput3Type"},
+    {"SecZone", "SecZone"},
+};
+// The sensor settings only detectors store.
+constexpr TBridgeKey kDetectorOnlyKeys[] = {
+    prefixed("Sensitivity", "Sensitivity", "sg"),
+    prefixed("Alt_Sensitivity", "AltSensitivity", "sg"),
+    prefixed("Pre_Alarm", "PreAlarm", "pa"),
+    prefixed("Alt_Pre_Alarm", "AltPreAlarm", "pa"),
+    {"Base", "BaseType"},
+    prefixed("Follow_Option", "FollowOption", "fo"),
+    {"Latched", "Latched"},
+    {"Follow_CO", "Follow_CO"},
+};
+// clang-format on
+
+const TBridgeTable kDevice(kDeviceKeys);
+const TBridgeTable kDetectorOnly(kDetectorOnlyKeys);
+
+// Addresses a file may leave empty.
+bool zeroIfEmpty(const QString& name) {
+  return name == u"Short_Address" || name == u"Parent_Address" || name == u"Child_Address" ||
+         name == u"Start_Address";
+}
+
+// Only the models whose base can follow CO keep Follow_CO.
+bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
+  const int model = element.node().attribute("ModelID").as_int(-1);
+  switch (model) {
+    case 80: case 82: case 83: case 84: case 88: case 89: case 90: case 91:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString rawAttribute(const XmlElement& element, const char* attribute) {
+  return QString::fromLatin1(element.node().attribute(attribute).value());
+}
+
+template <class Element>
+QString readDevice(const Element& element, const QString& name) {
+  if (zeroIfEmpty(name)) {
+    const TBridgeKey* entry = kDevice.Find(name);
+    return TVexoPanel::ZeroIfEmpty(rawAttribute(element, entry->attribute));
+  }
+  // The operation follows the device type.
+  if (name == u"Operation") return kDevice.ReadText(element, QStringLiteral("Device_Type"));
+  return kDevice.ReadText(element, name);
+}
+
+}  // namespace
+
+QString TVexoPanel::GetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
+                                   const QString& aPropName) {
+  if (kDetectorOnly.Find(aPropName)) {
+    if (aPropName == u"Follow_CO" && !keepsFollowCO(aXMLDetector)) return QString();
+    return kDetectorOnly.ReadText(aXMLDetector, aPropName);
+  }
+  return readDevice(aXMLDetector, aPropName);
+}
+
+QString TVexoPanel::GetXMLModule(const vexodoc::TXMLModuleType& aXMLModule,
+                                 const QString& aPropName) {
+  return readDevice(aXMLModule, aPropName);
+}
+
+bool TVexoPanel::SetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
+                                const QString& aPropName, const QString& aPropValue) {
+  if (kDetectorOnly.Find(aPropName)) {
+    if (aPropName == u"Follow_CO" && !keepsFollowCO(aXMLDetector)) return true;
+    return kDetectorOnly.Write(aXMLDetector, aPropName, aPropValue);
+  }
+  return kDevice.Write(aXMLDetector, aPropName, aPropValue);
+}
+
+bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const QString& aPropName,
+                              const QString& aPropValue) {
+  return kDevice.Write(aXMLModule, aPropName, aPropValue);
+}
+
+QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
+  return GetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName);
+}
+
+QString TVexoPanel::GetModuleFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
+  return GetXMLModule(static_cast<TPropModule*>(Sender)->XMLModule, PropName);
+}
+
+bool TVexoPanel::SetDetectorToStorage(TPropBase* Sender, int, int, const QString& PropName,
+                                      const QString& PropValue) {
+  return SetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName, PropValue);
+}
+
+bool TVexoPanel::SetModuleToStorage(TPropBase* Sender, int, int, const QString& PropName,
+                                    const QString& PropValue) {
+  return SetXMLModule(static_cast<TPropModule*>(Sender)->XMLModule, PropName, PropValue);
+}
+
+// ---- Notifications of a device ----
+
+namespace {
+
+const TPropNotification& notificationOf(TPropBase* sender) {
+  return *static_cast<TPropNotification*>(sender);
+}
+
+vexodoc::TXMLEventsType eventsOf(TPropDevice& device) {
+  if (auto* detector = dynamic_cast<TPropDetector*>(&device)) return detector->XMLDetector.Get_Events();
+  return static_cast<TPropModule&>(device).XMLModule.Get_Events();
+}
+
+}  // namespace
+
+QString TVexoPanel::GetDeviceNotification(TPropBase* Sender, const QString& PropName) {
+  const TPropNotification& n = notificationOf(Sender);
+  TPropDevice* device = nullptr;
+  if (!FindDevice(n.LoopNum, n.ParentNum, device)) return QString();
+  return kNotification.ReadText(eventsOf(*device).Get_Event(BridgeItem(n.NotificationNum)),
+                                PropName);
+}
+
+bool TVexoPanel::SetDeviceNotification(TPropBase* Sender, const QString& PropName,
+                                       const QString& PropValue) {
+  const TPropNotification& n = notificationOf(Sender);
+  TPropDevice* device = nullptr;
+  if (!FindDevice(n.LoopNum, n.ParentNum, device)) return true;
+  return kNotification.Write(eventsOf(*device).Get_Event(BridgeItem(n.NotificationNum)),
+                             PropName, PropValue);
+}
+
+void TVexoPanel::bindDevice(TPropDevice* aDevice) {
+  aDevice->OnGetDetector = [this](TPropBase* s, int l, int a, const QString& p) {
+    return GetDetectorFromStorage(s, l, a, p);
+  };
+  aDevice->OnGetModule = [this](TPropBase* s, int l, int a, const QString& p) {
+    return GetModuleFromStorage(s, l, a, p);
+  };
+  aDevice->OnSetDetector = [this](TPropBase* s, int l, int a, const QString& p,
+                                  const QString& v) { return SetDetectorToStorage(s, l, a, p, v); };
+  aDevice->OnSetModule = [this](TPropBase* s, int l, int a, const QString& p, const QString& v) {
+    return SetModuleToStorage(s, l, a, p, v);
+  };
+  aDevice->setOnGetNotification(
+      [this](TPropBase* s, const QString& p) { return GetDeviceNotification(s, p); });
+  aDevice->setOnSetNotification([this](TPropBase* s, const QString& p, const QString& v) {
+    return SetDeviceNotification(s, p, v);
+  });
+}
+
+// ---- A new device's element ----
+
+namespace {
+
+using TText = std::function<QString(TPropDevice&)>;
+
+QString noYes(TNoYes value) { return value == TNoYes::Yes ? QStringLiteral("Yes") : QStringLiteral("No"); }
+
+// The texts of the device values an element stores, by property name; a name not listed is
+// a published property and written as its property text.
+const std::map<QString, TText>& valueTexts() {
+  static const std::map<QString, TText> texts = [] {
+    std::map<QString, TText> m;
+    const auto number = [&](const char* name, int (TPropDevice::*get)()) {
+      m[QString::fromLatin1(name)] = [get](TPropDevice& d) { return QString::number((d.*get)()); };
+    };
+    number("DevTypeListID", &TPropDevice::DevTypeListID);
+    number("DependentAddress", &TPropDevice::DependentAddress);
+    number("NumberAddresses", &TPropDevice::NumberAddresses);
+    number("PanelModelID", &TPropDevice::PanelModelID);
+    number("ModelID", &TPropDevice::ModelID);
+    number("Family_Type", &TPropDevice::Family_Type);
+    number("Hardware_Type", &TPropDevice::Hardware_Type);
+    number("Personality", &TPropDevice::Personality);
+    number("Input_Type", &TPropDevice::Input_Type);
+    number("Trouble_Type", &TPropDevice::Trouble_Type);
+    number("Input_2_Type", &TPropDevice::Input_2_Type);
+    number("Input_3_Type", &TPropDevice::Input_3_Type);
+    number("Mod_Timers", &TPropDevice::Mod_Timers);
+    number("Alt_Input_Type", &TPropDevice::Alt_Input_Type);
+    number("Alt_Input_3_Type", &TPropDevice::Alt_Input_3_Type);
+    number("Alt_Personality", &TPropDevice::Alt_Personality);
+    number("Node_Type", &TPropDevice::Node_Type);
+    number("Next_Address", &TPropDevice::Next_Address);
+    number("Level", &TPropDevice::Level);
+    number("M_Link_Id", &TPropDevice::M_Link_Id);
+    number("Card_Address", &TPropDevice::Card_Address);
+    number("Dirty", &TPropDevice::Dirty);
+    number("CoLifeTime", &TPropDevice::CoLifeTime);
+    number("Mapping_Message_Counter", &TPropDevice::Mapping_Message_Counter);
+    number("Response_Current", &TPropDevice::Response_Current);
+    number("Daily_Retries", &TPropDevice::Daily_Retries);
+    number("Hourly_Retries", &TPropDevice::Hourly_Retries);
+    number("Parent_Address", &TPropDevice::Parent_Address);
+    number("Child_Address", &TPropDevice::Child_Address);
+    number("Start_Address", &TPropDevice::Start_Address);
+    number("Short_Address", &TPropDevice::Short_Address);
+    const auto flag = [&](const char* name, TNoYes (TPropDevice::*get)()) {
+      m[QString::fromLatin1(name)] = [get](TPropDevice& d) { return noYes((d.*get)()); };
+    };
+    flag("Mapped", &TPropDevice::Mapped);
+    flag("Verified", &TPropDevice::Verified);
+    flag("Balanced", &TPropDevice::Balanced);
+    flag("EOL_Anchor", &TPropDevice::Eol_Anchor);
+    flag("Communicating", &TPropDevice::Communicating);
+    flag("Programmed", &TPropDevice::Programmed);
+    m[QStringLiteral("IsInput")] = [](TPropDevice& d) { return BooleanToStr(d.IsInput()); };
+    m[QStringLiteral("Is_output")] = [](TPropDevice& d) { return BooleanToStr(d.IsOutput()); };
+    m[QStringLiteral("Production_Date")] = [](TPropDevice& d) {
+      return FloatToStrUS(d.Production_Date());
+    };
+    m[QStringLiteral("Maintenance_Date")] = [](TPropDevice& d) {
+      return FloatToStrUS(d.Maintenance_Date());
+    };
+    m[QStringLiteral("Internal_Trouble_Bits")] = [](TPropDevice& d) {
+      return QString::number(d.Internal_Trouble_Bits());
+    };
+    m[QStringLiteral("State_Bits")] = [](TPropDevice& d) { return QString::number(d.State_Bits()); };
+    return m;
+  }();
+  return texts;
+}
+
+QString valueText(TPropDevice& device, const QString& name) {
+  const auto& texts = valueTexts();
+  const auto it = texts.find(name);
+  return it != texts.end() ? it->second(device) : device.PropValue(name);
+}
+
+// The state and reporting run both kinds write alike.
+#define QUENBY_STATE_RUN                                                                       \
+  "Mapped", "Verified", "Node_Type", "Balanced", "EOL_Anchor", "Next_Address", "Level",        \
+      "M_Link_Id", "Card_Address", "Production_Date", "Maintenance_Date", "Dirty", "CoLifeTime", \
+      "Communicating", "Programmed", "Internal_Trouble_Bits", "State_Bits",                    \
+      "Mapping_Message_Counter", "Response_Current", "Daily_Retries", "Hourly_Retries",        \
+      "Parent_Address", "Child_Address", "Start_Address", "Short_Address"
+
+constexpr const char* kDetectorWriteOrder[] = {
+    "DevTypeListID", "DependentAddress", "NumberAddresses", "PanelModelID", "ModelID", "IsInput",
+    "Family_Type", "Hardware_Type", "Personality", "Input_Type", "Trouble_Type", "Input_2_Type",
+    "Input_3_Type", "Mod_Timers", QUENBY_STATE_RUN, "Device_Address", "Model", "Device_Type",
+    "Serial_Number", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT",
+    "Trouble_Correlation", "Pre_Alarm_Correlation", "Zone", "SecZone", "Message_Line_1",
+    "Message_Line_2", "Sensitivity", "Alt_Sensitivity", "Pre_Alarm", "Alt_Pre_Alarm",
+    "Verification", "Alt_Verification", "Base", "Operation", "AltOperation", "Alt_Input_Type",
+    "Alt_Input_3_Type", "Alt_Personality", "Latched", "Follow_CO", "Follow_Option", "User_Key",
+    "User_Key_Type", "User_Key_Function", "Coder1", "Coder2", "Coder3", "Coder4", "Byte_Pool",
+};
+
+constexpr const char* kModuleWriteOrder[] = {
+    "DevTypeListID", "DependentAddress", "NumberAddresses", "PanelModelID", "ModelID", "IsInput",
+    "Is_output", "Family_Type", "Hardware_Type", "Personality", "Input_Type", "Trouble_Type",
+    "Input_2_Type", "Input_3_Type", "Mod_Timers", "Alt_Input_Type", "Alt_Input_3_Type",
+    "Alt_Personality", "Operation", "AltOperation", QUENBY_STATE_RUN, "Device_Address", "Model",
+    "Device_Type", "Serial_Number", "Correlation_IN1", "Correlation_IN2", "Correlation_OUT",
+    "Trouble_Correlation", "Pre_Alarm_Correlation", "Zone", "SecZone", "Message_Line_1",
+    "Message_Line_2", "Verification", "Alt_Verification", "User_Key", "User_Key_Type",
+    "User_Key_Function", "Coder1", "Coder2", "Coder3", "Coder4", "Byte_Pool",
+};
+#undef QUENBY_STATE_RUN
+
+// The eight notifications of a new element: the event and the kind of its defaults (-1: the
+// defaults of the device type).
+constexpr struct {
+  const char* event;
+  int kind;
+} kNewNotifications[] = {
+    {"Active", -1},   {"Alarm Verify", 1}, {"Disable", 2}, {"Maintenance Alert", 3},
+    {"Pre Alarm", 5}, {"Test", 7},         {"Trouble", 8}, {"Active3", 9},
+};
+
+// Smoke, heat and CO combinations that report their second element like the first.
+bool reportsBothElements(int type) {
+  return type == 103 || type == 104 || (type >= 110 && type <= 129) ||
+         (type >= 132 && type <= 146);
+}
+
+void addNotifications(const vexodoc::TXMLEventsType& events, bool detector, int deviceType) {
+  for (int n = 1; n <= 8; ++n) {
+    TEventNotificationRec rec;
+    const int kind = kNewNotifications[n - 1].kind;
+    if (kind < 0)
+      DefaultNotificationForDeviceType(deviceType, rec);
+    else
+      DefaultNotificationForKind(kind, rec);
+    const bool reportsLikeFirst = detector && reportsBothElements(deviceType);
+    if (reportsLikeFirst && (n == 1 || n == 8)) {
+      rec.Account = "Account_1";
+      rec.IPAccount = "255";
+    } else if (n == 8 && detector && deviceType == 106) {
+      rec.Account = "Account_1";
+      rec.IPAccount = "255";
+      rec.Printer = "Yes";
+      rec.CID = "200";
+    } else if (n == 8) {
+      rec.Account = "None";
+      rec.IPAccount = "0";
+      rec.Printer = "No";
+      rec.CID = "000";
+    }
+    const vexodoc::TXMLEventType event = events.Add();
+    event.Set_Name(QString::fromLatin1(kNewNotifications[n - 1].event));
+    event.Set_Account(QString::fromLatin1(rec.Account));
+    event.Set_IPAccount(QString::fromLatin1(rec.IPAccount));
+    event.Set_Printer(QString::fromLatin1(rec.Printer));
+    event.Set_LCD(QString::fromLatin1(rec.LCD));
+    event.Set_CID(QString::fromLatin1(rec.CID));
+  }
+}
+
+}  // namespace
+
+bool TVexoPanel::AddDeviceToStorage(int aLoop, int aAddr, TPropDevice* aDevice) {
+  Q_UNUSED(aAddr);
+  const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1);
+  auto* detector = dynamic_cast<TPropDetector*>(aDevice);
+  auto* module = detector ? nullptr : static_cast<TPropModule*>(aDevice);
+  vexodoc::TXMLDetectorType addedDetector;
+  vexodoc::TXMLModuleType addedModule;
+  try {
+    if (detector) {
+      addedDetector = loop.Get_Detectors().Add();
+      for (const char* name : kDetectorWriteOrder) {
+        const QString key = QString::fromLatin1(name);
+        SetXMLDetector(addedDetector, key, valueText(*aDevice, key));
+      }
+      addNotifications(addedDetector.Get_Events(), true, static_cast<int>(aDevice->Device_Type()));
+    } else {
+      addedModule = loop.Get_Modules().Add();
+      for (const char* name : kModuleWriteOrder) {
+        const QString key = QString::fromLatin1(name);
+        SetXMLModule(addedModule, key, valueText(*aDevice, key));
+      }
+      addNotifications(addedModule.Get_Events(), false, static_cast<int>(aDevice->Device_Type()));
+    }
+  } catch (const QuenbyError& error) {
+    // A half-written element would be read back as a broken device: take it out again.
+    if (!addedDetector.isNull()) loop.Get_Detectors().Remove(addedDetector);
+    if (!addedModule.isNull()) loop.Get_Modules().Remove(addedModule);
+    fError = error.text();
+    return false;
+  }
+  if (detector)
+    detector->XMLDetector = addedDetector;
+  else
+    module->XMLModule = addedModule;
+  bindDevice(aDevice);
+  return true;
+}
+
+// ---- Building the devices from the document ----
+
+namespace {
+
+int storedNumber(const QString& text) {
+  bool ok = false;
+  const int value = text.trimmed().toInt(&ok);
+  if (!ok) throw QuenbyError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+  return value;
+}
+
+// The address position of a stored module within its model: version-8 documents keep no
+// position, so it follows from the start address.
+int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) {
+  if (!version8) return 1;
+  const int start = storedNumber(module.Get_StartAddress());
+  if (storedNumber(module.Get_NumberAddresses()) == 2)
+    return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
+  return std::abs(start - storedNumber(module.Get_Address())) + 1;
+}
+
+}  // namespace
+
+void TVexoPanel::LoadDevicesFromStorage() {
+  ClearDevices();
+  const int loops = storedNumber(fXMLVexoPanel.Get_NumberOfLoop());
+  const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
+  for (int k = 0; k < loops; ++k) {
+    const int loopNum = k + 1;
+    const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(k);
+    const vexodoc::TXMLDetectorsType detectors = loop.Get_Detectors();
+    const vexodoc::TXMLModulesType modules = loop.Get_Modules();
+    const int detectorCount = detectors.Count();
+    const int moduleCount = modules.Count();
+    // The runs of multi-point blocks start again on every loop, so that a block cut at the
+    // end of one loop lends nothing to the next.
+    int outputRun = 1;
+    int inputRun = 1;
+    int start = 0;
+    for (int index = 0; index < std::max(detectorCount, moduleCount); ++index) {
+      if (index < detectorCount) {
+        const vexodoc::TXMLDetectorType element = detectors.Get_Detector(index);
+        const TDeviceModel model = StrToDeviceModel(element.Get_Model());
+        const int address = storedNumber(element.Get_Address());
+        if (auto* device =
+                dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))) {
+          device->XMLDetector = element;
+          bindDevice(device);
+        }
+      }
+      if (index < moduleCount) {
+        const vexodoc::TXMLModuleType element = modules.Get_Module(index);
+        const TDeviceModel model = StrToDeviceModel(element.Get_Model());
+        const int address = storedNumber(element.Get_Address());
+        auto* device = dynamic_cast<TPropModule*>(
+            AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
+        if (!device) continue;
+        device->XMLModule = element;
+        bindDevice(device);
+        if (IsMultiPointInputModel(model)) {
+          if (inputRun > 16) inputRun = 1;
+          if (inputRun == 1)
+            start = address;
+          else
+            device->Disable(QStringLiteral("Serial_Number"));
+          device->setStart_Address(start);
+          ++inputRun;
+        } else if (IsMultiPointModel(model)) {
+          device->Disable(QStringLiteral("Serial_Number"));
+          if (outputRun > 2) outputRun = 1;
+          if (outputRun == 1) start = address;
+          device->setStart_Address(start);
+          ++outputRun;
+        } else if (device->Parent_Address() != 0) {
+          device->Disable(QStringLiteral("Serial_Number"));
+        }
+      }
+    }
+  }
+}

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include "foundation/common/globals.h"
+#include "foundation/common/panelvalues.h"
+#include "model/panels/vexodevicefixture.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+#include "model/properties/vexo/propnotification.h"
+
+namespace {
+
+class VexoDevices : public VexoDevicePanel {
+ protected:
+  QList<int> addresses(int loop) {
+    QList<int> result;
+    for (int i = 0; i < panel.GetNumDevices(loop); ++i)
+      result.append(panel.GetDevice(loop, i)->Device_Address());
+    return result;
+  }
+};
+
+TEST_F(VexoDevices, ListsDevicesInAddressOrderAndFindsThem) {
+  for (int addr : {12, 3, 101})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 50, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  EXPECT_EQ(addresses(1), (QList<int>{3, 12, 50, 101}));
+  EXPECT_EQ(panel.GetNumDetectors(1), 3);
+  EXPECT_EQ(panel.GetNumModules(1), 1);
+  EXPECT_EQ(panel.GetNumDevices(2), 0);
+  EXPECT_EQ(panel.GetDevice(1, -1), nullptr);
+  EXPECT_EQ(panel.GetDevice(1, 4), nullptr);
+  EXPECT_EQ(panel.GetDeviceIdx(1, 50), 2);
+  EXPECT_EQ(panel.GetDeviceIdx(1, 51), -1);
+
+  TPropDevice* d12 = panel.GetDeviceByAddr(1, 12);
+  ASSERT_NE(d12, nullptr);
+  EXPECT_EQ(d12->objectName(), QStringLiteral("Device_1_12"));
+  EXPECT_EQ(d12->Message_Line_1(), QStringLiteral("Loop 1 Device 012"));
+  EXPECT_EQ(d12->Start_Address(), 12);
+  EXPECT_EQ(d12->LoopNum, 1);
+  TPropDevice* found = nullptr;
+  EXPECT_TRUE(panel.FindDevice(1, 12, found));
+  EXPECT_EQ(found, d12);
+  EXPECT_FALSE(panel.FindDevice(1, 13, found));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_FALSE(panel.FindDevice(2, 12));
+
+  // The first in address order wins when two devices share a short address or serial.
+  panel.GetDeviceByAddr(1, 3)->setShort_Address(7);
+  d12->setShort_Address(7);
+  EXPECT_EQ(panel.GetDeviceByShortAddr(1, 7), panel.GetDeviceByAddr(1, 3));
+  EXPECT_EQ(panel.GetDeviceByShortAddr(1, 8), nullptr);
+  d12->setSerial_Number(QStringLiteral("2100000120"));
+  EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("2100000120")), d12);
+  EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("210000012")), nullptr);
+}
+
+TEST_F(VexoDevices, CatalogueDeviceReplacesTheOneAtItsAddressAndUnknownModelsAddNothing) {
+  ASSERT_NE(panel.AddDevice(1, 5, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  TPropDevice* module = panel.AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1);
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 5), module);
+  EXPECT_EQ(panel.GetNumDevices(1), 1);
+  EXPECT_EQ(loopElement(1).Get_Detectors().Count(), 0);
+  EXPECT_EQ(loopElement(1).Get_Modules().Count(), 1);
+  EXPECT_EQ(panel.AddDevice(1, 6, TDeviceModel::INVALID_MODEL, true, 1), nullptr);
+  EXPECT_EQ(panel.GetNumDevices(1), 1);
+}
+
+TEST_F(VexoDevices, ReadyDeviceAtATakenAddressIsRefusedAndStaysTheCallers) {
+  TPropDevice* first = panel.AddDevice(2, 9, TDeviceModel::Drosk_PS, true, 1);
+  auto second = std::make_unique<TPropDetector>();
+  EXPECT_FALSE(panel.AddDevice(2, 9, second.get(), true, 0));
+  EXPECT_EQ(panel.GetDeviceByAddr(2, 9), first);
+  EXPECT_EQ(loopElement(2).Get_Detectors().Count(), 1);
+  EXPECT_EQ(second->parent(), nullptr);
+  EXPECT_EQ(second->LoopNum, 0);
+
+  EXPECT_TRUE(panel.AddDevice(2, 10, second.get(), false, 4));
+  TPropDetector* listed = second.release();  // the panel owns it now
+  EXPECT_EQ(listed->parent(), &panel);
+  EXPECT_EQ(listed->Start_Address(), 4);
+  EXPECT_EQ(panel.GetDeviceByAddr(2, 10), listed);
+}
+
+TEST_F(VexoDevices, MovingRewiresNextAddressesAndNotifications) {
+  TPropDevice* moved = panel.AddDevice(1, 5, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* before = panel.AddDevice(1, 2, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* after = panel.AddDevice(1, 20, TDeviceModel::Drosk_MM1, true, 1);
+  before->setNext_Address(5);
+  after->setNext_Address(5);
+  moved->setNext_Address(20);
+  moved->setShort_Address(3);
+
+  panel.MoveDevice(1, 5, 9);
+  EXPECT_EQ(addresses(1), (QList<int>{2, 9, 20}));
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 9), moved);
+  EXPECT_EQ(moved->Device_Address(), 9);
+  EXPECT_EQ(moved->Start_Address(), 9);
+  EXPECT_EQ(static_cast<quint32>(moved->Short_Address()), 0x80000003u);
+  EXPECT_EQ(moved->objectName(), QStringLiteral("Device_1_9"));
+  EXPECT_EQ(before->Next_Address(), 9);
+  EXPECT_EQ(after->Next_Address(), 9);
+  EXPECT_EQ(moved->Next_Address(), 20);
+  ASSERT_EQ(moved->Event_Notification_Count(), 8);
+  for (const auto& notification : moved->Event_Notifications())
+    EXPECT_EQ(notification->ParentNum, 9);
+
+  panel.MoveDevice(1, 5, 30);  // nothing at 5 any more
+  EXPECT_EQ(addresses(1), (QList<int>{2, 9, 20}));
+}
+
+TEST_F(VexoDevices, DeletingRemovesDeviceAndElementAndALoopLosesEveryElement) {
+  const vexodoc::TXMLLoopType loop = loopElement(1);
+  // An element with the address written with leading zeros, as older files hold it.
+  TPropDevice* seven = panel.AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1);
+  ASSERT_NE(seven, nullptr);
+  ASSERT_EQ(loop.Get_Detectors().Count(), 1);
+  loop.Get_Detectors().Get_Detector(0).Set_Address(QStringLiteral("007"));
+  panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1);
+  // Elements no device stands for.
+  loop.Get_Detectors().Add().Set_Address(QStringLiteral("8"));
+  loop.Get_Modules().Add().Set_Address(QStringLiteral("9"));
+
+  panel.DeleteDevice(1, 7, true);
+  EXPECT_EQ(addresses(1), (QList<int>{12}));
+  ASSERT_EQ(loop.Get_Detectors().Count(), 2);
+  EXPECT_EQ(loop.Get_Detectors().Get_Detector(0).Get_Address(), QStringLiteral("12"));
+  panel.DeleteDevice(1, 99, true);  // nothing there
+  EXPECT_EQ(panel.GetNumDevices(1), 1);
+
+  TPropDevice* kept = panel.GetDeviceByAddr(1, 12);
+  panel.DeleteDevice(1, 12, false);
+  EXPECT_EQ(panel.GetNumDevices(1), 0);
+  EXPECT_EQ(loop.Get_Detectors().Count(), 1);
+  EXPECT_EQ(kept->LoopNum, 1);  // still alive: the caller owns it
+  delete kept;
+
+  panel.AddDevice(1, 30, TDeviceModel::Drosk_MM1, true, 1);
+  panel.AddDevice(2, 30, TDeviceModel::Drosk_MM1, true, 1);
+  panel.DeleteLoopDevices(1);
+  EXPECT_EQ(panel.GetNumDevices(1), 0);
+  EXPECT_EQ(loop.Get_Detectors().Count(), 0);
+  EXPECT_EQ(loop.Get_Modules().Count(), 0);
+  EXPECT_EQ(panel.GetNumDevices(2), 1);
+  EXPECT_EQ(loopElement(2).Get_Modules().Count(), 1);
+  panel.DeleteAllDevices();
+  EXPECT_EQ(panel.GetNumDevices(2), 0);
+  EXPECT_EQ(loopElement(2).Get_Modules().Count(), 0);
+}
+
+TEST_F(VexoDevices, ReleasingModulesShareTheStartAddressOfTheirRun) {
+  for (int position = 1; position <= 6; ++position)
+    ASSERT_NE(panel.AddDevice(1, 19 + position, TDeviceModel::Drosk_REL, true, position), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 30, TDeviceModel::Drosk_REL, true, 1), nullptr);
+  ASSERT_EQ(panel.GetDeviceByAddr(1, 20)->NumberAddresses(), 6);
+  ASSERT_NE(panel.AddDevice(1, 31, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  panel.MatchDualAddressDevices();
+  for (int addr = 20; addr <= 25; ++addr)
+    EXPECT_EQ(panel.GetDeviceByAddr(1, addr)->Start_Address(), 20) << addr;
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 30)->Start_Address(), 30);
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 31)->Start_Address(), 31);
+}
+
+TEST_F(VexoDevices, DualAddressHalvesAreLinkedAtTheEvenHalf) {
+  const QString odd = PartnerSerialNumber(QStringLiteral("2100000120"));
+  const QString even = PartnerSerialNumber(odd);
+  // The odd half first in address order, on two loops; on loop 2 the partner is missing.
+  TPropDevice* first = panel.AddDevice(1, 40, TDeviceModel::Drosk_CT2, true, 1);
+  TPropDevice* second = panel.AddDevice(1, 41, TDeviceModel::Drosk_CT2, true, 1);
+  TPropDevice* alone = panel.AddDevice(2, 41, TDeviceModel::Drosk_CT2, true, 1);
+  ASSERT_TRUE(first && second && alone);
+  first->setSerial_Number(odd);
+  second->setSerial_Number(even);
+  alone->setSerial_Number(even);
+
+  panel.MatchDualAddressDevices();
+  EXPECT_EQ(second->Child_Address(), 40);
+  EXPECT_EQ(second->Parent_Address(), 0);
+  EXPECT_EQ(first->Parent_Address(), 41);
+  EXPECT_EQ(first->Child_Address(), 0);
+  EXPECT_EQ(first->Start_Address(), 41);
+  EXPECT_EQ(alone->Child_Address(), 0);
+  EXPECT_EQ(alone->Parent_Address(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "common/errortext.h"
+#include "model/panels/vexodevicefixture.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+#include "model/properties/vexo/propnotification.h"
+
+namespace {
+
+using VexoDeviceStorage = VexoDevicePanel;
+
+// Every attribute of an element with its value, in order, with those of its children.
+QStringList attributes(const pugi::xml_node& node) {
+  QStringList result;
+  for (const pugi::xml_attribute& a : node.attributes())
+    result.append(QString::fromUtf8(a.name()) + u'=' + QString::fromUtf8(a.value()));
+  for (const pugi::xml_node& child : node.children()) {
+    result.append(QStringLiteral("<%1>").arg(QString::fromUtf8(child.name())));
+    result.append(attributes(child));
+  }
+  return result;
+}
+
+QStringList elementOf(TPropDevice* device) {
+  if (auto* detector = dynamic_cast<TPropDetector*>(device))
+    return attributes(detector->XMLDetector.node());
+  return attributes(static_cast<TPropModule*>(device)->XMLModule.node());
+}
+
+TEST_F(VexoDeviceStorage, ConversionsOfTheElementBridges) {
+  TPropDevice* detector = panel.AddDevice(1, 3, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* module = panel.AddDevice(1, 4, TDeviceModel::Drosk_MM1, true, 1);
+  ASSERT_TRUE(detector && module);
+  const vexodoc::TXMLDetectorType d = static_cast<TPropDetector*>(detector)->XMLDetector;
+  const vexodoc::TXMLModuleType m = static_cast<TPropModule*>(module)->XMLModule;
+
+  EXPECT_TRUE(TVexoPanel::SetXMLDetector(d, QStringLiteral("Device_Type"), QStringLiteral("dtHeat")));
+  EXPECT_EQ(d.Get_DeviceType(), QStringLiteral("Heat"));
+  EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Device_Type")), QStringLiteral("dtHeat"));
+  // The operation is stored, but read from the device type.
+  EXPECT_TRUE(TVexoPanel::SetXMLDetector(d, QStringLiteral("Operation"), QStringLiteral("dtSmoke")));
+  EXPECT_EQ(d.Get_Operation(), QStringLiteral("Smoke"));
+  EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Operation")), QStringLiteral("dtHeat"));
+  EXPECT_TRUE(TVexoPanel::SetXMLDetector(d, QStringLiteral("Sensitivity"), QStringLiteral("sgLess")));
+  EXPECT_EQ(d.Get_Sensitivity(), QStringLiteral("Less"));
+
+  // Addresses a file left empty read as 0.
+  d.node().remove_attribute("ShortAddress");
+  EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Short_Address")), QStringLiteral("0"));
+
+  // Missing follow settings read their defaults.
+  d.node().remove_attribute("FollowOption");
+  EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Follow_Option")),
+            QStringLiteral("foFollow_Head"));
+
+  // Follow_CO only for the models whose base can follow CO.
+  for (const auto& [modelID, stored] : {std::pair{"81", false}, std::pair{"82", true}}) {
+    d.Set_ModelID(QString::fromLatin1(modelID));
+    d.node().remove_attribute("Follow_CO");
+    EXPECT_TRUE(TVexoPanel::SetXMLDetector(d, QStringLiteral("Follow_CO"), QStringLiteral("Yes")));
+    EXPECT_EQ(!d.node().attribute("Follow_CO").empty(), stored) << modelID;
+    EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Follow_CO")),
+              stored ? QStringLiteral("Yes") : QString())
+        << modelID;
+  }
+
+  // A module has no sensor settings; unknown names are refused by both.
+  EXPECT_EQ(TVexoPanel::GetXMLModule(m, QStringLiteral("Sensitivity")), QString());
+  EXPECT_FALSE(TVexoPanel::SetXMLModule(m, QStringLiteral("Sensitivity"), QStringLiteral("sgLess")));
+  EXPECT_FALSE(TVexoPanel::SetXMLDetector(d, QStringLiteral("NoSuchName"), QStringLiteral("1")));
+  EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("NoSuchName")), QString());
+
+  // Through the device: the bound element answers.
+  detector->setNext_Address(42);
+  EXPECT_EQ(d.Get_NextAddr(), QStringLiteral("42"));
+  d.Set_NextAddr(QStringLiteral("43"));
+  EXPECT_EQ(detector->Next_Address(), 43);
+
+  // A notification's IP accounts are stored as their bit byte.
+  TPropNotification* active = detector->GetEventNotification(1);
+  active->setIP_Account(QStringLiteral("1,3"));
+  EXPECT_EQ(d.Get_Events().Get_Event(0).Get_IPAccount(), QStringLiteral("160"));
+  EXPECT_EQ(active->IP_Account(), QStringLiteral("1,3"));
+}
+
+TEST_F(VexoDeviceStorage, NewElementsGetTheirEightNotifications) {
+  struct Expected {
+    const char* Account;
+    const char* IPAccount;
+    const char* Printer;
+    const char* CID;
+  };
+  const struct {
+    bool detector;
+    int deviceType;
+    Expected active, active3;
+  } cases[] = {
+      // Smoke and CO: both elements report.
+      {true, 115, {"Account_1", "255", "Yes", "111"}, {"Account_1", "255", "Yes", "200"}},
+      {true, 103, {"Account_1", "255", "Yes", "114"}, {"Account_1", "255", "Yes", "200"}},
+      {true, 106, {"Account_1", "255", "Yes", "200"}, {"Account_1", "255", "Yes", "200"}},
+      {true, 4, {"Account_1", "255", "Yes", "111"}, {"None", "0", "No", "000"}},
+      {false, 115, {"Account_1", "255", "Yes", "111"}, {"None", "0", "No", "000"}},
+  };
+  int address = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.deviceType);
+    std::unique_ptr<TPropDevice> device;
+    if (c.detector)
+      device = std::make_unique<TPropDetector>();
+    else
+      device = std::make_unique<TPropModule>();
+    device->setDevice_Type(static_cast<TDeviceTypes>(c.deviceType));
+    ASSERT_TRUE(panel.AddDevice(1, address, device.get(), true, 0));
+    TPropDevice* added = device.release();
+    const vexodoc::TXMLEventsType events =
+        c.detector ? static_cast<TPropDetector*>(added)->XMLDetector.Get_Events()
+                   : static_cast<TPropModule*>(added)->XMLModule.Get_Events();
+    ASSERT_EQ(events.Count(), 8);
+    QStringList names;
+    for (int i = 0; i < 8; ++i) names.append(events.Get_Event(i).Get_Name());
+    EXPECT_EQ(names, (QStringList{"Active", "Alarm Verify", "Disable", "Maintenance Alert",
+                                  "Pre Alarm", "Test", "Trouble", "Active3"}));
+    for (const auto& [index, want] : {std::pair{0, c.active}, std::pair{7, c.active3}}) {
+      const vexodoc::TXMLEventType e = events.Get_Event(index);
+      EXPECT_EQ(e.Get_Account(), QString::fromLatin1(want.Account)) << index;
+      EXPECT_EQ(e.Get_IPAccount(), QString::fromLatin1(want.IPAccount)) << index;
+      EXPECT_EQ(e.Get_Printer(), QString::fromLatin1(want.Printer)) << index;
+      EXPECT_EQ(e.Get_CID(), QString::fromLatin1(want.CID)) << index;
+    }
+    // The kinds of the others, e.g. the test notification.
+    EXPECT_EQ(events.Get_Event(5).Get_CID(), QStringLiteral("614"));
+    // The notifications read their element through the device.
+    EXPECT_EQ(added->GetEventNotification(8)->Event(), QStringLiteral("Active3"));
+    EXPECT_EQ(added->GetEventNotification(8)->ParentNum, address);
+    ++address;
+  }
+}
+
+TEST_F(VexoDeviceStorage, AFailingElementLeavesNoElementAndNoEntry) {
+  auto device = std::make_unique<TPropDetector>();
+  // A stored value that is no number where one is required.
+  device->OnGetDetector = [](TPropBase*, int, int, const QString& name) {
+    return name == u"Parent_Address" ? QStringLiteral("x") : QString();
+  };
+  EXPECT_FALSE(panel.AddDevice(1, 5, device.get(), true, 0));
+  EXPECT_EQ(panel.GetNumDevices(1), 0);
+  EXPECT_EQ(loopElement(1).Get_Detectors().Count(), 0);
+  EXPECT_EQ(device->parent(), nullptr);
+  EXPECT_FALSE(panel.GetLastError().isEmpty());
+}
+
+TEST_F(VexoDeviceStorage, SavedDevicesComeBackAttributeForAttribute) {
+  ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 3, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(2, 7, TDeviceModel::Drosk_CT2, true, 1), nullptr);
+  TPropDevice* edited = panel.GetDeviceByAddr(1, 12);
+  edited->setMessage_Line_2(QStringLiteral("Hall"));
+  edited->GetEventNotification(2)->setCID(QStringLiteral("321"));
+  ASSERT_TRUE(panel.SavePanel());
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  for (int loop = 1; loop <= 2; ++loop) {
+    ASSERT_EQ(reopened->GetNumDevices(loop), panel.GetNumDevices(loop)) << loop;
+    for (int i = 0; i < panel.GetNumDevices(loop); ++i) {
+      TPropDevice* before = panel.GetDevice(loop, i);
+      TPropDevice* after = reopened->GetDevice(loop, i);
+      EXPECT_EQ(after->IsDetector(), before->IsDetector());
+      EXPECT_EQ(after->Device_Address(), before->Device_Address());
+      EXPECT_EQ(elementOf(after), elementOf(before)) << loop << " " << i;
+    }
+  }
+  TPropDevice* back = reopened->GetDeviceByAddr(1, 12);
+  EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall"));
+  EXPECT_EQ(back->GetEventNotification(2)->CID(), QStringLiteral("321"));
+  EXPECT_EQ(back->Model(), TDeviceModel::Drosk_PS);
+}
+
+TEST_F(VexoDeviceStorage, MultiPointRunsStartAgainOnEveryLoop) {
+  // Three members of an input block cut at the end of loop 1; loop 2 starts a block at 1.
+  for (int addr : {120, 121, 122})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_RZI_IPT, true, 1), nullptr);
+  for (int addr = 1; addr <= 16; ++addr)
+    ASSERT_NE(panel.AddDevice(2, addr, TDeviceModel::Drosk_RZI_IPT, true, 1), nullptr);
+  for (int addr : {17, 18})
+    ASSERT_NE(panel.AddDevice(2, addr, TDeviceModel::Drosk_RZI_NAC, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(2, 19, TDeviceModel::Drosk_RZI_IPT, true, 1), nullptr);
+  ASSERT_TRUE(panel.SavePanel());
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  EXPECT_EQ(reopened->GetDeviceByAddr(1, 122)->Start_Address(), 120);
+  for (int addr = 1; addr <= 16; ++addr)
+    EXPECT_EQ(reopened->GetDeviceByAddr(2, addr)->Start_Address(), 1) << addr;
+  EXPECT_EQ(reopened->GetDeviceByAddr(2, 17)->Start_Address(), 17);
+  EXPECT_EQ(reopened->GetDeviceByAddr(2, 18)->Start_Address(), 17);
+  EXPECT_EQ(reopened->GetDeviceByAddr(2, 19)->Start_Address(), 19);
+  EXPECT_FALSE(reopened->GetDeviceByAddr(2, 1)->IsDisable(QStringLiteral("Serial_Number")));
+  EXPECT_TRUE(reopened->GetDeviceByAddr(2, 2)->IsDisable(QStringLiteral("Serial_Number")));
+}
+
+}  // namespace
