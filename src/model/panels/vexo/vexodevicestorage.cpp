@@ -434,7 +434,9 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) 
 
 void TVexoPanel::LoadDevicesFromStorage() {
   ClearDevices();
-  const int loops = storedNumber(fXMLVexoPanel.Get_NumberOfLoop());
+  // A document without a loop count has no loops to build.
+  const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
+  const int loops = loopCount.isEmpty() ? 0 : storedNumber(loopCount);
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
