@@ -109,6 +109,35 @@ bool TConvFamily<Root>::RenamePanel(const QString& OldPanelName, const QString& 
 }
 
 template <class Root>
+bool TConvFamily<Root>::NewStatus(const QString& aFileName) {
+  const bool result = TPanelBase::NewStatus(aFileName);
+  CopyZoneNamesToStatus(tables_.idcNamesInStatus);
+  return result;
+}
+
+template <class Root>
+void TConvFamily<Root>::ShowPanelReport(const QString& FileName) {
+  PreviewReport({.kind = tables_.panelReport, .fileName = FileName}, tables_.panelReportWaits);
+}
+
+template <class Root>
+void TConvFamily<Root>::ShowStatusReport(const QString& FileName) {
+  PreviewReport({.kind = ConvReportKind::PanelStatus,
+                 .fileName = FileName,
+                 .numNAC = GetNumNACZones(),
+                 .numIDC = GetNumIDCZones()},
+                tables_.statusReportWaits);
+}
+
+template <class Root>
+void TConvFamily<Root>::ShowPanelDiffReport(const QString& PanelName) {
+  PreviewReport({.kind = tables_.diffReport,
+                 .fileName = PanelName,
+                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
+                tables_.diffReportWaits);
+}
+
+template <class Root>
 void TConvFamily<Root>::PreviewReport(ConvReportRequest request, bool waitWindow) {
   PanelShell* shell = waitWindow ? panelShell() : nullptr;
   if (shell) shell->ShowWaitingForm();

@@ -26,6 +26,13 @@ struct TConvFamilyTables {
   const TBridgeTable& systemEvent;
   const TBridgeTable& idcEvent;
   const TBridgeTable& remoteModule;
+  // What differs between the families' reports and status files.
+  ConvReportKind panelReport;
+  ConvReportKind diffReport;
+  bool panelReportWaits;   // the wait window shows until the report starts
+  bool statusReportWaits;
+  bool diffReportWaits;
+  bool idcNamesInStatus;   // the status file gets the IDC zone names as well as the NAC ones
 };
 
 template <class Root>
@@ -89,6 +96,10 @@ class TConvFamily : public TPanelBase {
   // The PANEL object.
   virtual TPropPanel* PanelObject() const = 0;
   QString HistoryPanelVersion() override;
+  bool NewStatus(const QString& aFileName) override;
+  void ShowPanelReport(const QString& FileName) override;
+  void ShowStatusReport(const QString& FileName) override;
+  void ShowPanelDiffReport(const QString& PanelName) override;
   // Previews the report that `request` names, for the open project; with waitWindow the
   // application's wait window shows until the report starts.
   void PreviewReport(ConvReportRequest request, bool waitWindow);

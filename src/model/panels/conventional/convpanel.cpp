@@ -25,7 +25,10 @@ constexpr TBridgeTable kKorrEvent(kActRestoreEventKeys);
 constexpr TBridgeTable kKorrSystemEvent(kActRestoreSystemEventKeys);
 constexpr TBridgeTable kRestore(kRestoreKeys);
 constexpr TBridgeTable kRemoteModule(kRemoteModuleKeys);
-const TConvFamilyTables kTables{kPanel, kNACZone, kIDCZone, kSystemEvent, kEvent, kRemoteModule};
+const TConvFamilyTables kTables{kPanel, kNACZone, kIDCZone, kSystemEvent, kEvent, kRemoteModule,
+                                ConvReportKind::BrellPanel, ConvReportKind::BrellPanelDiff,
+                                /*panelReportWaits=*/true, /*statusReportWaits=*/false,
+                                /*diffReportWaits=*/true, /*idcNamesInStatus=*/true};
 
 }  // namespace
 
@@ -171,33 +174,6 @@ void TConvPanel::EnableUpdate(bool aEnable) {
   // The zones of every model; the PANEL object keeps its own switch.
   enable(fPropIDCZones);
   enable(fPropNACZones);
-}
-
-// ---- Files ----
-
-bool TConvPanel::NewStatus(const QString& aFileName) {
-  const bool result = TPanelBase::NewStatus(aFileName);
-  CopyZoneNamesToStatus(true);
-  return result;
-}
-
-void TConvPanel::ShowPanelReport(const QString& FileName) {
-  PreviewReport({.kind = ConvReportKind::BrellPanel, .fileName = FileName}, true);
-}
-
-void TConvPanel::ShowStatusReport(const QString& FileName) {
-  PreviewReport({.kind = ConvReportKind::PanelStatus,
-                 .fileName = FileName,
-                 .numNAC = GetNumNACZones(),
-                 .numIDC = GetNumIDCZones()},
-                false);
-}
-
-void TConvPanel::ShowPanelDiffReport(const QString& PanelName) {
-  PreviewReport({.kind = ConvReportKind::BrellPanelDiff,
-                 .fileName = PanelName,
-                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
-                true);
 }
 
 // ---- Creation steps ----

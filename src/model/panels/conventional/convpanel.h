@@ -78,11 +78,7 @@ class TConvPanel : public TConvFamily<brelldoc::TXMLPanelType> {
   void EnableUpdate(bool aEnable) override;
 
   // The base's status document, then the IDC and NAC zone names copied into it by position.
-  bool NewStatus(const QString& aFileName) override;
 
-  void ShowPanelReport(const QString& FileName) override;
-  void ShowStatusReport(const QString& FileName) override;
-  void ShowPanelDiffReport(const QString& PanelName) override;
 
   // ---- Creation steps ----
   void CreatePropAccounts() override;

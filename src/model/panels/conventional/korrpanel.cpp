@@ -21,7 +21,10 @@ constexpr TBridgeTable kIDCZone(kKorrIDCZoneKeys);
 constexpr TBridgeTable kEvent(kActRestoreEventKeys);
 constexpr TBridgeTable kSystemEvent(kActRestoreSystemEventKeys);
 constexpr TBridgeTable kRemoteModule(kRemoteModuleKeys);
-const TConvFamilyTables kTables{kPanel, kNACZone, kIDCZone, kSystemEvent, kEvent, kRemoteModule};
+const TConvFamilyTables kTables{kPanel, kNACZone, kIDCZone, kSystemEvent, kEvent, kRemoteModule,
+                                ConvReportKind::KorrPanel, ConvReportKind::KorrPanelDiff,
+                                /*panelReportWaits=*/true, /*statusReportWaits=*/true,
+                                /*diffReportWaits=*/false, /*idcNamesInStatus=*/false};
 
 }  // namespace
 
@@ -92,33 +95,6 @@ void TKorrPanel::PairCrossZones() {
     if (GetPropIDCZone(z)->Zone_Type() == TKorrZoneType::ppCross_Zone_Alarm)
       GetPropIDCZone(z + 1)->DisableAll();
   }
-}
-
-// ---- Files ----
-
-bool TKorrPanel::NewStatus(const QString& aFileName) {
-  const bool result = TPanelBase::NewStatus(aFileName);
-  CopyZoneNamesToStatus(false);
-  return result;
-}
-
-void TKorrPanel::ShowPanelReport(const QString& FileName) {
-  PreviewReport({.kind = ConvReportKind::KorrPanel, .fileName = FileName}, true);
-}
-
-void TKorrPanel::ShowStatusReport(const QString& FileName) {
-  PreviewReport({.kind = ConvReportKind::PanelStatus,
-                 .fileName = FileName,
-                 .numNAC = GetNumNACZones(),
-                 .numIDC = GetNumIDCZones()},
-                true);
-}
-
-void TKorrPanel::ShowPanelDiffReport(const QString& PanelName) {
-  PreviewReport({.kind = ConvReportKind::KorrPanelDiff,
-                 .fileName = PanelName,
-                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
-                false);
 }
 
 // ---- Creation steps ----

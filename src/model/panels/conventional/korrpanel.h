@@ -59,11 +59,7 @@ class TKorrPanel : public TConvFamily<korrdoc::TXMLPanelType> {
 
   // The base's status document, then the NAC zone names copied into it by position; the IDC
   // names of the status document stay as they are.
-  bool NewStatus(const QString& aFileName) override;
 
-  void ShowPanelReport(const QString& FileName) override;
-  void ShowStatusReport(const QString& FileName) override;
-  void ShowPanelDiffReport(const QString& PanelName) override;
 
   // ---- Creation steps ----
   void CreatePropAccounts() override;
