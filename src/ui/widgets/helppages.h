@@ -1,0 +1,31 @@
+#pragma once
+
+// Where help pages live and how a help address finds its page. The help is plain HTML: a
+// help "file" named like "EN_US_Vexo_CU.CHM" is the folder of the same name without the
+// extension ("EN_US_Vexo_CU/") beside it in the data folder, and the part of an address after
+// "::" is a page inside that folder, with "\" or "/" as separators. Addresses may start with
+// "its:" and may name a page with another letter case than the file has.
+
+#include <QString>
+
+class QTextBrowser;
+
+// The page a help file shows when no topic is named.
+inline constexpr const char* kHelpDefaultPage = "index.HTM";
+
+// The local file of a help address; empty when the address names no page inside its help
+// folder (a page path leading out of the folder, an address of another kind such as
+// "http:"). The file itself need not exist.
+QString HelpPageFile(const QString& address);
+
+// The address of a page of the program's help file ("Help_topics/Zones.HTM"); an empty page
+// is the help file's default page.
+QString HelpFileAddress(const QString& page = {});
+
+// The page of the program's help file for a help context number; the default page for a
+// number without one.
+QString HelpContextPage(int context);
+
+// Shows the page of `address` in `browser`, or a short note naming the address when the page
+// is not installed. Returns the file shown (empty when none).
+QString ShowHelpPage(QTextBrowser& browser, const QString& address);

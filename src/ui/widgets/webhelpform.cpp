@@ -1,0 +1,123 @@
+#include "ui/widgets/webhelpform.h"
+
+#include <QEvent>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "foundation/translation/resstrings.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
+
+namespace {
+
+const QString kHelpTopics = QStringLiteral("Help_topics");
+const QString kShortcutTopics = QStringLiteral("Shortcut_topics");
+
+// The text after `marker` and the one separator that follows it.
+QString after(const QString& address, qsizetype at, const QString& marker) {
+  return address.mid(at + marker.size() + 1);
+}
+
+}  // namespace
+
+THelpLink RouteHelpLink(const QString& address) {
+  if (const qsizetype at = address.indexOf(kHelpTopics); at >= 0)
+    return {THelpLink::Kind::HelpFile,
+            HelpFileAddress(kHelpTopics + u'/' + after(address, at, kHelpTopics)), 0};
+  if (const qsizetype at = address.indexOf(kShortcutTopics); at >= 0) {
+    QString name = after(address, at, kShortcutTopics);
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) name.truncate(dot);
+    bool ok = false;
+    const int code = name.toInt(&ok);
+    return {THelpLink::Kind::GoTo, QString(), ok ? code : 0};
+  }
+  return {THelpLink::Kind::Show, address, 0};
+}
+
+TFormWebHelp::TFormWebHelp(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+  setObjectName(QStringLiteral("FormWebHelp"));
+  setWindowTitle(TranslateString(QStringLiteral("Help")));
+  resize(400, 300);
+  wbHelp = new QTextBrowser(this);
+  wbHelp->setObjectName(QStringLiteral("wbHelp"));
+  // Every link goes through the routing; the browser itself never follows one.
+  wbHelp->setOpenLinks(false);
+  connect(wbHelp, &QTextBrowser::anchorClicked, this,
+          [this](const QUrl& link) { linkClicked(link); });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(wbHelp);
+}
+
+void TFormWebHelp::ShowHelp(const QString& HelpTopic) {
+  fLastHelpTopic = HelpTopic;
+  navigate(HelpTopic);
+}
+
+void TFormWebHelp::ShowLastHelpTopic() {
+  if (!fLastHelpTopic.isEmpty()) ShowHelp(fLastHelpTopic);
+}
+
+void TFormWebHelp::SetDocked(bool docked) {
+  fDocked = docked;
+  fTolerance = docked ? kDockedTolerance : kFloatingTolerance;
+}
+
+void TFormWebHelp::FrameHitTest() {
+  if (!OnDock) return;
+  if (++fSkipFactor <= fTolerance) return;
+  // The handler decides where the pane goes and says so through the flag.
+  bool docked = fDocked;
+  OnDock(this, docked);
+  fDocked = docked;
+  fSkipFactor = 0;
+  fTolerance = kDockedTolerance;
+}
+
+bool TFormWebHelp::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+      if (isWindow() && isVisible()) FrameHitTest();
+      break;
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+      FrameHitTest();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+void TFormWebHelp::navigate(const QString& address) {
+  const THelpLink route = RouteHelpLink(address);
+  switch (route.kind) {
+    case THelpLink::Kind::HelpFile:
+      THelpWindow::Open(route.address);
+      return;
+    case THelpLink::Kind::GoTo:
+      if (OnGoTo) OnGoTo(route.code);
+      return;
+    case THelpLink::Kind::Show:
+      fShownAddress = address;
+      fShownFile = ShowHelpPage(*wbHelp, address);
+      return;
+  }
+}
+
+void TFormWebHelp::linkClicked(const QUrl& link) {
+  // A link of a page is relative to the page shown; other kinds of address (a web site) are
+  // not shown in the pane.
+  QString address = link.toString();
+  if (link.isRelative() && !fShownFile.isEmpty()) {
+    const QUrl target = QUrl::fromLocalFile(fShownFile).resolved(link);
+    address = target.toLocalFile();
+  } else if (link.isLocalFile()) {
+    address = link.toLocalFile();
+  }
+  const THelpLink route = RouteHelpLink(address);
+  if (route.kind == THelpLink::Kind::Show && HelpPageFile(address).isEmpty()) return;
+  navigate(address);
+}

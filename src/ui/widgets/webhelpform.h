@@ -1,0 +1,84 @@
+#pragma once
+
+// The embedded help pane: help pages shown inside the program (in the object inspector, or
+// floating beside it), whose special links become actions instead of pages:
+//   - an address holding "Help_topics" opens that page of the program's help file in the
+//     program's help window;
+//   - an address holding "Shortcut_topics" names a tree node kind code ("...\951.HTM") that
+//     is handed to OnGoTo;
+//   - any other address is shown in the pane.
+// The routing applies to every navigation: ShowHelp as well as a click on a link of a page.
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QTextBrowser;
+class QUrl;
+
+// The docking event of a help pane: the window to dock and its docked flag, which the
+// handler may change.
+using TDock = std::function<void(QWidget* Control, bool& Docked)>;
+
+// Where a help address goes.
+struct THelpLink {
+  enum class Kind { Show, HelpFile, GoTo };
+  Kind kind = Kind::Show;
+  // Show: the address itself; HelpFile: the address of the page in the program's help file.
+  QString address;
+  // GoTo: the kind code named (0 when the name is no number).
+  int code = 0;
+};
+
+// The route of a help address (see the head of this file).
+THelpLink RouteHelpLink(const QString& address);
+
+class TFormWebHelp : public QWidget {
+ public:
+  // Hit tests on the frame before the docking event is called, docked and floating.
+  static constexpr int kDockedTolerance = 15;
+  static constexpr int kFloatingTolerance = 100;
+
+  // A floating, always-on-top pane; its owner may dock it into one of its panels.
+  explicit TFormWebHelp(QWidget* owner = nullptr);
+
+  // Remembers the address and navigates to it (through the routing above).
+  void ShowHelp(const QString& HelpTopic);
+  // Shows the last address again, when there is one.
+  void ShowLastHelpTopic();
+  const QString& LastHelpTopic() const { return fLastHelpTopic; }
+  // The address and the file of the page the pane shows (empty file: not installed).
+  const QString& ShownAddress() const { return fShownAddress; }
+  const QString& ShownFile() const { return fShownFile; }
+
+  bool Docked() const { return fDocked; }
+  // Docked needs fewer hit tests on the frame before the docking event than floating.
+  void SetDocked(bool docked);
+  int Tolerance() const { return fTolerance; }
+  int SkipFactor() const { return fSkipFactor; }
+
+  // One hit test of the mouse on the window's frame: while OnDock is set, enough of them call
+  // it with this window and the docked flag. A floating pane counts the moves its user makes
+  // dragging it.
+  void FrameHitTest();
+
+  // Selects the tree node of a kind code named by a shortcut link.
+  std::function<void(int code)> OnGoTo;
+  TDock OnDock;
+
+  QTextBrowser* wbHelp;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void navigate(const QString& address);
+  void linkClicked(const QUrl& link);
+
+  QString fLastHelpTopic;
+  QString fShownAddress;
+  QString fShownFile;
+  bool fDocked = true;
+  int fSkipFactor = 0;
+  int fTolerance = kDockedTolerance;
+};

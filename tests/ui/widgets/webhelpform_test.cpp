@@ -1,0 +1,207 @@
+// The help pane's link routing, help addresses and their pages, the program's help window and
+// the pane's docking count.
+#include "ui/widgets/webhelpform.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <QTextBrowser>
+#include <vector>
+
+#include "common/temphome.h"
+#include "foundation/files/vexofiles.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
+
+namespace {
+
+QString embedded(const QString& topic) {
+  return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + topic + QStringLiteral(".HTM");
+}
+
+// A data folder with a few help pages: an embedded page named in lower case, and a page of
+// the program's help file.
+struct HelpPages {
+  HelpPages() {
+    const QString prefix = VexoFiles().HelpLangPrefix();
+    embeddedFile = write(prefix + "Vexo_CU_EMBED/Embedded_Topics/Vexo/panel_name.htm",
+                         "<p>Name of the panel</p><p><a href=\"Shortcut_topics\\951.HTM\">Modem"
+                         "</a></p><p><a href=\"Other.HTM\">Other</a></p>");
+    otherFile = write(prefix + "Vexo_CU_EMBED/Embedded_Topics/Vexo/Other.HTM", "<p>Other page</p>");
+    zonesFile = write(prefix + "Vexo_CU/Help_topics/Zones.HTM", "<p>Zones</p>");
+  }
+  ~HelpPages() {
+    if (THelpWindow* window = THelpWindow::Instance()) delete window;
+  }
+  QString write(const QString& relative, const char* html) {
+    const QString path = home.file(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html);
+    return path;
+  }
+
+  TempHome home;
+  QString embeddedFile, otherFile, zonesFile;
+};
+
+// Clicks the link whose text is `text` in the browser, as a user does.
+void clickLink(QTextBrowser& browser, const QString& text) {
+  QTextCursor cursor = browser.document()->find(text);
+  ASSERT_FALSE(cursor.isNull()) << text.toStdString();
+  cursor.setPosition(cursor.selectionStart() + 1);
+  const QPoint at = browser.cursorRect(cursor).center();
+  QTest::mouseClick(browser.viewport(), Qt::LeftButton, {}, at);
+}
+
+}  // namespace
+
+TEST(WebHelp, RoutesEachKindOfAddress) {
+  TempHome home;
+  struct Case {
+    QString address;
+    THelpLink::Kind kind;
+    QString target;  // Show: the address; HelpFile: the help file address
+    int code;
+  };
+  const QString page = embedded("Vexo\\Panel_Name");
+  const std::vector<Case> cases = {
+      {page, THelpLink::Kind::Show, page, 0},
+      {embedded("Brell_CONV\\Help_topics\\Zones"), THelpLink::Kind::HelpFile,
+       HelpFileAddress("Help_topics/Zones.HTM"), 0},
+      {"Help_topics/Sub/Page.HTM", THelpLink::Kind::HelpFile,
+       HelpFileAddress("Help_topics/Sub/Page.HTM"), 0},
+      {embedded("Vexo\\Shortcut_topics\\951"), THelpLink::Kind::GoTo, {}, 951},
+      {"x:/Shortcut_topics/3411.htm#top", THelpLink::Kind::GoTo, {}, 3411},
+      {embedded("Vexo\\Shortcut_topics\\abc"), THelpLink::Kind::GoTo, {}, 0},
+      {"Shortcut_topics\\", THelpLink::Kind::GoTo, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address.toStdString());
+    const THelpLink route = RouteHelpLink(c.address);
+    EXPECT_EQ(route.kind, c.kind);
+    EXPECT_EQ(route.address, c.target);
+    EXPECT_EQ(route.code, c.code);
+  }
+}
+
+TEST(WebHelp, AddressesFindTheirPagesInsideTheirHelpFolder) {
+  HelpPages pages;
+  const QString prefix = VexoFiles().HelpLangPrefix();
+  const QString root = pages.home.path();
+  // A page of another letter case than the address is found; a missing one keeps its name.
+  EXPECT_EQ(HelpPageFile(embedded("Vexo\\Panel_Name")), pages.embeddedFile);
+  EXPECT_EQ(HelpPageFile(embedded("Vexo/Missing")),
+            root + "/" + prefix + "Vexo_CU_EMBED/Embedded_Topics/Vexo/Missing.HTM");
+  EXPECT_EQ(HelpPageFile(HelpFileAddress("Help_topics/Zones.HTM")), pages.zonesFile);
+  EXPECT_EQ(HelpPageFile(HelpFileAddress()), root + "/" + prefix + "Vexo_CU/index.HTM");
+  EXPECT_EQ(HelpPageFile(pages.otherFile), pages.otherFile);
+  // Nothing outside the help folder, and no web address, is a help page.
+  for (const QString& address :
+       {embedded("..\\..\\..\\Users"), HelpFileAddress("../Users.XML"),
+        QStringLiteral("its:Vexo_CU_EMBED.chm::/Embedded_Topics/A.HTM"),
+        QStringLiteral("http://example.com/a.htm"), QString()}) {
+    SCOPED_TRACE(address.toStdString());
+    EXPECT_EQ(HelpPageFile(address), QString());
+  }
+}
+
+TEST(WebHelp, PaneShowsPagesAndTurnsSpecialAddressesIntoActions) {
+  HelpPages pages;
+  TFormWebHelp pane;
+  std::vector<int> goTo;
+  pane.ShowHelp(embedded("Vexo\\Panel_Name"));
+  EXPECT_EQ(pane.ShownFile(), pages.embeddedFile);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
+  const QString shown = pane.ShownAddress();
+
+  // A help-file page opens in the program's help window, never in the pane.
+  const QString zones = embedded("Vexo\\Help_topics\\Zones");
+  pane.ShowHelp(zones);
+  EXPECT_EQ(pane.LastHelpTopic(), zones);
+  EXPECT_EQ(pane.ShownAddress(), shown);
+  ASSERT_TRUE(THelpWindow::Instance());
+  EXPECT_EQ(THelpWindow::Instance()->PageFile(), pages.zonesFile);
+  EXPECT_TRUE(THelpWindow::Instance()->Browser->toPlainText().contains("Zones"));
+
+  // Shortcuts pass their code and never navigate, with or without a handler.
+  pane.ShowHelp(embedded("Vexo\\Shortcut_topics\\951"));
+  pane.OnGoTo = [&goTo](int code) { goTo.push_back(code); };
+  pane.ShowHelp(embedded("Vexo\\Shortcut_topics\\951"));
+  pane.ShowHelp(embedded("Vexo\\Shortcut_topics\\abc"));
+  EXPECT_EQ(goTo, (std::vector<int>{951, 0}));
+  EXPECT_EQ(pane.ShownAddress(), shown);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
+
+  // The last address is shown again on request.
+  pane.ShowHelp(embedded("Vexo\\Missing"));
+  EXPECT_EQ(pane.ShownFile(), QString());
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("not installed"));
+  pane.ShowHelp(embedded("Vexo\\Panel_Name"));
+  pane.wbHelp->clear();
+  pane.ShowLastHelpTopic();
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
+}
+
+TEST(WebHelp, ClickedLinksOfAPageAreRoutedToo) {
+  HelpPages pages;
+  TFormWebHelp pane;
+  std::vector<int> goTo;
+  pane.OnGoTo = [&goTo](int code) { goTo.push_back(code); };
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.ShowHelp(embedded("Vexo\\Panel_Name"));
+  clickLink(*pane.wbHelp, "Modem");
+  EXPECT_EQ(goTo, std::vector<int>{951});
+  EXPECT_EQ(pane.ShownFile(), pages.embeddedFile);
+  clickLink(*pane.wbHelp, "Other");
+  EXPECT_EQ(pane.ShownFile(), pages.otherFile);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Other page"));
+}
+
+TEST(WebHelp, HelpWindowOpensTheHelpFileAtAContextPage) {
+  HelpPages pages;
+  OpenHelpContext(4);
+  THelpWindow* window = THelpWindow::Instance();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Address(), HelpFileAddress("Help_topics/Connection.HTM"));
+  EXPECT_EQ(window->PageFile(), QString());  // not installed in this data folder
+  EXPECT_TRUE(window->Browser->toPlainText().contains("not installed"));
+  // A number without a page opens the default page, in the same window.
+  OpenHelpContext(77);
+  EXPECT_EQ(THelpWindow::Instance(), window);
+  EXPECT_EQ(window->Address(), HelpFileAddress());
+}
+
+TEST(WebHelp, DockingEventWaitsForEnoughHitTests) {
+  TFormWebHelp pane;
+  EXPECT_TRUE(pane.Docked());
+  pane.FrameHitTest();  // no handler: nothing is counted
+  EXPECT_EQ(pane.SkipFactor(), 0);
+
+  std::vector<bool> calls;
+  pane.OnDock = [&](QWidget* control, bool& docked) {
+    EXPECT_EQ(control, &pane);
+    calls.push_back(docked);
+    docked = !docked;
+  };
+  struct Case {
+    bool docked;
+    int hits;  // hit tests that call the handler
+  };
+  for (const Case c : {Case{true, 16}, Case{false, 101}}) {
+    SCOPED_TRACE(c.hits);
+    pane.SetDocked(c.docked);
+    calls.clear();
+    for (int i = 1; i < c.hits; ++i) pane.FrameHitTest();
+    EXPECT_TRUE(calls.empty());
+    pane.FrameHitTest();
+    EXPECT_EQ(calls, std::vector<bool>{c.docked});
+    EXPECT_EQ(pane.Docked(), !c.docked);  // as the handler said
+    EXPECT_EQ(pane.SkipFactor(), 0);
+    EXPECT_EQ(pane.Tolerance(), TFormWebHelp::kDockedTolerance);
+  }
+}
