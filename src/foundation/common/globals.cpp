@@ -9,6 +9,7 @@ QChar DateSeparator;
 QString CurrentProjectName;
 TChannel CurrentChannel = TChannel::Harnel;
 bool SeftiSensors = false;
+bool TestFrequencyDefaulted = false;
 bool FourLoopPanel = false;
 
 namespace {

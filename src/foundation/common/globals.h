@@ -20,6 +20,10 @@ extern QString CurrentProjectName;
 extern TChannel CurrentChannel;
 // The Sefti-series sensor catalogue is in use.
 extern bool SeftiSensors;
+// A transmission test frequency that was held in days could not be converted to hours and was
+// set to 6 hours (a dialer record read, or the upgrade of a panel file); whoever tells the user
+// clears it.
+extern bool TestFrequencyDefaulted;
 // The selected panel model has four loops (see SetFourLoopPanel).
 extern bool FourLoopPanel;
 

@@ -5,10 +5,13 @@
 
 #include "foundation/bits/byteorder.h"
 #include "foundation/bits/hextext.h"
+#include "foundation/common/panelvalues.h"
+#include "foundation/common/textroutines.h"
 #include "foundation/files/savestring.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -405,6 +408,82 @@ void KeepRecordCopy(const QString& folder, const QString& fileName, const QByteA
     return;
   qWarning("The copy %s/%s of a device record was not written: %s", qPrintable(folder),
            qPrintable(fileName), qPrintable(reason));
+}
+
+namespace {
+
+constexpr int kLineWidth = 20;
+
+TVexoAccountType telcoAccount(uint8_t optionBits) {
+  switch (optionBits & 0xC0) {
+    case 0x40:
+      return TVexoAccountType::atAccount_2;
+    case 0x80:
+      return TVexoAccountType::atAccount_1;
+    case 0xC0:
+      return TVexoAccountType::atAccount_1_2;
+    default:
+      return TVexoAccountType::atNone;
+  }
+}
+
+uint8_t telcoBits(TVexoAccountType account) {
+  switch (account) {
+    case TVexoAccountType::atAccount_1:
+      return reportbits::Account1;
+    case TVexoAccountType::atAccount_2:
+      return reportbits::Account2;
+    case TVexoAccountType::atAccount_1_2:
+      return reportbits::Account1 | reportbits::Account2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+void NotificationToReportingBlock(TConfiguredDevice& codec, TDeviceActivationType type,
+                                  TPropNotification& notification) {
+  TReportingConfig block = codec.ReportingConfig(type);
+  uint8_t bits = block.DeviceReportOptionBits() | telcoBits(notification.Telco_Account());
+  const QString ipAccount = notification.IP_Account();
+  if (ipAccount != QLatin1String("None")) {
+    bits |= reportbits::IPAccounts;
+    codec.SetReportingIPAccounts(static_cast<int>(type), StrToIPAccountBits(ipAccount));
+  }
+  if (notification.Printer() == TNoYes::Yes) bits |= reportbits::Printer;
+  if (notification.LCD() == TNoYes::Yes) bits |= reportbits::LCD;
+  block.SetDeviceReportOptionBits(bits);
+  bool isNumber = false;
+  const int cid = notification.CID().toInt(&isNumber);
+  block.SetDeviceCID(isNumber ? static_cast<uint16_t>(cid) : 0);
+}
+
+void ReportingBlockToNotification(TConfiguredDevice& codec, TDeviceActivationType type,
+                                  TPropNotification& notification) {
+  TReportingConfig block = codec.ReportingConfig(type);
+  const uint8_t bits = block.DeviceReportOptionBits();
+  notification.setTelco_Account(telcoAccount(bits));
+  if (codec.PanelDatabaseVersion() > 14)
+    notification.setIP_Account(IPAccountBitsToStr(codec.GetReportingIPAccounts(static_cast<int>(type))));
+  else
+    notification.setIP_Account(bits & reportbits::IPAccounts ? QStringLiteral("1,")
+                                                             : QStringLiteral("None"));
+  notification.setPrinter(bits & reportbits::Printer ? TNoYes::Yes : TNoYes::No);
+  notification.setLCD(bits & reportbits::LCD ? TNoYes::Yes : TNoYes::No);
+  notification.setCID(QStringLiteral("%1").arg(block.DeviceCID(), 3, 10, QChar(u'0')));
+}
+
+QString MessageLinesLabel(const QString& line1, const QString& line2) {
+  return PadRight(PadRight(line1.left(kLineWidth), kLineWidth) + line2.left(kLineWidth),
+                  2 * kLineWidth);
+}
+
+QString LabelMessageLine(const QString& label, int index) {
+  QString line = label.mid(index * kLineWidth, kLineWidth);
+  const qsizetype end = line.indexOf(QChar(u'\0'));
+  if (end >= 0) line.truncate(end);
+  return RemoveTrailing(QStringLiteral(" "), line);
 }
 
 QByteArray WriteBlankDeviceRecord(int LoopNum, int DeviceAddr) {

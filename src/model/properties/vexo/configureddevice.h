@@ -17,6 +17,7 @@
 
 #include "model/properties/vexo/proprelation.h"
 
+class TPropNotification;
 class TPropUserKey;
 
 // The events of a device that are reported, one reporting block each.
@@ -174,6 +175,22 @@ class TConfiguredDevice {
 // 0xFFFFFFFF and the label "Loop <n> Device <nnn>"; a copy is kept under "Downloaded/".
 // Throws QuenbyError for a version without a record.
 QByteArray WriteBlankDeviceRecord(int LoopNum, int DeviceAddr);
+
+// A notification into the reporting block of its activation type: its telephone-account,
+// IP-account, printer and LCD bits are added to the block's option bits; its Contact ID code
+// (0 when the text is no number) and, when it reports to IP accounts, their membership byte
+// are stored.
+void NotificationToReportingBlock(TConfiguredDevice& codec, TDeviceActivationType type,
+                                  TPropNotification& notification);
+// The reverse. The IP accounts come from the membership byte where the record has one (from
+// version 15 on), else the option bit stands for account 1.
+void ReportingBlockToNotification(TConfiguredDevice& codec, TDeviceActivationType type,
+                                  TPropNotification& notification);
+
+// Two message lines as a record label of 40 characters: each line cut to 20 and padded with
+// blanks. And line `index` (0 or 1) of a label, up to a zero byte, without trailing blanks.
+QString MessageLinesLabel(const QString& line1, const QString& line2);
+QString LabelMessageLine(const QString& label, int index);
 
 // Converts between a correlation set's hexadecimal text and the 25 group bytes. Bits of the
 // text beyond group 200 have no place in the record and are dropped.

@@ -24,7 +24,6 @@ namespace {
 using F = TDeviceField;
 using A = TActualField;
 
-constexpr int kLineWidth = 20;
 constexpr uint8_t kVerificationOn = 49;  // "1"
 
 bool between(int value, int first, int last) { return value >= first && value <= last; }
@@ -109,46 +108,6 @@ uint32_t zoneID(qint64 zones) {
 // The set of one zone; zone numbers a set cannot hold read as no zone.
 qint64 zoneSet(uint32_t id) {
   return id >= 1 && id <= 64 ? static_cast<qint64>(quint64{1} << (id - 1)) : 0;
-}
-
-// Two message lines of 20 characters: each cut to its width and padded with blanks.
-QString deviceLabel(const QString& line1, const QString& line2) {
-  return PadRight(PadRight(line1.left(kLineWidth), kLineWidth) + line2.left(kLineWidth),
-                  2 * kLineWidth);
-}
-
-// A label line: up to a zero byte, without trailing blanks.
-QString labelLine(const QString& label, int index) {
-  QString line = label.mid(index * kLineWidth, kLineWidth);
-  const qsizetype end = line.indexOf(QChar(u'\0'));
-  if (end >= 0) line.truncate(end);
-  return RemoveTrailing(QStringLiteral(" "), line);
-}
-
-TVexoAccountType telcoAccount(uint8_t optionBits) {
-  switch (optionBits & 0xC0) {
-    case 0x40:
-      return TVexoAccountType::atAccount_2;
-    case 0x80:
-      return TVexoAccountType::atAccount_1;
-    case 0xC0:
-      return TVexoAccountType::atAccount_1_2;
-    default:
-      return TVexoAccountType::atNone;
-  }
-}
-
-uint8_t telcoBits(TVexoAccountType account) {
-  switch (account) {
-    case TVexoAccountType::atAccount_1:
-      return reportbits::Account1;
-    case TVexoAccountType::atAccount_2:
-      return reportbits::Account2;
-    case TVexoAccountType::atAccount_1_2:
-      return reportbits::Account1 | reportbits::Account2;
-    default:
-      return 0;
-  }
 }
 
 double packedDate(uint32_t value) {
@@ -257,7 +216,7 @@ void TPropDevice::buildExpectedRecord(TConfiguredDevice& codec) {
   codec.Set(F::DeviceOutputGroupSecondary, 0);
   codec.Set(F::DeviceZoneID, zoneID(Zone()));
   codec.Set(F::DeviceSecZoneID, zoneID(SecZone()));
-  codec.SetDeviceLabel(deviceLabel(Message_Line_1(), Message_Line_2()));
+  codec.SetDeviceLabel(MessageLinesLabel(Message_Line_1(), Message_Line_2()));
 
   TReportingConfig active = codec.ReportingConfig(TDeviceActivationType::daActive);
   const int coders[] = {Coder1(), Coder2(), Coder3(), Coder4()};
@@ -265,21 +224,11 @@ void TPropDevice::buildExpectedRecord(TConfiguredDevice& codec) {
 
   for (int type = 0; type < kDeviceActivationTypes; ++type) {
     const auto activation = static_cast<TDeviceActivationType>(type);
-    TPropNotification* notification = GetEventNotification(NotificationPosition(activation));
-    TReportingConfig block = codec.ReportingConfig(activation);
-    uint8_t bits = telcoBits(notification->Telco_Account());
-    const QString ipAccount = notification->IP_Account();
-    if (ipAccount != QLatin1String("None")) {
-      bits |= reportbits::IPAccounts;
-      codec.SetReportingIPAccounts(type, StrToIPAccountBits(ipAccount));
+    NotificationToReportingBlock(codec, activation, *GetEventNotification(NotificationPosition(activation)));
+    if (activation == TDeviceActivationType::daTrouble) {
+      TReportingConfig block = codec.ReportingConfig(activation);
+      block.SetDeviceReportOptionBits(block.DeviceReportOptionBits() | reportbits::Trouble);
     }
-    if (notification->Printer() == TNoYes::Yes) bits |= reportbits::Printer;
-    if (notification->LCD() == TNoYes::Yes) bits |= reportbits::LCD;
-    if (activation == TDeviceActivationType::daTrouble) bits |= reportbits::Trouble;
-    block.SetDeviceReportOptionBits(bits);
-    bool isNumber = false;
-    const int cid = notification->CID().toInt(&isNumber);
-    block.SetDeviceCID(isNumber ? static_cast<uint16_t>(cid) : 0);
   }
 
   if (TVexoPanelOwner* panel = panelOf(*this)) {
@@ -346,8 +295,8 @@ void TPropDevice::LoadExpectedFromRecord(TConfiguredDevice& Data) {
   }
   loadMappingInfo(*this, Data.Get(F::MappingInfo));
   const QString label = Data.DeviceLabel();
-  setMessage_Line_1(labelLine(label, 0));
-  setMessage_Line_2(labelLine(label, 1));
+  setMessage_Line_1(LabelMessageLine(label, 0));
+  setMessage_Line_2(LabelMessageLine(label, 1));
   setZone(zoneSet(Data.Get(F::DeviceZoneID)));
 
   TReportingConfig active = Data.ReportingConfig(TDeviceActivationType::daActive);
@@ -360,18 +309,7 @@ void TPropDevice::LoadExpectedFromRecord(TConfiguredDevice& Data) {
   const int types = version <= 14 ? kDeviceActivationTypes - 1 : kDeviceActivationTypes;
   for (int type = 0; type < types; ++type) {
     const auto activation = static_cast<TDeviceActivationType>(type);
-    TPropNotification* notification = GetEventNotification(NotificationPosition(activation));
-    const uint8_t bits = Data.ReportingConfig(activation).DeviceReportOptionBits();
-    notification->setTelco_Account(telcoAccount(bits));
-    if (version > 14)
-      notification->setIP_Account(IPAccountBitsToStr(Data.GetReportingIPAccounts(type)));
-    else
-      notification->setIP_Account(bits & reportbits::IPAccounts ? QStringLiteral("1,")
-                                                                : QStringLiteral("None"));
-    notification->setPrinter(bits & reportbits::Printer ? TNoYes::Yes : TNoYes::No);
-    notification->setLCD(bits & reportbits::LCD ? TNoYes::Yes : TNoYes::No);
-    notification->setCID(QStringLiteral("%1").arg(Data.ReportingConfig(activation).DeviceCID(), 3,
-                                                  10, QChar(u'0')));
+    ReportingBlockToNotification(Data, activation, *GetEventNotification(NotificationPosition(activation)));
   }
 
   if (version <= 13) {
@@ -460,8 +398,8 @@ void TPropDevice::LoadActualFromRecord(const TActualDeviceRecord& Data) {
   }
   loadMappingInfo(*this, Data.Get(A::MappingInfo));
   const QString label = Data.DeviceLabel();
-  setMessage_Line_1(labelLine(label, 0));
-  setMessage_Line_2(labelLine(label, 1));
+  setMessage_Line_1(LabelMessageLine(label, 0));
+  setMessage_Line_2(LabelMessageLine(label, 1));
   setMapping_Message_Counter(static_cast<int>(Data.Get(A::MappingCounter)));
   setResponse_Current(static_cast<int>(Data.Get(A::ResponseCurrent)));
   setDaily_Retries(static_cast<int>(Data.Get(A::Retries24Hours)));
