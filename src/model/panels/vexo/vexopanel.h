@@ -12,6 +12,7 @@
 // The brand and model classes (vexomodels.h) only set capacities and replace a few creation
 // steps.
 
+#include <QList>
 #include <QString>
 #include <array>
 #include <map>
@@ -248,6 +249,72 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void UpdateDefaultDevicesMarketplace();
   // Builds the device objects from the document; raises naming the element that failed.
   virtual void LoadDevicesFromStorage();
+
+  // ---- Records exchanged with the panel ----
+  // A builder makes the record from the document (aStream becomes the record) and keeps a
+  // copy under "Downloaded/"; a reader takes the record from the start of aStream (bytes past
+  // its end count as zero), keeps a copy under "Uploaded/" and decodes it into the document.
+  // A copy that cannot be written is logged and changes nothing else. The panel's
+  // Database_Version decides the fields that depend on it; when it is not a whole number the
+  // operation raises before the document or aStream changes, as does a Byte_Pool text that is
+  // no hexadecimal digits.
+  //
+  // The panel record (120 bytes). Building it also gives the TCP/IP settings the panel's IP
+  // octets and sets Password to the level 2 password; reading it sets the program-wide
+  // SeftiSensors switch from the record.
+  virtual void SaveToStream(QByteArray& aStream);
+  virtual void LoadFromStream(const QByteArray& aStream);
+
+  // The telephone dialer record (135 bytes) with its two reporting accounts and the modem's
+  // call-back settings. Before database version 18 the panel holds the test frequency in
+  // days; a received number of days that has no value in hours sets the frequency to 6 hours
+  // and TestFrequencyDefaulted. Bytes aStream holds after the record become the dialer's
+  // Byte_Pool.
+  virtual void LoadDACTConfigFromStream(const QByteArray& aStream);
+  virtual void SaveDACTConfigToStream(QByteArray& aStream);
+  // The off-premises defaults record (108 bytes).
+  virtual void LoadOPConfigFromStream(const QByteArray& aStream);
+  virtual void SaveOPConfigToStream(QByteArray& aStream);
+  // The IP reporting record (92 bytes) of IP dialer and IP account Index (1 to 8). Building it
+  // raises when the account ID is not hexadecimal; reading it leaves each setting whose
+  // received number is out of its range as it was.
+  virtual void LoadOHConfigFromStream(const QByteArray& aStream, int Index);
+  virtual void SaveOHConfigToStream(QByteArray& aStream, int Index);
+
+  // The user-key record (92 bytes) of user key UserKeyIndex (0 or 1): its number, function
+  // and its two sets of 200 bits (group or device n at bit 7 - (n-1) mod 8 of byte (n-1) / 8).
+  virtual void LoadUserKeyConfigFromStream(int UserKeyIndex, const QByteArray& aStream);
+  virtual void SaveUserKeyConfigToStream(int UserKeyIndex, QByteArray& aStream);
+  // The record of one of the panel's own points on loop 0, a device configuration record of
+  // the Database_Version's size: point Index (from 0) of Category (0 to 13) at loop-0 address
+  // Address. Categories: 0-5 and 11-13 panel events, 6 NAC zones, 7 the printer, 8
+  // annunciators, 9 zones, 10 correlation groups; the panel event of a point is the one whose
+  // ID is (Category + 1) * 1000 + Index + 1. A NAC zone, annunciator, zone or group the panel
+  // does not have raises the list index error; a missing panel event sends only the point's
+  // address. The first point of a configuration write (IsFirstDevice) carries the user-key
+  // association 0C. Reading a record shorter than the version's size raises.
+  void SaveLoop0DeviceToStream(int Category, int Address, int Index, QByteArray& aStream,
+                               bool IsFirstDevice);
+  void LoadLoop0DeviceFromStream(int Category, int Address, int Index, const QByteArray& aStream);
+  // The panel event whose ID reads as the number ID; none when there is no such event.
+  TPropVexoEvent* FindPropEventByID(int ID) const;
+
+  // Builds every record of the panel at once, as a configuration write would send them, for
+  // the copies under "Downloaded/": the panel, dialer and off-premises records, then at
+  // version 15 the eight IP reporting records, the configuration record of every device of the
+  // loops in use (recounting the groups' inputs from the devices), the loop-0 points of
+  // TestImagePoints and both user keys. The document's Database_Version stays as it was.
+  void SaveAllDataToTestTranformProcedures();
+  // The loop-0 points of the image: per category, in category order, a fixed number of points
+  // at addresses counted over all categories from 0 (0 to 327); points of NAC zones,
+  // annunciators, zones or groups this model does not have are left out, the others keeping
+  // their addresses.
+  struct TLoop0Point {
+    int Category;
+    int Address;
+    int Index;
+  };
+  QList<TLoop0Point> TestImagePoints();
 
   // ---- Inputs of the correlation groups ----
   // Adds one to the input count of each group of the item's first input set, and one more for
