@@ -65,11 +65,7 @@ class ConvChains : public ::testing::Test {
     VexoFiles().SetPropProject(&folder);
     const QString path = simulator.openPty();
     ASSERT_FALSE(path.isEmpty());
-    TIniFile ini(home.file("Zorvik.INI"));
-    ini.WriteString("Communication", "UseComport", "Yes");
-    ini.WriteString("Communication", "ComPort", "COM3");
-    ini.WriteString("Ports", "COM3", path);
-    ini.UpdateFile();
+    UseDirectPort(home.file("Zorvik.INI"), path, "COM3");
   }
   void TearDown() override { VexoFiles().SetPropProject(nullptr); }
 

@@ -13,6 +13,7 @@
 #include "documents/builtin/smalltemplates.h"
 #include "documents/status/convstatus.h"
 #include "foundation/files/savestring.h"
+#include "foundation/settings/inifile.h"
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
@@ -133,3 +134,14 @@ struct ConvRecorder {
   int sent = 0;
   int received = 0;
 };
+
+// Writes the port settings file `iniFile` for a direct cable on port `com` at device `path`
+// (the simulator's side of a pseudo-terminal).
+inline void UseDirectPort(const QString& iniFile, const QString& path, const char* com = "COM1") {
+  TIniFile ini(iniFile);
+  ini.WriteString("Communication", "UseComport", "Yes");
+  if (QLatin1String(com) != QLatin1String("COM1"))
+    ini.WriteString("Communication", "ComPort", QLatin1String(com));
+  ini.WriteString("Ports", QLatin1String(com), path);
+  ini.UpdateFile();
+}

@@ -46,10 +46,7 @@ TEST(ConvPanelLink, StatusAndHistoryReachThePanelFiles) {
     ConvSimulator simulator;
     const QString path = simulator.openPty();
     ASSERT_FALSE(path.isEmpty());
-    TIniFile ini(home.file("Zorvik.INI"));
-    ini.WriteString("Communication", "UseComport", "Yes");
-    ini.WriteString("Ports", "COM1", path);
-    ini.UpdateFile();
+    UseDirectPort(home.file("Zorvik.INI"), path);
     ASSERT_TRUE(SaveStringToFile(home.file("P1.XML"),
                                  NewPanelDocumentText(model.type, "P1").toLatin1()));
     std::unique_ptr<TPanelBase> panel = model.make();

@@ -45,6 +45,10 @@ QByteArray ConvSimPanel::memory(int destination, int address, int count) const {
   return memory_[destination & 1].mid(address, count);
 }
 
+void ConvSimPanel::setMemory(int destination, int address, const QByteArray& bytes) {
+  memory_[destination & 1].replace(address, bytes.size(), bytes);
+}
+
 QByteArray ConvSimPanel::answer(const QByteArray& request) {
   if (request.size() < 2 || static_cast<quint8>(request[0]) != request.size() + 2) return {};
   ConvSimRequest r{static_cast<quint8>(request[1]), request.mid(2)};

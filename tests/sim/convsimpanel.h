@@ -65,6 +65,8 @@ class ConvSimPanel {
   static QByteArray reply(const QByteArray& data);
 
   QByteArray memory(int destination, int address, int count) const;
+  // Puts bytes into a memory as if an earlier program had written them.
+  void setMemory(int destination, int address, const QByteArray& bytes);
   const std::vector<ConvSimRequest>& requests() const { return requests_; }
   void clearRequests() { requests_.clear(); }
   bool sessionOpen() const { return sessionOpen_; }

@@ -1,9 +1,27 @@
 #include "comm/conventional/convpanellink.h"
 
+#include "comm/conventional/communication.h"
+#include "comm/conventional/maps/convchains.h"
+#include "comm/conventional/maps/convpanelvalues.h"
+
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/panels/conventional/status.h"
 #include "model/properties/conv/propkorr.h"
+
+ConvPanelLink::ConvPanelLink(TPanelBase* panel)
+    : panel_(panel),
+      values_(std::make_unique<ConvPanelValues>(panel)),
+      chains_(std::make_unique<ConvMemoryChains>(*values_)) {}
+
+ConvPanelLink::~ConvPanelLink() = default;
+
+ConvMemoryMap* ConvPanelLink::MemoryMap() { return chains_.get(); }
+
+void ConvPanelLink::Attach(TCommunication& link) {
+  link.Panel = this;
+  link.MemoryMap = chains_.get();
+}
 
 ConvLinkPanel::Family ConvPanelLink::PanelFamily() {
   if (dynamic_cast<TConvPanel*>(panel_)) return Family::Brell;

@@ -3,15 +3,21 @@
 // The conventional link's view of the panel objects: a Brell or Korr panel object and the
 // program's one status model, as the link reads and writes them.
 
+#include <memory>
+
 #include "comm/conventional/convlinkpanel.h"
 
+class ConvMemoryChains;
+class ConvPanelValues;
+class TCommunication;
 class TPanelBase;
 class TStatus;
 
 class ConvPanelLink : public ConvLinkPanel {
  public:
   // The panel object is not owned; it must outlive this view.
-  explicit ConvPanelLink(TPanelBase* panel) : panel_(panel) {}
+  explicit ConvPanelLink(TPanelBase* panel);
+  ~ConvPanelLink() override;
 
   Family PanelFamily() override;
   QString GetPanelName() override;
@@ -24,9 +30,15 @@ class ConvPanelLink : public ConvLinkPanel {
   void EnableUpdate(bool aEnable) override;
 
   TPanelBase* panel() const { return panel_; }
+  // The memory blocks of the panel, written and read through its property objects.
+  ConvMemoryMap* MemoryMap();
+  // Makes the link serve this panel: its document and its memory blocks.
+  void Attach(TCommunication& link);
 
  private:
   TPanelBase* panel_;
+  std::unique_ptr<ConvPanelValues> values_;
+  std::unique_ptr<ConvMemoryChains> chains_;
 };
 
 class ConvStatusLink : public ConvLinkStatus {
