@@ -11,6 +11,9 @@ class ProjectFolderSource {
   virtual ~ProjectFolderSource() = default;
   // The version folder (or the training folder while a macro is open), ending in "/".
   virtual QString Folder() const = 0;
+  // The name of the open project as the project itself keeps it; empty where the source
+  // knows no project.
+  virtual QString ProjectName() const { return {}; }
 };
 
 // Names every file and folder of the program and of the open project version. All names are

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -43,6 +44,8 @@ class TPropVexoOffPremiseDefaults;
 class TPropVexoPanel;
 class TPropVexoPrinter;
 class TPropVexoZone;
+struct TDeviceStatusFilterChoice;
+struct VexoReportRequest;
 
 class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
  public:
@@ -223,6 +226,25 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // The base's status document, then the NAC zone names copied into it.
   bool NewStatus(const QString& aFileName) override;
 
+  // ---- Reports (through the installed VexoReportLauncher) ----
+  // The data-file reports do nothing when their file does not exist or their filter dialog
+  // is cancelled. No device status condition chosen: "None of the option is selected".
+  void ShowHistoryReport(const QString& FileName) override;
+  void ShowWalkTestReport(const QString& FileName) override;
+  void ShowDeviceStatusReport(const QString& FileName) override;
+  void ShowDeviceSensitivityReport(const QString& FileName) override;
+  // The panel's ".VAL" findings; "<panel> Project Validation file not found!" without it.
+  void ShowProjectValidationReport() override;
+  void ShowPanelReport(const QString& FileName) override;
+  // "No Rel Devices" when the report finds no releasing module to show.
+  void ShowRELReport(const QString& FileName) override;
+  void ShowDialerReport(const QString& FileName) override;
+  void ShowPanelDiffReport(const QString& aPanelName) override;
+  // The device status filter expression and label of the dialog's boxes; false when no box
+  // is checked.
+  static bool DeviceStatusFilter(const TDeviceStatusFilterChoice& choice, QString& Filter,
+                                 QString& Label);
+
   // ---- Creation steps ----
   void CreatePropAccounts() override;
   void CreatePropDialer() override;
@@ -326,6 +348,21 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // are valid until the next change of a membership.
   void CalcCorrelationInputCount();
 
+  // ---- Release circuits ----
+  // Checks that the pre-release circuit (start address + 4) of every releasing module is in a
+  // correlation group that the Reset event restores. A circuit in no group is a warning
+  // (m_listNoCoorelation), one whose groups include no such group an error
+  // (m_listCoorelationWrong); false when there is an error. All circuits are examined.
+  bool Check_REL_Configuration(TRELErrors& errorsREL);
+  bool HasRELModules();
+  bool CheckRELModules(TRELErrors& errorsREL);
+  bool CheckPreRelease(const QString& CorrelationOUT, int aLoop, int aAddress,
+                       TRELErrors& errorsREL);
+  static bool HasAnyCorrelation(const QString& aCorrelation);
+  // How the Reset event reaches group aIndex + 1: "Activate", "Restore" or "None" (in the
+  // language in use). A panel without a Reset event reaches no group.
+  QString ResetCorrelationKind(int aIndex);
+
   // ---- Bridges of the groups ----
   // The PANEL object's relay.
   QString GetProperty(TPropBase* sender, const QString& propName) override;
@@ -405,6 +442,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
                         TSenderGet get, TSenderSet set);
   // Deletes the devices of every loop.
   void ClearDevices();
+  // Hands the request to the reports, with the wait window around it when asked; notShown
+  // runs (before the wait window is forgotten) when the report had nothing to show.
+  void PreviewVexoReport(VexoReportRequest request, bool waitWindow,
+                         const std::function<void()>& notShown = {});
+  void ShowEventReport(const QString& FileName, bool walkTest);
+  QString ReportPanelVersion();
   // Wires a device whose element is bound to the element bridges and its notifications to
   // the notification bridges.
   void bindDevice(TPropDevice* aDevice);

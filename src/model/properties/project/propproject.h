@@ -128,6 +128,9 @@ class TPropProject : public TPropStorageItem {
   struct Source : ProjectFolderSource {
     explicit Source(const TPropProject& project) : project(project) {}
     QString Folder() const override { return project.fFolder; }
+    QString ProjectName() const override {
+      return project.GetProjectInfo(QStringLiteral("ItemName"));
+    }
     const TPropProject& project;
   };
 
