@@ -164,6 +164,9 @@ void TPropBase::recordCurrentFailure() {
 
 bool TPropBase::AfterPropertyWrite(const QString& propName) {
   if (fGetting) return true;
+  // Hand-written setters pass the relayed name; the published name is kept.
+  const TPropDesc* desc = Props().find(propName);
+  CurPropName = desc ? desc->name : propName;
   FlagGuard setting(fSetting);
   // The field keeps the new value whatever the owner or the handler do; a failure is noted
   // so that a write by name can report it.

@@ -242,6 +242,9 @@ class TPropBase : public QObject {
   TNotifyEvent OnVisibleUpdate;
   // Whether a write also fires OnUpdate (switched by the owning panel).
   bool EnableUpdate = true;
+  // The published name of the property written last, set before the owner hears of the write;
+  // an update handler that serves several properties reads it.
+  QString CurPropName;
   QString HelpFolder;
   QString HelpPrefix;
 

@@ -165,13 +165,13 @@ bool TPropEnumEditor::event(QEvent* e) {
 
 bool TPropEnumEditor::eventFilter(QObject* watched, QEvent* e) {
   // Enter in the open list asks the first object to bring its dependants up to date, for the
-  // property this editor writes.
+  // property it was written last.
   if (watched == view() && e->type() == QEvent::KeyPress && OnMoveUp && Prop() &&
       Prop()->OnUpdate) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       TPropBase* first = Prop();
-      guarded("update", [&] { first->OnUpdate(first, PropName()); });
+      guarded("update", [&] { first->OnUpdate(first, first->CurPropName); });
       return true;
     }
   }

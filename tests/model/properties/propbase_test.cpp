@@ -138,6 +138,25 @@ TEST_F(PropBaseTest, WriteRelayReachesTheOwnerThenFiresUpdateOnce) {
   EXPECT_EQ(owner.writes.last(), "Armed=False");
 }
 
+TEST_F(PropBaseTest, CurPropNameIsThePublishedNameOfTheLastWrite) {
+  QStringList seenByHandler;
+  zone.OnUpdate = [&](TPropBase* sender, const QString&) {
+    seenByHandler << sender->CurPropName;
+    return true;
+  };
+  zone.SetPropValue("description", "Hall");
+  zone.setZone_Type(TZoneType::Alarm_verified);
+  EXPECT_EQ(zone.CurPropName, "Zone_Type");
+  // A relayed name still gives the published one, and the handler sees it already set.
+  zone.setMarketplace(TCountry::Canada);
+  EXPECT_EQ(zone.CurPropName, "Marketplace");
+  EXPECT_EQ(seenByHandler, (QStringList{"Description", "Zone_Type", "Marketplace"}));
+  // A read that refreshes the field from the owner is no write.
+  owner.stored["Delay"] = "12";
+  EXPECT_EQ(zone.Delay(), 12);
+  EXPECT_EQ(zone.CurPropName, "Marketplace");
+}
+
 TEST_F(PropBaseTest, WriteFromTheUpdateHandlerDoesNotFireItAgain) {
   updates.clear();
   zone.OnUpdate = [this](TPropBase* sender, const QString& name) {

@@ -1,0 +1,19 @@
+#pragma once
+
+// Draws the cells of the object inspector's sheet: the current row's caption framed and
+// highlighted, values as text, check-box rows as a box crossed when the value reads "YES".
+
+#include <QStyledItemDelegate>
+
+class TPropSheetDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The check box of a value cell: 14 pixels wide, 20 from the cell's left edge, 4 inside its
+  // top and bottom.
+  static QRect CheckBoxRect(const QRect& cell);
+};

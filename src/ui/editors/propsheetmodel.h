@@ -1,0 +1,41 @@
+#pragma once
+
+// The rows of the object inspector's sheet: the visible properties of the first object on the
+// sheet, a caption column and a value column. The row count is set by the sheet, which knows
+// when the object's rows change; without an object there are none.
+
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
+
+#include "model/properties/propmeta.h"
+
+class TPropBase;
+
+// The value cell's text of a row: by the row's editor kind, from the first object.
+QString PropCellText(TPropBase& first, const QString& propName);
+// Whether a check-box row's value reads "YES" in any letter case.
+bool PropCellChecked(TPropBase& first, const QString& propName);
+
+class TPropSheetModel : public QAbstractTableModel {
+ public:
+  enum Column { NameColumn = 0, ValueColumn = 1 };
+  enum Role { KindRole = Qt::UserRole + 1, CheckedRole, DisabledRole };
+
+  using QAbstractTableModel::QAbstractTableModel;
+
+  // Shows `first` with `rows` rows (nullptr and 0: nothing).
+  void setSheet(TPropBase* first, int rows);
+  // The row count follows the first object's visible properties.
+  void setRows(int rows);
+  // Every cell is drawn again with the values read anew.
+  void refreshValues();
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ private:
+  QPointer<TPropBase> fFirst;
+  int fRows = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+// The object inspector's sheet: captions on the left, values on the right, rows 20 pixels
+// high, a divider between the columns that the user drags. The current row is the sheet's
+// own (the view selects nothing itself); presses, the divider and the wheel are handed to the
+// inspector.
+
+#include <QTableView>
+#include <functional>
+
+constexpr int kSheetRowHeight = 20;
+
+class TPropSheetView : public QTableView {
+ public:
+  explicit TPropSheetView(QWidget* parent = nullptr);
+
+  int Row() const { return fRow; }
+  // Makes `row` current and brings it into view; nothing else happens.
+  void setRow(int row);
+  // The left edge of the value column, in the viewport.
+  int DividerPos() const;
+  // Puts the divider at `x` (the caption column's width), within the viewport.
+  void setDividerPos(int x);
+
+  // A mouse press on a cell: its row and column, and the point in the viewport.
+  std::function<void(int row, int column, QPoint at)> OnCellPressed;
+  // The user moved the divider.
+  std::function<void()> OnDividerMoved;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool nearDivider(const QPoint& at) const;
+
+  int fRow = 0;
+  bool fDragging = false;
+};
