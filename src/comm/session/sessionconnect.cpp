@@ -5,6 +5,7 @@
 #include "comm/session/sessionlinkpanel.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
+#include "foundation/bits/byteorder.h"
 #include "comm/trace/flog.h"
 #include "comm/vexo/vexobasecommunication.h"
 #include "comm/vexo/vexomainwindow.h"
@@ -31,8 +32,9 @@ constexpr int kFirmwareByte = 1;
 constexpr int kDatabaseByte = 4;
 constexpr int kBrandByte = 29;
 
-quint8 byteAt(const QByteArray& bytes, int at) {
-  return at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
+// A status byte; a short reply reads as if filled up with zero bytes.
+quint8 byteAt(const QByteArray& status, int at) {
+  return byteorder::get8(ZeroFilledReply(status, kStatusReplySize), at);
 }
 
 const char* connectVia(TConnectionType type) {

@@ -1,12 +1,18 @@
 // The internal-point ranges of loop 0 and the device lists of the addressable loops, which
 // the configuration write and read and the diagnostics and mapping uploads walk.
 
+#include <QBuffer>
+#include <algorithm>
+
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
 #include "comm/vexo/vexobasecommunication.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/actualdevicerecord.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 void TVexoSessionManager::InitInternalPointRanges() {
@@ -90,9 +96,31 @@ void TVexoSessionManager::ReadValidDeviceList(const QByteArray& aStream) {
   FActualOrConfiguredDeviceList = lists.ActualOrConfigured;
 }
 
-TActualDeviceFields TVexoSessionManager::LoadActualDeviceRecord(const QByteArray& aStream) {
+TPropDevice* TVexoSessionManager::LoadActualDeviceRecord(const QByteArray& aStream,
+                                                         TVexoPanel* aPanel) {
   if (services_.statusWindow) services_.statusWindow->StepProgress();
-  const TActualDeviceFields fields = ReadActualDeviceFields(aStream);
+  const QByteArray reply = ZeroFilledReply(aStream, kActualDeviceReplySize);
+  const TActualDeviceFields fields = ReadActualDeviceFields(reply);
   ShowInfo(sessionText("Device Address %d received", fields.Address));
-  return fields;
+  if (!aPanel) return nullptr;
+  try {
+    TPropDevice* device = aPanel->AddDevice(FLoopIndex, fields.Address,
+                                            static_cast<TDeviceModel>(fields.Model), true,
+                                            fields.ModelAddress);
+    if (!device) return nullptr;
+    device->LoadActualFromRecord(TActualDeviceRecord(reply.mid(kActualDeviceRecordStart)));
+    if (DefaultDevices) DefaultDevices->SetProperties(*device, false);
+    // What the panel sends beyond the reply's fixed part is kept as it came.
+    QByteArray rest = aStream;
+    QBuffer pool(&rest);
+    pool.open(QIODevice::ReadOnly);
+    pool.seek(std::min<qint64>(kActualDeviceReplySize, rest.size()));
+    device->setByte_Pool(TPropDevice::ReadBytePoolFromStream(pool));
+    if (FDevice_List_Process_Type == TDeviceListProcessType::dtMapping)
+      device->setReconciled(false);
+    return device;
+  } catch (const QuenbyError&) {
+    ShowInfo(sessionText("Exception during actual device transform."));
+    return nullptr;
+  }
 }

@@ -3,17 +3,13 @@
 #include <QFileInfo>
 
 #include "documents/internalpoints/internalpoints.h"
+#include "foundation/bits/byteorder.h"
 #include "foundation/files/filewriters.h"
 
 namespace {
 
-quint8 byteAt(const QByteArray& bytes, qsizetype at) {
-  return at < bytes.size() ? static_cast<quint8>(bytes[at]) : 0;
-}
-
-quint16 wordAt(const QByteArray& bytes, qsizetype at) {
-  return static_cast<quint16>((byteAt(bytes, at) << 8) | byteAt(bytes, at + 1));
-}
+// The size of a range reply.
+constexpr int kRangeReplySize = 5;
 
 bool isThousandModel(TPanelType model) {
   return model == TPanelType::Tarn1000 || model == TPanelType::Pelm1000 ||
@@ -52,10 +48,11 @@ int InternalPointCategoryCount(TPanelType model, int databaseVersion) {
 
 TInternalPointRangeRecord ReadInternalPointRange(const QByteArray& reply, int categoryId,
                                                  int databaseVersion) {
+  const QByteArray bytes = ZeroFilledReply(reply, kRangeReplySize);
   TInternalPointRangeRecord range;
-  range.Category = byteAt(reply, 0);
-  range.StartAddress = wordAt(reply, 1);
-  range.EndAddress = wordAt(reply, 3);
+  range.Category = byteorder::get8(bytes, 0);
+  range.StartAddress = byteorder::getBE16(bytes, 1);
+  range.EndAddress = byteorder::getBE16(bytes, 3);
   if (categoryId == kShortEndCategory && databaseVersion >= kShortEndFromVersion)
     range.EndAddress = static_cast<quint16>(range.EndAddress + 1);
   return range;
@@ -92,6 +89,13 @@ TValidDeviceLists ReadValidDeviceLists(const QByteArray& reply, int databaseVers
   return {setBits(configured), setBits(found), setBits(either)};
 }
 
+QByteArray ZeroFilledReply(const QByteArray& reply, qsizetype size) {
+  QByteArray bytes = reply.left(size);
+  if (bytes.size() < size) bytes.append(size - bytes.size(), '\0');
+  return bytes;
+}
+
 TActualDeviceFields ReadActualDeviceFields(const QByteArray& reply) {
-  return {wordAt(reply, 7), byteAt(reply, 15), wordAt(reply, 45)};
+  const QByteArray bytes = ZeroFilledReply(reply, kActualDeviceReplySize);
+  return {byteorder::getBE16(bytes, 7), byteorder::get8(bytes, 15), byteorder::getBE16(bytes, 45)};
 }

@@ -58,4 +58,10 @@ struct TActualDeviceFields {
   int ModelAddress = 0;
 };
 inline constexpr int kActualDeviceReplySize = 126;
+// The installed-device record proper starts here in an actual device reply.
+inline constexpr int kActualDeviceRecordStart = 3;
 TActualDeviceFields ReadActualDeviceFields(const QByteArray& reply);
+
+// The first `size` bytes of a reply, a short reply filled up with zero bytes: what a reader
+// that fills a zeroed buffer of that size sees.
+QByteArray ZeroFilledReply(const QByteArray& reply, qsizetype size);

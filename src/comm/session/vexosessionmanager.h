@@ -26,6 +26,7 @@
 
 class ILinkPort;
 class TVexoBaseCommunication;
+class TPropDevice;
 class TVexoPanel;
 
 QUENBY_ENUM(TPanelStatus_UploadType, ptAll, ptStatusOnly)
@@ -184,9 +185,12 @@ class TVexoSessionManager : public QObject {
   // the walk moves on to loop 1 (false).
   bool NextLoop0Point();
   void ReadValidDeviceList(const QByteArray& aStream);
-  // Reads an actual device reply into the fields the device walk uses (address, model,
-  // position inside a multi-address device) and logs it.
-  TActualDeviceFields LoadActualDeviceRecord(const QByteArray& aStream);
+  // Adds the device of an actual device reply to aPanel (when given) at the reply's address
+  // on the current loop, with the model and address position the reply names, its values
+  // from the installed-device record, the catalogue's property lists and the bytes beyond
+  // the reply as its byte pool; a device found while mapping is not yet reconciled. A device
+  // that cannot be made or read is logged and skipped (nullptr): the walk goes on.
+  TPropDevice* LoadActualDeviceRecord(const QByteArray& aStream, TVexoPanel* aPanel);
 
   // ---- Walk state ----
   int NumberOfCategories() const { return FNumberOfCategories; }

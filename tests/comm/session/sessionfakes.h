@@ -17,6 +17,8 @@
 #include "comm/session/vexosessionmanager.h"
 #include "comm/vexo/vexobasecommunication.h"
 #include "comm/vexo/vexomainwindow.h"
+#include "foundation/bits/byteorder.h"
+#include "foundation/common/panelvalues.h"
 #include "common/fixedfolder.h"
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
@@ -199,6 +201,22 @@ class RecordingDiagnostics : public DiagnosticDispatch, public PanelStatusSource
   std::vector<QByteArray> streams;
   QByteArray lastStatus;
 };
+
+// An actual device reply: three bytes, then the installed-device record; what follows the
+// reply's 126 bytes is the device's byte pool.
+inline QByteArray actualDeviceReply(int loop, int address, TDeviceModel model, int dirty) {
+  QByteArray reply(kActualDeviceReplySize, '\0');
+  const int r = kActualDeviceRecordStart;
+  byteorder::putBE16(reply, r + 2, static_cast<uint16_t>(loop));
+  byteorder::putBE16(reply, r + 4, static_cast<uint16_t>(address));
+  byteorder::putLE32(reply, r + 6, SerialNumberToKey("1812345679"));
+  byteorder::putBE16(reply, r + 11, static_cast<uint16_t>(model));
+  byteorder::putBE16(reply, r + 23, static_cast<uint16_t>(dirty));
+  byteorder::putBE16(reply, r + 42, 1);  // first address of its model
+  byteorder::putBytes(reply, r + 46, 41, QByteArray("Stair"));
+  byteorder::putBE32(reply, r + 92, static_cast<uint32_t>(TDeviceTypes::dtHeat_Supv_Smoke_Latching));
+  return reply + QByteArray::fromHex("ABCD");
+}
 
 // Sets the program's edition for the lifetime of the object.
 class ChannelScope {

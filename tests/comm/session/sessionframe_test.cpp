@@ -10,6 +10,8 @@
 #include "comm/vexo/vexoserialcommunication.h"
 #include "common/recordingprompt.h"
 #include "foundation/files/vexofiles.h"
+#include "model/properties/vexo/devicecatalogue.h"
+#include "model/properties/vexo/propdevice.h"
 
 namespace {
 
@@ -294,13 +296,50 @@ TEST_F(SessionFrame, DeviceListsFollowTheActualPanelsVersion) {
     EXPECT_EQ(manager.ActualDeviceList(), c.actual) << c.version;
     EXPECT_EQ(window.lines, QStringList{"Loop 2 Valid Device List Received"});
   }
+}
 
-  QByteArray device(kActualDeviceReplySize, '\0');
-  device[8] = 0x2A;
+// A found device joins the panel at the reply's address on the current loop, with the
+// installed record's values and the bytes beyond the reply as its byte pool; one found while
+// mapping is not reconciled yet, one found by the diagnostics keeps what the panel reported.
+TEST_F(SessionFrame, AnActualDeviceReplyAddsTheFoundDevice) {
+  ProcessCatalogue catalogue;
+  startConnect();
+  manager.SetLoopIndex(2);
+  struct Case {
+    TDeviceListProcessType walk;
+    bool reconciled;
+  };
+  for (const Case c : {Case{TDeviceListProcessType::dtMapping, false},
+                       Case{TDeviceListProcessType::dtDiagnostics, true}}) {
+    window.lines.clear();
+    manager.SetDevice_List_Process_Type(c.walk);
+    TPropDevice* device = manager.LoadActualDeviceRecord(
+        actualDeviceReply(2, 42, TDeviceModel::Drosk_PHS, 1), panels.mapping());
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(panels.mapping()->GetDeviceByAddr(2, 42), device);
+    EXPECT_EQ(device->Model(), TDeviceModel::Drosk_PHS);
+    EXPECT_EQ(device->Serial_Number(), "1812345679");
+    EXPECT_EQ(device->Message_Line_1(), "Stair");
+    EXPECT_EQ(device->Device_Type(), TDeviceTypes::dtHeat_Supv_Smoke_Latching);
+    EXPECT_EQ(device->Byte_Pool(), "ABCD");
+    EXPECT_EQ(device->Reconciled(), c.reconciled);
+    EXPECT_EQ(window.lines, QStringList{"Device Address 42 received"});
+  }
+  EXPECT_EQ(panels.mapping()->GetNumDevices(2), 1);  // the second replaced the first
+
+  // A short reply reads as zeros beyond its end; a model the catalogue does not offer adds
+  // nothing, and neither does a reply read without a panel; each is still logged and counted.
+  const int steps = statusWindow.steps;
   window.lines.clear();
-  EXPECT_EQ(manager.LoadActualDeviceRecord(device).Address, 42);
-  EXPECT_EQ(window.lines, QStringList{"Device Address 42 received"});
-  EXPECT_EQ(statusWindow.steps, 1);
+  QByteArray shortReply(9, '\0');
+  shortReply[8] = 0x2B;
+  EXPECT_EQ(manager.LoadActualDeviceRecord(shortReply, panels.mapping()), nullptr);
+  EXPECT_EQ(manager.LoadActualDeviceRecord(actualDeviceReply(2, 44, TDeviceModel::Drosk_PHS, 0),
+                                           nullptr),
+            nullptr);
+  EXPECT_EQ(window.lines, (QStringList{"Device Address 43 received", "Device Address 44 received"}));
+  EXPECT_EQ(panels.mapping()->GetNumDevices(2), 1);
+  EXPECT_EQ(statusWindow.steps, steps + 2);
 }
 
 }  // namespace
