@@ -4,6 +4,12 @@ namespace {
 
 QByteArray zeros(int n) { return QByteArray(n, '\0'); }
 
+constexpr quint8 kDeviceDest = 2;
+constexpr quint8 kOHDest = 4;
+constexpr quint8 kUserKeyDest = 5;
+// Where a device record names its device type; a record of type FFFFFFFF removes the device.
+constexpr int kDeviceTypeOffset = 33;
+
 quint16 word(const QByteArray& bytes, int at) {
   if (at + 1 >= bytes.size()) return 0;
   return static_cast<quint16>((static_cast<quint8>(bytes[at]) << 8) | static_cast<quint8>(bytes[at + 1]));
@@ -51,14 +57,62 @@ QByteArray VexoSimPanel::record(quint8 dest, quint8 loop, quint16 device) const 
   }
 }
 
+void VexoSimPanel::storeRecord(const QByteArray& p) {
+  const quint8 dest = byteAt(p, 0);
+  const quint8 loop = byteAt(p, 1);
+  const quint16 device = word(p, 2);
+  const QByteArray data = p.mid(4);
+  if (dest == kUserKeyDest) {
+    setRecord(dest, static_cast<quint8>(runIndex_), 0, data);
+    return;
+  }
+  if (dest == kDeviceDest && loop > 0 && data.mid(kDeviceTypeOffset, 4) == QByteArray(4, '\xFF')) {
+    memory_.remove({dest, loop, device});
+    return;
+  }
+  setRecord(dest, loop, device, data);
+}
+
 void VexoSimPanel::setRecord(quint8 dest, quint8 loop, quint16 device, const QByteArray& data) {
   memory_[{dest, loop, device}] = data;
+}
+
+QList<quint16> VexoSimPanel::configuredDevices(quint8 loop) const {
+  QList<quint16> ids;
+  for (auto it = memory_.begin(); it != memory_.end(); ++it) {
+    const auto& [dest, recordLoop, device] = it.key();
+    if (dest == kDeviceDest && recordLoop == loop && loop > 0) ids << device;
+  }
+  return ids;
+}
+
+QByteArray VexoSimPanel::validDeviceList(quint8 loop) const {
+  // One unused byte before each bitmap; bit 7 of bitmap byte k is ID 8k.
+  const int width = dbVersion > 17 ? 41 : 32;
+  QByteArray list = zeros(2 + 2 * width);
+  auto mark = [&](int bitmapStart, quint16 id) {
+    if (id < 8 * width) list[bitmapStart + id / 8] = static_cast<char>(list[bitmapStart + id / 8] | (0x80 >> (id % 8)));
+  };
+  for (const quint16 id : configuredDevices(loop)) mark(1, id);
+  for (auto it = foundDevices.begin(); it != foundDevices.end(); ++it)
+    if (it.key().first == loop) mark(2 + width, it.key().second);
+  return list;
+}
+
+void VexoSimPanel::countRun(const SimRequest& request) {
+  const quint8 dest = byteAt(request.payload, 0);
+  const bool unnumbered = (request.command == 0x83 || request.command == 0x84) &&
+                          (dest == kOHDest || dest == kUserKeyDest);
+  const int key = unnumbered ? request.command * 256 + dest : -1;
+  runIndex_ = unnumbered && key == runKey_ ? runIndex_ + 1 : 1;
+  runKey_ = key;
 }
 
 QByteArray VexoSimPanel::answer(const QByteArray& request) {
   if (request.size() < 4 || word(request, 0) != request.size()) return {};
   SimRequest logged{byteAt(request, 2), byteAt(request, 3), request.mid(4)};
   requests_.push_back(logged);
+  countRun(logged);
   bool refuse = false;
   quint8 reason = 0;
   const QByteArray body = content(logged, &refuse, &reason);
@@ -92,10 +146,15 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
         *reason = 4;
         return {};
       }
-      setRecord(byteAt(p, 0), byteAt(p, 1), word(p, 2), p.mid(4));
+      storeRecord(p);
       return zeros(1);
-    case 0x84:  // Configuration Upload
-      return record(byteAt(p, 0), byteAt(p, 1), word(p, 2));
+    case 0x84: {  // Configuration Upload
+      const quint8 dest = byteAt(p, 0);
+      // The n-th request of a run gets the n-th IP account or user key.
+      if (dest == kOHDest || dest == kUserKeyDest)
+        return record(dest, static_cast<quint8>(runIndex_), 0);
+      return record(dest, byteAt(p, 1), word(p, 2));
+    }
     case 0x85:  // Terminate Communications
       sessionOpen_ = false;
       return zeros(1);
@@ -109,8 +168,9 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
       }
       return out;
     }
-    case 0x9C: return zeros(dbVersion > 17 ? 84 : 66);  // Valid Device List
-    case 0x97: return zeros(126);                       // Device Actual Configuration
+    case 0x9C: return validDeviceList(byteAt(p, 0));  // Valid Device List
+    case 0x97:                                        // Device Actual Configuration
+      return foundDevices.value({byteAt(p, 0), word(p, 1)}, zeros(126));
     case 0x98: return zeros(28);                        // Loop Progress
     case 0x9A: return zeros(30);                        // Mapping Errors
     case 0x9B: return zeros(55);                        // Message Counters

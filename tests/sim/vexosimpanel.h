@@ -5,6 +5,7 @@
 // logs the request and gives the data stream of its reply. Records are kept as raw bytes.
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <tuple>
 #include <vector>
@@ -30,15 +31,25 @@ class VexoSimPanel {
   bool refuseWrites = false;
   // Internal-point ranges by category: start and end (0xFFFF for an empty category).
   QMap<quint8, std::pair<quint16, quint16>> pointRanges;
+  // The devices found on the wire, by loop and device ID: the actual device reply each gets.
+  QMap<std::pair<quint8, quint16>, QByteArray> foundDevices;
 
   // The reply's data stream to a request's data stream; empty when the panel does not answer
   // (a request whose length field is wrong).
   QByteArray answer(const QByteArray& request);
 
   // The stored record of a destination, loop and device, or a zero-filled record of the size
-  // that destination uses.
+  // that destination uses. The IP reporting records (destination 4) are kept under their
+  // account (1-8) as loop, the user keys (destination 5) under their number (from 1).
   QByteArray record(quint8 dest, quint8 loop, quint16 device) const;
   void setRecord(quint8 dest, quint8 loop, quint16 device, const QByteArray& data);
+  bool hasRecord(quint8 dest, quint8 loop, quint16 device) const {
+    return memory_.contains({dest, loop, device});
+  }
+  // The device IDs configured on a loop (those with a stored device record).
+  QList<quint16> configuredDevices(quint8 loop) const;
+  // Every stored record, keyed by destination, loop and device.
+  const QMap<std::tuple<quint8, quint8, quint16>, QByteArray>& memory() const { return memory_; }
 
   bool sessionOpen() const { return sessionOpen_; }
   const std::vector<SimRequest>& requests() const { return requests_; }
@@ -52,6 +63,16 @@ class VexoSimPanel {
  private:
   QByteArray content(const SimRequest& request, bool* refuse, quint8* reason);
   int deviceRecordSize() const;
+  // A configuration write: the record goes under its destination, loop and device; a device
+  // record of type FFFFFFFF removes the device.
+  void storeRecord(const QByteArray& payload);
+  QByteArray validDeviceList(quint8 loop) const;
+  // The place of a request in a run of requests of one kind: the IP reporting and user-key
+  // requests carry no number, the panel counts them from the first of a run.
+  void countRun(const SimRequest& request);
+
+  int runKey_ = -1;
+  int runIndex_ = 0;
 
   QMap<std::tuple<quint8, quint8, quint16>, QByteArray> memory_;
   std::vector<SimRequest> requests_;

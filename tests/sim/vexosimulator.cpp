@@ -127,7 +127,11 @@ void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
   }
   const quint8 tag = static_cast<quint8>(dataStream[2]);
   std::optional<Fault> fault;
-  if (!faults_.empty()) {
+  ++answered_;
+  if (const auto at = faultsAt_.find(answered_); at != faultsAt_.end()) {
+    fault = at->second;
+    faultsAt_.erase(at);
+  } else if (!faults_.empty()) {
     fault = faults_.front();
     faults_.pop_front();
   }

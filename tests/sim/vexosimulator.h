@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <map>
 #include <memory>
 
 #include "sim/simpty.h"
@@ -45,6 +46,13 @@ class VexoSimulator : public QObject {
   QString openPty();
 
   void inject(Fault fault) { faults_.push_back(fault); }
+  // A fault for the reply to the n-th request answered (from 1), before the queued ones.
+  void injectAt(int request, Fault fault) { faultsAt_[request] = fault; }
+  int answered() const { return answered_; }
+  void clearFaults() {
+    faults_.clear();
+    faultsAt_.clear();
+  }
   const std::vector<SimRequest>& requests() const { return panel.requests(); }
   // Requests whose frame or length was bad (not answered).
   int badRequests() const { return badRequests_; }
@@ -65,6 +73,8 @@ class VexoSimulator : public QObject {
   void tcpBytes();
 
   std::deque<Fault> faults_;
+  std::map<int, Fault> faultsAt_;
+  int answered_ = 0;
   QByteArray held_;  // a joined reply waiting for the next one, already in wire form
   int badRequests_ = 0;
 

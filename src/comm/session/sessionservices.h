@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "model/properties/propenums.h"
@@ -46,6 +47,8 @@ class SessionMainWindow {
   virtual void EnableConnectionMethod(bool aEnable) = 0;
   // The connection type of the panel shown in the main window.
   virtual TConnectionType CurrentPanelConnectionType() = 0;
+  // The Connect button's action: disconnects a connected session.
+  virtual void btnConnectClick() = 0;
 };
 
 // The Communication Status window, as far as connecting and disconnecting use it.
@@ -63,6 +66,17 @@ class CommStatusWindow {
   virtual void StepProgress() = 0;
   // Marks the operation shown as complete (its colour tells how it went).
   virtual void MarkComplete() = 0;
+  // Ends the operation's log with Info (coloured by how the operation went; no line when
+  // empty) and turns Cancel into Close.
+  virtual void ProcessComplete(const QString& Info) = 0;
+  // The caption, with the error counter shown (Value) or the retry counter (not Value).
+  virtual void SetWindowDisplay(const QString& WCaption, bool Value) = 0;
+  // The error counter shows ErrCount.
+  virtual void SetErrorCount(int ErrCount) = 0;
+  // The log's lines; replacing them all; while BlockMsg is set no progress line is added.
+  virtual QStringList LogLines() = 0;
+  virtual void AddLogMessages(const QStringList& LogStr) = 0;
+  virtual void SetBlockMsg(bool Value) = 0;
 };
 
 // The modal busy box shown while another operation still holds the link; it closes by

@@ -25,6 +25,7 @@
 #include "comm/session/sessionservices.h"
 
 class ILinkPort;
+class PanelRecordCodec;
 class TVexoBaseCommunication;
 class TPropDevice;
 class TVexoPanel;
@@ -131,6 +132,14 @@ class TVexoSessionManager : public QObject {
   TExecuteEvent OnConnectedToPanelReady;
   TExecuteEvent OnDisconnectedFromPanelReady;
   TExecuteEvent OnPanelStatus_UploadReady;
+  // Fired once at the end of a complete write, then cleared.
+  TExecuteEvent OnConfiguration_DownloadReady;
+  // Fired at the end of a complete read; it stays set.
+  TExecuteEvent OnConfiguration_UploadReady;
+
+  // How the panel objects' settings become configuration records and back; not owned.
+  void SetRecordCodec(PanelRecordCodec* codec) { records_ = codec; }
+  PanelRecordCodec* RecordCodec() const { return records_; }
 
   // ---- Connecting ----
   void ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* aActualPanel,
@@ -168,6 +177,17 @@ class TVexoSessionManager : public QObject {
 
   // ---- Status poll ----
   void PanelStatus_Upload(const TExecuteEvent& ExecuteEvent);
+
+  // ---- Configuration write and read ----
+  // Checks the expected panel against the panel's database version and, when it passes,
+  // writes it record by record; nothing is written when a check fails.
+  void Configuration_Download(const TExecuteEvent& ExecuteEvent);
+  // Reads the whole configuration into the actual panel (and the found devices into the
+  // mapping panel).
+  void Configuration_Upload(const TExecuteEvent& ExecuteEvent);
+  // The end steps, also fired by the main window after the disconnect it was asked for.
+  void OnCDDisconnectFromPanelReady(QObject* Sender);
+  void OnCUDisconnectFromPanelReady(QObject* Sender);
 
   // ---- Internal points and device lists ----
   void InitInternalPointRanges();
@@ -224,6 +244,75 @@ class TVexoSessionManager : public QObject {
   void OnLoopProgressReceived(const QByteArray& aStream);
   void OnAnalogStatusReceived(const QByteArray& aStream);
   void EndPanelStatusUpload();
+
+  // The write chain.
+  void OnStart_Configuration_Download();
+  // Logs one finding of the validation under its number.
+  void ReportValidationError(int number, const QString& text);
+  void OnPanelConfigAcknowledged();
+  void OnWriteInternalPointRange(const QByteArray& aStream);
+  void SendLoop0Point();
+  void OnLoop0PointAcknowledged();
+  void RequestValidDeviceList(const TDataReadyEvent& handler, const char* line);
+  // Stores a range reply and asks for the next range; true when the last range is in and the
+  // loop-0 walk stands on its first point. Without any point the device list of loop 1 is
+  // asked for at once with listHandler (false).
+  bool InternalPointRangesDone(const QByteArray& aStream, const TDataReadyEvent& listHandler,
+                               const char* listLine);
+  void OnWriteValidDeviceList(const QByteArray& aStream);
+  void SendDeviceRecord();
+  void OnDeviceConfigAcknowledged();
+  void DevicesWritten();
+  void DeleteRemovedDevices();
+  void OnDeviceDeleteAcknowledged();
+  void NextWriteLoop();
+  void OnOPAcknowledged();
+  void SendOHRecord();
+  void OnOHAcknowledged();
+  void OnDACTAcknowledged();
+  void SendUserKeyRecord();
+  void OnUserKeyAcknowledged();
+  void FinishConfigurationDownload();
+  // Builds a record and sends it as a configuration write; a record that cannot be built
+  // ends the operation with its error instead (false).
+  bool SendConfigurationRecord(quint8 toDest, quint8 loop, quint16 deviceID,
+                               const std::function<QByteArray()>& build);
+
+  // The read chain.
+  void OnStart_Configuration_Upload();
+  void OnPanelConfigReceived(const QByteArray& aStream);
+  void OnDACTReceived(const QByteArray& aStream);
+  void OnReadInternalPointRange(const QByteArray& aStream);
+  void ReadLoop0Point();
+  void OnLoop0PointReceived(const QByteArray& aStream);
+  void OnReadValidDeviceList(const QByteArray& aStream);
+  void ReadDeviceConfig();
+  void OnDeviceConfigReceived(const QByteArray& aStream);
+  void LoadConfiguredDevice(const QByteArray& aStream);
+  void ReadActualDevice();
+  void OnReadActualDeviceReceived(const QByteArray& aStream);
+  // After a loop's devices: the next loop's device list, or past the last loop the OP record.
+  void NextReadLoop(const char* lastLoopLine);
+  void ReadOP();
+  void OnOPReceived(const QByteArray& aStream);
+  void ReadOH();
+  void OnOHReceived(const QByteArray& aStream);
+  void ReadUserKey();
+  void OnUserKeyReceived(const QByteArray& aStream);
+  // A record of a run of unnumbered replies (IP accounts, user keys) answered a resend: the
+  // run starts again from its first item, once; true when the read goes on that way.
+  bool RestartUnnumberedRun(const std::function<void()>& firstItem);
+  void FinishConfigurationUpload();
+  // Rebuilds the two user keys of a panel of database version 13 and below from the
+  // relations the configured device records named.
+  void ConvertOldUserKeys();
+  // Loads a received record, logging what went wrong; false when it could not be loaded
+  // and the read has ended.
+  bool LoadRecord(const std::function<void()>& load);
+
+  // Ends the running operation with an error that the user sees: no completion fires, a
+  // session the operation opened itself is closed.
+  void AbortOperation(const QString& why);
   // The loops the panel reports present in its newest status (1 without a status source).
   int LoopsPresent();
   // The actual panel's database version; 0 when it is no number.
@@ -262,6 +351,14 @@ class TVexoSessionManager : public QObject {
   int fPanelDBVersion = 0;
   QString fPanelFWVersion;
   QTimer FPanelStatusTimer;
+  PanelRecordCodec* records_ = nullptr;
+  quint32 FOHReceiverCurrentIndex = 0;
+  int FUserKeyIndex = 0;
+  int FRemoveDeviceID = 0;
+  bool FRemovingDevice = false;
+  int fMultiAddressCounter = 0;
+  // Restarts of the running run of unnumbered records.
+  int fRunRestarts = 0;
   // What the links read of the expected panel.
   std::unique_ptr<class SessionLinkPanel> linkPanel_;
 };

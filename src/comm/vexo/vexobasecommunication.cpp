@@ -284,6 +284,7 @@ void TVexoBaseCommunication::ReTry() {
   if (fNumTry <= 2 && fConnected) {
     ReportInfo(sysText("Retransmitting . . ."));
     ++fNumTry;
+    fRequestResent = true;
     RePack();
     SendCommand();
     return;

@@ -98,6 +98,9 @@ class TVexoBaseCommunication : public QObject {
   quint8 Tag() const { return fTag; }
   quint8 CommandInFlight() const { return fCommand; }
   int NumTry() const { return fNumTry; }
+  // Whether the request now answered (or awaited) was sent more than once. A panel that
+  // answers a resend cannot be told from one that answers a lost request's successor.
+  bool RequestResent() const { return fRequestResent; }
   const QByteArray& DataStream() const { return fDataStream; }
   const QByteArray& CommandPacket() const { return fCommandPacket; }
   const QByteArray& ReceivePacket() const { return fReceivePacket; }
@@ -209,6 +212,7 @@ class TVexoBaseCommunication : public QObject {
   quint8 fCommand = 0;
   TConnectionStatusType FConnectionStatus = TConnectionStatusType::ctDisconnected;
   int fNumTry = 1;
+  bool fRequestResent = false;
   bool fConnected = false;
   VexoLinkPanel* FVexoPanel = nullptr;
   ILinkPort* fApdComPort = nullptr;

@@ -94,6 +94,7 @@ QString TVexoBaseCommunication::GetCommandFromByte(quint8 PCommand) {
 
 void TVexoBaseCommunication::SendRequest(quint8 code, const QByteArray& payload) {
   fCommand = code;
+  fRequestResent = false;
   fDataStream.clear();
   fDataStreamPos = 0;
   WriteHeader(static_cast<quint16>(4 + payload.size()));

@@ -54,6 +54,7 @@ class SessionPanels {
   TVexoPanel* actual() const { return panels_[1].get(); }
   TVexoPanel* mapping() const { return panels_[2].get(); }
   TVexoPanel* diagnostic() const { return panels_[3].get(); }
+  QString folder() const { return dir_.path(); }
 
   void useTcp(quint16 port) const {
     expected()->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
@@ -116,13 +117,21 @@ class SessionWindow : public QObject, public VexoMainWindow, public SessionMainW
   TConnectionType CurrentPanelConnectionType() override {
     return panels_.expected()->PropPanel()->Connection_Type();
   }
+  void btnConnectClick() override {
+    calls << "btnConnectClick";
+    if (manager_.SMConnectionStatus() == TConnectionStatusType::ctConnected)
+      DisconnectFromPanel([this](QObject*) { calls << "disconnected"; });
+  }
 
-  // The display callback handed to the session: "line" or "line (popup)".
+  // The display callback handed to the session: "line" or "line (popup)"; each line also
+  // goes to the status log when one is given, as the shell's callback does.
   TDisplayEvent display() {
     return [this](const QString& text, bool popup) {
       lines << (popup ? text + " (popup)" : text);
+      if (statusLog) statusLog(text);
     };
   }
+  std::function<void(const QString&)> statusLog;
 
   bool event(QEvent* e) override {
     for (const int message : {WM_SESSION_AUTOANSWER, WM_SESSION_READ_DISCONNECT,
@@ -134,6 +143,11 @@ class SessionWindow : public QObject, public VexoMainWindow, public SessionMainW
           if (TVexoBaseCommunication* link = CurrentVexoLink()) link->ProcessPacket();
           break;
         case WM_SESSION_READ_DISCONNECT:
+          DisconnectFromPanel([this](QObject* sender) {
+            calls << "disconnected";
+            manager_.OnCUDisconnectFromPanelReady(sender);
+          });
+          break;
         case WM_SESSION_DISCONNECT:
           DisconnectFromPanel([this](QObject*) { calls << "disconnected"; });
           break;
@@ -173,11 +187,33 @@ class RecordingStatusWindow : public CommStatusWindow {
   }
   void StepProgress() override { ++steps; }
   void MarkComplete() override { calls << "complete"; }
+  void ProcessComplete(const QString& Info) override {
+    calls << "complete:" + Info;
+    log << Info;
+  }
+  void SetWindowDisplay(const QString& WCaption, bool Value) override {
+    windowCaption = WCaption;
+    errorCounterShown = Value;
+  }
+  void SetErrorCount(int ErrCount) override { errorCount = ErrCount; }
+  QStringList LogLines() override { return log; }
+  void AddLogMessages(const QStringList& LogStr) override { log = LogStr; }
+  void SetBlockMsg(bool Value) override { blockMsg = Value; }
+  // What the main window's display callback adds to the log: a line not already there,
+  // unless lines are blocked.
+  void AddCommStatusMessage(const QString& line) {
+    if (!blockMsg && !log.contains(line)) log << line;
+  }
 
   QString caption = QStringLiteral("Cancel");
+  QString windowCaption;
+  bool errorCounterShown = false;
+  int errorCount = 0;
+  bool blockMsg = false;
   bool visible = false;
   int steps = 0;
   QStringList calls;
+  QStringList log;
 };
 
 class RecordingDiagnostics : public DiagnosticDispatch, public PanelStatusSource {

@@ -1,0 +1,228 @@
+// Reading a whole configuration from the simulated panel: what a write put there comes back
+// in order and under its own numbers, a lost reply among the IP accounts shifts nothing, a
+// read that connected by itself closes the session again, found devices are not read while
+// the panel maps, the user keys of old panels are rebuilt, and a read under random faults
+// either completes with the right records or ends with an error, the project files untouched.
+#include <QRandomGenerator>
+#include <iostream>
+
+#include "comm/session/configurationfixture.h"
+#include "foundation/bits/bitarrayhelper.h"
+#include "model/properties/vexo/propuserkey.h"
+#include "model/properties/vexo/propvexopanel.h"
+
+namespace {
+
+const QString kLostTwice =
+    "A record of the IP accounts or user keys was lost twice. The operation was stopped. (popup)";
+
+using ConfigurationRead = ConfigurationSession;
+
+class ConfigurationOverEachLine : public ConfigurationSession,
+                                  public ::testing::WithParamInterface<SimLine> {
+ protected:
+  SimLine line() const override { return GetParam(); }
+};
+
+// The requests of a read of the fixture's panel at a version above 17.
+QStringList fullRead() {
+  QStringList log{"R0/0/0", "R1/0/0"};
+  for (int c = 0; c <= 10; ++c) log << QStringLiteral("range%1").arg(c);
+  log << "R2/0/0" << "R2/0/1" << "R2/0/5" << "list1" << "R2/1/4" << "found1/4" << "list2"
+      << "R3/0/0";
+  for (int account = 1; account <= 8; ++account) log << "R4/0/0";
+  log << "R5/0/0" << "R5/0/0";
+  return log;
+}
+
+TEST_P(ConfigurationOverEachLine, AReadBringsBackWhatAWriteSent) {
+  TPropDevice* written = panels.expected()->GetDeviceByAddr(1, 5);
+  written->setMessage_Line_2("Stair 2");
+  ASSERT_TRUE(connectAt(18));
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  simulator.panel.clearRequests();
+  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+
+  EXPECT_EQ(requestLog(), fullRead());
+  // Every record was loaded once, in order, under the number it was written with; the panel
+  // record also went into the mapping panel.
+  EXPECT_TRUE(codec.everyRecordCarriesItsNumber());
+  EXPECT_EQ(codec.numbers('H'), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(codec.numbers('K'), (std::vector<int>{0, 1}));
+  EXPECT_EQ(codec.numbers('L'), (std::vector<int>{0, 1, 5}));
+  ASSERT_EQ(codec.numbers('P').size(), 2u);
+  EXPECT_EQ(codec.loaded[0].panel, panels.actual());
+  EXPECT_EQ(codec.loaded[1].panel, panels.mapping());
+
+  // The configured device came back into the actual panel with its values, the found one
+  // into the mapping panel.
+  TPropDevice* device = panels.actual()->GetDeviceByAddr(1, 5);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(panels.actual()->GetNumDevices(1), 1);
+  for (const char* name : {"Model", "Device_Type", "Message_Line_1", "Message_Line_2"})
+    EXPECT_EQ(device->PropValue(name), written->PropValue(name)) << name;
+  QFile sent(home.file("Downloaded/Device_1_005.bin"));
+  QFile received(home.file("Uploaded/Device_1_005.bin"));
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly) && received.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll(), received.readAll());
+  ASSERT_NE(panels.mapping()->GetDeviceByAddr(1, 5), nullptr);
+  EXPECT_EQ(panels.mapping()->GetDeviceByAddr(1, 5)->Serial_Number(), "1812345679");
+
+  // A read on an open session leaves it open.
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
+  EXPECT_EQ(window.lines.last(), "Configuration Upload Complete");
+}
+
+// A read that had to connect closes the session through the main window's message and
+// fires its completion only after the panel's terminate reply.
+TEST_F(ConfigurationRead, AReadThatConnectedItselfClosesTheSession) {
+  simulator.panel.dbVersion = 18;
+  int done = 0;
+  manager.Configuration_Upload([&](QObject*) { ++done; });
+  ASSERT_TRUE(waitUntil([&] { return window.count(WM_SESSION_READ_DISCONNECT) == 1; }, 20000))
+      << window.lines.join('|').toStdString();
+  EXPECT_TRUE(window.lines.contains("Connected to Panel1"));
+  // The main window's handler of the message disconnects with the read's end step, which
+  // fires the completion once the panel has answered the terminate request.
+  ASSERT_TRUE(waitUntil([&] { return done == 1; }));
+  EXPECT_EQ(requestLog().last(), "bye");
+  EXPECT_FALSE(manager.OnConfiguration_UploadReady);
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+}
+
+// The IP accounts are read without a number: the n-th reply is account n. A reply lost in
+// the middle makes the accounts start again from the first, so none is stored one off; a
+// second loss in the same run ends the read with an error and the project files untouched.
+TEST_F(ConfigurationRead, ALostIPAccountReplyShiftsNoAccount) {
+  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(write());
+  simulator.panel.clearRequests();
+  // The fourth account is the 25th request of the read (see fullRead).
+  simulator.injectAt(simulator.answered() + 25, {VexoSimulator::FaultKind::Drop});
+  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+  EXPECT_EQ(codec.numbers('H'), (std::vector<int>{1, 2, 3, 1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_TRUE(codec.everyRecordCarriesItsNumber());
+  EXPECT_EQ(requestLog().count("status"), 1);
+
+  const auto before = filesOf(panels.folder());
+  codec.loaded.clear();
+  simulator.panel.clearRequests();
+  const int fourth = simulator.answered() + 25;
+  simulator.injectAt(fourth, {VexoSimulator::FaultKind::Drop});
+  simulator.injectAt(fourth + 3, {VexoSimulator::FaultKind::Drop});
+  int done = 0;
+  manager.Configuration_Upload([&](QObject*) { ++done; });
+  ASSERT_TRUE(waitUntil([&] { return window.lines.contains(kLostTwice); }, 10000));
+  drainEvents();
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(manager.ChainInFlight());
+  EXPECT_TRUE(codec.numbers('K').empty());
+  EXPECT_TRUE(codec.everyRecordCarriesItsNumber());
+  EXPECT_EQ(filesOf(panels.folder()), before);
+}
+
+// While the panel maps its loops, the found devices are not read; the line says so once.
+TEST_F(ConfigurationRead, NoFoundDevicesAreReadWhileThePanelMaps) {
+  ASSERT_TRUE(connectAt(18));
+  ASSERT_TRUE(write());
+  simulator.panel.foundDevices[{2, 7}] = actualDeviceReply(2, 8, TDeviceModel::Drosk_PHS, 1);
+  simulator.panel.setRecord(2, 2, 7, simulator.panel.record(2, 1, 4));
+  status.mapping = true;
+  simulator.panel.clearRequests();
+  ASSERT_TRUE(read());
+  EXPECT_TRUE(requestLog().filter("found").isEmpty());
+  EXPECT_EQ(statusWindow.log.count("Mapping In Progress. Mapping Data not retrieved."), 1);
+  EXPECT_EQ(panels.mapping()->GetNumDevices(1), 0);
+}
+
+// A panel of database version 13 sends one IP account and no user keys; its keys are rebuilt
+// from the devices' own user-key bytes before the read's end is reported.
+TEST_F(ConfigurationRead, OldPanelsGetTheirUserKeysRebuilt) {
+  ASSERT_TRUE(connectAt(14));
+  atVersion(13);
+  ASSERT_TRUE(write());
+  // The device belongs to user key 1, which activates it.
+  QByteArray device = simulator.panel.record(2, 1, 4);
+  device[150] = static_cast<char>(0xA0);
+  simulator.panel.setRecord(2, 1, 4, device);
+  simulator.panel.clearRequests();
+  TPropUserKey* key1 = panels.actual()->GetUserKey(0);
+  QString keyAtCompletion;
+  manager.Configuration_Upload([&](QObject*) { keyAtCompletion = key1->Correlation_Devices(); });
+  ASSERT_TRUE(waitUntil([&] { return !keyAtCompletion.isEmpty(); }, 20000));
+
+  EXPECT_EQ(requestLog().count("R4/0/0"), 1);
+  EXPECT_EQ(requestLog().count("R5/0/0"), 0);
+  EXPECT_EQ(requestLog().filter("range").size(), 10);
+  EXPECT_EQ(key1->User_Key_Function(), TUserKeyFunction::ufActivate);
+  EXPECT_EQ(panels.actual()->PropPanel()->User_Key_1_Enabled(), TNoYes::Yes);
+  EXPECT_EQ(panels.actual()->GetUserKey(1)->User_Key_Function(), TUserKeyFunction::ufNone);
+  // Group 33 stands for key 1's inputs: set in the key and in the detector's first input set.
+  const TBitArrayHelper keyGroups(keyAtCompletion, 200);
+  EXPECT_TRUE(keyGroups.GetBit(32));
+  const TBitArrayHelper deviceGroups(panels.actual()->GetDeviceByAddr(1, 5)->Correlation_IN1(), 199);
+  EXPECT_TRUE(deviceGroups.GetBit(32));
+}
+
+// Replies dropped, refused, corrupted, split or joined at random: the read either completes
+// with every record under its own number, or ends with an error and leaves the project's files
+// as they were. The seed is printed so that a failure can be run again.
+TEST_P(ConfigurationOverEachLine, RandomFaultsNeverCorruptARead) {
+  const quint32 seed = qEnvironmentVariableIsSet("QUENBY_FAULT_SEED")
+                           ? qEnvironmentVariable("QUENBY_FAULT_SEED").toUInt()
+                           : QRandomGenerator::global()->generate();
+  std::cout << "fault seed: " << seed << std::endl;
+  RecordProperty("fault_seed", std::to_string(seed));
+  QRandomGenerator random(seed);
+
+  ASSERT_TRUE(connectAt(18, 60));
+  ASSERT_TRUE(write());
+  const auto before = filesOf(panels.folder());
+  using K = VexoSimulator::FaultKind;
+  // A checksum only exists on the serial line.
+  std::vector<VexoSimulator::Fault> kinds{{K::Drop},     {K::Nack, 1}, {K::OldTag},
+                                          {K::Split, 5}, {K::Join},    {K::Delay, 30}};
+  if (line() == SimLine::Serial) kinds.push_back({K::CrcFlip});
+  const int reads = 8;
+  int completed = 0, failed = 0;
+  for (int run = 0; run < reads; ++run) {
+    if (manager.SMConnectionStatus() != TConnectionStatusType::ctConnected) {
+      ASSERT_TRUE(connectAt(18, 60)) << "seed " << seed;
+    }
+    codec.loaded.clear();
+    manager.SetSessionError(false);
+    const int first = simulator.answered() + 1;
+    // From one fault to many in one read, so that both ends occur.
+    const int faults = 1 + static_cast<int>(random.bounded(10));
+    for (int i = 0; i < faults; ++i)
+      simulator.injectAt(first + static_cast<int>(random.bounded(static_cast<int>(fullRead().size()))),
+                         kinds[random.bounded(static_cast<int>(kinds.size()))]);
+    int done = 0;
+    manager.Configuration_Upload([&](QObject*) { ++done; });
+    ASSERT_TRUE(waitUntil([&] { return done == 1 || !manager.ChainInFlight(); }, 30000))
+        << "seed " << seed << ": " << window.lines.join('|').toStdString();
+    ASSERT_TRUE(chainEnded()) << "seed " << seed;
+    drainEvents();
+    EXPECT_TRUE(codec.everyRecordCarriesItsNumber()) << "seed " << seed;
+    if (done == 1) {
+      ++completed;
+      const std::vector<int> accounts = codec.numbers('H');
+      ASSERT_GE(accounts.size(), 8u) << "seed " << seed;
+      EXPECT_EQ(std::vector<int>(accounts.end() - 8, accounts.end()),
+                (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}))
+          << "seed " << seed;
+      EXPECT_EQ(codec.numbers('K').back(), 1) << "seed " << seed;
+    } else {
+      ++failed;
+    }
+    EXPECT_EQ(filesOf(panels.folder()), before) << "seed " << seed;
+    // Faults not reached by this read do not carry over into the next.
+    simulator.clearFaults();
+  }
+  std::cout << "reads completed " << completed << ", ended with an error " << failed << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ConfigurationOverEachLine,
+                         ::testing::Values(SimLine::Tcp, SimLine::Serial));
+
+}  // namespace
