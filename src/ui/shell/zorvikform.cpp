@@ -36,6 +36,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
     : QMainWindow(parent), fChannel(channel) {
   setObjectName(QStringLiteral("FormZorvik"));
   buildControls();
+  SetUpHousekeeping();
   FormCreate();
 }
 

@@ -13,6 +13,7 @@ class QMenu;
 class QTabWidget;
 class TDefaultDevices;
 class TLogonWindow;
+class TMessageTable;
 class TPropDeviceFactory;
 class TPropProject;
 class TPropRegion;
@@ -69,7 +70,34 @@ class TFormZorvik : public QMainWindow {
   // A menu or pop-up item by its name; nullptr for an unknown name.
   QAction* Item(const QString& name) const;
 
+  // ---- Deferred work ----
+  // The window messages of the main window (see messagetable.h); communication posts to it.
+  TMessageTable* MessageTable() const { return fMessageTable; }
+  // Message boxes shown once the current event has returned to the message loop; each
+  // request shows its own text.
+  void PostErrorMessage(const QString& Text);
+  void PostInfoMessage(const QString& Text);
+  // The object inspector shows its objects' values again once the current event has ended.
+  void PostInspectorRefresh();
+  // Brings an open report preview to the front; false when none is open.
+  bool BringReportPreviewToFront();
+  // Closes the waiting window when one is open (the report previews' start event).
+  void CloseWaitingForm();
+  // Sets the screen cursor back to the arrow when the mouse moves over `widget` or any of its
+  // children (the project tree and the front pages), whatever a long operation left.
+  void ResetCursorOver(QWidget* widget);
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
+  // ---- Housekeeping ----
+  void SetUpHousekeeping();
+  void FormActivate();
+  void RefreshInspector();
+  void mnuAboutClick();
+
   // ---- Creation, in order ----
   void FormCreate();
   void buildControls();
@@ -126,4 +154,6 @@ class TFormZorvik : public QMainWindow {
   QMenu* PopupMenuDialer = nullptr;
   QTabWidget* pcVexo = nullptr;
   QTimer* TimerModemLight = nullptr;
+  TMessageTable* fMessageTable = nullptr;
+  QObject* fCursorReset = nullptr;
 };

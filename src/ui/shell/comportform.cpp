@@ -1,0 +1,87 @@
+#include "ui/shell/comportform.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "foundation/settings/reginiobj.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/conv/propcomport.h"
+
+TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
+    : QDialog(parent), fComPort(comPort) {
+  setObjectName(QStringLiteral("FormComport"));
+  setWindowTitle(TranslateString(QStringLiteral("COM Port Setting")));
+
+  rgComport = new QGroupBox(TranslateString(QStringLiteral("Comport")), this);
+  rgComport->setObjectName(QStringLiteral("rgComport"));
+  auto* ports = new QVBoxLayout(rgComport);
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < kPorts; ++i) {
+    rbPorts[i] = new QRadioButton(QStringLiteral("COM %1").arg(i + 1), rgComport);
+    rbPorts[i]->setObjectName(QStringLiteral("rbCom%1").arg(i + 1));
+    group->addButton(rbPorts[i], i);
+    ports->addWidget(rbPorts[i]);
+  }
+  cbUseComPort = new QCheckBox(TranslateString(QStringLiteral("Use COM Port")), this);
+  cbUseComPort->setObjectName(QStringLiteral("cbUseComPort"));
+  cbUseNetwork = new QCheckBox(TranslateString(QStringLiteral("Use Network")), this);
+  cbUseNetwork->setObjectName(QStringLiteral("cbUseNetwork"));
+  cbDebug = new QCheckBox(TranslateString(QStringLiteral("Debug")), this);
+  cbDebug->setObjectName(QStringLiteral("cbDebug"));
+  btnOK = new QPushButton(TranslateString(QStringLiteral("OK")), this);
+  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK->setDefault(true);
+  btnCancel = new QPushButton(TranslateString(QStringLiteral("Cancel")), this);
+  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+
+  auto* checks = new QVBoxLayout;
+  checks->addWidget(cbUseComPort);
+  checks->addWidget(cbUseNetwork);
+  checks->addWidget(cbDebug);
+  checks->addStretch();
+  auto* top = new QHBoxLayout;
+  top->addWidget(rgComport);
+  top->addLayout(checks);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnOK);
+  buttons->addWidget(btnCancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(top);
+  layout->addLayout(buttons);
+
+  connect(cbUseComPort, &QCheckBox::clicked, rgComport, &QWidget::setEnabled);
+  // The trace switch takes effect at once; Cancel leaves it as clicked.
+  connect(cbDebug, &QCheckBox::clicked, this, [](bool checked) { RegIniObj().SetDebug(checked); });
+  connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+  FormShow();
+}
+
+void TFormComport::FormShow() {
+  cbUseComPort->setChecked(fComPort.UseComPort() == TNoYes::Yes);
+  cbUseNetwork->setChecked(fComPort.UseNetwork() == TNoYes::Yes);
+  rgComport->setEnabled(cbUseComPort->isChecked());
+  // A stored port above the four offered selects none, and OK keeps it.
+  const int port = static_cast<int>(fComPort.ComPort());
+  for (int i = 0; i < kPorts; ++i) rbPorts[i]->setChecked(i == port);
+  cbDebug->setChecked(RegIniObj().Debug());
+}
+
+int TFormComport::SelectedPort() const {
+  for (int i = 0; i < kPorts; ++i)
+    if (rbPorts[i]->isChecked()) return i;
+  return -1;
+}
+
+void TFormComport::btnOKClick() {
+  fComPort.setUseNetwork(cbUseNetwork->isChecked() ? TNoYes::Yes : TNoYes::No);
+  fComPort.setUseComPort(cbUseComPort->isChecked() ? TNoYes::Yes : TNoYes::No);
+  if (const int port = SelectedPort(); port >= 0) fComPort.setComPort(static_cast<TComPort>(port));
+  accept();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// "COM Port Setting": the serial port and network use of the conventional communication, and
+// the communication trace switch. OK writes the port settings; the trace switch is written as
+// soon as it is clicked, and Cancel does not take it back.
+
+#include <QDialog>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+class TPropComPort;
+
+class TFormComport : public QDialog {
+ public:
+  // The four ports offered ("COM 1" to "COM 4").
+  static constexpr int kPorts = 4;
+
+  // Edits `comPort`, which must outlive the dialog.
+  explicit TFormComport(TPropComPort& comPort, QWidget* parent = nullptr);
+
+  // The port chosen: 0 for "COM 1" ...; -1 when none is (a stored port above "COM 4").
+  int SelectedPort() const;
+
+  QGroupBox* rgComport;
+  QRadioButton* rbPorts[kPorts];
+  QCheckBox* cbUseComPort;
+  QCheckBox* cbUseNetwork;
+  QCheckBox* cbDebug;
+  QPushButton* btnOK;
+  QPushButton* btnCancel;
+
+ private:
+  void FormShow();
+  void btnOKClick();
+
+  TPropComPort& fComPort;
+};

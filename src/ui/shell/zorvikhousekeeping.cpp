@@ -1,0 +1,131 @@
+// The main window's small duties: deferred message boxes and inspector refresh through the
+// window messages, activation, F1, the report preview brought back to the front, the waiting
+// window and the cursor resets.
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <memory>
+
+#include "foundation/common/prompt.h"
+#include "ui/shell/aboutbox.h"
+#include "ui/shell/messagetable.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/helpwindow.h"
+#include "ui/widgets/waitingform.h"
+
+namespace {
+
+// Sets the screen cursor back to the arrow when the mouse moves over or enters a watched
+// widget.
+class CursorReset : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+      while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+QString messageText(const WindowMessageEvent& message) {
+  const auto* withText = dynamic_cast<const TextMessageEvent*>(&message);
+  return withText ? withText->text() : QString();
+}
+
+}  // namespace
+
+void TFormZorvik::SetUpHousekeeping() {
+  // Deferred work: the message table and the handlers of this window's own messages.
+  fMessageTable = new TMessageTable(this);
+  // Plain message boxes: an error or a piece of information asked for while an event ran.
+  const auto showText = [](const WindowMessageEvent& message) {
+    prompt().message(Prompt::Kind::Information, {}, messageText(message), Prompt::Ok, Prompt::Ok);
+  };
+  fMessageTable->Install(WM_SHOW_ANSI_MESSAGE, showText);
+  fMessageTable->Install(WM_SHOW_MESSAGE, showText);
+  fMessageTable->Install(WM_REFRESH_INSPECTOR,
+                         [this](const WindowMessageEvent&) { RefreshInspector(); });
+  fCursorReset = new CursorReset(this);
+  for (const char* name : {"pnlProject", "pcVexo"})
+    if (auto* area = findChild<QWidget*>(QLatin1String(name))) ResetCursorOver(area);
+  if (QAction* about = Item(QStringLiteral("mnuAbout")))
+    connect(about, &QAction::triggered, this, [this] { mnuAboutClick(); });
+}
+
+void TFormZorvik::PostErrorMessage(const QString& Text) {
+  fMessageTable->PostText(WM_SHOW_ANSI_MESSAGE, Text);
+}
+
+void TFormZorvik::PostInfoMessage(const QString& Text) {
+  fMessageTable->PostText(WM_SHOW_MESSAGE, Text);
+}
+
+void TFormZorvik::PostInspectorRefresh() { fMessageTable->Post(WM_REFRESH_INSPECTOR); }
+
+void TFormZorvik::RefreshInspector() {
+  // The object inspector's Refresh joins here, with the inspector.
+}
+
+void TFormZorvik::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TFormZorvik::FormActivate() {
+  // The project manager of a first administrator joins here, with the project manager.
+  BringReportPreviewToFront();
+  // The project tree may grow to the client area's height plus its caption's.
+  QWidget* client = findChild<QWidget*>(QStringLiteral("pnlClient"));
+  QWidget* tree = findChild<QWidget*>(QStringLiteral("fcTVProject"));
+  QWidget* caption = findChild<QWidget*>(QStringLiteral("pnlProjectDesc"));
+  if (client && tree && caption && client->isVisible())
+    tree->setMaximumHeight(client->height() + caption->height() + 5);
+}
+
+bool TFormZorvik::BringReportPreviewToFront() {
+  // The report previews are print preview dialogs; the first one in the application's list
+  // of windows comes forward.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible() && window->inherits("QPrintPreviewDialog")) {
+      window->raise();
+      return true;
+    }
+  }
+  return false;
+}
+
+void TFormZorvik::CloseWaitingForm() { ::CloseWaitingForm(); }
+
+void TFormZorvik::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    OpenHelpFile();
+    return;
+  }
+  // Keys for the object inspector's own handler join here, with the inspector.
+  QMainWindow::keyPressEvent(event);
+}
+
+void TFormZorvik::ResetCursorOver(QWidget* widget) {
+  QList<QWidget*> watched = widget->findChildren<QWidget*>();
+  watched << widget;
+  for (QWidget* each : watched) {
+    // Moves without a pressed button reach only widgets that track the mouse.
+    each->setMouseTracking(true);
+    each->installEventFilter(fCursorReset);
+  }
+}
+
+void TFormZorvik::mnuAboutClick() {
+  std::unique_ptr<TAboutBox> about;
+  try {
+    about = std::make_unique<TAboutBox>(QCoreApplication::applicationVersion());
+  } catch (const std::exception& error) {
+    prompt().error(ExceptionText(error));
+    return;
+  }
+  about->exec();
+}
