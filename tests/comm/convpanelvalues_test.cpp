@@ -388,4 +388,176 @@ TEST_F(ConvPanelValuesRoundTrip, WhatIsWrittenReadsBackIntoAnotherDocument) {
   }
 }
 
+// The rules of storing what a block reads, on one document without a line.
+class ConvPanelValuesDecode : public ::testing::Test {
+ protected:
+  void SetUp() override { VexoFiles().SetPropProject(&folder); }
+  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
+  template <class Panel>
+  std::unique_ptr<TPanelBase> open(TPanelType type, bool korrDialer = false) {
+    EXPECT_TRUE(SaveStringToFile(home.file("P.XML"), NewPanelDocumentText(type, "P").toLatin1()));
+    auto panel = std::make_unique<Panel>();
+    EXPECT_TRUE(panel->OpenPanel(home.file("P.XML")));
+    panel->Initialize();
+    if (korrDialer) prop(*panel, "PANEL")->SetPropValue("Dialer_Model", QStringLiteral("KorrDACT"));
+    return panel;
+  }
+  static TPropBase* prop(TPanelBase& panel, const char* name) {
+    return panel.findChild<TPropBase*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+  }
+
+  TempHome home;
+  FixedFolder folder{home.path() + '/'};
+};
+
+// A second digit that differs between the tables of zones 1 and 2 follows the zone number; one
+// that is the same in both is a fixed digit.
+TEST_F(ConvPanelValuesDecode, ZoneTwoTellsWhichDigitsFollowTheZone) {
+  struct Case {
+    const char* what;
+    bool korr;
+    quint8 zone1;  // byte 2 of every entry of zone 1's table (and byte 3 of a Korr entry)
+    quint8 zone2;
+    const char* digit2;
+  } const cases[] = {
+      {"Brell: 1 then 2", false, 0x11, 0x21, "Z"},
+      {"Brell: 7 in both", false, 0x71, 0x71, "7"},
+      {"Korr: 1 then 2", true, 0x1E, 0x2E, "Z"},
+      {"Korr: A in both", true, 0xA3, 0xA3, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = c.korr ? open<TPanelKorr1004>(TPanelType::Korr1004)
+                        : open<TPanelBrell1004>(TPanelType::Brell1004);
+    ConvPanelValues values(panel.get());
+    const int entries = c.korr ? 6 : 5;
+    const auto table = [&](quint8 digits) {
+      QByteArray bytes;
+      for (int i = 0; i < entries; ++i) {
+        // CID 3 6 1, account 2; the restore digits of a Korr entry as its activation ones.
+        bytes += QByteArray::fromHex("32 16");
+        bytes += static_cast<char>(digits);
+        if (c.korr) bytes += static_cast<char>(digits);
+      }
+      return bytes;
+    };
+    ASSERT_TRUE(values.DecodeDialerBlock(ConvMap::DialerBlock::IDCEvents, 1, table(c.zone1)));
+    ASSERT_TRUE(values.DecodeDialerBlock(ConvMap::DialerBlock::IDCEvents, 2, table(c.zone2)));
+    TPropBase* alarm = prop(*panel, "Event_IDC_Alarm");
+    const QString digit1 = ConvMap::HexChar(c.zone1 & 0x0F);
+    if (c.korr) {
+      EXPECT_EQ(alarm->GetPropValue("Act_42_Digit_2"), QLatin1String(c.digit2));
+      EXPECT_EQ(alarm->GetPropValue("Res_42_Digit_2"), QLatin1String(c.digit2));
+      EXPECT_EQ(alarm->GetPropValue("Res_42_Digit_1"), digit1);
+    } else {
+      EXPECT_EQ(alarm->GetPropValue("_42_Event_Digit_2"), QLatin1String(c.digit2));
+      EXPECT_EQ(alarm->GetPropValue("_42_Event_Digit_1"), digit1);
+    }
+    EXPECT_EQ(alarm->GetPropValue("CID"), QStringLiteral("361"));
+    EXPECT_EQ(prop(*panel, "IDC_Zone_2")->GetPropValue("Act_Reporting"), QStringLiteral("Account_2"));
+  }
+}
+
+TEST_F(ConvPanelValuesDecode, ASystemAccountCodeWithoutANameKeepsOrClearsTheAccount) {
+  struct Case {
+    const char* what;
+    TPanelType type;
+    bool korrDialer;
+    const char* event;  // the event of the first entry of the table
+    const char* account;
+  } const cases[] = {
+      {"Brell dialer keeps it", TPanelType::Brell502, false, "Event_System_Internal_Comm_Trouble",
+       "Account_2"},
+      {"Korr-type dialer of a Brell panel clears it", TPanelType::Brell502, true,
+       "Korr_Event_System_Internal_Comm_Trouble", "None"},
+      {"Korr panel clears it", TPanelType::Korr502, false, "Event_System_Internal_Comm_Trouble",
+       "None"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = c.type == TPanelType::Korr502 ? open<TPanelKorr502>(c.type)
+                                               : open<TPanelBrell502>(c.type, c.korrDialer);
+    prop(*panel, c.event)->SetPropValue("Account", QStringLiteral("Account_2"));
+    ConvPanelValues values(panel.get());
+    const QByteArray entries = QByteArray::fromHex("35 16 21 43").repeated(10);
+    ASSERT_TRUE(values.DecodeDialerBlock(ConvMap::DialerBlock::SystemRead1, 1, entries));
+    EXPECT_EQ(prop(*panel, c.event)->GetPropValue("Account"), QLatin1String(c.account));
+    EXPECT_EQ(prop(*panel, c.event)->GetPropValue("CID"), QStringLiteral("361"));
+  }
+}
+
+// What the dialer reports of the market is only stored: the Korr panel's own reaction to a
+// new market does not run for it, and stays in place afterwards.
+TEST_F(ConvPanelValuesDecode, TheKorrMarketIsStoredWithoutThePanelsUpdateHandler) {
+  auto panel = open<TPanelKorr302>(TPanelType::Korr302);
+  TPropBase* panelObject = prop(*panel, "PANEL");
+  QStringList updates;
+  panelObject->OnUpdate = [&](TPropBase*, const QString& name) {
+    updates << name;
+    return true;
+  };
+  ConvPanelValues values(panel.get());
+  QByteArray settings = values.DialerBlockData(ConvMap::DialerBlock::Settings, 1);
+  settings[22] = 0x02;  // Canada
+  settings[11] = static_cast<char>((settings[11] & 0x0F) | 0x70);  // AC fail delay 7
+  ASSERT_TRUE(values.DecodeDialerBlock(ConvMap::DialerBlock::Settings, 1, settings));
+  EXPECT_EQ(panelObject->GetPropValue("Marketplace"), QStringLiteral("Canada"));
+  EXPECT_EQ(panelObject->GetPropValue("AC_Fail_Delay"), QStringLiteral("7"));
+  EXPECT_EQ(updates, QStringList{"AC_Fail_Delay"});
+  ASSERT_TRUE(panelObject->OnUpdate);
+}
+
+// A test time the dialer holds that is no time of day is reported and leaves the document's.
+TEST_F(ConvPanelValuesDecode, ATestTimeThatIsNoTimeKeepsTheDocumentsTime) {
+  struct Case {
+    const char* what;
+    bool korrDialer;
+    int hourOffset;
+  } const cases[] = {{"Brell dialer", false, 5}, {"Korr-type dialer", true, 8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto panel = open<TPanelBrell302>(TPanelType::Brell302, c.korrDialer);
+    TPropBase* dialer = prop(*panel, c.korrDialer ? "Korr_Dialer_Basic_Configuration"
+                                                  : "Dialer_Basic_Configuration");
+    dialer->SetPropValue("Transmission_Test_Time", QStringLiteral("06:30"));
+    dialer->SetPropValue("Swinger_Shutdown", QStringLiteral("3"));
+    ConvPanelValues values(panel.get());
+    QByteArray settings = values.DialerBlockData(ConvMap::DialerBlock::Settings, 1);
+    settings[c.hourOffset] = 24;
+    settings[c.hourOffset + 1] = 0;
+    settings[c.korrDialer ? 23 : 19] = 9;  // the swinger shutdown count
+    EXPECT_FALSE(values.DecodeDialerBlock(ConvMap::DialerBlock::Settings, 1, settings));
+    EXPECT_EQ(dialer->GetPropValue("Transmission_Test_Time"), QStringLiteral("06:30"));
+    EXPECT_EQ(dialer->GetPropValue("Swinger_Shutdown"), QStringLiteral("9"));
+  }
+}
+
+TEST_F(ConvPanelValuesRoundTrip, TheAccessCodeChangeWritesThePasscodeAndMakesItTheOldOne) {
+  struct Case {
+    Model model;
+    const char* passcode;
+    int address;
+    const char* bytes;
+  } const cases[] = {
+      {{TPanelType::Brell302, 3, BrellOwnDialer, &make<TPanelBrell302>, 0}, "1234567", 0x0070,
+       "21 43 65 07"},
+      {{TPanelType::Brell302, 3, BrellKorrDialer, &make<TPanelBrell302>, 0}, "7654321", 0x0095,
+       "67 45 23 01"},
+      {{TPanelType::Korr502, 6, Korr, &make<TPanelKorr502>, 0}, "2468", 0x0095, "42 86 00 00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.passcode);
+    std::unique_ptr<TPanelBase> panel = open(c.model, "A.XML");
+    TPropBase* panelObject = object(*panel, "PANEL");
+    simulator.panel.modelCode = c.model.code;
+    simulator.panel.dialerVersion[0] = c.model.kind == BrellOwnDialer ? 1 : 2;
+    simulator.panel.setPasscode(panelObject->GetPropValue("Old_Passcode").toLatin1().constData());
+    panelObject->SetPropValue("Passcode", QLatin1String(c.passcode));
+    const QStringList events = run(*panel, ConvOperation::ChangePasscode);
+    EXPECT_EQ(events.last(), QStringLiteral("info:Access Code Changed"));
+    EXPECT_EQ(simulator.panel.memory(1, c.address, 4).toHex(' '), QByteArray(c.bytes));
+    EXPECT_EQ(panelObject->GetPropValue("Old_Passcode"), QLatin1String(c.passcode));
+  }
+}
+
 }  // namespace
