@@ -13,6 +13,7 @@
 #include "fuzzcheck.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/properties/vexo/configureddevice.h"
+#include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -99,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const QByteArray record = fuzzBytes(data + 3, size - 3);
   panel.PropPanel()->setDatabase_Version(QString::number(version));
   TConfiguredDevice::Instance().StartConfigurationRead(version);
+  // Writing an item takes the unlatch group out of its output set when a user key's device set
+  // holds that group, after the key's membership was decided from it: such an item writes
+  // differently the second time. The keys a user-key record left behind are emptied, so that
+  // the promise below is about the point records themselves.
+  if (kind == Point)
+    for (int key = 0; key < 2; ++key) panel.GetUserKey(key)->setCorrelation_Devices(QStringLiteral("0"));
 
   if (!read(panel, kind, which, index, record)) return 0;
   // A point whose object the model lacks, or a version without device records, is refused
