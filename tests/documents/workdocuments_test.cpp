@@ -9,6 +9,7 @@
 #include "documents/reports/loopsdoc.h"
 #include "documents/reports/userkeysdoc.h"
 #include "documents/training/trainingdoc.h"
+#include "documents/validation/projectvalidation.h"
 #include "documents/vexotestfiles.h"
 
 namespace {
@@ -34,6 +35,11 @@ TEST(WorkDocuments, AMissingRootIsCreatedAndAnotherRootRefused) {
        [](const XmlDocumentPtr& d) {
          return bindRoot<loopsdoc::TXMLLoopsType>(d, "Loops").tagName();
        }},
+      {"ProjectValidation",
+       [](const XmlDocumentPtr& d) {
+         return bindRoot<validationdoc::TXMLProjectValidationType>(d, "ProjectValidation")
+             .tagName();
+       }},
   };
   TempHome home;
   for (const auto& r : roots) {
@@ -48,7 +54,8 @@ TEST(WorkDocuments, AMissingRootIsCreatedAndAnotherRootRefused) {
   for (const auto& open : std::initializer_list<std::function<void()>>{
            [&] { correlationsdoc::LoadCorrelations(other); },
            [&] { userkeysdoc::LoadUserKeys(other); }, [&] { loopsdoc::LoadLoops(other); },
-           [&] { trainingdoc::LoadTraining(other); }})
+           [&] { trainingdoc::LoadTraining(other); },
+           [&] { validationdoc::LoadProjectValidation(other); }})
     EXPECT_EQ(errorText(open), "Interface not supported");
 }
 
@@ -66,6 +73,8 @@ TEST(WorkDocuments, AFileWrittenFromItsTemplateOpensEmpty) {
       {"Panel.ADV", NewLoopsDocument(), [](const QString& f) { return loopsdoc::LoadLoops(f).Count(); }},
       {"Tour.MAC", NewTrainingDocument(),
        [](const QString& f) { return trainingdoc::LoadTraining(f).Count(); }},
+      {"Panel.VAL", NewProjectValidationDocument(),
+       [](const QString& f) { return validationdoc::LoadProjectValidation(f).Count(); }},
   };
   for (const auto& d : documents) {
     SCOPED_TRACE(d.file);
@@ -221,4 +230,23 @@ TEST(WorkDocuments, TrainingMacro) {
             "BlinkNarrateDelay");
   EXPECT_TRUE(again.Get_Command(2).node().attribute("ControlName"));
   EXPECT_FALSE(again.Get_Command(0).node().attribute("ControlName"));
+}
+
+TEST(WorkDocuments, ProjectValidation) {
+  using namespace validationdoc;
+  TempHome home;
+  const auto root = LoadProjectValidation(
+      writeFile(home, "Panel.VAL", NewProjectValidationDocument().toLatin1()));
+  const auto record = root.Add();
+  record.Set_ErrorType(9);
+  record.Set_Description(QStringLiteral("Zone d'entr\u00e9e"));
+  root.Add().Set_Description("no type");
+  EXPECT_EQ(QString(record.node().attribute("ErrorType").value()), "9");
+
+  const auto again = LoadProjectValidation(saved(root));
+  ASSERT_EQ(again.Count(), 2);
+  EXPECT_EQ(again.Get_Record(0).Get_ErrorType(), 9);
+  EXPECT_EQ(again.Get_Record(0).Get_Description(), QStringLiteral("Zone d'entr\u00e9e"));
+  EXPECT_EQ(errorText([&] { again.Get_Record(1).Get_ErrorType(); }),
+            QString(kConversionError).arg("Null", "Integer"));
 }
