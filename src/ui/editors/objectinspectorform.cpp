@@ -208,7 +208,8 @@ TFormObjectInspector::TFormObjectInspector(QWidget* parent) : QWidget(parent) {
   auto* helpPanel = new QVBoxLayout(pnlHelp);
   helpPanel->setContentsMargins(0, 0, 0, 0);
   helpPanel->setSpacing(0);
-  helpPanel->addStretch(1);
+  FormWebHelp = new TFormWebHelp(this);
+  FormWebHelp->SetDocked(true);
   StatusBar = new QStatusBar(pnlHelp);
   StatusBar->setSizeGripEnabled(false);
   StatusBar->setVisible(RegIniObj().HelpLinks());
@@ -261,19 +262,10 @@ TFormObjectInspector::TFormObjectInspector(QWidget* parent) : QWidget(parent) {
     UpdateLayout();
   });
   connect(ButtonInvoke, &QPushButton::clicked, this, [this] { ButtonInvokeClick(); });
-  connect(sbMinimize, &QToolButton::clicked, this, [this] {
-    const QList<int> sizes = SplitterHelp->sizes();
-    const int caption = pnlHelpDesc->sizeHint().height();
-    SplitterHelp->setSizes({sizes.value(0) + sizes.value(1) - caption, caption});
-    UpdateLayout();
-  });
-  connect(sbMaxRestore, &QToolButton::clicked, this, [this] {
-    const QList<int> sizes = SplitterHelp->sizes();
-    const int total = sizes.value(0) + sizes.value(1);
-    SplitterHelp->setSizes({total / 2, total - total / 2});
-    UpdateLayout();
-  });
+  connect(sbMinimize, &QToolButton::clicked, this, [this] { giveSheet(1.0); });
+  connect(sbMaxRestore, &QToolButton::clicked, this, [this] { giveSheet(0.5); });
   StatusBar->installEventFilter(this);
+  pnlHelpDesc->installEventFilter(this);
   // Sees every key of the window first, and the window's deactivation.
   qApp->installEventFilter(this);
 }
@@ -284,8 +276,8 @@ TFormObjectInspector::~TFormObjectInspector() {
   for (const auto& watch : fWatches) disconnect(watch);
   // Nothing an editor does while the window goes may reach the objects.
   DetachEditors();
-  ShowHiddenRows();
   if (fProp) fProp->OnVisibleUpdate = nullptr;
+  ShowHiddenRows();
 }
 
 std::vector<QWidget*> TFormObjectInspector::editors() const {
@@ -845,6 +837,10 @@ bool TFormObjectInspector::eventFilter(QObject* watched, QEvent* e) {
         QApplication::clipboard()->setText(StatusBar->currentMessage());
         return true;
       }
+      if (watched == pnlHelpDesc) {
+        FloatHelp();
+        return true;
+      }
       break;
     default:
       break;
@@ -933,8 +929,56 @@ bool TFormObjectInspector::ProcessIsDuplicate(QObject* Sender) {
 // ---- Help and layout ----
 
 void TFormObjectInspector::ShowHelp(const QString& HelpTopic) {
-  fHelpTopic = HelpTopic;
+  FormWebHelp->ShowHelp(HelpTopic);
   StatusBar->showMessage(HelpTopic);
+}
+
+void TFormObjectInspector::giveSheet(double share) {
+  const QList<int> sizes = SplitterHelp->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  const int caption = pnlHelpDesc->sizeHint().height();
+  const int sheet = share >= 1.0 ? total - caption : static_cast<int>(total * share);
+  SplitterHelp->setSizes({sheet, total - sheet});
+  UpdateLayout();
+}
+
+void TFormObjectInspector::dockHelp() {
+  if (FormWebHelp->parentWidget() == pnlHelp && !FormWebHelp->isWindow()) return;
+  FormWebHelp->setParent(pnlHelp, Qt::Widget);
+  static_cast<QVBoxLayout*>(pnlHelp->layout())->insertWidget(0, FormWebHelp, 1);
+  FormWebHelp->show();
+  pnlHelp->show();
+}
+
+void TFormObjectInspector::ProcessHelpDock(QWidget* Control, bool& Docked) {
+  const QRect inspector(mapToGlobal(QPoint(0, 0)), size());
+  if (inspector.intersects(Control->frameGeometry())) {
+    const bool helpPanelHolds = FormWebHelp->parentWidget() == pnlHelp && !FormWebHelp->isWindow();
+    if (helpPanelHolds || Docked) return;
+    giveSheet(0.5);
+    dockHelp();
+    Docked = true;
+    fHelpDocked = false;
+    return;
+  }
+  Docked = false;
+  pnlHelp->hide();
+  giveSheet(1.0);
+  if (OnDock) OnDock(Control, fHelpDocked);
+}
+
+void TFormObjectInspector::FloatHelp() {
+  if (!CanFloatHelp || FormWebHelp->isWindow()) return;
+  const QRect place(pnlHelp->mapToGlobal(QPoint(0, 0)), pnlHelp->size());
+  pnlHelp->layout()->removeWidget(FormWebHelp);
+  FormWebHelp->setParent(this, Qt::Tool | Qt::WindowStaysOnTopHint);
+  FormWebHelp->setGeometry(place);
+  FormWebHelp->SetDocked(false);
+  FormWebHelp->show();
+  FormWebHelp->raise();
+  // The empty dock site gives its height to the sheet.
+  pnlHelp->hide();
+  giveSheet(1.0);
 }
 
 void TFormObjectInspector::ShowHelpPanel(bool ShowIt) { pnlHelpBox->setVisible(ShowIt); }
@@ -951,6 +995,8 @@ void TFormObjectInspector::HideObjectDescriptor() {
 void TFormObjectInspector::Refresh() {
   if (!isVisible() || !fProp) return;
   const int row = Row();
+  // The values changed behind the sheet: the open editor is not left, it is bound again.
+  DetachEditors();
   ShowEditors(false);
   fModel->refreshValues();
   selectRow(qMin(row, PropCount() - 1), false);
@@ -976,6 +1022,17 @@ void TFormObjectInspector::resizeEvent(QResizeEvent* e) {
 
 void TFormObjectInspector::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
+  if (FormWebHelp->Docked()) dockHelp();
+  FormWebHelp->OnDock = [this](QWidget* control, bool& docked) {
+    ProcessHelpDock(control, docked);
+  };
+  FormWebHelp->show();
   UpdateLayout();
   ReplaceEditor();
+}
+
+void TFormObjectInspector::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  // A floating help window goes with the inspector.
+  if (!FormWebHelp->Docked()) FormWebHelp->hide();
 }

@@ -25,6 +25,7 @@
 #include "model/properties/propmeta.h"
 #include "ui/widgets/propeditor.h"
 #include "ui/widgets/propframeip.h"
+#include "ui/widgets/webhelpform.h"
 
 class QComboBox;
 class QFrame;
@@ -47,9 +48,6 @@ class TVexoPanel;
 
 // Lets the owner veto focusing an editor (aFocus in and out).
 using TCanFocus = std::function<void(QObject* sender, bool& aFocus)>;
-// Lets the owner dock the help window when it is not docked in the inspector (Docked in and
-// out).
-using TDock = std::function<void(QWidget* control, bool& docked)>;
 
 class TFormObjectInspector : public QWidget {
  public:
@@ -86,6 +84,7 @@ class TFormObjectInspector : public QWidget {
   bool ValidateValues();
   // Reads every value again and opens the current row's editor again (when visible).
   void Refresh();
+  // Shows a help topic in the help window and in the status bar.
   void ShowHelp(const QString& HelpTopic);
   void ShowHelpPanel(bool ShowIt);
   void ShowPanelObjectInspector(bool ShowIt);
@@ -112,9 +111,17 @@ class TFormObjectInspector : public QWidget {
   // Navigation keys of the whole window; key 0 when consumed.
   void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
 
+  // ---- Help window ----
+  // The docking event of the help window: a floating window over the inspector is docked into
+  // the help panel; one elsewhere is offered to the owner through OnDock.
+  void ProcessHelpDock(QWidget* Control, bool& Docked);
+  // Floats the help window out at the place of the help panel (when CanFloatHelp).
+  void FloatHelp();
+
   // ---- Settings and events ----
   void setOnShowError(const TShowError& handler);
   TCanFocus OnCanFocus;
+  // Lets the owner dock the help window when it is not docked in the inspector.
   TDock OnDock;
   TOnExitName OnExitName;
   bool CanFloatHelp = true;
@@ -138,6 +145,8 @@ class TFormObjectInspector : public QWidget {
   QToolButton* sbMaxRestore;
   QWidget* pnlHelp;
   QStatusBar* StatusBar;
+  // The embedded help window, owned by the inspector.
+  TFormWebHelp* FormWebHelp;
 
   // The in-place editors, one of each kind, children of the sheet and hidden until a row
   // needs them.
@@ -161,6 +170,7 @@ class TFormObjectInspector : public QWidget {
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
 
  private:
   // Which control a row opens and with which button.
@@ -198,6 +208,10 @@ class TFormObjectInspector : public QWidget {
   void deactivated();
   void watchObject(TPropBase* object);
   void setRowCount(int rows);
+  // Puts the help window into the help panel.
+  void dockHelp();
+  // The sheet takes `share` of the height (1: all but the help caption bar).
+  void giveSheet(double share);
 
   TPropBase* fProp = nullptr;
   TPropList fProps;
@@ -213,5 +227,4 @@ class TFormObjectInspector : public QWidget {
   bool fValidating = false;
   bool fFocus = false;
   bool fHelpDocked = false;
-  QString fHelpTopic;
 };

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +17,8 @@
 #include <iostream>
 #include <memory>
 
+#include "common/frenchmodule.h"
+#include "foundation/translation/resstrings.h"
 #include "model/panels/vexopanelfixture.h"
 #include "ui/editors/portedpanel.h"
 #include "model/properties/vexo/propvexodialer.h"
@@ -29,6 +32,7 @@
 #include "ui/widgets/propenumeditor.h"
 #include "ui/widgets/propframecoder.h"
 #include "ui/widgets/propmaskeditor.h"
+#include "ui/widgets/webhelpform.h"
 
 namespace {
 
@@ -135,6 +139,24 @@ TEST(ObjectInspector, ValueCellsShowEachKindsText) {
   for (int y = 0; y < image.height() && uniform; y += 3)
     for (int x = 0; x < image.width() && uniform; x += 3) uniform = image.pixel(x, y) == ground;
   EXPECT_TRUE(uniform);
+}
+
+TEST(ObjectInspector, OnlyAnEditableTextIsShownUntranslated) {
+  FrenchModule module;
+  ASSERT_TRUE(module.ready());
+  InspectorSheet sheet;
+  const QString english = module.english();
+  sheet.first.setDescription(english);
+  sheet.first.setCode(english);
+  sheet.inspector.setProp(&sheet.first);
+  module.switchTo();
+  const QString shown = sheet.first.DisplayValue("Description", english);
+  EXPECT_EQ(sheet.cellText(sheet.rowOf("Description")), shown);
+  EXPECT_EQ(sheet.cellText(sheet.rowOf("Code")), TranslateString(shown));
+  sheet.first.Disable("Description");
+  EXPECT_EQ(sheet.cellText(sheet.rowOf("Description")), TranslateString(shown));
+  EXPECT_NE(TranslateString(shown), shown);
+  module.switchBack();
 }
 
 TEST(ObjectInspector, EachKindOpensItsEditorOverTheValueCell) {
@@ -360,12 +382,91 @@ TEST(ObjectInspector, SelectingARowShowsItsHelpTopicAndAClickCopiesIt) {
   InspectorSheet sheet;
   sheet.inspector.setProp(&sheet.first);
   ASSERT_TRUE(sheet.show());
+  TFormWebHelp* help = sheet.inspector.FormWebHelp;
+  EXPECT_FALSE(help->isWindow());
+  EXPECT_EQ(help->parentWidget(), sheet.inspector.pnlHelp);
   sheet.inspector.StatusBar->show();
   sheet.click(sheet.rowOf("Code"), 0);
   const QString topic = sheet.first.HelpFileName("Code");
+  EXPECT_EQ(help->LastHelpTopic(), topic);
   EXPECT_EQ(sheet.inspector.StatusBar->currentMessage(), topic);
   QTest::mouseClick(sheet.inspector.StatusBar, Qt::LeftButton);
   EXPECT_EQ(QApplication::clipboard()->text(), topic);
+}
+
+TEST(ObjectInspector, TheHelpWindowFloatsOutAndDocksBackOverTheSheet) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  TFormWebHelp* help = inspector.FormWebHelp;
+  const QRect panel(inspector.pnlHelp->mapToGlobal(QPoint(0, 0)), inspector.pnlHelp->size());
+
+  inspector.CanFloatHelp = false;
+  QTest::mouseClick(inspector.lblAdvisor, Qt::LeftButton);
+  EXPECT_FALSE(help->isWindow());
+  inspector.CanFloatHelp = true;
+  QTest::mouseClick(inspector.lblAdvisor, Qt::LeftButton);
+  ASSERT_TRUE(help->isWindow());
+  EXPECT_FALSE(help->Docked());
+  EXPECT_EQ(help->geometry().topLeft(), panel.topLeft());
+  // The sheet takes the height the help panel had.
+  EXPECT_GE(inspector.pnlDescValue->mapToGlobal(QPoint(0, inspector.pnlDescValue->height())).y(),
+            panel.top());
+
+  // Dropped away from the inspector, the window is offered to the owner.
+  QWidget* offered = nullptr;
+  inspector.OnDock = [&](QWidget* control, bool&) { offered = control; };
+  help->move(inspector.mapToGlobal(QPoint(inspector.width() + 400, 0)));
+  bool docked = true;
+  inspector.ProcessHelpDock(help, docked);
+  EXPECT_FALSE(docked);
+  EXPECT_EQ(offered, help);
+  EXPECT_TRUE(help->isWindow());
+
+  // Dropped over it, the window is docked into the help panel again.
+  help->move(inspector.mapToGlobal(QPoint(20, 20)));
+  inspector.ProcessHelpDock(help, docked);
+  EXPECT_TRUE(docked);
+  EXPECT_FALSE(help->isWindow());
+  EXPECT_EQ(help->parentWidget(), inspector.pnlHelp);
+}
+
+TEST(ObjectInspector, MovingTheDividerKeepsTheEditorOverTheValueCell) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  sheet.click(sheet.rowOf("Notes"), 0);
+  QWidget* viewport = inspector.GridProps->viewport();
+  const int divider = inspector.GridProps->columnWidth(0);
+  const QPoint grip(divider, 5);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, grip);
+  QMouseEvent drag(QEvent::MouseMove, QPointF(divider + 40, 5), viewport->mapToGlobal(QPointF(divider + 40, 5)),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drag);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(divider + 40, 5));
+  EXPECT_EQ(inspector.GridProps->columnWidth(0), divider + 40);
+  const QRect cell = inspector.GridProps->visualRect(
+      inspector.GridProps->model()->index(sheet.rowOf("Notes"), 1));
+  EXPECT_EQ(inspector.fPropMemoEditor->geometry().left(), cell.left());
+  EXPECT_EQ(inspector.ButtonInvoke->geometry().right(), cell.right());
+  // The press on the divider selected no row.
+  EXPECT_EQ(inspector.Row(), sheet.rowOf("Notes"));
+}
+
+TEST(ObjectInspector, RefreshShowsValuesChangedBehindTheSheet) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  sheet.first.setDescription("Lobby");
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  sheet.click(sheet.rowOf("Description"), 0);
+  sheet.firstDocument.stored["Description"] = "Hall";
+  inspector.Refresh();
+  EXPECT_EQ(inspector.Row(), sheet.rowOf("Description"));
+  EXPECT_EQ(inspector.fPropStringEditor->text(), "Hall");
+  EXPECT_EQ(sheet.cellText(sheet.rowOf("Description")), "Hall");
 }
 
 TEST(ObjectInspector, AMarkedControlIsRedUntilTheSheetIsBoundAgain) {
