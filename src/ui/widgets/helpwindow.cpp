@@ -25,6 +25,8 @@ THelpWindow& THelpWindow::Open(const QString& address) {
 THelpWindow::THelpWindow() {
   setObjectName(QStringLiteral("HelpWindow"));
   setAttribute(Qt::WA_DeleteOnClose);
+  // Closing the main window ends the program even while help is open.
+  setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(TranslateString(QStringLiteral("Help")));
   resize(720, 560);
   Browser = new QTextBrowser(this);

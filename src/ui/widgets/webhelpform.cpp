@@ -53,11 +53,11 @@ TFormWebHelp::TFormWebHelp(QWidget* owner)
 
 void TFormWebHelp::ShowHelp(const QString& HelpTopic) {
   fLastHelpTopic = HelpTopic;
-  navigate(HelpTopic);
+  navigate(HelpTopic, false);
 }
 
 void TFormWebHelp::ShowLastHelpTopic() {
-  if (!fLastHelpTopic.isEmpty()) ShowHelp(fLastHelpTopic);
+  if (!fLastHelpTopic.isEmpty()) navigate(fLastHelpTopic, true);
 }
 
 void TFormWebHelp::SetDocked(bool docked) {
@@ -91,7 +91,7 @@ bool TFormWebHelp::event(QEvent* event) {
   return QWidget::event(event);
 }
 
-void TFormWebHelp::navigate(const QString& address) {
+void TFormWebHelp::navigate(const QString& address, bool reload) {
   const THelpLink route = RouteHelpLink(address);
   switch (route.kind) {
     case THelpLink::Kind::HelpFile:
@@ -101,6 +101,7 @@ void TFormWebHelp::navigate(const QString& address) {
       if (OnGoTo) OnGoTo(route.code);
       return;
     case THelpLink::Kind::Show:
+      if (!reload && address == fShownAddress && !fShownFile.isEmpty()) return;
       fShownAddress = address;
       fShownFile = ShowHelpPage(*wbHelp, address);
       return;
@@ -119,5 +120,5 @@ void TFormWebHelp::linkClicked(const QUrl& link) {
   }
   const THelpLink route = RouteHelpLink(address);
   if (route.kind == THelpLink::Kind::Show && HelpPageFile(address).isEmpty()) return;
-  navigate(address);
+  navigate(address, true);
 }

@@ -42,9 +42,10 @@ class TFormWebHelp : public QWidget {
   // A floating, always-on-top pane; its owner may dock it into one of its panels.
   explicit TFormWebHelp(QWidget* owner = nullptr);
 
-  // Remembers the address and navigates to it (through the routing above).
+  // Remembers the address and navigates to it (through the routing above). The page shown
+  // already is not loaded again, so asking for it on every repaint keeps the reader's place.
   void ShowHelp(const QString& HelpTopic);
-  // Shows the last address again, when there is one.
+  // Loads the last address again, when there is one.
   void ShowLastHelpTopic();
   const QString& LastHelpTopic() const { return fLastHelpTopic; }
   // The address and the file of the page the pane shows (empty file: not installed).
@@ -72,7 +73,7 @@ class TFormWebHelp : public QWidget {
   bool event(QEvent* event) override;
 
  private:
-  void navigate(const QString& address);
+  void navigate(const QString& address, bool reload);
   void linkClicked(const QUrl& link);
 
   QString fLastHelpTopic;

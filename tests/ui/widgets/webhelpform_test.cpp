@@ -136,12 +136,15 @@ TEST(WebHelp, PaneShowsPagesAndTurnsSpecialAddressesIntoActions) {
   EXPECT_EQ(pane.ShownAddress(), shown);
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
 
-  // The last address is shown again on request.
+  // A missing page is named; the page shown already is not loaded again (asked for on every
+  // repaint, it keeps the reader's place) unless the last address is asked for again.
   pane.ShowHelp(embedded("Vexo\\Missing"));
   EXPECT_EQ(pane.ShownFile(), QString());
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("not installed"));
   pane.ShowHelp(embedded("Vexo\\Panel_Name"));
-  pane.wbHelp->clear();
+  pane.wbHelp->setHtml("<p>scrolled</p>");
+  pane.ShowHelp(embedded("Vexo\\Panel_Name"));
+  EXPECT_EQ(pane.wbHelp->toPlainText(), "scrolled");
   pane.ShowLastHelpTopic();
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
 }
