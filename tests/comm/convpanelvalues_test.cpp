@@ -560,4 +560,22 @@ TEST_F(ConvPanelValuesRoundTrip, TheAccessCodeChangeWritesThePasscodeAndMakesItT
   }
 }
 
+// A test time the dialer holds that is no time of day: the read goes on to its end, says so in
+// its log and keeps the document's time.
+TEST_F(ConvPanelValuesRoundTrip, AReadOfATimeThatIsNoTimeIsLoggedAndGoesOn) {
+  const Model m{TPanelType::Brell502, 5, BrellOwnDialer, &make<TPanelBrell502>, 15};
+  std::unique_ptr<TPanelBase> panel = open(m, "A.XML");
+  TPropBase* dialer = object(*panel, "Dialer_Basic_Configuration");
+  dialer->SetPropValue("Transmission_Test_Time", QStringLiteral("06:30"));
+  simulator.panel.modelCode = m.code;
+  simulator.panel.dialerVersion[0] = 1;
+  simulator.panel.setPasscode(
+      object(*panel, "PANEL")->GetPropValue("Old_Passcode").toLatin1().constData());
+  simulator.panel.setMemory(1, 0x00A4 + 5, QByteArray::fromHex("19 00"));  // 25:00
+  const QStringList events = run(*panel, ConvOperation::ReadDialer);
+  EXPECT_TRUE(events.contains("info:Warning: a value read from the dialer could not be stored"));
+  EXPECT_EQ(events.last(), QStringLiteral("update"));
+  EXPECT_EQ(dialer->GetPropValue("Transmission_Test_Time"), QStringLiteral("06:30"));
+}
+
 }  // namespace
