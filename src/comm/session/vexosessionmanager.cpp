@@ -7,6 +7,7 @@
 #include "comm/port/tcplinkport.h"
 #include "comm/session/sessionlinkpanel.h"
 #include "comm/session/sessiontext.h"
+#include "comm/session/vexopanelrecordcodec.h"
 #include "comm/vexo/vexoserialcommunication.h"
 #include "comm/vexo/vexotcpipcommunication.h"
 #include "comm/vexo/vexomainwindow.h"
@@ -59,7 +60,9 @@ const TOperationFrame& OperationFrame(TSessionOperation operation) {
 }
 
 TVexoSessionManager::TVexoSessionManager(QObject* owner)
-    : QObject(owner), linkPanel_(std::make_unique<SessionLinkPanel>()) {
+    : QObject(owner),
+      records_(&VexoPanelRecordCodec::Instance()),
+      linkPanel_(std::make_unique<SessionLinkPanel>()) {
   factories_[TConnectionType::ctComPort] = makeLink<SerialLinkPort, TVexoSerialCommunication>;
   factories_[TConnectionType::ctTcpIp] = makeLink<TcpLinkPort, TVexoTcpIpCommunication>;
   connect(&FPanelStatusTimer, &QTimer::timeout, this,

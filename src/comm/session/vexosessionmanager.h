@@ -137,7 +137,8 @@ class TVexoSessionManager : public QObject {
   // Fired at the end of a complete read; it stays set.
   TExecuteEvent OnConfiguration_UploadReady;
 
-  // How the panel objects' settings become configuration records and back; not owned.
+  // How the panel objects' settings become configuration records and back (the panel
+  // objects' own records unless set); not owned.
   void SetRecordCodec(PanelRecordCodec* codec) { records_ = codec; }
   PanelRecordCodec* RecordCodec() const { return records_; }
 
@@ -351,7 +352,7 @@ class TVexoSessionManager : public QObject {
   int fPanelDBVersion = 0;
   QString fPanelFWVersion;
   QTimer FPanelStatusTimer;
-  PanelRecordCodec* records_ = nullptr;
+  PanelRecordCodec* records_;
   quint32 FOHReceiverCurrentIndex = 0;
   int FUserKeyIndex = 0;
   int FRemoveDeviceID = 0;
