@@ -6,6 +6,7 @@
 #include "foundation/common/globals.h"
 #include "model/panels/vexo/validateproject.h"
 #include "model/panels/vexodevicefixture.h"
+#include "model/panels/vexoreportfakes.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -68,6 +69,7 @@ class Validation : public VexoDevicePanel {
   }
 
   PromptRecorder prompt;
+  RecordingVexoReports reports;
 };
 
 TEST_F(Validation, ACompletePanelHasNoFindingsAndIsWrittenWithoutAQuestion) {
@@ -84,6 +86,7 @@ TEST_F(Validation, ACompletePanelHasNoFindingsAndIsWrittenWithoutAQuestion) {
     EXPECT_EQ(records(), QStringList());
   }
   EXPECT_TRUE(prompt.shown.isEmpty());
+  EXPECT_TRUE(reports.requests.empty());
   EXPECT_FALSE(ValidateBeforeWrite(nullptr, nullptr));
 }
 
@@ -262,6 +265,11 @@ TEST_F(Validation, WithFindingsTheWriteIsRefusedInCanadaAndAskedElsewhere) {
     ASSERT_EQ(prompt.kinds.size(), 1u);
     EXPECT_EQ(prompt.kinds[0], c.kind);
     EXPECT_EQ(records().size(), 5);
+    // The findings are shown in the validation report.
+    ASSERT_EQ(reports.requests.size(), 1u);
+    EXPECT_EQ(reports.requests[0].kind, VexoReportKind::ProjectValidation);
+    EXPECT_EQ(reports.requests[0].panel, &panel);
+    reports.requests.clear();
   }
 }
 
