@@ -116,6 +116,9 @@ QString NewVexoPanelDocument(const QString& panelName, const QString& model);
 // use.
 inline constexpr const char* kCurrentDataVersion = "8";
 
+// The receiver address a new panel document gives its IP accounts (a private address).
+inline constexpr const char* kDefaultReceiverAddress = "192.168.1.254";
+
 // Whether the document is of the current data version.
 bool PanelXmlIsUpdated(const TXMLVexoPanelType& panel);
 
