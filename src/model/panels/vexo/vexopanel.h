@@ -245,6 +245,17 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   static bool DeviceStatusFilter(const TDeviceStatusFilterChoice& choice, QString& Filter,
                                  QString& Label);
 
+  // ---- Migration to the four-loop model of the family ----
+  // Writes the model name into the panel document and saves it to its own file. A save that
+  // fails gives false with its reason in GetLastError, and the document keeps its old model.
+  bool MigrateToNewPaneltype(const QString& sPanelType);
+  // Brings a Tarn254 configuration onto the Tarn1000 address plan: detectors keep addresses 1
+  // to 125, modules move from 1-125 to 201-325, and what cannot fit (above 125, a two-address
+  // module starting at 125, an RZI module whose 18 addresses would pass 125) is deleted. Tells
+  // the user in a warning, and lists the deleted devices by loop in a second one. Nothing is
+  // saved; MigrateToNewPaneltype saves.
+  void Migrate_TarnModuleAddress();
+
   // ---- Creation steps ----
   void CreatePropAccounts() override;
   void CreatePropDialer() override;
