@@ -138,7 +138,8 @@ TEST_F(PanelRecord, AFixtureDocumentGivesItsGoldenBytesAndReadsBackWhole) {
 
 TEST_F(PanelRecord, WritingAnswersAtThePanelsAddressWithTheLevel2Password) {
   fillFixture();
-  save();
+  panel.PropPanel()->setGateway4(300);  // edited outside the program: stays in its own byte
+  EXPECT_EQ(save().mid(84, 4), hex("c0a8012c"));
   EXPECT_EQ(panel.PropPanel()->Password(), "0042");
   EXPECT_EQ(panel.PropTCPIP()->IP1(), 192);
   EXPECT_EQ(panel.PropTCPIP()->IP4(), 20);

@@ -86,11 +86,11 @@ bool yes(TNoYes value) { return value == TNoYes::Yes; }
 TNoYes noYes(bool value) { return value ? TNoYes::Yes : TNoYes::No; }
 TClassType classOf(bool a) { return a ? TClassType::A : TClassType::B; }
 
-// Four octets into consecutive bytes of a field, and back.
-void putOctets(QByteArray& record, P field, const int (&octets)[4]) {
-  for (int i = 0; i < 4; ++i) kLayout.putByteAt(record, field, i, static_cast<uint8_t>(octets[i]));
+// Four octets one byte each, the first octet first: the packed value's bytes in the order it
+// holds them. An octet beyond 255 keeps to its own byte.
+uint32_t packedOctets(int o1, int o2, int o3, int o4) {
+  return static_cast<uint32_t>(TVexoPanel::PackIPOctets(o1 & 0xFF, o2 & 0xFF, o3 & 0xFF, o4 & 0xFF));
 }
-
 
 }  // namespace
 
@@ -151,10 +151,11 @@ void TVexoPanel::SaveToStream(QByteArray& aStream) {
   kLayout.put(record, P::Level2Password, BCDStrToWord(panel.Level_2_Password()));
   kLayout.put(record, P::AnnunciatorPassword, BCDStrToWord(panel.Annunciator_Password()));
 
-  putOctets(record, P::IPAddress, {panel.IP1(), panel.IP2(), panel.IP3(), panel.IP4()});
-  putOctets(record, P::SubnetMask,
-            {panel.SubNetMask1(), panel.SubNetMask2(), panel.SubNetMask3(), panel.SubNetMask4()});
-  putOctets(record, P::Gateway, {panel.Gateway1(), panel.Gateway2(), panel.Gateway3(), panel.Gateway4()});
+  kLayout.put(record, P::IPAddress, packedOctets(panel.IP1(), panel.IP2(), panel.IP3(), panel.IP4()));
+  kLayout.put(record, P::SubnetMask, packedOctets(panel.SubNetMask1(), panel.SubNetMask2(),
+                                                  panel.SubNetMask3(), panel.SubNetMask4()));
+  kLayout.put(record, P::Gateway,
+              packedOctets(panel.Gateway1(), panel.Gateway2(), panel.Gateway3(), panel.Gateway4()));
 
   kLayout.put(record, P::RemoteReadLock, yes(panel.Panel_Lock_Remote_Read()) ? 1 : 0);
   kLayout.put(record, P::DSTAdjustment, static_cast<uint8_t>(panel.DST_ADjustment()));
@@ -269,19 +270,13 @@ void TVexoPanel::LoadFromStream(const QByteArray& aStream) {
   for (QChar c : annunciator) decimal = decimal && c.isDigit();
   panel.setAnnunciator_Password(decimal ? annunciator : QLatin1String(kDefaultAnnunciatorPassword));
 
-  const auto octet = [&](P field, int i) { return static_cast<int>(kLayout.byteAt(record, field, i)); };
-  panel.setIP1(octet(P::IPAddress, 0));
-  panel.setIP2(octet(P::IPAddress, 1));
-  panel.setIP3(octet(P::IPAddress, 2));
-  panel.setIP4(octet(P::IPAddress, 3));
-  panel.setSubNetMask1(octet(P::SubnetMask, 0));
-  panel.setSubNetMask2(octet(P::SubnetMask, 1));
-  panel.setSubNetMask3(octet(P::SubnetMask, 2));
-  panel.setSubNetMask4(octet(P::SubnetMask, 3));
-  panel.setGateway1(octet(P::Gateway, 0));
-  panel.setGateway2(octet(P::Gateway, 1));
-  panel.setGateway3(octet(P::Gateway, 2));
-  panel.setGateway4(octet(P::Gateway, 3));
+  int o1 = 0, o2 = 0, o3 = 0, o4 = 0;
+  UnpackIPOctets(static_cast<int>(kLayout.get(record, P::IPAddress)), o1, o2, o3, o4);
+  panel.setIP1(o1), panel.setIP2(o2), panel.setIP3(o3), panel.setIP4(o4);
+  UnpackIPOctets(static_cast<int>(kLayout.get(record, P::SubnetMask)), o1, o2, o3, o4);
+  panel.setSubNetMask1(o1), panel.setSubNetMask2(o2), panel.setSubNetMask3(o3), panel.setSubNetMask4(o4);
+  UnpackIPOctets(static_cast<int>(kLayout.get(record, P::Gateway)), o1, o2, o3, o4);
+  panel.setGateway1(o1), panel.setGateway2(o2), panel.setGateway3(o3), panel.setGateway4(o4);
 
   panel.setPanel_Lock_Remote_Read(noYes(kLayout.get(record, P::RemoteReadLock) == 1));
   panel.setDST_ADjustment(static_cast<int>(kLayout.get(record, P::DSTAdjustment)));

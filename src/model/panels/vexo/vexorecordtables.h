@@ -41,9 +41,10 @@ inline constexpr byteorder::RecordField<PanelField> kPanelRows[] = {
     {PanelField::Level2Password, 65, 2, 0, Order::AsStored},
     {PanelField::AnnunciatorPassword, 67, 2, 0, Order::AsStored},
     {PanelField::Reserved, 69, 7},
-    {PanelField::IPAddress, 76, 4},
-    {PanelField::SubnetMask, 80, 4},
-    {PanelField::Gateway, 84, 4},
+    // One octet per byte, the first octet first, as the packed address holds them.
+    {PanelField::IPAddress, 76, 4, 0, Order::AsStored},
+    {PanelField::SubnetMask, 80, 4, 0, Order::AsStored},
+    {PanelField::Gateway, 84, 4, 0, Order::AsStored},
     {PanelField::RemoteReadLock, 88, 1},
     {PanelField::DSTAdjustment, 89, 1},
     {PanelField::DSTMonths, 90, 1},
