@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDockWidget>
 #include <QFrame>
 #include <QMenu>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "ui/editors/objectinspectorform.h"
 
 namespace {
 
@@ -69,8 +71,8 @@ void TFormZorvik::FormCreate() {
     CurrentChannel = fChannel;
     if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
       setItemVisible("mnuReportREL", false);
-    // The settings object is made on first use (RegIniObj()). The object inspector joins
-    // here.
+    // The settings object is made on first use (RegIniObj()).
+    CreateObjectInspector();
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
@@ -106,6 +108,21 @@ void TFormZorvik::FormCreate() {
   // Plain panels paint their own background instead of their parent's.
   for (QFrame* frame : findChildren<QFrame*>())
     if (frame->objectName().startsWith(QLatin1String("pnl"))) frame->setAutoFillBackground(true);
+}
+
+void TFormZorvik::CreateObjectInspector() {
+  fObjectInspector = new TFormObjectInspector();
+  fObjectInspector->EditorProcessArrowKey();
+  // Errors of the inspector's editors are shown once the event that found them has ended.
+  fObjectInspector->setOnShowError(
+      [this](QObject*, const QString& text) { PostErrorMessage(text); });
+  auto* dock = new QDockWidget(QStringLiteral("Properties"), this);
+  dock->setObjectName(QStringLiteral("dockProperties"));
+  // The user cannot close the inspector; it may float and dock again.
+  dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  dock->setWidget(fObjectInspector);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+  ResetCursorOver(fObjectInspector);
 }
 
 void TFormZorvik::CreateProjectFolders() {
@@ -167,8 +184,8 @@ void TFormZorvik::FormDestroy() {
   // Clearing the project tree joins here.
   try {
     if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
-    // Saving and freeing the panels, closing the project view and releasing the inspector
-    // join here.
+    // Saving and freeing the panels and closing the project view join here.
+    if (fObjectInspector) fObjectInspector->setProp(nullptr);
   } catch (...) {
     // The exit goes on whatever the saving met.
   }

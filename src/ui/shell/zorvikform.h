@@ -13,6 +13,7 @@ class QMenu;
 class QTabWidget;
 class TDefaultDevices;
 class TLogonWindow;
+class TFormObjectInspector;
 class TMessageTable;
 class TPropDeviceFactory;
 class TPropProject;
@@ -52,6 +53,8 @@ class TFormZorvik : public QMainWindow {
   TUsers* Users() const { return fUsers.get(); }
   // The conventional status model; nullptr until a user is logged on.
   TStatus* Status() const { return fStatus; }
+  // The "Properties" tool window, which edits the objects of the selected node.
+  TFormObjectInspector* ObjectInspector() const { return fObjectInspector; }
   // The device catalogue; nullptr in the conventional channels.
   TDefaultDevices* DefaultDevices() const { return fDefaultDevices; }
   // Objects whose lifetime is the window's; nullptr until the end of the creation.
@@ -101,6 +104,7 @@ class TFormZorvik : public QMainWindow {
   // ---- Creation, in order ----
   void FormCreate();
   void buildControls();
+  void CreateObjectInspector();
   void SetAddPanelMenuCaptions();
   void SetAddPanelPopupCaptions();
   void CreateProjectFolders();
@@ -155,5 +159,6 @@ class TFormZorvik : public QMainWindow {
   QTabWidget* pcVexo = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;
+  TFormObjectInspector* fObjectInspector = nullptr;
   QObject* fCursorReset = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/common/prompt.h"
+#include "ui/editors/objectinspectorform.h"
 #include "ui/shell/aboutbox.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/zorvikform.h"
@@ -67,7 +68,7 @@ void TFormZorvik::PostInfoMessage(const QString& Text) {
 void TFormZorvik::PostInspectorRefresh() { fMessageTable->Post(WM_REFRESH_INSPECTOR); }
 
 void TFormZorvik::RefreshInspector() {
-  // The object inspector's Refresh joins here, with the inspector.
+  if (fObjectInspector) fObjectInspector->Refresh();
 }
 
 void TFormZorvik::changeEvent(QEvent* event) {

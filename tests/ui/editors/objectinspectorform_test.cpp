@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -323,6 +324,41 @@ TEST(ObjectInspector, ArrowKeysMoveTheRowAndBeepAtEitherEnd) {
   // The scroll bar follows the row.
   EXPECT_EQ(sheet.inspector.ScrollBar->value(), last);
   EXPECT_EQ(sheet.inspector.ScrollBar->pageStep(), 5);
+}
+
+TEST(ObjectInspector, SpaceOpensTheListAndTheWheelScrollsOnlyUpwards) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  inspector.resize(320, 300);
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  sheet.click(sheet.rowOf("Enabled"), 0);
+  ASSERT_EQ(QApplication::focusWidget(), inspector.fPropEnumEditor);
+  QTest::keyClick(inspector.fPropEnumEditor, Qt::Key_Space);
+  EXPECT_TRUE(inspector.fPropEnumEditor->view()->isVisible());
+  inspector.fPropEnumEditor->hidePopup();
+
+  // The rows do not fit: the sheet's scroll bar shows, and the last row scrolls the sheet.
+  EXPECT_FALSE(inspector.ScrollBar->isHidden());
+  inspector.setRow(inspector.PropCount() - 1);
+  QScrollBar* rows = inspector.GridProps->verticalScrollBar();
+  const int scrolled = rows->value();
+  ASSERT_GT(scrolled, 0);
+  const auto turn = [&](int delta) {
+    QWidget* viewport = inspector.GridProps->viewport();
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+  };
+  turn(-120);
+  EXPECT_EQ(rows->value(), scrolled);
+  turn(120);
+  EXPECT_LT(rows->value(), scrolled);
+
+  // The window stays when asked to close.
+  EXPECT_FALSE(inspector.close());
+  EXPECT_TRUE(inspector.isVisible());
 }
 
 TEST(ObjectInspector, LeavingAnEditorForAnotherWindowRunsItsChecks) {

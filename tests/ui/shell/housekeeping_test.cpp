@@ -1,15 +1,25 @@
 // The main window's window messages, deferred message boxes, F1, the report preview brought
 // forward and the cursor resets.
+#include <QDockWidget>
 #include <QPrintPreviewDialog>
 
 #include "common/temphome.h"
 #include "shellfixture.h"
 #include "ui/shell/messagetable.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/editors/propsheetview.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
 
 namespace {
+
+// One text the inspector shows, read from `stored`.
+class TRefreshItem : public TPropBase {
+ public:
+  using TPropBase::TPropBase;
+  QUENBY_PROPERTIES(TRefreshItem, TPropBase, (QString, Caption))
+};
 
 class HousekeepingTest : public ::testing::Test {
  protected:
@@ -54,6 +64,32 @@ TEST_F(HousekeepingTest, DeferredMessagesShowEachTheirOwnTextOnceTheEventHasEnde
   EXPECT_EQ(messages.shown, (QStringList{"A", "B", "Read from panel complete"}));
   runLoop();
   EXPECT_EQ(messages.shown.size(), 3);
+}
+
+TEST_F(HousekeepingTest, TheRefreshMessageShowsTheInspectorsValuesAgain) {
+  TFormObjectInspector* inspector = form->ObjectInspector();
+  ASSERT_NE(inspector, nullptr);
+  auto* dock = qobject_cast<QDockWidget*>(inspector->parentWidget());
+  ASSERT_NE(dock, nullptr);
+  EXPECT_EQ(dock->windowTitle(), "Properties");
+  EXPECT_FALSE(dock->features() & QDockWidget::DockWidgetClosable);
+
+  // A value changes behind the open sheet; the refresh shows it.
+  form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  QString stored = "Lobby";
+  TRefreshItem item;
+  item.setObjectName("Item");
+  item.OnGetProperty = [&](TPropBase*, const QString&) { return stored; };
+  inspector->setProp(&item);
+  const auto cell = [&] { return inspector->GridProps->model()->index(0, 1).data().toString(); };
+  EXPECT_EQ(cell(), "Lobby");
+  stored = "Hall";
+  form->PostInspectorRefresh();
+  runLoop();
+  EXPECT_EQ(cell(), "Hall");
+  EXPECT_EQ(inspector->fPropStringEditor->text(), "Hall");
+  inspector->setProp(nullptr);
 }
 
 TEST_F(HousekeepingTest, MessagesReachTheirHandlersInTheOrderPostedAndOthersChangeNothing) {
