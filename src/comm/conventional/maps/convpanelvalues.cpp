@@ -19,7 +19,6 @@ class ConvPanelValues::Binder {
   explicit Binder(bool store) : store_(store) {}
   bool storing() const { return store_; }
   bool ok() const { return ok_; }
-  void failed() { ok_ = false; }
 
   template <class Object, class C, class T, class Field>
   void operator()(Object* object, T (C::*get)(), void (C::*set)(T), Field& field) {
