@@ -2,6 +2,8 @@
 // by database version, the removal of devices the project lacks, a write refused by the
 // checks, an unacknowledged record, and a lost acknowledgement inside the user keys.
 #include "comm/session/configurationfixture.h"
+#include "comm/session/vexopanelrecordcodec.h"
+#include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
 
@@ -171,6 +173,25 @@ TEST_F(ConfigurationWrite, ALostUserKeyAcknowledgementStartsTheKeysAgain) {
   drainEvents();
   EXPECT_EQ(written, 0);
   EXPECT_FALSE(manager.ChainInFlight());
+}
+
+// A record the panel object cannot build ends the write with its error shown: nothing after
+// it is sent, the completion does not fire, and the session stays usable.
+TEST_F(ConfigurationWrite, ARecordThatCannotBeBuiltEndsTheWrite) {
+  manager.SetRecordCodec(&VexoPanelRecordCodec::Instance());
+  panels.expected()->GetPropVexoIPAccounts(3)->SetPropValue("Account_ID", "XYZ");
+  ASSERT_TRUE(connectAt(18));
+  int written = 0;
+  manager.Configuration_Download([&](QObject*) { ++written; });
+  ASSERT_TRUE(chainEnded());
+  drainEvents();
+  const QStringList log = requestLog();
+  EXPECT_EQ(log.filter("W4/").size(), 2) << log.join(' ').toStdString();
+  EXPECT_EQ(log.filter("W1/").size(), 0);
+  EXPECT_EQ(written, 0);
+  EXPECT_TRUE(manager.SessionError());
+  EXPECT_TRUE(window.lines.last().endsWith(" (popup)")) << window.lines.last().toStdString();
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
 }
 
 }  // namespace
