@@ -26,6 +26,10 @@ class TRegIniObj {
   // Defaults to the folder "Firmware" in the data folder.
   QString FirmwarePath() const;
   void SetFirmwarePath(const QString& value);
+  // The UDP port the firmware server listens on; 69, the TFTP port, by default (a port
+  // below 1024 needs a privilege on Linux).
+  int TftpPort() const;
+  void SetTftpPort(int value);
   bool Diagnostics() const;
   void SetDiagnostics(bool value);
   bool HelpLinks() const;

@@ -1,0 +1,77 @@
+#pragma once
+
+// TTftpServer: a read-only TFTP server (RFC 1350) that serves the files of one folder.
+//
+// Every read request names a file; only the file name part of it counts (see
+// TftpServedFileName), and the file served must really lie in the folder: a name that
+// resolves, through symbolic links, to a file elsewhere is refused. Write requests are
+// refused. Each transfer runs on its own UDP socket (its own transfer port), sends 512-byte
+// blocks and resends a block whose acknowledgement does not come within the retransmission
+// time-out, giving up after the fifth send. Several transfers may run at once.
+//
+// The server runs on the thread that owns it, in its event loop; its signals come in the
+// order of the events they report.
+
+#include <QHostAddress>
+#include <QObject>
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QUdpSocket;
+
+class TTftpServer : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr quint16 kDefaultPort = 69;
+  static constexpr int kBlockSize = 512;
+  static constexpr int kDefaultRetransmitMs = 2000;
+  static constexpr int kMaxSends = 5;
+
+  explicit TTftpServer(QObject* parent = nullptr);
+  ~TTftpServer() override;
+
+  // Starts listening on `port` (0: a free port the system picks). False, with ErrorText set,
+  // when the port cannot be bound (ports below 1024 need a privilege on Linux).
+  bool Listen(quint16 port, const QHostAddress& address = QHostAddress::Any);
+  // Stops listening and drops every transfer under way, without signals.
+  void Close();
+  bool Active() const;
+  // The port listened on (the one picked when 0 was asked for).
+  quint16 Port() const;
+  QString ErrorText() const { return errorText_; }
+
+  // The folder the files are served from.
+  void SetFolder(const QString& folder) { folder_ = folder; }
+  QString Folder() const { return folder_; }
+
+  void SetRetransmitTimeOut(int ms) { retransmitMs_ = ms; }
+  int RetransmitTimeOut() const { return retransmitMs_; }
+  int TransfersUnderWay() const { return static_cast<int>(transfers_.size()); }
+
+ signals:
+  // A read request arrived for `requestedName` (as sent).
+  void ReadRequested(const QString& requestedName);
+  // The request was refused: no file `servedName` in the folder.
+  void FileMissing(const QString& servedName);
+  // The request was refused for any other reason (no file name, a file outside the folder,
+  // a file that cannot be read).
+  void RequestFailed(const QString& reason);
+  // A granted transfer ended: every block acknowledged, or not.
+  void TransferComplete(bool success);
+
+ private:
+  class Transfer;
+  void readPendingRequests();
+  void serveRead(const QString& requestedName, const QHostAddress& peer, quint16 peerPort);
+  void refuse(quint16 code, const QString& message, const QHostAddress& peer, quint16 peerPort);
+  void transferEnded(Transfer* transfer, bool success);
+
+  std::unique_ptr<QUdpSocket> socket_;
+  QHostAddress address_;
+  QString folder_;
+  QString errorText_;
+  int retransmitMs_ = kDefaultRetransmitMs;
+  std::vector<std::unique_ptr<Transfer>> transfers_;
+};
