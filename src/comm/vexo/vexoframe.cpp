@@ -57,12 +57,12 @@ QByteArray UnstuffVexo(const QByteArray& bytes, qsizetype from) {
   return out;
 }
 
-QStringList PacketDumpLines(const QByteArray& packet) {
+QStringList PacketDumpLines(const QByteArray& packet, int perLine) {
   QStringList lines;
   QString line;
   for (qsizetype i = 0; i < packet.size(); ++i) {
     line += QStringLiteral("[%1]").arg(static_cast<quint8>(packet[i]), 2, 16, QChar(u'0')).toUpper();
-    if ((i + 1) % 16 == 0) {
+    if ((i + 1) % perLine == 0) {
       lines << line;
       line.clear();
     }

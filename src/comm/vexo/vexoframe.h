@@ -24,5 +24,6 @@ void AppendStuffed(QByteArray& out, quint8 byte);
 // are consumed.
 QByteArray UnstuffVexo(const QByteArray& bytes, qsizetype from);
 
-// The bytes as "[XX]" groups, sixteen to a line, a shorter last line when needed.
-QStringList PacketDumpLines(const QByteArray& packet);
+// The bytes as "[XX]" groups, `perLine` to a line (sixteen unless told), a shorter last line
+// when needed.
+QStringList PacketDumpLines(const QByteArray& packet, int perLine = 16);

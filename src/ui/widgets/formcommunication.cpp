@@ -1,0 +1,105 @@
+#include "ui/widgets/formcommunication.h"
+
+#include <QFont>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QThread>
+
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convcommlog.h"
+#include "foundation/common/prompt.h"
+
+TFormCommunication::TFormCommunication(TCommunication* link, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint),
+      MemoComm(new QPlainTextEdit(this)),
+      btnHangUp(new QPushButton(tr("Hang Up"), this)),
+      btnExit(new QPushButton(tr("Exit"), this)),
+      StatusBar(new QStatusBar(this)),
+      link_(link) {
+  setWindowTitle(tr("Communication"));
+  setFixedSize(635, 428);
+  MemoComm->setGeometry(32, 32, 425, 345);
+  MemoComm->setReadOnly(true);
+  MemoComm->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  MemoComm->setMaximumBlockCount(kConvCommLogMaxLines);
+  QFont font = MemoComm->font();
+  font.setBold(true);
+  MemoComm->setFont(font);
+  btnHangUp->setGeometry(472, 32, 137, 33);
+  btnExit->setGeometry(472, 80, 137, 33);
+  StatusBar->setGeometry(0, 428 - 30, 635, 30);
+  StatusBar->setSizeGripEnabled(false);
+  connect(btnHangUp, &QPushButton::clicked, this, &TFormCommunication::btnHangUpClick);
+  connect(btnExit, &QPushButton::clicked, this, &TFormCommunication::btnExitClick);
+}
+
+TFormCommunication::~TFormCommunication() {
+  // The link outlives the window: it must not call into a window that is gone.
+  if (link_ && handlersInstalled_) {
+    link_->OnInfo = nullptr;
+    link_->OnError = nullptr;
+    link_->OnPacket = nullptr;
+  }
+}
+
+void TFormCommunication::SetPanel(ConvLinkPanel* panel) {
+  fPanel = panel;
+  if (link_) link_->Panel = panel;
+}
+
+void TFormCommunication::SetCommand(quint8 command) {
+  if (link_) link_->SetCommand(command);
+}
+
+void TFormCommunication::Dial() {
+  MemoComm->clear();
+  if (fPanel && link_) link_->Dial();
+}
+
+void TFormCommunication::AddLine(const QString& line) {
+  // The memo drops its first line once it holds more than the maximum.
+  MemoComm->appendPlainText(line);
+}
+
+void TFormCommunication::showEvent(QShowEvent* event) {
+  Closed = false;
+  installHandlers();
+  QWidget::showEvent(event);
+}
+
+void TFormCommunication::installHandlers() {
+  if (!link_) return;
+  handlersInstalled_ = true;
+  link_->OnInfo = [this](QObject*, const QString& info) { AddLine(info); };
+  link_->OnPacket = [this](QObject*, const QByteArray& packet, bool incoming) {
+    for (const QString& line : ConvPacketLogLines(packet, incoming)) AddLine(line);
+  };
+  link_->OnError = [this](QObject*, int, const QString& message, bool popUp) {
+    if (popUp)
+      prompt().information(message);
+    else
+      AddLine(message);
+  };
+}
+
+void TFormCommunication::btnHangUpClick() {
+  if (!link_) return;
+  // A failure while hanging up must not keep the user from leaving the call.
+  try {
+    if (fPanel) fPanel->EnableUpdate(true);
+    link_->TerminateCommunications();
+    if (!link_->DirectMode()) {
+      if (HangUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(HangUpPauseMs));
+      link_->HangUp();
+      if (OnModemLightOff) OnModemLightOff();
+    }
+  } catch (...) {
+  }
+}
+
+void TFormCommunication::btnExitClick() {
+  hide();
+  Closed = true;
+}
