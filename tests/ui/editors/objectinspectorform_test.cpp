@@ -291,6 +291,32 @@ TEST(ObjectInspector, AReadOnlyRowShowsItsValueButOpensNothingAndIsNotToggled) {
   }
   EXPECT_EQ(sheet.cellText(sheet.rowOf("Description")), "Lobby");
   EXPECT_EQ(sheet.firstDocument.stored["Armed"], "No");
+
+  // An editable daylight-saving row shows a caption in its box, which the checks never write.
+  sheet.first.Enable("DST");
+  sheet.first.setDST("60");
+  sheet.click(sheet.rowOf("DST"), 0);
+  ASSERT_EQ(sheet.inspector.fPropStringEditor->text(), "(Daylight Saving)");
+  sheet.inspector.ValidateValues();
+  EXPECT_EQ(sheet.first.DST(), "60");
+}
+
+TEST(ObjectInspector, TheOpenRowStaysOnItsPropertyWhenRowsAboveItHide) {
+  InspectorSheet sheet;
+  sheet.inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  const int row = sheet.rowOf("Code");
+  sheet.click(row, 0);
+  sheet.first.Hidden("Description");
+  EXPECT_EQ(sheet.inspector.Row(), row - 1);
+  EXPECT_EQ(sheet.inspector.GetPropName(sheet.inspector.Row()), "Code");
+  EXPECT_FALSE(sheet.inspector.fPropHexEditor->isHidden());
+  EXPECT_EQ(sheet.inspector.fPropHexEditor->geometry().top(),
+            sheet.inspector.GridProps->visualRect(
+                sheet.inspector.GridProps->model()->index(row - 1, 1)).top());
+  // The open row itself hidden: no editor is left over another row.
+  sheet.first.Hidden("Code");
+  EXPECT_TRUE(shownEditors(sheet.inspector).empty());
 }
 
 TEST(ObjectInspector, ArrowKeysMoveTheRowAndBeepAtEitherEnd) {
@@ -397,6 +423,23 @@ TEST(ObjectInspector, TheCentreButtonCentresTheTextInEveryObject) {
   EXPECT_EQ(sheet.inspector.fPropStringEditor->text(), centred);
   EXPECT_EQ(sheet.first.Banner(), centred);
   EXPECT_EQ(sheet.second.Banner(), centred);
+}
+
+TEST(ObjectInspector, AnInspectorThatGoesShowsTheHiddenRowsAgain) {
+  TInspectorTestItem first, second;
+  first.setObjectName("First");
+  second.setObjectName("Second");
+  second.Hidden("Count");
+  {
+    TFormObjectInspector inspector;
+    inspector.setProp(&first);
+    ASSERT_TRUE(inspector.AddProp(&second));
+    ASSERT_TRUE(first.IsHidden("Count"));
+  }
+  EXPECT_FALSE(first.IsHidden("Count"));
+  // The object no longer reports to the inspector that is gone.
+  first.Hidden("Code");
+  EXPECT_TRUE(first.IsHidden("Code"));
 }
 
 TEST(ObjectInspector, ADestroyedObjectLeavesTheSheetEmpty) {
