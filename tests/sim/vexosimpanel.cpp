@@ -138,6 +138,7 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
       for (int i = 0; i < 3; ++i) status[1 + i] = static_cast<char>(firmware[i]);
       status[7] = static_cast<char>(dbVersion);
       status[29] = static_cast<char>(brand);
+      status.replace(32, 21, statusBytes.left(21).leftJustified(21, '\0'));
       return status;
     }
     case 0x83:  // Configuration Download
@@ -175,10 +176,13 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
     case 0x9A: return zeros(30);                        // Mapping Errors
     case 0x9B: return zeros(55);                        // Message Counters
     case 0x93: return zeros(10);                        // Analog System Status
-    case 0x91:                                          // Device Status: no devices
-    case 0x92:                                          // Device Sensitivity: no devices
-      return p.mid(2, 2) + p.mid(1, 1);
+    case 0x82: return historyPages.value(word(p, 0));   // Event History
+    case 0x90: return walkTestPages.value(word(p, 0));  // Walk Test
+    case 0x91:                                          // Device Status
+      return deviceStatusPages.value({byteAt(p, 1), word(p, 2)});
+    case 0x92:                                          // Device Sensitivity
+      return sensitivityPages.value({byteAt(p, 1), word(p, 2)});
     case 0xA0: return QByteArray(1, static_cast<char>(dbVersion));
-    default: return {};  // history and walk-test pages, loop device status: none stored
+    default: return {};  // loop device status: none stored
   }
 }

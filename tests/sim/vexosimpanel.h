@@ -31,6 +31,15 @@ class VexoSimPanel {
   bool refuseWrites = false;
   // Internal-point ranges by category: start and end (0xFFFF for an empty category).
   QMap<quint8, std::pair<quint16, quint16>> pointRanges;
+  // Status bytes B1 to B21 of the status reply (reply bytes 32 to 52).
+  QByteArray statusBytes = QByteArray(21, '\0');
+  // Report pages by the request that asks for them: history and walk-test pages by their
+  // first event number, device status and sensitivity pages by loop and first device index.
+  // A request without a page gets an empty reply.
+  QMap<quint16, QByteArray> historyPages;
+  QMap<quint16, QByteArray> walkTestPages;
+  QMap<std::pair<quint8, quint16>, QByteArray> deviceStatusPages;
+  QMap<std::pair<quint8, quint16>, QByteArray> sensitivityPages;
   // The devices found on the wire, by loop and device ID: the actual device reply each gets.
   QMap<std::pair<quint8, quint16>, QByteArray> foundDevices;
 

@@ -77,6 +77,9 @@ class CommStatusWindow {
   virtual QStringList LogLines() = 0;
   virtual void AddLogMessages(const QStringList& LogStr) = 0;
   virtual void SetBlockMsg(bool Value) = 0;
+  // The progress bar from empty again, with no end; and back to its start.
+  virtual void InitProgressBar() {}
+  virtual void ResetProgressPosition() {}
 };
 
 // The modal busy box shown while another operation still holds the link; it closes by
@@ -117,6 +120,17 @@ class PanelStatusSource {
   virtual quint8 StatusByte(int n) = 0;
 };
 
+// The report documents the report uploads fill page by page, by the kind of their pages
+// (history, walk test, sensitivity, device status).
+class ReportDocuments {
+ public:
+  virtual ~ReportDocuments() = default;
+  // Removes every record, before the first page.
+  virtual void ClearReport(DiagnosticKind Kind) = 0;
+  // Saves the document to its file, after the last page.
+  virtual void SaveReport(DiagnosticKind Kind) = 0;
+};
+
 // The conventional panels' link, which uses the same serial port.
 class ConventionalLinkControl {
  public:
@@ -134,4 +148,5 @@ struct SessionServices {
   DiagnosticDispatch* diagnostics = nullptr;
   PanelStatusSource* panelStatus = nullptr;
   ConventionalLinkControl* conventionalLink = nullptr;
+  ReportDocuments* reports = nullptr;
 };

@@ -136,6 +136,13 @@ class TVexoSessionManager : public QObject {
   TExecuteEvent OnConfiguration_DownloadReady;
   // Fired at the end of a complete read; it stays set.
   TExecuteEvent OnConfiguration_UploadReady;
+  TExecuteEvent OnPanelDiagnostic_UploadReady;
+  TExecuteEvent OnMapping_UploadReady;
+  TExecuteEvent OnHistory_Report_RequestReady;
+  TExecuteEvent OnWalkTest_Report_RequestReady;
+  TExecuteEvent OnDeviceStatus_Report_RequestReady;
+  TExecuteEvent OnDeviceSensitivity_Report_RequestReady;
+  TExecuteEvent OnAnalogSystemStatus_Report_RequestReady;
 
   // How the panel objects' settings become configuration records and back (the panel
   // objects' own records unless set); not owned.
@@ -178,6 +185,27 @@ class TVexoSessionManager : public QObject {
 
   // ---- Status poll ----
   void PanelStatus_Upload(const TExecuteEvent& ExecuteEvent);
+
+  // ---- Diagnostics and mapping ----
+  // The panel record into the diagnostic panel, the mapping errors and message counters of
+  // every loop, and every device the panel has configured or found.
+  void PanelDiagnostic_Upload(const TExecuteEvent& ExecuteEvent);
+  // The panel record and every configured or found device into the mapping panel, unless the
+  // panel is busy mapping (or discovering new devices).
+  void Mapping_Upload(const TExecuteEvent& ExecuteEvent);
+
+  // ---- Reports ----
+  // Each pages through the panel's data into its report document, cleared before the first
+  // page and saved after the last.
+  void History_Report_Request(const TExecuteEvent& ExecuteEvent);
+  void WalkTest_Report_Request(const TExecuteEvent& ExecuteEvent);
+  void DeviceStatus_Report_Request(TVexoDeviceStatus Filter, const TExecuteEvent& ExecuteEvent);
+  void DeviceSensitivity_Report_Request(TVexoDeviceSensitivity Filter,
+                                        const TExecuteEvent& ExecuteEvent);
+  // One analog status request; its reply is not kept.
+  void AnalogSystemStatus_Report_Request(const TExecuteEvent& ExecuteEvent);
+  int EventID() const { return FEventID; }
+  int MessageID() const { return FMessageID; }
 
   // ---- Configuration write and read ----
   // Checks the expected panel against the panel's database version and, when it passes,
@@ -245,6 +273,43 @@ class TVexoSessionManager : public QObject {
   void OnLoopProgressReceived(const QByteArray& aStream);
   void OnAnalogStatusReceived(const QByteArray& aStream);
   void EndPanelStatusUpload();
+
+  // The diagnostics and mapping chains and their shared device walk.
+  void OnStart_PanelDiagnostic_Upload();
+  void OnDiagnosticPanelConfigReceived(const QByteArray& aStream);
+  void RequestMappingErrors();
+  void OnMappingErrorsReceived(const QByteArray& aStream);
+  void RequestMessageCounters();
+  void OnMessageCountersReceived(const QByteArray& aStream);
+  void OnStart_Mapping_Upload();
+  void OnMappingStatusReceived(const QByteArray& aStream);
+  void OnMappingPanelConfigReceived(const QByteArray& aStream);
+  // The panel the device walk fills: the diagnostic panel or the mapping panel.
+  TVexoPanel* WalkTargetPanel() const;
+  void RequestWalkDeviceList();
+  void OnDeviceListReceived(const QByteArray& aStream);
+  void RequestWalkDevice(bool first);
+  void OnActualDeviceReceived(const QByteArray& aStream);
+  // After a loop's devices: the next loop's list, or past the last loop the end.
+  void NextWalkLoop(const char* lastLoopLine);
+  void FinishDeviceListProcess();
+
+  // The report chains.
+  void StartHistoryReport(bool walkTest);
+  void RequestHistoryPage();
+  void OnHistoryPageReceived(const QByteArray& aStream);
+  void FinishHistoryReport();
+  void OnStart_DeviceStatus_Report_Request();
+  void RequestDevicePage();
+  void OnDeviceStatusPageReceived(const QByteArray& aStream);
+  void OnStart_DeviceSensitivity_Report_Request();
+  void OnSensitivityPageReceived(const QByteArray& aStream);
+  void NextSensitivityLoop();
+  // Saves the report's document, logs its last line, closes a session the report opened
+  // itself, then clears the handler, fires the ready event and ends the window's log.
+  void FinishReport(DiagnosticKind kind, TSessionOperation operation, const char* what,
+                    TExecuteEvent* ready, const char* complete);
+  void OnStart_AnalogSystemStatus_Report_Request();
 
   // The write chain.
   void OnStart_Configuration_Download();
@@ -338,6 +403,11 @@ class TVexoSessionManager : public QObject {
   int FCategoryID = 0;
   int FAddress = 0;
   int FNumberOfCategories = 0;
+  int FMessageID = 0;
+  int FEventID = 0;
+  quint8 FFilter = 0;
+  // The history report pages through the walk-test log instead.
+  bool fWalkTest = false;
   std::vector<TInternalPointRangeRecord> FInternalPointRange;
 
   TConnectionStatusType fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
