@@ -23,9 +23,7 @@ class TFormLogon : public TLogonWindow {
  protected:
   void showEvent(QShowEvent* event) override;
 
- private:
-  void BitBtnOkClick();
-
+ protected:
   TUsers& users_;
   TChannel fChannel = TChannel::Harnel;
   bool fValidLogon = false;
@@ -34,4 +32,7 @@ class TFormLogon : public TLogonWindow {
   QLineEdit* mePassword_ = nullptr;
   QPushButton* BitBtnOk = nullptr;
   QPushButton* BitBtnCancel = nullptr;
+
+ private:
+  void BitBtnOkClick();
 };

@@ -9,6 +9,7 @@
 #include "ui/shell/logonform.h"
 #include "ui/shell/newuserform.h"
 #include "ui/shell/rights.h"
+#include "ui/shell/vexologonform.h"
 #include "ui/shell/zorvikform.h"
 
 void TFormZorvik::Logon() {
@@ -29,8 +30,13 @@ void TFormZorvik::Logon() {
 }
 
 std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
-  // The addressable channels share the conventional window until they get their own.
-  return std::make_unique<TFormLogon>(*fUsers);
+  switch (fChannel) {
+    case TChannel::Vexo_Tarn:
+    case TChannel::Vexo_Mavro:
+    case TChannel::Vexo_Yorl:
+    case TChannel::Vexo_Fennic: return std::make_unique<TFormVexoLogon>(*fUsers);
+    default: return std::make_unique<TFormLogon>(*fUsers);
+  }
 }
 
 bool TFormZorvik::RunLogon() {

@@ -1,11 +1,16 @@
 // The logon at start-up, with the real windows: the first administrator, the three tries,
 // and the forced change of password.
 #include <QAction>
+#include <QDir>
+#include <QImage>
 
 #include "common/temphome.h"
 #include "documents/activity/activities.h"
+#include "foundation/settings/datafolder.h"
 #include "foundation/settings/reginiobj.h"
+#include "model/properties/users/users.h"
 #include "shellfixture.h"
+#include "ui/shell/vexologonform.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -161,6 +166,65 @@ TEST_F(LogonTest, AForcedPasswordChangeNeedsATextAndCancelKeepsTheDemand) {
   stored.OpenUser(VexoFiles().UserFileName());
   EXPECT_EQ(stored.GetUser(0, "Change_Password"), "No");
   EXPECT_EQ(stored.GetUser(0, "Password"), "new");
+}
+
+}  // namespace
+
+namespace {
+
+// The addressable editions log on through their own window, which remembers the name as
+// typed after a success and nothing after a failure.
+TEST_F(LogonTest, TheAddressableWindowLogsOnAndRemembersTheNameAsTyped) {
+  seedUsers({{"admin", "pass"}});
+  TUsers users;
+  users.OpenUser(VexoFiles().UserFileName());
+  users.LoadUsers();
+  {
+    TFormVexoLogon window(users);
+    window.setChannel(TChannel::Vexo_Yorl);
+    window.show();
+    typeInto(&window, "meUserID", "Admin");
+    typeInto(&window, "mePassword", "wrong");
+    click(&window, "BitBtnOk");
+    EXPECT_FALSE(window.ValidLogon());
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(messages.shown, QStringList{"Invalid Password"});
+    EXPECT_EQ(RegIniObj().LastUser(), "");
+
+    typeInto(&window, "mePassword", "PASS");
+    click(&window, "BitBtnOk");
+    EXPECT_TRUE(window.ValidLogon());
+    EXPECT_EQ(RegIniObj().LastUser(), "Admin");
+  }
+  TFormVexoLogon next(users);
+  EXPECT_EQ(next.meUserID()->text(), "Admin");
+
+  // The main window of an addressable edition shows this window.
+  ModalScript script({logOnAs("admin", "pass")});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+  EXPECT_TRUE(form.LoggedOn());
+  EXPECT_EQ(script.shown(), QStringList{"FormVexoLogon"});
+}
+
+// The edition's picture gives the window its shape: black is cut out. Without a picture the
+// window stays whole.
+TEST_F(LogonTest, TheAddressableWindowTakesTheShapeOfItsPicture) {
+  TUsers users;
+  TFormVexoLogon window(users);
+  window.setChannel(TChannel::Vexo_Tarn);
+  EXPECT_TRUE(window.mask().isEmpty());
+
+  QImage picture(498, 414, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) picture.setPixel(x, y, qRgb(0, 0, 0));
+  ASSERT_TRUE(picture.save(QDir(QuenbyDataFolder()).filePath("Tarn_LOGON.bmp")));
+  window.setChannel(TChannel::Vexo_Tarn);
+  EXPECT_FALSE(window.mask().contains(QPoint(5, 5)));
+  EXPECT_TRUE(window.mask().contains(QPoint(100, 100)));
+  // Another edition's picture is not this one.
+  EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Vexo_Mavro), "Pelm_LOGON.bmp");
+  EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Harnel), "");
 }
 
 }  // namespace
