@@ -220,12 +220,16 @@ void XmlElement::clearItems(const char* tag) const {
   forgetItemHints();
 }
 
-const XmlAttrSpec* XmlAttrTable::find(const QString& name) const {
-  const QByteArray wanted = name.toUtf8();
-  for (const XmlAttrSpec& spec : entries_) {
-    if (wanted == spec.name) return &spec;
+XmlAttrTable::XmlAttrTable(std::vector<XmlAttrSpec> entries) : entries_(std::move(entries)) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const QString name = QString::fromUtf8(entries_[i].name);
+    if (!byName_.contains(name)) byName_.insert(name, i);
   }
-  return nullptr;
+}
+
+const XmlAttrSpec* XmlAttrTable::find(const QString& name) const {
+  const auto found = byName_.constFind(name);
+  return found == byName_.cend() ? nullptr : &entries_[found.value()];
 }
 
 namespace {

@@ -65,6 +65,7 @@
 // A child getter returns the first child with that tag, appending an empty one if none.
 // Each document kind declares its classes in its own namespace, since tags repeat.
 
+#include <QHash>
 #include <QString>
 #include <pugixml.hpp>
 #include <vector>
@@ -107,13 +108,15 @@ struct XmlAttrSpec {
 // order; built once per class by XmlAttributes<Element>().
 class XmlAttrTable {
  public:
-  explicit XmlAttrTable(std::vector<XmlAttrSpec> entries) : entries_(std::move(entries)) {}
+  explicit XmlAttrTable(std::vector<XmlAttrSpec> entries);
   const std::vector<XmlAttrSpec>& entries() const { return entries_; }
   // The attribute of that exact name (attribute names are case-sensitive); nullptr when none.
   const XmlAttrSpec* find(const QString& name) const;
 
  private:
   std::vector<XmlAttrSpec> entries_;
+  // Bridges look attributes up by name on every read and write: the first entry of each name.
+  QHash<QString, size_t> byName_;
 };
 
 // How QUENBY_XML_ATTR lines chain up into a table: each line declares one more overload of

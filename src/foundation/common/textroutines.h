@@ -49,3 +49,9 @@ QString RemoveTrailing(const QString& tail, const QString& text);
 QString NoYesToStr(TNoYes value);
 // The value whose name equals the text ignoring letter case; throws QuenbyError otherwise.
 TNoYes StrToNoYes(const QString& text);
+
+// Whether two texts are equal ignoring letter case. Texts of different lengths are told apart
+// before any letter is compared, which matters where names are looked up many times over.
+inline bool sameTextNoCase(const QString& a, const QString& b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}

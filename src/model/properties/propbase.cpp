@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/common/globals.h"
+#include "foundation/common/textroutines.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 
@@ -14,7 +15,7 @@ constexpr int kNoMinLength = -2147483647;
 
 int indexOfNoCase(const QStringList& list, const QString& name) {
   for (int i = 0; i < list.size(); ++i) {
-    if (list[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    if (sameTextNoCase(list[i], name)) return i;
   }
   return -1;
 }
@@ -30,7 +31,7 @@ void removeNoCase(QStringList& list, const QString& name) {
 
 int findKey(const auto& list, const QString& key) {
   for (int i = 0; i < list.size(); ++i) {
-    if (list[i].key.compare(key, Qt::CaseInsensitive) == 0) return i;
+    if (sameTextNoCase(list[i].key, key)) return i;
   }
   return -1;
 }
@@ -241,6 +242,11 @@ void TPropBase::Clone(TPropBase& source) {
     // Objects that share their metadata have nothing to copy.
     if (fMeta.constData() == source.fMeta.constData()) return;
     const TPropMetaData& from = source.meta();
+    if (canShareMetaOf(source)) {
+      fMeta = source.fMeta;
+      InitializePropNames();
+      return;
+    }
     const qsizetype count = std::max(from.valueTexts.size(), from.captions.size());
     for (qsizetype i = 0; i < count; ++i) {
       if (i < from.valueTexts.size()) {
@@ -269,6 +275,21 @@ void TPropBase::Clone(TPropBase& source) {
   } catch (...) {
     recordCurrentFailure();
   }
+}
+
+bool TPropBase::canShareMetaOf(const TPropBase& source) const {
+  if (fClassMeta != source.fClassMeta) return false;
+  const TPropMetaData& mine = meta();
+  const TPropMetaData& from = source.meta();
+  // Lists are compared by their shared data, which they keep until either side changes them.
+  const auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() && (a.isEmpty() || a.constData() == b.constData());
+  };
+  return mine.valueTexts.size() <= from.valueTexts.size() &&
+         mine.captions.size() <= from.captions.size() && same(mine.baseTypes, from.baseTypes) &&
+         same(mine.maxLengths, from.maxLengths) && same(mine.minLengths, from.minLengths) &&
+         same(mine.minValues, from.minValues) && same(mine.maxValues, from.maxValues) &&
+         same(mine.errors, from.errors) && same(mine.order, from.order);
 }
 
 bool TPropBase::CheckDuplicate(const QString&) { return false; }
@@ -372,6 +393,18 @@ void TPropBase::Show(const QString& propName, bool showIt) {
   fireVisibleUpdate();
 }
 
+void TPropBase::Show(std::initializer_list<QString> propNames) {
+  bool changed = false;
+  for (const QString& name : propNames) {
+    if (!containsNoCase(meta().hidden, name)) continue;
+    removeNoCase(own().hidden, name);
+    changed = true;
+  }
+  if (!changed) return;
+  InitializePropNames();
+  fireVisibleUpdate();
+}
+
 void TPropBase::HideAll() {
   const QStringList visible = PropNames();
   for (const QString& name : visible) {
@@ -417,10 +450,31 @@ void TPropBase::Sort(const QString& propName, bool sorted) {
 void TPropBase::PropOrder(const QString& propName) { own().order.append(propName); }
 
 void TPropBase::InitializePropNames() {
-  QStringList rows;
   const TPropMetaData& data = meta();
-  for (const QString& name : data.order.isEmpty() ? Props().names() : data.order) {
-    if (!containsNoCase(data.hidden, name)) rows.append(name);
+  const TPropTable& table = Props();
+  // Hidden names are marked on the table once, so that each row is not compared with every
+  // hidden name: objects are built by the thousand when a large panel opens.
+  const auto indexOf = [&table](const QString& name) -> qsizetype {
+    const TPropDesc* desc = table.find(name);
+    const bool named = desc && (desc->name == name || sameTextNoCase(desc->name, name));
+    return named ? desc - table.entries().data() : -1;
+  };
+  std::vector<bool> hiddenRows(table.entries().size());
+  for (const QString& name : data.hidden) {
+    const qsizetype index = indexOf(name);
+    if (index >= 0) hiddenRows[static_cast<size_t>(index)] = true;
+  }
+  // Without an order of its own the rows are the table's names, each at its entry's place.
+  const bool tableOrder = data.order.isEmpty();
+  const QStringList& names = tableOrder ? table.names() : data.order;
+  QStringList rows;
+  rows.reserve(names.size());
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString& name = names[i];
+    const qsizetype index = tableOrder ? i : indexOf(name);
+    const bool hidden =
+        index >= 0 ? hiddenRows[static_cast<size_t>(index)] : containsNoCase(data.hidden, name);
+    if (!hidden) rows.append(name);
   }
   if (rows != data.propNames) own().propNames = std::move(rows);
 }

@@ -55,6 +55,7 @@
 
 #include <QObject>
 #include <QString>
+#include <initializer_list>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -186,6 +187,8 @@ class TPropBase : public QObject {
   void PermanentDisable(const QString& propName);
   void Hidden(const QString& propName);
   void Show(const QString& propName, bool showIt);
+  // Shows several rows at once: the rows are laid out again once, not once a row.
+  void Show(std::initializer_list<QString> propNames);
   void HideAll();
   // The key "Prop|Value" when it was newly hidden, else "".
   QString HideEnum(const QString& propName, const QString& enumName);
@@ -260,6 +263,10 @@ class TPropBase : public QObject {
   // Notes the failure being handled (inside a catch block).
   void recordCurrentFailure();
   void fireVisibleUpdate();
+  // Whether a clone of `source` may simply share its metadata: the same class, every list a
+  // clone does not copy the same in both, and no more texts here than the source has (those
+  // are overwritten one for one, so the clone ends with the source's lists).
+  bool canShareMetaOf(const TPropBase& source) const;
   // The metadata to read; own() detaches it from the class's before a change.
   const TPropMetaData& meta() const { return *fMeta; }
   TPropMetaData& own() { return *fMeta; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/propbase.h"
@@ -53,7 +54,7 @@ namespace {
 
 bool containsNoCase(const QStringList& list, const QString& name) {
   return std::any_of(list.begin(), list.end(), [&name](const QString& each) {
-    return each.compare(name, Qt::CaseInsensitive) == 0;
+    return sameTextNoCase(each, name);
   });
 }
 

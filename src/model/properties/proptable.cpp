@@ -1,5 +1,7 @@
 #include "model/properties/proptable.h"
 
+#include "foundation/common/textroutines.h"
+
 const EnumType& booleanEnumType() {
   static const EnumType type("Boolean", "False, True");
   return type;
@@ -39,14 +41,27 @@ TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropD
     entries_.push_back(desc);
     names_.append(desc.name);
   }
+  for (const TPropDesc& desc : entries_) {
+    for (const QString& spelling : {desc.name, desc.relay}) {
+      if (spelling.isEmpty() || exact_.contains(spelling)) continue;
+      if (const TPropDesc* found = findIgnoringCase(spelling))
+        exact_.insert(spelling, found - entries_.data());
+    }
+  }
 }
 
 const TPropDesc* TPropTable::find(const QString& name) const {
+  const auto known = exact_.constFind(name);
+  if (known != exact_.cend()) return &entries_[static_cast<size_t>(known.value())];
+  return findIgnoringCase(name);
+}
+
+const TPropDesc* TPropTable::findIgnoringCase(const QString& name) const {
   for (const TPropDesc& desc : entries_) {
-    if (desc.name.compare(name, Qt::CaseInsensitive) == 0) return &desc;
+    if (sameTextNoCase(desc.name, name)) return &desc;
   }
   for (const TPropDesc& desc : entries_) {
-    if (desc.relay.compare(name, Qt::CaseInsensitive) == 0) return &desc;
+    if (sameTextNoCase(desc.relay, name)) return &desc;
   }
   return nullptr;
 }

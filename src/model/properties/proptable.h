@@ -5,6 +5,7 @@
 // conversions), ancestors first, in declaration order, built once per class. Classes declare
 // their properties with QUENBY_PROPERTIES; propbase.h shows how.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <concepts>
@@ -155,8 +156,13 @@ class TPropTable {
   const TPropDesc* find(const QString& name) const;
 
  private:
+  const TPropDesc* findIgnoringCase(const QString& name) const;
+
   std::vector<TPropDesc> entries_;
   QStringList names_;
+  // What find answers for each name and relayed name exactly as declared: setters and most
+  // callers pass those spellings, so the search ignoring case is the exception.
+  QHash<QString, qsizetype> exact_;
 };
 
 // ---- Declaration macros (see propbase.h for their use) ----

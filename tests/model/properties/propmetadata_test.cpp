@@ -195,6 +195,52 @@ TEST(PropMetadata, CloneCopiesValuesThroughTheRelaysAndDisplayMetadata) {
   EXPECT_TRUE(static_cast<bool>(copy.OnSetProperty));
 }
 
+// A clone whose limits match its source's takes the source's display metadata whole; each
+// object must still change its own rows without touching the other's.
+TEST(PropMetadata, ACloneAndItsSourceChangeTheirRowsApart) {
+  TPropTestZone source;
+  source.AddDescDisplayStr("Delay", "Delay (s)");
+  source.AddValueDisplayStr("Zone_Type", "WaterFlow_Retard", "Water flow, delayed");
+  source.Hidden("Description");
+  source.Disable("Delay");
+
+  TPropTestZone copy;
+  copy.Clone(source);
+  EXPECT_EQ(copy.DisplayDesc("Delay"), "Delay (s)");
+  EXPECT_EQ(copy.DisplayValue("Zone_Type", "WaterFlow_Retard"), "Water flow, delayed");
+  EXPECT_TRUE(copy.IsHidden("Description"));
+  EXPECT_FALSE(copy.PropNames().contains("Description"));
+  EXPECT_TRUE(copy.IsDisable("Delay"));
+
+  copy.Show("Description", true);
+  copy.AddDescDisplayStr("Delay", "Wait");
+  source.Hidden("Delay");
+  EXPECT_TRUE(source.IsHidden("Description"));
+  EXPECT_EQ(source.DisplayDesc("Delay"), "Delay (s)");
+  EXPECT_TRUE(copy.PropNames().contains("Description"));
+  EXPECT_TRUE(copy.PropNames().contains("Delay"));
+  EXPECT_EQ(copy.DisplayDesc("Delay"), "Wait");
+}
+
+// Rows shown together are laid out once, with the same result as showing them one by one.
+TEST(PropMetadata, ShowingSeveralRowsAtOnce) {
+  TPropTestZone one;
+  TPropTestZone several;
+  for (TPropTestZone* zone : {&one, &several}) {
+    zone->Hidden("Description");
+    zone->Hidden("delay");
+  }
+  int updates = 0;
+  several.OnVisibleUpdate = [&updates](TPropBase*) { ++updates; };
+  one.Show("Description", true);
+  one.Show("Delay", true);
+  several.Show({QStringLiteral("DESCRIPTION"), QStringLiteral("Delay"), QStringLiteral("Armed")});
+  EXPECT_EQ(several.PropNames(), one.PropNames());
+  EXPECT_EQ(updates, 1);
+  several.Show({QStringLiteral("Description")});
+  EXPECT_EQ(updates, 1);
+}
+
 TEST(PropModule, ConversionRoutines) {
   EXPECT_EQ(AuthorityToStr(TAuthority::auOperator), "auOperator");
   EXPECT_EQ(StrToPanelType("quarn250"), TPanelType::Quarn250);

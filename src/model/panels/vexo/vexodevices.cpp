@@ -103,8 +103,8 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
   added->OnDuplicateSerialNumber = [this](TPropBase* sender, const QString& serial) {
     return IsDuplicateSerialNumber(sender, serial);
   };
-  for (const char* name : {"Model", "Device_Type", "Message_Line_1", "Message_Line_2"})
-    added->Show(QString::fromLatin1(name), true);
+  added->Show({QStringLiteral("Model"), QStringLiteral("Device_Type"),
+               QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
   if (CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic)
     added->Show(QStringLiteral("Serial_Number"), true);
   return added;

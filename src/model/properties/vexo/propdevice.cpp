@@ -219,10 +219,12 @@ bool TPropDevice::IsLatchedOutput() {
 // ---- Notifications ----
 
 void TPropDevice::placeNotifications() {
+  // The address may be read from the bound document: read it once, not once a notification.
+  const int address = Device_Address();
   for (int i = 1; i <= Event_Notification_Count(); ++i) {
     TPropNotification* notification = GetEventNotification(i);
     notification->LoopNum = LoopNum;
-    notification->ParentNum = Device_Address();
+    notification->ParentNum = address;
     notification->NotificationNum = i;
   }
 }

@@ -38,10 +38,8 @@ void TPropVexoNotifications::CreateDefaultNotifications(
     notification->setEvent(SystemText(entry.event));
     notification->setLCD(TNoYes::Yes);
     notification->setPrinter(TNoYes::Yes);
-    notification->setCoder1(0);
-    notification->setCoder2(0);
-    notification->setCoder3(0);
-    notification->setCoder4(0);
+    // The coders start at 0; writing 0 again would only cost time, thousands of times over
+    // when a large panel opens.
     notification->setTelco_Account(TVexoAccountType::atAccount_1);
     notification->setCID(QString::fromLatin1(entry.cid));
     notification->setIP_Account(QString::fromLatin1(entry.ipAccount));
