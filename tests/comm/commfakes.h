@@ -21,6 +21,7 @@
 #include "foundation/common/prompt.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexocomport.h"
+#include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 class FakePort : public ILinkPort {
@@ -55,11 +56,13 @@ class FakeLinkPanel : public VexoLinkPanel {
   TPropVexoPanel* PropPanel() override { return &panel; }
   TPropVexoComPort* PropComPort() override { return &comPort; }
   TPropTCPIP* PropTCPIP() override { return &tcpip; }
+  TPropVexoCUDialer* PropCUDialer() override { return &modem; }
   int Panel_Type() override { return panelType; }
 
   TPropVexoPanel panel;
   TPropVexoComPort comPort;
   TPropTCPIP tcpip;
+  TPropVexoCUDialer modem;
   int panelType = static_cast<int>(TPanelType::Pelm500);
 };
 

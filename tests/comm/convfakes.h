@@ -54,6 +54,7 @@ class FakeConvPanel : public ConvLinkPanel {
   QString GetPanelName() override { return name; }
   TPanelType Panel_Type() override { return type_; }
   int GetNumIDCZones() override { return idcZones; }
+  QString PhoneNumber() override { return phoneNumber; }
   TPropPanel* PropPanel() override { return prop.get(); }
   bool NewStatus(const QString& fileName) override {
     ++newStatusCalls;
@@ -72,6 +73,7 @@ class FakeConvPanel : public ConvLinkPanel {
 
   QString name = QStringLiteral("P1");
   int idcZones = 3;
+  QString phoneNumber;
   std::unique_ptr<TPropPanel> prop;
   convstatusdoc::IXMLStatus statusDoc;
   int newStatusCalls = 0;

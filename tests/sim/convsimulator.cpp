@@ -100,5 +100,9 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
         break;
     }
   }
-  pty_.write(frame(reply, flip));
+  const QByteArray wire = frame(reply, flip);
+  if (lineWriter_)
+    lineWriter_(wire);
+  else
+    pty_.write(wire);
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <deque>
+#include <functional>
 
 #include "sim/convsimpanel.h"
 #include "sim/simpty.h"
@@ -29,6 +30,11 @@ class ConvSimulator : public QObject {
 
   // Opens the pseudo-terminal pair; returns the path of the side a program opens.
   QString openPty();
+  // Serves the line through `writer` instead of the pseudo-terminal (a modem in between);
+  // the line's bytes come in through lineBytes.
+  void attachLine(std::function<void(const QByteArray&)> writer) { lineWriter_ = std::move(writer); }
+  void lineBytes(const QByteArray& bytes);
+
   void inject(Fault fault) { faults_.push_back(fault); }
   const std::vector<ConvSimRequest>& requests() const { return panel.requests(); }
   // Requests whose frame, length or checksum was bad (not answered).
@@ -39,10 +45,10 @@ class ConvSimulator : public QObject {
   static quint16 crc(const QByteArray& bytes);
 
  private:
-  void lineBytes(const QByteArray& bytes);
   void handleRequest(const QByteArray& dataStream);
 
   SimPty pty_;
+  std::function<void(const QByteArray&)> lineWriter_;
   std::deque<Fault> faults_;
   QByteArray buffer_;
   bool inFrame_ = false;

@@ -181,5 +181,8 @@ void VexoSimulator::writeLine(Line line, const QByteArray& bytes) {
     }
     return;
   }
-  if (pty_) pty_->write(bytes);
+  if (lineWriter_)
+    lineWriter_(bytes);
+  else if (pty_)
+    pty_->write(bytes);
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -45,6 +46,11 @@ class VexoSimulator : public QObject {
   // (empty on failure).
   QString openPty();
 
+  // Serves the serial line through `writer` instead of a pseudo-terminal (a modem in
+  // between); the line's bytes come in through lineBytes.
+  void attachLine(std::function<void(const QByteArray&)> writer) { lineWriter_ = std::move(writer); }
+  void lineBytes(const QByteArray& bytes) { serialBytes(bytes); }
+
   void inject(Fault fault) { faults_.push_back(fault); }
   // A fault for the reply to the n-th request answered (from 1), before the queued ones.
   void injectAt(int request, Fault fault) { faultsAt_[request] = fault; }
@@ -83,6 +89,7 @@ class VexoSimulator : public QObject {
   QByteArray tcpBuffer_;
 
   SimPty* pty_ = nullptr;
+  std::function<void(const QByteArray&)> lineWriter_;
   QByteArray serialBuffer_;
   bool inFrame_ = false;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "comm/conventional/convframe.h"
+#include "comm/modem/modemline.h"
 #include "comm/port/comportpaths.h"
 #include "comm/port/linkport.h"
 #include "foundation/translation/resstrings.h"
@@ -29,7 +30,12 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
     : QObject(parent),
       SetUpPauseMs(setUpPauseMs),
       fApdComPort(dialPort),
+      // Made before the link binds the port, so the modem line reads each batch first.
+      fApdTapiDevice(std::make_unique<ModemLine>(dialPort)),
       fComSettings(std::make_unique<TPropComPort>()) {
+  fApdTapiDevice->OnConnect = [this](int speed) { ModemConnect(speed); };
+  fApdTapiDevice->OnFail = [this](const QString& text) { ModemFail(text); };
+  fApdTapiDevice->OnPortClose = [this] { ModemPortClose(); };
   fReplyTimer.setSingleShot(true);
   fReplyTimer.setInterval(kDefaultReplyTimeOutMs);
   connect(&fReplyTimer, &QTimer::timeout, this, &TCommunication::ReplyTimedOut);
@@ -62,12 +68,18 @@ ConvLinkPanel::Family TCommunication::family() const {
 bool TCommunication::DirectMode() const { return fComSettings->UseComPort() == TNoYes::Yes; }
 
 void TCommunication::InitializeCom() {
+  fAutoAnswer = false;
+  fApdTapiDevice->OnLine = nullptr;
   if (DirectMode()) {
     fConnected = true;
     InitializeApdComPort(kDirectBaudRate);
   } else {
     fConnected = false;
     InitializeApdComPort(kModemBaudRate);
+    // A fresh modem line; its waits stay as they were set.
+    fApdTapiDevice->PortNumber = fComNumber;
+    fApdTapiDevice->MaxAttempts = ModemLine::kDefaultMaxAttempts;
+    fApdTapiDevice->AnsRings = ModemLine::kDefaultAnsRings;
   }
   fCollected.clear();
   fInFrame = false;

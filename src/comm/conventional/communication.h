@@ -9,6 +9,11 @@
 // One request is in flight at a time, and it ends: with a good reply, with "Transmission
 // Failed" after the third damaged reply, or with the same error when no reply comes within the
 // reply time-out. Everything runs on the thread that owns the link.
+//
+// Over a telephone line the link dials the panel through its modem line, which shares the
+// dial port; a panel that calls back is answered on the same port (the answer port of the
+// call-back is the dial port's device), where the link sends the modem's answer commands
+// itself.
 
 #include <QByteArray>
 #include <QObject>
@@ -21,6 +26,7 @@
 #include "comm/linkevents.h"
 
 class ILinkPort;
+class ModemLine;
 class TPropComPort;
 
 inline constexpr int WM_CONV_AUTOANSWER = 1025;
@@ -86,6 +92,8 @@ class TCommunication : public QObject {
   static constexpr int kDefaultReplyTimeOutMs = 15000;
   static constexpr int kDefaultSetUpPauseMs = 500;
   static constexpr int kMaxSends = 3;
+  static constexpr int kDefaultCallBackPauseBeforeMs = 3000;
+  static constexpr int kDefaultCallBackPauseAfterMs = 2000;
 
   // The dial port is not owned. The port is set up at once (see InitializeCom), ending with
   // a pause of `setUpPauseMs`.
@@ -121,6 +129,9 @@ class TCommunication : public QObject {
   bool ReplyTimerActive() const { return fReplyTimer.isActive(); }
   // The blocking pause at the end of every port set-up.
   int SetUpPauseMs;
+  // The blocking pauses before and after the panel check of a called-back session.
+  int CallBackPauseBeforeMs = kDefaultCallBackPauseBeforeMs;
+  int CallBackPauseAfterMs = kDefaultCallBackPauseAfterMs;
 
   // ---- State ----
   quint8 CommandInFlight() const { return fCommand; }
@@ -136,6 +147,10 @@ class TCommunication : public QObject {
   const QByteArray& CommandPacket() const { return fCommandPacket; }
   const QByteArray& ReceivePacket() const { return fReceivePacket; }
   ILinkPort* Port() const { return fApdComPort; }
+  // The modem line on the dial port (used in modem mode only).
+  ModemLine* TapiDevice() const { return fApdTapiDevice.get(); }
+  // The link waits for, or runs over, the panel's call-back.
+  bool AutoAnswering() const { return fAutoAnswer; }
 
   // ---- Port set-up ----
   // Reads the mode and port number from the port settings, sets the dial port up (9600 baud
@@ -177,7 +192,8 @@ class TCommunication : public QObject {
 
   // ---- Session ----
   // Starts the stored operation: on a line that is up, the session with the old passcode
-  // first. Dialling a modem line is not done here.
+  // first (the operation itself on a called-back line); on a modem line still connected, the
+  // operation; otherwise the port is set up afresh and the panel's number dialled.
   void Dial();
   void InitiateSession();
   void CheckPanelType();
@@ -189,10 +205,25 @@ class TCommunication : public QObject {
   void PanelUpLoad(quint16 Addr, quint8 DataSize);
   // The panel block write: Write Memory of the block at address 0 of the panel's memory.
   void PanelBlockDownLoad(const QByteArray& block);
-  // Ends a telephone call; on a direct cable the link stays connected.
+  // Ends a telephone call: a dialled call is cancelled; a called-back call with carrier is
+  // hung up with "ATH0" and "ATZ" and leaves answer mode; in answer mode without carrier the
+  // answer port is only closed. On a direct cable the link stays connected. Called on the
+  // main window's hang-up message and by the communication window's Hang Up in modem mode.
   void HangUp();
-  // Releases the dial port for another user of the serial port.
+  // Releases the dial port for another user of the serial port (a modem call is cancelled).
   void ClosePort();
+
+  // ---- Modem ----
+  // Whether the panel document has a number to dial (false without a document).
+  bool PhoneNumExists() const;
+  // Arms the answer mode for the panel's call-back: the call is hung up, and once the modem
+  // line has released the port the modem is set up to answer.
+  void AutoAnswer();
+  // The modem line's events, and the text lines of the modem in answer mode.
+  void ModemConnect(int speed);
+  void ModemFail(const QString& text);
+  void ModemPortClose();
+  void AnswerLine(const QString& line);
 
   // ---- Status and history ----
   void StatusRequest();
@@ -221,6 +252,7 @@ class TCommunication : public QObject {
   void StatusDecode();
 
   ILinkPort* fApdComPort = nullptr;
+  std::unique_ptr<ModemLine> fApdTapiDevice;
   std::unique_ptr<TPropComPort> fComSettings;
   QMetaObject::Connection receivedConnection_;
   QMetaObject::Connection openFailedConnection_;
@@ -238,6 +270,7 @@ class TCommunication : public QObject {
   int fHistoryID = 0;
   int fWalkTestID = 0;
   bool fOldAccessCode = false;
+  bool fAutoAnswer = false;
   QTimer fReplyTimer;
   // The frame being collected from the dial port.
   QByteArray fCollected;

@@ -7,7 +7,9 @@
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/panels/conventional/status.h"
+#include "model/properties/conv/propdialer.h"
 #include "model/properties/conv/propkorr.h"
+#include "model/properties/conv/proppanel.h"
 
 ConvPanelLink::ConvPanelLink(TPanelBase* panel)
     : panel_(panel),
@@ -32,6 +34,16 @@ ConvLinkPanel::Family ConvPanelLink::PanelFamily() {
 QString ConvPanelLink::GetPanelName() { return panel_->GetPanelName(); }
 TPanelType ConvPanelLink::Panel_Type() { return panel_->Panel_Type(); }
 int ConvPanelLink::GetNumIDCZones() { return panel_->GetNumIDCZones(); }
+
+QString ConvPanelLink::PhoneNumber() {
+  const QString key = QStringLiteral("Phone_Number");
+  if (auto* brell = dynamic_cast<TConvPanel*>(panel_)) {
+    TPropPanel* prop = brell->PropPanel();
+    if (prop && prop->GetPropValue(QStringLiteral("Dialer_Model")) == QLatin1String("KorrDACT"))
+      return brell->PropKorrDialer() ? brell->PropKorrDialer()->GetPropValue(key) : QString();
+  }
+  return panel_->PropDialer() ? panel_->PropDialer()->GetPropValue(key) : QString();
+}
 
 TPropPanel* ConvPanelLink::PropPanel() {
   if (auto* brell = dynamic_cast<TConvPanel*>(panel_)) return brell->PropPanel();

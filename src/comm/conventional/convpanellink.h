@@ -23,6 +23,7 @@ class ConvPanelLink : public ConvLinkPanel {
   QString GetPanelName() override;
   TPanelType Panel_Type() override;
   int GetNumIDCZones() override;
+  QString PhoneNumber() override;
   TPropPanel* PropPanel() override;
   bool NewStatus(const QString& fileName) override;
   bool SaveStatus() override;

@@ -110,14 +110,6 @@ int TCommunication::PanelBlockLength(ConvLinkPanel::Family family) {
 
 // ---- Requests of the session ----
 
-void TCommunication::Dial() {
-  // Dialling over a modem line belongs to the modem operations; on a line that is up the
-  // session starts at once, with the passcode last known to be in the panel first.
-  if (!fConnected && !DirectMode()) return;
-  fOldAccessCode = true;
-  InitiateSession();
-}
-
 void TCommunication::InitiateSession() {
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Initiating Session"));
@@ -169,19 +161,6 @@ void TCommunication::PanelBlockDownLoad(const QByteArray& block) {
   payload.append(block);
   SendRequest(ConvStep::PanelWrite, ConvCmd::WriteMemory, payload);
   ReportInfo(sysText("This operation may take a minute.  Please wait!"));
-}
-
-void TCommunication::HangUp() {
-  ReportInfo(QStringLiteral(" "));
-  ReportInfo(sysText("Hang Up"));
-  fConnected = DirectMode();
-}
-
-void TCommunication::ClosePort() {
-  fConnected = false;
-  fInFlight = false;
-  fReplyTimer.stop();
-  if (fApdComPort) fApdComPort->close();
 }
 
 // ---- The operation ----

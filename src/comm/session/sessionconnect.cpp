@@ -145,6 +145,15 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
   linkPanel_->SetPanel(FExpectedPanel);
   fCurrentLink->SetVexoPanel(linkPanel_.get());
   fCurrentLink->OnDisplayInfo = aDisplayEvent;
+  fCurrentLink->OnConnectFailed = [this](QObject*) {
+    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+  };
+  fCurrentLink->OnTryingToConnect = [this](QObject*) {
+    if (services_.mainWindow) services_.mainWindow->UpdatingGUIsOnTryingToConnect();
+  };
+  fCurrentLink->OnLineReleased = [this](QObject*) {
+    if (services_.mainWindow) services_.mainWindow->EnableConnectionMethod(true);
+  };
 
   ShowInfo(sessionText("Trying to connect. Please Wait..."));
 

@@ -13,6 +13,9 @@ class SessionLinkPanel : public VexoLinkPanel {
   TPropVexoPanel* PropPanel() override { return panel_ ? panel_->PropPanel() : nullptr; }
   TPropVexoComPort* PropComPort() override { return panel_ ? panel_->PropComPort() : nullptr; }
   TPropTCPIP* PropTCPIP() override { return panel_ ? panel_->PropTCPIP() : nullptr; }
+  TPropVexoCUDialer* PropCUDialer() override {
+    return panel_ ? panel_->PropCUDialer() : nullptr;
+  }
   int Panel_Type() override { return panel_ ? static_cast<int>(panel_->Panel_Type()) : -1; }
 
  private:

@@ -8,6 +8,7 @@
 #include "comm/session/sessionlinkpanel.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexopanelrecordcodec.h"
+#include "comm/vexo/vexodialercommunication.h"
 #include "comm/vexo/vexoserialcommunication.h"
 #include "comm/vexo/vexotcpipcommunication.h"
 #include "comm/vexo/vexomainwindow.h"
@@ -63,6 +64,7 @@ TVexoSessionManager::TVexoSessionManager(QObject* owner)
     : QObject(owner),
       records_(&VexoPanelRecordCodec::Instance()),
       linkPanel_(std::make_unique<SessionLinkPanel>()) {
+  factories_[TConnectionType::ctModem] = makeLink<SerialLinkPort, TVexoDialerCommunication>;
   factories_[TConnectionType::ctComPort] = makeLink<SerialLinkPort, TVexoSerialCommunication>;
   factories_[TConnectionType::ctTcpIp] = makeLink<TcpLinkPort, TVexoTcpIpCommunication>;
   connect(&FPanelStatusTimer, &QTimer::timeout, this,

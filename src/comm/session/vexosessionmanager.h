@@ -97,8 +97,8 @@ class TVexoSessionManager : public QObject {
 
   void SetServices(const SessionServices& services) { services_ = services; }
   const SessionServices& Services() const { return services_; }
-  // Replaces how the link of a connection type is made (serial and TCP/IP links are built
-  // in; a type without a factory cannot connect). Takes effect for a link not yet made.
+  // Replaces how the link of a connection type is made (modem, serial and TCP/IP links are
+  // built in; a type without a factory cannot connect). Takes effect for a link not yet made.
   void SetLinkFactory(TConnectionType type, LinkFactory factory);
   // The link of a type once made, else nullptr.
   TVexoBaseCommunication* LinkOf(TConnectionType type) const;

@@ -79,6 +79,11 @@ class TVexoBaseCommunication : public QObject {
   TLinkNotifyEvent OnSessionInitialized;
   TOnInfo OnInfo;
   TOnError OnError;
+  // What a telephone line asks of the main window: a dialled connection failed; a batch came
+  // in while a call-back is awaited; the line was released before its call came up.
+  TLinkNotifyEvent OnConnectFailed;
+  TLinkNotifyEvent OnTryingToConnect;
+  TLinkNotifyEvent OnLineReleased;
 
   // Filters of the pending device status and sensitivity requests.
   TVexoDeviceStatus DeviceStatus = TVexoDeviceStatus::dsAll;

@@ -1,12 +1,13 @@
 #pragma once
 
 // What a link reads of the expected panel it serves: the panel settings (password,
-// connection type), the serial and TCP/IP line settings and the panel model. The panel
+// connection type), the serial, modem and TCP/IP line settings and the panel model. The panel
 // object provides it.
 
 class TPropVexoPanel;
 class TPropVexoComPort;
 class TPropTCPIP;
+class TPropVexoCUDialer;
 
 class VexoLinkPanel {
  public:
@@ -14,6 +15,7 @@ class VexoLinkPanel {
   virtual TPropVexoPanel* PropPanel() = 0;
   virtual TPropVexoComPort* PropComPort() = 0;
   virtual TPropTCPIP* PropTCPIP() = 0;
+  virtual TPropVexoCUDialer* PropCUDialer() = 0;
   // The panel's model as a TPanelType ordinal; bits above the seventh carry no model.
   virtual int Panel_Type() = 0;
 };

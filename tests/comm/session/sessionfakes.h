@@ -114,6 +114,7 @@ class SessionWindow : public QObject, public VexoMainWindow, public SessionMainW
   void EnableConnectionMethod(bool aEnable) override {
     calls << QStringLiteral("EnableConnectionMethod(%1)").arg(aEnable);
   }
+  void UpdatingGUIsOnTryingToConnect() override { calls << "UpdatingGUIsOnTryingToConnect"; }
   TConnectionType CurrentPanelConnectionType() override {
     return panels_.expected()->PropPanel()->Connection_Type();
   }

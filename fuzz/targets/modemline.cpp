@@ -1,0 +1,83 @@
+// The modem line's reading of what a modem sends: any bytes, in any batches, in each state of
+// the line, are read without fault; a line the line counts as a dialled call always has
+// carrier, and the result words and answer texts keep their promises.
+
+#include <QCoreApplication>
+
+#include "comm/modem/modemline.h"
+#include "comm/port/linkport.h"
+#include "fuzzcheck.h"
+
+namespace {
+
+LinkPortSettings lineAt(const QString& device) {
+  LinkPortSettings settings;
+  settings.device = device;
+  settings.baudRate = 2400;
+  return settings;
+}
+
+class SilentPort : public ILinkPort {
+ public:
+  void setSettings(const LinkPortSettings& settings) override { settings_ = settings; }
+  const LinkPortSettings& settings() const override { return settings_; }
+  void open() override {
+    open_ = true;
+    emit opened();
+  }
+  void close() override { open_ = false; }
+  bool isOpen() const override { return open_; }
+  void write(const QByteArray&) override {}
+  void deliver(const QByteArray& batch) { emit received(batch); }
+
+ private:
+  LinkPortSettings settings_;
+  bool open_ = false;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static int argc = 1;
+  static char name[] = "fuzz_modemline";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication* app = QCoreApplication::instance()
+                                     ? QCoreApplication::instance()
+                                     : new QCoreApplication(argc, argv);
+  (void)app;
+  if (size < 2) return 0;
+  SilentPort port;
+  port.setSettings(lineAt("fuzz"));
+  ModemLine line(&port);
+  line.InitCommand.clear();
+  // The state the bytes find the line in: idle with a command waiting, dialling, or in a call.
+  switch (data[0] % 3) {
+    case 0:
+      port.open();
+      line.SendCommand("AT&C1");
+      break;
+    case 1:
+      line.Dial("1");
+      break;
+    default:
+      line.Dial("1");
+      port.deliver("\r\nCONNECT 2400\r\n");
+      FUZZ_CHECK(line.Connected() && line.Carrier(), "a CONNECT answers the dial");
+      break;
+  }
+  const std::size_t batch = 1 + data[1] % 32;
+  const QByteArray bytes = fuzzBytes(data + 2, size - 2);
+  for (qsizetype at = 0; at < bytes.size(); at += static_cast<qsizetype>(batch)) {
+    port.deliver(bytes.mid(at, static_cast<qsizetype>(batch)));
+    FUZZ_CHECK(!line.Connected() || line.Carrier(), "a dialled call has carrier");
+    FUZZ_CHECK(line.Speed() >= 0, "a speed is never negative");
+  }
+  const QString text = QString::fromLatin1(bytes);
+  const ModemResultLine result = ParseModemResult(text);
+  FUZZ_CHECK(result.speed == 0 || result.result == ModemResult::Connect,
+             "only a CONNECT names a speed");
+  const QString answer = ModemText(text);
+  FUZZ_CHECK(answer.isEmpty() || (answer.front().unicode() > u' ' && answer.back().unicode() > u' '),
+             "answer texts are trimmed");
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The conventional link over a telephone line: dialling, the modem line's events, the answer
+// mode of a panel's call-back, hanging up and releasing the port.
+#include <QThread>
+
+#include "comm/commtext.h"
+#include "comm/conventional/communication.h"
+#include "comm/modem/modemline.h"
+#include "comm/port/comportpaths.h"
+#include "comm/port/linkport.h"
+#include "model/properties/conv/propcomport.h"
+
+namespace {
+
+void pause(int ms) {
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+QString withNumber(const char* format, const QString& value) {
+  QString text = sysText(format);
+  text.replace(QStringLiteral("%s"), value);
+  text.replace(QStringLiteral("%d"), value);
+  return text;
+}
+
+}  // namespace
+
+bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
+
+void TCommunication::Dial() {
+  if (fConnected || DirectMode()) {
+    // The line is up: the passcode last known to be in the panel is tried first; a panel
+    // that called back has opened the session already.
+    fOldAccessCode = true;
+    if (fAutoAnswer)
+      OperationStart();
+    else
+      InitiateSession();
+    return;
+  }
+  if (fApdTapiDevice->Connected()) {
+    // The session ended but the call is still up.
+    OperationStart();
+    return;
+  }
+  InitializeCom();
+  fApdTapiDevice->MaxAttempts = ModemLine::kDefaultMaxAttempts;
+  const QString number = Panel ? Panel->PhoneNumber() : QString();
+  ReportInfo(withNumber("Dialing %s . . .", number));
+  fApdTapiDevice->Dial(number);
+}
+
+void TCommunication::ModemConnect(int speed) {
+  ReportInfo(withNumber("Connected at %d", QString::number(speed)));
+  fConnected = true;
+  fOldAccessCode = true;
+  if (fAutoAnswer)
+    OperationStart();
+  else
+    InitiateSession();
+}
+
+void TCommunication::ModemFail(const QString& text) {
+  fConnected = false;
+  ReportInfo(text);
+}
+
+void TCommunication::ModemPortClose() {
+  if (!fAutoAnswer) {
+    InitializeCom();
+    return;
+  }
+  ReportInfo(sysText("Auto Answering . . ."));
+  if (fApdComPort) {
+    LinkPortSettings settings = fApdComPort->settings();
+    settings.device = ComPortDevicePath(fApdTapiDevice->PortNumber);
+    settings.baudRate = kModemBaudRate;
+    fApdComPort->setSettings(settings);
+    fApdComPort->open();
+  }
+  fApdTapiDevice->SendCommand(QStringLiteral("AT&C1"));
+  fApdTapiDevice->SendCommand(QStringLiteral("ATS0=2"));
+  fApdTapiDevice->SendCommand(QStringLiteral("ATE1"));
+  fApdTapiDevice->OnLine = [this](const QString& line) { AnswerLine(line); };
+}
+
+void TCommunication::AnswerLine(const QString& line) {
+  if (!fAutoAnswer) return;
+  try {
+    const QString text = ModemText(line);
+    ReportInfo(text);
+    if (text == QStringLiteral("RING")) {
+      fApdTapiDevice->SendCommand(QStringLiteral("ATA"));
+      ReportInfo(QStringLiteral(" "));
+      ReportInfo(sysText("Answering call . . ."));
+    }
+    if (!fApdTapiDevice->Carrier()) return;
+    const int speed = fApdComPort ? fApdComPort->settings().baudRate : kModemBaudRate;
+    ReportInfo(withNumber("Connected at %d", QString::number(speed)));
+    fConnected = true;
+    // Frames of the call now go to the frame collector, from a clean start.
+    fApdTapiDevice->OnLine = nullptr;
+    fCollected.clear();
+    fInFrame = false;
+    pause(CallBackPauseBeforeMs);
+    // The panel opened the session by calling: only the panel check follows.
+    CheckPanelType();
+    pause(CallBackPauseAfterMs);
+  } catch (...) {
+    qWarning("Conventional link: a failure while answering a call-back was ignored");
+  }
+}
+
+void TCommunication::AutoAnswer() {
+  HangUp();
+  fAutoAnswer = true;
+}
+
+void TCommunication::HangUp() {
+  ReportInfo(QStringLiteral(" "));
+  ReportInfo(sysText("Hang Up"));
+  if (!DirectMode()) {
+    if (fAutoAnswer) {
+      if (fApdTapiDevice->Carrier()) {
+        fApdTapiDevice->SendCommand(QStringLiteral("ATH0"));
+        fApdTapiDevice->SendCommand(QStringLiteral("ATZ"));
+        if (fApdComPort) {
+          LinkPortSettings settings = fApdComPort->settings();
+          settings.baudRate = kModemBaudRate;
+          fApdComPort->setSettings(settings);
+        }
+        fAutoAnswer = false;
+      }
+      fApdTapiDevice->OnLine = nullptr;
+      // The answer port closes once the commands above have gone out.
+      fApdTapiDevice->ClosePort();
+    } else {
+      fApdTapiDevice->MaxAttempts = 0;
+      fApdTapiDevice->CancelCall();
+    }
+  }
+  fConnected = DirectMode();
+}
+
+void TCommunication::ClosePort() {
+  fConnected = false;
+  fInFlight = false;
+  fReplyTimer.stop();
+  try {
+    const bool modemMode =
+        fComSettings->UseComPort() != TNoYes::Yes && fComSettings->UseNetwork() != TNoYes::Yes;
+    if (modemMode) {
+      // The call is ended before the port goes (CancelCall is false once it is over).
+      fApdTapiDevice->CancelCall();
+      fApdTapiDevice->ClosePort();
+    } else if (fApdComPort) {
+      fApdComPort->close();
+    }
+  } catch (...) {
+    qWarning("Conventional link: a failure while releasing the port was ignored");
+  }
+}

@@ -1,0 +1,404 @@
+// Both panel families behind the simulated modem: a dialled session from connect to hang-up
+// and again on the same line, failed dials, the panel's call-back answered on the modem, and
+// hanging up in each state of the line.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "comm/commfakes.h"
+#include "comm/convfakes.h"
+#include "comm/modem/modemline.h"
+#include "comm/port/seriallinkport.h"
+#include "comm/session/sessionfakes.h"
+#include "comm/vexo/vexodialercommunication.h"
+#include "common/fixedfolder.h"
+#include "common/recordingprompt.h"
+#include "common/temphome.h"
+#include "foundation/settings/inifile.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "sim/convsimulator.h"
+#include "sim/modemsimulator.h"
+#include "sim/vexosimulator.h"
+
+namespace {
+
+constexpr int kRetryWaitMs = 120;
+constexpr int kGuardMs = 20;
+
+// The waits of a modem line short enough for a test; the retry wait stays long enough to see.
+void shortenWaits(ModemLine& line) {
+  line.RetryWaitMs = kRetryWaitMs;
+  line.GuardTimeMs = kGuardMs;
+  line.CommandWaitMs = 2000;
+  line.ConnectWaitMs = 2000;
+}
+
+QStringList afterDial(const QStringList& commands) {
+  const qsizetype dial = commands.indexOf(QRegularExpression("ATD.*"));
+  return dial < 0 ? QStringList{} : commands.mid(dial + 1);
+}
+
+// ---- The addressable panel ----
+
+// A Pelm500 project panel reached by modem on COM2, and the simulated panel behind the
+// simulated modem on a pseudo-terminal.
+class VexoOverModem : public ::testing::Test {
+ protected:
+  VexoOverModem() : panels(TPanelType::Pelm500), window(manager, panels) {}
+
+  void SetUp() override {
+    const QString path = modem.openPty();
+    ASSERT_FALSE(path.isEmpty());
+    TIniFile ini(home.file("Zorvik.INI"));
+    ini.WriteString("Ports", "COM2", path);
+    ini.UpdateFile();
+    modem.guardTimeMs = kGuardMs;
+    modem.connectPanel(simulator);
+    simulator.panel.password = QByteArray::fromHex("21430000");
+
+    TVexoPanel* expected = panels.expected();
+    expected->PropPanel()->setConnection_Type(TConnectionType::ctModem);
+    expected->PropPanel()->setPassword("1234");
+    expected->PropCUDialer()->setPhone_Number("5550101");
+    expected->PropCUDialer()->setRefresh_Rate(60);
+
+    manager.SetLinkFactory(TConnectionType::ctModem, [this] {
+      TVexoSessionManager::LinkParts parts;
+      parts.port = std::make_unique<SerialLinkPort>();
+      auto link = std::make_unique<TVexoDialerCommunication>(parts.port.get());
+      link->ConnectPauseMs = link->CallBackPauseBeforeMs = link->CallBackPauseAfterMs =
+          link->ClosePortPauseMs = 0;
+      shortenWaits(*link->TapiDevice());
+      link->OnInfo = [this](QObject*, const QString& text) { infos << text; };
+      dialer = link.get();
+      parts.link = std::move(link);
+      return parts;
+    });
+    manager.SetServices({&window, &statusWindow, nullptr, &diagnostics, &diagnostics, nullptr});
+  }
+  void TearDown() override {
+    if (TVexoBaseCommunication* link = CurrentVexoLink()) link->Disconnect();
+  }
+
+  void connect() {
+    window.ConnectToPanel([this](QObject*) { ++connectedEvents; });
+  }
+  void expectConnected() {
+    ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }))
+        << infos.join('|').toStdString() << " / " << window.lines.join('|').toStdString();
+    EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
+  }
+  QList<quint8> requests() const {
+    QList<quint8> out;
+    for (const SimRequest& r : simulator.requests()) out << r.command;
+    return out;
+  }
+  // The line is down and its port released.
+  bool lineReleased() const {
+    return dialer && !dialer->Port()->isOpen() &&
+           dialer->TapiDevice()->state() == ModemLine::State::Idle;
+  }
+
+  TempHome home;
+  ChannelScope channel{TChannel::Vexo_Mavro};
+  PromptRecorder prompts;
+  ModemSimulator modem;
+  VexoSimulator simulator;
+  SessionPanels panels;
+  TVexoSessionManager manager;
+  SessionWindow window;
+  RecordingStatusWindow statusWindow;
+  RecordingDiagnostics diagnostics;
+  TVexoDialerCommunication* dialer = nullptr;
+  QStringList infos;
+  int connectedEvents = 0;
+};
+
+TEST_F(VexoOverModem, DialledSessionsRunAndEndOnTheSameLineTwice) {
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    connectedEvents = 0;
+    simulator.panel.clearRequests();
+    modem.commands.clear();
+    connect();
+    expectConnected();
+    EXPECT_EQ(modem.commands, (QStringList{"ATZ", "ATDT5550101"}));
+    EXPECT_TRUE(infos.contains("Connected at 2400"));
+    EXPECT_EQ(dialer->GetConnectionType(), TConnectionType::ctModem);
+    EXPECT_EQ(dialer->Port()->settings().baudRate, 2400);
+
+    // The status poll runs over the call.
+    const int statuses = diagnostics.count(DiagnosticKind::PanelStatus);
+    manager.PanelStatusTimer().setInterval(10);
+    ASSERT_TRUE(waitUntil([&] { return diagnostics.count(DiagnosticKind::PanelStatus) > statuses; }));
+
+    // The disconnect terminates the session and the line is hung up after the escape.
+    int disconnected = 0;
+    window.DisconnectFromPanel([&](QObject*) { ++disconnected; });
+    ASSERT_TRUE(waitUntil([&] { return disconnected == 1 && lineReleased(); }))
+        << infos.join('|').toStdString();
+    EXPECT_EQ(requests().first(), 0x86);
+    EXPECT_EQ(requests().count(0x86), 1);
+    EXPECT_EQ(requests().last(), 0x85);
+    EXPECT_FALSE(simulator.panel.sessionOpen());
+    EXPECT_EQ(afterDial(modem.commands), QStringList{"ATH0"});
+    EXPECT_FALSE(modem.carrier());
+    // Over a modem the line says so at once, before the terminate request goes.
+    const qsizetype trying = window.lines.lastIndexOf("Trying to disconnect. Please Wait...");
+    ASSERT_GE(trying, 0);
+    EXPECT_EQ(window.lines.value(trying + 1), "Disconnected...");
+    EXPECT_GE(window.count(WM_SESSION_HANGUP), 1);
+  }
+}
+
+TEST_F(VexoOverModem, ABusyLineIsDialledThreeTimesThenTheConnectFails) {
+  modem.dialResults = {"BUSY", "BUSY", "BUSY"};
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return window.calls.contains("ConnectToPanelFailed"); }));
+  ASSERT_EQ(modem.dialTimes.size(), 3u);
+  for (size_t i = 1; i < modem.dialTimes.size(); ++i)
+    EXPECT_GE(modem.dialTimes[i] - modem.dialTimes[i - 1], kRetryWaitMs);
+  EXPECT_TRUE(simulator.requests().empty());
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  EXPECT_TRUE(infos.contains("Line busy"));
+  EXPECT_TRUE(window.lines.contains("Call Cancelled"));
+  // The released line gives the connection method back.
+  ASSERT_TRUE(waitUntil([&] {
+    return window.count(WM_SESSION_HANGUP) >= 1 && window.calls.contains("EnableConnectionMethod(1)");
+  }));
+  EXPECT_TRUE(lineReleased());
+}
+
+class VexoCallBack : public VexoOverModem {
+ protected:
+  void SetUp() override {
+    VexoOverModem::SetUp();
+    simulator.panel.callBack = true;
+    modem.callBack = true;
+    // Lower case with blanks around it still reads as a ring.
+    modem.ringText = "\r\n  ring \r\n";
+  }
+};
+
+TEST_F(VexoCallBack, ThePanelIsAnsweredAndTheSessionGoesOnWithoutANewLogon) {
+  connect();
+  expectConnected();
+  EXPECT_EQ(afterDial(modem.commands),
+            (QStringList{"ATH0", "AT&C1", "ATS0=2", "ATE1", "ATA"}));
+  EXPECT_EQ(requests(), (QList<quint8>{0x86, 0x81}));
+  EXPECT_EQ(window.count(WM_SESSION_AUTOANSWER), 1);
+  EXPECT_TRUE(window.calls.contains("UpdatingGUIsOnTryingToConnect"));
+  for (const char* line : {"Waiting for callback", "Auto Answering . . .", "Answering call . . .",
+                           "Connected at 2400"})
+    EXPECT_TRUE(infos.contains(line)) << line;
+  EXPECT_TRUE(dialer->AutoAnswering());
+  EXPECT_TRUE(dialer->Connected());
+
+  // Hanging up the called-back line: "ATH0" and "ATZ" after the escape, answer mode left.
+  modem.commands.clear();
+  manager.HangUp();
+  ASSERT_TRUE(waitUntil([&] { return !dialer->Port()->isOpen(); }));
+  EXPECT_EQ(modem.commands, (QStringList{"ATH0", "ATZ"}));
+  EXPECT_FALSE(dialer->AutoAnswering());
+  EXPECT_FALSE(dialer->Connected());
+  EXPECT_FALSE(modem.carrier());
+}
+
+TEST_F(VexoCallBack, HangingUpWhileTheCallBackIsAwaitedSendsNothing) {
+  modem.maxRings = 0;  // the panel never rings
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return afterDial(modem.commands).size() == 4; }));
+  drainEvents();
+  const QStringList sent = modem.commands;
+  manager.HangUp();
+  ASSERT_TRUE(waitUntil([&] { return !dialer->Port()->isOpen(); }));
+  drainEvents();
+  EXPECT_EQ(modem.commands, sent);
+  EXPECT_TRUE(dialer->AutoAnswering()) << "still waiting for the call";
+}
+
+TEST_F(VexoOverModem, HangingUpCancelsACallBeingDialled) {
+  modem.dialDelayMs = 5000;
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return modem.dialTimes.size() == 1; }));
+  manager.HangUp();
+  ASSERT_TRUE(waitUntil([&] { return lineReleased(); }));
+  ASSERT_TRUE(waitUntil([&] { return window.calls.contains("EnableConnectionMethod(1)"); }));
+  EXPECT_EQ(modem.commands, (QStringList{"ATZ", "ATDT5550101"}));
+  EXPECT_TRUE(simulator.requests().empty());
+  EXPECT_EQ(modem.dialTimes.size(), 1u) << "a cancelled call is not dialled again";
+}
+
+// ---- The conventional panel ----
+
+// The conventional main window's handlers of the link's messages: the call-back is answered,
+// the terminate reply hangs up.
+class ConvWindow : public FakeMainWindow {
+ public:
+  bool event(QEvent* e) override {
+    const bool handled = FakeMainWindow::event(e);
+    if (conv && e->type() == WindowMessageEvent::typeOf(WM_CONV_AUTOANSWER)) conv->AutoAnswer();
+    if (conv && e->type() == WindowMessageEvent::typeOf(WM_CONV_HANGUP)) conv->HangUp();
+    return handled;
+  }
+  TCommunication* conv = nullptr;
+};
+
+// A Brell302 document whose panel is dialled over the modem on COM3.
+class ConvOverModem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VexoFiles().SetPropProject(&folder);
+    const QString path = modem.openPty();
+    ASSERT_FALSE(path.isEmpty());
+    TIniFile ini(home.file("Zorvik.INI"));
+    ini.WriteString("Communication", "UseComport", "No");
+    ini.WriteString("Communication", "ComPort", "COM3");
+    ini.WriteString("Ports", "COM3", path);
+    ini.UpdateFile();
+    modem.guardTimeMs = kGuardMs;
+    modem.connectPanel(simulator);
+
+    panel = std::make_unique<FakeConvPanel>(ConvLinkPanel::Family::Brell, TPanelType::Brell302,
+                                            status);
+    panel->phoneNumber = "5550199";
+    link = std::make_unique<TCommunication>(&port, nullptr, 0);
+    link->CallBackPauseBeforeMs = link->CallBackPauseAfterMs = 0;
+    shortenWaits(*link->TapiDevice());
+    link->Panel = panel.get();
+    link->Status = &status;
+    link->MemoryMap = &map;
+    recorder = std::make_unique<ConvRecorder>(*link);
+    window.conv = link.get();
+  }
+  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
+
+  // Runs the status read from the dial on, until the status is in.
+  void readStatus() {
+    recorder->events.clear();
+    link->SetCommand(ConvOperation::ReadStatus);
+    link->Dial();
+    ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("upload"); }))
+        << recorder->events.join('|').toStdString();
+  }
+  std::vector<int> requests() const {
+    std::vector<int> out;
+    for (const ConvSimRequest& r : simulator.requests()) out.push_back(r.command);
+    return out;
+  }
+  bool lineReleased() const {
+    return !port.isOpen() && link->TapiDevice()->state() == ModemLine::State::Idle;
+  }
+
+  TempHome home;
+  FixedFolder folder{home.path() + '/'};
+  ModemSimulator modem;
+  ConvSimulator simulator;
+  SerialLinkPort port;
+  FakeConvStatus status;
+  FakeMemoryMap map;
+  ConvWindow window;
+  std::unique_ptr<FakeConvPanel> panel;
+  std::unique_ptr<TCommunication> link;
+  std::unique_ptr<ConvRecorder> recorder;
+};
+
+TEST_F(ConvOverModem, AnOperationDialsRunsItsSessionAndHangsUpAfterTheTerminate) {
+  EXPECT_FALSE(link->Connected()) << "modem mode starts on-hook";
+  EXPECT_EQ(port.settings().baudRate, 2400);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    simulator.panel.clearRequests();
+    modem.commands.clear();
+    readStatus();
+    EXPECT_EQ(modem.commands, (QStringList{"ATZ", "ATDT5550199"}));
+    EXPECT_EQ(requests(), (std::vector<int>{0x86, 0x81, 0x81}));
+    EXPECT_TRUE(recorder->events.contains("info:Dialing 5550199 . . ."));
+    EXPECT_TRUE(recorder->events.contains("info:Connected at 2400"));
+    EXPECT_TRUE(link->Connected());
+
+    // A second operation on the call that is still up opens its session without a new dial.
+    link->SetCommand(ConvOperation::ReadStatus);
+    recorder->events.clear();
+    link->Dial();
+    ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("upload"); }));
+    EXPECT_EQ(requests(), (std::vector<int>{0x86, 0x81, 0x81, 0x86, 0x81, 0x81}));
+    EXPECT_EQ(modem.commands.count("ATDT5550199"), 1);
+
+    link->TerminateCommunications();
+    ASSERT_TRUE(waitUntil([&] { return lineReleased() && !link->Connected(); }));
+    EXPECT_EQ(requests().back(), 0x85);
+    EXPECT_EQ(afterDial(modem.commands), QStringList{"ATH0"});
+    EXPECT_FALSE(modem.carrier());
+    EXPECT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
+  }
+}
+
+TEST_F(ConvOverModem, AFailedDialIsLoggedAndLeavesTheLinkIdle) {
+  modem.dialResults = {"NO DIALTONE", "BUSY", "NO ANSWER"};
+  link->SetCommand(ConvOperation::ReadStatus);
+  link->Dial();
+  ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("info:No answer"); }));
+  EXPECT_EQ(modem.dialTimes.size(), 3u);
+  EXPECT_TRUE(simulator.requests().empty());
+  EXPECT_FALSE(link->Connected());
+  EXPECT_TRUE(recorder->errors().isEmpty()) << "a failed dial raises no error event";
+  ASSERT_TRUE(waitUntil([&] { return lineReleased(); }));
+}
+
+TEST_F(ConvOverModem, ThePhoneNumberDecidesWhetherAnOperationMayStart) {
+  EXPECT_TRUE(link->PhoneNumExists());
+  panel->phoneNumber.clear();
+  EXPECT_FALSE(link->PhoneNumExists());
+  link->Panel = nullptr;
+  EXPECT_FALSE(link->PhoneNumExists());
+}
+
+TEST_F(ConvOverModem, ACallBackIsAnsweredAndOnlyThePanelCheckFollows) {
+  simulator.panel.callBack = true;
+  modem.callBack = true;
+  readStatus();
+  EXPECT_EQ(afterDial(modem.commands),
+            (QStringList{"ATH0", "AT&C1", "ATS0=2", "ATE1", "ATA"}));
+  EXPECT_EQ(requests(), (std::vector<int>{0x86, 0x81, 0x81}));
+  EXPECT_EQ(std::count(window.messages.begin(), window.messages.end(), WM_CONV_AUTOANSWER), 1);
+  for (const char* line : {"info:Auto Answering . . .", "info:RING", "info:Answering call . . .",
+                           "info:Connected at 2400"})
+    EXPECT_TRUE(recorder->events.contains(line)) << line;
+  EXPECT_TRUE(link->AutoAnswering());
+
+  // An operation on the called-back line goes straight to its requests.
+  link->SetCommand(ConvOperation::ReadStatus);
+  recorder->events.clear();
+  link->Dial();
+  ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("upload"); }));
+  EXPECT_EQ(requests(), (std::vector<int>{0x86, 0x81, 0x81, 0x81}));
+
+  // Hanging up with carrier: "ATH0" and "ATZ" after the escape, answer mode left.
+  modem.commands.clear();
+  link->HangUp();
+  ASSERT_TRUE(waitUntil([&] { return !port.isOpen(); }));
+  EXPECT_EQ(modem.commands, (QStringList{"ATH0", "ATZ"}));
+  EXPECT_FALSE(link->AutoAnswering());
+  EXPECT_FALSE(link->Connected());
+  EXPECT_FALSE(modem.carrier());
+}
+
+TEST_F(ConvOverModem, HangingUpWhileTheCallBackIsAwaitedOnlyClosesThePort) {
+  simulator.panel.callBack = true;
+  modem.callBack = true;
+  modem.maxRings = 0;
+  link->SetCommand(ConvOperation::ReadStatus);
+  link->Dial();
+  ASSERT_TRUE(waitUntil([&] { return afterDial(modem.commands).size() == 4; }));
+  drainEvents();
+  const QStringList sent = modem.commands;
+  link->HangUp();
+  ASSERT_TRUE(waitUntil([&] { return !port.isOpen(); }));
+  drainEvents();
+  EXPECT_EQ(modem.commands, sent);
+  EXPECT_TRUE(link->AutoAnswering());
+  EXPECT_TRUE(recorder->events.contains("info:Hang Up"));
+}
+
+}  // namespace
