@@ -38,7 +38,9 @@ void TCommunication::Dial() {
     return;
   }
   if (fApdTapiDevice->Connected()) {
-    // The session ended but the call is still up.
+    // The session ended but the call is still up: the line counts as up again, or the
+    // operation's replies would be dropped as arriving on a line that is down.
+    fConnected = true;
     OperationStart();
     return;
   }

@@ -334,6 +334,19 @@ TEST_F(ConvOverModem, AnOperationDialsRunsItsSessionAndHangsUpAfterTheTerminate)
   }
 }
 
+TEST_F(ConvOverModem, AnOperationWhileTheTerminatedCallIsStillUpNeedsNoNewSession) {
+  readStatus();
+  // The terminate reply ends the session; the hang-up it asks for has not run yet.
+  window.conv = nullptr;
+  link->TerminateCommunications();
+  ASSERT_TRUE(waitUntil([&] { return !link->Connected(); }));
+  ASSERT_TRUE(link->TapiDevice()->Connected());
+  simulator.panel.clearRequests();
+  readStatus();
+  EXPECT_EQ(requests(), std::vector<int>{0x81});
+  EXPECT_EQ(modem.dialTimes.size(), 1u);
+}
+
 TEST_F(ConvOverModem, AFailedDialIsLoggedAndLeavesTheLinkIdle) {
   modem.dialResults = {"NO DIALTONE", "BUSY", "NO ANSWER"};
   link->SetCommand(ConvOperation::ReadStatus);
