@@ -22,6 +22,7 @@ class PanelDouble : public ConvLinkPanel {
   QString GetPanelName() override { return QStringLiteral("P1"); }
   TPanelType Panel_Type() override { return TPanelType::Brell302; }
   int GetNumIDCZones() override { return 3; }
+  QString PhoneNumber() override { return {}; }
   TPropPanel* PropPanel() override { return nullptr; }
   bool NewStatus(const QString&) override { return true; }
   bool SaveStatus() override { return true; }
