@@ -29,7 +29,8 @@ class ConvLinkPanel {
   virtual int GetNumIDCZones() = 0;
   // The number the panel is dialled at: the Phone_Number of the dialer the panel reports
   // through (a Brell panel's attached Korr-kind dialer when its Dialer_Model says so).
-  virtual QString PhoneNumber() = 0;
+  // A document without a dialer has none.
+  virtual QString PhoneNumber() { return {}; }
   // The PANEL property object (a Korr panel's is a TPropKorrPanel); nullptr for neither family.
   virtual TPropPanel* PropPanel() = 0;
   // Binds the status file `fileName` (written from its template when missing) to the status

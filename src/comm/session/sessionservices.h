@@ -45,8 +45,9 @@ class SessionMainWindow {
   virtual void EnableCommunicationGUI(bool aAllow) = 0;
   // The choice of the connection method (modem, COM port, TCP/IP).
   virtual void EnableConnectionMethod(bool aEnable) = 0;
-  // Switches the controls to connecting while a panel's call-back is awaited.
-  virtual void UpdatingGUIsOnTryingToConnect() = 0;
+  // Switches the controls to connecting while a panel's call-back is awaited (a window that
+  // has no such controls leaves it alone).
+  virtual void UpdatingGUIsOnTryingToConnect() {}
   // The connection type of the panel shown in the main window.
   virtual TConnectionType CurrentPanelConnectionType() = 0;
   // The Connect button's action: disconnects a connected session.

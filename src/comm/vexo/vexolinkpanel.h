@@ -15,7 +15,8 @@ class VexoLinkPanel {
   virtual TPropVexoPanel* PropPanel() = 0;
   virtual TPropVexoComPort* PropComPort() = 0;
   virtual TPropTCPIP* PropTCPIP() = 0;
-  virtual TPropVexoCUDialer* PropCUDialer() = 0;
+  // The modem settings; a panel reached by no modem has none.
+  virtual TPropVexoCUDialer* PropCUDialer() { return nullptr; }
   // The panel's model as a TPanelType ordinal; bits above the seventh carry no model.
   virtual int Panel_Type() = 0;
 };
