@@ -9,6 +9,7 @@
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convcommlog.h"
 #include "foundation/common/prompt.h"
+#include "ui/widgets/exceptiontext.h"
 
 TFormCommunication::TFormCommunication(TCommunication* link, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -95,7 +96,10 @@ void TFormCommunication::btnHangUpClick() {
       link_->HangUp();
       if (OnModemLightOff) OnModemLightOff();
     }
+  } catch (const std::exception& error) {
+    AddLine(QStringLiteral("Hang Up failed: ") + ExceptionText(error));
   } catch (...) {
+    AddLine(QStringLiteral("Hang Up failed"));
   }
 }
 
