@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/channelscope.h"
 #include "common/errortext.h"
 #include "foundation/common/globals.h"
 #include "model/panels/vexo/validateproject.h"
@@ -13,15 +14,6 @@
 #include "model/properties/vexo/propvexozone.h"
 
 namespace {
-
-class ChannelScope {
- public:
-  explicit ChannelScope(TChannel channel) : previous_(std::exchange(CurrentChannel, channel)) {}
-  ~ChannelScope() { CurrentChannel = previous_; }
-
- private:
-  TChannel previous_;
-};
 
 class Validation : public VexoDevicePanel {
  protected:

@@ -1,0 +1,129 @@
+#include "diagnostics/mapping/mappingfunctions.h"
+
+#include <QStringLiteral>
+#include <array>
+
+#include "diagnostics/mapping/allocationtable.h"
+#include "diagnostics/mapping/mappinginfo.h"
+#include "diagnostics/mapping/shortaddress.h"
+#include "foundation/common/globals.h"
+#include "foundation/quenbyerror.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdevice.h"
+
+namespace {
+
+constexpr int kMaxShortAddress = 127;
+constexpr int kLoopTables = 6;
+
+template <class Visit>
+void forEachDevice(TVexoPanel* panel, Visit visit) {
+  const int loops = panel->GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop)
+    for (const auto& [address, device] : panel->LoopDevices(loop))
+      if (device) visit(loop, device);
+}
+
+// The detector and module tables of each loop.
+struct LoopTables {
+  TAllocationTable detectors;
+  TModuleSAAllocationTable modules;
+  LoopTables() {
+    detectors.setMaxCount(kMaxShortAddress);
+    modules.setMaxCount(kMaxShortAddress);
+  }
+};
+
+TAllocationTable* tableOf(LoopTables& tables, TPropDevice* device) {
+  if (device->IsDetector()) return &tables.detectors;
+  if (device->IsModule()) return &tables.modules;
+  return nullptr;
+}
+
+// First pass: every number in use is taken by the first device that holds it; a later holder,
+// and a number that is no number of the table, is cleared to receive a new one.
+void reserve(TAllocationTable& table, TPropDevice* device) {
+  const int shortAddress = device->Short_Address();
+  if (shortAddress == 0) return;
+  const int number = ShortAddressNumber(shortAddress);
+  if (!table.InRange(number) || table.IsAllocated(number)) {
+    device->setShort_Address(0);
+    return;
+  }
+  table.Allocate(number);
+}
+
+// Second pass: devices without a number, and marked ones, get the smallest free one.
+void handOut(TAllocationTable& table, TPropDevice* device) {
+  const int shortAddress = device->Short_Address();
+  const bool marked = IsMarkedShortAddress(shortAddress);
+  if (shortAddress != 0 && !marked) return;
+  const int next = table.NextItem();
+  if (next == -1) {
+    // A full table: a marked device keeps its old number, which it still holds, rather than
+    // hand a number still on the wire to a later device.
+    if (marked) device->setShort_Address(ShortAddressNumber(shortAddress));
+    return;
+  }
+  device->setShort_Address(next);
+  table.Allocate(next);
+  if (marked) table.Deallocate(ShortAddressNumber(shortAddress));
+}
+
+}  // namespace
+
+TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Panel,
+                                TMatchMode MatchMode) {
+  if (!Panel || !Device) return nullptr;
+  return MatchMode == TMatchMode::mmBySerial
+             ? Panel->GetDeviceBySerialNum(LoopNum, Device->Serial_Number())
+             : Panel->GetDeviceByAddr(LoopNum, Device->Device_Address());
+}
+
+void ShowDeviceCoder1(TPropDevice* Device, bool Show) {
+  if (!Show)
+    Device->Show(QStringLiteral("Coder1"), false);
+  else if (Device->IsInput())
+    Device->Show(QStringLiteral("Coder1"), true);
+}
+
+void ShowPanelCoder1(TVexoPanel* Panel, bool Show) {
+  if (!Panel) return;
+  forEachDevice(Panel, [&](int, TPropDevice* device) { ShowDeviceCoder1(device, Show); });
+}
+
+void DetachDeviceEvents(TVexoPanel* Panel) {
+  if (!Panel) return;
+  forEachDevice(Panel, [](int, TPropDevice* device) {
+    device->OnVisibleUpdate = nullptr;
+    device->OnUpdate = nullptr;
+  });
+}
+
+void CopyMappingResults(TVexoPanel* MappedPanel, TVexoPanel* ProjectPanel) {
+  TMappingInfoList list;
+  list.InitializeLists(MappedPanel);
+  if (!ProjectPanel) return;
+  const TMatchMode mode = ChannelMatchMode(CurrentChannel);
+  forEachDevice(ProjectPanel,
+                [&](int, TPropDevice* device) { list.CopyMappingInfo(device, mode); });
+}
+
+void AllocateShortAddresses(TVexoPanel* ProjectPanel) {
+  if (!ProjectPanel) return;
+  const int loops = ProjectPanel->GetNumOfLoop();
+  if (loops > kLoopTables)
+    throw QuenbyError(
+        QStringLiteral("Short addresses cannot be allocated on %1 loops: at most %2.")
+            .arg(loops)
+            .arg(kLoopTables));
+  std::array<LoopTables, kLoopTables> tables;
+  forEachDevice(ProjectPanel, [&](int loop, TPropDevice* device) {
+    if (TAllocationTable* table = tableOf(tables[static_cast<size_t>(loop - 1)], device))
+      reserve(*table, device);
+  });
+  forEachDevice(ProjectPanel, [&](int loop, TPropDevice* device) {
+    if (TAllocationTable* table = tableOf(tables[static_cast<size_t>(loop - 1)], device))
+      handOut(*table, device);
+  });
+}

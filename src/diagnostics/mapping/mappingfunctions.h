@@ -1,0 +1,37 @@
+#pragma once
+
+// What loop mapping does to the devices of a panel: finding a device's counterpart in another
+// panel, the Coder1 row of inputs, detaching the windows' device events, and, before a
+// configuration is written, taking over the mapping results and giving every detector and
+// module a unique short address.
+
+#include "diagnostics/mapping/matchmode.h"
+
+class TPropDevice;
+class TVexoPanel;
+
+// The device of the panel's loop that matches Device: the same serial number, or the same
+// device address; nullptr when there is none or no panel.
+TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Panel,
+                                TMatchMode MatchMode);
+
+// Showing makes the Coder1 row visible on an input device only; hiding hides it on any device.
+void ShowDeviceCoder1(TPropDevice* Device, bool Show);
+void ShowPanelCoder1(TVexoPanel* Panel, bool Show);
+
+// Clears the update and visible-update handlers of every device of the panel, so that no
+// device reaches a window that is gone. Nothing for no panel.
+void DetachDeviceEvents(TVexoPanel* Panel);
+
+// Copies each mapped device's mapping results into its counterpart in the project panel,
+// matched as the running channel matches (ChannelMatchMode).
+void CopyMappingResults(TVexoPanel* MappedPanel, TVexoPanel* ProjectPanel);
+
+// Gives every detector (1 to 127) and module (129 to 255) of every loop a short address that
+// no other device of its kind on the loop has. A device keeps the number it has unless an
+// earlier device of the loop already holds it; a device without a number, with a number
+// outside its table or marked for reallocation gets the smallest free one, and a marked
+// device's old number is free for later devices once it has its new one. A full table leaves
+// a device without a number at 0 and a marked device at its old number, the mark cleared.
+// A panel of more loops than the tables cover raises QuenbyError before anything changes.
+void AllocateShortAddresses(TVexoPanel* ProjectPanel);
