@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
 #include "comm/session/taggedrecordcodec.h"
 #include "foundation/common/prompt.h"

@@ -1,7 +1,7 @@
 // The conventional panel's frame: any received bytes are read without fault and never give a
 // data stream longer than the frame, and any data stream framed and read back comes back whole.
 
-#include "comm/conventional/convframe.h"
+#include "wire/conventional/convframe.h"
 #include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

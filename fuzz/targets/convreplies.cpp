@@ -3,9 +3,9 @@
 // request waiting without a new one sent.
 
 #include "comm/conventional/communication.h"
-#include "comm/conventional/convframe.h"
+#include "wire/conventional/convframe.h"
 #include "comm/convfakes.h"
-#include "comm/port/linkport.h"
+#include "wire/port/linkport.h"
 #include "common/fixedfolder.h"
 #include "foundation/settings/inifile.h"
 #include "fuzzcheck.h"

@@ -4,8 +4,8 @@
 
 #include <QCoreApplication>
 
-#include "comm/modem/modemline.h"
-#include "comm/port/linkport.h"
+#include "wire/modem/modemline.h"
+#include "wire/port/linkport.h"
 #include "fuzzcheck.h"
 
 namespace {

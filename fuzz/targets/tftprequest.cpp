@@ -2,7 +2,7 @@
 // without fault, a request read as good names a file, and the name the server would serve
 // never leads out of the served folder.
 
-#include "comm/tftp/tftprequest.h"
+#include "wire/tftp/tftprequest.h"
 #include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,7 +2,7 @@
 // fault, stuffing any bytes and unstuffing them gives them back, and the packet dump shows
 // every byte.
 
-#include "comm/vexo/vexoframe.h"
+#include "wire/vexo/vexoframe.h"
 #include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

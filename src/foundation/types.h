@@ -15,6 +15,9 @@ QUENBY_ENUM(TPanelType, Brell302, Brell502, Brell1004, Tarn3, Tarn5, Tarn10, Kor
             Korr1004, Sundle302, Sundle502, Sundle1004, Tarn64, Tarn254, Tarn1000, Pelm64,
             Pelm500, Pelm1000, Olvar1, Olvar2, Olvar4, Quarn64, Quarn250)
 
+// How an addressable panel is reached.
+QUENBY_ENUM(TConnectionType, ctModem, ctComPort, ctTcpIp)
+
 inline bool isAddressableChannel(TChannel channel) {
   return static_cast<int>(channel) >= static_cast<int>(TChannel::Vexo_Tarn);
 }

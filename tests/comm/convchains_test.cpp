@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "comm/conventional/maps/convchains.h"
-#include "comm/port/seriallinkport.h"
-#include "commfakes.h"
+#include "wire/port/seriallinkport.h"
+#include "wire/linkfakes.h"
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"

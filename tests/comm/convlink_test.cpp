@@ -2,7 +2,7 @@
 // and the collection of frames from the line.
 #include <gtest/gtest.h>
 
-#include "commfakes.h"
+#include "wire/linkfakes.h"
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"

@@ -9,8 +9,8 @@
 #include <map>
 
 #include "comm/conventional/convpanellink.h"
-#include "comm/port/seriallinkport.h"
-#include "commfakes.h"
+#include "wire/port/seriallinkport.h"
+#include "wire/linkfakes.h"
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"

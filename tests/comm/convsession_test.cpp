@@ -4,8 +4,8 @@
 
 #include <QProcess>
 
-#include "comm/port/seriallinkport.h"
-#include "commfakes.h"
+#include "wire/port/seriallinkport.h"
+#include "wire/linkfakes.h"
 #include "common/fixedfolder.h"
 #include "common/localeguard.h"
 #include "common/temphome.h"

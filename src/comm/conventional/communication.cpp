@@ -1,13 +1,13 @@
 #include "comm/conventional/communication.h"
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 
 #include <QThread>
 #include <algorithm>
 
-#include "comm/conventional/convframe.h"
-#include "comm/modem/modemline.h"
-#include "comm/port/comportpaths.h"
-#include "comm/port/linkport.h"
+#include "wire/conventional/convframe.h"
+#include "wire/modem/modemline.h"
+#include "wire/port/comportpaths.h"
+#include "wire/port/linkport.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
 

@@ -23,7 +23,7 @@
 #include <memory>
 
 #include "comm/conventional/convlinkpanel.h"
-#include "comm/linkevents.h"
+#include "wire/linkevents.h"
 
 class ILinkPort;
 class ModemLine;

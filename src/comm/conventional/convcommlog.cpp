@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "comm/vexo/vexoframe.h"
+#include "wire/vexo/vexoframe.h"
 
 QStringList ConvPacketLogLines(const QByteArray& packet, bool incoming) {
   return {incoming ? QStringLiteral("Received:") : QStringLiteral("Command:"),

@@ -2,11 +2,11 @@
 // mode of a panel's call-back, hanging up and releasing the port.
 #include <QThread>
 
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 #include "comm/conventional/communication.h"
-#include "comm/modem/modemline.h"
-#include "comm/port/comportpaths.h"
-#include "comm/port/linkport.h"
+#include "wire/modem/modemline.h"
+#include "wire/port/comportpaths.h"
+#include "wire/port/linkport.h"
 #include "model/properties/conv/propcomport.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The session of the conventional link: the passcode, the panel check, the operations by
 // their codes, the panel block write and read, the walk test and the end of the session.
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 #include "comm/conventional/communication.h"
-#include "comm/port/linkport.h"
-#include "comm/vexo/vexomainwindow.h"
+#include "wire/port/linkport.h"
+#include "wire/vexo/vexomainwindow.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"

@@ -1,6 +1,6 @@
 // The status and event-history reads of the conventional link.
 #include <array>
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 #include <memory>
 
 #include "comm/conventional/communication.h"

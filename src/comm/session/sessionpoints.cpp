@@ -6,7 +6,7 @@
 
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexobasecommunication.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"

@@ -5,7 +5,7 @@
 
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexobasecommunication.h"
 #include "foundation/bits/byteorder.h"
 #include "model/panels/vexo/vexopanel.h"
 

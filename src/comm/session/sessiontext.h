@@ -5,7 +5,7 @@
 #include <QString>
 #include <initializer_list>
 
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 
 inline QString sessionText(const char* english) { return sysText(english); }
 

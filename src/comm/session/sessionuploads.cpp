@@ -7,7 +7,7 @@
 #include "comm/session/panelrecordcodec.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexobasecommunication.h"
 #include "foundation/common/globals.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"

@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "comm/linkevents.h"
+#include "wire/linkevents.h"
 #include "comm/session/sessionreplies.h"
 #include "comm/session/sessionservices.h"
 

@@ -2,8 +2,8 @@
 
 // The enumerations of the property objects. Their value names are the texts stored in the
 // project, panel and user documents, and their ordinals are what the binary panel records
-// hold: neither names nor order may change. TNoYes, TLanguage, TChannel and TPanelType come
-// from the foundation.
+// hold: neither names nor order may change. TNoYes, TLanguage, TChannel, TPanelType and
+// TConnectionType come from the foundation.
 
 #include "foundation/types.h"
 
@@ -140,8 +140,6 @@ QUENBY_ENUM(TUserKeyType, NACs, Devices, Zones)
 QUENBY_ENUM(TUserKeyFunction, ufNone, ufActivate, ufDisable, ufUnlatch, ufRestore, ufAlarmOn)
 
 QUENBY_ENUM(TVexoZoneType, szAlarm, szMonitor, szSupervisory, szWaterFlow)
-
-QUENBY_ENUM(TConnectionType, ctModem, ctComPort, ctTcpIp)
 
 QUENBY_ENUM(TNotificationProp, noEventType, noPrinter, noTelcoAccount, noIPAccount, noCID)
 

@@ -12,7 +12,7 @@
 #include <array>
 #include <functional>
 
-#include "comm/vexo/vexomainwindow.h"
+#include "wire/vexo/vexomainwindow.h"
 
 inline constexpr int kFirstWindowMessage = 1025;
 inline constexpr int kLastWindowMessage = 1060;

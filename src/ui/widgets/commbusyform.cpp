@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "comm/commtext.h"
-#include "comm/vexo/vexobasecommunication.h"
+#include "wire/commtext.h"
+#include "wire/vexo/vexobasecommunication.h"
 #include "ui/widgets/commstatusform.h"
 
 TBusyForm::TBusyForm(TCommStatusForm* statusForm, QWidget* parent)

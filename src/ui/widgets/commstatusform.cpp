@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 #include <memory>
 
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexobasecommunication.h"
 #include "foundation/common/prompt.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "comm/tftp/tftpserver.h"
-#include "comm/tftp/tftptransferstate.h"
+#include "wire/tftp/tftpserver.h"
+#include "wire/tftp/tftptransferstate.h"
 
 class QLabel;
 class QLineEdit;

@@ -5,12 +5,12 @@
 
 #include <QRegularExpression>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/convfakes.h"
-#include "comm/modem/modemline.h"
-#include "comm/port/seriallinkport.h"
+#include "wire/modem/modemline.h"
+#include "wire/port/seriallinkport.h"
 #include "comm/session/sessionfakes.h"
-#include "comm/vexo/vexodialercommunication.h"
+#include "wire/vexo/vexodialercommunication.h"
 #include "common/fixedfolder.h"
 #include "common/recordingprompt.h"
 #include "common/temphome.h"

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <map>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
 #include "comm/session/taggedrecordcodec.h"
 #include "common/recordingprompt.h"

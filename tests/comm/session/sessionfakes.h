@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexobasecommunication.h"
-#include "comm/vexo/vexomainwindow.h"
+#include "wire/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexomainwindow.h"
 #include "foundation/bits/byteorder.h"
 #include "foundation/common/panelvalues.h"
 #include "common/fixedfolder.h"

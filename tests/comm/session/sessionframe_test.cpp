@@ -5,9 +5,9 @@
 
 #include <QFile>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
-#include "comm/vexo/vexoserialcommunication.h"
+#include "wire/vexo/vexoserialcommunication.h"
 #include "common/recordingprompt.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/vexo/devicecatalogue.h"

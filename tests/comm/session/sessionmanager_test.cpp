@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
 #include "common/recordingprompt.h"
 #include "documents/internalpoints/internalpoints.h"

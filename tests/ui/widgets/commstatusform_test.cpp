@@ -12,9 +12,9 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "comm/commfakes.h"
+#include "wire/linkfakes.h"
 #include "comm/session/vexosessionmanager.h"
-#include "comm/vexo/vexoserialcommunication.h"
+#include "wire/vexo/vexoserialcommunication.h"
 #include "common/recordingprompt.h"
 #include "ui/widgets/commbusyform.h"
 

@@ -8,8 +8,8 @@
 #include <QTextBlock>
 
 #include "comm/conventional/communication.h"
-#include "comm/conventional/convframe.h"
-#include "comm/commfakes.h"
+#include "wire/conventional/convframe.h"
+#include "wire/linkfakes.h"
 #include "common/recordingprompt.h"
 #include "common/temphome.h"
 #include "foundation/settings/inifile.h"

@@ -1,6 +1,6 @@
 #include "comm/conventional/maps/convchains.h"
 
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 #include "comm/conventional/communication.h"
 
 using ConvMap::DialerBlock;

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-#include "comm/commtext.h"
+#include "wire/commtext.h"
 
 namespace ConvMap {
 

@@ -1,0 +1,216 @@
+#include "wire/tftp/tftpserver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkDatagram>
+#include <QTimer>
+#include <QUdpSocket>
+#include <algorithm>
+
+#include "wire/tftp/tftprequest.h"
+
+// One granted read: the file's bytes, sent block by block from a socket of its own to the
+// one peer (address and port) that asked.
+class TTftpServer::Transfer : public QObject {
+ public:
+  Transfer(TTftpServer* server, QByteArray data, const QHostAddress& peer, quint16 peerPort)
+      : server_(server), data_(std::move(data)), peer_(peer), peerPort_(peerPort) {
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &Transfer::timedOut);
+    connect(&socket_, &QUdpSocket::readyRead, this, &Transfer::readPending);
+  }
+
+  bool start(const QHostAddress& address) {
+    if (!socket_.bind(address, 0)) return false;
+    sendBlock();
+    return true;
+  }
+
+ private:
+  qsizetype blockOffset() const { return (block_ - 1) * qsizetype(kBlockSize); }
+  // The last block is the first one shorter than a full block (empty when the size is a
+  // multiple of the block size).
+  bool lastBlock() const { return data_.size() - blockOffset() < kBlockSize; }
+
+  void sendBlock() {
+    sends_ = 1;
+    writeBlock();
+  }
+  void writeBlock() {
+    socket_.writeDatagram(
+        TftpDataPacket(static_cast<quint16>(block_), data_.mid(blockOffset(), kBlockSize)),
+        peer_, peerPort_);
+    timer_.start(server_->retransmitMs_);
+  }
+
+  void timedOut() {
+    if (sends_ >= kMaxSends) {
+      socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::NotDefined, QStringLiteral("Timed out")),
+                            peer_, peerPort_);
+      finish(false);
+      return;
+    }
+    ++sends_;
+    writeBlock();
+  }
+
+  void readPending() {
+    while (socket_.hasPendingDatagrams() && !finished_) {
+      const QNetworkDatagram datagram = socket_.receiveDatagram();
+      const QByteArray packet = datagram.data();
+      if (datagram.senderAddress() != peer_ ||
+          static_cast<quint16>(datagram.senderPort()) != peerPort_) {
+        // Another host or port on this transfer's port: tell it, and go on with the peer.
+        socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::UnknownTransferId,
+                                              QStringLiteral("Unknown transfer ID")),
+                              datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+        continue;
+      }
+      if (packet.size() < 4) continue;
+      const quint16 opcode = static_cast<quint16>((quint8(packet[0]) << 8) | quint8(packet[1]));
+      const quint16 number = static_cast<quint16>((quint8(packet[2]) << 8) | quint8(packet[3]));
+      if (opcode == TftpOpcode::Error) {
+        finish(false);
+      } else if (opcode == TftpOpcode::Ack) {
+        // An acknowledgement of an earlier block is a late duplicate: answering it would
+        // send every following block twice.
+        if (number != static_cast<quint16>(block_)) continue;
+        if (lastBlock()) {
+          finish(true);
+        } else {
+          ++block_;
+          sendBlock();
+        }
+      } else {
+        socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::IllegalOperation,
+                                              QStringLiteral("Illegal TFTP operation")),
+                              peer_, peerPort_);
+        finish(false);
+      }
+    }
+  }
+
+  void finish(bool success) {
+    finished_ = true;
+    timer_.stop();
+    server_->transferEnded(this, success);  // deletes this transfer later
+  }
+
+  TTftpServer* server_;
+  QByteArray data_;
+  QHostAddress peer_;
+  quint16 peerPort_;
+  QUdpSocket socket_;
+  QTimer timer_;
+  qsizetype block_ = 1;
+  int sends_ = 0;
+  bool finished_ = false;
+};
+
+TTftpServer::TTftpServer(QObject* parent) : QObject(parent) {}
+
+TTftpServer::~TTftpServer() { Close(); }
+
+bool TTftpServer::Listen(quint16 port, const QHostAddress& address) {
+  Close();
+  errorText_.clear();
+  auto socket = std::make_unique<QUdpSocket>();
+  if (!socket->bind(address, port)) {
+    errorText_ = QStringLiteral("The firmware server cannot listen on UDP port %1: %2")
+                     .arg(port)
+                     .arg(socket->errorString());
+    return false;
+  }
+  connect(socket.get(), &QUdpSocket::readyRead, this, &TTftpServer::readPendingRequests);
+  socket_ = std::move(socket);
+  address_ = address;
+  return true;
+}
+
+void TTftpServer::Close() {
+  socket_.reset();
+  transfers_.clear();
+}
+
+bool TTftpServer::Active() const { return socket_ != nullptr; }
+
+quint16 TTftpServer::Port() const { return socket_ ? socket_->localPort() : 0; }
+
+void TTftpServer::readPendingRequests() {
+  while (socket_ && socket_->hasPendingDatagrams()) {
+    const QNetworkDatagram datagram = socket_->receiveDatagram();
+    const QHostAddress peer = datagram.senderAddress();
+    const auto peerPort = static_cast<quint16>(datagram.senderPort());
+    TftpRequest request;
+    const TftpRequestResult result = ParseTftpRequest(datagram.data(), request);
+    if (result == TftpRequestResult::TooShort) continue;
+    if (result != TftpRequestResult::Ok) {
+      refuse(TftpErrorCode::IllegalOperation, QStringLiteral("Illegal TFTP operation"), peer,
+             peerPort);
+    } else if (request.opcode == TftpOpcode::WriteRequest) {
+      refuse(TftpErrorCode::AccessViolation, QStringLiteral("Files are only read here"), peer,
+             peerPort);
+    } else {
+      serveRead(request.fileName, peer, peerPort);
+    }
+  }
+}
+
+void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& peer,
+                            quint16 peerPort) {
+  emit ReadRequested(requestedName);
+  const QString name = TftpServedFileName(requestedName);
+  if (name.isEmpty()) {
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    emit RequestFailed(QStringLiteral("\"%1\" names no file").arg(requestedName));
+    return;
+  }
+  const QDir folder(folder_);
+  const QFileInfo info(folder.filePath(name));
+  if (folder_.isEmpty() || !info.exists()) {
+    refuse(TftpErrorCode::FileNotFound, QStringLiteral("File not found"), peer, peerPort);
+    emit FileMissing(name);
+    return;
+  }
+  // The file must lie in the folder once every link is followed.
+  const QString canonicalFolder = folder.canonicalPath();
+  const QString canonicalFile = info.canonicalFilePath();
+  if (canonicalFolder.isEmpty() || !info.isFile() ||
+      !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')) ||
+      canonicalFile.indexOf(QLatin1Char('/'), canonicalFolder.size() + 1) >= 0) {
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    emit RequestFailed(QStringLiteral("\"%1\" is not a file of the folder").arg(name));
+    return;
+  }
+  QFile file(canonicalFile);
+  if (!file.open(QIODevice::ReadOnly)) {
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    emit RequestFailed(file.errorString());
+    return;
+  }
+  auto transfer = std::make_unique<Transfer>(this, file.readAll(), peer, peerPort);
+  Transfer* started = transfer.get();
+  transfers_.push_back(std::move(transfer));
+  if (!started->start(address_)) {
+    transfers_.pop_back();
+    refuse(TftpErrorCode::NotDefined, QStringLiteral("No transfer port"), peer, peerPort);
+    emit RequestFailed(QStringLiteral("no transfer port"));
+  }
+}
+
+void TTftpServer::refuse(quint16 code, const QString& message, const QHostAddress& peer,
+                         quint16 peerPort) {
+  if (socket_) socket_->writeDatagram(TftpErrorPacket(code, message), peer, peerPort);
+}
+
+void TTftpServer::transferEnded(Transfer* transfer, bool success) {
+  const auto found = std::find_if(transfers_.begin(), transfers_.end(),
+                                  [transfer](const auto& held) { return held.get() == transfer; });
+  if (found != transfers_.end()) {
+    // The transfer is inside its own slot: delete it once that slot has returned.
+    found->release()->deleteLater();
+    transfers_.erase(found);
+  }
+  emit TransferComplete(success);
+}

@@ -1,0 +1,223 @@
+// The firmware TFTP server against a real client (curl) and a hand-driven one.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUdpSocket>
+
+#include "wire/tftp/tftprequest.h"
+#include "wire/tftp/tftpserver.h"
+
+namespace {
+
+QByteArray randomBytes(int size) {
+  QByteArray bytes(size, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
+  return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+struct Fetch {
+  int exitCode = -1;
+  QByteArray bytes;
+};
+
+// A firmware folder served on a loopback port the system picked.
+struct TftpServer : ::testing::Test {
+  void SetUp() override {
+    curl = QStandardPaths::findExecutable("curl");
+    ASSERT_TRUE(root.isValid());
+    folder = root.filePath("firmware");
+    QDir().mkpath(folder);
+    server.SetFolder(folder);
+    ASSERT_TRUE(server.Listen(0, QHostAddress::LocalHost)) << server.ErrorText().toStdString();
+  }
+
+  // Runs curl on the path while the server serves (both on this thread's event loop).
+  Fetch fetch(const QString& path) {
+    const QString out = root.filePath("out.bin");
+    QFile::remove(out);
+    QProcess process;
+    process.start(curl, {"-s", "--path-as-is", "--max-time", "20", "-o", out,
+                         QStringLiteral("tftp://127.0.0.1:%1/%2").arg(server.Port()).arg(path)});
+    QElapsedTimer clock;
+    clock.start();
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+      QTest::qWait(10);
+    // The last acknowledgement may still be on its way when curl ends.
+    QTest::qWait(50);
+    return {process.exitCode(), QFile::exists(out) ? readFile(out) : QByteArray()};
+  }
+
+  QString curl;
+  QTemporaryDir root;
+  QString folder;
+  TTftpServer server;
+};
+
+#define REQUIRE_CURL() \
+  if (curl.isEmpty()) GTEST_SKIP() << "curl is not installed: the real TFTP client is missing"
+
+}  // namespace
+
+TEST(TftpRequest, ReducesTheRequestedNameToAFileOfTheFolder) {
+  const struct {
+    const char* requested;
+    const char* served;
+  } cases[] = {
+      {"image.bin", "image.bin"},  {"a/b/image.bin", "image.bin"}, {"../x", "x"},
+      {"..\\..\\x", "x"},          {"C:image.bin", "image.bin"},  {"/etc/passwd", "passwd"},
+      {"..", ""},                  {".", ""},                     {"dir/..", ""},
+      {"dir/", ""},                {"..bin", "..bin"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TftpServedFileName(c.requested), QString(c.served)) << c.requested;
+}
+
+TEST(TftpRequest, ParsesReadAndWriteRequestsAndRefusesMalformedOnes) {
+  using R = TftpRequestResult;
+  const struct {
+    QByteArray packet;
+    R result;
+  } cases[] = {
+      {QByteArray("\0\1image.bin\0octet\0", 18), R::Ok},
+      {QByteArray("\0\1image.bin\0NetAscii\0blksize\0001024\0", 34), R::Ok},
+      {QByteArray("\0\2image.bin\0octet\0", 18), R::Ok},
+      {QByteArray("\0", 1), R::TooShort},
+      {QByteArray("\0\4\0\1", 4), R::NotARequest},
+      {QByteArray("\0\1image.bin", 11), R::Unterminated},
+      {QByteArray("\0\1image.bin\0octet", 17), R::Unterminated},
+      {QByteArray("\0\1\0octet\0", 9), R::EmptyName},
+      {QByteArray("\0\1image.bin\0mail\0", 17), R::UnknownMode},
+  };
+  for (const auto& c : cases) {
+    TftpRequest request;
+    EXPECT_EQ(ParseTftpRequest(c.packet, request), c.result) << c.packet.toHex().toStdString();
+  }
+  TftpRequest request;
+  ASSERT_EQ(ParseTftpRequest(QByteArray("\0\1dir/Image.BIN\0OCTET\0", 22), request), R::Ok);
+  EXPECT_EQ(request.opcode, TftpOpcode::ReadRequest);
+  EXPECT_EQ(request.fileName, "dir/Image.BIN");
+  EXPECT_EQ(request.mode, "octet");
+}
+
+// Sizes around the block size: a size that is a multiple of 512 ends with an empty block.
+TEST_F(TftpServer, ServesAFileByteForByteToARealClient) {
+  REQUIRE_CURL();
+  QSignalSpy requested(&server, &TTftpServer::ReadRequested);
+  QSignalSpy complete(&server, &TTftpServer::TransferComplete);
+  for (int size : {0, 100, 512, 1024, 70000}) {
+    const QByteArray image = randomBytes(size);
+    writeFile(QDir(folder).filePath("image.bin"), image);
+    const Fetch got = fetch("sub/dir/image.bin");
+    EXPECT_EQ(got.exitCode, 0) << size;
+    EXPECT_EQ(got.bytes, image) << size;
+  }
+  ASSERT_EQ(requested.size(), 5);
+  EXPECT_EQ(requested.last().at(0).toString(), "sub/dir/image.bin");
+  ASSERT_EQ(complete.size(), 5);
+  for (const auto& args : complete) EXPECT_TRUE(args.at(0).toBool());
+  EXPECT_EQ(server.TransfersUnderWay(), 0);
+}
+
+TEST_F(TftpServer, NoRequestReachesOutsideTheFolder) {
+  REQUIRE_CURL();
+  writeFile(root.filePath("x"), "outside");
+  writeFile(root.filePath("secret"), "secret");
+  writeFile(QDir(folder).filePath("x"), "inside");
+  ASSERT_TRUE(QFile::link(root.filePath("secret"), QDir(folder).filePath("link.bin")));
+  QSignalSpy missing(&server, &TTftpServer::FileMissing);
+  QSignalSpy failed(&server, &TTftpServer::RequestFailed);
+
+  const Fetch dotdotX = fetch("../x");
+  EXPECT_EQ(dotdotX.exitCode, 0);
+  EXPECT_EQ(dotdotX.bytes, "inside");
+
+  // curl's exit codes: 68 file not found, 69 permission problem.
+  const struct {
+    const char* path;
+    int exitCode;
+  } refused[] = {{"..", 69}, {"absent.bin", 68}, {"link.bin", 69}};
+  for (const auto& r : refused) {
+    const Fetch got = fetch(r.path);
+    EXPECT_EQ(got.exitCode, r.exitCode) << r.path;
+    EXPECT_NE(got.bytes, "secret") << r.path;
+  }
+  ASSERT_EQ(missing.size(), 1);
+  EXPECT_EQ(missing.first().at(0).toString(), "absent.bin");
+  EXPECT_EQ(failed.size(), 2);
+}
+
+TEST_F(TftpServer, WriteRequestsAreRefused) {
+  REQUIRE_CURL();
+  const QString upload = root.filePath("upload.bin");
+  writeFile(upload, "new firmware");
+  QProcess process;
+  process.start(curl, {"-s", "--max-time", "20", "-T", upload,
+                       QStringLiteral("tftp://127.0.0.1:%1/upload.bin").arg(server.Port())});
+  while (process.state() != QProcess::NotRunning) QTest::qWait(10);
+  EXPECT_NE(process.exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(QDir(folder).filePath("upload.bin")));
+}
+
+// A client that never acknowledges: the block is sent five times, then the transfer fails
+// with an error packet. A stranger on the transfer port is told so and changes nothing.
+TEST_F(TftpServer, ResendsAnUnacknowledgedBlockAndThenGivesUp) {
+  server.SetRetransmitTimeOut(40);
+  writeFile(QDir(folder).filePath("image.bin"), randomBytes(600));
+  QSignalSpy complete(&server, &TTftpServer::TransferComplete);
+  QUdpSocket client;
+  ASSERT_TRUE(client.bind(QHostAddress::LocalHost, 0));
+  client.writeDatagram(QByteArray("\0\1image.bin\0octet\0", 18), QHostAddress::LocalHost,
+                       server.Port());
+  QList<QNetworkDatagram> received;
+  QUdpSocket stranger;
+  bool strangerSent = false;
+  QElapsedTimer clock;
+  clock.start();
+  while (complete.isEmpty() && clock.elapsed() < 5000) {
+    QTest::qWait(5);
+    while (client.hasPendingDatagrams()) received.append(client.receiveDatagram());
+    if (!received.isEmpty() && !strangerSent) {
+      strangerSent = true;
+      stranger.writeDatagram(QByteArray("\0\4\0\1", 4), QHostAddress::LocalHost,
+                             static_cast<quint16>(received[0].senderPort()));
+    }
+  }
+  ASSERT_TRUE(stranger.hasPendingDatagrams());
+  EXPECT_EQ(stranger.receiveDatagram().data().left(4), QByteArray("\0\5\0\5", 4));
+  QTest::qWait(20);
+  while (client.hasPendingDatagrams()) received.append(client.receiveDatagram());
+  ASSERT_EQ(complete.size(), 1);
+  EXPECT_FALSE(complete.first().at(0).toBool());
+  ASSERT_EQ(received.size(), TTftpServer::kMaxSends + 1);
+  for (int i = 0; i < TTftpServer::kMaxSends; ++i)
+    EXPECT_EQ(received[i].data().left(4), QByteArray("\0\3\0\1", 4)) << i;
+  EXPECT_EQ(received.last().data().left(2), QByteArray("\0\5", 2));
+}
+
+TEST_F(TftpServer, APortThatCannotBeBoundGivesAClearMessage) {
+  TTftpServer second;
+  EXPECT_FALSE(second.Listen(server.Port(), QHostAddress::LocalHost));
+  EXPECT_FALSE(second.Active());
+  EXPECT_TRUE(second.ErrorText().contains(QString::number(server.Port())))
+      << second.ErrorText().toStdString();
+}

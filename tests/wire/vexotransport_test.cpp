@@ -1,0 +1,355 @@
+// The serial and TCP/IP links against the panel simulator over 127.0.0.1 and a
+// pseudo-terminal pair, with the simulator's faults.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTcpServer>
+
+#include "wire/port/comportpaths.h"
+#include "wire/port/seriallinkport.h"
+#include "wire/port/tcplinkport.h"
+#include "wire/vexo/vexoserialcommunication.h"
+#include "wire/vexo/vexotcpipcommunication.h"
+#include "wire/linkfakes.h"
+#include "common/temphome.h"
+#include "foundation/settings/inifile.h"
+#include "foundation/settings/reginiobj.h"
+#include "sim/vexosimulator.h"
+
+namespace {
+
+using Fault = VexoSimulator::Fault;
+
+// The reply time-out where a fault costs a resend: long enough that a loaded machine still
+// answers a healthy request within it, so the resends counted are the fault's own.
+constexpr int kFaultTimeOutMs = 1000;
+using Kind = VexoSimulator::FaultKind;
+
+enum class Line { Tcp, Pty };
+
+std::string lineName(const ::testing::TestParamInfo<Line>& info) {
+  return info.param == Line::Tcp ? "Tcp" : "Pty";
+}
+
+// A link of either kind connected to a fresh simulator.
+class SimLink : public ::testing::TestWithParam<Line> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Line::Tcp) {
+      const quint16 port = simulator.listenTcp();
+      ASSERT_NE(port, 0);
+      panel.tcpAddress = "127.0.0.1";
+      panel.tcpPort = port;
+      tcpPort = std::make_unique<TcpLinkPort>();
+      link = std::make_unique<TVexoTcpIpCommunication>(tcpPort.get());
+    } else {
+      const QString path = simulator.openPty();
+      ASSERT_FALSE(path.isEmpty());
+      TIniFile ini(home.file("Zorvik.INI"));
+      ini.WriteString("Ports", "COM3", path);
+      ini.UpdateFile();
+      panel.comPortNumber = 3;
+      serialPort = std::make_unique<SerialLinkPort>();
+      link = std::make_unique<TVexoSerialCommunication>(serialPort.get());
+    }
+    window.link = link.get();
+    link->SetVexoPanel(&panel);
+    recorder = std::make_unique<LinkRecorder>(*link);
+    link->Connect();
+    ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("connected"); }))
+        << recorder->events.join('|').toStdString();
+    recorder->events.clear();
+  }
+  void TearDown() override {
+    if (link) link->Disconnect();
+  }
+
+  // Sends a status request and waits for its content.
+  void statusRoundTrip(int replyTimeOutMs = 10000) {
+    link->SetReplyTimeOut(replyTimeOutMs);
+    link->Get_Status_Request();
+    ASSERT_TRUE(waitUntil([&] { return recorder->dataReady >= 1; }))
+        << recorder->events.join('|').toStdString();
+    const QByteArray content = link->ReceiveData();
+    ASSERT_EQ(content.size(), 65);
+    EXPECT_EQ(content[0], 'f');
+    EXPECT_EQ(content[29], 2);
+    EXPECT_EQ(content.mid(1, 7), hex("0402110000 0012"));
+  }
+  std::vector<int> requestTags() const {
+    std::vector<int> tags;
+    for (const SimRequest& r : simulator.requests()) tags.push_back(r.tag);
+    return tags;
+  }
+
+  TempHome home;
+  VexoSimulator simulator;
+  FakeLinkPanel panel;
+  FakeMainWindow window;
+  std::unique_ptr<TcpLinkPort> tcpPort;
+  std::unique_ptr<SerialLinkPort> serialPort;
+  std::unique_ptr<TVexoBaseCommunication> link;
+  std::unique_ptr<LinkRecorder> recorder;
+};
+
+TEST_P(SimLink, StatusRoundTrip) {
+  statusRoundTrip();
+  ASSERT_EQ(simulator.requests().size(), 1u);
+  EXPECT_EQ(simulator.requests()[0].command, 0x81);
+  EXPECT_EQ(simulator.requests()[0].tag, 1);
+  EXPECT_TRUE(simulator.requests()[0].payload.isEmpty());
+  EXPECT_EQ(recorder->dataReady, 1);
+  EXPECT_TRUE(recorder->only("error:").isEmpty());
+}
+
+TEST_P(SimLink, LineSettingsComeFromThePanel) {
+  if (GetParam() == Line::Tcp) {
+    EXPECT_EQ(tcpPort->settings().host, "127.0.0.1");
+    EXPECT_EQ(link->GetConnectionType(), TConnectionType::ctTcpIp);
+  } else {
+    EXPECT_EQ(serialPort->settings().device, ComPortDevicePath(3));
+    EXPECT_TRUE(serialPort->settings().device.startsWith("/dev/pts/"));
+    EXPECT_EQ(serialPort->settings().baudRate, 115200);
+    EXPECT_EQ(link->GetConnectionType(), TConnectionType::ctComPort);
+  }
+}
+
+TEST_P(SimLink, AReplySplitAfterTwoBytesArrivesWhole) {
+  simulator.inject({Kind::Split, 2});
+  statusRoundTrip();
+  EXPECT_EQ(simulator.requests().size(), 1u) << "no resend";
+  EXPECT_EQ(recorder->dataReady, 1);
+}
+
+TEST_P(SimLink, TwoRepliesInOneWriteArriveWhole) {
+  // The first reply is held back; after the resend both come in one write: the late one is
+  // dropped by its tag, the second is taken.
+  simulator.inject({Kind::Join});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(requestTags(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder->dataReady, 1);
+  EXPECT_TRUE(recorder->only("error:").isEmpty());
+}
+
+TEST_P(SimLink, AStrayByteCostsAtMostOneResend) {
+  for (const int stray : {0x00, 0x01, 0x7E, 0xFF}) {
+    simulator.panel.clearRequests();
+    recorder->dataReady = 0;
+    simulator.inject({Kind::StrayByte, stray});
+    statusRoundTrip(kFaultTimeOutMs);
+    EXPECT_LE(simulator.requests().size(), 2u) << stray;
+    EXPECT_EQ(recorder->dataReady, 1) << stray;
+    // The next request is answered at once.
+    simulator.panel.clearRequests();
+    recorder->dataReady = 0;
+    statusRoundTrip(kFaultTimeOutMs);
+    EXPECT_EQ(simulator.requests().size(), 1u) << stray;
+  }
+}
+
+TEST_P(SimLink, ADroppedReplyIsResentWithANewTag) {
+  simulator.inject({Kind::Drop});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(requestTags(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder->only("info:Retransmitting"), QStringList{"info:Retransmitting . . ."});
+}
+
+TEST_P(SimLink, ARefusalIsReportedAndTheRequestResent) {
+  simulator.inject({Kind::Nack, 7});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(recorder->only("error:"), QStringList{"error:5007:NACK A"});
+  EXPECT_EQ(simulator.requests().size(), 2u);
+}
+
+TEST_P(SimLink, AReplyWithTheOldTagIsIgnored) {
+  simulator.inject({Kind::OldTag});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(requestTags(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder->dataReady, 1);
+}
+
+TEST_P(SimLink, AReplyLaterThanTheTimeOutIsDroppedAfterTheResend) {
+  int received = 0;
+  RegIniObj().SetDisplayPacket(true);
+  link->OnDisplayInfo = [&](const QString& line, bool) { received += line == "Received:"; };
+  simulator.inject({Kind::Delay, kFaultTimeOutMs + kFaultTimeOutMs / 2});
+  statusRoundTrip(kFaultTimeOutMs);
+  ASSERT_TRUE(waitUntil([&] { return received == 2; }));  // the late reply came in too
+  RegIniObj().SetDisplayPacket(false);
+  drainEvents();
+  EXPECT_EQ(requestTags(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(recorder->dataReady, 1) << "the reply to tag 1 is not handed on";
+}
+
+TEST_P(SimLink, AWriteThenReadReturnsTheSameRecord) {
+  QByteArray record(120, '\0');
+  for (int i = 0; i < record.size(); ++i) record[i] = static_cast<char>(0x70 + i % 16);  // frame bytes too
+  link->SetReplyTimeOut(10000);
+  link->ConfigurationDownload(0, record, 0, 0);
+  ASSERT_TRUE(waitUntil([&] { return recorder->dataReady == 1; }));
+  EXPECT_EQ(link->ReceiveData(), hex("00"));
+  link->PanelConfiguration_Upload(0, 0, 0);
+  ASSERT_TRUE(waitUntil([&] { return recorder->dataReady == 2; }));
+  EXPECT_EQ(link->ReceiveData(), record);
+}
+
+TEST_P(SimLink, WrongPasswordIsRefusedAfterOneSend) {
+  simulator.panel.password = hex("21430000");  // "1234"
+  link->SetReplyTimeOut(10000);
+  link->Do_Initiate_Session();
+  ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("com:etWrongPassword"); }));
+  EXPECT_EQ(simulator.requests().size(), 1u);
+  panel.password = "1234";
+  link->Do_Initiate_Session();
+  ASSERT_TRUE(waitUntil([&] { return recorder->events.contains("session"); }));
+  EXPECT_TRUE(simulator.panel.sessionOpen());
+}
+
+TEST_P(SimLink, TerminateEndsTheSession) {
+  link->SetReplyTimeOut(10000);
+  link->Terminate_Communications();
+  ASSERT_TRUE(waitUntil([&] { return window.messages.size() == 2; }));
+  EXPECT_EQ(recorder->dataReady, 1);
+  EXPECT_FALSE(link->Connected());
+  EXPECT_EQ(window.messages, (std::vector<int>{WM_SESSION_PACKET, WM_SESSION_HANGUP}));
+}
+
+TEST_P(SimLink, ACorruptChecksumIsReportedAndResent) {
+  if (GetParam() == Line::Tcp) GTEST_SKIP() << "TCP/IP packets carry no checksum";
+  simulator.inject({Kind::CrcFlip});
+  statusRoundTrip(kFaultTimeOutMs);
+  EXPECT_EQ(recorder->only("error:"), QStringList{"error:3:Packet CRC Error"});
+  EXPECT_EQ(simulator.requests().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, SimLink, ::testing::Values(Line::Tcp, Line::Pty), lineName);
+
+TEST(LinkConnect, APortThatCannotOpenReportsAConnectError) {
+  TempHome home;
+  FakeLinkPanel panel;
+  // A serial port mapped to a device that does not exist.
+  TIniFile ini(home.file("Zorvik.INI"));
+  ini.WriteString("Ports", "COM2", home.file("no-such-tty"));
+  ini.UpdateFile();
+  panel.comPortNumber = 2;
+  SerialLinkPort serial;
+  TVexoSerialCommunication serialLink(&serial);
+  LinkRecorder serialEvents(serialLink);
+  serialLink.SetVexoPanel(&panel);
+  serialLink.Connect();
+  ASSERT_TRUE(waitUntil([&] { return serialEvents.events.contains("com:etConnectError"); }));
+  EXPECT_EQ(serialEvents.events.size(), 2);
+  EXPECT_TRUE(serialEvents.events[0].startsWith("info:"));
+  EXPECT_FALSE(serialLink.Connected());
+
+  // A TCP port on 127.0.0.1 where nothing listens any more.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  const quint16 closedPort = server.serverPort();
+  server.close();
+  panel.tcpAddress = "127.0.0.1";
+  panel.tcpPort = closedPort;
+  TcpLinkPort tcp;
+  TVexoTcpIpCommunication tcpLink(&tcp);
+  LinkRecorder tcpEvents(tcpLink);
+  tcpLink.SetVexoPanel(&panel);
+  tcpLink.Connect();
+  ASSERT_TRUE(waitUntil([&] { return tcpEvents.events.contains("com:etConnectError"); }));
+  EXPECT_EQ(tcpEvents.events.size(), 2);
+  EXPECT_TRUE(tcpEvents.events[0].startsWith("info:"));
+  EXPECT_FALSE(tcpLink.Connected());
+}
+
+TEST(LinkConnect, AConnectionThatNeverCompletesTimesOut) {
+  // A listening socket whose accept queue is full: the system drops further connection
+  // requests, so a connect neither completes nor fails.
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  std::vector<std::unique_ptr<QTcpSocket>> fillers;
+  for (int i = 0; i < 3; ++i) {
+    fillers.push_back(std::make_unique<QTcpSocket>());
+    fillers.back()->connectToHost(QHostAddress::LocalHost, ntohs(address.sin_port));
+  }
+  waitUntil([&] { return fillers[0]->state() == QAbstractSocket::ConnectedState; }, 2000);
+
+  FakeLinkPanel panel;
+  panel.tcpAddress = "127.0.0.1";
+  panel.tcpPort = ntohs(address.sin_port);
+  TcpLinkPort port;
+  TVexoTcpIpCommunication link(&port);
+  LinkRecorder recorder(link);
+  link.SetVexoPanel(&panel);
+  link.SetConnectTimeOut(200);
+  link.Connect();
+  ASSERT_TRUE(waitUntil([&] { return !recorder.events.isEmpty(); }));
+  drainEvents();
+  EXPECT_EQ(recorder.events, (QStringList{"info:Connection timed out", "com:etConnectError"}));
+  EXPECT_FALSE(link.Connected());
+  ::close(listener);
+}
+
+TEST(SimulatorProgram, AnswersAStatusRequestOverTcp) {
+  QProcess program;
+  program.start(QUENBY_VEXOSIM, {});
+  ASSERT_TRUE(program.waitForStarted());
+  ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
+  const QString first = QString::fromLatin1(program.readLine()).trimmed();
+  ASSERT_TRUE(first.startsWith("tcp ")) << first.toStdString();
+  FakeLinkPanel panel;
+  panel.tcpAddress = "127.0.0.1";
+  panel.tcpPort = static_cast<quint16>(first.mid(4).toInt());
+  FakeMainWindow window;
+  TcpLinkPort port;
+  TVexoTcpIpCommunication link(&port);
+  window.link = &link;
+  LinkRecorder recorder(link);
+  link.SetVexoPanel(&panel);
+  link.Connect();
+  ASSERT_TRUE(waitUntil([&] { return link.Connected(); }));
+  link.Get_Status_Request();
+  ASSERT_TRUE(waitUntil([&] { return recorder.dataReady == 1; }));
+  EXPECT_EQ(link.ReceiveData().size(), 65);
+  link.Disconnect();
+  program.kill();
+  program.waitForFinished();
+}
+
+TEST(ComPortPaths, MappedInTheSettingsElseTheSystemDevice) {
+  TempHome home;
+  EXPECT_EQ(ComPortDevicePath(3), "/dev/ttyS2");
+  TIniFile ini(home.file("Zorvik.INI"));
+  ini.WriteString("Ports", "com3", "/dev/ttyUSB0");
+  ini.UpdateFile();
+  EXPECT_EQ(ComPortDevicePath(3), "/dev/ttyUSB0");
+  EXPECT_EQ(ComPortDevicePath(1), "/dev/ttyS0");
+}
+
+TEST(TcpFraming, UnframedAndAResendChangesOnlyTheTag) {
+  FakePort port;
+  FakeLinkPanel panel;
+  panel.tcpAddress = "10.0.0.5";
+  TVexoTcpIpCommunication link(&port);
+  link.SetVexoPanel(&panel);
+  link.SetReplyTimeOut(20);
+  link.Connect();
+  EXPECT_EQ(port.settings().host, "10.0.0.5");
+  link.ConfigurationUpload(2, 1, 41);
+  ASSERT_TRUE(waitUntil([&] { return port.writes.size() == 2; }));
+  link.SetReplyTimeOut(60000);
+  EXPECT_EQ(port.writes[0].toHex(' '), "00 08 01 84 02 01 00 29");
+  EXPECT_EQ(port.writes[1].toHex(' '), "00 08 02 84 02 01 00 29");
+}
+
+}  // namespace
