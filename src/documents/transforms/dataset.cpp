@@ -206,3 +206,55 @@ bool Dataset::locate(const QString& field, const QString& value) {
   }
   return false;
 }
+
+void Dataset::deleteCurrent() {
+  if (view_.empty())
+    throw QuenbyError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  const int row = view_[pos_];
+  rows_.erase(rows_.begin() + row);
+  view_.erase(view_.begin() + pos_);
+  for (int& each : view_)
+    if (each > row) --each;
+  if (view_.empty()) {
+    moveTo(0);
+  } else if (pos_ >= recordCount()) {
+    pos_ = recordCount() - 1;
+    eof_ = true;
+  }
+}
+
+void Dataset::setText(const QString& field, const QString& value) {
+  const int index = fieldIndexOrThrow(field);
+  const FieldDef& def = defs_->fields[index];
+  if (def.type != FieldType::I4 && def.type != FieldType::I2) {
+    setValue(field, value);  // a text, or the refusal of a nested field
+    return;
+  }
+  bool ok = false;
+  const int number = value.trimmed().toInt(&ok);
+  const bool fits = def.type == FieldType::I4 || (number >= -32768 && number <= 32767);
+  if (!ok || !fits)
+    throw QuenbyError(QStringLiteral("'%1' is not a valid integer value").arg(value));
+  setValue(field, int32_t(number));
+}
+
+void Dataset::setNull(const QString& field) { setValue(field, std::monostate{}); }
+
+void Dataset::setValue(const QString& field, FieldValue value) {
+  const int index = fieldIndexOrThrow(field);
+  if (defs_->fields[index].type == FieldType::Nested)
+    throw QuenbyError(QStringLiteral("Field '%1' cannot be modified").arg(field));
+  if (view_.empty())
+    throw QuenbyError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+  const int row = view_[pos_];
+  rows_[row][index] = std::move(value);
+  const bool ordersView = std::find(order_.begin(), order_.end(), index) != order_.end();
+  if (!ordersView && !filter_) return;
+  const int position = pos_;
+  rebuildView();
+  const auto found = std::find(view_.begin(), view_.end(), row);
+  if (found != view_.end())
+    moveTo(int(found - view_.begin()));
+  else if (!view_.empty())
+    moveTo(std::min(position, recordCount() - 1));
+}

@@ -114,7 +114,23 @@ class Dataset {
   // text; false, cursor unmoved, when none has.
   bool locate(const QString& field, const QString& value);
 
+  // ---- Editing (in memory only: nothing is written back to any file) ----
+  // Removes the row under the cursor, with the nested rows it holds. The cursor stays at its
+  // position, now on the row that followed; deleting the last visible row leaves the cursor
+  // on the new last row with eof() true, so a walk that deletes or moves on ends there. A
+  // QuenbyError on an empty set.
+  void deleteCurrent();
+  // Replaces a field of the row under the cursor: a string field takes the text, an i4 or
+  // i2 field the decimal integer it holds (a QuenbyError for any other text). A nested field
+  // cannot be written. The row keeps its place in the view unless the field decides the
+  // order or the filter; then the view is rebuilt and the cursor follows the row, or stays
+  // at its position when the filter now hides the row.
+  void setText(const QString& field, const QString& value);
+  // Makes a field of the row under the cursor null, under the same rules.
+  void setNull(const QString& field);
+
  private:
+  void setValue(const QString& field, FieldValue value);
   int fieldIndexOrThrow(const QString& field) const;
   void rebuildView();
   void moveTo(int position);

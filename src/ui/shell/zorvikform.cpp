@@ -17,6 +17,7 @@
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "reports/launch/reportlauncher.h"
 #include "ui/editors/objectinspectorform.h"
 
 namespace {
@@ -73,6 +74,7 @@ void TFormZorvik::FormCreate() {
       setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
     CreateObjectInspector();
+    InstallReportLaunchers();
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
@@ -190,6 +192,7 @@ void TFormZorvik::FormDestroy() {
     // The exit goes on whatever the saving met.
   }
   // The session manager and the Communication Status window are freed here too.
+  RemoveReportLaunchers();
   fUsers.reset();
   fGarbageCollector.reset();
 }

@@ -19,6 +19,7 @@ class TPropDeviceFactory;
 class TPropProject;
 class TPropRegion;
 class TPropSite;
+class ReportLauncher;
 class TStatus;
 class TUsers;
 
@@ -116,6 +117,9 @@ class TFormZorvik : public QMainWindow {
   void CreateDeviceCatalogue();
   void Logon();
   void FormDestroy();
+  // The report launchers of the panel objects, installed while the window lives.
+  void InstallReportLaunchers();
+  void RemoveReportLaunchers();
 
   // ---- Logon ----
   std::unique_ptr<TLogonWindow> CreateLogonWindow();
@@ -150,6 +154,7 @@ class TFormZorvik : public QMainWindow {
   TPropSite* fPropSite = nullptr;        // owned by the window
   std::unique_ptr<TUsers> fUsers;
   std::unique_ptr<TPropDeviceFactory> fDeviceFactory;
+  std::unique_ptr<ReportLauncher> fReportLauncher;
   TDefaultDevices* fDefaultDevices = nullptr;  // owned by the window
   TStatus* fStatus = nullptr;                  // owned by the window
   std::unique_ptr<std::vector<std::unique_ptr<QObject>>> fGarbageCollector;

@@ -1,0 +1,264 @@
+#include "reports/frame/reportengine.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <algorithm>
+#include <set>
+
+#include "documents/transforms/dataset.h"
+#include "foundation/common/textroutines.h"
+#include "reports/frame/reportclock.h"
+
+namespace {
+
+// A device of the page's resolution, to measure texts as the page will hold them.
+const QImage& measuringDevice() {
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kReportDpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+  }();
+  return device;
+}
+
+double wrappedHeight(const ReportControl& control, const QString& text) {
+  QFontMetricsF metrics(control.font, &measuringDevice());
+  const QRectF bounds(0, 0, control.rect.width(), 1e7);
+  return metrics.boundingRect(bounds, control.align | Qt::TextWordWrap, text).height();
+}
+
+bool isText(ReportControl::Kind kind) { return kind != ReportControl::Kind::Shape; }
+
+}  // namespace
+
+// The state of one preparation.
+class ReportEngine::Run {
+ public:
+  explicit Run(ReportEngine& engine) : engine_(engine) {
+    result_.title = engine.title;
+    result_.orientation = engine.orientation;
+    std::set<const ReportBand*> owned;
+    for (const auto& band : engine.bands_) {
+      for (ReportBand* sub : band->subDetails) owned.insert(sub);
+      owned.insert(band->header);
+      owned.insert(band->footer);
+      owned.insert(band->child);
+    }
+    for (const auto& band : engine.bands_) {
+      if (owned.count(band.get())) continue;
+      switch (band->type) {
+        case BandType::Title: titles_.push_back(band.get()); break;
+        case BandType::PageHeader: pageHeaders_.push_back(band.get()); break;
+        case BandType::Detail: details_.push_back(band.get()); break;
+        case BandType::PageFooter: pageFooters_.push_back(band.get()); break;
+        case BandType::Summary: summaries_.push_back(band.get()); break;
+        case BandType::Child: break;  // printed only after its parent
+      }
+    }
+  }
+
+  PreparedReport run() {
+    if (!engine_.printIfEmpty && nothingToPrint()) return std::move(result_);
+    startPage();
+    for (ReportBand* band : titles_) printBand(*band);
+    for (ReportBand* band : details_) printDetail(*band);
+    for (ReportBand* band : summaries_) printBand(*band);
+    finishPage();
+    return std::move(result_);
+  }
+
+ private:
+  struct Evaluated {
+    const ReportControl* control;
+    PrintText print;
+    double height;
+  };
+
+  bool nothingToPrint() {
+    for (ReportBand* band : details_) {
+      Dataset* rows = band->dataSet ? band->dataSet() : nullptr;
+      if (!rows || !rows->isEmpty()) return false;
+    }
+    return true;
+  }
+
+  QSizeF page() const { return result_.pageSize(); }
+
+  double footerTop() const {
+    double height = 0;
+    for (const ReportBand* band : pageFooters_) height += band->height;
+    return page().height() - engine_.margins.bottom() - height;
+  }
+
+  void startPage() {
+    result_.pages.emplace_back();
+    ++pageNumber_;
+    y_ = engine_.margins.top();
+    for (ReportBand* band : pageHeaders_) printBand(*band, true);
+    // The headers of the details whose rows go on from the previous page.
+    for (ReportBand* header : openHeaders_) printBand(*header, true);
+    bodyTop_ = y_;
+  }
+
+  void finishPage() {
+    y_ = footerTop();
+    for (ReportBand* band : pageFooters_) printBand(*band, true);
+  }
+
+  void newPage() {
+    finishPage();
+    startPage();
+  }
+
+  void printDetail(ReportBand& band) {
+    Dataset* rows = band.dataSet ? band.dataSet() : nullptr;
+    if (band.header) printBand(*band.header);
+    if (band.header) openHeaders_.push_back(band.header);
+    if (rows) {
+      datasets_.push_back(rows);
+      for (rows->first(); !rows->eof(); rows->next()) printRow(band);
+      datasets_.pop_back();
+    } else {
+      printRow(band);
+    }
+    if (band.header) openHeaders_.pop_back();
+    if (band.footer) printBand(*band.footer);
+  }
+
+  void printRow(ReportBand& band) {
+    printBand(band);
+    for (ReportBand* sub : band.subDetails) printDetail(*sub);
+  }
+
+  QString fieldText(const ReportControl& control) const {
+    Dataset* rows = control.dataSet ? control.dataSet()
+                                    : (datasets_.empty() ? nullptr : datasets_.back());
+    if (!rows || rows->isEmpty() || rows->eof()) return {};
+    return rows->text(control.text);
+  }
+
+  // A control's text and colours before its handler; the page number is known only where
+  // the band lands.
+  PrintText initialText(const ReportControl& control) const {
+    PrintText print;
+    print.color = control.color;
+    print.background = control.fill;
+    switch (control.kind) {
+      case ReportControl::Kind::Label: print.text = control.text; break;
+      case ReportControl::Kind::Field: print.text = fieldText(control); break;
+      case ReportControl::Kind::DateTime:
+        print.text = FormatDateTime(QStringLiteral("c"), ReportNow());
+        break;
+      case ReportControl::Kind::Shape:
+      case ReportControl::Kind::PageNumber: break;
+    }
+    return print;
+  }
+
+  // Prints a band where it stands (`inPlace`: page headers and footers) or where it fits.
+  void printBand(ReportBand& band, bool inPlace = false) {
+    if (band.beforePrint && !band.beforePrint()) return;
+    std::vector<Evaluated> controls;
+    double height = band.height;
+    for (const ReportControl& control : band.controls) {
+      if (!control.visible) continue;
+      Evaluated each{&control, initialText(control), control.rect.height()};
+      if (control.kind != ReportControl::Kind::PageNumber && control.onPrint)
+        control.onPrint(each.print);
+      if (!each.print.visible) continue;
+      if (control.wordWrap)
+        each.height = std::max(each.height, wrappedHeight(control, each.print.text));
+      height = std::max(height, control.rect.top() + each.height);
+      controls.push_back(std::move(each));
+    }
+    if (!inPlace) {
+      const bool breakHere = band.newPage || y_ + height > footerTop();
+      if (breakHere && y_ > bodyTop_) newPage();
+    }
+    place(band, controls);
+    y_ += height;
+    if (band.child) printBand(*band.child, inPlace);
+  }
+
+  void place(const ReportBand& band, std::vector<Evaluated>& controls) {
+    ReportPage& out = result_.pages.back();
+    const QPointF origin(engine_.margins.left(), y_);
+    std::vector<std::pair<QPointF, QString>> cells;
+    for (Evaluated& each : controls) {
+      const ReportControl& control = *each.control;
+      if (control.kind == ReportControl::Kind::PageNumber) {
+        each.print.text = QString::number(pageNumber_);
+        if (control.onPrint) control.onPrint(each.print);
+        if (!each.print.visible) continue;
+      }
+      QRectF rect = control.rect.translated(origin);
+      rect.setHeight(each.height);
+      ReportItem item;
+      item.rect = rect;
+      if (control.kind == ReportControl::Kind::Shape) {
+        const bool filled = each.print.background.isValid();
+        item.kind = filled ? ReportItem::Kind::Fill : ReportItem::Kind::Frame;
+        item.color = filled ? each.print.background : each.print.color;
+        item.lineWidth = control.lineWidth;
+      } else {
+        item.kind = ReportItem::Kind::Text;
+        item.text = each.print.text;
+        item.font = control.font;
+        item.flags = control.align | (control.wordWrap ? Qt::TextWordWrap : 0);
+        item.color = each.print.color;
+        item.background = each.print.background;
+      }
+      out.items.push_back(std::move(item));
+      if (isText(control.kind) && control.exported) cells.emplace_back(rect.topLeft(), each.print.text);
+    }
+    const bool exported = band.type != BandType::PageFooter &&
+                          (band.type != BandType::PageHeader || pageNumber_ == 1);
+    if (!exported || cells.empty()) return;
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
+      return qRound(a.first.y()) != qRound(b.first.y()) ? a.first.y() < b.first.y()
+                                                        : a.first.x() < b.first.x();
+    });
+    ExportRow row{bandIndex(band), {}};
+    for (const auto& cell : cells) row.cells << cell.second;
+    result_.exportRows.push_back(std::move(row));
+  }
+
+  int bandIndex(const ReportBand& band) const {
+    for (size_t i = 0; i < engine_.bands_.size(); ++i)
+      if (engine_.bands_[i].get() == &band) return int(i);
+    return -1;
+  }
+
+  ReportEngine& engine_;
+  PreparedReport result_;
+  std::vector<ReportBand*> titles_, pageHeaders_, details_, pageFooters_, summaries_;
+  std::vector<ReportBand*> openHeaders_;
+  std::vector<Dataset*> datasets_;
+  int pageNumber_ = 0;
+  double y_ = 0;
+  double bodyTop_ = 0;
+};
+
+ReportEngine::ReportEngine(QString title, QPageLayout::Orientation orientation)
+    : title(std::move(title)), orientation(orientation) {}
+
+ReportEngine::~ReportEngine() = default;
+
+ReportBand& ReportEngine::addBand(BandType type, double height) {
+  bands_.push_back(std::make_unique<ReportBand>(type, height));
+  return *bands_.back();
+}
+
+double ReportEngine::contentWidth() const {
+  PreparedReport paper;
+  paper.orientation = orientation;
+  return paper.pageSize().width() - margins.left() - margins.right();
+}
+
+PreparedReport ReportEngine::prepare() {
+  ++preparations_;
+  if (beforePrint) beforePrint();
+  return Run(*this).run();
+}

@@ -1,0 +1,34 @@
+#include "reports/frame/reportform.h"
+
+#include "reports/frame/reportpreview.h"
+
+ReportForm::ReportForm(const QString& title, QPageLayout::Orientation orientation)
+    : engine_(title, orientation) {
+  engine_.beforePrint = [this] {
+    shading.reset();
+    BeforePrint();
+    if (startReportOnPrepare) StartReport();
+  };
+}
+
+ReportForm::~ReportForm() = default;
+
+void ReportForm::StartReport() {
+  if (OnStartReport) OnStartReport();
+}
+
+PreparedReport ReportForm::Prepare() { return engine_.prepare(); }
+
+void ReportForm::Preview(QWidget* parent, bool onTop) {
+  ReportPreview preview(*this, parent);
+  if (onTop) preview.setWindowFlag(Qt::WindowStaysOnTopHint);
+  preview.exec();
+}
+
+void ReportForm::Print(QPrinter& printer) { PrintPreparedReport(Prepare(), printer); }
+
+void ReportForm::SavePdf(const QString& fileName) { SaveReportPdf(Prepare(), fileName); }
+
+void ReportForm::SaveDocument(const QString& fileName, ReportTextFormat format) {
+  SaveReportDocument(Prepare(), fileName, format);
+}

@@ -1,0 +1,103 @@
+#include "reports/frame/reportpreview.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintPreviewWidget>
+#include <QShowEvent>
+#include <QToolBar>
+
+#include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
+#include "foundation/translation/resstrings.h"
+#include "reports/frame/reportform.h"
+
+namespace {
+
+const char* const kFilters =
+    "Prepared report (*.QRP);;PDF document (*.pdf);;ODF text document (*.odt);;"
+    "HTML document (*.html)";
+
+}  // namespace
+
+ReportPreviewPrinter::ReportPreviewPrinter(const ReportForm& report)
+    : printer_(QPrinter::HighResolution) {
+  const PreparedReport paper{.orientation = report.engine().orientation};
+  printer_.setFullPage(true);
+  printer_.setPageLayout(paper.pageLayout());
+  printer_.setDocName(report.title());
+}
+
+ReportPreview::ReportPreview(ReportForm& report, QWidget* parent)
+    : ReportPreviewPrinter(report), QPrintPreviewDialog(&printer_, parent), report_(report) {
+  setObjectName(QStringLiteral("ReportPreview"));
+  setWindowTitle(report.title());
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                  Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                  Qt::WindowCloseButtonHint) &
+                 ~Qt::WindowMinimizeButtonHint);
+  connect(this, &QPrintPreviewDialog::paintRequested, this,
+          [this](QPrinter* printer) { paint(printer); });
+  chooseFile = [this] {
+    return QFileDialog::getSaveFileName(this, TranslateString(QStringLiteral("Save as")), {},
+                                        QLatin1String(kFilters));
+  };
+  if (auto* toolBar = findChild<QToolBar*>()) {
+    toolBar->addSeparator();
+    QAction* save = toolBar->addAction(TranslateString(QStringLiteral("Save as")));
+    save->setObjectName(QStringLiteral("actSaveAs"));
+    connect(save, &QAction::triggered, this, [this] { saveAsClicked(); });
+  }
+}
+
+ReportPreview::~ReportPreview() = default;
+
+QPrintPreviewWidget* ReportPreview::previewWidget() const {
+  return findChild<QPrintPreviewWidget*>();
+}
+
+int ReportPreview::exec() {
+  setWindowState(windowState() | Qt::WindowMaximized);
+  return QPrintPreviewDialog::exec();
+}
+
+void ReportPreview::showEvent(QShowEvent* event) {
+  QPrintPreviewDialog::showEvent(event);
+  // The dialog fits the whole page when it shows; the reports open fitted to the width.
+  for (QAction* action : findChildren<QAction*>()) {
+    if (action->objectName() == QLatin1String("fitWidthAction")) {
+      action->trigger();
+      return;
+    }
+  }
+  if (QPrintPreviewWidget* widget = previewWidget())
+    widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+}
+
+void ReportPreview::paint(QPrinter* printer) {
+  // A failure while the report prepares is shown: the preview stays, empty.
+  try {
+    PrintPreparedReport(report_.Prepare(), *printer);
+  } catch (const QuenbyError& error) {
+    prompt().error(error.text());
+  }
+}
+
+void ReportPreview::saveAsClicked() {
+  const QString fileName = chooseFile ? chooseFile() : QString();
+  if (!fileName.isEmpty()) saveAs(fileName);
+}
+
+void ReportPreview::saveAs(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  try {
+    if (suffix == QLatin1String("odt"))
+      report_.SaveDocument(fileName, ReportTextFormat::Odf);
+    else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
+      report_.SaveDocument(fileName, ReportTextFormat::Html);
+    else
+      report_.SavePdf(fileName);
+  } catch (const QuenbyError& error) {
+    prompt().error(error.text());
+  }
+}

@@ -1,0 +1,4 @@
+#include "reports/launch/reportregistry.h"
+
+// One line per report of the program: its kind and its maker.
+void RegisterReports(ReportRegistry&) {}

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "common/errortext.h"
+#include "common/temphome.h"
+#include "foundation/common/textroutines.h"
+#include "foundation/translation/resstrings.h"
+#include "reports/frame/reportclock.h"
+#include "reports/frame/reportpreview.h"
+#include "reports/testreport.h"
+
+namespace {
+
+class ReportFrame : public ::testing::Test {
+ protected:
+  ReportFrame() {
+    WriteRecordsTransform(home_);
+    SetReportClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+  }
+  ~ReportFrame() override { SetReportClock({}); }
+
+  QString records(const std::vector<TestRecord>& rows) {
+    return WriteRecords(home_, QStringLiteral("Panel1.HST"), rows);
+  }
+
+  TempHome home_;
+};
+
+// The rows' texts drawn on the pages, in order: those starting with "Message ".
+QStringList messagesOf(const std::vector<QStringList>& pages) {
+  QStringList out;
+  for (const QStringList& page : pages) out << page.filter(QRegularExpression("^Message \\d+$"));
+  return out;
+}
+
+TEST_F(ReportFrame, EmptyDocumentPrintsOnePageWithHeaderAndColumnHeadings) {
+  TestReport report;
+  report.SetProjectName("Tower");
+  report.SetDataFile(records({}));
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_EQ(prepared.pages.size(), 1u);
+  const QStringList texts = PageTexts(prepared)[0];
+  for (const char* expected : {"Test Records Report", "Date:", "Project:", "Tower", "Panel Name:",
+                               "Panel1.HST", "Date", "State", "Message", "Page:", "1"})
+    EXPECT_TRUE(texts.contains(expected)) << expected;
+  EXPECT_TRUE(texts.contains(FormatDateTime("c", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)))));
+  EXPECT_TRUE(messagesOf(PageTexts(prepared)).isEmpty());
+  // The headings' bar and the black line under it.
+  int fills = 0;
+  for (const ReportItem& item : prepared.pages[0].items)
+    if (item.kind == ReportItem::Kind::Fill && item.rect.height() == 3 && item.color == Qt::black)
+      ++fills;
+  EXPECT_EQ(fills, 1);
+}
+
+TEST_F(ReportFrame, HundredRowsGiveTheSamePagesInPdfAndPreviewEachNumbered) {
+  const QString data = records(NumberedRecords(100));
+  for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    SCOPED_TRACE(orientation == QPageLayout::Portrait ? "portrait" : "landscape");
+    TestReport report(orientation);
+    report.SetDataFile(data);
+    const QString pdf = home_.file("report.pdf");
+    report.SavePdf(pdf);
+    EXPECT_EQ(report.startCount, 1);
+
+    const QString info = RunPoppler("pdfinfo", {pdf});
+    const QRegularExpressionMatch pages = QRegularExpression("Pages:\\s+(\\d+)").match(info);
+    ASSERT_TRUE(pages.hasMatch()) << qPrintable(info);
+    const int pageCount = pages.captured(1).toInt();
+    EXPECT_GT(pageCount, 1);
+    EXPECT_TRUE(info.contains(orientation == QPageLayout::Portrait ? "612 x 792 pts"
+                                                                   : "792 x 612 pts"))
+        << qPrintable(info);
+
+    ReportPreview preview(report);
+    preview.previewWidget()->updatePreview();
+    EXPECT_EQ(preview.previewWidget()->pageCount(), pageCount);
+    EXPECT_EQ(report.startCount, 2);  // the preview prepared once more
+
+    const QStringList pageTexts =
+        RunPoppler("pdftotext", {"-layout", pdf, "-"}).split('\f', Qt::SkipEmptyParts);
+    ASSERT_EQ(pageTexts.size(), pageCount);
+    QStringList messages;
+    for (int k = 1; k <= pageCount; ++k) {
+      const QString& page = pageTexts[k - 1];
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("Page:\\s+%1\\b").arg(k)).match(page).hasMatch())
+          << "page " << k;
+      for (const QRegularExpressionMatch& m :
+           QRegularExpression("Message \\d{3}").globalMatch(page))
+        messages << m.captured();
+    }
+    QStringList expected;
+    for (const TestRecord& row : NumberedRecords(100)) expected << row.message;
+    EXPECT_EQ(messages, expected);
+  }
+}
+
+TEST_F(ReportFrame, StartsEveryPreparationOnceAndShadesFromTheFirstRowEachTime) {
+  TestReport report;
+  report.SetDataFile(records(NumberedRecords(3)));
+  const auto rowFills = [](const PreparedReport& prepared) {
+    QList<QColor> fills;
+    for (const ReportItem& item : prepared.pages[0].items)
+      if (item.kind == ReportItem::Kind::Fill && item.rect.height() == 18) fills << item.color;
+    return fills;
+  };
+  const QList<QColor> shaded = {ButtonFaceColor(), QColor(Qt::white), ButtonFaceColor()};
+  EXPECT_EQ(rowFills(report.Prepare()), shaded);
+  EXPECT_EQ(rowFills(report.Prepare()), shaded);
+  EXPECT_EQ(report.startCount, 2);
+
+  // Printing from the preview prepares once more and shades as the preview did.
+  ReportPreview preview(report);
+  preview.previewWidget()->updatePreview();
+  EXPECT_EQ(report.shading.counter(), 3);
+  const int before = report.startCount;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(home_.file("printed.pdf"));
+  report.Print(printer);
+  EXPECT_EQ(report.startCount, before + 1);
+  EXPECT_EQ(report.shading.counter(), 3);
+  EXPECT_TRUE(QFile(home_.file("printed.pdf")).size() > 0);
+}
+
+TEST_F(ReportFrame, TranslatesVocabularyWordsAndShowsDayCountsAsLocalDates) {
+  // A language module that translates "Pre Alarm".
+  QTemporaryDir modules;
+  QFile module(modules.filePath("Quenby.FRC"));
+  ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+  module.write("QUENBY LANGUAGE MODULE 1\nPr\xC3\xA9-alarme\n");
+  module.close();
+  const TResStrings french({"Pre Alarm"}, modules.path(), [] { return 3084; });
+  ASSERT_EQ(french.Translate("Pre Alarm"), QString::fromUtf8("Pré-alarme"));
+
+  TestReport report(QPageLayout::Portrait, &french);
+  report.SetDataFile(records({{"Pre_Alarm", "Message 001", "43831.5"},
+                              {"Not_A_Word", "Message 002", "N/A"},
+                              {"pre_alarm", "Message 003", "x"}}));
+  const QStringList texts = PageTexts(report.Prepare())[0];
+  EXPECT_TRUE(texts.contains(QString::fromUtf8("Pré-alarme")));
+  EXPECT_TRUE(texts.contains("Not A Word"));
+  EXPECT_FALSE(texts.contains("Pre_Alarm"));
+  EXPECT_TRUE(texts.contains(QLocale().toString(QDate(2020, 1, 1), QLocale::ShortFormat)));
+  EXPECT_TRUE(texts.contains("N/A"));
+  EXPECT_TRUE(texts.contains("Conversion Error"));
+}
+
+TEST(CommentBreaks, BreakAfterEveryRunOfTheLineWidthOrOnlyWhereTheTextSays) {
+  const QString a60(60, 'a'), b60(60, 'b'), c5(5, 'c');
+  struct Case {
+    QString text;
+    int width;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {a60 + b60 + c5, 60, a60 + "\r\n" + b60 + "\r\n" + c5},
+      {a60, 60, a60 + "\r\n"},
+      {a60.left(59), 60, a60.left(59)},
+      {"", 60, ""},
+      {a60 + b60, 40, a60.left(40) + "\r\n" + a60.mid(40) + b60.left(20) + "\r\n" +
+                          b60.mid(20) + "\r\n"},
+      {a60 + b60 + c5, 90, a60 + b60.left(30) + "\r\n" + b60.mid(30) + c5},
+      {a60 + "&#13;&#10;" + b60 + b60, 60, a60 + "\r\n" + b60 + b60},
+      {"one\r\n" + a60 + b60, 60, "one\r\n" + a60 + b60},
+  };
+  for (const Case& each : cases)
+    EXPECT_EQ(BreakCommentLines(each.text, each.width), each.expected)
+        << qPrintable(each.text) << " at " << each.width;
+}
+
+TEST_F(ReportFrame, CommentsPrintOnTheirLinesAsStoredInTheDocument) {
+  TestReport report;
+  const QString a70(70, 'a');
+  report.SetDataFile(records({{"Normal", "Message 001", "1", a70},
+                              {"Normal", "Message 002", "1", "first&#13;&#10;second"},
+                              {"Normal", "Message 003", "1", "third&amp;#13;&amp;#10;fourth"}}));
+  const QStringList texts = PageTexts(report.Prepare())[0];
+  EXPECT_TRUE(texts.contains(a70.left(60) + "\r\n" + a70.mid(60)));
+  EXPECT_TRUE(texts.contains("first\r\nsecond"));  // the reference read back as CR LF
+  EXPECT_TRUE(texts.contains("third\r\nfourth"));  // the reference kept as text
+}
+
+TEST_F(ReportFrame, MissingDataFileFailsToTheCallerAndLeavesTheFeedClosed) {
+  TestReport report;
+  EXPECT_NE(errorText([&] { report.SetDataFile(home_.file("Missing.HST")); }), "(no error)");
+  EXPECT_FALSE(report.feed().Active());
+  EXPECT_EQ(errorText([&] { report.feed().rows(); }), "Dataset not active");
+
+  ReportDataFeed noTransform(home_.file("Nowhere.xtr"));
+  EXPECT_NE(errorText([&] { noTransform.SetDataFile(records({})); }), "(no error)");
+  EXPECT_FALSE(noTransform.Active());
+}
+
+TEST_F(ReportFrame, EditingTheRowsLeavesTheDataFileAlone) {
+  const QString data = records(NumberedRecords(4));
+  QFile file(data);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  TestReport report;
+  report.SetDataFile(data);
+  Dataset& rows = report.feed().rows();
+  rows.first();
+  rows.deleteCurrent();
+  rows.setText("Message", "Message 999");
+  EXPECT_EQ(messagesOf(PageTexts(report.Prepare())),
+            QStringList({"Message 999", "Message 003", "Message 004"}));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(ReportFrame, HtmlAndOdfExportsHoldEveryRowText) {
+  TestReport report;
+  report.SetDataFile(records(NumberedRecords(60)));
+  const QString html = home_.file("report.html"), odt = home_.file("report.odt");
+  report.SaveDocument(html, ReportTextFormat::Html);
+  report.SaveDocument(odt, ReportTextFormat::Odf);
+  QFile htmlFile(html);
+  ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
+  const QString htmlText = QString::fromUtf8(htmlFile.readAll());
+  const QString odfText = RunPoppler("unzip", {"-p", odt, "content.xml"});
+  QStringList expected;
+  for (const TestRecord& row : NumberedRecords(60)) expected << row.message;
+  for (const QString* text : {&htmlText, &odfText}) {
+    qsizetype at = 0;
+    for (const QString& message : expected) {
+      at = text->indexOf(message, at);
+      ASSERT_GE(at, 0) << qPrintable(message);  // present, and after the one before
+    }
+    EXPECT_TRUE(text->contains("Test Records Report"));
+    EXPECT_EQ(text->count("Page:"), 0);  // page footers are not exported
+  }
+}
+
+TEST_F(ReportFrame, PreviewSavesEachFormatItOffers) {
+  TestReport report;
+  report.SetDataFile(records(NumberedRecords(2)));
+  ReportPreview preview(report);
+  const QString qrp = home_.file("Panel1.QRP");
+  preview.chooseFile = [&] { return qrp; };
+  QAction* save = preview.findChild<QAction*>("actSaveAs");
+  ASSERT_TRUE(save);
+  save->trigger();
+  QFile prepared(qrp);
+  ASSERT_TRUE(prepared.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(prepared.readAll().startsWith("%PDF"));
+  preview.saveAs(home_.file("copy.html"));
+  preview.saveAs(home_.file("copy.odt"));
+  QFile html(home_.file("copy.html"));
+  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(html.readAll().contains("Message 002"));
+  EXPECT_TRUE(QFile::exists(home_.file("copy.odt")));
+}
+
+}  // namespace

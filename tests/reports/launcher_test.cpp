@@ -1,0 +1,139 @@
+#include "reports/launch/reportlauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QWidget>
+
+#include "common/errortext.h"
+#include "common/temphome.h"
+#include "reports/launch/reportcaller.h"
+#include "reports/previewwatcher.h"
+#include "reports/testreport.h"
+#include "ui/widgets/waitingform.h"
+
+namespace {
+
+class Launcher : public ::testing::Test {
+ protected:
+  Launcher() { WriteRecordsTransform(home_); }
+
+  // A maker of the test report over `data`, that notes whether the waiting window was open
+  // while the report was made.
+  template <typename Request>
+  std::function<std::unique_ptr<ReportForm>(const Request&)> maker(const QString& data) {
+    return [this, data](const Request& request) {
+      waitingWhileMade_ = FormWaiting() != nullptr;
+      auto report = std::make_unique<TestReport>();
+      report->OnStartReport = request.onStartReport;
+      report->SetDataFile(data);  // throws for a missing file
+      return report;
+    };
+  }
+
+  TempHome home_;
+  QWidget mainWindow_;
+  ReportLauncher launcher_{&mainWindow_};
+  bool waitingWhileMade_ = false;
+};
+
+TEST_F(Launcher, AKindNothingRegisteredRaisesNamingIt) {
+  EXPECT_EQ(errorText([&] { launcher_.ShowVexoReport({.kind = VexoReportKind::Dialer}); }),
+            "No report is registered for Dialer");
+  ConvReportRequest korrDiff;
+  korrDiff.kind = ConvReportKind::KorrPanelDiff;
+  EXPECT_EQ(errorText([&] { launcher_.ShowConvReport(korrDiff); }),
+            "No report is registered for KorrPanelDiff");
+  EXPECT_EQ(errorText([&] { launcher_.ShowConvHistoryReport({}); }),
+            "No report is registered for ConvHistory");
+  THistoryFilterChoice choice;
+  EXPECT_EQ(errorText([&] { launcher_.WalkTestFilterDialog(choice); }),
+            "No report filter dialog is registered for WalkTest");
+  EXPECT_EQ(FormWaiting(), nullptr);
+}
+
+TEST_F(Launcher, ValidationShowsTheWaitingWindowUntilTheReportStartsOverADisabledMainWindow) {
+  launcher_.registry().registerVexo(VexoReportKind::ProjectValidation,
+                                    maker<VexoReportRequest>(WriteRecords(
+                                        home_, "Panel1.VAL", NumberedRecords(3))));
+  int callerStarts = 0;
+  bool waitingAtPreview = true, mainEnabledAtPreview = true;
+  Qt::WindowFlags flags;
+  PreviewWatcher watcher([&](ReportPreview* preview) {
+    preview->previewWidget()->updatePreview();
+    waitingAtPreview = FormWaiting() != nullptr;
+    mainEnabledAtPreview = mainWindow_.isEnabled();
+    flags = preview->windowFlags();
+  });
+  EXPECT_TRUE(launcher_.ShowVexoReport(
+      {.kind = VexoReportKind::ProjectValidation, .onStartReport = [&] { ++callerStarts; }}));
+  EXPECT_EQ(watcher.shown(), 1);
+  EXPECT_TRUE(waitingWhileMade_);
+  EXPECT_FALSE(waitingAtPreview);
+  EXPECT_GE(callerStarts, 1);
+  EXPECT_FALSE(mainEnabledAtPreview);
+  EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(mainWindow_.isEnabled());
+  EXPECT_EQ(FormWaiting(), nullptr);
+}
+
+TEST_F(Launcher, AFailingInputReachesTheCallerOpensNoPreviewAndClearsTheWaitingWindow) {
+  for (const VexoReportKind kind : {VexoReportKind::ProjectValidation, VexoReportKind::PanelDiff}) {
+    launcher_.registry().registerVexo(kind, maker<VexoReportRequest>(home_.file("Missing.VAL")));
+    PreviewWatcher watcher;
+    EXPECT_NE(errorText([&] { launcher_.ShowVexoReport({.kind = kind}); }), "(no error)");
+    EXPECT_TRUE(waitingWhileMade_);
+    EXPECT_EQ(watcher.shown(), 0);
+    EXPECT_EQ(FormWaiting(), nullptr);
+    EXPECT_TRUE(mainWindow_.isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+}
+
+TEST_F(Launcher, OtherReportsLeaveTheWaitingWindowToTheirCaller) {
+  const QString data = WriteRecords(home_, "Panel1.XML", NumberedRecords(2));
+  launcher_.registry().registerVexo(VexoReportKind::Dialer, maker<VexoReportRequest>(data));
+  launcher_.registry().registerVexo(VexoReportKind::REL,
+                                    [](const VexoReportRequest&) { return nullptr; });
+  PreviewWatcher watcher;
+  EXPECT_TRUE(launcher_.ShowVexoReport({.kind = VexoReportKind::Dialer}));
+  EXPECT_FALSE(waitingWhileMade_);
+  EXPECT_FALSE(launcher_.ShowVexoReport({.kind = VexoReportKind::REL}));  // nothing to show
+  EXPECT_EQ(watcher.shown(), 1);
+}
+
+TEST_F(Launcher, ADifferenceReportSavesItsPreparedPagesBeforeThePreview) {
+  const QString data = WriteRecords(home_, "Panel1.XML", NumberedRecords(2));
+  const QString prepared = home_.file("Panel1.QRP");
+  launcher_.registry().registerConv(ConvReportKind::BrellPanelDiff, maker<ConvReportRequest>(data));
+  bool savedAtPreview = false;
+  PreviewWatcher watcher([&](ReportPreview*) { savedAtPreview = QFile::exists(prepared); });
+  ConvReportRequest request;
+  request.kind = ConvReportKind::BrellPanelDiff;
+  request.preparedFileName = prepared;
+  launcher_.ShowConvReport(request);
+  EXPECT_TRUE(savedAtPreview);
+  QFile file(prepared);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+}
+
+TEST_F(Launcher, TheCallerSequenceClearsTheWaitingWindowWhenMakingThrows) {
+  PreviewWatcher watcher;
+  bool waitingWhileMade = false;
+  EXPECT_EQ(errorText([&] {
+              RunReport([&](std::function<void()>) -> std::unique_ptr<ReportForm> {
+                waitingWhileMade = FormWaiting() != nullptr;
+                throw QuenbyError("bad input");
+              });
+            }),
+            "bad input");
+  EXPECT_TRUE(waitingWhileMade);
+  EXPECT_EQ(FormWaiting(), nullptr);
+  EXPECT_EQ(watcher.shown(), 0);
+}
+
+}  // namespace
