@@ -282,6 +282,58 @@ constexpr TBridgeKey kNotificationKeys[] = {
 };
 // clang-format on
 
+// The names both device element kinds (detectors and modules) store.
+// clang-format off
+constexpr TBridgeKey kDeviceKeys[] = {
+    {"DevTypeListID", "DevTypeListID"},       {"DependentAddress", "DependentAddress"},
+    {"NumberAddresses", "NumberAddresses"},   {"PanelModelID", "PanelModelID"},
+    {"ModelID", "ModelID"},                   {"IsInput", "IsInput"},
+    {"Is_output", "IsOutput"},                {"Family_Type", "FamilyType"},
+    {"Hardware_Type", "HardwareType"},        {"Personality", "Personality"},
+    {"Input_Type", "InputType"},              {"Trouble_Type", "TroubleType"},
+    {"Input_2_Type", "Input2Type"},           {"Mod_Timers", "ModTimers"},
+    {"Mapped", "Mapped"},                     {"Verified", "Verified"},
+    {"Node_Type", "NodeType"},                {"Balanced", "Balanced"},
+    {"EOL_Anchor", "EOLAnchor"},              {"Next_Address", "NextAddr"},
+    {"Level", "level"},                       {"M_Link_Id", "MLinkId"},
+    {"Card_Address", "CardAddr"},             {"Production_Date", "ProductionDate"},
+    {"Maintenance_Date", "MaintenanceDate"},  {"Dirty", "Dirty"},
+    {"Communicating", "Communicating"},       {"Programmed", "Programmed"},
+    {"Internal_Trouble_Bits", "InternalTroubleBits"}, {"State_Bits", "StateBits"},
+    {"Short_Address", "ShortAddress"},        {"Parent_Address", "ParentAddress"},
+    {"Child_Address", "ChildAddress"},        {"Device_Address", "Address"},
+    {"Serial_Number", "SerialNumber"},        {"Message_Line_1", "MessageLine1"},
+    {"Message_Line_2", "MessageLine2"},       {"Model", "Model"},
+    prefixed("Device_Type", "DeviceType", "dt"),
+    {"Verification", "Verification"},         {"Alt_Verification", "AltVerification"},
+    prefixed("Operation", "Operation", "dt"), {"AltOperation", "AltOperation"},
+    {"Correlation_IN1", "CorrelationIN1"},    {"Trouble_Correlation", "TroubleCorrelation"},
+    {"Pre_Alarm_Correlation", "PreAlarmCorrelation"}, {"Zone", "Zone"},
+    {"User_Key", "UserKey"},                  {"User_Key_Type", "UserKeyType"},
+    {"User_Key_Function", "UserKeyFunction"}, {"Mapping_Message_Counter", "MappingMessageCounter"},
+    {"Response_Current", "ResponseCurrent"},  {"Daily_Retries", "DailyRetries"},
+    {"Hourly_Retries", "HourlyRetries"},      {"Coder1", "Coder1"},
+    {"Coder2", "Coder2"},                     {"Coder3", "Coder3"},
+    {"Coder4", "Coder4"},                     {"Byte_Pool", "BytePool"},
+    {"Correlation_IN2", "CorrelationIN2"},    {"Correlation_OUT", "CorrelationOUT"},
+    {"Start_Address", "StartAddress"},        {"Input_3_Type", "Input3Type"},
+    {"Alt_Input_Type", "AltInputType"},       {"Alt_Personality", "AltPersonality"},
+    {"CoLifeTime", "CoLifeTime"},             {"Alt_Input_3_Type", "AltInput3Type"},
+    {"SecZone", "SecZone"},
+};
+// The sensor settings only detectors store.
+constexpr TBridgeKey kDetectorOnlyKeys[] = {
+    prefixed("Sensitivity", "Sensitivity", "sg"),
+    prefixed("Alt_Sensitivity", "AltSensitivity", "sg"),
+    prefixed("Pre_Alarm", "PreAlarm", "pa"),
+    prefixed("Alt_Pre_Alarm", "AltPreAlarm", "pa"),
+    {"Base", "BaseType"},
+    prefixed("Follow_Option", "FollowOption", "fo"),
+    {"Latched", "Latched"},
+    {"Follow_CO", "Follow_CO"},
+};
+// clang-format on
+
 }  // namespace
 
 const TBridgeTable kPanel(kPanelKeys);
@@ -306,5 +358,7 @@ const TBridgeTable kCorrelation(kCorrelationKeys);
 const TBridgeTable kCorrelationName(kCorrelationNameKeys);
 const TBridgeTable kUserKey(kUserKeyKeys);
 const TBridgeTable kNotification(kNotificationKeys);
+const TBridgeTable kDevice(kDeviceKeys);
+const TBridgeTable kDetectorOnly(kDetectorOnlyKeys);
 
 }  // namespace vexobridge

@@ -44,4 +44,9 @@ extern const TBridgeTable kUserKey;
 // An Event item of a notification list.
 extern const TBridgeTable kNotification;
 
+// A Detector or Module item of a loop: what both kinds store, and the sensor settings only a
+// detector stores.
+extern const TBridgeTable kDevice;
+extern const TBridgeTable kDetectorOnly;
+
 }  // namespace vexobridge
