@@ -14,6 +14,8 @@ TPropVexoDialer::TPropVexoDialer(QObject* owner) : TPropBase(owner) {
   fRing_Type = TRingType::Any;
   fLine_1_Dialing = TDialType::Pulse;
   fLine_2_Dialing = TDialType::Pulse;
+  // What a new panel file holds.
+  fAddr_AC_Fail_Delay = TAddrACFailDelay::fd6_hours;
   fGround_Fault = TNoYes::No;
   fBlind_Call_Dial = TNoYes::No;
   // Below the editor's minimum: only what shows while the owner supplies nothing.
@@ -33,6 +35,7 @@ QUENBY_PROPERTY_META(TPropVexoDialer, meta) {
        .rangeMessage = "Transmission test frequency value must be between %d and %d"},
       {.name = "Rings_To_Answer", .minValue = 0, .maxValue = 15,
        .rangeMessage = "Rings to answer must be between %d and %d"},
+      {.name = "Addr_AC_Fail_Delay", .hidden = true},
       {.name = "Ground_Fault", .hidden = true},
       {.name = "Blind_Call_Dial", .hidden = true},
       {.name = "Line_1_Cut_Duration", .caption = "Line 1 Cut Duration / Supv", .minValue = 10,

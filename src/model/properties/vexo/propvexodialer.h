@@ -3,7 +3,9 @@
 #include "model/properties/conv/propdialer.h"
 
 // The telephone dialer of an addressable panel (component name "TELCO_DIALER"). The two DTMF
-// rows show only while Advance_Configuration is Yes.
+// rows show only while Advance_Configuration is Yes. Addr_AC_Fail_Delay is the dialer's own
+// AC-fail delay as the panel file keeps it, apart from the panel's AC_Fail_Delay; it is no row
+// of the inspector and no part of the dialer record.
 class TPropVexoDialer : public TPropBase {
  public:
   explicit TPropVexoDialer(QObject* owner = nullptr);
@@ -17,6 +19,7 @@ class TPropVexoDialer : public TPropBase {
       (int, Rings_To_Answer),
       (TDialType, Line_1_Dialing),
       (TDialType, Line_2_Dialing),
+      (TAddrACFailDelay, Addr_AC_Fail_Delay),
       (TNoYes, Ground_Fault, plain, "GROUND_FAULT"),
       (TNoYes, Blind_Call_Dial, plain, "BLIND_CALL_DIAL"),
       (int, Line_1_Cut_Duration),

@@ -5,7 +5,7 @@
 
 // clang-format off
 QUENBY_PROPERTY_META(TPropVexoNACZone, meta) {
-  meta.Hide({"User_Key", "User_Key_Type", "User_Key_Function", "Byte_Pool"});
+  meta.Hide({"User_Key", "User_Key_Type", "User_Key_Function", "Byte_Pool", "Description"});
   meta.Rows({
       {.name = "NAC_Type", .caption = "NAC Type"},
       {.name = "Message_Line_1", .maxLength = 20},

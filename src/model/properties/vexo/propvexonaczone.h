@@ -3,13 +3,16 @@
 #include "model/properties/vexo/numberedrelay.h"
 #include "model/properties/vexo/propvexonotifications.h"
 
-// A notification-appliance circuit of an addressable panel, relayed by its number ZoneNum.
+// A notification-appliance circuit of an addressable panel, relayed by its number ZoneNum. Its
+// Description is the circuit's name as the panel file keeps it (and the status file shows); it
+// is no row of the inspector.
 class TPropVexoNACZone : public TPropVexoNotifications {
  public:
   explicit TPropVexoNACZone(QObject* owner = nullptr);
 
   // clang-format off
   QUENBY_PROPERTIES(TPropVexoNACZone, TPropVexoNotifications,
+      (QString, Description),
       (TVexoNACType, NAC_Type),
       (TClassType, NAC_Class),
       (QString, Message_Line_1),
