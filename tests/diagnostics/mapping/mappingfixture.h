@@ -22,6 +22,7 @@ class MappingPanel : public VexoDevicePanel {
     return device;
   }
 
+ public:
   // A device as the panel reported it when it mapped the loop.
   struct Reported {
     int address;
@@ -30,6 +31,8 @@ class MappingPanel : public VexoDevicePanel {
     int level;
     bool balancedAnchor = false;
   };
+
+ protected:
   static TPropDevice* report(TVexoPanel& on, int loop, const Reported& r) {
     TPropDevice* device = place(on, loop, r.address, TDeviceModel::Drosk_PS, r.shortAddress);
     if (!device) return nullptr;

@@ -1,0 +1,41 @@
+#include "diagnostics/mapping/map.h"
+
+#include <iterator>
+
+TMapObj* TMap::GetMapObj(int index) const {
+  if (index < 0 || index >= MapObjCount()) return nullptr;
+  return std::next(fMapObjs.begin(), index)->second.get();
+}
+
+bool TMap::FindColRow(int Col, int Row, TMapObj*& MapObj) const {
+  for (const auto& [key, object] : fMapObjs) {
+    if (object->Col == Col && object->Row == Row) {
+      MapObj = object.get();
+      return true;
+    }
+  }
+  MapObj = nullptr;
+  return false;
+}
+
+bool TMap::FindDeviceOnMap(int Addr, int& Col, int& Row) const {
+  for (const auto& [key, object] : fMapObjs) {
+    if (object->Addr == Addr) {
+      Col = object->Col;
+      Row = object->Row;
+      return true;
+    }
+  }
+  return false;
+}
+
+TMapObj* TMap::findMapObj(const QString& key) const {
+  const auto it = fMapObjs.find(key);
+  return it == fMapObjs.end() ? nullptr : it->second.get();
+}
+
+TMapObj* TMap::mapObjAt(const QString& key) {
+  std::unique_ptr<TMapObj>& slot = fMapObjs[key];
+  if (!slot) slot = std::make_unique<TMapObj>();
+  return slot.get();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The model behind the loop map window: one loop of the mapped panel as a grid of cells, the
+// panel and the devices in odd rows and columns, the wiring between them around them.
+
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "diagnostics/mapping/mapobj.h"
+
+class TVexoPanel;
+
+class TMap {
+ public:
+  // Map objects under their text keys; keys compare as text, so "10" comes before "2".
+  using TMapObjs = std::map<QString, std::unique_ptr<TMapObj>>;
+
+  virtual ~TMap() = default;
+
+  // Largest row and column in use.
+  int MaxRow = 0;
+  int MaxCol = 0;
+  // The loop shown, from 1, and the mapped panel (not owned); both set before
+  // CreateMapObjects.
+  int LoopNumber = 0;
+  TVexoPanel* ActualPanel = nullptr;
+
+  // Builds the objects of the loop and sets MaxRow and MaxCol.
+  virtual void CreateMapObjects() = 0;
+
+  const TMapObjs& MapObjs() const { return fMapObjs; }
+  int MapObjCount() const { return static_cast<int>(fMapObjs.size()); }
+  // The object at a position in key order; nullptr outside.
+  TMapObj* GetMapObj(int index) const;
+  // The first object in key order at the cell; false and nullptr when none.
+  bool FindColRow(int Col, int Row, TMapObj*& MapObj) const;
+  // The cell of the first object in key order with that short address.
+  bool FindDeviceOnMap(int Addr, int& Col, int& Row) const;
+
+ protected:
+  TMapObj* findMapObj(const QString& key) const;
+  // The object under the key, created with its defaults when there is none.
+  TMapObj* mapObjAt(const QString& key);
+  void clearMapObjs() { fMapObjs.clear(); }
+
+ private:
+  TMapObjs fMapObjs;
+};
