@@ -1,0 +1,27 @@
+#include "diagnostics/loopstatus/loopprogress.h"
+
+#include "documents/builtin/smalltemplates.h"
+#include "foundation/bits/byteorder.h"
+
+namespace {
+constexpr int kReplySize = 28;
+}  // namespace
+
+TLoopProgress::TLoopProgress()
+    : fFile(loopprogressdoc::LoadLoopProgress, NewLoopProgressDocument, "loop-progress") {}
+
+void TLoopProgress::FromStream(const QByteArray& aStream) {
+  RequireReplySize(aStream, kReplySize);
+  const auto& document = fFile.Bound();
+  const auto item = document.Get_LoopProgressItem(int(byteorder::get8(aStream, 0)) - 1);
+  const QString now = DiagnosticNowText();
+  item.Set_DateTime(now);
+  item.Set_ActDevices(byteorder::get8(aStream, 5));
+  item.Set_ActSerial(byteorder::get8(aStream, 6));
+  item.Set_actMapping(byteorder::get8(aStream, 7));
+  item.Set_ActEOL(byteorder::get8(aStream, 8));
+  item.Set_expDevices(byteorder::get8(aStream, 9));
+  item.Set_expMapping(byteorder::get8(aStream, 10));
+  item.Set_expEOL(byteorder::get8(aStream, 11));
+  document.Set_LastUpdate(now);
+}
