@@ -7,59 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-#include <memory>
-
-#include "documents/builtin/builtinfiles.h"
 #include "documents/vexo/vexopanel.h"
-#include "foundation/common/globals.h"
-#include "model/panels/vexo/vexomodels.h"
-#include "model/properties/vexo/propvexopanel.h"
-#include "model/properties/vexo/cataloguetables.h"
-#include "model/properties/vexo/defaultdevices.h"
-#include "model/properties/vexo/propdevice.h"
+#include "fixtures/largestpanel.h"
 
 namespace {
 
-constexpr TPanelType kType = TPanelType::Olvar4;
+constexpr TPanelType kType = LargestPanel::kType;
 
-struct LargestPanel {
-  QTemporaryDir home;
-  QString file;
-  TPropDeviceFactory factory;
-  std::unique_ptr<TDefaultDevices> catalogue;
-
-  LargestPanel() {
-    qputenv("QUENBY_HOME", home.path().toLocal8Bit());
-    SetFourLoopPanel(kType);
-    WriteCatalogueTables();
-    catalogue = std::make_unique<TDefaultDevices>(nullptr, factory);
-    catalogue->SetChannel(TChannel::Vexo_Mavro);
-    catalogue->Initialize();
-    DefaultDevices = catalogue.get();
-    file = home.filePath(QStringLiteral("Panel1.XML"));
-    QFile out(file);
-    if (out.open(QIODevice::WriteOnly))
-      out.write(NewPanelDocumentText(kType, QStringLiteral("Panel1")).toLatin1());
-    out.close();
-    auto panel = CreateVexoPanel(kType);
-    panel->OpenPanel(file);
-    panel->Initialize();
-    const int loops = 4;
-    panel->PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
-    for (int loop = 1; loop <= loops; ++loop)
-      for (int addr = 1; addr <= panel->MaxDevicePerLoop(); ++addr)
-        panel->AddDevice(loop, addr, addr % 2 ? TDeviceModel::Drosk_PS : TDeviceModel::Drosk_MM1,
-                         true, 1);
-    panel->SavePanel();
-  }
-};
-
-LargestPanel& largest() {
-  static LargestPanel* made = new LargestPanel;
-  return *made;
-}
+LargestPanel& largest() { return LargestPanel::get(); }
 
 double peakResidentMB() {
   rusage usage{};

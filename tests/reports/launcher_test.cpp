@@ -61,7 +61,10 @@ TEST_F(Launcher, ValidationShowsTheWaitingWindowUntilTheReportStartsOverADisable
   int callerStarts = 0;
   bool waitingAtPreview = true, mainEnabledAtPreview = true;
   Qt::WindowFlags flags;
+  bool maximised = false, fittedToWidth = false;
   PreviewWatcher watcher([&](ReportPreview* preview) {
+    maximised = preview->isMaximized();
+    fittedToWidth = preview->previewWidget()->zoomMode() == QPrintPreviewWidget::FitToWidth;
     preview->previewWidget()->updatePreview();
     waitingAtPreview = FormWaiting() != nullptr;
     mainEnabledAtPreview = mainWindow_.isEnabled();
@@ -75,6 +78,8 @@ TEST_F(Launcher, ValidationShowsTheWaitingWindowUntilTheReportStartsOverADisable
   EXPECT_GE(callerStarts, 1);
   EXPECT_FALSE(mainEnabledAtPreview);
   EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(maximised);
+  EXPECT_TRUE(fittedToWidth);
   EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_TRUE(mainWindow_.isEnabled());
   EXPECT_EQ(FormWaiting(), nullptr);

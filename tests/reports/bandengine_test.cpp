@@ -1,0 +1,129 @@
+#include "reports/frame/reportengine.h"
+
+#include <gtest/gtest.h>
+
+#include "documents/transforms/dataset.h"
+
+namespace {
+
+// Zones (Name) with their nested Devices (Address): two zones of 3 and 40 devices.
+std::unique_ptr<Dataset> zonesWithDevices() {
+  auto deviceDefs = std::make_shared<FieldDefs>();
+  deviceDefs->fields = {{"Address", FieldType::String, 3, nullptr}};
+  auto zoneDefs = std::make_shared<FieldDefs>();
+  zoneDefs->fields = {{"Name", FieldType::String, 10, nullptr},
+                      {"Devices", FieldType::Nested, 0, deviceDefs}};
+  auto zones = std::make_unique<Dataset>(zoneDefs);
+  for (const auto& [name, count] : {std::pair{"North", 3}, std::pair{"South", 40}}) {
+    auto devices = std::make_shared<Dataset>(deviceDefs);
+    for (int i = 1; i <= count; ++i) devices->appendRow({QStringLiteral("%1-%2").arg(name).arg(i)});
+    zones->appendRow({QString::fromLatin1(name), devices});
+  }
+  return zones;
+}
+
+// Where each text landed: its page (from 1) and whether it is red.
+struct Placed {
+  int page;
+  QString text;
+  bool red;
+};
+std::vector<Placed> placed(const PreparedReport& report) {
+  std::vector<Placed> out;
+  for (size_t page = 0; page < report.pages.size(); ++page)
+    for (const ReportItem& item : report.pages[page].items)
+      if (item.kind == ReportItem::Kind::Text)
+        out.push_back({int(page) + 1, item.text, item.color == Qt::red});
+  return out;
+}
+
+int pageOf(const std::vector<Placed>& texts, const QString& text, int occurrence = 0) {
+  for (const Placed& each : texts)
+    if (each.text == text && occurrence-- == 0) return each.page;
+  return 0;
+}
+
+TEST(BandEngine, SubDetailsDecisionsNewPagesAndContinuationHeaders) {
+  auto zones = zonesWithDevices();
+  ReportEngine engine("Zones");
+  const QFont font = ReportFont(9);
+  ReportBand& pageHeader = engine.addBand(BandType::PageHeader, 20);
+  pageHeader.addLabel({0, 0, 200, 20}, "Zones", font);
+  // A continuation header, chained to the page header, printed while a zone's devices go on.
+  bool devicesGoOn = false;
+  ReportBand& continued = engine.addBand(BandType::Child, 20);
+  continued.beforePrint = [&] { return devicesGoOn; };
+  continued.addLabel({0, 0, 200, 20}, "Devices (continued)", font);
+  pageHeader.child = &continued;
+
+  ReportBand& zone = engine.addBand(BandType::Detail, 30);
+  zone.dataSet = [&] { return zones.get(); };
+  zone.newPage = true;  // every zone on a page of its own
+  zone.addField({0, 0, 200, 30}, "Name", font);
+
+  ReportBand& device = engine.addBand(BandType::Detail, 40);
+  device.dataSet = [&]() -> Dataset* { return &zones->nested("Devices"); };
+  ReportBand& deviceHeader = engine.addBand(BandType::Detail, 20);
+  deviceHeader.addLabel({0, 0, 200, 20}, "Devices", font);
+  deviceHeader.beforePrint = [&] { return devicesGoOn = true; };
+  ReportBand& deviceFooter = engine.addBand(BandType::Detail, 20);
+  deviceFooter.beforePrint = [&] {
+    devicesGoOn = false;
+    return false;  // closes the continuation, prints nothing
+  };
+  device.header = &deviceHeader;
+  device.footer = &deviceFooter;
+  ReportControl& address = device.addField({0, 0, 200, 40}, "Address", font);
+  // The handler may change the text and its colour: every tenth device in red.
+  address.onPrint = [](PrintText& print) {
+    if (print.text.endsWith("0")) print.color = Qt::red;
+  };
+  // The print decision: the second device of each zone is left out.
+  device.beforePrint = [&] { return zones->nested("Devices").recNo() != 1; };
+  zone.subDetails = {&device};
+
+  const PreparedReport report = engine.prepare();
+  const std::vector<Placed> texts = placed(report);
+
+  EXPECT_EQ(pageOf(texts, "North"), 1);
+  EXPECT_EQ(pageOf(texts, "North-3"), 1);
+  EXPECT_EQ(pageOf(texts, "North-2"), 0);  // not printed
+  EXPECT_EQ(pageOf(texts, "South-2"), 0);
+  EXPECT_EQ(pageOf(texts, "South"), 2);    // a new page for the next zone
+  ASSERT_GE(report.pages.size(), 3u);      // 40 devices of 40 units overflow a page
+  // Every device of South once, in order, over several pages; each page after the zone's
+  // first carries the continuation header with the device header again.
+  int lastPage = 2, lastNumber = 0;
+  for (const Placed& each : texts) {
+    if (!each.text.startsWith("South-")) continue;
+    const int number = each.text.mid(6).toInt();
+    EXPECT_GT(number, lastNumber);
+    EXPECT_GE(each.page, lastPage);
+    EXPECT_EQ(each.red, number % 10 == 0) << qPrintable(each.text);
+    lastNumber = number;
+    lastPage = each.page;
+  }
+  EXPECT_EQ(lastNumber, 40);
+  EXPECT_EQ(pageOf(texts, "Devices (continued)"), 3);
+  for (int page = 3; page <= int(report.pages.size()); ++page) {
+    int headers = 0;
+    for (const Placed& each : texts)
+      if (each.page == page && (each.text == "Devices" || each.text == "Devices (continued)"))
+        ++headers;
+    EXPECT_EQ(headers, 2) << "page " << page;
+  }
+  EXPECT_EQ(pageOf(texts, "Devices (continued)", report.pages.size() - 2), 0);
+}
+
+TEST(BandEngine, WithoutPrintIfEmptyNoRowsMeanNoPages) {
+  auto zones = zonesWithDevices();
+  while (!zones->isEmpty()) zones->deleteCurrent();
+  ReportEngine engine("Zones");
+  engine.addBand(BandType::PageHeader, 20).addLabel({0, 0, 100, 20}, "Zones", ReportFont(9));
+  engine.addBand(BandType::Detail, 20).dataSet = [&] { return zones.get(); };
+  EXPECT_EQ(engine.prepare().pages.size(), 1u);
+  engine.printIfEmpty = false;
+  EXPECT_EQ(engine.prepare().pages.size(), 0u);
+}
+
+}  // namespace
