@@ -81,6 +81,7 @@ TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Pa
 }
 
 void ShowDeviceCoder1(TPropDevice* Device, bool Show) {
+  if (!Device) return;
   if (!Show)
     Device->Show(QStringLiteral("Coder1"), false);
   else if (Device->IsInput())

@@ -16,6 +16,7 @@ TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Pa
                                 TMatchMode MatchMode);
 
 // Showing makes the Coder1 row visible on an input device only; hiding hides it on any device.
+// Nothing for no device or no panel.
 void ShowDeviceCoder1(TPropDevice* Device, bool Show);
 void ShowPanelCoder1(TVexoPanel* Panel, bool Show);
 

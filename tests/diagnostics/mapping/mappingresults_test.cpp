@@ -140,6 +140,7 @@ TEST_F(MappingPanel, Coder1IsShownOnInputsOnlyAndHiddenOnAll) {
   EXPECT_FALSE(input->IsHidden(QStringLiteral("Coder1")));
   EXPECT_TRUE(output->IsHidden(QStringLiteral("Coder1")));
   ShowPanelCoder1(nullptr, true);
+  ShowDeviceCoder1(nullptr, false);
 }
 
 TEST_F(MappingPanel, DetachingLeavesNoDeviceAHandler) {
