@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "documents/loopstatus/loopstatus.h"
+#include "documents/transforms/dataset.h"
+
+// The status bytes B1 to B21 of one loop status, B1 first.
+using TLoopStatusRecord = std::array<quint8, loopstatusdoc::kLoopStatusBytes>;
+
+// One row of the loop-status history list: a status bit that changed between two stored
+// statuses. A bit the lookup table names has its status type (translated) as caption and
+// four further columns: the loop ("Loop2", or "Card" for the panel itself), the description,
+// when the newer status came, and "Active" or "Restore"; a bit it does not name has the
+// caption "Lookup item not found" and no further columns.
+struct TLoopStatusHistoryRow {
+  int id = 0;  // the bit's lookup ID
+  QString caption;
+  QStringList subItems;
+  int imageIndex = -1;  // by the status type; -1 for none
+};
+
+// The loop status of the addressable panel selected in the main window. It decodes the panel's
+// loop-status reply, keeps every distinct status in the panel's loop-status history (newest
+// first, an all-zero baseline last, at most 2001 statuses) and derives from the newest reply
+// the LED word of the panel image and the flags the session manager steers by: a loop is
+// mapping (or mapping is suspended, or devices are starting), and loops 2 to 4 exist.
+//
+// The reply's layout follows the selected panel's database version, not the reply: from
+// version 18 the status bytes are B1 to B21 at bytes 32-52 and the LED word at 60-61; below
+// it B1 to B8 at 32-39 and the LED word at 47-48. The "Mapping Enabled" bits arrive inverted.
+//
+// One instance per process. Create makes it, or reloads the lookup table of the one there is;
+// Instance reaches it and refuses before the first Create.
+class TPanelStatus {
+ public:
+  static TPanelStatus& Create();
+  // Raises "Call TPanelStatus.Create() to instantiate object" before the first Create.
+  static TPanelStatus& Instance();
+  // Ends the instance (the program ends; tests start over).
+  static void FreeInstance();
+
+  TPanelStatus(const TPanelStatus&) = delete;
+  TPanelStatus& operator=(const TPanelStatus&) = delete;
+
+  // The loop-status history file. Setting it writes an empty history to a missing file and
+  // binds the file's document when none is bound or the name changed; the same name again
+  // keeps the document as it is in memory. A document that cannot be written or loaded
+  // raises; nothing is bound then and the name is empty, so no later reply or save can go
+  // into a file that was not read.
+  const QString& FileName() const { return fFileName; }
+  void SetFileName(const QString& aFileName);
+
+  quint16 LedStatus() const { return fLedStatus; }
+  bool MappingInProgress() const { return fMappingInProgress; }
+  bool Loop2Available() const { return fLoop2Available; }
+  bool Loop3Available() const { return fLoop3Available; }
+  bool Loop4Available() const { return fLoop4Available; }
+
+  // The bound history; a null binding while none is bound.
+  const loopstatusdoc::TXMLLoopStatusType& XMLLoopStatus() const { return fXMLLoopStatus; }
+  // The loop-status lookup of the panel's layout, keyed on ID; nullptr when it could not be
+  // loaded.
+  Dataset* cdsLoopStatus_Lookup() { return fLookup.get(); }
+
+  // Decodes one loop-status reply (missing bytes count as zero) and keeps a copy of its 65
+  // bytes as Uploaded/Status.bin in the data folder. True when its status bytes differ from
+  // the newest stored status: it then becomes the newest, and the oldest goes when 2001 are
+  // kept. Either way the moment of the reply, the flags and the LED word are updated and the
+  // history is saved. Raises without changing anything while no history is bound and when the
+  // copy cannot be written; a failed save raises after the history changed in memory.
+  bool FromStream(const QByteArray& aStream);
+
+  // The rows of the history list: for each pair of neighbouring statuses, newest pair first,
+  // every bit that differs, byte by byte and within a byte from bit 0 up. The channels that
+  // discover rather than map (Vexo_Tarn, Vexo_Fennic) leave out the "Mapping Enabled" bits.
+  std::vector<TLoopStatusHistoryRow> ShowHistory();
+
+  // Writes the bound history to FileName; nothing while none is bound.
+  void Save();
+  // Keeps only the newest status and the last one (the baseline of a new history), then
+  // saves.
+  void ClearXML();
+
+  // Writes B1 to B8, and for a four-loop panel also B9 to B21, into the item.
+  void LoopStatusRecordToXML(const TLoopStatusRecord& aRecord,
+                             const loopstatusdoc::TXMLLoopStatusItemType& aItem) const;
+  // The item's status bytes: B1 to B8, and for a four-loop panel B9 to B21 when the item
+  // carries all of them (an item written for two loops does not); the rest zero.
+  TLoopStatusRecord XMLToLoopStatusRecordTo(const loopstatusdoc::TXMLLoopStatusItemType& aItem) const;
+
+  // Status byte n (1 to 21) of the newest stored status; 0 outside that range, while no
+  // history is bound and when it holds no status.
+  quint8 NewestStatusByte(int n) const;
+
+ private:
+  TPanelStatus() = default;
+  void LoadLookup();
+
+  QString fFileName;
+  loopstatusdoc::TXMLLoopStatusType fXMLLoopStatus;
+  std::unique_ptr<Dataset> fLookup;
+  quint16 fLedStatus = 0;
+  bool fMappingInProgress = false;
+  bool fLoop2Available = false;
+  bool fLoop3Available = false;
+  bool fLoop4Available = false;
+};
