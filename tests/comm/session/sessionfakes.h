@@ -19,6 +19,7 @@
 #include "wire/vexo/vexomainwindow.h"
 #include "foundation/bits/byteorder.h"
 #include "foundation/common/panelvalues.h"
+#include "common/channelscope.h"
 #include "common/fixedfolder.h"
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
@@ -255,12 +256,3 @@ inline QByteArray actualDeviceReply(int loop, int address, TDeviceModel model, i
   return reply + QByteArray::fromHex("ABCD");
 }
 
-// Sets the program's edition for the lifetime of the object.
-class ChannelScope {
- public:
-  explicit ChannelScope(TChannel channel) : previous_(CurrentChannel) { CurrentChannel = channel; }
-  ~ChannelScope() { CurrentChannel = previous_; }
-
- private:
-  TChannel previous_;
-};
