@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "model/properties/propenums.h"
+#include "wire/linkevents.h"
 
 class TVexoBaseCommunication;
 class QObject;
@@ -83,6 +84,22 @@ class CommStatusWindow {
   // The progress bar from empty again, with no end; and back to its start.
   virtual void InitProgressBar() {}
   virtual void ResetProgressPosition() {}
+};
+
+// The session as the Communication Status window reaches it: the state its Cancel button
+// reads, the cancel of the operation under way, and the close of the window.
+class StatusWindowSession {
+ public:
+  virtual ~StatusWindowSession() = default;
+  virtual TConnectionStatusType ConnectionStatus() = 0;
+  // The link whose information and error lines the window shows; nullptr before the first
+  // connect.
+  virtual TVexoBaseCommunication* CurrentLink() = 0;
+  // Abandons the write under way (its completion never fires), or else the read, and asks
+  // the main window to disconnect.
+  virtual void CancelOperation() = 0;
+  // The window was closed: the main window refreshes what communication changed.
+  virtual void StatusWindowClosed() = 0;
 };
 
 // The modal busy box shown while another operation still holds the link; it closes by

@@ -306,3 +306,17 @@ int TVexoSessionManager::LoopsPresent() {
   if (b16 & 0x40) return 2;
   return 1;
 }
+
+void TVexoSessionManager::CancelOperation() {
+  SessionMainWindow* main = services_.mainWindow;
+  if (OnConfiguration_DownloadReady) {
+    // The write is abandoned: its completion never fires.
+    OnConfiguration_DownloadReady = nullptr;
+    if (main)
+      main->DisconnectFromPanel([this](QObject* sender) { OnCDDisconnectFromPanelReady(sender); });
+  } else {
+    OnConfiguration_UploadReady = nullptr;
+    if (main)
+      main->DisconnectFromPanel([this](QObject* sender) { OnCUDisconnectFromPanelReady(sender); });
+  }
+}

@@ -77,7 +77,7 @@ int DatabaseVersionFromStatus(const QByteArray& status);
 QString FirmwareVersionFromStatus(const QByteArray& status);
 bool IsAcceptedDatabaseVersion(int version);
 
-class TVexoSessionManager : public QObject {
+class TVexoSessionManager : public QObject, public StatusWindowSession {
   Q_OBJECT
 
  public:
@@ -128,6 +128,14 @@ class TVexoSessionManager : public QObject {
   // The main window's refresh after communication closes; the mapping window takes it away
   // while it is open.
   std::function<void()> OnCloseCommunication;
+
+  // ---- StatusWindowSession ----
+  TConnectionStatusType ConnectionStatus() override { return fSMConnectionStatus; }
+  TVexoBaseCommunication* CurrentLink() override { return fCurrentLink; }
+  void CancelOperation() override;
+  void StatusWindowClosed() override {
+    if (OnCloseCommunication) OnCloseCommunication();
+  }
 
   TExecuteEvent OnConnectedToPanelReady;
   TExecuteEvent OnDisconnectedFromPanelReady;

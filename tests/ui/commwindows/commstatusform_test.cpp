@@ -1,5 +1,5 @@
 // The Communication Status window and the busy box, offscreen.
-#include "ui/widgets/commstatusform.h"
+#include "ui/commwindows/commstatusform.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "comm/session/vexosessionmanager.h"
 #include "wire/vexo/vexoserialcommunication.h"
 #include "common/recordingprompt.h"
-#include "ui/widgets/commbusyform.h"
+#include "ui/commwindows/commbusyform.h"
 
 namespace {
 
@@ -134,6 +134,30 @@ TEST_F(StatusWindow, TheWindowFollowsTheLinkUntilTheOperationEnds) {
   link.ReportInfo("Retransmitting . . .");
   EXPECT_EQ(form.RetryCount(), 1);
   EXPECT_FALSE(link.OnInfo);
+}
+
+// Showing the window attaches it to the link its session uses now, not to any other.
+TEST(StatusWindowSessionLink, ShowingTheWindowFollowsTheSessionsCurrentLink) {
+  class OneLinkSession : public StatusWindowSession {
+   public:
+    TConnectionStatusType ConnectionStatus() override { return TConnectionStatusType::ctConnected; }
+    TVexoBaseCommunication* CurrentLink() override { return link; }
+    void CancelOperation() override {}
+    void StatusWindowClosed() override {}
+    TVexoBaseCommunication* link = nullptr;
+  };
+  FakePort port;
+  TVexoSerialCommunication link(&port);
+  OneLinkSession session;
+  TCommStatusForm form;
+  form.show();  // no session yet: nothing to follow
+  EXPECT_FALSE(link.OnInfo);
+  form.hide();
+  session.link = &link;
+  form.SetSessionManager(&session);
+  form.show();
+  link.ReportInfo("Reading Panel Status");
+  EXPECT_EQ(form.LogLines(), QStringList{"(INFO) Reading Panel Status"});
 }
 
 // Cancel closes a window with no session; otherwise it asks, and Yes ends the running write

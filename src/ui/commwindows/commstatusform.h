@@ -15,14 +15,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
-class TVexoSessionManager;
 
 class TCommStatusForm : public QDialog, public CommStatusWindow {
  public:
   explicit TCommStatusForm(QWidget* parent = nullptr);
 
-  // The session whose state the Cancel button reads and whose write or read it ends.
-  void SetSessionManager(TVexoSessionManager* manager) { manager_ = manager; }
+  // The session whose state the Cancel button reads, whose write or read it ends and whose
+  // link's lines the window shows.
+  void SetSessionManager(StatusWindowSession* session) { session_ = session; }
 
   // ---- CommStatusWindow ----
   void ShowStatusForm(bool ShowIt) override;
@@ -86,7 +86,7 @@ class TCommStatusForm : public QDialog, public CommStatusWindow {
   void btnSaveFileClick();
   void placeCounts();
 
-  TVexoSessionManager* manager_ = nullptr;
+  StatusWindowSession* session_ = nullptr;
   TVexoBaseCommunication* attached_ = nullptr;
   int FErrorCount = 0;
   int FRetryCount = 0;

@@ -1,4 +1,4 @@
-#include "ui/widgets/formcommunication.h"
+#include "ui/commwindows/formcommunication.h"
 
 #include <QFont>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "ui/widgets/formtftpserver.h"
+#include "ui/commwindows/formtftpserver.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -1,5 +1,5 @@
 // The conventional communication log window over a link on a port double.
-#include "ui/widgets/formcommunication.h"
+#include "ui/commwindows/formcommunication.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The firmware transfer window: its folder setting, and what it shows and plays for each
 // event of the server, driven by a hand-written TFTP client over loopback.
-#include "ui/widgets/formtftpserver.h"
+#include "ui/commwindows/formtftpserver.h"
 
 #include <gtest/gtest.h>
 

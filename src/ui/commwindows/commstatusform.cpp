@@ -1,4 +1,4 @@
-#include "ui/widgets/commstatusform.h"
+#include "ui/commwindows/commstatusform.h"
 
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -13,7 +13,6 @@
 #include <memory>
 
 #include "wire/commtext.h"
-#include "comm/session/vexosessionmanager.h"
 #include "wire/vexo/vexobasecommunication.h"
 #include "foundation/common/prompt.h"
 
@@ -127,7 +126,7 @@ void TCommStatusForm::showEvent(QShowEvent* event) {
 
 void TCommStatusForm::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
-  if (manager_ && manager_->OnCloseCommunication) manager_->OnCloseCommunication();
+  if (session_) session_->StatusWindowClosed();
 }
 
 void TCommStatusForm::ShowStatusForm(bool ShowIt) {
@@ -140,7 +139,7 @@ void TCommStatusForm::ShowStatusForm(bool ShowIt) {
 }
 
 void TCommStatusForm::AssignCallbacks(TVexoBaseCommunication* aLink, bool AssignToNil) {
-  TVexoBaseCommunication* link = aLink ? aLink : CurrentVexoLink();
+  TVexoBaseCommunication* link = aLink ? aLink : (session_ ? session_->CurrentLink() : nullptr);
   if (!link) return;
   if (AssignToNil) {
     link->OnInfo = nullptr;
@@ -274,7 +273,7 @@ void TCommStatusForm::SetDefaults() { EventLog->setCurrentCharFormat(QTextCharFo
 
 void TCommStatusForm::btbnMultiClickCancel() {
   const TConnectionStatusType state =
-      manager_ ? manager_->SMConnectionStatus() : TConnectionStatusType::ctDisconnected;
+      session_ ? session_->ConnectionStatus() : TConnectionStatusType::ctDisconnected;
   if (state == TConnectionStatusType::ctDisconnected ||
       state == TConnectionStatusType::ctTryingToConnect) {
     close();
@@ -285,22 +284,7 @@ void TCommStatusForm::btbnMultiClickCancel() {
       prompt().message(Prompt::Kind::Information, {},
                        sysText("Are you sure that you want to disconnect?"),
                        Prompt::Yes | Prompt::No, Prompt::No);
-  if (answer == Prompt::Yes) {
-    SessionMainWindow* main = manager_->Services().mainWindow;
-    TVexoSessionManager* manager = manager_;
-    if (manager->OnConfiguration_DownloadReady) {
-      // The write is abandoned: its completion never fires.
-      manager->OnConfiguration_DownloadReady = nullptr;
-      if (main)
-        main->DisconnectFromPanel(
-            [manager](QObject* sender) { manager->OnCDDisconnectFromPanelReady(sender); });
-    } else {
-      manager->OnConfiguration_UploadReady = nullptr;
-      if (main)
-        main->DisconnectFromPanel(
-            [manager](QObject* sender) { manager->OnCUDisconnectFromPanelReady(sender); });
-    }
-  }
+  if (answer == Prompt::Yes) session_->CancelOperation();
   raise();
 }
 

@@ -1,4 +1,4 @@
-#include "ui/widgets/commbusyform.h"
+#include "ui/commwindows/commbusyform.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,7 +7,7 @@
 
 #include "wire/commtext.h"
 #include "wire/vexo/vexobasecommunication.h"
-#include "ui/widgets/commstatusform.h"
+#include "ui/commwindows/commstatusform.h"
 
 TBusyForm::TBusyForm(TCommStatusForm* statusForm, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
