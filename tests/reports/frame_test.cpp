@@ -219,6 +219,7 @@ TEST_F(ReportFrame, EditingTheRowsLeavesTheDataFileAlone) {
 TEST_F(ReportFrame, HtmlAndOdfExportsHoldEveryRowText) {
   TestReport report;
   report.SetDataFile(records(NumberedRecords(60)));
+  ASSERT_GT(report.Prepare().pages.size(), 1u);
   const QString html = home_.file("report.html"), odt = home_.file("report.odt");
   report.SaveDocument(html, ReportTextFormat::Html);
   report.SaveDocument(odt, ReportTextFormat::Odf);
@@ -236,6 +237,7 @@ TEST_F(ReportFrame, HtmlAndOdfExportsHoldEveryRowText) {
     }
     EXPECT_TRUE(text->contains("Test Records Report"));
     EXPECT_EQ(text->count("Page:"), 0);  // page footers are not exported
+    EXPECT_EQ(text->count("Panel Name:"), 1);  // the page header once, of every page
   }
 }
 

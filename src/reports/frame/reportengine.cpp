@@ -24,6 +24,7 @@ const QImage& measuringDevice() {
 }
 
 double wrappedHeight(const ReportControl& control, const QString& text) {
+  if (text.isEmpty()) return 0;  // an empty memo takes no room
   QFontMetricsF metrics(control.font, &measuringDevice());
   const QRectF bounds(0, 0, control.rect.width(), 1e7);
   return metrics.boundingRect(bounds, control.align | Qt::TextWordWrap, text).height();
@@ -96,15 +97,15 @@ class ReportEngine::Run {
     result_.pages.emplace_back();
     ++pageNumber_;
     y_ = engine_.margins.top();
-    for (ReportBand* band : pageHeaders_) printBand(*band, true);
+    for (ReportBand* band : pageHeaders_) printBand(*band, Place::Top);
     // The headers of the details whose rows go on from the previous page.
-    for (ReportBand* header : openHeaders_) printBand(*header, true);
+    for (ReportBand* header : openHeaders_) printBand(*header, Place::Top);
     bodyTop_ = y_;
   }
 
   void finishPage() {
     y_ = footerTop();
-    for (ReportBand* band : pageFooters_) printBand(*band, true);
+    for (ReportBand* band : pageFooters_) printBand(*band, Place::Bottom);
   }
 
   void newPage() {
@@ -157,8 +158,11 @@ class ReportEngine::Run {
     return print;
   }
 
-  // Prints a band where it stands (`inPlace`: page headers and footers) or where it fits.
-  void printBand(ReportBand& band, bool inPlace = false) {
+  // Where a band prints: in the flow of the page's body, where it fits, or in its place at
+  // the top (page headers, continuation headers) or the bottom (page footers) of a page.
+  enum class Place { Flow, Top, Bottom };
+
+  void printBand(ReportBand& band, Place place = Place::Flow) {
     if (band.beforePrint && !band.beforePrint()) return;
     std::vector<Evaluated> controls;
     double height = band.height;
@@ -173,16 +177,19 @@ class ReportEngine::Run {
       height = std::max(height, control.rect.top() + each.height);
       controls.push_back(std::move(each));
     }
-    if (!inPlace) {
+    if (place == Place::Flow) {
       const bool breakHere = band.newPage || y_ + height > footerTop();
       if (breakHere && y_ > bodyTop_) newPage();
     }
-    place(band, controls);
+    // The exports hold the headers once and no footers.
+    const bool exported =
+        place == Place::Flow || (place == Place::Top && pageNumber_ == 1);
+    placeControls(band, controls, exported);
     y_ += height;
-    if (band.child) printBand(*band.child, inPlace);
+    if (band.child) printBand(*band.child, place);
   }
 
-  void place(const ReportBand& band, std::vector<Evaluated>& controls) {
+  void placeControls(const ReportBand& band, std::vector<Evaluated>& controls, bool exported) {
     ReportPage& out = result_.pages.back();
     const QPointF origin(engine_.margins.left(), y_);
     std::vector<std::pair<QPointF, QString>> cells;
@@ -213,8 +220,6 @@ class ReportEngine::Run {
       out.items.push_back(std::move(item));
       if (isText(control.kind) && control.exported) cells.emplace_back(rect.topLeft(), each.print.text);
     }
-    const bool exported = band.type != BandType::PageFooter &&
-                          (band.type != BandType::PageHeader || pageNumber_ == 1);
     if (!exported || cells.empty()) return;
     std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
       return qRound(a.first.y()) != qRound(b.first.y()) ? a.first.y() < b.first.y()

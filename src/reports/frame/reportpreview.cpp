@@ -8,9 +8,9 @@
 #include <QToolBar>
 
 #include "foundation/common/prompt.h"
-#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "reports/frame/reportform.h"
+#include "ui/widgets/exceptiontext.h"
 
 namespace {
 
@@ -75,11 +75,13 @@ void ReportPreview::showEvent(QShowEvent* event) {
 }
 
 void ReportPreview::paint(QPrinter* printer) {
-  // A failure while the report prepares is shown: the preview stays, empty.
+  // A failure while the report prepares is shown, once however often the preview repaints;
+  // the preview stays, empty.
   try {
     PrintPreparedReport(report_.Prepare(), *printer);
-  } catch (const QuenbyError& error) {
-    prompt().error(error.text());
+  } catch (const std::exception& error) {
+    if (!failureShown_) prompt().error(ExceptionText(error));
+    failureShown_ = true;
   }
 }
 
@@ -97,7 +99,7 @@ void ReportPreview::saveAs(const QString& fileName) {
       report_.SaveDocument(fileName, ReportTextFormat::Html);
     else
       report_.SavePdf(fileName);
-  } catch (const QuenbyError& error) {
-    prompt().error(error.text());
+  } catch (const std::exception& error) {
+    prompt().error(ExceptionText(error));
   }
 }

@@ -41,4 +41,5 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
   void saveAsClicked();
 
   ReportForm& report_;
+  bool failureShown_ = false;
 };
