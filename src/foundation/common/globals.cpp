@@ -6,6 +6,7 @@
 
 QString AppFolder;
 QChar DateSeparator;
+QString HelpTopicFolder;
 QString CurrentProjectName;
 TChannel CurrentChannel = TChannel::Harnel;
 bool SeftiSensors = false;

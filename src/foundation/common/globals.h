@@ -14,6 +14,9 @@ extern QString AppFolder;
 // separator of the user's short date format while null; the main window makes it "/" at
 // start-up, so stored dates read month/day/year with slashes whatever the user's locale.
 extern QChar DateSeparator;
+// The help-topic folder of the panel family shown ("Brell_CONV/", "Brell_PLUS/", "Vexo/");
+// cleared by the main window at start-up.
+extern QString HelpTopicFolder;
 // Name of the open project, handed to reports as the project name.
 extern QString CurrentProjectName;
 // Product channel of the running program, set once at start-up.

@@ -13,6 +13,7 @@
 #include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
+#include "model/panels/base/panelbase.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
@@ -41,9 +42,11 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   buildControls();
   SetUpHousekeeping();
   FormCreate();
+  setPanelShell(this);
 }
 
 TFormZorvik::~TFormZorvik() {
+  if (panelShell() == this) setPanelShell(nullptr);
   FormDestroy();
   // The catalogue's devices were made by the factory: both end here, the catalogue first.
   delete fDefaultDevices;
@@ -75,6 +78,7 @@ void TFormZorvik::FormCreate() {
     // The settings object is made on first use (RegIniObj()).
     CreateObjectInspector();
     InstallReportLaunchers();
+    HelpTopicFolder.clear();
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
@@ -118,7 +122,10 @@ void TFormZorvik::CreateObjectInspector() {
   // Errors of the inspector's editors are shown once the event that found them has ended.
   fObjectInspector->setOnShowError(
       [this](QObject*, const QString& text) { PostErrorMessage(text); });
+  // A help link that names a tree node selects it.
+  fObjectInspector->FormWebHelp->OnGoTo = [this](int code) { OnHelpGoTo(code); };
   auto* dock = new QDockWidget(QStringLiteral("Properties"), this);
+  fObjectInspectorDock = dock;
   dock->setObjectName(QStringLiteral("dockProperties"));
   // The user cannot close the inspector; it may float and dock again.
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -183,13 +190,18 @@ void TFormZorvik::CreateDeviceCatalogue() {
 void TFormZorvik::FormDestroy() {
   if (fPropProject)
     fPropProject->AddActivity(CurrentUserName(), QStringLiteral("Exiting Application"));
-  // Clearing the project tree joins here.
+  attachTreeChange(false);
+  clearProjectTree();
   try {
     if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
-    // Saving and freeing the panels and closing the project view join here.
+    if (fObjectInspector) SavePanels(true);
+    // Freeing the read, mapped and diagnostic panels joins here, with them.
     if (fObjectInspector) fObjectInspector->setProp(nullptr);
+  } catch (const std::exception& error) {
+    // The exit goes on whatever the saving met; what it met is logged.
+    qWarning("Saving at exit failed: %s", error.what());
   } catch (...) {
-    // The exit goes on whatever the saving met.
+    qWarning("Saving at exit failed");
   }
   // The session manager and the Communication Status window are freed here too.
   RemoveReportLaunchers();

@@ -1,16 +1,28 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QRect>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
 #include "foundation/types.h"
+#include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
 
 class QAction;
+class QDockWidget;
+class QFrame;
+class QLabel;
 class QMenu;
+class QSplitter;
+class QPoint;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TPanelBase;
+class TPropBase;
 class TDefaultDevices;
 class TLogonWindow;
 class TFormObjectInspector;
@@ -22,6 +34,7 @@ class TPropSite;
 class ReportLauncher;
 class TStatus;
 class TUsers;
+class TVexoSessionManager;
 
 // The main window. Its creation sets up everything the rest of the program takes for
 // granted, in a fixed order: the channel, the menus by channel, the folders and built-in
@@ -29,7 +42,10 @@ class TUsers;
 // catalogue of the addressable channels, and the logon. A failure in any of these steps is
 // shown, the program is asked to end and the steps after it are not run; the window is then
 // destroyed as at any exit.
-class TFormZorvik : public QMainWindow {
+//
+// While it lives the window is the panels' shell (panelShell()): a panel object asks it to
+// show its page again and to show or close the wait window.
+class TFormZorvik : public QMainWindow, public PanelShell {
  public:
   // The family of the panel shown, which decides the Communication and Tools menus.
   enum class TPanelFamily { None, Conventional, Vexo };
@@ -74,6 +90,79 @@ class TFormZorvik : public QMainWindow {
   // A menu or pop-up item by its name; nullptr for an unknown name.
   QAction* Item(const QString& name) const;
 
+  // ---- Project tree (zorviktree.cpp) ----
+  QTreeWidget* ProjectTree() const { return fcTVProject; }
+  // Rebuilds the tree from the open project: the root captioned with the project's name, its
+  // regions, sites and panels, each panel with the subtree of its type. Levels the user
+  // skipped (an unnamed region or site) get no node. The tree's change event is detached
+  // meanwhile, so no node is shown; the root ends selected.
+  void BuildProjectTree(const QString& aProjectName);
+  // Sets a panel node's kind code and adds its subtree (for the panel type being built).
+  void AddConvPanelNodes(QTreeWidgetItem* Node, int Kind);
+  void AddVexoPanelNodes(QTreeWidgetItem* Node, int Kind);
+  // Selects the node of that kind under the selected node's panel, alone or (aMultiSelect)
+  // together with the node selected before when both lie on one level, and shows it.
+  // Nothing is selected when the panel has no such node.
+  void SelectNodeByKind(int aKind, bool aMultiSelect);
+  // Shows the Configure menu's items for the node's category.
+  void UpdateConfigureMenu(QTreeWidgetItem* Node);
+  // The tree's pop-up for the node under the mouse (selected first), below its caption.
+  void ShowTreePopup(QTreeWidgetItem* node);
+  // Shows the project pane after a project was chosen, the root selected.
+  void ShowProjectView();
+  // Hides the project pane and the panel pages and frees the panel shown.
+  void CloseProjectView();
+  void HidePanelPages();
+  // Shows what the selected node stands for. For now the project, a region, a site and a
+  // panel node itself; the panel's other nodes join with the node dispatcher.
+  void ShowSelectedNode();
+  // The node last shown, and the panel node of the panel shown; nullptr when none.
+  QTreeWidgetItem* SelectedNode() const { return fSelectedNode; }
+  QTreeWidgetItem* PanelNode() const { return fPanelNode; }
+  // The region, site and panel numbers (from 0) of a node in the project document, counting
+  // an unnamed region or site as the level it stands in for. A null node sets nothing.
+  void GetNodeItemNumbers(QTreeWidgetItem* Node, int& RegionNum, int& SiteNum, int& PanelNum);
+  // Reads every panel node's caption again from the project.
+  void RefreshPanelNodeCaptions();
+  // The selected node's kind code is a help link's: selects it under the panel shown.
+  void OnHelpGoTo(int code);
+
+  // ---- Panel display (zorvikpanels.cpp) ----
+  // Shows the page of the panel type and opens the selected panel when another (or none) is
+  // open; false when the user chose to stay connected to the panel shown.
+  bool DisplayPanel(TPanelType aPanelType) override;
+  // Asks to disconnect a connected session before another panel is opened; false (the old
+  // node selected again) when the user says No.
+  bool ConfirmDisconnectBeforeSwitch();
+  void PrepareVexoFrontPage();
+  // Shows or hides a Brell panel's restore events (node caption and tab) by its dialer model.
+  void UpdateBrellDialerRestoreTab(TPanelType aPanelType);
+  // Shows or hides all seven front pages.
+  void SetFrontPagesVisible(bool Visible);
+  // Hands an object to the inspector: replacing its objects, or added to them (MultiSelect);
+  // a refused addition clears the tree's selection with a beep and gives false. `Control` is
+  // the front-page element marked for the object.
+  bool InspectProperty(bool MultiSelect, QWidget* Control, TPropBase* Prop);
+  // The inspector's name-exit events of a panel and of the project: false refuses the name.
+  bool RenamePanelFromInspector(const QString& OldName, const QString& NewName);
+  bool RenameProjectFromInspector(const QString& OldName, const QString& NewName);
+  // Shows the Reports menu's panel items of the family of the panel open.
+  void UpdateReportMenus();
+  // The embedded help topic "its:" + base + topic (+ folder) + ".HTM" in the inspector's pane.
+  void ShowHelp(const QString& HelpTopic);
+  void ShowHelp(const QString& HelpFolder, const QString& HelpTopic);
+  // The configured panel object of the panel shown; nullptr when none is open.
+  TPanelBase* Panel() const { return fPanel.get(); }
+  // The front page shown last; nullptr before the first.
+  QTabWidget* ShownPage() const { return pcPanel; }
+  // The help dock under the tree: the inspector's help window is docked there when it is
+  // dropped over the tree.
+  void DockInspector(QWidget* Control, bool& Docked);
+
+  // ---- PanelShell ----
+  void ShowWaitingForm() override;
+  void ForgetWaitingForm() override;
+
   // ---- Deferred work ----
   // The window messages of the main window (see messagetable.h); communication posts to it.
   TMessageTable* MessageTable() const { return fMessageTable; }
@@ -86,7 +175,7 @@ class TFormZorvik : public QMainWindow {
   // Brings an open report preview to the front; false when none is open.
   bool BringReportPreviewToFront();
   // Closes the waiting window when one is open (the report previews' start event).
-  void CloseWaitingForm();
+  void CloseWaitingForm() override;
   // Sets the screen cursor back to the arrow when the mouse moves over `widget` or any of its
   // children (the project tree and the front pages), whatever a long operation left.
   void ResetCursorOver(QWidget* widget);
@@ -131,6 +220,32 @@ class TFormZorvik : public QMainWindow {
   TAuthority CurrentAuthority() const;
   QString CurrentUserName() const;
 
+  // ---- Project tree ----
+  void buildProjectPane(QWidget* pnlClient);
+  void AddRegionNode(int RegionNum, QTreeWidgetItem* ParentNode);
+  void AddSiteNode(int RegionNum, int SiteNum, QTreeWidgetItem* ParentNode);
+  void AddPanelNode(int RegionNum, int SiteNum, int PanelNum, QTreeWidgetItem* ParentNode);
+  void fcTVProjectClick(QTreeWidgetItem* node);
+  void fcTVProjectChange();
+  void fcTVProjectExpandingCollapsing(QTreeWidgetItem* node);
+  void attachTreeChange(bool attach);
+  void clearProjectTree();
+  void pnlHelpDescClick();
+  void pnlHelpDescMouseUp();
+  void floatDockedHelp(bool fromClick);
+  void setTreeHeight(int height);
+  void expandTree(bool expand, bool branchOnly);
+
+  // ---- Panels ----
+  // Open the selected panel's document as the panel shown; false (none open) on failure.
+  bool OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName);
+  bool OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName);
+  bool OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName);
+  bool openPanel(std::unique_ptr<TPanelBase> panel, const QString& aPanelName);
+  void FreePanel();
+  // Saves the panel shown and, with aFree, frees it.
+  void SavePanels(bool aFree);
+
   void mnuExitClick();
   void Terminate();
   void setItemEnabled(const char* name, bool enabled);
@@ -140,6 +255,14 @@ class TFormZorvik : public QMainWindow {
   int fInc = 0;
   bool fRecording = false;
   QString fPanelName;
+  TPanelType fPanelType = TPanelType::Brell302;
+  QTreeWidgetItem* fPanelNode = nullptr;
+  QTreeWidgetItem* fSelectedNode = nullptr;
+  bool fMultiSelected = false;
+  bool fIsPnlRnmd = false;
+  std::unique_ptr<TPanelBase> fPanel;
+  QMetaObject::Connection fTreeChange;
+  QRect fDockRect;
   bool fNewUser = false;
   bool fZorvikDrag = false;
   bool fPhoneDrag = false;
@@ -162,6 +285,22 @@ class TFormZorvik : public QMainWindow {
   QMenu* PopupMenuAdd = nullptr;
   QMenu* PopupMenuDialer = nullptr;
   QTabWidget* pcVexo = nullptr;
+  // The front pages: the Brell and Korr pages by model and the addressable page.
+  QTabWidget* pcBrell302 = nullptr;
+  QTabWidget* pcBrell502 = nullptr;
+  QTabWidget* pcBrell1004 = nullptr;
+  QTabWidget* pcKorr302 = nullptr;
+  QTabWidget* pcKorr502 = nullptr;
+  QTabWidget* pcKorr1004 = nullptr;
+  QTabWidget* pcPanel = nullptr;  // the page shown
+  QTreeWidget* fcTVProject = nullptr;
+  QSplitter* pnlProjViewer = nullptr;  // the tree above the help dock
+  QFrame* pnlHelp = nullptr;
+  QFrame* pnlDock = nullptr;
+  QLabel* pnlHelpDesc = nullptr;
+  QPointer<QWidget> fDockedHelp;  // the window docked under the tree
+  TVexoSessionManager* fSessionManager = nullptr;  // none yet: the session joins later
+  QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;
   TFormObjectInspector* fObjectInspector = nullptr;

@@ -156,5 +156,6 @@ void TFormZorvik::SetManagementMenus() {
   const bool configure = Item(QStringLiteral("MnuConfigure"))->isEnabled();
   for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
     setItemEnabled(name, configure);
-  setItemEnabled("PopUpChangePanelToBrell1000", HasRight(user, TRight::MigratePanel));
+  // The migration of a panel to the large model stays disabled until it is built.
+  setItemEnabled("PopUpChangePanelToBrell1000", false);
 }

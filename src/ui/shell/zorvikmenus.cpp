@@ -96,19 +96,19 @@ const MenuRow kMenus[] = {
     {"mnuVexoCommunication", "mnuTransferFirmware", "Transfer Firmware", Hidden},
 
     {"", "mnuTool", "&Tools", Submenu | Hidden | Disabled},
-    {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic"},
+    {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic", Disabled},
 
     {"", "mnuReports", "&Reports", Submenu},
     {"mnuReports", "mnuReportPanel", "P&anel", Submenu | Disabled},
-    {"mnuReportPanel", "mnuPanelConfiguration", "&Configuration"},
-    {"mnuReportPanel", "mnuReportREL", "Releasing Report"},
-    {"mnuReportPanel", "mnuDialerReport", "Diale&r Report"},
-    {"mnuReportPanel", "mnuReportDifference", "Difference Report"},
-    {"mnuReportPanel", "mnuReportPanelHistory", "&History"},
-    {"mnuReportPanel", "mnuReportPanelWalkTest", "&Walk Test"},
-    {"mnuReportPanel", "mnuReportDeviceSensitivity", "Device S&ensitivity"},
-    {"mnuReportPanel", "mnuReportPanelDeviceStatus", "&Device Status"},
-    {"mnuReportPanel", "mnuReportPanelStatus", "Panel &Status"},
+    {"mnuReportPanel", "mnuPanelConfiguration", "&Configuration", Disabled},
+    {"mnuReportPanel", "mnuReportREL", "Releasing Report", Disabled},
+    {"mnuReportPanel", "mnuDialerReport", "Diale&r Report", Disabled},
+    {"mnuReportPanel", "mnuReportDifference", "Difference Report", Disabled},
+    {"mnuReportPanel", "mnuReportPanelHistory", "&History", Disabled},
+    {"mnuReportPanel", "mnuReportPanelWalkTest", "&Walk Test", Disabled},
+    {"mnuReportPanel", "mnuReportDeviceSensitivity", "Device S&ensitivity", Disabled},
+    {"mnuReportPanel", "mnuReportPanelDeviceStatus", "&Device Status", Disabled},
+    {"mnuReportPanel", "mnuReportPanelStatus", "Panel &Status", Disabled},
     {"mnuReports", "mnuReportSystem", "S&ystem", Submenu},
     {"mnuReportSystem", "mnuReportSystemProject", "&Project", Disabled},
     {"mnuReportSystem", "mnuReportSystemUser", "&User"},
@@ -237,7 +237,21 @@ void TFormZorvik::buildControls() {
   // The client area: the project pane beside the panel pages.
   auto* pnlClient = panel(this, "pnlClient");
   auto* pnlProject = panel(pnlClient, "pnlProject");
+  buildProjectPane(pnlProject);
   pnlProject->hide();
+  // The conventional front pages, one per model; their tabs join with those pages.
+  const auto frontPage = [pnlClient](const char* name) {
+    auto* page = new QTabWidget(pnlClient);
+    page->setObjectName(QLatin1String(name));
+    page->hide();
+    return page;
+  };
+  pcBrell302 = frontPage("pcBrell302");
+  pcBrell502 = frontPage("pcBrell502");
+  pcBrell1004 = frontPage("pcBrell1004");
+  pcKorr302 = frontPage("pcKorr302");
+  pcKorr502 = frontPage("pcKorr502");
+  pcKorr1004 = frontPage("pcKorr1004");
   pcVexo = new QTabWidget(pnlClient);
   pcVexo->setObjectName(QStringLiteral("pcVexo"));
   for (const char* name : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
@@ -254,7 +268,9 @@ void TFormZorvik::buildControls() {
   pcVexo->hide();
   auto* clientLayout = new QHBoxLayout(pnlClient);
   clientLayout->addWidget(pnlProject);
-  clientLayout->addWidget(pcVexo, 1);
+  for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
+                           pcVexo})
+    clientLayout->addWidget(page, 1);
   setCentralWidget(pnlClient);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar"));

@@ -17,7 +17,10 @@ class RecordingShell : public PanelShell {
  public:
   RecordingShell() { setPanelShell(this); }
   ~RecordingShell() override { setPanelShell(nullptr); }
-  void DisplayPanel(TPanelType type) override { calls << "display:" + enumToStr(type); }
+  bool DisplayPanel(TPanelType type) override {
+    calls << "display:" + enumToStr(type);
+    return true;
+  }
   void ShowWaitingForm() override { calls << "show wait"; }
   void CloseWaitingForm() override { calls << "close wait"; }
   void ForgetWaitingForm() override { calls << "forget wait"; }

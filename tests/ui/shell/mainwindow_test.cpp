@@ -181,9 +181,9 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     // A hidden item reads disabled; its state shows once it is shown.
     form.Item("mnuDeleteProject")->setVisible(true);
     for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport",
-                             "mnuReportSystem", "mnuReportSystemUser",
-                             "PopUpChangePanelToBrell1000"})
+                             "mnuReportSystem", "mnuReportSystemUser"})
       EXPECT_EQ(enabled(name), c.manage) << name;
+    EXPECT_FALSE(enabled("PopUpChangePanelToBrell1000"));
     EXPECT_EQ(form.Item("mnuManagement")->isVisible(), c.manage);
     for (const char* name : {"mnuAddRegion", "MnuAddSite", "mnuAddPanel"})
       EXPECT_EQ(enabled(name), c.addInMenu) << name;

@@ -16,8 +16,8 @@ class PanelShell {
  public:
   virtual ~PanelShell() = default;
   // Shows the panel page of this panel type again (after a change that alters what the page
-  // shows, such as a NAC zone's type).
-  virtual void DisplayPanel(TPanelType panelType) = 0;
+  // shows, such as a NAC zone's type); false when the shell kept another panel shown.
+  virtual bool DisplayPanel(TPanelType panelType) = 0;
   // Creates and shows the application's wait window and lets pending events run.
   virtual void ShowWaitingForm() = 0;
   // Closes the wait window when one is open.

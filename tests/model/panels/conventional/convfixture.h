@@ -10,28 +10,12 @@
 #include <pugixml.hpp>
 
 #include "model/panels/conventional/brellmodels.h"
+#include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrmodels.h"
 #include "model/panels/panelfakes.h"
 
 // A model object of the panel type, unopened.
-inline std::unique_ptr<TPanelBase> NewConvModel(TPanelType type) {
-  switch (type) {
-    case TPanelType::Brell302:
-      return std::make_unique<TPanelBrell302>();
-    case TPanelType::Brell502:
-      return std::make_unique<TPanelBrell502>();
-    case TPanelType::Brell1004:
-      return std::make_unique<TPanelBrell1004>();
-    case TPanelType::Korr302:
-      return std::make_unique<TPanelKorr302>();
-    case TPanelType::Korr502:
-      return std::make_unique<TPanelKorr502>();
-    case TPanelType::Korr1004:
-      return std::make_unique<TPanelKorr1004>();
-    default:
-      return nullptr;
-  }
-}
+inline std::unique_ptr<TPanelBase> NewConvModel(TPanelType type) { return CreateConvPanel(type); }
 
 // The model's new-panel document written as `name`.XML in the project folder (edited by
 // `edit` first when given), opened and initialized.

@@ -1,0 +1,239 @@
+// Panel pages and the inspector on the real main window: which page and menus a selected
+// panel brings, the migrate item, help links that select nodes, and renaming a panel or the
+// project in the inspector.
+#include <QDir>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <iostream>
+
+#include "documents/activity/activities.h"
+#include "model/panels/base/panelbase.h"
+#include "model/properties/users/users.h"
+#include "projectfixture.h"
+#include "ui/editors/objectinspectorform.h"
+
+namespace {
+
+// Shows the window and waits until it is on screen, so that pages report their visibility.
+void showWindow(TFormZorvik& form) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+}
+
+QTabWidget* page(TFormZorvik& form, const char* name) {
+  return form.findChild<QTabWidget*>(QLatin1String(name));
+}
+
+TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  EXPECT_EQ(panelShell(), static_cast<PanelShell*>(&form));
+  showWindow(form);
+  shell.newProject("Lab");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  shell.addPanel("VEXO", TPanelType::Pelm64);
+  shell.addPanel("TARN", TPanelType::Tarn3);
+  shell.addPanel("SUNDLE", TPanelType::Sundle1004);
+  QTreeWidget& tree = shell.tree();
+
+  tree.setCurrentItem(shell.node("KORR"));
+  EXPECT_EQ(form.ShownPage(), page(form, "pcKorr502"));
+  EXPECT_TRUE(page(form, "pcKorr502")->isVisible());
+  EXPECT_TRUE(form.Item("mnuCommunication")->isVisible());
+  EXPECT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
+  EXPECT_TRUE(form.Item("mnuReportPanelStatus")->isVisible());
+  EXPECT_FALSE(form.Item("mnuReportPanelWalkTest")->isVisible());
+  ASSERT_TRUE(form.Panel());
+  EXPECT_EQ(form.Panel()->GetPanelName(), "KORR");
+  ASSERT_TRUE(form.ObjectInspector()->Prop());
+  EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Panel_Name"), "KORR");
+
+  // A second node of the same panel does not open it again.
+  TPanelBase* opened = form.Panel();
+  tree.setCurrentItem(FindNodeByKind(shell.node("KORR"), 70));
+  EXPECT_EQ(form.Panel(), opened);
+
+  tree.setCurrentItem(shell.node("VEXO"));
+  EXPECT_EQ(form.ShownPage(), page(form, "pcVexo"));
+  EXPECT_TRUE(page(form, "pcVexo")->isVisible());
+  EXPECT_FALSE(page(form, "pcKorr502")->isVisible());
+  EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+  EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
+  EXPECT_EQ(form.Panel()->GetPanelName(), "VEXO");
+
+  // Models without a page open nothing and leave the page shown.
+  for (const char* none : {"TARN", "SUNDLE"}) {
+    SCOPED_TRACE(none);
+    tree.setCurrentItem(shell.node(none));
+    EXPECT_EQ(form.ShownPage(), page(form, "pcVexo"));
+    EXPECT_TRUE(page(form, "pcVexo")->isVisible());
+    EXPECT_EQ(form.Panel()->GetPanelName(), "VEXO");
+    EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
+  }
+
+  // The project node hides the pages and both Communication menus.
+  tree.setCurrentItem(shell.root());
+  EXPECT_FALSE(page(form, "pcVexo")->isVisible());
+  EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
+  EXPECT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
+  EXPECT_EQ(form.Panel(), nullptr);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
+  EXPECT_FALSE(form.Item("mnuReportPanel")->isEnabled());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnlyAndStaysDisabled) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.newProject("Lab");
+  const struct {
+    const char* name;
+    TPanelType type;
+    bool migrate;
+  } cases[] = {
+      {"T64", TPanelType::Tarn64, false},   {"T254", TPanelType::Tarn254, true},
+      {"Q250", TPanelType::Quarn250, true},  // the Quarn models leave it as it was
+      {"P1000", TPanelType::Pelm1000, false}, {"Q64", TPanelType::Quarn64, false},
+      {"P500", TPanelType::Pelm500, true},  {"O1", TPanelType::Olvar1, false},
+      {"O2", TPanelType::Olvar2, true},
+  };
+  for (const auto& c : cases) shell.addPanel(c.name, c.type);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.tree().setCurrentItem(shell.node(c.name));
+    EXPECT_EQ(shell.window().Item("PopUpChangePanelToBrell1000")->isVisible(), c.migrate);
+    EXPECT_FALSE(shell.window().Item("PopUpChangePanelToBrell1000")->isEnabled());
+  }
+}
+
+TEST(PanelDisplay, AHelpLinkSelectsItsNodeOfThePanelShown) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  showWindow(form);
+  shell.newProject("Lab");
+  shell.addPanel("FIRST", TPanelType::Pelm500);
+  shell.addPanel("SECOND", TPanelType::Pelm500);
+  TFormWebHelp& help = *form.ObjectInspector()->FormWebHelp;
+
+  // Without a panel page a link selects nothing.
+  help.ShowHelp("its:Shortcut_topics\\941.HTM");
+  EXPECT_EQ(shell.tree().currentItem(), shell.root());
+
+  shell.tree().setCurrentItem(shell.node("SECOND"));
+  help.ShowHelp("its:Shortcut_topics\\941.HTM");
+  EXPECT_EQ(shell.tree().currentItem(), FindNodeByKind(shell.node("SECOND"), 941));
+  EXPECT_EQ(form.SelectedNode(), shell.tree().currentItem());
+}
+
+TEST(PanelDisplay, APanelRenamedInTheInspectorTakesItsFilesAlong) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  showWindow(form);
+  shell.newProject("Lab");
+  shell.addPanel("PANEL1", TPanelType::Pelm500);
+  shell.addPanel("PANEL2", TPanelType::Korr302);
+  const QString folder = VexoFiles().ProjectVersionPath("Lab", ShellProject::kVersion);
+
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  typeInInspector(*form.ObjectInspector(), "Panel_Name", "LOBBY");
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  for (const char* ext : {".XML", ".ACT", ".AMP", ".DIA", ".EXT"}) {
+    EXPECT_FALSE(QFile::exists(folder + "PANEL1" + ext)) << ext;
+    EXPECT_TRUE(QFile::exists(folder + "LOBBY" + ext)) << ext;
+  }
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "ItemName"), "LOBBY");
+  TPropProject reread;
+  ASSERT_TRUE(reread.OpenProject(VexoFiles().ProjFileName("Lab", ShellProject::kVersion)));
+  EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "ItemName"), "LOBBY");
+  EXPECT_EQ(shell.tree().currentItem()->text(0), "LOBBY");
+  EXPECT_EQ(activityTexts(shell.project()).first(), "Rename panel from PANEL1 to LOBBY");
+
+  // A name another panel has is refused: the caption and the value stay.
+  typeInInspector(*form.ObjectInspector(), "Panel_Name", "PANEL2");
+  EXPECT_EQ(shell.messages.shown, QStringList{"Panel name must be unique"});
+  EXPECT_EQ(shell.tree().currentItem()->text(0), "LOBBY");
+  EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Panel_Name"), "LOBBY");
+  EXPECT_TRUE(QFile::exists(folder + "LOBBY.XML"));
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "ItemName"), "LOBBY");
+}
+
+TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  showWindow(form);
+  shell.newProject("Lab");
+  shell.addPanel("PANEL1", TPanelType::Pelm64);
+  ASSERT_TRUE(form.Users()->AddUserProj(0, "Lab"));
+  ASSERT_TRUE(QDir().mkpath(VexoFiles().ProjectPath("Other")));
+  const QString projects = VexoFiles().ProjectsDir();
+  shell.selectRoot();
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  ASSERT_EQ(inspector.Prop(), form.PropProject());
+  // The project's name row is read-only: the rename is what its name editor would call.
+  const auto rename = [&inspector](const QString& typed) {
+    QString oldName = "Lab", newName = typed;
+    ASSERT_TRUE(static_cast<bool>(inspector.OnExitName));
+    inspector.OnExitName(oldName, newName);
+    QCoreApplication::sendPostedEvents();
+  };
+
+  const struct {
+    const char* typed;
+    const char* message;
+  } refused[] = {
+      {"OTHER", "Duplicated Project: OTHER"},
+      {"LAB", "Duplicated Project: LAB"},
+      {"..", "Invalid project name: .."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.typed);
+    shell.messages.shown.clear();
+    rename(r.typed);
+    EXPECT_EQ(shell.messages.shown, QStringList{r.message});
+    EXPECT_EQ(shell.root()->text(0), "Lab");
+    EXPECT_EQ(form.PropProject()->Project_Name(), "Lab");
+    EXPECT_TRUE(QFile::exists(projects + "Lab/01_00_00/Project.XML"));
+    EXPECT_TRUE(QFile::exists(projects + "Other"));
+  }
+
+  shell.messages.shown.clear();
+  rename("Annex");
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  EXPECT_FALSE(QFile::exists(projects + "Lab"));
+  EXPECT_TRUE(QFile::exists(projects + "Annex/01_00_00/PANEL1.XML"));
+  TPropProject reread;
+  ASSERT_TRUE(reread.OpenProject(VexoFiles().ProjFileName("Annex", ShellProject::kVersion)));
+  EXPECT_EQ(reread.Project_Name(), "Annex");
+  EXPECT_EQ(form.PropProject()->Folder(), projects + "Annex/01_00_00/");
+  EXPECT_EQ(shell.root()->text(0), "Annex");
+  EXPECT_EQ(form.Users()->GetUserProj(0, 0, "Project_Name"), "Annex");
+  EXPECT_EQ(activityTexts(shell.project()).first(), "Project Renamed: Lab -> Annex");
+  // The renamed project's panels open from the new folder.
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  ASSERT_TRUE(form.Panel());
+  EXPECT_EQ(form.Panel()->GetPanelName(), "PANEL1");
+}
+
+// A picture of a project of two panels, for a person to look at.
+TEST(PanelDisplay, PictureOfATwoPanelTree) {
+  QTemporaryDir pictures(QDir::tempPath() + "/quenby-project-tree-XXXXXX");
+  pictures.setAutoRemove(false);
+  ASSERT_TRUE(pictures.isValid());
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  showWindow(form);
+  shell.newProject("Lab");
+  shell.addPanel("LOBBY", TPanelType::Pelm500);
+  shell.addPanel("GARAGE", TPanelType::Korr502);
+  shell.node("LOBBY")->setExpanded(true);
+  FindNodeByKind(shell.node("LOBBY"), 94)->setExpanded(true);
+  shell.tree().setCurrentItem(FindNodeByKind(shell.node("LOBBY"), 943));
+  shell.tree().setCurrentItem(shell.node("LOBBY"));
+  QCoreApplication::processEvents();
+  const QString file = pictures.filePath("project-tree.png");
+  ASSERT_TRUE(form.grab().save(file));
+  std::cout << "Project tree picture: " << file.toStdString() << std::endl;
+}
+
+}  // namespace

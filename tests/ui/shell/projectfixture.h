@@ -1,0 +1,99 @@
+#pragma once
+
+// A logged-on main window in a data folder of its own, with a project opened the way the
+// project manager opens one and panels added the way the Configure commands add them.
+
+#include <QTreeWidget>
+#include <QTest>
+#include <memory>
+
+#include "common/recordingprompt.h"
+#include "common/temphome.h"
+#include "documents/project/project.h"
+#include "foundation/common/globals.h"
+#include "foundation/files/savestring.h"
+#include "model/properties/project/propproject.h"
+#include "shellfixture.h"
+#include "ui/shell/projecttree.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/propeditor.h"
+
+class ShellProject {
+ public:
+  static inline const QString kVersion = QStringLiteral("01_00_00");
+
+  explicit ShellProject(TChannel channel, TAuthority user = TAuthority::Administrator) {
+    seedUsers({{"admin", "pass", user}});
+    ModalScript script({logOnAs("admin", "pass")});
+    form = std::make_unique<TFormZorvik>(channel);
+  }
+  ~ShellProject() { form.reset(); }
+
+  TFormZorvik& window() { return *form; }
+  TPropProject& project() { return *form->PropProject(); }
+  QTreeWidget& tree() { return *form->ProjectTree(); }
+  QTreeWidgetItem* root() { return tree().topLevelItem(0); }
+
+  // A new project of one empty version, opened and shown with its tree.
+  void newProject(const QString& name) {
+    VexoFiles().CreateNewProjFolder(name, kVersion);
+    ASSERT_TRUE(SaveStringToFile(VexoFiles().ProjFileName(name, kVersion),
+                                 projectdoc::NewProjectDocument(name, kVersion).toLatin1()));
+    ASSERT_TRUE(project().OpenProject(VexoFiles().ProjFileName(name, kVersion)));
+    project().setFolder(VexoFiles().ProjectVersionPath(name, kVersion));
+    CurrentProjectName = name;
+    form->BuildProjectTree(name);
+    form->ShowProjectView();
+  }
+
+  // A panel of the type written and added directly to the project (its own unnamed region
+  // and site, after the others); the tree is built again.
+  void addPanel(const QString& name, TPanelType type) {
+    ASSERT_TRUE(project().NewPanel(type, name));
+    ASSERT_TRUE(project().AddPanelAsRegion(project().NumRegion(), name, type));
+    form->BuildProjectTree(CurrentProjectName);
+  }
+
+  // Selects the project node anew (after a build it is selected without being shown).
+  void selectRoot() {
+    tree().setCurrentItem(nullptr);
+    tree().setCurrentItem(root());
+  }
+
+  // The node captioned `caption` anywhere in the tree; nullptr when none is.
+  QTreeWidgetItem* node(const QString& caption) {
+    const auto found = tree().findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+  }
+
+  TempHome home;
+  PromptRecorder messages;
+  std::unique_ptr<TFormZorvik> form;
+};
+
+// Types `text` over the value of the inspector's name row `propName` and leaves the row.
+inline void typeInInspector(TFormObjectInspector& inspector, const QString& propName,
+                            const QString& text) {
+  int row = -1;
+  for (int i = 0; i < inspector.PropCount(); ++i)
+    if (inspector.GetPropName(i) == propName) row = i;
+  ASSERT_GE(row, 0) << propName.toStdString();
+  inspector.setRow(row);
+  TPropNameEditor* editor = inspector.fPropNameEditor;
+  ASSERT_FALSE(editor->isHidden());
+  editor->selectAll();
+  QTest::keyClicks(editor, text);
+  inspector.ValidateValues();
+  // Deferred messages are shown once the event has returned.
+  QCoreApplication::sendPostedEvents();
+}
+
+// The activity log's texts, newest first.
+inline QStringList activityTexts(const TPropProject& project) {
+  QStringList texts;
+  const auto& log = project.Activities();
+  for (int i = 0; i < log.Count(); ++i) texts << log.Get_Activity(i).Get_Action();
+  return texts;
+}
+

@@ -1,0 +1,232 @@
+// The project tree of the main window: kind codes and captions of every panel family, the
+// levels the user skipped, places in the project, selecting by kind and the tree's events.
+#include <QTreeWidget>
+#include <vector>
+
+#include "projectfixture.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/waitingform.h"
+
+namespace {
+
+// The kind codes of a node's descendants, depth first.
+std::vector<int> subtreeCodes(QTreeWidgetItem* node) {
+  std::vector<int> codes;
+  for (int i = 0; i < node->childCount(); ++i) {
+    codes.push_back(NodeKind(node->child(i)));
+    const std::vector<int> below = subtreeCodes(node->child(i));
+    codes.insert(codes.end(), below.begin(), below.end());
+  }
+  return codes;
+}
+
+TEST(ProjectTree, EveryPanelFamilyHasItsKindCodesCaptionsAndPictures) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.newProject("Lab");
+  for (const auto& [name, type] : {std::pair{"B302", TPanelType::Brell302},
+                                   {"B502", TPanelType::Brell502},
+                                   {"K1004", TPanelType::Korr1004},
+                                   {"S502", TPanelType::Sundle502},
+                                   {"V1000", TPanelType::Tarn1000}})
+    shell.addPanel(name, type);
+
+  const struct {
+    const char* panel;
+    int code;
+    const char* caption;  // nullptr: no node of that code
+  } cases[] = {
+      {"B302", 3, "B302"},           {"B302", 320, "IDC 1"},
+      {"B302", 322, "IDC 3"},        {"B302", 323, nullptr},
+      {"B302", 331, "NAC 1"},        {"B302", 332, "NAC 2"},
+      {"B302", 333, nullptr},        {"B302", 3411, "Basic Configuration"},
+      {"B302", 3434, "Restore"},     {"B502", 4422, "Account 2"},
+      {"B502", 424, "IDC 5"},        {"K1004", 820, "IDC 1"},
+      {"K1004", 829, "IDC 10"},      {"K1004", 831, "NAC 1"},
+      {"K1004", 834, "NAC 4"},       {"K1004", 830, nullptr},
+      {"K1004", 8434, nullptr},      {"K1004", 8433, "NAC "},
+      {"S502", 7, "S502"},           {"S502", 732, "NAC 2"},
+      {"V1000", 9451, "IP Account1"}, {"V1000", 9421, "IP Dialer 1"},
+      {"V1000", 942, "IP Dialers "}, {"V1000", 988, "Annunciator 8"},
+      {"V1000", 921, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.panel << " " << c.code);
+    QTreeWidgetItem* panel = shell.node(c.panel);
+    ASSERT_TRUE(panel);
+    QTreeWidgetItem* node = FindNodeByKind(panel, c.code);
+    if (!c.caption) {
+      EXPECT_EQ(node, nullptr);
+      continue;
+    }
+    ASSERT_TRUE(node);
+    EXPECT_EQ(node->text(0), c.caption);
+    EXPECT_EQ(NodeImage(node), node == panel ? NodeImage(panel) : -1);
+    EXPECT_EQ(FindPanelNode(node), panel);
+  }
+
+  const std::vector<int> vexo = {
+      90,   91,   92,   93,   910,  911,  94,   941,  943,  944,  942,  9421, 9422, 9423,
+      9424, 9425, 9426, 9427, 9428, 945,  9451, 9452, 9453, 9454, 9455, 9456, 9457, 9458,
+      946,  95,   951,  952,  953,  96,   97,   98,   981,  982,  983,  984,  985,  986,
+      987,  988,  99,   991,  992};
+  EXPECT_EQ(subtreeCodes(shell.node("V1000")), vexo);
+  EXPECT_EQ(subtreeCodes(shell.node("B302")).size(), 22u);
+  EXPECT_EQ(subtreeCodes(shell.node("K1004")).size(), 30u);
+
+  // Pictures by panel type; the root is the project, captioned with its name.
+  EXPECT_EQ(NodeImage(shell.node("B302")), 3);
+  EXPECT_EQ(NodeImage(shell.node("S502")), 11);
+  EXPECT_EQ(NodeImage(shell.node("V1000")), 24);
+  EXPECT_EQ(shell.root()->text(0), "Lab");
+  EXPECT_EQ(NodeImage(shell.root()), 0);
+  EXPECT_EQ(NodeKind(shell.root()), 0);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(ProjectTree, PanelPicturesAndKindsByType) {
+  // Every panel type's node code and picture, one row per TPanelType value.
+  const int kinds[] = {3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+  const int images[] = {3,  5,  7,  9,  11, 13, 9,  11, 13, 9,  11, 13,
+                        16, 20, 24, 17, 21, 23, 18, 22, 25, 15, 19};
+  for (int type = 0; type <= static_cast<int>(TPanelType::Quarn250); ++type) {
+    EXPECT_EQ(PanelKindOf(static_cast<TPanelType>(type)), kinds[type]) << type;
+    EXPECT_EQ(PanelImageIndex(static_cast<TPanelType>(type)), images[type]) << type;
+  }
+  EXPECT_EQ(PanelImageIndex(static_cast<TPanelType>(40)), 3);
+}
+
+TEST(ProjectTree, SkippedLevelsHangTheirContentHigherAndNodesKnowTheirPlace) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.newProject("Lab");
+  TPropProject& project = shell.project();
+  // 0: a panel added to the project; 1: a named region with a named site of two panels and an
+  // unnamed site of two panels; 2: a site added to the project; 3: an unnamed region of two
+  // sites.
+  ASSERT_TRUE(project.AddPanelAsRegion(0, "P1", TPanelType::Pelm64));
+  ASSERT_TRUE(project.AddRegion(1, "North"));
+  ASSERT_TRUE(project.AddSite(1, 0, "Hall"));
+  ASSERT_TRUE(project.AddPanel(1, 0, 0, "P2", TPanelType::Brell302));
+  ASSERT_TRUE(project.AddPanel(1, 0, 1, "P3", TPanelType::Pelm500));
+  ASSERT_TRUE(project.AddPanelAsSite(1, 1, "P4", TPanelType::Korr502));
+  ASSERT_TRUE(project.AddPanel(1, 1, 1, "P5", TPanelType::Korr502));
+  ASSERT_TRUE(project.AddSiteAsRegion(2, "Lone"));
+  ASSERT_TRUE(project.AddSiteAsRegion(3, "SA"));
+  ASSERT_TRUE(project.AddSite(3, 1, "SB"));
+  ASSERT_TRUE(project.AddPanel(3, 0, 0, "P6", TPanelType::Pelm64));
+  shell.window().BuildProjectTree("Lab");
+
+  const auto captions = [](QTreeWidgetItem* node) {
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i)
+      if (NodeImage(node->child(i)) >= 0) texts << node->child(i)->text(0);
+    return texts;
+  };
+  EXPECT_EQ(captions(shell.root()), QStringList({"P1", "North", "Lone"}));
+  EXPECT_EQ(captions(shell.node("North")), QStringList({"Hall", "P4"}));
+  EXPECT_EQ(captions(shell.node("Hall")), QStringList({"P2", "P3"}));
+  for (const char* hidden : {"P5", "SA", "SB", "P6"}) EXPECT_EQ(shell.node(hidden), nullptr);
+
+  const struct {
+    const char* caption;
+    int region, site, panel;
+  } places[] = {{"P1", 0, 0, 0}, {"North", 1, 0, 0}, {"Hall", 1, 0, 0}, {"P2", 1, 0, 0},
+                {"P3", 1, 0, 1}, {"P4", 1, 1, 0},    {"Lone", 2, 0, 0}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(p.caption);
+    int region = -1, site = -1, panel = -1;
+    shell.window().GetNodeItemNumbers(shell.node(p.caption), region, site, panel);
+    EXPECT_EQ(std::tuple(region, site, panel), std::tuple(p.region, p.site, p.panel));
+    // A node inside a panel has its panel's place.
+    if (NodeImage(shell.node(p.caption)) > 2) {
+      QTreeWidgetItem* contact = shell.node(p.caption)->child(0);
+      int r = -1, s = -1, n = -1;
+      shell.window().GetNodeItemNumbers(contact, r, s, n);
+      EXPECT_EQ(std::tuple(r, s, n), std::tuple(p.region, p.site, p.panel));
+    }
+  }
+  int untouched = 7;
+  shell.window().GetNodeItemNumbers(nullptr, untouched, untouched, untouched);
+  EXPECT_EQ(untouched, 7);
+
+  // Captions read again from the project.
+  shell.node("P3")->setText(0, "stale");
+  shell.node("P4")->setText(0, "stale too");
+  shell.window().RefreshPanelNodeCaptions();
+  EXPECT_TRUE(shell.node("P3"));
+  EXPECT_TRUE(shell.node("P4"));
+}
+
+TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.newProject("Lab");
+  shell.addPanel("CONV", TPanelType::Korr302);
+  shell.addPanel("VEXO", TPanelType::Pelm500);
+  QTreeWidget& tree = shell.tree();
+  TFormZorvik& form = shell.window();
+
+  // 941 exists only under the next panel: nothing is selected, nothing shown.
+  tree.setCurrentItem(shell.node("CONV"));
+  ASSERT_EQ(form.SelectedNode(), shell.node("CONV"));
+  form.SelectNodeByKind(941, false);
+  EXPECT_TRUE(tree.selectedItems().isEmpty());
+  EXPECT_EQ(form.SelectedNode(), shell.node("CONV"));
+
+  // The addressable NACs node has no children.
+  QTreeWidgetItem* vexo = shell.node("VEXO");
+  tree.setCurrentItem(vexo);
+  form.SelectNodeByKind(921, false);
+  EXPECT_TRUE(tree.selectedItems().isEmpty());
+  EXPECT_EQ(form.SelectedNode(), vexo);
+
+  // One level: two IP accounts together; a node of another level alone.
+  tree.setCurrentItem(vexo);
+  form.SelectNodeByKind(9453, false);
+  EXPECT_EQ(form.SelectedNode(), FindNodeByKind(vexo, 9453));
+  form.SelectNodeByKind(9451, true);
+  EXPECT_EQ(tree.selectedItems().size(), 2);
+  EXPECT_EQ(form.SelectedNode(), FindNodeByKind(vexo, 9451));
+  form.SelectNodeByKind(941, true);
+  EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{FindNodeByKind(vexo, 941)});
+
+  // With the devices' configuration selected, a branch opened or closed becomes selected.
+  form.SelectNodeByKind(991, false);
+  ASSERT_EQ(tree.currentItem(), FindNodeByKind(vexo, 991));
+  QTreeWidgetItem* cms = FindNodeByKind(vexo, 94);
+  cms->setExpanded(true);
+  EXPECT_EQ(tree.currentItem(), cms);
+  EXPECT_EQ(form.SelectedNode(), cms);
+  // Not with any other node selected.
+  FindNodeByKind(vexo, 95)->setExpanded(true);
+  EXPECT_EQ(tree.currentItem(), cms);
+}
+
+TEST(ProjectTree, NoNodeIsShownUnderTheWaitWindowOrDuringARebuild) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.newProject("Lab");
+  shell.addPanel("PANEL1", TPanelType::Pelm64);
+  TFormZorvik& form = shell.window();
+  QTreeWidget& tree = shell.tree();
+
+  // The build left the root selected without showing it.
+  EXPECT_EQ(tree.currentItem(), shell.root());
+  EXPECT_EQ(form.SelectedNode(), nullptr);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
+
+  ShowWaitingForm("Loading");
+  tree.setCurrentItem(shell.node("PANEL1"));
+  EXPECT_EQ(form.SelectedNode(), nullptr);
+  EXPECT_EQ(form.Panel(), nullptr);
+  CloseWaitingForm();
+
+  tree.setCurrentItem(shell.root());
+  EXPECT_EQ(form.SelectedNode(), shell.root());
+  EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
+
+  // A node text that is no number is reported, not taken for a kind.
+  QTreeWidgetItem* banner = FindNodeByKind(shell.node("PANEL1"), 91);
+  banner->setData(0, projecttree::kKindRole, "9x1");
+  tree.setCurrentItem(banner);
+  EXPECT_EQ(shell.messages.shown.last(), "Navigate '9x1' is not a valid integer value");
+}
+
+}  // namespace
