@@ -218,14 +218,18 @@ std::vector<TLoopStatusHistoryRow> TPanelStatus::ShowHistory() {
   const bool hideMappingEnabled =
       CurrentChannel == TChannel::Vexo_Tarn || CurrentChannel == TChannel::Vexo_Fennic;
 
+  // Each status is read once, and then compared with both its neighbours.
   std::vector<TXMLLoopStatusItemType> items;
   for (int k = 0, count = fXMLLoopStatus.Count(); k < count; ++k)
     items.push_back(fXMLLoopStatus.Get_LoopStatusItem(k));
+  std::vector<TLoopStatusRecord> records;
+  for (const TXMLLoopStatusItemType& item : items) records.push_back(XMLToLoopStatusRecordTo(item));
 
   for (size_t k = 1; k < items.size(); ++k) {
-    const TLoopStatusRecord newer = XMLToLoopStatusRecordTo(items[k - 1]);
-    const TLoopStatusRecord older = XMLToLoopStatusRecordTo(items[k]);
-    const QString when = FloatStrToDateTimeStr(items[k - 1].Get_DateTime(), QString());
+    const TLoopStatusRecord& newer = records[k - 1];
+    const TLoopStatusRecord& older = records[k];
+    QString when;
+    if (newer != older) when = FloatStrToDateTimeStr(items[k - 1].Get_DateTime(), QString());
     for (int p = 0; p < layout.statusBytes; ++p) {
       for (int b = 0; b < 8; ++b) {
         const bool set = TestBit(newer[p], b);
