@@ -4,9 +4,12 @@
 // that is refused, or has no decoder, changes nothing.
 //
 // Input: byte 0 the reply's kind, bit 0 of byte 1 the selected panel's layout (database
-// version 17 or 18); the rest is the reply.
+// version 17 or 18), bit 1 of byte 1 a raw copy that cannot be written (a file stands where
+// its folder belongs); the rest is the reply.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/fixedfolder.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
@@ -81,6 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TPanelStatus::Create();
   }
 
+  // The folder of the raw copy, or a file in its place.
+  const QString copyFolder = fuzzFolder() + QStringLiteral("/Uploaded");
+  const bool blocked = data[1] & 2;
+  if (blocked != QFileInfo(copyFolder).isFile()) {
+    QDir(copyFolder).removeRecursively();
+    QFile::remove(copyFolder);
+    if (blocked) fuzzFile(QStringLiteral("Uploaded"), QByteArray());
+  }
+
   const Snapshot before = snapshot(s);
   try {
     s.dispatcher.DispatchDiagnosticStream(kind, reply.isNull() ? QByteArray("") : reply);
@@ -88,6 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(snapshot(s) == before, "a refused reply changed the loop status");
     return 0;
   }
+  FUZZ_CHECK(!blocked || kind != DiagnosticKind::PanelStatus,
+             "a loop status was decoded though its raw copy could not be written");
   if (kind != DiagnosticKind::PanelStatus) {
     FUZZ_CHECK(snapshot(s) == before, "a reply without decoder changed the loop status");
     return 0;
