@@ -1,4 +1,32 @@
+#include "model/panels/vexo/vexopanel.h"
 #include "reports/launch/reportregistry.h"
+#include "reports/vexo/projectvalidationreport.h"
+#include "reports/vexo/reportrel.h"
+
+namespace {
+
+std::unique_ptr<ReportForm> makeRelReport(const VexoReportRequest& request) {
+  auto report = std::make_unique<TFormReportREL>();
+  report->OnStartReport = request.onStartReport;
+  report->SetProjectName(request.projectName);
+  report->SetExpectedPanel(request.panel);
+  report->SetPanelFileName(request.fileName);
+  // A panel without releasing modules has nothing to preview: its caller says so.
+  if (!report->HasRelDevices()) return nullptr;
+  return report;
+}
+
+std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest& request) {
+  auto report = std::make_unique<TFormProjectValidationReport>();
+  report->OnStartReport = request.onStartReport;
+  report->SetVexoPanel(request.panel);
+  return report;
+}
+
+}  // namespace
 
 // One line per report of the program: its kind and its maker.
-void RegisterReports(ReportRegistry&) {}
+void RegisterReports(ReportRegistry& registry) {
+  registry.registerVexo(VexoReportKind::REL, makeRelReport);
+  registry.registerVexo(VexoReportKind::ProjectValidation, makeProjectValidationReport);
+}
