@@ -1,0 +1,136 @@
+// The releasing and project validation reports of an addressable panel, asked of the panel
+// object as its menu commands do, with the real main window's report launchers.
+#include <QPrintPreviewWidget>
+#include <QProcess>
+
+#include "common/temphome.h"
+#include "model/panels/panelfakes.h"
+#include "model/panels/vexopanelfixture.h"
+#include "model/properties/vexo/devicecatalogue.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "reports/frame/reportpreview.h"
+#include "reports/previewwatcher.h"
+#include "shellfixture.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/waitingform.h"
+
+namespace {
+
+// The text pdftotext reads from a PDF file.
+QString RunText(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  EXPECT_TRUE(process.waitForFinished(30000) && process.exitCode() == 0);
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The order in which the waiting window and the report previews showed.
+class ShownWindows : public QObject {
+ public:
+  ShownWindows() { qApp->installEventFilter(this); }
+  ~ShownWindows() override { qApp->removeEventFilter(this); }
+  QStringList order;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (dynamic_cast<TFormWaiting*>(watched)) order << "waiting";
+      if (dynamic_cast<ReportPreview*>(watched)) order << "preview";
+    }
+    return false;
+  }
+};
+
+class PanelReports : public ::testing::Test {
+ protected:
+  static std::unique_ptr<TFormZorvik> logOn() {
+    seedUsers({{"admin", "pass"}});
+    ModalScript script({logOnAs("admin", "pass")});
+    return std::make_unique<TFormZorvik>(TChannel::Vexo_Mavro);
+  }
+
+  // A four-loop panel in a project folder of its own, with a releasing module at 41 to 46
+  // when asked.
+  std::unique_ptr<OpenedPanel> panelFile(bool releasing) {
+    auto opened = std::make_unique<OpenedPanel>(folder, TPanelType::Olvar4);
+    TVexoPanel& panel = *opened->panel;
+    panel.PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+    EXPECT_NE(panel.AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+    if (releasing) {
+      for (int position = 1; position <= 6; ++position)
+        EXPECT_NE(panel.AddDevice(1, 40 + position, TDeviceModel::Drosk_REL, true, position),
+                  nullptr);
+      panel.MatchDualAddressDevices();
+    }
+    panel.SavePanel();
+    return opened;
+  }
+
+  // Saves each preview shown as a PDF and prints its path.
+  PreviewWatcher::Inspect saveAs(const QString& name) {
+    return [this, name](ReportPreview* preview) {
+      preview->previewWidget()->updatePreview();
+      waitingAtPreview = FormWaiting() != nullptr;
+      mainEnabledAtPreview = form->isEnabled();
+      const QString pdf = home.file(name);
+      preview->saveAs(pdf);
+      saved << pdf;
+      std::printf("report PDF: %s\n", qPrintable(pdf));
+    };
+  }
+
+  TempHome home;
+  PromptRecorder messages;
+  std::unique_ptr<TFormZorvik> form = logOn();
+  // The open project's folder, once the main window has made its own project.
+  ProjectFolder folder;
+  // The catalogue the panel's devices are made from (the main window keeps its own to itself).
+  ProcessCatalogue catalogue;
+  QStringList saved;
+  bool waitingAtPreview = true;
+  bool mainEnabledAtPreview = true;
+};
+
+TEST_F(PanelReports, ReleasingReportPreviewsOnlyAPanelWithReleasingModules) {
+  ASSERT_TRUE(form->LoggedOn());
+  {
+    auto opened = panelFile(false);
+    PreviewWatcher watcher(saveAs("none.pdf"));
+    opened->panel->ShowRELReport(opened->file);
+    EXPECT_EQ(watcher.shown(), 0);
+    EXPECT_TRUE(messages.shown.contains("No Rel Devices"));
+  }
+  auto opened = panelFile(true);
+  PreviewWatcher watcher(saveAs("rel.pdf"));
+  opened->panel->ShowRELReport(opened->file);
+  ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+  ASSERT_EQ(saved.size(), 1);
+  const QString text = RunText(saved[0]);
+  EXPECT_TRUE(text.contains("Releasing Report"));
+  EXPECT_TRUE(text.contains("41 - 46"));
+}
+
+TEST_F(PanelReports, ValidationReportComesAfterTheWaitingWindowOverADisabledMainWindow) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto opened = panelFile(false);
+  folder.write("Panel1.VAL",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<ProjectValidation>"
+               "<Record ErrorType=\"1\" Description=\"Loop 2 has no device\"/>"
+               "</ProjectValidation>\n");
+  ShownWindows windows;
+  PreviewWatcher watcher(saveAs("validation.pdf"));
+  opened->panel->ShowProjectValidationReport();
+  ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+  EXPECT_EQ(windows.order, QStringList({"waiting", "preview"}));
+  EXPECT_FALSE(waitingAtPreview);
+  EXPECT_FALSE(mainEnabledAtPreview);
+  EXPECT_TRUE(form->isEnabled());
+  EXPECT_EQ(FormWaiting(), nullptr);
+  ASSERT_EQ(saved.size(), 1);
+  const QString text = RunText(saved[0]);
+  EXPECT_TRUE(text.contains("Project Validation Report"));
+  EXPECT_TRUE(text.contains("Loop 2 has no device"));
+}
+
+}  // namespace
