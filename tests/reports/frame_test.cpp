@@ -120,10 +120,9 @@ TEST_F(ReportFrame, StartsEveryPreparationOnceAndShadesFromTheFirstRowEachTime) 
   preview.previewWidget()->updatePreview();
   EXPECT_EQ(report.shading.counter(), 3);
   const int before = report.startCount;
-  QPrinter printer;
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(home_.file("printed.pdf"));
-  report.Print(printer);
+  preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+  preview.printer()->setOutputFileName(home_.file("printed.pdf"));
+  preview.previewWidget()->print();
   EXPECT_EQ(report.startCount, before + 1);
   EXPECT_EQ(report.shading.counter(), 3);
   EXPECT_TRUE(QFile(home_.file("printed.pdf")).size() > 0);
