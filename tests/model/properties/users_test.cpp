@@ -6,8 +6,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "common/logcapture.h"
 #include "common/temphome.h"
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/quenbyerror.h"
+#include "model/properties/savedocument.h"
 
 namespace {
 
@@ -125,7 +128,7 @@ TEST_F(UsersTest, AListWithoutUsersAnswersEmptyAndSavesAsAUsersFile) {
 TEST_F(UsersTest, LogonIgnoresCaseAndNamesTheReason) {
   auto users = open();
   addUser(*users, TAuthority::Administrator, "Alice", "Tulip");
-  addUser(*users, TAuthority::Editor, "Bob", "");
+  addUser(*users, TAuthority::Editor, "Bob", "Daisy");
   addUser(*users, TAuthority::Visitor, "alice", "Rose");  // a later user of the same name
   users->LoadUsers();
 
@@ -141,7 +144,7 @@ TEST_F(UsersTest, LogonIgnoresCaseAndNamesTheReason) {
       {"alice", "Rose", false, "Invalid Password", "Alice"},
       {"Carol", "Tulip", false, "Invalid User Name!", "Alice"},
       {"", "", false, "Invalid User Name!", "Alice"},
-      {"bob", "", true, "", "Bob"},
+      {"bob", "dAISY", true, "", "Bob"},
       {"Bob", "x", false, "Invalid Password", "Bob"},
   };
   for (const Case& c : cases) {
@@ -154,7 +157,7 @@ TEST_F(UsersTest, LogonIgnoresCaseAndNamesTheReason) {
   TPropUser* current = users->CurrentUser();
   EXPECT_EQ(current->User_Type(), TAuthority::Editor);
   EXPECT_EQ(current->User_ID(), 2);
-  EXPECT_EQ(current->Password(), "");
+  EXPECT_EQ(current->Password(), "Daisy");
   current->setPhone("555-0100");
   EXPECT_EQ(open()->GetUser(1, "Phone"), "555-0100");
 }
@@ -213,4 +216,100 @@ TEST_F(UsersTest, AFileThatCannotBeWrittenIsReported) {
   EXPECT_EQ(users->Error(), "Cannot add user");
   EXPECT_FALSE(users->SetUser(0, "Phone", "1"));
   EXPECT_FALSE(users->SaveUser());
+}
+
+namespace {
+
+// One user "Ada" (password "Tulip") whose stored attribute is replaced by `stored`, the text
+// as it stands in the file.
+class DamagedUserTest : public UsersTest {
+ protected:
+  void storeAda(TAuthority authority) {
+    auto users = open();
+    addUser(*users, authority, "Ada", "Tulip");
+  }
+  void replaceStored(void (usersdoc::TXMLUserType::*set)(const QString&) const,
+                     const QString& stored) {
+    const usersdoc::TXMLUsersType document = usersdoc::LoadUsers(file());
+    (document.Get_User(0).*set)(stored);
+    ASSERT_TRUE(SaveBoundDocument(document));
+  }
+};
+
+}  // namespace
+
+TEST_F(DamagedUserTest, AUserTypeThatCannotBeReadGrantsTheFewestRightsAndIsLogged) {
+  struct Case {
+    const char* what;
+    QString stored;
+    TAuthority reads;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"not cipher text", "not*base64", TAuthority::Visitor, true},
+      {"beyond Latin-1", QString::fromUtf8("\u4e00\u4e01"), TAuthority::Visitor, true},
+      {"cut short", EncryptString("Administrator").left(7), TAuthority::Visitor, true},
+      {"no user type", EncryptString("Superuser"), TAuthority::Visitor, true},
+      {"empty", "", TAuthority::Visitor, true},
+      {"a user type", EncryptString("Owner"), TAuthority::Owner, false},
+      {"a user type in other letter case", EncryptString("editor"), TAuthority::Editor, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeAda(TAuthority::Administrator);
+    replaceStored(&usersdoc::TXMLUserType::Set_Authority, c.stored);
+    auto users = open();
+    EXPECT_EQ(users->GetPropUser(0)->User_Type(), c.reads);
+    EXPECT_EQ(users->NumAdministrator(), 0);
+    LogCapture log;
+    ASSERT_TRUE(users->Logon("ada", "TULIP"));
+    EXPECT_EQ(users->CurrentUser()->User_Type(), c.reads);
+    EXPECT_EQ(log.containing("\"Ada\"").size(), c.warned ? 1 : 0) << log.warnings.join('\n').toStdString();
+    ASSERT_TRUE(QFile::remove(file()));
+  }
+}
+
+TEST_F(DamagedUserTest, APasswordThatCannotBeReadOrWasEmptiedAcceptsNoEntry) {
+  const QString damaged[] = {"not*base64", EncryptString("Tulip").left(5), ""};
+  for (const QString& stored : damaged) {
+    SCOPED_TRACE(stored.toStdString());
+    storeAda(TAuthority::Administrator);
+    replaceStored(&usersdoc::TXMLUserType::Set_Password, stored);
+    auto users = open();
+    LogCapture log;
+    for (const char* entry : {"", "Tulip", "not*base64"}) {
+      EXPECT_FALSE(users->Logon("Ada", entry)) << entry;
+      EXPECT_EQ(users->Error(), "Invalid Password");
+    }
+    EXPECT_EQ(log.containing("\"Ada\"").size(), 3);
+    ASSERT_TRUE(QFile::remove(file()));
+  }
+}
+
+TEST_F(UsersTest, AUsersFileThatCannotBeReadIsNamedAndNeverReplaced) {
+  const QByteArray contents[] = {"", "<Users NextID=\"1\"><User", "<Accounts/>"};
+  for (const QByteArray& content : contents) {
+    SCOPED_TRACE(content.toStdString());
+    QFile damaged(file());
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(content);
+    damaged.close();
+
+    TUsers users;
+    try {
+      users.OpenUser(file());
+      ADD_FAILURE() << "a damaged users file opened";
+    } catch (const QuenbyError& error) {
+      EXPECT_TRUE(error.text().contains("\"" + file() + "\"")) << error.text().toStdString();
+    }
+    users.LoadUsers();
+    EXPECT_EQ(users.NumUsers(), 0);
+    users.AddUser(TAuthority::Administrator);
+    EXPECT_EQ(users.Error(), "Cannot add user");
+    EXPECT_FALSE(users.SaveUser());
+    EXPECT_FALSE(users.Logon("", ""));
+    QFile kept(file());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), content);
+  }
 }

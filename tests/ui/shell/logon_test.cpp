@@ -8,6 +8,7 @@
 #include "documents/activity/activities.h"
 #include "foundation/settings/datafolder.h"
 #include "foundation/settings/reginiobj.h"
+#include "model/properties/savedocument.h"
 #include "model/properties/users/users.h"
 #include "shellfixture.h"
 #include "ui/shell/vexologonform.h"
@@ -225,6 +226,43 @@ TEST_F(LogonTest, TheAddressableWindowTakesTheShapeOfItsPicture) {
   // Another edition's picture is not this one.
   EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Vexo_Mavro), "Pelm_LOGON.bmp");
   EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Harnel), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A users file damaged on disk opens no door: an administrator whose type cannot be read
+// logs on as a Visitor, and a file that cannot be read stops the start, named and untouched.
+TEST_F(LogonTest, ADamagedUsersFileGivesNoAdministrator) {
+  seedUsers({{"admin", "pass"}});
+  {
+    const usersdoc::TXMLUsersType document = usersdoc::LoadUsers(VexoFiles().UserFileName());
+    document.Get_User(0).Set_Authority(QStringLiteral("damaged"));
+    ASSERT_TRUE(SaveBoundDocument(document));
+  }
+  {
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(TChannel::Vexo_Mavro);
+    ASSERT_TRUE(form.LoggedOn());
+    EXPECT_EQ(form.Users()->CurrentUser()->User_Type(), TAuthority::Visitor);
+    EXPECT_FALSE(form.Item("mnuManagement")->isVisible());
+    EXPECT_FALSE(form.Item("mnuReportSystem")->isEnabled());
+  }
+
+  QFile file(VexoFiles().UserFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("<Users NextID=\"1\"><User id=\"1\"");
+  file.close();
+  ModalScript script({logOnAs("admin", "pass")});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+  EXPECT_FALSE(form.LoggedOn());
+  EXPECT_TRUE(form.TerminateRequested());
+  EXPECT_EQ(script.shown(), QStringList());  // neither a logon nor a first administrator
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].contains(VexoFiles().UserFileName())) << qPrintable(messages.shown[0]);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "<Users NextID=\"1\"><User id=\"1\"");
 }
 
 }  // namespace

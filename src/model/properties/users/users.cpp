@@ -39,6 +39,12 @@ const UserField* userField(const QString& propName) {
   return nullptr;
 }
 
+bool isAuthorityName(const QString& text) {
+  bool known = false;
+  strToEnum(text, TAuthority::Visitor, &known);
+  return known;
+}
+
 // What a logon copies into the view of the user logged on, in this order.
 constexpr std::array kLogonCopy{"User_ID",  "User_Name", "Last_Name",       "First_Name", "Phone",
                                 "E_Mail",   "Password",  "Change_Password", "User_Type"};
@@ -98,11 +104,25 @@ void TUsers::bindUser(TPropUser& view, int UserNum) {
 }
 
 bool TUsers::OpenUser(const QString& aFileName) {
-  fUsers = QFileInfo::exists(aFileName) ? usersdoc::LoadUsers(aFileName)
-                                        : usersdoc::NewUsers(aFileName);
   fPropUsers.clear();
   fPropUserProjs.clear();
   fUserProjsOf = -1;
+  fUsers = {};
+  if (!QFileInfo::exists(aFileName)) {
+    fUsers = usersdoc::NewUsers(aFileName);
+    return true;
+  }
+  try {
+    fUsers = usersdoc::LoadUsers(aFileName);
+  } catch (const QuenbyError& error) {
+    // Nothing stays bound, so no save can replace the damaged file with a list of our own:
+    // its users and their rights are still in it for whoever mends it.
+    QString reason = error.text();
+    if (reason.startsWith(aFileName + QStringLiteral(": "))) reason.remove(0, aFileName.size() + 2);
+    throw QuenbyError(QStringLiteral("The users file \"%1\" cannot be read, so nobody can log on "
+                                     "until it is mended: %2")
+                          .arg(aFileName, reason));
+  }
   return true;
 }
 
@@ -171,7 +191,12 @@ QString TUsers::GetUser(int UserNum, const QString& PropName) const {
   if (PropName.compare(kUserId, Qt::CaseInsensitive) == 0)
     return QString::number(element.Get_id());
   const UserField* field = userField(PropName);
-  return field ? DecryptString((element.*field->get)()) : QString();
+  if (!field) return {};
+  const QString value = DecryptString((element.*field->get)());
+  // A user type that cannot be read grants the fewest rights, never the view's default.
+  if (field->get == &U::Get_Authority && !isAuthorityName(value))
+    return AuthorityToStr(TAuthority::Visitor);
+  return value;
 }
 
 bool TUsers::SetUser(int UserNum, const QString& PropName, const QString& PropValue) {
@@ -201,6 +226,8 @@ bool TUsers::SetUserProj(int UserNum, int ProjNum, const QString& PropName,
 
 void TUsers::AddUser(TAuthority aAuthority) {
   try {
+    // No list is open when its file could not be read: a new one must not replace it.
+    if (fUsers.isNull()) throw QuenbyError(QStringLiteral("Cannot add user"));
     const usersdoc::TXMLUserType element = fUsers.Add();
     const int id = fUsers.Get_NextID() + 1;
     fUsers.Set_NextID(id);
@@ -308,10 +335,20 @@ bool TUsers::Logon(const QString& aUserName, const QString& aPassword) {
     fError = TranslateString(QStringLiteral("Invalid User Name!"));
     return false;
   }
-  if (match->Password().toUpper() != aPassword.toUpper()) {
+  // A password that cannot be read, or that was emptied, matches nothing: an account whose
+  // password was damaged must not open to an empty entry.
+  const QString stored = GetUser(match->UserNum, QStringLiteral("Password"));
+  if (stored.isEmpty() || stored.toUpper() != aPassword.toUpper()) {
+    if (stored.isEmpty())
+      qWarning("The stored password of user \"%s\" is empty or cannot be read: no password "
+               "logs this user on",
+               qPrintable(match->User_Name()));
     fError = TranslateString(QStringLiteral("Invalid Password"));
     return false;
   }
+  if (!isAuthorityName(DecryptString(user(match->UserNum).Get_Authority())))
+    qWarning("The user type of user \"%s\" cannot be read: the user logs on as a Visitor",
+             qPrintable(match->User_Name()));
   fCurrentUser->UserNum = match->UserNum;
   for (const char* name : kLogonCopy) {
     const QString propName = QLatin1String(name);

@@ -66,7 +66,8 @@ class TUsers {
   TUsers& operator=(const TUsers&) = delete;
 
   // Opens the users file, or starts an empty list to be saved as that file when it does not
-  // exist. A file that cannot be read as a users document raises QuenbyError.
+  // exist. A file that cannot be read as a users document raises QuenbyError naming the
+  // file, and leaves no list open: nothing is added or saved over it.
   bool OpenUser(const QString& aFileName);
   // Writes the document to its own file; false when writing fails (or nothing is open).
   bool SaveUser();
@@ -84,6 +85,7 @@ class TUsers {
   int NumAdministrator() const;
 
   // Plain values by property name (ignoring case); "" while the document holds no user.
+  // A User_Type that cannot be deciphered or names no user type reads as "Visitor".
   QString GetUser(int UserNum, const QString& PropName) const;
   // Stores one value and saves; false for a user or name that does not exist, or when saving
   // fails.
@@ -106,7 +108,9 @@ class TUsers {
   bool IsProjAssignedToUser(int UserId, const QString& ProjName);
 
   // Checks a user name and password, both ignoring case, against the views of LoadUsers; on
-  // success CurrentUser addresses that user.
+  // success CurrentUser addresses that user. A stored password that is empty or cannot be
+  // deciphered matches no entry; both it and a user type that cannot be read are logged
+  // with the user's name.
   bool Logon(const QString& aUserName, const QString& aPassword);
 
   TPropUser* CurrentUser() const { return fCurrentUser.get(); }
