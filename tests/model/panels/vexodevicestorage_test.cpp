@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "common/errortext.h"
+#include "common/recordingprompt.h"
 #include "model/panels/vexodevicefixture.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -201,6 +203,55 @@ TEST_F(VexoDeviceStorage, MultiPointRunsStartAgainOnEveryLoop) {
   EXPECT_EQ(reopened->GetDeviceByAddr(2, 19)->Start_Address(), 19);
   EXPECT_FALSE(reopened->GetDeviceByAddr(2, 1)->IsDisable(QStringLiteral("Serial_Number")));
   EXPECT_TRUE(reopened->GetDeviceByAddr(2, 2)->IsDisable(QStringLiteral("Serial_Number")));
+}
+
+}  // namespace
+
+namespace {
+
+// The elements of loop 1 as they stand in the file, each printed whole.
+QStringList loopOneElements(const QString& file) {
+  pugi::xml_document document;
+  EXPECT_TRUE(document.load_file(file.toLocal8Bit().constData()));
+  const pugi::xml_node loop = document.document_element().child("Devices").child("Loops").child("Loop");
+  QStringList printed;
+  for (const char* kind : {"Detectors", "Modules"}) {
+    for (const pugi::xml_node& element : loop.child(kind).children()) {
+      std::ostringstream text;
+      element.print(text, "", pugi::format_raw);
+      printed << QString::fromStdString(text.str());
+    }
+  }
+  return printed;
+}
+
+// A file holding a detector and a module at one address loses neither by being opened and
+// saved: one is loaded, the pair is reported once, and both elements stay as they were.
+TEST_F(VexoDeviceStorage, TwoDevicesAtOneAddressAreReportedAndBothKept) {
+  ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 30, TDeviceModel::Drosk_CT2, true, 1), nullptr);
+  loopElement(1).Get_Modules().Get_Module(0).Set_Address(QStringLiteral("12"));
+  ASSERT_TRUE(panel.SavePanel());
+  const QStringList original = loopOneElements(opened.file);
+  ASSERT_EQ(original.size(), 3);
+
+  PromptRecorder messages;
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown[0].contains("Loop 1 address 012: detector Drosk_PS and module Drosk_MM1"))
+      << messages.shown[0].toStdString();
+  EXPECT_EQ(reopened->GetNumDevices(1), 2);
+  ASSERT_NE(reopened->GetDeviceByAddr(1, 12), nullptr);
+  EXPECT_EQ(reopened->GetDeviceByAddr(1, 12)->Model(), TDeviceModel::Drosk_MM1);
+
+  ASSERT_TRUE(reopened->SavePanel());
+  EXPECT_EQ(loopOneElements(opened.file), original);
+  std::unique_ptr<TVexoPanel> again(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(again->OpenPanel(opened.file, true));
+  EXPECT_EQ(again->GetNumDevices(1), 2);
+  EXPECT_EQ(messages.shown.size(), 2);
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <map>
 
 #include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
 #include "foundation/common/panelvalues.h"
 #include "foundation/common/textroutines.h"
+#include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexobridgetables.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/defaultnotifications.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -373,7 +376,34 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) 
   return std::abs(start - storedNumber(module.Get_Address())) + 1;
 }
 
+QString deviceKind(TPropDevice& device) {
+  return QStringLiteral("%1 %2")
+      .arg(device.IsDetector() ? QStringLiteral("detector") : QStringLiteral("module"),
+           enumToStr(device.Model()));
+}
+
 }  // namespace
+
+bool TVexoPanel::loadedInPlaceOf(int aLoop, int aAddr, TDeviceModel aModel, bool aDetector,
+                                 QStringList& clashes) {
+  TPropDevice* earlier = GetDeviceByAddr(aLoop, aAddr);
+  if (!earlier) return true;
+  // The later element is loaded, as a file with one element per address loads its last; the
+  // earlier keeps its element in the document, so nothing of the file is lost by opening
+  // and saving it.
+  TCatalogueDevice* prototype = DefaultDevices ? DefaultDevices->GetDefaultDevice(aModel) : nullptr;
+  if (!prototype) return false;
+  clashes << QStringLiteral("Loop %1 address %2: %3 and %4")
+                 .arg(aLoop)
+                 .arg(aAddr, 3, 10, QChar(u'0'))
+                 .arg(deviceKind(*earlier),
+                      QStringLiteral("%1 %2").arg(aDetector ? QStringLiteral("detector")
+                                                            : QStringLiteral("module"),
+                                                  enumToStr(aModel)));
+  LoopDevices(aLoop).erase(aAddr);
+  delete earlier;
+  return true;
+}
 
 void TVexoPanel::LoadDevicesFromStorage() {
   ClearDevices();
@@ -381,6 +411,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
   const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
   const int loops = loopCount.isEmpty() ? 0 : storedNumber(loopCount);
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
+  QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
     const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(k);
@@ -398,8 +429,10 @@ void TVexoPanel::LoadDevicesFromStorage() {
         const vexodoc::TXMLDetectorType element = detectors.Get_Detector(index);
         const TDeviceModel model = StrToDeviceModel(element.Get_Model());
         const int address = storedNumber(element.Get_Address());
-        if (auto* device =
-                dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))) {
+        auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
+                           ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
+                           : nullptr;
+        if (device) {
           device->XMLDetector = element;
           bindDevice(device);
         }
@@ -408,6 +441,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
         const vexodoc::TXMLModuleType element = modules.Get_Module(index);
         const TDeviceModel model = StrToDeviceModel(element.Get_Model());
         const int address = storedNumber(element.Get_Address());
+        if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
         if (!device) continue;
@@ -432,5 +466,14 @@ void TVexoPanel::LoadDevicesFromStorage() {
         }
       }
     }
+  }
+  if (!clashes.isEmpty()) {
+    const QString text =
+        TranslateString(QStringLiteral("Devices of this panel file share an address. The second "
+                                       "of each pair is shown; the first stays in the file as it "
+                                       "is:")) +
+        u'\n' + clashes.join(u'\n');
+    qWarning("%s", qPrintable(text));
+    prompt().warning(text);
   }
 }

@@ -462,6 +462,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // Wires a device whose element is bound to the element bridges and its notifications to
   // the notification bridges.
   void bindDevice(TPropDevice* aDevice);
+  // While the devices are built from the document: when a device already holds aAddr, the
+  // device of aModel is to take its place without the earlier one's element being deleted,
+  // and the pair is added to `clashes`. False when aModel cannot be built, so the earlier
+  // device stays.
+  bool loadedInPlaceOf(int aLoop, int aAddr, TDeviceModel aModel, bool aDetector,
+                       QStringList& clashes);
 
   int fNumCorrelations = 199;
   int fMaxDevicePerLoop = 0;
