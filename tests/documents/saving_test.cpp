@@ -203,6 +203,9 @@ TEST(Saving, ASaveKilledAtAnyMomentLeavesAWholeFile) {
       if (now == second) ++replaced;
     }
     EXPECT_EQ(torn, 0);
+    // The next save of the file takes away what the killed ones left beside it.
+    ASSERT_EQ(saver.save(target, 1).toStdString(), "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Saved.XML"});
     std::printf("%s: 50 saves killed, %d of them after a replacement\n", saver.name, replaced);
   }
 }

@@ -5,12 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <QDir>
 #include <QFile>
 
 #include "common/ordinaryuser.h"
 #include "common/temphome.h"
 #include "foundation/files/folders.h"
+#include "foundation/files/savefile.h"
 #include "foundation/files/savestring.h"
 
 namespace {
@@ -73,6 +76,37 @@ TEST(Folders, CopyFolderFilesKeepsTheOldFileWhenACopyFails) {
   EXPECT_EQ(readFile(home.file("dst/a.XML")), "old a");
   EXPECT_EQ(readFile(home.file("dst/b.XML")), "b");
   EXPECT_EQ(entries(home.file("dst")), (QStringList{"a.XML", "b.XML"}));
+}
+
+int failingSync(int) {
+  errno = EIO;
+  return -1;
+}
+
+// A copy is saved as every file is: a sync that fails keeps the old file and names the
+// reason, and what a killed copy left beside its target goes with the next copy.
+TEST(Folders, CopyFolderFilesSyncsEachCopyAndClearsWhatAKilledCopyLeft) {
+  TempHome home;
+  writeFile(home.file("src/a.XML"), "new a");
+  writeFile(home.file("dst/a.XML"), "old a");
+  QStringList failures;
+  {
+    SaveFileCalls& calls = saveFileCalls();
+    const SaveFileCalls saved = calls;
+    calls.fsync = failingSync;
+    EXPECT_FALSE(CopyFolderFiles(home.file("src"), home.file("dst"), &failures));
+    calls = saved;
+  }
+  EXPECT_EQ(failures, QStringList{home.file("dst/a.XML") + ": " + qt_error_string(EIO)});
+  EXPECT_EQ(readFile(home.file("dst/a.XML")), "old a");
+  EXPECT_EQ(entries(home.file("dst")), QStringList{"a.XML"});
+
+  writeFile(home.file("dst/a.XML.saving"), "half of a killed cop");
+  failures.clear();
+  EXPECT_TRUE(CopyFolderFiles(home.file("src"), home.file("dst"), &failures));
+  EXPECT_EQ(failures, QStringList());
+  EXPECT_EQ(readFile(home.file("dst/a.XML")), "new a");
+  EXPECT_EQ(entries(home.file("dst")), QStringList{"a.XML"});
 }
 
 TEST(Folders, DeleteFolderTreeStaysInsideTheFolder) {

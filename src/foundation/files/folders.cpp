@@ -3,35 +3,33 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QStringList>
+
+#include "foundation/files/savefile.h"
 
 namespace {
 constexpr auto kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// Copies one file through a temporary file beside the target, so an existing target is
-// replaced only by a complete copy (a failed copy leaves it as it was, and a folder copied
-// onto itself keeps its files). A link at the target is replaced, never written through.
-bool copyFileReplacing(const QFileInfo& source, const QString& target) {
+// Copies one file as a save replaces a file (SaveFileReplacing), so an existing target is
+// replaced only by a complete copy that reached the disk (a failed copy leaves it as it was,
+// and a folder copied onto itself keeps its files). A link at the target is replaced, never
+// written through. Returns the reason of a failure, empty when the copy is in place.
+QString copyFileReplacing(const QFileInfo& source, const QString& target) {
   QFile in(source.filePath());
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  if (QFileInfo(target).isSymLink() && !QFile::remove(target)) return false;
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  char buffer[64 * 1024];
-  for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
-    if (n < 0 || out.write(buffer, n) != n) {
-      out.cancelWriting();
-      return false;
-    }
-  }
-  if (!out.commit()) return false;
-  QFile::setPermissions(target, source.permissions());
-  return true;
+  if (!in.open(QIODevice::ReadOnly)) return in.errorString();
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) return in.errorString();
+  QFile link(target);
+  if (QFileInfo(target).isSymLink() && !link.remove()) return link.errorString();
+  if (const QString reason = SaveFileReplacing(target, bytes); !reason.isEmpty()) return reason;
+  if (!QFile::setPermissions(target, source.permissions()))
+    return QStringLiteral("the permissions of the copy cannot be set");
+  return {};
 }
 
 }  // namespace
 
-bool CopyFolderFiles(const QString& Source, const QString& Dest) {
+bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Failures) {
   const QDir source(Source);
   if (!QFileInfo(Source).isDir()) return false;
   if (!QFileInfo(Dest).isDir() && !QDir().mkdir(Dest)) return false;
@@ -40,7 +38,11 @@ bool CopyFolderFiles(const QString& Source, const QString& Dest) {
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden)) {
     // Regular files only: opening a pipe or a device would wait or read without end.
     if (!entry.isFile()) continue;
-    if (!copyFileReplacing(entry, dest.filePath(entry.fileName()))) ok = false;
+    const QString target = dest.filePath(entry.fileName());
+    if (const QString reason = copyFileReplacing(entry, target); !reason.isEmpty()) {
+      ok = false;
+      if (Failures) *Failures << QStringLiteral("%1: %2").arg(target, reason);
+    }
   }
   return ok;
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Copies every file of Source (subfolders, pipes and devices are not copied) into Dest,
-// replacing files of the same name only with a complete copy; Dest is created when missing
-// (one level). False when Source is no folder, Dest cannot be made, or any file fails to
-// copy; the other files are copied all the same.
-bool CopyFolderFiles(const QString& Source, const QString& Dest);
+// replacing files of the same name only with a complete copy synced to disk; Dest is created
+// when missing (one level). False when Source is no folder, Dest cannot be made, or any file
+// fails to copy; the other files are copied all the same. Failures, when given, receives a
+// line per file that failed: the target, ": " and the reason in the system's words.
+bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Failures = nullptr);
 
 // Deletes the folder with all its files and subfolders. A symbolic link inside is removed
 // as a link and never followed; a folder given as a symbolic link loses only the link.
