@@ -1,6 +1,8 @@
-// The replies the session hands to the diagnostics: any bytes as any kind of reply. A reply
-// that is decoded keeps the history's promises (the newest status is the reply's, at most 2001
-// statuses, the file holds what memory holds, the raw copy is the reply's 65 bytes); a reply
+// The replies the session hands to the diagnostics: any bytes as any kind of reply. A loop
+// status that is decoded keeps the history's promises (the newest status is the reply's, at
+// most 2001 statuses, the file holds what memory holds, the raw copy is the reply's 65 bytes);
+// a reply of the diagnostic upload (loop progress, mapping errors, analog status, message
+// counters) changes only its own document, in memory, by its own count of entries; a reply
 // that is refused, or has no decoder, changes nothing.
 //
 // Input: byte 0 the reply's kind, bit 0 of byte 1 the selected panel's layout (database
@@ -12,9 +14,13 @@
 #include <QFileInfo>
 
 #include "common/fixedfolder.h"
+#include "diagnostics/advanced/analogstatus.h"
+#include "diagnostics/advanced/messagecounter.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "diagnostics/loopstatus/loopprogress.h"
 #include "diagnostics/loopstatus/panelstatus.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/quenbyerror.h"
 #include "fuzzcheck.h"
@@ -51,6 +57,10 @@ Setting& setting() {
     s->history = fuzzFolder() + QStringLiteral("/Panel1.DLS");
     s->statusCopy = fuzzFolder() + QStringLiteral("/Uploaded/Status.bin");
     TPanelStatus::Create().SetFileName(s->history);
+    TLoopProgress::Instance().SetFilename(fuzzFolder() + QStringLiteral("/Panel1.DLP"));
+    TMappingError::Create().SetFilename(fuzzFolder() + QStringLiteral("/Panel1.DME"));
+    TAnalogStatus::Instance().SetFilename(fuzzFolder() + QStringLiteral("/Panel1.DAS"));
+    TMessageCounter::Create().SetFilename(fuzzFolder() + QStringLiteral("/Panel1.DMC"));
     return s;
   }();
   return *made;
@@ -68,6 +78,56 @@ Snapshot snapshot(const Setting& s) {
   return {status.XMLLoopStatus().OwnerDocument().toBytes(), contentOf(s.history),
           contentOf(s.statusCopy), status.LedStatus(), status.MappingInProgress(),
           status.Loop2Available(), status.Loop3Available(), status.Loop4Available()};
+}
+
+// The documents of the diagnostic upload as memory holds them, and their files.
+struct UploadDocuments {
+  QByteArray progress, errors, analog, counters, files;
+  bool operator==(const UploadDocuments&) const = default;
+};
+
+UploadDocuments uploadDocuments() {
+  const auto& progress = TLoopProgress::Instance();
+  const auto& errors = TMappingError::Instance();
+  const auto& analog = TAnalogStatus::Instance();
+  const auto& counters = TMessageCounter::Instance();
+  return {progress.XMLLoopProgress().OwnerDocument().toBytes(),
+          errors.XMLMappingErrors().OwnerDocument().toBytes(),
+          analog.XMLAnalogStatus().OwnerDocument().toBytes(),
+          counters.XMLMessageCounters().OwnerDocument().toBytes(),
+          contentOf(progress.Filename()) + contentOf(errors.Filename()) +
+              contentOf(analog.Filename()) + contentOf(counters.Filename())};
+}
+
+// The upload documents only grow by replies; a long run keeps them small in memory.
+void keepUploadDocumentsSmall() {
+  const auto errors = TMappingError::Instance().XMLMappingErrors();
+  if (errors.Count() > 400) errors.Clear();
+  const auto counters = TMessageCounter::Instance().XMLMessageCounters();
+  if (counters.Count() > 400) counters.Clear();
+  const auto analog = TAnalogStatus::Instance().XMLAnalogStatus();
+  if (analog.Count() > 400) analog.Clear();
+}
+
+int entriesOf(DiagnosticKind kind) {
+  switch (kind) {
+    case DiagnosticKind::LoopProgress: return TLoopProgress::Instance().XMLLoopProgress().Count();
+    case DiagnosticKind::MappingErrors: return TMappingError::Instance().XMLMappingErrors().Count();
+    case DiagnosticKind::AnalogStatus: return TAnalogStatus::Instance().XMLAnalogStatus().Count();
+    case DiagnosticKind::MessageCounters:
+      return TMessageCounter::Instance().XMLMessageCounters().Count();
+    default: return 0;
+  }
+}
+
+// How many entries a decoded reply of the kind adds.
+int addedBy(DiagnosticKind kind) {
+  switch (kind) {
+    case DiagnosticKind::MappingErrors: return 8;
+    case DiagnosticKind::AnalogStatus: return 1;
+    case DiagnosticKind::MessageCounters: return 4;
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -93,17 +153,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (blocked) fuzzFile(QStringLiteral("Uploaded"), QByteArray());
   }
 
+  keepUploadDocumentsSmall();
   const Snapshot before = snapshot(s);
+  const UploadDocuments uploadBefore = uploadDocuments();
+  const int entriesBefore = entriesOf(kind);
   try {
     s.dispatcher.DispatchDiagnosticStream(kind, reply.isNull() ? QByteArray("") : reply);
   } catch (const QuenbyError&) {
     FUZZ_CHECK(snapshot(s) == before, "a refused reply changed the loop status");
+    FUZZ_CHECK(uploadDocuments() == uploadBefore, "a refused reply changed an upload document");
     return 0;
   }
   FUZZ_CHECK(!blocked || kind != DiagnosticKind::PanelStatus,
              "a loop status was decoded though its raw copy could not be written");
   if (kind != DiagnosticKind::PanelStatus) {
     FUZZ_CHECK(snapshot(s) == before, "a reply without decoder changed the loop status");
+    const UploadDocuments after = uploadDocuments();
+    FUZZ_CHECK(after.files == uploadBefore.files, "a reply saved an upload document");
+    FUZZ_CHECK(entriesOf(kind) == entriesBefore + addedBy(kind),
+               "a reply added other than its own count of entries");
+    FUZZ_CHECK((kind == DiagnosticKind::LoopProgress || after.progress == uploadBefore.progress) &&
+                   (kind == DiagnosticKind::MappingErrors || after.errors == uploadBefore.errors) &&
+                   (kind == DiagnosticKind::AnalogStatus || after.analog == uploadBefore.analog) &&
+                   (kind == DiagnosticKind::MessageCounters ||
+                    after.counters == uploadBefore.counters),
+               "a reply changed another kind's document");
     return 0;
   }
 

@@ -13,7 +13,11 @@
 
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
+#include "diagnostics/advanced/analogstatus.h"
+#include "diagnostics/advanced/messagecounter.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
+#include "diagnostics/loopstatus/loopprogress.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
@@ -39,6 +43,10 @@ class DiagnosticsFixture : public ::testing::Test {
   }
   void TearDown() override {
     TPanelStatus::FreeInstance();
+    TLoopProgress::FreeInstance();
+    TMappingError::FreeInstance();
+    TMessageCounter::FreeInstance();
+    TAnalogStatus::FreeInstance();
     DiagnosticsMainWindow() = {};
     VexoFiles().SetPropProject(nullptr);
     CurrentChannel = savedChannel;

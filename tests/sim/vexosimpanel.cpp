@@ -3,6 +3,12 @@
 namespace {
 
 QByteArray zeros(int n) { return QByteArray(n, '\0'); }
+// A reply about one loop: its number first, as the panel answers, then zeros.
+QByteArray ofLoop(quint8 loop, int n) {
+  QByteArray reply = zeros(n);
+  reply[0] = static_cast<char>(loop);
+  return reply;
+}
 
 constexpr quint8 kDeviceDest = 2;
 constexpr quint8 kOHDest = 4;
@@ -172,9 +178,9 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
     case 0x9C: return validDeviceList(byteAt(p, 0));  // Valid Device List
     case 0x97:                                        // Device Actual Configuration
       return foundDevices.value({byteAt(p, 0), word(p, 1)}, zeros(126));
-    case 0x98: return zeros(28);                        // Loop Progress
-    case 0x9A: return zeros(30);                        // Mapping Errors
-    case 0x9B: return zeros(55);                        // Message Counters
+    case 0x98: return ofLoop(byteAt(p, 0), 28);         // Loop Progress
+    case 0x9A: return ofLoop(byteAt(p, 0), 30);         // Mapping Errors
+    case 0x9B: return ofLoop(byteAt(p, 0), 55);         // Message Counters
     case 0x93: return zeros(10);                        // Analog System Status
     case 0x82: return historyPages.value(word(p, 0));   // Event History
     case 0x90: return walkTestPages.value(word(p, 0));  // Walk Test

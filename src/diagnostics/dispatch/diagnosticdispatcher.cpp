@@ -1,8 +1,34 @@
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 
+#include "diagnostics/advanced/analogstatus.h"
+#include "diagnostics/advanced/messagecounter.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
+#include "diagnostics/loopstatus/loopprogress.h"
 #include "diagnostics/loopstatus/panelstatus.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
 #include "foundation/common/textroutines.h"
+
+namespace {
+
+// A decoder reached through its class's one instance, taken anew at every reply.
+template <class Decoder>
+class InstanceDecoder : public DiagnosticDecoder {
+ public:
+  void FromStream(const QByteArray& aStream) override { Decoder::Instance().FromStream(aStream); }
+};
+
+InstanceDecoder<TLoopProgress> gLoopProgress;
+InstanceDecoder<TMappingError> gMappingErrors;
+InstanceDecoder<TAnalogStatus> gAnalogStatus;
+InstanceDecoder<TMessageCounter> gMessageCounters;
+
+}  // namespace
+
+TDiagnosticDispatcher::TDiagnosticDispatcher()
+    : fDecoders{{DiagnosticKind::LoopProgress, &gLoopProgress},
+                {DiagnosticKind::MappingErrors, &gMappingErrors},
+                {DiagnosticKind::AnalogStatus, &gAnalogStatus},
+                {DiagnosticKind::MessageCounters, &gMessageCounters}} {}
 
 void TDiagnosticDispatcher::DispatchDiagnosticStream(DiagnosticKind Kind, const QByteArray& Stream) {
   if (Stream.isNull()) return;

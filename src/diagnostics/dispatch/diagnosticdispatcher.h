@@ -43,6 +43,11 @@ class DiagnosticDecoder {
 // newest stored status is item 0 of the selected panel's loop-status history.
 class TDiagnosticDispatcher : public DiagnosticDispatch, public PanelStatusSource {
  public:
+  // Starts with the decoders of the diagnostic upload: loop progress, mapping errors, analog
+  // status and message counters, each reached through its process-wide instance at every reply
+  // (so a reply of a kind whose instance is not made or bound raises as that instance does).
+  TDiagnosticDispatcher();
+
   // A null array is no reply: nothing at all happens, not even the LED.
   void DispatchDiagnosticStream(DiagnosticKind Kind, const QByteArray& Stream) override;
 

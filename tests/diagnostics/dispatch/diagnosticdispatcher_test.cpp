@@ -2,7 +2,11 @@
 // of the open window and the main window is refreshed, and the panel status the session reads.
 #include "common/errortext.h"
 #include "diagnostics/diagnosticsfixture.h"
+#include "diagnostics/advanced/analogstatus.h"
+#include "diagnostics/advanced/messagecounter.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "diagnostics/loopstatus/loopprogress.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
 #include "foundation/common/textroutines.h"
 
 namespace {
@@ -89,12 +93,13 @@ TEST_F(Dispatcher, EachKindReachesItsDecoderAndRefreshesWhatShowsIt) {
   EXPECT_EQ(faciaUpdates, 0);
 }
 
-// Until the report data and the other decoders are registered, their replies only light the
-// LED; with the window closed nothing is refreshed at all.
+// Until the report data objects are registered, their replies only light the LED; with the
+// window closed nothing is refreshed at all.
 TEST_F(Dispatcher, KindsWithoutDecoderOrWindowRefreshNothing) {
+  const int reportKinds[] = {7, 8, 9, 10};
   dispatcher.SetView(&view);
-  for (int kind : kDecodedKinds) dispatcher.DispatchDiagnosticStream(static_cast<DiagnosticKind>(kind), "x");
-  EXPECT_EQ(view.calls, QStringList(std::size(kDecodedKinds), "LightCommStatusLed"));
+  for (int kind : reportKinds) dispatcher.DispatchDiagnosticStream(static_cast<DiagnosticKind>(kind), "x");
+  EXPECT_EQ(view.calls, QStringList(std::size(reportKinds), "LightCommStatusLed"));
 
   registerDecoders();
   dispatcher.SetView(nullptr);
@@ -105,6 +110,36 @@ TEST_F(Dispatcher, KindsWithoutDecoderOrWindowRefreshNothing) {
 
   dispatcher.SetDecoder(DiagnosticKind::LoopProgress, nullptr);
   EXPECT_EQ(dispatcher.Decoder(DiagnosticKind::LoopProgress), nullptr);
+}
+
+// Without anything registered, the replies of the diagnostic upload reach the documents of
+// the panel's loop progress, mapping errors, analog status and message counters.
+TEST_F(Dispatcher, TheDiagnosticUploadReachesItsDocumentsWithoutRegistering) {
+  TLoopProgress::Instance().SetFilename(home.file("Panel1.DLP"));
+  TMappingError::Create().SetFilename(home.file("Panel1.DME"));
+  TAnalogStatus::Instance().SetFilename(home.file("Panel1.DAS"));
+  TMessageCounter::Create().SetFilename(home.file("Panel1.DMC"));
+  dispatcher.SetView(&view);
+  QByteArray progress(28, '\0');
+  progress[0] = 2;
+  progress[5] = 9;
+  dispatcher.DispatchDiagnosticStream(DiagnosticKind::LoopProgress, progress);
+  dispatcher.DispatchDiagnosticStream(DiagnosticKind::MappingErrors, QByteArray(30, '\1'));
+  dispatcher.DispatchDiagnosticStream(DiagnosticKind::AnalogStatus, QByteArray(10, '\2'));
+  dispatcher.DispatchDiagnosticStream(DiagnosticKind::MessageCounters, QByteArray(55, '\3'));
+  EXPECT_EQ(TLoopProgress::Instance().XMLLoopProgress().Get_LoopProgressItem(1).Get_ActDevices(), 9);
+  EXPECT_EQ(TMappingError::Instance().XMLMappingErrors().Count(), 8);
+  EXPECT_EQ(TAnalogStatus::Instance().XMLAnalogStatus().Get_AnalogStatusItem(0).Get_AC(), 0x0202);
+  EXPECT_EQ(TMessageCounter::Instance().XMLMessageCounters().Get_MessageCounter(3).Get_Loop(), 3);
+  EXPECT_EQ(view.calls, (QStringList{"LightCommStatusLed", "Refresh_LoopProgress",
+                                     "LightCommStatusLed", "LightCommStatusLed",
+                                     "Refresh_AnalogStatus", "LightCommStatusLed"}));
+
+  // A refused reply reaches the session: a short one, or mapping errors before Create.
+  EXPECT_THROW(dispatcher.DispatchDiagnosticStream(DiagnosticKind::LoopProgress, "x"), QuenbyError);
+  TMappingError::FreeInstance();
+  EXPECT_THROW(dispatcher.DispatchDiagnosticStream(DiagnosticKind::MappingErrors, QByteArray(30, '\1')),
+               QuenbyError);
 }
 
 TEST_F(Dispatcher, ANullReplyDoesNothingAtAll) {

@@ -1,8 +1,10 @@
 // The dispatcher as the session manager's diagnostics and panel status, against the panel
 // simulator over loopback TCP: the loop status the session hands over is what it steers by.
 #include "comm/session/configurationfixture.h"
+#include "diagnostics/advanced/analogstatus.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "diagnostics/loopstatus/loopprogress.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 
 namespace {
@@ -20,6 +22,8 @@ class SessionStatus : public ConfigurationSession {
   void TearDown() override {
     ConfigurationSession::TearDown();
     TPanelStatus::FreeInstance();
+    TLoopProgress::FreeInstance();
+    TAnalogStatus::FreeInstance();
     DiagnosticsMainWindow() = {};
   }
   QString dls() const { return panels.folder() + QStringLiteral("/Panel1.DLS"); }
@@ -65,6 +69,9 @@ TEST_F(SessionStatus, TheStatusPollAsksProgressOfTheLoopsTheStoredStatusNames) {
   simulator.panel.statusBytes[15] = 0x20;  // B16: loop 3 available
   ASSERT_TRUE(connectAt(18));
   manager.PanelStatusTimer().stop();
+  // The diagnostics window, open while the poll asks for everything, binds what it shows.
+  TLoopProgress::Instance().SetFilename(panels.folder() + QStringLiteral("/Panel1.DLP"));
+  TAnalogStatus::Instance().SetFilename(panels.folder() + QStringLiteral("/Panel1.DAS"));
   manager.SetPanelStatus_UploadType(TPanelStatus_UploadType::ptAll);
   int fired = 0;
   manager.PanelStatus_Upload([&](QObject*) { ++fired; });
@@ -72,6 +79,12 @@ TEST_F(SessionStatus, TheStatusPollAsksProgressOfTheLoopsTheStoredStatusNames) {
   ASSERT_TRUE(chainEnded());
   EXPECT_EQ(requestLog(), (QStringList{"status", "98", "98", "98", "93"}));
   EXPECT_EQ(dispatcher.StatusByte(16), 0x20);
+  // Each progress reply went to its loop's item, the analog reply to a new sample.
+  const auto progress = TLoopProgress::Instance().XMLLoopProgress();
+  for (int loop : {1, 2, 3})
+    EXPECT_NE(progress.Get_LoopProgressItem(loop - 1).Get_DateTime(), "") << loop;
+  EXPECT_EQ(progress.Get_LoopProgressItem(3).Get_DateTime(), "");
+  EXPECT_EQ(TAnalogStatus::Instance().XMLAnalogStatus().Count(), 1);
 }
 
 }  // namespace
