@@ -1,4 +1,5 @@
 #include "model/panels/vexo/vexopanel.h"
+#include "reports/conventional/conventionalreports.h"
 #include "reports/launch/reportregistry.h"
 #include "reports/vexo/projectvalidationreport.h"
 #include "reports/vexo/reportrel.h"
@@ -29,4 +30,5 @@ std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest&
 void RegisterReports(ReportRegistry& registry) {
   registry.registerVexo(VexoReportKind::REL, makeRelReport);
   registry.registerVexo(VexoReportKind::ProjectValidation, makeProjectValidationReport);
+  RegisterConventionalReports(registry);
 }

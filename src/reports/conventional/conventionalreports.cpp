@@ -1,0 +1,24 @@
+#include "reports/conventional/conventionalreports.h"
+
+#include "reports/conventional/reportconvpanel.h"
+#include "reports/conventional/reportkorrpanel.h"
+#include "reports/launch/reportregistry.h"
+
+namespace {
+
+// A configuration report of the request's panel file, for the request's project.
+template <class Report>
+std::unique_ptr<ReportForm> makePanelReport(const ConvReportRequest& request) {
+  auto report = std::make_unique<Report>();
+  report->OnStartReport = request.onStartReport;
+  report->SetProjectName(request.projectName);
+  report->SetPanelFileName(request.fileName);
+  return report;
+}
+
+}  // namespace
+
+void RegisterConventionalReports(ReportRegistry& registry) {
+  registry.registerConv(ConvReportKind::BrellPanel, makePanelReport<TFormReportConvPanel>);
+  registry.registerConv(ConvReportKind::KorrPanel, makePanelReport<TFormReportKorrPanel>);
+}
