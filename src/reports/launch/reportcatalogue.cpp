@@ -1,6 +1,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "reports/conventional/conventionalreports.h"
 #include "reports/launch/reportregistry.h"
+#include "reports/vexo/panelreport.h"
 #include "reports/vexo/projectvalidationreport.h"
 #include "reports/vexo/reportrel.h"
 
@@ -17,6 +18,15 @@ std::unique_ptr<ReportForm> makeRelReport(const VexoReportRequest& request) {
   return report;
 }
 
+std::unique_ptr<ReportForm> makePanelReport(const VexoReportRequest& request) {
+  auto report = std::make_unique<TFormReportVexoPanel>();
+  report->OnStartReport = request.onStartReport;
+  report->SetExpectedPanel(request.panel);
+  report->SetProjectName(request.projectName);
+  report->SetPanelFileName(request.fileName);
+  return report;
+}
+
 std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest& request) {
   auto report = std::make_unique<TFormProjectValidationReport>();
   report->OnStartReport = request.onStartReport;
@@ -28,6 +38,7 @@ std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest&
 
 // One line per report of the program: its kind and its maker.
 void RegisterReports(ReportRegistry& registry) {
+  registry.registerVexo(VexoReportKind::Panel, makePanelReport);
   registry.registerVexo(VexoReportKind::REL, makeRelReport);
   registry.registerVexo(VexoReportKind::ProjectValidation, makeProjectValidationReport);
   RegisterConventionalReports(registry);

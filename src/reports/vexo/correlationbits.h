@@ -14,3 +14,10 @@ using CorrelationSet = std::bitset<kCorrelationGroups>;
 CorrelationSet CorrelationGroups(const QString& hex);
 // Whether group n (1 to 199) is in the set; false for any other n.
 bool InCorrelationGroup(const CorrelationSet& set, int group);
+
+class Dataset;
+
+// What the panel's reset (system event 3003 of `systemEvents`, which this moves to) does to
+// group n: "Activate" when the event names it as its first input, else "Restore" when as its
+// second, else "" (also without such an event).
+QString ResetOptionOfGroup(Dataset& systemEvents, int group);

@@ -14,6 +14,7 @@
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "reports/vexo/correlationbits.h"
 #include "reports/vexo/devicetypetext.h"
+#include "reports/vexo/multisensors.h"
 
 using namespace correlationsdoc;
 
@@ -25,35 +26,6 @@ constexpr int kCorrelationsDocumentRow = 71;
 constexpr int kLatchedOutputsGroup = 200;
 
 enum class ListKind { Input = 0, Output = 1 };
-
-// The multi-sensor detectors and the suffix each input gives their entries. The first input
-// senses heat (or smoke and heat), the second smoke or carbon monoxide; a photo-heat detector
-// counts its first input as heat only in the device types that use the heat element.
-struct MultiSensorRow {
-  const char* name;
-  const char* firstInput;   // nullptr: decided by the device type
-  const char* secondInput;
-};
-constexpr MultiSensorRow kMultiSensors[] = {
-    {"PHD", nullptr, "-SMOKE"},         {"PHS", nullptr, "-SMOKE"},
-    {"HCOS", "-HEAT", "-CO"},           {"HCD", "-HEAT", "-CO"},
-    {"PHCOS", "-SMK/HEAT ", "-CO"},     {"PHCD", "-SMK/HEAT ", "-CO"},
-    {"PCOS", "-SMOKE", "-CO"},          {"PCD", "-SMOKE", "-CO"},
-};
-constexpr const char* kHeatDeviceTypes[] = {"Heat_Supv_Smoke_Latching", "Heat_Smoke_Alarm",
-                                            "Heat_Supv_Smoke_Non_Latching"};
-
-const MultiSensorRow* multiSensor(const QString& name) {
-  for (const MultiSensorRow& row : kMultiSensors)
-    if (name == QLatin1String(row.name)) return &row;
-  return nullptr;
-}
-
-bool isHeatDeviceType(const QString& deviceType) {
-  for (const char* type : kHeatDeviceTypes)
-    if (deviceType == QLatin1String(type)) return true;
-  return false;
-}
 
 bool isNonZero(const QString& text) {
   bool ok = false;
@@ -179,7 +151,7 @@ class Builder {
     if (name == QLatin1String("TCDR") || name == QLatin1String("T3T4"))
       return name + (isNonZero(device.text(QStringLiteral("ParentAddress"))) ? QStringLiteral("-CO")
                                                                             : QStringLiteral("-Fire"));
-    const MultiSensorRow* sensor = multiSensor(name);
+    const MultiSensorModel* sensor = FindMultiSensor(name);
     if (!sensor) return stored;
     const QString key = QStringLiteral("(%1,%2,%3)").arg(address).arg(group).arg(loop);
     QString text;
@@ -188,7 +160,7 @@ class Builder {
       if (sensor->firstInput)
         text = name + QLatin1String(sensor->firstInput);
       else
-        text = isHeatDeviceType(device.text(QStringLiteral("DeviceType"))) ? name + "-HEAT" : name;
+        text = IsHeatDeviceType(device.text(QStringLiteral("DeviceType"))) ? name + "-HEAT" : name;
     }
     const QString in2 = device.text(QStringLiteral("CorrelationIN2"));
     if (in2 != QLatin1String("0") && InCorrelationGroup(CorrelationGroups(in2), group) &&

@@ -10,7 +10,6 @@
 namespace {
 
 const QString kReleasingModel = QStringLiteral("Drosk_REL");
-const QString kResetEvent = QStringLiteral("3003");
 constexpr int kModuleAddresses = 6;
 constexpr int kLatchedOutputsGroup = 200;
 
@@ -106,20 +105,14 @@ bool TFormReportREL::printsGroup() {
   return InCorrelationGroup(member, group);
 }
 
-// What the panel's reset does to the group: activates it (the reset event names it as its
-// first input), restores it (as its second input), or nothing.
+// What the panel's reset does to the group: activates it, restores it, or nothing.
 QString TFormReportREL::resetOption() {
   Dataset* rows = panelRows();
   Dataset* groups = correlations();
   if (!rows || !groups || groups->eof()) return QStringLiteral("None");
-  const int group = numberOf(*groups, QStringLiteral("Number"));
-  Dataset& events = rows->nested(QStringLiteral("SystemEvent"));
-  if (!events.locate(QStringLiteral("ID"), kResetEvent)) return QStringLiteral("None");
-  if (InCorrelationGroup(CorrelationGroups(events.text(QStringLiteral("CorrelationIN1"))), group))
-    return QStringLiteral("Activate");
-  if (InCorrelationGroup(CorrelationGroups(events.text(QStringLiteral("CorrelationIN2"))), group))
-    return QStringLiteral("Restore");
-  return QStringLiteral("None");
+  const QString option = ResetOptionOfGroup(rows->nested(QStringLiteral("SystemEvent")),
+                                            numberOf(*groups, QStringLiteral("Number")));
+  return option.isEmpty() ? QStringLiteral("None") : option;
 }
 
 void TFormReportREL::buildBands() {

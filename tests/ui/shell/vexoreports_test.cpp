@@ -3,6 +3,7 @@
 #include <QPrintPreviewWidget>
 #include <QProcess>
 
+#include "common/errortext.h"
 #include "common/temphome.h"
 #include "model/panels/panelfakes.h"
 #include "model/panels/vexopanelfixture.h"
@@ -131,6 +132,30 @@ TEST_F(PanelReports, ValidationReportComesAfterTheWaitingWindowOverADisabledMain
   const QString text = RunText(saved[0]);
   EXPECT_TRUE(text.contains("Project Validation Report"));
   EXPECT_TRUE(text.contains("Loop 2 has no device"));
+}
+
+TEST_F(PanelReports, ConfigurationReportPreviewsOrNamesTheWorkFileItCannotWrite) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto opened = panelFile(true);
+  opened->panel->GetDeviceByAddr(1, 5)->setCorrelation_IN1("10");  // group 5
+  opened->panel->SavePanel();
+  {
+    PreviewWatcher watcher(saveAs("configuration.pdf"));
+    opened->panel->ShowPanelReport(opened->file);
+    ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+    ASSERT_EQ(saved.size(), 1);
+    const QString text = RunText(saved[0]);
+    EXPECT_TRUE(text.contains("Vexo Panel Configuration Report"));
+    EXPECT_TRUE(text.contains("Correlation 5"));
+  }
+  // A folder stands where the correlations work file goes.
+  QFile::remove(folder.path("Panel1.COR"));
+  ASSERT_TRUE(QDir().mkpath(folder.path("Panel1.COR/kept")));
+  PreviewWatcher watcher(saveAs("none.pdf"));
+  const QString error = errorText([&] { opened->panel->ShowPanelReport(opened->file); });
+  EXPECT_TRUE(error.contains("Panel1.COR")) << error.toStdString();
+  EXPECT_EQ(watcher.shown(), 0);
+  EXPECT_EQ(FormWaiting(), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+#include <QRegularExpression>
+
+#include "model/properties/vexo/propvexopanel.h"
+#include "reports/vexo/devicetypetext.h"
+#include "reports/vexo/panelreport.h"
+#include "vexoreportfixture.h"
+
+namespace {
+
+// The lines of the pages, runs of blanks made one, empty lines left out; pages end with "\f".
+QStringList linesOf(const QStringList& pages) {
+  QStringList out;
+  for (const QString& page : pages) {
+    for (QString line : page.split('\n')) {
+      line = line.simplified();
+      if (!line.isEmpty()) out << line;
+    }
+    out << "\f";
+  }
+  return out;
+}
+
+// The lines from the first that starts with `first` up to the first after it that starts with
+// `end` (or the end).
+QStringList section(const QStringList& lines, const QString& first, const QString& end) {
+  // indexOf takes whole lines only.
+  const qsizetype from = lines.indexOf(QRegularExpression(QRegularExpression::escape(first) + ".*"));
+  if (from < 0) return {};
+  qsizetype to = lines.indexOf(QRegularExpression(QRegularExpression::escape(end) + ".*"), from + 1);
+  if (to < 0) to = lines.size();
+  return lines.mid(from, to - from);
+}
+
+class PanelReport : public VexoReportTest {
+ protected:
+  std::unique_ptr<TFormReportVexoPanel> open() {
+    auto report = std::make_unique<TFormReportVexoPanel>();
+    report->SetExpectedPanel(&panel);
+    report->SetProjectName("Site A");
+    report->SetPanelFileName(opened.file);
+    return report;
+  }
+  QStringList printed(const char* name) { return linesOf(pdfPages(*open(), name)); }
+};
+
+TEST_F(PanelReport, SerialNumbersMappingAndLoopHeadingsFollowThePanel) {
+  addDevice(1, 1, TDeviceModel::Drosk_PS);
+  addDevice(2, 1, TDeviceModel::Drosk_PS);
+  save();
+  editSaved("//Detector", "SerialNumber", "0100000016");
+  editSaved("//Detector", "BaseType", "Relay_Base");
+
+  QStringList lines = printed("olvar4.pdf");
+  EXPECT_EQ(lines.filter("0100000016").size(), 2);
+  EXPECT_EQ(lines.filter("Mapping Enabled").size(), 2);
+  EXPECT_EQ(lines.filter(QRegularExpression("^Loop 2 Wiring Class")).size(), 1);
+  EXPECT_EQ(lines.filter("Serial Number").size(), 2);
+
+  editSaved("/VexoPanel", "Model", "Tarn254");
+  editSaved("/VexoPanel", "NumberOfLoop", "1");
+  lines = printed("tarn254.pdf");
+  EXPECT_EQ(lines.filter("0100000016").size(), 0);
+  EXPECT_EQ(lines.filter("Mapping Enabled").size(), 0);
+  EXPECT_EQ(lines.filter(QRegularExpression("^Loop 1 Wiring Class")).size(), 1);
+  EXPECT_EQ(lines.filter(QRegularExpression("^Loop 2 Wiring Class")).size(), 0);
+  // "Base Type" stands where "Serial Number" stood, and the first caption line leaves it out.
+  EXPECT_EQ(lines.filter("Serial Number").size(), 0);
+  const QStringList captions = lines.filter(QRegularExpression("^Device Type Base Type"));
+  EXPECT_EQ(captions.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines.filter(QRegularExpression("^Loop Address Model Base Type")).size(), 0);
+  EXPECT_EQ(lines.filter("Relay Base").size(), 2);
+}
+
+TEST_F(PanelReport, ComputedTextsOfTheOperationAndDetectorColumns) {
+  addDevice(1, 1, TDeviceModel::Drosk_PHS);
+  addDevice(1, 2, TDeviceModel::Drosk_PS);
+  save();
+  editSaved("//Detector", "DeviceType", "Heat_Supv_Smoke_Latching");
+  // The operation column shows the panel's device type of the photo-heat detector only.
+  const QString deviceType = GetDevicetype(&panel, "1", "1");
+  ASSERT_FALSE(deviceType.isEmpty());
+  struct Case {
+    const char* stored;
+    const char* printed;
+  };
+  for (const Case& each : {Case{"Off", "Auto Signal Silence Off"},
+                           Case{"off", "Auto Signal Silence off"},
+                           Case{"20", "Auto Signal Silence 20 minutes"}}) {
+    editSaved("/VexoPanel", "AutoSignalSilence", each.stored);
+    const QString line = printed("operation.pdf").filter("Auto Signal Silence").value(0);
+    EXPECT_TRUE(line.contains(QRegularExpression(QString("\\b%1 [A-Z]").arg(each.printed))))
+        << line.toStdString();
+  }
+  const QStringList detectors = section(printed("detectors.pdf"), "Detectors", "Modules");
+  const QStringList photoHeat = detectors.filter(QRegularExpression("^1 1 PHS "));
+  ASSERT_EQ(photoHeat.size(), 1) << detectors.join('\n').toStdString();
+  EXPECT_TRUE(photoHeat[0].endsWith(deviceType)) << photoHeat[0].toStdString();
+  const QStringList smoke = detectors.filter(QRegularExpression("^1 2 PS "));
+  ASSERT_EQ(smoke.size(), 1);
+  EXPECT_TRUE(smoke[0].endsWith("N/A")) << smoke[0].toStdString();
+}
+
+TEST_F(PanelReport, AZoneListsTheDevicesInItAndNothingWithoutThem) {
+  addDevice(1, 1, TDeviceModel::Drosk_PS);
+  addDevice(1, 2, TDeviceModel::Drosk_PS);
+  addDevice(2, 3, TDeviceModel::Drosk_MM1);
+  save();
+  editSaved("//Detector[number(@Address)=1]", "Zone", "8");      // zone 4
+  editSaved("//Detector[number(@Address)=1]", "SecZone", "16");  // zone 5
+  editSaved("//Detector[number(@Address)=2]", "Zone", "2147483648");  // zone 32
+  editSaved("//Detector[number(@Address)=2]", "SecZone", "0");
+  editSaved("//Module[number(@Address)=3]", "Zone", "8");
+
+  const QStringList lines = printed("zones.pdf");
+  QStringList headings = lines.filter(QRegularExpression("^Zone \\d+ Type:.*Coder:"));
+  for (QString& heading : headings) heading = heading.section(' ', 0, 1);
+  EXPECT_EQ(headings, QStringList({"Zone 4", "Zone 5", "Zone 32"}));
+  const QStringList zone4 = section(lines, "Zone 4 ", "Zone 5 ");
+  EXPECT_EQ(zone4.filter(QRegularExpression("^Detector PS Primary 1 1 ")).size(), 1);
+  EXPECT_EQ(zone4.filter(QRegularExpression("^Module MM1 2 3 ")).size(), 1);
+  EXPECT_EQ(zone4.filter("Secondary").size(), 0);
+  const QStringList zone5 = section(lines, "Zone 5 ", "Zone 32 ");
+  EXPECT_EQ(zone5.filter(QRegularExpression("^Detector PS Secondary 1 1 ")).size(), 1);
+  EXPECT_EQ(zone5.filter("Primary").size(), 0);
+  const QStringList zone32 = section(lines, "Zone 32 ", "User Key");
+  EXPECT_EQ(zone32.filter(QRegularExpression("^Detector PS Primary 1 2 ")).size(), 1);
+}
+
+TEST_F(PanelReport, NacCircuitsIpSettingsUserKeysAndResetOptions) {
+  addDevice(1, 1, TDeviceModel::Drosk_PS);
+  device(1, 1)->setCorrelation_IN1("70");  // groups 5, 6 and 7
+  systemEvent("3003")->setCorrelation_IN1("10");  // the reset activates group 5
+  systemEvent("3003")->setCorrelation_IN2("20");  // and restores group 6
+  save();
+  editSaved("//UserKey[@Id='1']", "CorrelationDevices", "10");  // group 5, by its members
+  editSaved("//UserKey[@Id='1']", "CorrelationGroups", "0");
+  editSaved("//UserKey[@Id='2']", "CorrelationGroups", "40");   // group 7, as a group
+
+  for (const char* nacClass : {"A", "B"}) {
+    editSaved("//NACZone[number(@Number)=1]", "NACClass", nacClass);
+    const QStringList lines = printed("nac.pdf");
+    const QStringList nac = section(lines, "No Type Class", "\f");
+    EXPECT_EQ(nac.filter(QRegularExpression("^03 ")).size(), QString(nacClass) == "A" ? 0 : 1)
+        << nac.join('\n').toStdString();
+    EXPECT_EQ(nac.filter(QRegularExpression("^04 ")).size(), 1);
+  }
+
+  const QStringList lines = printed("keys.pdf");
+  EXPECT_EQ(lines.filter(QRegularExpression("^IP Settings$")).size(), 1);
+  EXPECT_EQ(lines.filter(QRegularExpression("^IP Settings \\(continued\\)$")).size(), 2);
+  for (int n = 1; n <= 8; ++n) {
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^IP Dialer %1$").arg(n))).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^IP Account %1$").arg(n))).size(), 1);
+  }
+  const QStringList key1 = section(lines, "User Key 1 ", "User Key 2 ");
+  EXPECT_EQ(key1.filter(QRegularExpression("^\\d+ ")), QStringList({"5 Correlation 5 Members"}));
+  const QStringList key2 = section(lines, "User Key 2 ", "Correlation 5 ");
+  EXPECT_EQ(key2.filter(QRegularExpression("^\\d+ ")), QStringList({"7 Correlation 7 Group"}));
+
+  const QStringList groups = lines.filter(QRegularExpression("^Correlation \\d Activation Count"));
+  ASSERT_EQ(groups.size(), 3) << lines.join('\n').toStdString();
+  EXPECT_TRUE(groups[0].endsWith("Reset Option: Activate")) << groups[0].toStdString();
+  EXPECT_TRUE(groups[1].endsWith("Reset Option: Restore")) << groups[1].toStdString();
+  EXPECT_FALSE(groups[2].contains("Reset Option")) << groups[2].toStdString();
+  EXPECT_EQ(section(lines, "Correlation 5 Activation", "Correlation 6 Activation")
+                .filter(QRegularExpression("^Detector PS 1 1 ")).size(), 1);
+}
+
+TEST_F(PanelReport, ALongDetectorTableContinuesAndAReprintIsTheSameWithoutPasswords) {
+  for (int address = 1; address <= 40; ++address) addDevice(1, address, TDeviceModel::Drosk_PS);
+  save();
+  editSaved("/VexoPanel", "Password", "Sesame42");
+  editSaved("/VexoPanel", "Level1Password", "Level1Secret");
+  editSaved("/VexoPanel", "AnnunciatorPassword", "AnnSecret");
+
+  auto report = open();
+  const QStringList lines = linesOf(pdfPages(*report, "long.pdf"));
+  const qsizetype continued = lines.indexOf("Detectors (continued)");
+  ASSERT_GT(continued, 0) << lines.join('\n').toStdString();
+  EXPECT_EQ(lines[continued - 1 - 3], "\f");  // at the top of its page, under the page header
+  EXPECT_TRUE(lines[continued + 1].startsWith("Loop Address Model Base Type Messages"));
+  EXPECT_EQ(lines.filter(QRegularExpression("^Detectors$")).size(), 1);
+  for (const char* secret : {"Sesame42", "Level1Secret", "AnnSecret"})
+    EXPECT_EQ(lines.filter(secret).size(), 0) << secret;
+
+  const std::vector<QStringList> first = PageTexts(report->Prepare());
+  const std::vector<QStringList> again = PageTexts(report->Prepare());
+  EXPECT_EQ(first, again);
+}
+
+}  // namespace
