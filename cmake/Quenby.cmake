@@ -1,13 +1,27 @@
-# quenby_library(<target> [DEPS <targets>...])
-# Builds a static library from every source below the calling folder. Headers are
-# included as "<folder>/<file>.h" relative to src/.
+# quenby_library(<target> [PUBLIC <targets>...] [PRIVATE <targets>...])
+# Builds a static library from every source below the calling folder. Its headers are
+# included as "<folder>/<file>.h" (the folder relative to src/), through an include root that
+# holds only the library's own folder: a consumer sees the headers of the libraries it links
+# and of nothing else. A dependency is PUBLIC when a header of the library includes it,
+# PRIVATE otherwise.
 function(quenby_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "quenby_library(${target}): name each dependency PUBLIC (a header of "
+                        "the library includes it) or PRIVATE, not: ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${folder} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
+  target_link_libraries(${target} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  set_property(TARGET ${target} PROPERTY QUENBY_FOLDER ${folder})
+  set_property(GLOBAL APPEND PROPERTY QUENBY_LIBRARIES ${target})
 endfunction()
 
 # quenby_tests(<folder> LIBS <targets>... [WIDGETS])
@@ -33,4 +47,18 @@ function(quenby_tests folder)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# quenby_layering_links(<file>)
+# Writes what each library links, one line "<target>|<folder>|<linked,...>", for the layering
+# test.
+function(quenby_layering_links file)
+  get_property(libraries GLOBAL PROPERTY QUENBY_LIBRARIES)
+  set(content "")
+  foreach(target ${libraries})
+    get_target_property(folder ${target} QUENBY_FOLDER)
+    string(APPEND content
+      "${target}|${folder}|$<JOIN:$<TARGET_PROPERTY:${target},LINK_LIBRARIES>,$<COMMA>>\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${content}")
 endfunction()

@@ -1,0 +1,146 @@
+# The layering check: run by CTest as
+#   cmake -DSOURCE_DIR=<source> -DLINKS=<build>/layering/links.txt -P checklayers.cmake
+#
+# The order of the libraries is the list the top CMakeLists.txt adds them in, lowest first. It
+# fails when
+#  - a file of a library (under src/<folder>/ or its tests under tests/<folder>/) includes a
+#    header of a library later in that list;
+#  - a library links a library that is not earlier in the list;
+#  - the wire library reaches a document or model library through its links, or the shared
+#    controls reach a communication library.
+# Everything it finds is listed before it fails.
+
+cmake_minimum_required(VERSION 3.25)
+
+file(READ ${SOURCE_DIR}/CMakeLists.txt top)
+string(REGEX MATCH "foreach\\(lib([^)]*)\\)" found "${top}")
+if(NOT found)
+  message(FATAL_ERROR "no library list (foreach(lib ...)) in ${SOURCE_DIR}/CMakeLists.txt")
+endif()
+string(REGEX REPLACE "[ \t\r\n]+" ";" order "${CMAKE_MATCH_1}")
+list(FILTER order EXCLUDE REGEX "^$")
+list(APPEND order app)  # the program comes last and may include anything
+message(STATUS "order: ${order}")
+
+# The library folder a path (relative to src/ or tests/) lies in: the longest that prefixes it.
+function(layer_of path out)
+  set(best "")
+  foreach(folder ${order})
+    string(LENGTH "${folder}" length)
+    string(LENGTH "${best}" bestLength)
+    if(path STREQUAL folder OR path MATCHES "^${folder}/")
+      if(length GREATER bestLength)
+        set(best ${folder})
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+
+# Includes.
+set(checked 0)
+foreach(tree src tests)
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}/${tree} ${SOURCE_DIR}/${tree}/*.h
+       ${SOURCE_DIR}/${tree}/*.cpp)
+  foreach(file ${files})
+    layer_of("${file}" mine)
+    if(NOT mine)
+      continue()
+    endif()
+    list(FIND order ${mine} myIndex)
+    file(STRINGS ${SOURCE_DIR}/${tree}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    math(EXPR checked "${checked} + 1")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+      layer_of("${header}" theirs)
+      if(NOT theirs)
+        continue()
+      endif()
+      list(FIND order ${theirs} theirIndex)
+      if(theirIndex GREATER myIndex)
+        list(APPEND faults
+             "${tree}/${file} (${mine}) includes \"${header}\" of ${theirs}, a higher library")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+message(STATUS "includes of ${checked} files checked")
+
+# Links: one line per library, "<target>|<folder>|<linked targets>".
+file(STRINGS ${LINKS} entries)
+set(targets "")
+foreach(entry ${entries})
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 target)
+  list(GET parts 1 folder)
+  list(LENGTH parts count)
+  set(links "")
+  if(count GREATER 2)
+    list(SUBLIST parts 2 -1 links)
+    string(REPLACE "," ";" links "${links}")
+  endif()
+  list(APPEND targets ${target})
+  set(folder_${target} ${folder})
+  set(links_${target} "")
+  foreach(link ${links})
+    if(link MATCHES "^quenby_")
+      list(APPEND links_${target} ${link})
+    endif()
+  endforeach()
+endforeach()
+
+foreach(target ${targets})
+  list(FIND order ${folder_${target}} myIndex)
+  if(myIndex LESS 0)
+    list(APPEND faults "${target}: its folder ${folder_${target}} is not in the library list")
+    continue()
+  endif()
+  foreach(link ${links_${target}})
+    if(NOT DEFINED folder_${link})
+      continue()
+    endif()
+    list(FIND order ${folder_${link}} theirIndex)
+    if(NOT theirIndex LESS myIndex)
+      list(APPEND faults "${target} links ${link}, which is not below it")
+    endif()
+  endforeach()
+endforeach()
+
+# Everything a library reaches through its links.
+function(reach target out)
+  set(seen "")
+  set(queue ${links_${target}})
+  while(queue)
+    list(POP_FRONT queue next)
+    if(next IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${next})
+    list(APPEND queue ${links_${next}})
+  endwhile()
+  list(SORT seen)
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+function(must_not_reach target)
+  if(NOT target IN_LIST targets)
+    return()
+  endif()
+  reach(${target} reached)
+  message(STATUS "${target} links: ${reached}")
+  foreach(forbidden ${ARGN})
+    if(forbidden IN_LIST reached)
+      set(faults ${faults} "${target} links ${forbidden}" PARENT_SCOPE)
+    endif()
+  endforeach()
+endfunction()
+must_not_reach(quenby_wire quenby_documents quenby_properties quenby_panels quenby_comm)
+must_not_reach(quenby_widgets quenby_comm quenby_wire quenby_commwindows)
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "layering broken:\n  ${text}")
+endif()
+message(STATUS "layering holds")
