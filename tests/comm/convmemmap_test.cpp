@@ -183,7 +183,7 @@ TEST(ConvMemoryMap, ByteVectors) {
 }
 
 TEST(ConvMemoryMap, BrellPanelBlockLayoutAndRoundTrip) {
-  for (const auto [zones, nacs] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{10, 4}}) {
+  for (const auto& [zones, nacs] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{10, 4}}) {
     SCOPED_TRACE(zones);
     const BrellPanelValues written = brellPanel(zones, nacs);
     const QByteArray block = EncodeBrellPanelBlock(written);
@@ -208,7 +208,9 @@ TEST(ConvMemoryMap, BrellPanelBlockLayoutAndRoundTrip) {
       EXPECT_EQ(read.zones[n].idcClass, written.zones[n].idcClass);
       EXPECT_EQ(read.zones[n].nac[0], written.zones[n].nac[0]);
       EXPECT_EQ(read.zones[n].nac[1], written.zones[n].nac[1]);
-      if (zones == 10) EXPECT_EQ(read.zones[n].nac, written.zones[n].nac);
+      if (zones == 10) {
+        EXPECT_EQ(read.zones[n].nac, written.zones[n].nac);
+      }
     }
     for (int m = 0; m < nacs; ++m) {
       EXPECT_EQ(read.nacs[m].output, written.nacs[m].output);
@@ -245,7 +247,7 @@ TEST(ConvMemoryMap, BrellPanelBlockReadKeepsWhatTheBytesDoNotName) {
 }
 
 TEST(ConvMemoryMap, KorrPanelBlockLayoutAndRoundTrip) {
-  for (const auto [zones, nacs] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{10, 4}}) {
+  for (const auto& [zones, nacs] : {std::pair{3, 2}, std::pair{5, 2}, std::pair{10, 4}}) {
     SCOPED_TRACE(zones);
     const KorrPanelValues written = korrPanel(zones, nacs);
     const QByteArray block = EncodeKorrPanelBlock(written);

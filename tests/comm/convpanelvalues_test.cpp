@@ -371,8 +371,9 @@ TEST_F(ConvPanelValuesRoundTrip, WhatIsWrittenReadsBackIntoAnotherDocument) {
         const bool system = it->first.startsWith("Event_System_") ||
                             it->first.startsWith("Korr_Event_System_");
         if (system) {
-          if (it->first.startsWith("Event_System_"))
+          if (it->first.startsWith("Event_System_")) {
             EXPECT_EQ(after[it->first], fresh.at(it->first)) << it->first.toStdString();
+          }
           after.erase(it->first);
           it = before.erase(it);
         } else {

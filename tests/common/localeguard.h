@@ -26,7 +26,9 @@ class LocaleGuard {
     const char* point = std::localeconv()->decimal_point;
     EXPECT_EQ(QLocale().decimalPoint(), QString::fromLatin1(point)) << name;
     for (const char* comma : kCommaDecimalLocales) {
-      if (std::string(comma) == name) EXPECT_STREQ(point, ",") << name;
+      if (std::string(comma) == name) {
+        EXPECT_STREQ(point, ",") << name;
+      }
     }
   }
   ~LocaleGuard() {

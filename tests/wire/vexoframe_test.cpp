@@ -132,8 +132,9 @@ TEST_F(VexoRequests, PasswordPackingFirstCharacterInTheLowNibble) {
 TEST_F(VexoRequests, TagsCountFromOneAndWrapAfter255) {
   for (int i = 1; i <= 257; ++i) {
     link.Get_Status_Request();
-    if (i == 1 || i == 255 || i == 256 || i == 257)
+    if (i == 1 || i == 255 || i == 256 || i == 257) {
       EXPECT_EQ(link.DataStream()[2], static_cast<char>(i & 0xFF)) << "request " << i;
+    }
   }
 }
 

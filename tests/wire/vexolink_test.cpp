@@ -139,8 +139,9 @@ TEST_F(VexoLink, FrameErrorsAndRefusals) {
     drainEvents();
     EXPECT_EQ(events.only("error:"), c.errors) << c.frame.toHex(' ').constData();
     EXPECT_EQ(window.messages.size(), c.handedOn ? 1u : 0u) << c.frame.toHex(' ').constData();
-    if (c.handedOn)
+    if (c.handedOn) {
       EXPECT_EQ(events.only("com:"), QStringList{"com:etWrongPassword"}) << "wrong password";
+    }
   }
   window.link = &link;
 }

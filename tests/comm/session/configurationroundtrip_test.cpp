@@ -62,7 +62,7 @@ TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
   // The panel's own points: ten events, the NAC zones, the zones and ten groups.
   simulator.panel.pointRanges.clear();
   quint16 next = 0;
-  for (const auto [category, points] :
+  for (const auto& [category, points] :
        {std::pair{0, 10}, {6, panels.expected()->NumNACZones()}, {9, panels.expected()->NumZones()},
         {10, 10}}) {
     simulator.panel.pointRanges[static_cast<quint8>(category)] = {next, next + points - 1};

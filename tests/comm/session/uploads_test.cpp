@@ -72,7 +72,9 @@ TEST_F(Uploads, TheStatusUploadReadsTheLoopsTheStatusReports) {
     expected << "93";
     EXPECT_EQ(requestLog(), expected);
     EXPECT_EQ(payloads(0x98).size(), c.loops);
-    if (c.loops > 1) EXPECT_EQ(payloads(0x98).last(), QString("0%1").arg(c.loops));
+    if (c.loops > 1) {
+      EXPECT_EQ(payloads(0x98).last(), QString("0%1").arg(c.loops));
+    }
 
     // Status only: one request, and the completion after its reply.
     simulator.panel.clearRequests();

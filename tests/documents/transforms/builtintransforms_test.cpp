@@ -66,8 +66,9 @@ TEST(BuiltinTransforms, AreAsciiWithCrLfAndTheirDeclarationAndReadWhenTheyRead) 
     EXPECT_FALSE(text.contains(bareLineFeed));
     EXPECT_FALSE(text.endsWith('\n'));
     for (QChar c : text) ASSERT_LT(c.unicode(), 128);
-    if (!text.contains("Direction=\"ToXml\""))
+    if (!text.contains("Direction=\"ToXml\"")) {
       EXPECT_EQ(errorText([&] { XmlTransform::parse(text.toLatin1(), "t"); }), "(no error)");
+    }
   }
   EXPECT_EQ(VexoWalkTestTransformDocument(), VexoHistoryTransformDocument());
   EXPECT_NE(VexoDeviceStatusTransformDocument(), VexoHistoryTransformDocument());

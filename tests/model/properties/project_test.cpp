@@ -289,7 +289,9 @@ TEST_F(ProjectTest, NewPanelWritesTheFilesOfItsType) {
     const QByteArray actual = readBytes(VexoFiles().ActualPanelFileName(c.name));
     EXPECT_EQ(readBytes(VexoFiles().ActualMapPanelFileName(c.name)), actual);
     EXPECT_EQ(readBytes(VexoFiles().DiagnosticPanelFileName(c.name)), actual);
-    if (c.type == TPanelType::Olvar2) EXPECT_EQ(readBytes(panelFile), actual);
+    if (c.type == TPanelType::Olvar2) {
+      EXPECT_EQ(readBytes(panelFile), actual);
+    }
     EXPECT_EQ(readBytes(VexoFiles().PanelExtensionFileName(c.name)),
               vexoextdoc::NewVexoPanelExtensionDocument().toLatin1());
   }

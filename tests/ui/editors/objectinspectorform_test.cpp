@@ -622,7 +622,9 @@ TEST(ObjectInspector, AnIPAccountsPortIsTestedAgainstThePanelOnlyInItsOwnRow) {
   inspector.setProp(panel.GetPropVexoIPDialers(1));
   for (int row = 0; row < inspector.PropCount(); ++row) {
     inspector.DrawGridPropValueSelectCell(row);
-    if (!inspector.fPropIntegerEditor->isHidden()) EXPECT_FALSE(inspector.fPropIntegerEditor->IsDupPort);
+    if (!inspector.fPropIntegerEditor->isHidden()) {
+      EXPECT_FALSE(inspector.fPropIntegerEditor->IsDupPort);
+    }
   }
 }
 

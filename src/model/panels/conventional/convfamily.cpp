@@ -117,24 +117,29 @@ bool TConvFamily<Root>::NewStatus(const QString& aFileName) {
 
 template <class Root>
 void TConvFamily<Root>::ShowPanelReport(const QString& FileName) {
-  PreviewReport({.kind = tables_.panelReport, .fileName = FileName}, tables_.panelReportWaits);
+  ConvReportRequest request;
+  request.kind = tables_.panelReport;
+  request.fileName = FileName;
+  PreviewReport(request, tables_.panelReportWaits);
 }
 
 template <class Root>
 void TConvFamily<Root>::ShowStatusReport(const QString& FileName) {
-  PreviewReport({.kind = ConvReportKind::PanelStatus,
-                 .fileName = FileName,
-                 .numNAC = GetNumNACZones(),
-                 .numIDC = GetNumIDCZones()},
-                tables_.statusReportWaits);
+  ConvReportRequest request;
+  request.kind = ConvReportKind::PanelStatus;
+  request.fileName = FileName;
+  request.numNAC = GetNumNACZones();
+  request.numIDC = GetNumIDCZones();
+  PreviewReport(request, tables_.statusReportWaits);
 }
 
 template <class Root>
 void TConvFamily<Root>::ShowPanelDiffReport(const QString& PanelName) {
-  PreviewReport({.kind = tables_.diffReport,
-                 .fileName = PanelName,
-                 .preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName)},
-                tables_.diffReportWaits);
+  ConvReportRequest request;
+  request.kind = tables_.diffReport;
+  request.fileName = PanelName;
+  request.preparedFileName = VexoFiles().QuickReportPanelFileName(PanelName);
+  PreviewReport(request, tables_.diffReportWaits);
 }
 
 template <class Root>
