@@ -60,6 +60,12 @@ class DiagnosticFile {
     Bound().Clear();
     Save();
   }
+  // Writes the bound document to its file, then removes every item of the root: a report's
+  // data, whose document holds only the upload under way.
+  void SaveThenClear() const {
+    Save();
+    Bound().Clear();
+  }
   // Forgets the document and the name (the program ends; tests start over).
   void Unbind() {
     root_ = Root();
