@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QPrintPreviewWidget>
 #include <QWidget>
@@ -42,9 +43,8 @@ class Launcher : public ::testing::Test {
 TEST_F(Launcher, AKindNothingRegisteredRaisesNamingIt) {
   EXPECT_EQ(errorText([&] { launcher_.ShowVexoReport({.kind = VexoReportKind::Dialer}); }),
             "No report is registered for Dialer");
-  ConvReportRequest korrDiff;
-  korrDiff.kind = ConvReportKind::KorrPanelDiff;
-  EXPECT_EQ(errorText([&] { launcher_.ShowConvReport(korrDiff); }),
+  ReportRegistry empty;  // every conventional kind has its report in the program's registry
+  EXPECT_EQ(errorText([&] { empty.conv(ConvReportKind::KorrPanelDiff); }),
             "No report is registered for KorrPanelDiff");
   EXPECT_EQ(errorText([&] { launcher_.ShowConvHistoryReport({}); }),
             "No report is registered for ConvHistory");
@@ -110,20 +110,45 @@ TEST_F(Launcher, OtherReportsLeaveTheWaitingWindowToTheirCaller) {
   EXPECT_EQ(watcher.shown(), 1);
 }
 
-TEST_F(Launcher, ADifferenceReportSavesItsPreparedPagesBeforeThePreview) {
+TEST_F(Launcher, ADifferenceReportSavesItsPreparedPagesThenBuildsTheReportAgainUnderTheBusyCursor) {
   const QString data = WriteRecords(home_, "Panel1.XML", NumberedRecords(2));
   const QString prepared = home_.file("Panel1.QRP");
-  launcher_.registry().registerConv(ConvReportKind::BrellPanelDiff, maker<ConvReportRequest>(data));
-  bool savedAtPreview = false;
-  PreviewWatcher watcher([&](ReportPreview*) { savedAtPreview = QFile::exists(prepared); });
+  // Each build: whether the busy cursor was on and whether it had the caller's start event.
+  std::vector<std::pair<bool, bool>> builds;
+  const auto make = maker<ConvReportRequest>(data);
+  for (const ConvReportKind kind : {ConvReportKind::BrellPanelDiff, ConvReportKind::KorrPanelDiff})
+    launcher_.registry().registerConv(kind, [&](const ConvReportRequest& request) {
+      const QCursor* cursor = QApplication::overrideCursor();
+      builds.emplace_back(cursor && cursor->shape() == Qt::WaitCursor,
+                          bool(request.onStartReport));
+      return make(request);
+    });
+  int starts = 0;
+  bool savedAtPreview = false, busyAtPreview = true;
+  PreviewWatcher watcher([&](ReportPreview*) {
+    savedAtPreview = QFile::exists(prepared);
+    busyAtPreview = QApplication::overrideCursor() != nullptr;
+  });
   ConvReportRequest request;
-  request.kind = ConvReportKind::BrellPanelDiff;
+  request.kind = ConvReportKind::KorrPanelDiff;
   request.preparedFileName = prepared;
+  request.onStartReport = [&] { ++starts; };
   launcher_.ShowConvReport(request);
   EXPECT_TRUE(savedAtPreview);
+  EXPECT_FALSE(busyAtPreview);
+  EXPECT_EQ(builds, (std::vector<std::pair<bool, bool>>{{true, true}, {true, false}}));
+  EXPECT_GE(starts, 1);
   QFile file(prepared);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+  // A saved copy that cannot be read: the error reaches the caller, the cursor comes back.
+  launcher_.registry().registerConv(ConvReportKind::BrellPanelDiff,
+                                    maker<ConvReportRequest>(home_.file("Panel1.ORG")));
+  request.kind = ConvReportKind::BrellPanelDiff;
+  EXPECT_NE(errorText([&] { launcher_.ShowConvReport(request); }), "(no error)");
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(watcher.shown(), 1);
 }
 
 TEST_F(Launcher, TheCallerSequenceClearsTheWaitingWindowWhenMakingThrows) {

@@ -1,12 +1,15 @@
 #include "reports/conventional/conventionalreports.h"
 
 #include "reports/conventional/reportconvpanel.h"
+#include "reports/conventional/reportconvpaneldiff.h"
 #include "reports/conventional/reportkorrpanel.h"
+#include "reports/conventional/reportkorrpaneldiff.h"
 #include "reports/launch/reportregistry.h"
 
 namespace {
 
-// A configuration report of the request's panel file, for the request's project.
+// A report of the request's panel (its file for a configuration report, its name for a
+// difference report), for the request's project.
 template <class Report>
 std::unique_ptr<ReportForm> makePanelReport(const ConvReportRequest& request) {
   auto report = std::make_unique<Report>();
@@ -21,4 +24,6 @@ std::unique_ptr<ReportForm> makePanelReport(const ConvReportRequest& request) {
 void RegisterConventionalReports(ReportRegistry& registry) {
   registry.registerConv(ConvReportKind::BrellPanel, makePanelReport<TFormReportConvPanel>);
   registry.registerConv(ConvReportKind::KorrPanel, makePanelReport<TFormReportKorrPanel>);
+  registry.registerConv(ConvReportKind::BrellPanelDiff, makePanelReport<TFormDiffReportConvPanel>);
+  registry.registerConv(ConvReportKind::KorrPanelDiff, makePanelReport<TFormDiffReportKorrPanel>);
 }

@@ -39,29 +39,40 @@ Dataset* NestedRows(Dataset* panel, const char* field) {
   return &panel->nested(QLatin1String(field));
 }
 
-ReportControl& ConvReportLayout::AddPageHeader(const QString& title, const QString& dateCaption) {
-  ReportBand& band = engine_.addBand(BandType::PageHeader, 0);
-  ReportControl& titleLabel = band.addLabel(QRectF(0, 0, width_, 28), title, ReportFont(14, true));
+ConvHeaderLabels AddConvHeader(ReportEngine& engine, BandType type, const QString& title,
+                               const QString& dateCaption, bool translateCaptions) {
+  const double width = engine.contentWidth();
+  const auto caption = [translateCaptions](const char* text) {
+    const QString caption = QLatin1String(text);
+    return translateCaptions ? TranslateString(caption) : caption;
+  };
+  ReportBand& band = engine.addBand(type, 0);
+  ReportControl& titleLabel = band.addLabel(QRectF(0, 0, width, 28), title, ReportFont(14, true));
   titleLabel.align = Qt::AlignHCenter | Qt::AlignVCenter;
   const QFont bold = ReportFont(10, true);
   const double captionWidth = 80, line = 18;
+  ConvHeaderLabels labels;
   double top = 34;
-  band.addLabel(QRectF(0, top, captionWidth, line), TranslateString(QStringLiteral("Project :")),
-                bold);
-  ReportControl& project =
-      band.addLabel(QRectF(captionWidth, top, width_ - captionWidth, line), {}, ReportFont(10));
-  top += line;
-  band.addLabel(QRectF(0, top, captionWidth, line), TranslateString(QStringLiteral("Panel :")),
-                bold);
-  band.addLabel(QRectF(captionWidth, top, width_ - captionWidth, line), {}, ReportFont(10))
-      .onPrint = [panel = panel_](PrintText& print) {
+  for (const char* each : {"Project :", "Panel :"}) {
+    band.addLabel(QRectF(0, top, captionWidth, line), caption(each), bold);
+    ReportControl* value =
+        &band.addLabel(QRectF(captionWidth, top, width - captionWidth, line), {}, ReportFont(10));
+    (labels.project ? labels.panel : labels.project) = value;
+    top += line;
+  }
+  band.addLabel(QRectF(0, top, captionWidth, line), dateCaption, bold);
+  band.addDateTime(QRectF(captionWidth, top, width - captionWidth, line), ReportFont(10));
+  band.height = top + line + 8;
+  return labels;
+}
+
+ReportControl& ConvReportLayout::AddPageHeader(const QString& title, const QString& dateCaption) {
+  const ConvHeaderLabels labels =
+      AddConvHeader(engine_, BandType::PageHeader, title, dateCaption, true);
+  labels.panel->onPrint = [panel = panel_](PrintText& print) {
     print.text = PanelText(panel(), QStringLiteral("PanelName"));
   };
-  top += line;
-  band.addLabel(QRectF(0, top, captionWidth, line), dateCaption, bold);
-  band.addDateTime(QRectF(captionWidth, top, width_ - captionWidth, line), ReportFont(10));
-  band.height = top + line + 8;
-  return project;
+  return *labels.project;
 }
 
 void ConvReportLayout::AddPageFooter() { ::AddPageFooter(engine_); }

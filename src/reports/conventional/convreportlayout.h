@@ -81,6 +81,16 @@ struct TableSection {
 // The table of a dialer's accounts (the panel row's nested set `nested`).
 TableSection AccountsTable(const char* nested, std::function<bool()> when = {});
 
+// The header lines of the conventional reports in a new band of that type (a page header, or
+// a title on the first page only): the title centred, "Project :" and "Panel :" with their
+// value labels, and the date caption with the date and time.
+struct ConvHeaderLabels {
+  ReportControl* project = nullptr;
+  ReportControl* panel = nullptr;
+};
+ConvHeaderLabels AddConvHeader(ReportEngine& engine, BandType type, const QString& title,
+                               const QString& dateCaption, bool translateCaptions);
+
 // The panel row's nested set of that name; nullptr while the panel rows are closed or have
 // no row under the cursor.
 Dataset* NestedRows(Dataset* panel, const char* field);

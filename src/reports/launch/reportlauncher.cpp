@@ -1,5 +1,8 @@
 #include "reports/launch/reportlauncher.h"
 
+#include <QApplication>
+#include <QScopeGuard>
+
 #include "foundation/quenbyerror.h"
 #include "reports/frame/reportform.h"
 #include "reports/launch/reportcaller.h"
@@ -41,10 +44,34 @@ void ReportLauncher::ShowConvHistoryReport(const ConvHistoryReportRequest& reque
 
 void ReportLauncher::ShowConvReport(const ConvReportRequest& request) {
   const ConvReportMaker& maker = registry_.conv(request.kind);
-  RunReport([&](std::function<void()>) { return maker(request); },
-            {.waitingWindow = false,
-             .preparedFileName = request.preparedFileName,
-             .parent = mainWindow_});
+  const bool difference = request.kind == ConvReportKind::BrellPanelDiff ||
+                          request.kind == ConvReportKind::KorrPanelDiff;
+  if (!difference) {
+    RunReport([&](std::function<void()>) { return maker(request); },
+              {.waitingWindow = false, .parent = mainWindow_});
+    return;
+  }
+  // A difference report is prepared and its pages kept in the project folder, then built
+  // again for the preview, all under the busy cursor: the panel's shell has no cursor of its
+  // own, so it is restored here on every way out. The first build's start closes the panel's
+  // waiting window.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool busy = true;
+  const auto restoreCursor = qScopeGuard([&busy] {
+    if (busy) QApplication::restoreOverrideCursor();
+  });
+  if (std::unique_ptr<ReportForm> prepared = maker(request))
+    prepared->SavePrepared(request.preparedFileName);
+  ConvReportRequest again = request;
+  again.onStartReport = nullptr;
+  RunReport(
+      [&](std::function<void()>) {
+        std::unique_ptr<ReportForm> report = maker(again);
+        QApplication::restoreOverrideCursor();
+        busy = false;
+        return report;
+      },
+      {.waitingWindow = false, .parent = mainWindow_});
 }
 
 bool ReportLauncher::HistoryFilterDialog(THistoryFilterChoice& choice) {

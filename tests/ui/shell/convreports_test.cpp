@@ -1,6 +1,9 @@
 // The conventional panels' reports through the real main window, which installs the report
-// launchers: each panel previews its report, saved from the preview as PDF.
+// launchers: each panel previews its configuration and difference reports, saved from the
+// preview as PDF; a difference report keeps its prepared pages beside the panel.
+#include <QDir>
 #include <QPrintPreviewWidget>
+#include <QScopeGuard>
 #include <QProcess>
 #include <iostream>
 #include <utility>
@@ -9,6 +12,7 @@
 #include "common/temphome.h"
 #include "foundation/common/globals.h"
 #include "model/panels/conventional/convfixture.h"
+#include "reports/frame/reportclock.h"
 #include "reports/previewwatcher.h"
 #include "shellfixture.h"
 #include "ui/shell/zorvikform.h"
@@ -29,13 +33,16 @@ class MainWindowConvReports : public ::testing::Test {
     seedUsers({{"admin", "pass"}});
     ModalScript script({logOnAs("admin", "pass")});
     form_ = std::make_unique<TFormZorvik>(TChannel::Harnel);
+    // The panels' files in a project folder of their own, named after the window's start.
+    folder_ = std::make_unique<ProjectFolder>();
   }
   ~MainWindowConvReports() override { CurrentProjectName = previousProject_; }
 
   TempHome home_;
   PromptRecorder messages_;
   std::unique_ptr<TFormZorvik> form_;
-  ProjectFolder folder_;
+  std::unique_ptr<ProjectFolder> folder_;
+  ProjectFolder& folder() { return *folder_; }
   QString previousProject_ = std::exchange(CurrentProjectName, QStringLiteral("Site A"));
 };
 
@@ -44,7 +51,7 @@ TEST_F(MainWindowConvReports, EachPanelPreviewsItsConfigurationReport) {
   for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
     const QString model = enumToStr(type);
     SCOPED_TRACE(model.toStdString());
-    const auto panel = OpenConvModel(folder_, type, model);
+    const auto panel = OpenConvModel(folder(), type, model);
     const QString pdf = home_.file(model + "Report.pdf");
     bool waitingAtPreview = true;
     PreviewWatcher watcher([&](ReportPreview* preview) {
@@ -52,7 +59,7 @@ TEST_F(MainWindowConvReports, EachPanelPreviewsItsConfigurationReport) {
       waitingAtPreview = FormWaiting() != nullptr;
       preview->saveAs(pdf);
     });
-    panel->ShowPanelReport(folder_.path(model + ".XML"));
+    panel->ShowPanelReport(folder().path(model + ".XML"));
     EXPECT_EQ(watcher.shown(), 1);
     EXPECT_FALSE(waitingAtPreview);
     std::cout << "preview saved as " << pdf.toStdString() << std::endl;
@@ -66,14 +73,68 @@ TEST_F(MainWindowConvReports, EachPanelPreviewsItsConfigurationReport) {
 
 TEST_F(MainWindowConvReports, APanelFileThatIsNotWellFormedFailsToTheCaller) {
   ASSERT_TRUE(form_->LoggedOn());
-  const QString broken = folder_.write("Broken.XML", "<Panel Model=\"Brell1004\"><Contact");
+  const QString broken = folder().write("Broken.XML", "<Panel Model=\"Brell1004\"><Contact");
   for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
     SCOPED_TRACE(enumToStr(type).toStdString());
-    const auto panel = OpenConvModel(folder_, type);
+    const auto panel = OpenConvModel(folder(), type);
     PreviewWatcher watcher;
     const QString error = errorText([&] { panel->ShowPanelReport(broken); });
     EXPECT_TRUE(error.contains("Broken.XML")) << error.toStdString();
     EXPECT_EQ(watcher.shown(), 0);
+    EXPECT_EQ(FormWaiting(), nullptr);
+  }
+}
+
+TEST_F(MainWindowConvReports, EachPanelPreviewsItsDifferenceReportAndKeepsItsPages) {
+  ASSERT_TRUE(form_->LoggedOn());
+  // Both builds of the report print the same moment.
+  SetReportClock([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 30)); });
+  const auto systemClock = qScopeGuard([] { SetReportClock({}); });
+  for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
+    const QString model = enumToStr(type);
+    SCOPED_TRACE(model.toStdString());
+    const auto panel = OpenConvModel(folder(), type, model);
+    folder().write(model + ".ORG",
+                  folder().read(model + ".XML").replace("LCDMessage2=\"", "LCDMessage2=\"Old "));
+    const QString pdf = home_.file(model + "Diff.pdf");
+    bool cursorAtPreview = true;
+    PreviewWatcher watcher([&](ReportPreview* preview) {
+      preview->previewWidget()->updatePreview();
+      cursorAtPreview = QApplication::overrideCursor() != nullptr;
+      preview->saveAs(pdf);
+    });
+    panel->ShowPanelDiffReport(model);
+    EXPECT_EQ(watcher.shown(), 1);
+    EXPECT_FALSE(cursorAtPreview);
+    const QString prepared = folder().path(model + ".QRP");
+    std::cout << "prepared pages " << prepared.toStdString() << ", preview saved as "
+              << pdf.toStdString() << std::endl;
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("Display Line 2")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Old ")) << text.toStdString();
+    EXPECT_EQ(pdfText(prepared), text);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(FormWaiting(), nullptr);
+  }
+}
+
+TEST_F(MainWindowConvReports, AMissingSavedCopyOrAnUnwritablePreparedFileFailsToTheCaller) {
+  ASSERT_TRUE(form_->LoggedOn());
+  for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
+    const QString model = enumToStr(type);
+    SCOPED_TRACE(model.toStdString());
+    const auto panel = OpenConvModel(folder(), type, model);
+    PreviewWatcher watcher;
+    const QString missing = errorText([&] { panel->ShowPanelDiffReport(model); });
+    EXPECT_TRUE(missing.contains(model + ".ORG")) << missing.toStdString();
+
+    folder().write(model + ".ORG", folder().read(model + ".XML"));
+    ASSERT_TRUE(QDir().mkpath(folder().path(model + ".QRP")));  // a folder in the file's place
+    const QString unwritable = errorText([&] { panel->ShowPanelDiffReport(model); });
+    EXPECT_TRUE(unwritable.contains(model + ".QRP")) << unwritable.toStdString();
+
+    EXPECT_EQ(watcher.shown(), 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(FormWaiting(), nullptr);
   }
 }

@@ -1,0 +1,137 @@
+#include "reports/conventional/reportkorrpaneldiff.h"
+
+#include "foundation/files/vexofiles.h"
+
+namespace {
+
+constexpr DiffText Tr = DiffText::Translated;
+constexpr DiffRule kPanel{};
+constexpr DiffRule kUpper{.upper = true};
+constexpr DiffRule kEvent{.savedZ = true};
+
+std::vector<DiffRow> eventRows(bool account) {
+  std::vector<DiffRow> rows = {{"CID", {"CID"}},
+                               {"Act 4/2 Digit 1", {"Act_42_Digit_1"}},
+                               {"Act 4/2 Digit 2", {"Act_42_Digit_2"}},
+                               {"Res 4/2 Digit 1", {"Res_42_Digit_1"}},
+                               {"Res 4/2 Digit 2", {"Res_42_Digit_2"}}};
+  if (account) rows.push_back({"Account", {"Dialer"}, Tr});
+  return rows;
+}
+
+}  // namespace
+
+TFormDiffReportKorrPanel::TFormDiffReportKorrPanel()
+    : ConvDiffReportForm(QStringLiteral("Panel Difference Report"),
+                         VexoFiles().KorrPanelTransformFile(), true) {
+  // NAC 3 and NAC 4 of a zone count only on panels of more than five IDC zones.
+  const auto aboveFive = [this] { return panelCount("IDCZone") > 5; };
+  AddBlocks({
+      {.caption = "Panel Configuration",
+       .rule = kPanel,
+       .rows = {{"Display Line 1", {"LCDMessage1"}},
+                {"Display Line 2", {"LCDMessage2"}},
+                {"Reset Inhibit", {"ResetInhibit"}, Tr},
+                {"Auto Signal Silence", {"autoSignalSilenceTimer"}, Tr},
+                {"Daylight Saving", {"DST"}, Tr},
+                {"Aux Power Reset", {"auxPowerReset"}, Tr},
+                {"Enable Passcode", {"EnablePasscode"}},
+                {"Panel Operating Mode", {"PanelOperatingMode"}, Tr},
+                {"AC Fail Delay", {"ACFailDelay"}},
+                {"RRM Common Mode", {"RRMCommonMode"}, Tr},
+                {"Auto NAC Silence", {"AutoNACSilence"}},
+                {"Disable Lockout", {"DisableLockOut"}, Tr},
+                {"WaterFlow Delay", {"WaterFlowDelay"}},
+                {"Market Place", {"MarketCode"}, Tr}}},
+      {.caption = "IDC Zone Configuration",
+       .rule = kUpper,
+       .rows = {{"Description", {"IDCName"}, Tr},
+                {"Zone Type", {"ReportType"}, Tr},
+                {"Class", {"IDCClass"}},
+                {"Active Reporting", {"Act_Reporting"}, Tr},
+                {"Trouble Reporting", {"Trbl_Reporting"}, Tr},
+                {"NAC 1", {"NAC1"}, Tr},
+                {"NAC 2", {"NAC2"}, Tr},
+                {"NAC 3", {"NAC3"}, Tr, aboveFive},
+                {"NAC 4", {"NAC4"}, Tr, aboveFive},
+                {"Matrix RRM Relay", {"MatrixRRMRelay"}},
+                {"Service Detector Enable", {"ServiceDetectorEnable"}, Tr},
+                {"Non Latching", {"NonLatching"}, Tr},
+                {"Coder", {"Coder1", "Coder2", "Coder3", "Coder4"}}},
+       .nested = "IDCZone",
+       .recordCaption = "Zone",
+       .recordField = "Number"},
+      {.caption = "NAC Zone Configuration",
+       .rule = kUpper,
+       .rows = {{"Description", {"NACName"}, Tr},
+                {"Output Type", {"NACType"}, Tr},
+                {"Class", {"NACClass"}},
+                {"Trouble Reporting", {"CMS_Trouble_Reporting"}, Tr},
+                {"Silenceable", {"Silenceable"}, Tr}},
+       .nested = "NACZone",
+       .recordCaption = "Zone Number",
+       .recordField = "Number"},
+      {.caption = "Dialer Configuration",
+       .rule = kPanel,
+       .rows = {{"Mode", {"Mode"}, Tr},
+                {"PhoneNumber", {"PhoneNumber"}},
+                {"Callback Enable", {"CallBackRequired"}, Tr},
+                {"Callback Number", {"CallBackPhone"}},
+                {"AC Fail Delay", {"AC_Fail_Delay"}, Tr},
+                {"Line 1 Dialing", {"PulseDialing1"}, Tr},
+                {"Line 2 Dialing", {"PulseDialing2"}, Tr},
+                {"Swinger Shutdown", {"SwingerShutdown"}},
+                {"Test Time", {"SelfCheckTimeOfDay"}},
+                {"Transmission Test Frequency", {"SelfCheckDelay"}},
+                {"Ring Type", {"RingTypeToAnswer"}, Tr},
+                {"Rings To Answer", {"AnswerOnRingNumber"}},
+                {"Dialer Line 1 Cut Duration", {"LineCut1Duration"}},
+                {"Dialer Line 2 Cut Duration", {"LineCut2Duration"}},
+                {"Calling Party Disconnect", {"CallingPartyDisconnect"}},
+                {"Dial Tone Time Out", {"DialToneTimeOut"}},
+                {"Test Message Frequency", {"TestMessageFrequency"}},
+                {"Account 1 Restore", {"Account1Restore"}, Tr},
+                {"Account 2 Restore", {"Account2Restore"}, Tr},
+                {"Ground Fault", {"GroundFault"}, Tr},
+                {"Blind Call Dial", {"BlindCallDial"}, Tr}}},
+      {.caption = "Daylight Saving Time",
+       .rule = kPanel,
+       .rows = {{"Adjustment", {"DSTAdjustment"}},
+                {"Start Month", {"DSTStartMonth"}, Tr},
+                {"End Month", {"DSTEndMonth"}, Tr},
+                {"Start Week", {"DSTStartWeek"}, Tr},
+                {"End Week", {"DSTEndWeek"}, Tr},
+                {"Start Weekday", {"DSTStartDay"}, Tr},
+                {"End Weekday", {"DSTEndDay"}, Tr},
+                {"Start Hour", {"DSTStartHour"}},
+                {"EndHour", {"DSTEndHour"}}}},
+      {.caption = "Dialer Account Configuration",
+       .rule = kUpper,
+       .rows = AccountDiffRows(),
+       .nested = "Account",
+       .recordCaption = "Account Number",
+       .recordField = "Number"},
+      {.caption = "System Events Configuration",
+       .rule = kEvent,
+       .rows = eventRows(true),
+       .nested = "SystemEvent",
+       .recordCaption = "Event",
+       .recordField = "Name",
+       .recordText = Tr},
+      {.caption = "IDC Events Configuration",
+       .rule = kEvent,
+       .rows = eventRows(false),
+       .nested = "IDCEvent",
+       .recordCaption = "Event",
+       .recordField = "Name",
+       .recordText = Tr},
+      {.caption = "NAC Events Configuration",
+       .rule = kEvent,
+       .rows = eventRows(false),
+       .nested = "NACEvent",
+       .recordCaption = "Event",
+       .recordField = "Name",
+       .recordText = Tr,
+       .startsReport = true},
+  });
+}

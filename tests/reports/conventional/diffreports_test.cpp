@@ -1,0 +1,301 @@
+// The difference reports of Brell and Korr panels: a panel document against its saved copy,
+// rendered to PDF and read back as text.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <pugixml.hpp>
+
+#include "common/fixedfolder.h"
+#include "common/temphome.h"
+#include "documents/builtin/builtinfiles.h"
+#include "reports/conventional/convdocuments.h"
+#include "reports/conventional/reportconvpaneldiff.h"
+#include "reports/conventional/reportkorrpaneldiff.h"
+
+namespace {
+
+const QString kNoDifferences = QStringLiteral("There are no differences");
+
+TEST(DiffComparison, TrimsBlanksAndControlsFoldsCaseByRuleAndExemptsASavedZ) {
+  const struct {
+    const char* panel;
+    const char* saved;
+    DiffRule rule;
+    bool differs;
+  } cases[] = {
+      {"Lumbra", "Lumbra", {}, false},
+      {" Lumbra\t\r\n", "Lumbra", {}, false},
+      {"\x01Lumbra\x7F", "Lumbra", {}, false},
+      {"Lum bra", "Lumbra", {}, true},
+      {"LUMBRA", "Lumbra", {}, true},
+      {"LUMBRA", "Lumbra", {.upper = true}, false},
+      {"", "", {}, false},
+      {"5", "Z", {.savedZ = true}, false},
+      {"5", " Z ", {.savedZ = true}, false},
+      {"5", "z", {.upper = true, .savedZ = true}, true},  // the saved value is not upper-cased
+      {"Z", "5", {.savedZ = true}, true},
+      {"5", "Z", {}, true},
+      {"", "Z", {.savedZ = true}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FieldDiffers(c.panel, c.saved, c.rule), c.differs)
+        << '"' << c.panel << "\" / \"" << c.saved << '"';
+}
+
+int countNodes(const QByteArray& document, const char* xpath) {
+  pugi::xml_document parsed;
+  EXPECT_TRUE(parsed.load_buffer(document.constData(), size_t(document.size())));
+  return int(parsed.select_nodes(xpath).size());
+}
+
+class DiffReports : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteStartupFiles(TChannel::Harnel, 0);
+    VexoFiles().SetPropProject(&folder_);
+  }
+  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
+
+  template <class Report>
+  QString render(const QByteArray& panel, const QByteArray& saved) {
+    WriteDataFile("Panel1.XML", panel);
+    WriteDataFile("Panel1.ORG", saved);
+    Report report;
+    report.SetProjectName(QStringLiteral("Site A"));
+    report.SetPanelFileName(QStringLiteral("Panel1"));
+    return ReportPdfText(report, QStringLiteral("Panel1.pdf"));
+  }
+  QString brell(const std::vector<DocEdit>& panel, const std::vector<DocEdit>& saved,
+                TPanelType type = TPanelType::Brell1004) {
+    return render<TFormDiffReportConvPanel>(PanelDocument(type, panel), PanelDocument(type, saved));
+  }
+  QString korr(const std::vector<DocEdit>& panel, const std::vector<DocEdit>& saved,
+               TPanelType type = TPanelType::Korr1004) {
+    return render<TFormDiffReportKorrPanel>(PanelDocument(type, panel), PanelDocument(type, saved));
+  }
+
+  TempHome home_;
+  FixedFolder folder_{VexoFiles().AppPath()};
+};
+
+// Lines equal to the text, blanks simplified.
+int linesEqual(const QString& text, const QString& line) {
+  int count = 0;
+  for (const QString& each : TextLines(text))
+    if (each.simplified() == line) ++count;
+  return count;
+}
+
+TEST_F(DiffReports, IdenticalDocumentsPrintEveryHeadingRecordAndNoDifferences) {
+  const struct {
+    TPanelType type;
+    const char* model;
+    // The block headings in use; for each, the element path of its records ("" for one).
+    std::vector<std::pair<const char*, const char*>> blocks;
+  } cases[] = {
+      {TPanelType::Brell1004,
+       "BrellDACT",
+       {{"Panel Configuration", ""},
+        {"IDC Zone Configuration", "/Panel/IDCZones/IDCZone"},
+        {"NAC Zone Configuration", "/Panel/NACZones/NACZone"},
+        {"Dialer Configuration", ""},
+        {"Dialer Account Configuration", "/Panel/Dialer/Accounts/Account"},
+        {"System Events Configuration", "/Panel/Events/System/SystemEvent"},
+        {"IDC Events Configuration", "/Panel/Events/IDC/IDCEvent"},
+        {"NAC Events Configuration", ""},
+        {"Restore Events Configuration", ""}}},
+      {TPanelType::Brell502,
+       "KorrDACT",
+       {{"Panel Configuration", ""},
+        {"IDC Zone Configuration", "/Panel/IDCZones/IDCZone"},
+        {"NAC Zone Configuration", "/Panel/NACZones/NACZone"},
+        {"Korr Dialer Configuration", ""},
+        {"Daylight Saving Time", ""},
+        {"Dialer Account Configuration", "/Panel/KorrDialer/KorrAccounts/KorrAccount"},
+        {"System Events Configuration", "/Panel/Events/KorrSystem/KorrSystemEvent"},
+        {"IDC Events Configuration", "/Panel/Events/KorrIDC/KorrIDCEvent"},
+        {"NAC Events Configuration", "/Panel/Events/KorrNAC/KorrNACEvent"}}},
+      {TPanelType::Korr1004,
+       nullptr,
+       {{"Panel Configuration", ""},
+        {"IDC Zone Configuration", "/Panel/IDCZones/IDCZone"},
+        {"NAC Zone Configuration", "/Panel/NACZones/NACZone"},
+        {"Dialer Configuration", ""},
+        {"Daylight Saving Time", ""},
+        {"Dialer Account Configuration", "/Panel/Dialer/Accounts/Account"},
+        {"System Events Configuration", "/Panel/Events/System/SystemEvent"},
+        {"IDC Events Configuration", "/Panel/Events/IDC/IDCEvent"},
+        {"NAC Events Configuration", "/Panel/Events/NAC/NACEvent"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.type).toStdString());
+    std::vector<DocEdit> edits;
+    if (c.model) edits.push_back({"/Panel", "Dialer_Model", c.model});
+    const QByteArray document = PanelDocument(c.type, edits);
+    const bool isKorr = c.model == nullptr;
+    const QString text =
+        isKorr ? render<TFormDiffReportKorrPanel>(document, document)
+               : render<TFormDiffReportConvPanel>(document, document);
+    int expected = 0;
+    for (const auto& [heading, records] : c.blocks) {
+      EXPECT_GE(linesEqual(text, heading), 1) << heading;
+      expected += *records ? countNodes(document, records) : 1;
+    }
+    EXPECT_EQ(text.count(kNoDifferences), expected);
+    EXPECT_EQ(linesEqual(text, "IDC Zone 1"), 0);  // no attribute row
+    EXPECT_GE(linesEqual(text, "01"), 2);         // IDC and NAC records by number
+    EXPECT_TRUE(text.contains(isKorr ? "Panel Difference Report" : "Conventional Panel Difference Report"));
+    EXPECT_EQ(LineWith(text, "Project :"), "Project : Site A");
+    EXPECT_EQ(LineWith(text, "Panel :"), "Panel : Panel1");
+    // Only the dialer in use: the other dialer's blocks leave no trace.
+    const bool brellDialer = c.model && QLatin1String(c.model) == QLatin1String("BrellDACT");
+    EXPECT_EQ(linesEqual(text, "Restore Events Configuration"), brellDialer ? 1 : 0);
+    EXPECT_EQ(linesEqual(text, "Korr Dialer Configuration"),
+              c.model && !brellDialer ? 1 : 0);
+    EXPECT_EQ(linesEqual(text, "Dialer Account Configuration"), 1);
+  }
+}
+
+TEST_F(DiffReports, BrellComparesEachBlockByItsRule) {
+  const struct {
+    const char* name;
+    std::vector<DocEdit> panel, saved;
+    const char* printed;  // the row expected, blanks simplified; nullptr for none
+  } cases[] = {
+      {"banner case", {{"/Panel", "LCDMessage1", "LUMBRA"}}, {}, nullptr},
+      {"banner blanks", {{"/Panel", "LCDMessage1", "  Lumbra  "}}, {}, nullptr},
+      {"banner text",
+       {{"/Panel", "LCDMessage1", "Lumbra Two"}},
+       {},
+       "Display Line 1 Lumbra Two Lumbra"},
+      {"IDC case",
+       {{"/Panel/IDCZones/IDCZone[3]", "IDCName", "IDC ZONE 3"}},
+       {},
+       "Description IDC ZONE 3 IDC Zone 3"},
+      {"IDC blanks", {{"/Panel/IDCZones/IDCZone[3]", "IDCName", " IDC Zone 3 "}}, {}, nullptr},
+      {"digit against a saved Z",
+       {{"/Panel/Events/System/SystemEvent[1]", "Event_Digit_2", "5"}},
+       {{"/Panel/Events/System/SystemEvent[1]", "Event_Digit_2", "Z"}},
+       nullptr},
+      {"Z against a saved digit",
+       {{"/Panel/Events/System/SystemEvent[1]", "Event_Digit_2", "Z"}},
+       {{"/Panel/Events/System/SystemEvent[1]", "Event_Digit_2", "5"}},
+       "4/2 Event Digit 2 Z 5"},
+      {"account format",
+       {{"/Panel/Dialer/Accounts/Account[2]", "Format", "42"}},
+       {},
+       "Format 4/2 CID"},
+      {"NAC 3 of ten zones",
+       {{"/Panel/IDCZones/IDCZone[2]", "NAC3", "No"}},
+       {},
+       "NAC 3 No Yes"},
+  };
+  const DocEdit model{"/Panel", "Dialer_Model", "BrellDACT"};
+  const int noDifferences = brell({model}, {model}).count(kNoDifferences);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<DocEdit> panel = c.panel;
+    panel.push_back(model);
+    std::vector<DocEdit> saved = c.saved;
+    saved.push_back(model);
+    const QString text = brell(panel, saved);
+    if (c.printed) {
+      EXPECT_EQ(linesEqual(text, c.printed), 1) << text.toStdString();
+      EXPECT_EQ(text.count(kNoDifferences), noDifferences - 1);
+    } else {
+      EXPECT_EQ(text.count(kNoDifferences), noDifferences) << text.toStdString();
+    }
+  }
+}
+
+TEST_F(DiffReports, AFiveZonePanelNeverComparesNacThreeAndFour) {
+  const QString text = brell({{"/Panel/IDCZones/IDCZone[2]", "NAC3", "No"},
+                              {"/Panel/IDCZones/IDCZone[2]", "NAC4", "No"},
+                              {"/Panel/IDCZones/IDCZone[3]", "NAC1", "No"}},
+                             {}, TPanelType::Brell502);
+  EXPECT_FALSE(text.contains("NAC 3"));
+  EXPECT_FALSE(text.contains("NAC 4"));
+  EXPECT_EQ(linesEqual(text, "NAC 1 No Yes"), 1);
+  // Zone 2 agrees in everything it compares.
+  const QStringList lines = TextLines(text);
+  const qsizetype zone2 = lines.indexOf("02");
+  ASSERT_GE(zone2, 0);
+  EXPECT_EQ(lines.value(zone2 + 1), kNoDifferences);
+}
+
+TEST_F(DiffReports, KorrComparesEachBlockByItsRule) {
+  const struct {
+    const char* name;
+    std::vector<DocEdit> panel, saved;
+    const char* printed;
+  } cases[] = {
+      {"IDC case", {{"/Panel/IDCZones/IDCZone[3]", "IDCName", "idc 3"}}, {}, nullptr},
+      {"banner case", {{"/Panel", "LCDMessage1", "OSTREL"}}, {}, "Display Line 1 OSTREL Ostrel"},
+      {"banner trailing blanks", {{"/Panel", "LCDMessage1", "Ostrel   "}}, {}, nullptr},
+      {"saved Z of a panel setting",
+       {{"/Panel", "ACFailDelay", "3"}},
+       {{"/Panel", "ACFailDelay", "Z"}},
+       "AC Fail Delay 3 Z"},
+      {"saved Z of a restore digit",
+       {{"/Panel/Events/System/SystemEvent[2]", "Res_42_Digit_1", "4"}},
+       {{"/Panel/Events/System/SystemEvent[2]", "Res_42_Digit_1", "Z"}},
+       nullptr},
+      {"one coder digit", {{"/Panel/IDCZones/IDCZone[4]", "Coder3", "7"}}, {}, "Coder 0-0-7-0 0-0-0-0"},
+  };
+  const int noDifferences = korr({}, {}).count(kNoDifferences);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString text = korr(c.panel, c.saved);
+    if (c.printed) {
+      EXPECT_EQ(linesEqual(text, c.printed), 1) << text.toStdString();
+      EXPECT_EQ(text.count(kNoDifferences), noDifferences - 1);
+    } else {
+      EXPECT_EQ(text.count(kNoDifferences), noDifferences) << text.toStdString();
+    }
+  }
+}
+
+// The x position of the first text item equal to `text`; -1 when none is.
+double columnOf(const PreparedReport& report, const QString& text) {
+  for (const ReportPage& page : report.pages)
+    for (const ReportItem& item : page.items)
+      if (item.kind == ReportItem::Kind::Text && item.text == text) return item.rect.left();
+  return -1;
+}
+
+TEST_F(DiffReports, ARecordOnlyOneSideHasIsComparedWithAnEmptyRecord) {
+  const QByteArray five = PanelDocument(TPanelType::Brell502, {{"/Panel", "Dialer_Model", "BrellDACT"}});
+  const QByteArray four = PanelDocument(
+      TPanelType::Brell502,
+      {{"/Panel", "Dialer_Model", "BrellDACT"}, {"/Panel/IDCZones/IDCZone[5]"}});
+  for (const bool panelHasMore : {true, false}) {
+    SCOPED_TRACE(panelHasMore ? "panel document has more" : "saved copy has more");
+    const QString text = panelHasMore ? render<TFormDiffReportConvPanel>(five, four)
+                                      : render<TFormDiffReportConvPanel>(four, five);
+    const QStringList lines = TextLines(text);
+    const qsizetype zone5 = lines.indexOf("05");
+    ASSERT_GE(zone5, 0) << text.toStdString();
+    EXPECT_EQ(lines.value(zone5 + 1).simplified(), "Description IDC Zone 5");
+    EXPECT_EQ(lines.value(zone5 + 2).simplified(), "Zone Type Alarm unverified");
+
+    TFormDiffReportConvPanel report;
+    report.SetPanelFileName(QStringLiteral("Panel1"));
+    const PreparedReport prepared = report.Prepare();
+    const double panelColumn = columnOf(prepared, "Panel Data");
+    const double savedColumn = columnOf(prepared, "Zorvik Data");
+    EXPECT_EQ(columnOf(prepared, "IDC Zone 5"), panelHasMore ? panelColumn : savedColumn);
+  }
+}
+
+TEST_F(DiffReports, AMissingSavedCopyFailsNamingIt) {
+  WriteDataFile("Panel1.XML", PanelDocument(TPanelType::Brell1004));
+  TFormDiffReportConvPanel report;
+  try {
+    report.SetPanelFileName(QStringLiteral("Panel1"));
+    ADD_FAILURE() << "no error";
+  } catch (const std::exception& error) {
+    EXPECT_TRUE(QString::fromUtf8(error.what()).contains("Panel1.ORG")) << error.what();
+  }
+}
+
+}  // namespace
