@@ -87,6 +87,15 @@ void Dataset::appendRow(Row row) {
   first();
 }
 
+void Dataset::addCalculatedField(const QString& name, FieldType type) {
+  if (type == FieldType::Nested || defs_->indexOf(name) >= 0)
+    throw QuenbyError(QStringLiteral("Field '%1' cannot be added").arg(name));
+  auto defs = std::make_shared<FieldDefs>(*defs_);
+  defs->fields.push_back(FieldDef{name, type, 0, nullptr});
+  defs_ = std::move(defs);
+  for (Row& row : rows_) row.resize(defs_->fields.size());
+}
+
 void Dataset::moveTo(int position) {
   pos_ = position;
   bof_ = view_.empty();

@@ -66,6 +66,10 @@ class Dataset {
   std::shared_ptr<const FieldDefs> sharedFieldDefs() const { return defs_; }
   // Adds a row at the end; its values follow the field order. Used by whoever fills the set.
   void appendRow(Row row);
+  // Adds a plain field after the last one, null in every row: a value the reader of the set
+  // works out itself (a row's position), which no transformation fills. A name the set has
+  // already, or a nested type, fails with a QuenbyError.
+  void addCalculatedField(const QString& name, FieldType type);
 
   // The rows that pass the filter, in the current order.
   int recordCount() const { return int(view_.size()); }

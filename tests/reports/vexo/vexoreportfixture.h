@@ -31,6 +31,23 @@ inline void WriteReportTransforms() {
     if (file.when == TBuiltinWhen::Startup) WriteBuiltinFile(file, {}, 0);
 }
 
+// Sets an attribute of every element the XPath selects in a saved document.
+inline void EditSavedFile(const QString& file, const char* xpath, const char* attribute,
+                          const char* value) {
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(file.toLocal8Bit().constData()));
+  const pugi::xpath_node_set nodes = document.select_nodes(xpath);
+  ASSERT_FALSE(nodes.empty()) << xpath;
+  for (const pugi::xpath_node& node : nodes) {
+    pugi::xml_node element = node.node();
+    pugi::xml_attribute found = element.attribute(attribute);
+    if (!found) found = element.append_attribute(attribute);
+    found.set_value(value);
+  }
+  ASSERT_TRUE(document.save_file(file.toLocal8Bit().constData(), "  ", pugi::format_default,
+                                 pugi::encoding_latin1));
+}
+
 class VexoReportTest : public ::testing::Test {
  protected:
   VexoReportTest() {
@@ -62,18 +79,7 @@ class VexoReportTest : public ::testing::Test {
   }
   // Sets an attribute of every element the XPath selects in the saved file.
   void editSaved(const char* xpath, const char* attribute, const char* value) {
-    pugi::xml_document document;
-    ASSERT_TRUE(document.load_file(opened.file.toLocal8Bit().constData()));
-    const pugi::xpath_node_set nodes = document.select_nodes(xpath);
-    ASSERT_FALSE(nodes.empty()) << xpath;
-    for (const pugi::xpath_node& node : nodes) {
-      pugi::xml_node element = node.node();
-      pugi::xml_attribute found = element.attribute(attribute);
-      if (!found) found = element.append_attribute(attribute);
-      found.set_value(value);
-    }
-    ASSERT_TRUE(document.save_file(opened.file.toLocal8Bit().constData(), "  ",
-                                   pugi::format_default, pugi::encoding_latin1));
+    EditSavedFile(opened.file, xpath, attribute, value);
   }
   // The saved file through the panel transformation.
   Dataset panelRows() {

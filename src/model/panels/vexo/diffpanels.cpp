@@ -1,0 +1,4 @@
+#include "model/panels/vexo/diffpanels.h"
+
+TVexoPanel* DiffActualPanel = nullptr;
+TVexoPanel* DiffExpectedPanel = nullptr;

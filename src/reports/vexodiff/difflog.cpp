@@ -1,0 +1,3 @@
+#include "reports/vexodiff/difflog.h"
+
+Q_LOGGING_CATEGORY(lcVexoDiff, "quenby.reports.vexodiff", QtWarningMsg)

@@ -1,0 +1,237 @@
+#include <gmock/gmock.h>
+
+#include <QFile>
+
+#include "common/errortext.h"
+#include "model/panels/vexo/diffpanels.h"
+#include "reports/vexo/vexoreportfixture.h"
+#include "reports/vexodiff/diffdata.h"
+
+namespace {
+
+// Two panels of one name: the project's (.XML, the fixture's panel) and the one read from the
+// hardware (.ACT), both four loops, set as the report's globals.
+class VexoDiffTest : public VexoReportTest {
+ protected:
+  VexoDiffTest() {
+    actual.PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+    setDatabaseVersion("15");
+    DiffActualPanel = &actual;
+    DiffExpectedPanel = &panel;
+  }
+  ~VexoDiffTest() override {
+    DiffActualPanel = nullptr;
+    DiffExpectedPanel = nullptr;
+  }
+
+  void setDatabaseVersion(const QString& version) {
+    panel.PropPanel()->setDatabase_Version(version);
+    actual.PropPanel()->setDatabase_Version(version);
+  }
+  void addBoth(int loop, int address, TDeviceModel model) {
+    ASSERT_NE(panel.AddDevice(loop, address, model, true, 1), nullptr);
+    ASSERT_NE(actual.AddDevice(loop, address, model, true, 1), nullptr);
+  }
+  // Saves both panels and prepares the report's data.
+  std::unique_ptr<VexoDiffData> prepare() {
+    saveBoth();
+    auto data = std::make_unique<VexoDiffData>(&panel);
+    data->Prepare("Panel1");
+    return data;
+  }
+  void saveBoth() {
+    panel.SavePanel();
+    actual.SavePanel();
+  }
+  static pugi::xml_document load(const QString& file) {
+    pugi::xml_document document;
+    EXPECT_TRUE(document.load_file(file.toLocal8Bit().constData())) << file.toStdString();
+    return document;
+  }
+  static QStringList numbers(Dataset* rows, const QString& field) {
+    QStringList out;
+    for (int i = 0; rows && i < rows->recordCount(); ++i)
+      out << rows->record(i).text(field).trimmed();
+    return out;
+  }
+
+  OpenedPanel actualOpened{folder, TPanelType::Olvar4, QStringLiteral("Panel1.ACT")};
+  TVexoPanel& actual = *actualOpened.panel;
+};
+
+TEST_F(VexoDiffTest, DeviceDocumentsHoldTheActualPanelsLoopsAndEveryAddressOnBothSides) {
+  actual.PropPanel()->setNumber_of_Loops(TNumLoop::nl2);
+  ASSERT_NE(panel.AddDevice(1, 3, TDeviceModel::Drosk_PS, true, 1), nullptr);  // expected only
+  addBoth(1, 7, TDeviceModel::Drosk_PS);
+  addBoth(2, 5, TDeviceModel::Drosk_MM1);
+  ASSERT_NE(panel.AddDevice(3, 1, TDeviceModel::Drosk_PS, true, 1), nullptr);  // loop 3
+  // A stale document of an earlier run is replaced, not extended.
+  folder.write("Panel1.ADV", "<?xml version=\"1.0\"?><Loops><Loop Num=\"9\"/></Loops>");
+  prepare();
+
+  const int addresses = actual.MaxDevicePerLoop();
+  ASSERT_GT(addresses, 0);
+  for (const char* file : {"Panel1.ADV", "Panel1.EDV"}) {
+    const pugi::xml_document document = load(folder.path(file));
+    const pugi::xpath_node_set loops = document.select_nodes("/Loops/Loop");
+    ASSERT_EQ(loops.size(), 2u) << file;
+    for (size_t i = 0; i < loops.size(); ++i) {
+      EXPECT_EQ(loops[i].node().attribute("Num").as_int(), int(i) + 1);
+      EXPECT_EQ(loops[i].node().select_nodes("Devices/Device").size(), size_t(addresses));
+    }
+  }
+  const pugi::xml_document actualDocument = load(folder.path("Panel1.ADV"));
+  const pugi::xml_document expectedDocument = load(folder.path("Panel1.EDV"));
+  const pugi::xml_node none =
+      actualDocument.select_node("/Loops/Loop[@Num='1']/Devices/Device[@Address='3']").node();
+  QStringList attributes;
+  for (const pugi::xml_attribute& attribute : none.attributes()) attributes << attribute.name();
+  EXPECT_EQ(attributes, QStringList({"Address", "Kind"}));
+  EXPECT_STREQ(none.attribute("Kind").value(), "None");
+  EXPECT_TRUE(none.child("Events").first_child().empty());
+  EXPECT_STREQ(expectedDocument.select_node("/Loops/Loop[@Num='1']/Devices/Device[@Address='3']")
+                   .node()
+                   .attribute("Kind")
+                   .value(),
+               "Detector");
+
+  // A module leaves out its last notification; a detector writes all of its own.
+  const int moduleEvents =
+      actualDocument.select_nodes("/Loops/Loop[@Num='2']/Devices/Device[@Address='5']/Events/Event")
+          .size();
+  EXPECT_STREQ(actualDocument.select_node("/Loops/Loop[@Num='2']/Devices/Device[@Address='5']")
+                   .node()
+                   .attribute("Kind")
+                   .value(),
+               "Module");
+  EXPECT_EQ(moduleEvents, actual.GetDeviceByAddr(2, 5)->Event_Notification_Count() - 1);
+  const pugi::xml_node detector =
+      actualDocument.select_node("/Loops/Loop[@Num='1']/Devices/Device[@Address='7']").node();
+  EXPECT_EQ(int(detector.select_nodes("Events/Event").size()),
+            actual.GetDeviceByAddr(1, 7)->Event_Notification_Count());
+  // The detector settings are written for detectors only.
+  EXPECT_TRUE(detector.attribute("Sensitivity"));
+  EXPECT_FALSE(actualDocument.select_node("//Device[@Address='5']").node().attribute("Sensitivity"));
+}
+
+TEST_F(VexoDiffTest, ADeviceUserKeyCountsAsADifferenceBeforeDatabaseFourteenOnly) {
+  addBoth(1, 4, TDeviceModel::Drosk_PS);
+  addBoth(2, 9, TDeviceModel::Drosk_MM1);
+  actual.GetDeviceByAddr(1, 4)->setUser_Key(1);
+  struct Case {
+    const char* version;
+    QStringList loops;
+  } cases[] = {{"14", {}}, {"15", {}}, {"13", {"1"}}};
+  for (const Case& c : cases) {
+    setDatabaseVersion(c.version);
+    const auto data = prepare();
+    // Identical loops leave nothing on either side.
+    EXPECT_EQ(numbers(data->actual(DiffSet::Loops), "Num"), c.loops) << c.version;
+    EXPECT_EQ(numbers(data->expected(DiffSet::Loops), "Num"), c.loops) << c.version;
+    if (!c.loops.isEmpty()) {
+      EXPECT_EQ(numbers(data->actual(DiffSet::Devices), "Address"), QStringList({"4"}));
+    }
+  }
+}
+
+TEST_F(VexoDiffTest, AnExpectedActivationCountAboveTheGroupsInputsComparesAsTheInputCount) {
+  setDatabaseVersion("14");
+  for (int address : {1, 2, 3}) {
+    ASSERT_NE(panel.AddDevice(1, address, TDeviceModel::Drosk_PS, true, 1), nullptr);
+    panel.GetDeviceByAddr(1, address)->setCorrelation_IN1("8");  // group 4
+  }
+  panel.GetCorrelation(3)->setActivation_Count(10);
+  actual.GetCorrelation(3)->setActivation_Count(3);
+  panel.GetCorrelation(4)->setActivation_Count(10);  // group 5 has no inputs
+  actual.GetCorrelation(4)->setActivation_Count(3);
+  const auto data = prepare();
+  EXPECT_EQ(numbers(data->actual(DiffSet::Correlations), "Number").filter("4").size(), 0);
+  const QStringList kept = numbers(data->actual(DiffSet::Correlations), "Number");
+  ASSERT_EQ(kept.size(), 1) << kept.join(',').toStdString();
+  EXPECT_EQ(kept[0].toInt(), 5);
+  EXPECT_EQ(data->expected(DiffSet::Correlations)->text("ActivationCount"), "10");
+}
+
+TEST_F(VexoDiffTest, UserKeysAreComparedThroughFreshDocumentsSortedKeyByKey) {
+  saveBoth();
+  // The first key names group 4 on the actual side and 7 on the expected side; the second
+  // names 9 on the actual side only, after 12 named by both.
+  EditSavedFile(actualOpened.file, "//UserKeys/UserKey[1]", "CorrelationGroups", "8");
+  EditSavedFile(opened.file, "//UserKeys/UserKey[1]", "CorrelationGroups", "40");
+  EditSavedFile(actualOpened.file, "//UserKeys/UserKey[2]", "CorrelationGroups", "900");
+  EditSavedFile(opened.file, "//UserKeys/UserKey[2]", "CorrelationGroups", "800");
+  folder.write("Panel1.AUK", "<?xml version=\"1.0\"?><UserKeys><UserKey Id=\"stale\"/></UserKeys>");
+  VexoDiffData data(&panel);
+  data.Prepare("Panel1");
+
+  Dataset* actualKeys = data.actual(DiffSet::KeyDocuments);
+  Dataset* expectedKeys = data.expected(DiffSet::KeyDocuments);
+  ASSERT_EQ(actualKeys->recordCount(), 2);
+  ASSERT_EQ(expectedKeys->recordCount(), 2);
+  struct Want {
+    DiffSide side;
+    int key;
+    QStringList entries;  // number/option/exist in reading order
+  } wants[] = {
+      {DiffSide::Actual, 0, {"4/2/1", "7/2/0"}},
+      {DiffSide::Expected, 0, {"4/2/0", "7/2/1"}},
+      {DiffSide::Actual, 1, {"9/2/1", "12/2/1"}},
+      {DiffSide::Expected, 1, {"9/2/0", "12/2/1"}},
+  };
+  for (const Want& want : wants) {
+    Dataset* keys = data.set(DiffSet::KeyDocuments, want.side);
+    keys->setRecNo(want.key);
+    Dataset* entries = data.set(DiffSet::KeyEntries, want.side);
+    QStringList got;
+    for (entries->first(); !entries->eof(); entries->next())
+      got << entries->text("number") + "/" + entries->text("option") + "/" +
+                 entries->text("exist");
+    EXPECT_EQ(got, want.entries) << int(want.side) << " key " << want.key;
+  }
+  EXPECT_FALSE(folder.read("Panel1.AUK").contains("stale"));
+}
+
+TEST_F(VexoDiffTest, IdenticalUserKeysLeaveEmptyDocuments) {
+  const auto data = prepare();
+  EXPECT_EQ(data->actual(DiffSet::KeyDocuments)->recordCount(), 0);
+  EXPECT_EQ(data->expected(DiffSet::KeyDocuments)->recordCount(), 0);
+  EXPECT_TRUE(load(folder.path("Panel1.EUK")).select_nodes("/UserKeys/*").empty());
+}
+
+TEST_F(VexoDiffTest, IPSettingsAreNumberedByPosition) {
+  saveBoth();
+  EditSavedFile(actualOpened.file, "//IPSettings/IPSetting[3]/IPDialer", "HelloTime", "31");
+  VexoDiffData data(&panel);
+  data.Prepare("Panel1");
+  Dataset* settings = data.actual(DiffSet::IPSettings);
+  ASSERT_EQ(settings->recordCount(), 1);
+  EXPECT_EQ(settings->text("ID"), "3");
+  EXPECT_EQ(data.expected(DiffSet::IPSettings)->text("ID"), "3");
+}
+
+TEST_F(VexoDiffTest, AnUnreadableActualDocumentStopsBeforeAnyWorkFileIsWritten) {
+  saveBoth();
+  folder.write("Panel1.ACT", "this is no panel document");
+  VexoDiffData data(&panel);
+  EXPECT_THAT(errorText([&] { data.Prepare("Panel1"); }).toStdString(),
+              ::testing::HasSubstr("Panel1.ACT"));
+  for (const char* file : {"Panel1.ADV", "Panel1.EDV", "Panel1.AUK", "Panel1.EUK"})
+    EXPECT_FALSE(QFile::exists(folder.path(file))) << file;
+}
+
+TEST_F(VexoDiffTest, ADatabaseVersionThatIsNoNumberStopsThePreparation) {
+  setDatabaseVersion("0.0.0");
+  saveBoth();
+  VexoDiffData data(&panel);
+  EXPECT_EQ(errorText([&] { data.Prepare("Panel1"); }), "'0.0.0' is not a valid integer value");
+}
+
+TEST_F(VexoDiffTest, WithoutThePanelReadFromTheHardwareThereIsNothingToCompare) {
+  saveBoth();
+  DiffActualPanel = nullptr;
+  VexoDiffData data(&panel);
+  EXPECT_EQ(errorText([&] { data.Prepare("Panel1"); }),
+            "No panel read from the hardware to compare with \"Panel1\"");
+}
+
+}  // namespace
