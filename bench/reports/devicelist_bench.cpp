@@ -6,13 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include "documents/builtin/builtinfiles.h"
+#include "fixtures/barepdf.h"
 #include "fixtures/largestpanel.h"
 #include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
@@ -76,30 +73,6 @@ QByteArray reportToPdf(const QString& panelFile, int* pages) {
   return PreparedReportPdf(prepared);
 }
 
-// The same drawing without the engine: texts and fills at their places, page by page.
-QByteArray bareLoop(const PreparedReport& layout) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setPageLayout(layout.pageLayout());
-  writer.setResolution(96);
-  QPainter painter(&writer);
-  for (size_t page = 0; page < layout.pages.size(); ++page) {
-    if (page > 0) writer.newPage();
-    for (const ReportItem& item : layout.pages[page].items) {
-      if (item.kind != ReportItem::Kind::Text) {
-        painter.fillRect(item.rect, item.color);
-        continue;
-      }
-      painter.setFont(item.font);
-      painter.setPen(item.color);
-      painter.drawText(item.rect, item.flags, item.text);
-    }
-  }
-  painter.end();
-  return buffer.data();
-}
-
 struct Setup {
   QString panelFile;
   PreparedReport layout;
@@ -127,7 +100,7 @@ void BM_DeviceListToPdf(benchmark::State& state) {
     reportNs += double(timer.nsecsElapsed());
     state.PauseTiming();
     timer.restart();
-    benchmark::DoNotOptimize(bareLoop(setup.layout));
+    benchmark::DoNotOptimize(BarePdfLoop(setup.layout));
     bareNs += double(timer.nsecsElapsed());
     state.ResumeTiming();
   }
@@ -140,19 +113,9 @@ BENCHMARK(BM_DeviceListToPdf)->Unit(benchmark::kMillisecond);
 
 void BM_BarePdfLoop(benchmark::State& state) {
   Setup& setup = Setup::get();
-  for (auto _ : state) benchmark::DoNotOptimize(bareLoop(setup.layout));
+  for (auto _ : state) benchmark::DoNotOptimize(BarePdfLoop(setup.layout));
   state.counters["pages"] = double(setup.layout.pages.size());
 }
 BENCHMARK(BM_BarePdfLoop)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                   : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
