@@ -49,6 +49,7 @@ TEST_F(Launcher, AKindNothingRegisteredRaisesNamingIt) {
   EXPECT_EQ(errorText([&] { launcher_.ShowConvHistoryReport({}); }),
             "No report is registered for ConvHistory");
   THistoryFilterChoice choice;
+  launcher_.registry().walkTestFilter = nullptr;
   EXPECT_EQ(errorText([&] { launcher_.WalkTestFilterDialog(choice); }),
             "No report filter dialog is registered for WalkTest");
   EXPECT_EQ(FormWaiting(), nullptr);

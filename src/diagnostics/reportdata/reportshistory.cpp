@@ -1,6 +1,7 @@
 #include "diagnostics/reportdata/reportshistory.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 #include "diagnostics/reportdata/reporttexts.h"
 #include "documents/builtin/smalltemplates.h"
@@ -8,6 +9,7 @@
 #include "foundation/common/textroutines.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
 namespace {
@@ -22,14 +24,8 @@ constexpr int kModelTroubleBit = 16;
 constexpr int kFlags = 2, kStateWord = 3, kLoop = 9, kAddress = 10, kSecond = 13, kMinute = 14,
               kHour = 15, kDay = 16, kMonth = 17, kYear = 18, kEventMask = 22, kMessage = 26;
 
-struct ModelTrouble {
-  int model;
-  const char* text;
-};
-constexpr ModelTrouble kModelTroubles[] = {
-    {2, "Sensor Bypass"}, {51, "Sensor Bypass"}, {80, "CO EOL"}, {82, "CO EOL"},
-    {83, "CO EOL"},       {84, "CO EOL"},        {88, "CO EOL"}, {89, "CO EOL"},
-    {90, "CO EOL"},       {91, "CO EOL"}};
+// The models whose bit 16 is a bypassed sensor.
+constexpr TDeviceModel kBypassModels[] = {TDeviceModel::Drosk_PHS, TDeviceModel::Tarn_PHD};
 
 }  // namespace
 
@@ -56,9 +52,11 @@ QString TReports_History::TroubleText(const QByteArray& record, int bit) const {
   if (bit != kModelTroubleBit || !fVexoPanel || loop == 0) return trouble;
   TPropDevice* device = fVexoPanel->GetDeviceByAddr(loop, byteorder::getBE16(record, kAddress) + 1);
   if (!device) return trouble;
-  const int model = static_cast<int>(device->Model());
-  for (const ModelTrouble& row : kModelTroubles)
-    if (row.model == model) return TranslateString(QLatin1String(row.text));
+  const TDeviceModel model = device->Model();
+  if (std::find(std::begin(kBypassModels), std::end(kBypassModels), model) !=
+      std::end(kBypassModels))
+    return TranslateString(QStringLiteral("Sensor Bypass"));
+  if (IsCOCapableModel(model)) return TranslateString(QStringLiteral("CO EOL"));
   return trouble;
 }
 

@@ -4,6 +4,7 @@
 #include "reports/vexo/panelreport.h"
 #include "reports/vexo/projectvalidationreport.h"
 #include "reports/vexo/reportrel.h"
+#include "reports/vexo/vexolistreportmakers.h"
 
 namespace {
 
@@ -41,5 +42,6 @@ void RegisterReports(ReportRegistry& registry) {
   registry.registerVexo(VexoReportKind::Panel, makePanelReport);
   registry.registerVexo(VexoReportKind::REL, makeRelReport);
   registry.registerVexo(VexoReportKind::ProjectValidation, makeProjectValidationReport);
+  RegisterVexoListReports(registry);
   RegisterConventionalReports(registry);
 }

@@ -158,4 +158,58 @@ TEST_F(PanelReports, ConfigurationReportPreviewsOrNamesTheWorkFileItCannotWrite)
   EXPECT_EQ(FormWaiting(), nullptr);
 }
 
+// Each of the four list reports of a panel: its entry point opens its dialog (shown, captured
+// and answered with OK) and then the preview, saved as PDF.
+TEST_F(PanelReports, TheFourListReportsOpenTheirDialogAndThePreview) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto opened = panelFile(false);
+  TVexoPanel& panel = *opened->panel;
+  const char* record =
+      "<Record Loop=\"1\" Address=\"5\" Message=\"Hall smoke\" State=\"Alarm\" Status=\"Active\" "
+      "Date=\"12/3/19\" Time=\"14:05:07\" Dirty=\"85\" Sensitivity=\"Normal\" COLifeTime=\"N/A\"/>";
+  const auto data = [&](const char* name, const char* root) {
+    return folder.write(name, QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                             "<%1>%2</%1>\n")
+                                  .arg(QLatin1String(root), QLatin1String(record))
+                                  .toLatin1());
+  };
+  const struct {
+    const char* dialog;
+    const char* title;
+    std::function<void()> show;
+  } reports[] = {
+      {"FormHistoryFilter", "Panel History Report",
+       [&] { panel.ShowHistoryReport(data("Panel1.HST", "History")); }},
+      {"FormWalkTestFilter", "Walk Test Report",
+       [&] { panel.ShowWalkTestReport(data("Panel1.WAT", "History")); }},
+      {"FormDeviceStatusFilter", "Panel Device Status Report",
+       [&] { panel.ShowDeviceStatusReport(data("Panel1.ADS", "Status")); }},
+      {"FormSensitivityFilter", "Panel Device Maintenance/Sensitivity Report",
+       [&] { panel.ShowDeviceSensitivityReport(data("Panel1.SEN", "Sensitivity")); }},
+  };
+  for (const auto& report : reports) {
+    saved.clear();
+    const QString name = QLatin1String(report.dialog);
+    ModalScript script({[&](QDialog* dialog) {
+                          const QString png = home.file(name + ".png");
+                          EXPECT_TRUE(dialog->grab().save(png));
+                          std::printf("dialog screenshot: %s\n", qPrintable(png));
+                          click(dialog, "OkButton");
+                        },
+                        [&](QDialog* preview) {
+                          auto* shown = dynamic_cast<ReportPreview*>(preview);
+                          ASSERT_TRUE(shown);
+                          saveAs(name + ".pdf")(shown);
+                          preview->reject();
+                        }});
+    report.show();
+    EXPECT_TRUE(script.finished()) << report.dialog;
+    EXPECT_EQ(script.shown().value(0), name);
+    ASSERT_EQ(saved.size(), 1) << report.dialog;
+    const QString text = RunText(saved[0]);
+    EXPECT_TRUE(text.contains(QLatin1String(report.title))) << report.dialog;
+    EXPECT_TRUE(text.contains("Hall smoke")) << report.dialog;
+  }
+}
+
 }  // namespace

@@ -57,7 +57,9 @@ struct VexoReportRequest {
   QString panelVersion{};
   // History only: the event state kept ("Alarm" or "Trouble"); empty keeps every state.
   QString stateFilter{};
-  // Whether the data set is filtered, by stateFilter, by filter or by both.
+  // History and walk test: the first day shown; null shows every day.
+  QDate fromDate{};
+  // Whether the data set is filtered, by stateFilter, fromDate, filter or several.
   bool filtered = false;
   // The data set's filter expression; empty for none.
   QString filter{};
@@ -69,7 +71,10 @@ struct VexoReportRequest {
 class VexoReportLauncher {
  public:
   virtual ~VexoReportLauncher() = default;
-  // Each dialog starts from the choice given and answers true when it is closed with OK.
+  // Each dialog shows its own state: the walk-test, device status and sensitivity dialogs
+  // live as long as the launcher and open with the user's last choices, the history dialog
+  // opens afresh each time. Closed with OK, it writes the choice made into `choice` and
+  // answers true; otherwise `choice` is left as it was.
   virtual bool HistoryFilterDialog(THistoryFilterChoice& choice) = 0;
   virtual bool WalkTestFilterDialog(THistoryFilterChoice& choice) = 0;
   virtual bool DeviceStatusFilterDialog(TDeviceStatusFilterChoice& choice) = 0;

@@ -91,6 +91,7 @@ void applyHistoryChoice(const THistoryFilterChoice& choice, bool walkTest,
   }
   if (choice.FromDate) {
     request.filtered = true;
+    request.fromDate = choice.Date;
     request.filterLabel += QStringLiteral(" from ") +
                            FormatDateTime(QStringLiteral("ddddd"), QDateTime(choice.Date, {}));
   }
