@@ -247,24 +247,10 @@ void TPropBase::Clone(TPropBase& source) {
       InitializePropNames();
       return;
     }
-    const qsizetype count = std::max(from.valueTexts.size(), from.captions.size());
-    for (qsizetype i = 0; i < count; ++i) {
-      if (i < from.valueTexts.size()) {
-        if (i < meta().valueTexts.size()) {
-          own().valueTexts[i] = from.valueTexts[i];
-        } else {
-          own().valueTexts.append(from.valueTexts[i]);
-        }
-      }
-      if (i < from.captions.size()) {
-        const TPropMetaData::Text& caption = from.captions[i];
-        if (i < meta().captions.size()) {
-          own().captions[i] = caption;
-        } else {
-          TPropMetaData::putText(own().captions, caption.key, caption.text, caption.translate);
-        }
-      }
-    }
+    // Position by position; the source's further value texts are appended as they stand,
+    // its further captions put under their keys.
+    if (!from.valueTexts.isEmpty()) own().valueTexts.overlay(from.valueTexts, false);
+    if (!from.captions.isEmpty()) own().captions.overlay(from.captions, true);
     if (meta().disabled != from.disabled) own().disabled = from.disabled;
     if (meta().hidden != from.hidden) own().hidden = from.hidden;
     if (meta().enumHidden != from.enumHidden) own().enumHidden = from.enumHidden;
@@ -316,13 +302,12 @@ QString TPropBase::ErrorStr(const QString& propName, TErrorType errorType) const
 // ---- Registration ----
 
 void TPropBase::AddDescDisplayStr(const QString& propName, const QString& displayStr) {
-  TPropMetaData::putText(own().captions, propName, displayStr, false);
+  own().captions.put(propName, displayStr, false);
 }
 
 void TPropBase::AddValueDisplayStr(const QString& propName, const QString& propValue,
                                    const QString& displayStr) {
-  TPropMetaData::putText(own().valueTexts, propName + QLatin1Char('-') + propValue, displayStr,
-                         false);
+  own().valueTexts.put(propName + QLatin1Char('-') + propValue, displayStr, false);
 }
 
 void TPropBase::AddBaseType(const QString& propName, TBaseType baseType) {
@@ -498,8 +483,7 @@ std::vector<TPropBase::KeyText> TPropBase::ValueDisplayList() const {
 }
 
 QString TPropBase::DisplayDesc(const QString& propName) {
-  const int index = findKey(meta().captions, propName);
-  if (index >= 0) return translated(meta().captions[index]);
+  if (const auto* entry = meta().captions.find(propName)) return translated(*entry);
   QString caption = propName;
   caption.replace(QLatin1Char('_'), QLatin1Char(' '));
   if (caption != propName) AddDescDisplayStr(propName, caption);
@@ -507,8 +491,8 @@ QString TPropBase::DisplayDesc(const QString& propName) {
 }
 
 QString TPropBase::DisplayValue(const QString& propName, const QString& propValue) {
-  const int index = findKey(meta().valueTexts, propName + QLatin1Char('-') + propValue);
-  QString text = index >= 0 ? translated(meta().valueTexts[index]) : propValue;
+  const auto* entry = meta().valueTexts.find(propName + QLatin1Char('-') + propValue);
+  QString text = entry ? translated(*entry) : propValue;
   if (CurrentChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
     text = QStringLiteral("T3T4");
   }

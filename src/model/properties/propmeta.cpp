@@ -23,15 +23,6 @@ Entry* findKey(QList<Entry>& list, const QString& key) {
 
 }  // namespace
 
-void TPropMetaData::putText(QList<Text>& list, const QString& key, const QString& text,
-                            bool translate) {
-  if (auto* entry = findKey(list, key)) {
-    *entry = {key, text, translate};
-    return;
-  }
-  list.append({key, text, translate});
-}
-
 void TPropMetaData::putInt(QList<Int>& list, const QString& key, int value) {
   if (auto* entry = findKey(list, key)) {
     entry->value = value;
@@ -69,7 +60,7 @@ void addTypeTexts(TPropMetaData& data, const TPropDesc& desc) {
   if (!texts) return;
   for (const TPropValueText& entry : *texts) {
     const QString key = desc.name + QLatin1Char('-') + QString::fromLatin1(entry.value);
-    TPropMetaData::putText(data.valueTexts, key, QString::fromUtf8(entry.text), entry.translated);
+    data.valueTexts.put(key, QString::fromUtf8(entry.text), entry.translated);
   }
 }
 
@@ -135,7 +126,7 @@ void TPropMetaBuilder::Rows(std::initializer_list<TPropMetaRow> rows) {
     rowsSeen_.append(name);
 
     if (row.caption)
-      TPropMetaData::putText(data_.captions, name, QString::fromUtf8(row.caption), true);
+      data_.captions.put(name, QString::fromUtf8(row.caption), true);
     if (row.editor) TPropMetaData::putInt(data_.baseTypes, name, static_cast<int>(*row.editor));
     if (row.minLength) TPropMetaData::putInt(data_.minLengths, name, *row.minLength);
     if (row.maxLength) TPropMetaData::putInt(data_.maxLengths, name, *row.maxLength);
@@ -200,7 +191,7 @@ void TPropMetaBuilder::ValueTexts(std::initializer_list<TPropValueTexts> propert
                    .arg(value, name, desc.enumeration->typeName()));
       }
       const QString key = prefix + value;
-      if (findKey(data_.valueTexts, key))
+      if (data_.valueTexts.find(key))
         refuse(QStringLiteral("value text '%1' of '%2' is declared twice").arg(value, name));
       data_.valueTexts.append({key, QString::fromUtf8(entry.text), entry.translated});
     }

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "foundation/enumtype.h"
+#include "model/properties/proptextlist.h"
 
 class TPropBase;
 class TPropTable;
@@ -94,11 +95,7 @@ QString SystemText(const char* english);
 // The metadata lists of one object, or of a class before any object changes them. Keys are
 // compared ignoring case. Texts marked `translate` are English and are translated when read.
 struct TPropMetaData : QSharedData {
-  struct Text {
-    QString key;
-    QString text;
-    bool translate = false;
-  };
+  using Text = TPropTextList::Text;
   struct Int {
     QString key;
     int value;
@@ -114,8 +111,8 @@ struct TPropMetaData : QSharedData {
   };
 
   QStringList propNames;  // the visible rows, in display order
-  QList<Text> captions;
-  QList<Text> valueTexts;  // key "Prop-Value"
+  TPropTextList captions;
+  TPropTextList valueTexts;  // key "Prop-Value"
   QList<Int> baseTypes;
   QList<Int> maxLengths;
   QList<Int> minLengths;
@@ -129,8 +126,8 @@ struct TPropMetaData : QSharedData {
   QStringList order;
   QStringList sorted;
 
-  // Each replaces an entry of the same key (errors: same name and kind) or appends one.
-  static void putText(QList<Text>& list, const QString& key, const QString& text, bool translate);
+  // Each replaces an entry of the same key (errors: same name and kind) or appends one; texts
+  // are put with TPropTextList::put.
   static void putInt(QList<Int>& list, const QString& key, int value);
   static void putError(QList<Error>& list, const Error& error);
 };

@@ -41,6 +41,11 @@ TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropD
     entries_.push_back(desc);
     names_.append(desc.name);
   }
+  for (qsizetype i = 0; i < static_cast<qsizetype>(entries_.size()); ++i) {
+    const TPropDesc& desc = entries_[static_cast<size_t>(i)];
+    if (!byName_.contains(NoCaseKey{desc.name})) byName_.insert(NoCaseKey{desc.name}, i);
+    if (!byRelay_.contains(NoCaseKey{desc.relay})) byRelay_.insert(NoCaseKey{desc.relay}, i);
+  }
   for (const TPropDesc& desc : entries_) {
     for (const QString& spelling : {desc.name, desc.relay}) {
       if (spelling.isEmpty() || exact_.contains(spelling)) continue;
@@ -57,11 +62,11 @@ const TPropDesc* TPropTable::find(const QString& name) const {
 }
 
 const TPropDesc* TPropTable::findIgnoringCase(const QString& name) const {
-  for (const TPropDesc& desc : entries_) {
-    if (sameTextNoCase(desc.name, name)) return &desc;
+  const NoCaseKey key{name};
+  auto found = byName_.constFind(key);
+  if (found == byName_.cend()) {
+    found = byRelay_.constFind(key);
+    if (found == byRelay_.cend()) return nullptr;
   }
-  for (const TPropDesc& desc : entries_) {
-    if (sameTextNoCase(desc.relay, name)) return &desc;
-  }
-  return nullptr;
+  return &entries_[static_cast<size_t>(found.value())];
 }

@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "foundation/common/nocasekey.h"
 #include "foundation/enumtype.h"
 #include "foundation/quenbyerror.h"
 
@@ -161,8 +162,12 @@ class TPropTable {
   std::vector<TPropDesc> entries_;
   QStringList names_;
   // What find answers for each name and relayed name exactly as declared: setters and most
-  // callers pass those spellings, so the search ignoring case is the exception.
+  // callers pass those spellings.
   QHash<QString, qsizetype> exact_;
+  // The first entry of each published name and of each relayed name, compared ignoring case:
+  // other spellings, and names the table does not hold, are answered in one step too.
+  QHash<NoCaseKey, qsizetype> byName_;
+  QHash<NoCaseKey, qsizetype> byRelay_;
 };
 
 // ---- Declaration macros (see propbase.h for their use) ----

@@ -40,7 +40,6 @@ bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attribut
             : BridgeStoredText(*entry, text);
     setAttributeByName(element, attributes, attribute, stored);
   }
-  element.Refresh();
   return handled;
 }
 

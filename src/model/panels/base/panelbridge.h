@@ -69,8 +69,9 @@ class TBridgeTable {
   // refuses raises its error.
   bool Read(const XmlElement& element, const XmlAttrTable& attributes, const QString& key,
             QString& text) const;
-  // Stores the converted text in the key's attribute and re-synchronises the document; false,
-  // with the document unchanged, for a key the table does not hold.
+  // Stores the converted text in the key's attribute; false, with the document unchanged, for
+  // a key the table does not hold. A write changes one attribute and moves no element, so
+  // where the document last found its items stays right.
   bool Write(const XmlElement& element, const XmlAttrTable& attributes, const QString& key,
              const QString& text) const;
 

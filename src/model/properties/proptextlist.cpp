@@ -1,0 +1,46 @@
+#include "model/properties/proptextlist.h"
+
+#include <algorithm>
+
+const TPropTextList::Text* TPropTextList::find(const QString& key) const {
+  const auto found = first_.constFind(NoCaseKey{key});
+  return found == first_.cend() ? nullptr : &entries_[found.value()];
+}
+
+void TPropTextList::put(const QString& key, const QString& text, bool translate) {
+  const auto found = first_.constFind(NoCaseKey{key});
+  if (found != first_.cend()) {
+    entries_[found.value()] = {key, text, translate};
+    return;
+  }
+  append({key, text, translate});
+}
+
+void TPropTextList::append(const Text& entry) {
+  index(entry.key, entries_.size());
+  entries_.append(entry);
+}
+
+void TPropTextList::overlay(const TPropTextList& from, bool putFurther) {
+  const qsizetype shared = std::min(size(), from.size());
+  for (qsizetype i = 0; i < shared; ++i) entries_[i] = from.entries_[i];
+  if (shared > 0) reindex();
+  for (qsizetype i = shared; i < from.size(); ++i) {
+    const Text& entry = from.entries_[i];
+    if (putFurther)
+      put(entry.key, entry.text, entry.translate);
+    else
+      append(entry);
+  }
+}
+
+void TPropTextList::reindex() {
+  first_.clear();
+  first_.reserve(entries_.size());
+  for (qsizetype i = 0; i < entries_.size(); ++i) index(entries_[i].key, i);
+}
+
+void TPropTextList::index(const QString& key, qsizetype position) {
+  NoCaseKey folded{key};
+  if (!first_.contains(folded)) first_.insert(std::move(folded), position);
+}
