@@ -1,8 +1,11 @@
 // Opening, reading and saving a large addressable panel document through the bindings,
-// next to the same work done on the bare XML tree.
+// next to the same work done on the bare XML tree. Both sides save alike: once through the
+// safe save (temporary file, sync, rename) as the program saves, once plainly written, so
+// that each ratio compares the same saving.
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -10,6 +13,7 @@
 
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexodeviceattributes.h"
+#include "foundation/files/savefile.h"
 
 using namespace vexodoc;
 
@@ -84,7 +88,14 @@ void readAll(const Device& device, const std::vector<DeviceAttribute<Device>>& t
   }
 }
 
-void Bindings(benchmark::State& state) {
+enum class Saving { Safe, Plain };
+
+bool writePlainly(const std::string& target, const QByteArray& bytes) {
+  QFile out(QString::fromStdString(target));
+  return out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size();
+}
+
+void Bindings(benchmark::State& state, Saving saving) {
   const Files& f = files();
   const QString source = QString::fromStdString(f.source);
   const QString target = QString::fromStdString(f.target);
@@ -100,11 +111,23 @@ void Bindings(benchmark::State& state) {
       for (int i = 0, count = modules.Count(); i < count; ++i)
         readAll(modules.Get_Module(i), moduleAttributes());
     }
-    panel.OwnerDocument().saveToFile(target);
+    if (saving == Saving::Safe) {
+      panel.OwnerDocument().saveToFile(target);
+    } else if (!writePlainly(f.target, panel.OwnerDocument().toBytes())) {
+      state.SkipWithError("cannot write the saved file");
+      return;
+    }
   }
 }
 
-void BarePugixml(benchmark::State& state) {
+struct BufferWriter : pugi::xml_writer {
+  QByteArray bytes;
+  void write(const void* data, size_t size) override {
+    bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
+  }
+};
+
+void BarePugixml(benchmark::State& state, Saving saving) {
   const Files& f = files();
   for (auto _ : state) {
     pugi::xml_document dom;
@@ -122,9 +145,22 @@ void BarePugixml(benchmark::State& state) {
             for (pugi::xml_attribute a : event.attributes()) characters += std::strlen(a.value());
         }
     benchmark::DoNotOptimize(characters);
-    dom.save_file(f.target.c_str(), "", pugi::format_raw, pugi::encoding_latin1);
+    BufferWriter writer;
+    dom.save(writer, "", pugi::format_raw, pugi::encoding_latin1);
+    const bool saved = saving == Saving::Safe
+                           ? SaveFileReplacing(QString::fromStdString(f.target), writer.bytes).isEmpty()
+                           : writePlainly(f.target, writer.bytes);
+    if (!saved) {
+      state.SkipWithError("cannot write the saved file");
+      return;
+    }
   }
 }
+
+void BindingsSafeSave(benchmark::State& state) { Bindings(state, Saving::Safe); }
+void BarePugixmlSafeSave(benchmark::State& state) { BarePugixml(state, Saving::Safe); }
+void BindingsPlainSave(benchmark::State& state) { Bindings(state, Saving::Plain); }
+void BarePugixmlPlainSave(benchmark::State& state) { BarePugixml(state, Saving::Plain); }
 
 // One loop of `detectors` detectors, each with its three events, parsed once per size.
 const XmlDocumentPtr& detectorDocument(int detectors) {
@@ -159,8 +195,10 @@ void DetectorsWithEvents(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Bindings)->Unit(benchmark::kMillisecond);
-BENCHMARK(BarePugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BindingsSafeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlSafeSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BindingsPlainSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlPlainSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(DetectorsWithEvents)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's time per run for the closing comparison.
@@ -168,7 +206,7 @@ class Reporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if ((run.run_type == Run::RT_Iteration || run.aggregate_name == "mean") && run.iterations > 0)
+      if ((run.run_type == Run::RT_Iteration || run.aggregate_name == "median") && run.iterations > 0)
         secondsPerRun[run.run_name.function_name +
                       (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
             run.real_accumulated_time / static_cast<double>(run.iterations);
@@ -184,14 +222,16 @@ int main(int argc, char** argv) {
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const auto bindings = secondsPerRun.find("Bindings");
-  const auto bare = secondsPerRun.find("BarePugixml");
-  if (bindings != secondsPerRun.end() && bare != secondsPerRun.end() && bare->second > 0)
-    std::printf(
-        "%d loops of %d detectors and %d modules: bindings %.1f ms, bare %.1f ms, "
-        "ratio %.2f\n",
-        kLoops, kDevicesPerKind, kDevicesPerKind, bindings->second * 1e3, bare->second * 1e3,
-        bindings->second / bare->second);
+  for (const char* saving : {"SafeSave", "PlainSave"}) {
+    const auto bindings = secondsPerRun.find(std::string("Bindings") + saving);
+    const auto bare = secondsPerRun.find(std::string("BarePugixml") + saving);
+    if (bindings != secondsPerRun.end() && bare != secondsPerRun.end() && bare->second > 0)
+      std::printf(
+          "%d loops of %d detectors and %d modules, %s: bindings %.1f ms, bare %.1f ms, "
+          "ratio %.2f\n",
+          kLoops, kDevicesPerKind, kDevicesPerKind, saving, bindings->second * 1e3,
+          bare->second * 1e3, bindings->second / bare->second);
+  }
   const auto small = secondsPerRun.find("DetectorsWithEvents/10000");
   const auto large = secondsPerRun.find("DetectorsWithEvents/40000");
   if (small != secondsPerRun.end() && large != secondsPerRun.end() && small->second > 0)

@@ -1,20 +1,70 @@
-// Opening the largest addressable panel file (four loops, every address of every loop taken,
-// each device with its eight notifications) into its panel object, which builds a device
-// object for every element, next to opening the same file as a bare document. Run with
-// --benchmark_counters_tabular=true; the peak resident memory of the process is reported as
-// a counter.
+// The device lists of an addressable panel at growing sizes. Opening the largest panel file
+// (four loops, every address of every loop taken, each device with its eight notifications)
+// into its panel object, which builds a device object for every element, next to opening the
+// same file as a bare document; the same open at a quarter and half of the devices; and moving
+// or deleting every device of one loop. Run with --benchmark_counters_tabular=true; the peak
+// resident memory of the process is reported as a counter, and the run ends with the growth of
+// each benchmark's time per doubling of its size (linear work: 2x).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+#include <memory>
+
 #include "documents/vexo/vexopanel.h"
+#include "fixtures/growthreporter.h"
 #include "fixtures/largestpanel.h"
 
 namespace {
 
 constexpr TPanelType kType = LargestPanel::kType;
+constexpr int kLoops = 4;
 
-LargestPanel& largest() { return LargestPanel::get(); }
+// The data folder and catalogue of the largest panel serve every panel made here.
+LargestPanel& catalogue() { return LargestPanel::get(); }
+
+// A new panel file; its object is open and initialized.
+std::unique_ptr<TVexoPanel> newPanel(const QString& file) {
+  QFile out(file);
+  if (out.open(QIODevice::WriteOnly))
+    out.write(NewPanelDocumentText(kType, QStringLiteral("Panel1")).toLatin1());
+  out.close();
+  auto panel = CreateVexoPanel(kType);
+  panel->OpenPanel(file);
+  panel->Initialize();
+  panel->PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+  return panel;
+}
+
+TDeviceModel modelAt(int address) {
+  return address % 2 ? TDeviceModel::Drosk_PS : TDeviceModel::Drosk_MM1;
+}
+
+int largestPerLoop() {
+  static const int perLoop = [] {
+    catalogue();
+    return CreateVexoPanel(kType)->MaxDevicePerLoop();
+  }();
+  return perLoop;
+}
+
+// The panel file with `perLoop` devices on each of the four loops (the largest: every address).
+const QString& panelFile(int perLoop) {
+  static std::map<int, QString> files;
+  QString& file = files[perLoop];
+  if (file.isEmpty() && perLoop == largestPerLoop()) file = catalogue().file;
+  if (file.isEmpty()) {
+    file = catalogue().home.filePath(QStringLiteral("Panel%1.XML").arg(perLoop));
+    auto panel = newPanel(file);
+    for (int loop = 1; loop <= kLoops; ++loop)
+      for (int addr = 1; addr <= perLoop; ++addr) panel->AddDevice(loop, addr, modelAt(addr), true, 1);
+    panel->SavePanel();
+  }
+  return file;
+}
 
 double peakResidentMB() {
   rusage usage{};
@@ -23,7 +73,7 @@ double peakResidentMB() {
 }
 
 void BM_OpenBareDocument(benchmark::State& state) {
-  const QString file = largest().file;
+  const QString file = panelFile(largestPerLoop());
   for (auto _ : state) {
     auto document = vexodoc::LoadVexoPanel(file);
     benchmark::DoNotOptimize(document);
@@ -32,19 +82,84 @@ void BM_OpenBareDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenBareDocument)->Unit(benchmark::kMillisecond);
 
-void BM_OpenPanelWithDevices(benchmark::State& state) {
-  const QString file = largest().file;
+// Opening the panel with `range(0)` devices on each loop; without an argument, the largest.
+void openPanel(benchmark::State& state, int perLoop) {
+  const QString file = panelFile(perLoop);
   int devices = 0;
   for (auto _ : state) {
     auto panel = CreateVexoPanel(kType);
     if (!panel->OpenPanel(file, true)) state.SkipWithError("cannot open the panel");
     devices = 0;
-    for (int loop = 1; loop <= 4; ++loop) devices += panel->GetNumDevices(loop);
+    for (int loop = 1; loop <= kLoops; ++loop) devices += panel->GetNumDevices(loop);
     benchmark::DoNotOptimize(panel.get());
   }
   state.counters["devices"] = devices;
   state.counters["peak_MB"] = peakResidentMB();
 }
+
+void BM_OpenPanelWithDevices(benchmark::State& state) { openPanel(state, largestPerLoop()); }
 BENCHMARK(BM_OpenPanelWithDevices)->Unit(benchmark::kMillisecond);
+
+void BM_OpenPanelGrowth(benchmark::State& state) {
+  openPanel(state, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_OpenPanelGrowth)->Arg(62)->Arg(125)->Arg(250)->Unit(benchmark::kMillisecond);
+
+// One loop of `count` devices, each wired to the next address as a mapped loop is.
+std::unique_ptr<TVexoPanel> loopOf(const QString& file, int count) {
+  auto panel = newPanel(file);
+  for (int addr = 1; addr <= count; ++addr) {
+    TPropDevice* device = panel->AddDevice(1, addr, modelAt(addr), true, 1);
+    if (device) device->setNext_Address(addr + 1);
+  }
+  return panel;
+}
+
+// Times `work` on a fresh loop of `range(0)` devices; `fault` names what it left wrong, if
+// anything.
+template <class Work, class Fault>
+void overALoop(benchmark::State& state, const char* fileName, Work work, Fault fault) {
+  const int count = static_cast<int>(state.range(0));
+  const QString file = catalogue().home.filePath(QLatin1String(fileName));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto panel = loopOf(file, count);
+    state.ResumeTiming();
+    work(*panel, count);
+    state.PauseTiming();
+    if (const char* what = fault(*panel, count)) state.SkipWithError(what);
+    panel.reset();
+    state.ResumeTiming();
+  }
+}
+
+// Every device of the loop moved to a free address, each move rewiring the device before it.
+void BM_MoveEveryDevice(benchmark::State& state) {
+  overALoop(
+      state, "Moves.XML",
+      [](TVexoPanel& panel, int count) {
+        for (int addr = count; addr >= 1; --addr) panel.MoveDevice(1, addr, addr + count);
+      },
+      [](TVexoPanel& panel, int count) -> const char* {
+        TPropDevice* first = panel.GetDeviceByAddr(1, count + 1);
+        const bool moved = panel.GetNumDevices(1) == count && first;
+        return moved && first->Next_Address() == count + 2 ? nullptr
+                                                           : "a device was lost or not rewired";
+      });
+}
+BENCHMARK(BM_MoveEveryDevice)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Every device of the loop deleted, from the last address down.
+void BM_DeleteFromLastAddress(benchmark::State& state) {
+  overALoop(
+      state, "Deletes.XML",
+      [](TVexoPanel& panel, int count) {
+        for (int addr = count; addr >= 1; --addr) panel.DeleteDevice(1, addr, true);
+      },
+      [](TVexoPanel& panel, int) -> const char* {
+        return panel.GetNumDevices(1) == 0 ? nullptr : "a device was not deleted";
+      });
+}
+BENCHMARK(BM_DeleteFromLastAddress)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

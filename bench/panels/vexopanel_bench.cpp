@@ -54,4 +54,4 @@ BENCHMARK(BM_OpenAndInitializeFilledPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+

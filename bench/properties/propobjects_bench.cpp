@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "fixtures/growthreporter.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propvexozone.h"
 
@@ -65,7 +66,7 @@ void BM_ConstructNotifications(benchmark::State& state) { construct<TPropNotific
 BENCHMARK(BM_ConstructZones)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConstructNotifications)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+QUENBY_BENCHMARK_MAIN_WITH_GROWTH()
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }

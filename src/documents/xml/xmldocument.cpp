@@ -1,6 +1,7 @@
 #include "documents/xml/xmldocument.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -67,6 +68,57 @@ struct ByteWriter : pugi::xml_writer {
   }
 };
 
+// Takes the tree's UTF-8 output (well-formed) as Latin-1 bytes while it is written, without
+// a UTF-8 copy of the whole document: a character beyond Latin-1 becomes a character
+// reference. A character the tree writes in two pieces is finished with the second.
+struct Latin1Writer : pugi::xml_writer {
+  QByteArray bytes;
+  unsigned char pending[4] = {};
+  size_t pendingSize = 0;
+
+  static size_t sequenceLength(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  }
+
+  void character(const unsigned char* p, size_t length) {
+    char32_t c = p[0];
+    if (length > 1) {
+      c &= 0x3F >> (length - 1);
+      for (size_t i = 1; i < length; ++i) c = (c << 6) | (p[i] & 0x3F);
+    }
+    if (c <= 0xFF) {
+      bytes.append(static_cast<char>(c));
+    } else {
+      bytes.append("&#").append(QByteArray::number(static_cast<uint>(c))).append(';');
+    }
+  }
+
+  void write(const void* data, size_t size) override {
+    const auto* p = static_cast<const unsigned char*>(data);
+    const auto* end = p + size;
+    if (pendingSize > 0) {
+      const size_t length = sequenceLength(pending[0]);
+      while (pendingSize < length && p < end) pending[pendingSize++] = *p++;
+      if (pendingSize < length) return;
+      character(pending, length);
+      pendingSize = 0;
+    }
+    while (p < end) {
+      const unsigned char* run = p;
+      while (p < end && *p < 0x80) ++p;
+      if (p > run) bytes.append(reinterpret_cast<const char*>(run), static_cast<qsizetype>(p - run));
+      if (p == end) break;
+      const size_t length = sequenceLength(*p);
+      if (static_cast<size_t>(end - p) < length) {
+        while (p < end) pending[pendingSize++] = *p++;
+        break;
+      }
+      character(p, length);
+      p += length;
+    }
+  }
+};
+
 bool isAscii(const QByteArray& bytes) {
   for (const char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -85,34 +137,6 @@ QByteArray latin1ToUtf8(const QByteArray& latin1) {
     } else {
       *o++ = static_cast<char>(0xC0 | (byte >> 6));
       *o++ = static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  out.truncate(o - out.constData());
-  return out;
-}
-
-// UTF-8 text (as the tree writes it, so well-formed) as Latin-1 bytes; a character beyond
-// Latin-1 becomes a character reference.
-QByteArray utf8ToLatin1(const QByteArray& utf8) {
-  if (isAscii(utf8)) return utf8;
-  // A character reference is at most 3.5 times as long as the UTF-8 bytes it stands for
-  // ("&#2047;" for two bytes), so four times the input always suffices.
-  QByteArray out(utf8.size() * 4, Qt::Uninitialized);
-  char* o = out.data();
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.constData());
-  const auto* end = p + utf8.size();
-  while (p < end) {
-    char32_t c = *p++;
-    if (c >= 0x80) {
-      const int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
-      c &= 0x3F >> more;
-      for (int i = 0; i < more && p < end; ++i) c = (c << 6) | (*p++ & 0x3F);
-    }
-    if (c <= 0xFF) {
-      *o++ = static_cast<char>(c);
-    } else {
-      const QByteArray reference = "&#" + QByteArray::number(static_cast<uint>(c)) + ';';
-      o = std::copy(reference.cbegin(), reference.cend(), o);
     }
   }
   out.truncate(o - out.constData());
@@ -161,7 +185,7 @@ ptrdiff_t invalidUtf8At(const char* text, size_t size) {
 // second top-level element or text beside the document element, an attribute given twice
 // in one element (only the first would be read, both saved), a comment holding "--". `start` is where the text
 // begins after a byte-order mark.
-Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
+Fault topLevelFault(pugi::xml_document& dom, ptrdiff_t start) {
   bool element = false;
   for (const pugi::xml_node node : dom.children()) {
     switch (node.type()) {
@@ -181,52 +205,81 @@ Fault wellFormednessFault(pugi::xml_document& dom, ptrdiff_t start) {
         break;
     }
   }
+  return {};
+}
+
+// The faults of the tree below the top level, found in one walk: the first fault of
+// well-formedness (a duplicate attribute, a comment holding "--"), which ends the walk, and,
+// when the text holds character references, the first value a reference made invalid.
+struct TreeFaults : pugi::xml_tree_walker {
+  explicit TreeFaults(bool references) : checkReferences(references) {}
+
+  bool checkReferences;
+  Fault wellFormedness;
+  Fault reference;
   // The names of one element at a time go into a small open-addressed table reused from
   // element to element: a set of strings per element would allocate for every attribute,
   // which weighs on documents of many thousand attributes.
-  struct TreeFaults : pugi::xml_tree_walker {
-    std::vector<const char*> table;
-    Fault fault;
-    static size_t hash(const char* name) {
-      size_t h = 14695981039346656037ull;
-      for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
-      return h;
-    }
-    bool for_each(pugi::xml_node& node) override {
-      // The tree would save such a comment with "- -" in place of "--": another text.
-      if (node.type() == pugi::node_comment) {
-        const char* text = node.value();
-        const size_t length = std::strlen(text);
-        if (std::strstr(text, "--") || (length > 0 && text[length - 1] == '-')) {
-          fault = {"A comment must not hold \"--\" nor end in \"-\"", node.offset_debug()};
-          return false;
-        }
-        return true;
-      }
-      size_t count = 0;
-      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
-      if (count < 2) return true;
-      size_t size = 16;
-      while (size < 2 * count) size *= 2;
-      table.assign(size, nullptr);
-      for (const pugi::xml_attribute attribute : node.attributes()) {
-        const char* name = attribute.name();
-        size_t slot = hash(name) & (size - 1);
-        for (; table[slot]; slot = (slot + 1) & (size - 1)) {
-          if (std::strcmp(table[slot], name) == 0) {
-            fault = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
-                     node.offset_debug()};
-            return false;
-          }
-        }
-        table[slot] = name;
+  std::vector<const char*> table;
+
+  static size_t hash(const char* name) {
+    size_t h = 14695981039346656037ull;
+    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
+    return h;
+  }
+  static bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
+
+  bool for_each(pugi::xml_node& node) override {
+    // The tree would save such a comment with "- -" in place of "--": another text.
+    if (node.type() == pugi::node_comment) {
+      const char* text = node.value();
+      const size_t length = std::strlen(text);
+      if (std::strstr(text, "--") || (length > 0 && text[length - 1] == '-')) {
+        wellFormedness = {"A comment must not hold \"--\" nor end in \"-\"", node.offset_debug()};
+        return false;
       }
       return true;
     }
-  } faults;
-  dom.traverse(faults);
-  return faults.fault;
-}
+    if (checkReferences && reference.reason.isEmpty()) referenceFault(node);
+    size_t count = 0;
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
+    if (count < 2) return true;
+    size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    table.assign(size, nullptr);
+    for (const pugi::xml_attribute attribute : node.attributes()) {
+      const char* name = attribute.name();
+      size_t slot = hash(name) & (size - 1);
+      for (; table[slot]; slot = (slot + 1) & (size - 1)) {
+        if (std::strcmp(table[slot], name) == 0) {
+          wellFormedness = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
+                            node.offset_debug()};
+          return false;
+        }
+      }
+      table[slot] = name;
+    }
+    return true;
+  }
+
+  // A character reference is turned into UTF-8 by the parser whatever character it names;
+  // one to a surrogate or beyond U+10FFFF yields bytes that are no UTF-8, and a file saved
+  // with them could never be opened again.
+  void referenceFault(const pugi::xml_node& node) {
+    const bool text = node.type() == pugi::node_pcdata;
+    // A carriage return in element text can only come from a reference (the parser turns
+    // a literal one into a line feed); the tree saves it as a literal byte, so the next
+    // opening would read a line feed: the text would change with every save.
+    if (text && std::strchr(node.value(), '\r')) {
+      reference = {"Character reference to a carriage return in element text", node.offset_debug()};
+      return;
+    }
+    bool bad = text && invalid(node.value());
+    for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
+      bad = invalid(a.value());
+    if (bad) reference = {"Character reference to an invalid character", node.offset_debug()};
+  }
+};
 
 // Offset of the first reference to character 0 in markup, or -1. The parser ends the value
 // there, silently dropping the rest of it; comments, CDATA sections, processing
@@ -257,35 +310,6 @@ ptrdiff_t nullReferenceAt(const QByteArray& text) {
   return -1;
 }
 
-// A character reference is turned into UTF-8 by the parser whatever character it names; one
-// to a surrogate or beyond U+10FFFF yields bytes that are no UTF-8, and a file saved with
-// them could never be opened again. The values of a text holding references are checked.
-Fault characterReferenceFault(pugi::xml_document& dom, const QByteArray& text) {
-  if (const ptrdiff_t at = nullReferenceAt(text); at >= 0)
-    return {"Character reference to an invalid character", at};
-  struct Walker : pugi::xml_tree_walker {
-    Fault fault;
-    bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
-    bool for_each(pugi::xml_node& node) override {
-      const bool text = node.type() == pugi::node_pcdata;
-      // A carriage return in element text can only come from a reference (the parser turns
-      // a literal one into a line feed); the tree saves it as a literal byte, so the next
-      // opening would read a line feed: the text would change with every save.
-      if (text && std::strchr(node.value(), '\r')) {
-        fault = {"Character reference to a carriage return in element text", node.offset_debug()};
-        return false;
-      }
-      bool bad = text && invalid(node.value());
-      for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
-        bad = invalid(a.value());
-      if (bad) fault = {"Character reference to an invalid character", node.offset_debug()};
-      return !bad;
-    }
-  } walker;
-  dom.traverse(walker);
-  return walker.fault;
-}
-
 }  // namespace
 
 std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
@@ -300,34 +324,60 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
   const bool mark = bytes.startsWith(kUtf8Bom);
   const Charset charset = mark ? Charset::Utf8 : charsetOf(declaredEncoding(bytes));
   const bool latin1 = charset == Charset::Latin1;
-  const QByteArray utf8 = latin1 ? latin1ToUtf8(bytes) : bytes;
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
+  doc->noteChange();
   doc->byteOrderMark_ = mark;
+  // The parser turns Latin-1 into UTF-8 as it copies the text in; offsets it reports are in
+  // that UTF-8 text, which is made here only to word a fault.
+  const auto utf8 = [&] { return latin1 ? latin1ToUtf8(bytes) : bytes; };
   Fault fault;
-  if (const ptrdiff_t invalid = latin1 ? -1 : invalidUtf8At(utf8.constData(), size_t(utf8.size()));
+  if (const ptrdiff_t invalid =
+          latin1 ? -1 : invalidUtf8At(bytes.constData(), static_cast<size_t>(bytes.size()));
       invalid >= 0) {
     fault = {"Invalid UTF-8 byte sequence", invalid};
   } else {
-    const pugi::xml_parse_result result = doc->dom_.load_buffer(
-        utf8.constData(), static_cast<size_t>(utf8.size()), pugi::parse_full, pugi::encoding_utf8);
-    fault = result ? wellFormednessFault(doc->dom_, mark ? 3 : 0)
-                   : Fault{QString::fromUtf8(result.description()), result.offset};
-    // Saving encodes by the parsed declaration: it must say what the text was read as.
-    if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
-      fault = {"The encoding declaration cannot be read", 0};
-    if (fault.reason.isEmpty() && utf8.contains("&#"))
-      fault = characterReferenceFault(doc->dom_, utf8);
+    const pugi::xml_parse_result result =
+        doc->dom_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                              pugi::parse_full, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
+    const bool references = bytes.contains("&#");
+    if (!result) {
+      fault = {QString::fromUtf8(result.description()), result.offset};
+    } else {
+      fault = topLevelFault(doc->dom_, mark ? 3 : 0);
+      TreeFaults tree(references);
+      if (fault.reason.isEmpty()) {
+        doc->dom_.traverse(tree);
+        fault = tree.wellFormedness;
+      }
+      // Saving encodes by the parsed declaration: it must say what the text was read as.
+      if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
+        fault = {"The encoding declaration cannot be read", 0};
+      if (fault.reason.isEmpty() && references) {
+        if (const ptrdiff_t at = nullReferenceAt(utf8()); at >= 0)
+          fault = {"Character reference to an invalid character", at};
+        else
+          fault = tree.reference;
+      }
+    }
   }
   if (!fault.reason.isEmpty()) {
-    const QString reason = parseError(fault.reason, fault.offset, utf8);
+    const QString reason = parseError(fault.reason, fault.offset, utf8());
     throw QuenbyError(fileName.isEmpty() ? reason : QString("%1: %2").arg(fileName, reason));
   }
   doc->fileName_ = fileName;
   return doc;
 }
 
+void XmlDocument::noteChange() {
+  // Counted across every document, so that a number kept from one document never matches
+  // another that took its place.
+  static std::atomic<unsigned long long> changes{0};
+  revision_ = ++changes;
+}
+
 std::shared_ptr<XmlDocument> XmlDocument::create() {
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
+  doc->noteChange();
   doc->dom_.append_child(pugi::node_declaration).append_attribute("version").set_value("1.0");
   return doc;
 }
@@ -359,11 +409,16 @@ QString XmlDocument::encoding() const {
 }
 
 QByteArray XmlDocument::toBytes() const {
+  const unsigned flags = pugi::format_raw | pugi::format_no_declaration;
+  if (!byteOrderMark_ && charsetOf(encoding()) == Charset::Latin1) {
+    Latin1Writer writer;
+    dom_.save(writer, "", flags, pugi::encoding_utf8);
+    return writer.bytes;
+  }
   ByteWriter writer;
   if (byteOrderMark_) writer.bytes = kUtf8Bom;
-  dom_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  if (byteOrderMark_) return writer.bytes;
-  return charsetOf(encoding()) == Charset::Latin1 ? utf8ToLatin1(writer.bytes) : writer.bytes;
+  dom_.save(writer, "", flags, pugi::encoding_utf8);
+  return writer.bytes;
 }
 
 void XmlDocument::saveToFile(const QString& fileName) const {

@@ -74,7 +74,15 @@ class XmlDocument {
   void forgetItemHints() {
     itemHints_.fill({});
     lastUse_.fill(0);
+    noteChange();
   }
+
+  // A number that changes with every change made through the bindings (an attribute written,
+  // an item added or removed) and with every access that may change the tree (dom(), an
+  // element's node()); it is never the same for two documents. Whoever keeps what it read
+  // from the tree may keep it as long as the number stays.
+  unsigned long long revision() const { return revision_; }
+  void noteChange();
 
  private:
   XmlDocument() = default;
@@ -85,6 +93,7 @@ class XmlDocument {
   std::array<ItemHint, 8> itemHints_;
   std::array<unsigned long long, 8> lastUse_{};  // when each hint was last asked for
   unsigned long long uses_ = 0;
+  unsigned long long revision_ = 0;
 };
 
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

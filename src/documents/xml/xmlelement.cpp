@@ -91,6 +91,7 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
       if (!convertible(value, kind)) {
         value = QString::fromUtf8(how.defaultText);
         attribute.set_value(how.defaultText);
+        noteChange();
       }
       break;
   }
@@ -100,6 +101,7 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
 
 void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
                                 const QString& text) const {
+  noteChange();
   if ((how.writeRules & static_cast<unsigned>(XmlWriteRule::EmptyWritesDefault)) &&
       text.isEmpty() && how.defaultText) {
     findAttribute(name).set_value(how.defaultText);
@@ -181,6 +183,7 @@ pugi::xml_node XmlElement::addItem(const char* tag) const {
   // Appending moves no item, so a hint stays right; only its count grows.
   if (XmlDocument::ItemHint* hint = document_->findItemHint(node_, tag); hint && hint->count >= 0)
     ++hint->count;
+  noteChange();
   return node_.append_child(tag);
 }
 
@@ -213,6 +216,12 @@ int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
     }
   }
   return -1;
+}
+
+void XmlElement::dropItem(pugi::xml_node item) const {
+  if (item.parent() != node_) return;
+  node_.remove_child(item);
+  forgetItemHints();
 }
 
 void XmlElement::clearItems(const char* tag) const {

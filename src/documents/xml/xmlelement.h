@@ -227,6 +227,8 @@ class XmlElement {
   pugi::xml_node insertItem(const char* tag, int index) const;
   void deleteItem(const char* tag, int index) const;
   int removeItem(const char* tag, pugi::xml_node item) const;
+  // Removes the item without counting its position (nothing when it is no child).
+  void dropItem(pugi::xml_node item) const;
   void clearItems(const char* tag) const;
 
  private:
@@ -235,6 +237,9 @@ class XmlElement {
 
   void forgetItemHints() const {
     if (document_) document_->forgetItemHints();
+  }
+  void noteChange() const {
+    if (document_) document_->noteChange();
   }
 
   XmlDocumentPtr document_;
@@ -278,6 +283,8 @@ class XmlItemList {
   void Delete(int index) const { parent_.deleteItem(tag_, index); }
   // The position the item had, -1 when it is none of the items.
   int Remove(const Item& item) const { return parent_.removeItem(tag_, item.node()); }
+  // Removes the item of this node without counting its position.
+  void Drop(pugi::xml_node item) const { parent_.dropItem(item); }
   void Clear() const { parent_.clearItems(tag_); }
 
  private:

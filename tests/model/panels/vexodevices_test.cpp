@@ -149,6 +149,53 @@ TEST_F(VexoDevices, DeletingRemovesDeviceAndElementAndALoopLosesEveryElement) {
   EXPECT_EQ(loopElement(2).Get_Modules().Count(), 0);
 }
 
+// Moves and deletions keep what they looked up in the loop from one to the next; whatever
+// changes the loop in between, through a device or the document, is seen by the next one.
+TEST_F(VexoDevices, MovesAndDeletionsSeeChangesMadeBetweenThem) {
+  TPropDevice* a = panel.AddDevice(1, 1, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* b = panel.AddDevice(1, 2, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* c = panel.AddDevice(1, 3, TDeviceModel::Drosk_MM1, true, 1);
+  ASSERT_TRUE(a && b && c);
+  a->setNext_Address(2);
+  b->setNext_Address(3);
+  panel.MoveDevice(1, 3, 13);  // b follows
+  EXPECT_EQ(b->Next_Address(), 13);
+  c->setNext_Address(2);       // through the device
+  panel.MoveDevice(1, 2, 12);  // a and c follow
+  EXPECT_EQ(a->Next_Address(), 12);
+  EXPECT_EQ(c->Next_Address(), 12);
+  // Through the document alone.
+  static_cast<TPropDetector*>(b)->XMLDetector.Set_NextAddr(QStringLiteral("1"));
+  panel.MoveDevice(1, 1, 11);
+  EXPECT_EQ(b->Next_Address(), 11);
+  // A device listed after the last move is seen by the next.
+  TPropDevice* d = panel.AddDevice(1, 4, TDeviceModel::Drosk_PS, true, 1);
+  d->setNext_Address(13);
+  panel.MoveDevice(1, 13, 23);
+  EXPECT_EQ(d->Next_Address(), 23);
+  EXPECT_EQ(b->Next_Address(), 11);
+  EXPECT_EQ(addresses(1), (QList<int>{4, 11, 12, 23}));
+
+  // Deleting: an element no device stands for, added between two deletions with the
+  // address of the next device deleted, goes first, as it stands first in the document.
+  const vexodoc::TXMLLoopType loop = loopElement(1);
+  panel.DeleteDevice(1, 4, true);
+  loop.Get_Detectors().Insert(0).Set_Address(QStringLiteral("011"));
+  panel.DeleteDevice(1, 11, true);
+  ASSERT_EQ(loop.Get_Detectors().Count(), 2);
+  EXPECT_EQ(loop.Get_Detectors().Get_Detector(0).Get_Address(), QStringLiteral("11"));
+  EXPECT_EQ(loop.Get_Detectors().Get_Detector(1).Get_Address(), QStringLiteral("12"));
+  // An element whose address changed in between is found at its new address.
+  loop.Get_Detectors().Get_Detector(0).Set_Address(QStringLiteral("40"));
+  panel.DeleteDevice(1, 12, true);
+  ASSERT_EQ(loop.Get_Detectors().Count(), 1);
+  EXPECT_EQ(loop.Get_Detectors().Get_Detector(0).Get_Address(), QStringLiteral("40"));
+  EXPECT_EQ(loop.Get_Modules().Count(), 1);
+  panel.DeleteDevice(1, 23, true);
+  EXPECT_EQ(loop.Get_Modules().Count(), 0);
+  EXPECT_EQ(panel.GetNumDevices(1), 0);
+}
+
 TEST_F(VexoDevices, ReleasingModulesShareTheStartAddressOfTheirRun) {
   for (int position = 1; position <= 6; ++position)
     ASSERT_NE(panel.AddDevice(1, 19 + position, TDeviceModel::Drosk_REL, true, position), nullptr);

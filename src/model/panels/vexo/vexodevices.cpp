@@ -122,6 +122,7 @@ bool TVexoPanel::AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAdd
   aDevice->setMessage_Line_1(messageLine(aLoop, aAddr));
   aDevice->setStart_Address(aStartAddr > 0 ? aStartAddr : aAddr);
   devices.emplace(aAddr, aDevice);
+  ++fDeviceListChanges;
   if (aAddToStorage && !AddDeviceToStorage(aLoop, aAddr, aDevice)) {
     devices.erase(aAddr);
     aDevice->setParent(previousParent);
@@ -140,6 +141,7 @@ void TVexoPanel::DeleteDevice(int aLoop, int aAddr, bool FreeDevice) {
   else
     DeleteStorageModule(aLoop, aAddr);
   devices.erase(it);
+  ++fDeviceListChanges;
   if (FreeDevice) delete device;
 }
 
@@ -153,8 +155,11 @@ void TVexoPanel::MoveDevice(TPropDevice* aPropDevice, int ToAddr) {
   TLoopDevices& devices = LoopDevices(loop);
   const auto it = devices.find(from);
   if (it == devices.end() || it->second != aPropDevice) return;
+  TLoopLookups::NextAddresses& next = fLoopLookups[static_cast<size_t>(loop)].next;
+  const bool kept = nextAddressesKept(next, devices);
   devices.erase(it);
   devices.emplace(ToAddr, aPropDevice);
+  const unsigned long long writesBefore = fNextAddressWrites;
   aPropDevice->setDevice_Address(ToAddr);
   aPropDevice->setStart_Address(ToAddr);
   aPropDevice->setShort_Address(
@@ -162,8 +167,64 @@ void TVexoPanel::MoveDevice(TPropDevice* aPropDevice, int ToAddr) {
   aPropDevice->setObjectName(deviceName(loop, ToAddr));
   for (const auto& notification : aPropDevice->Event_Notifications())
     notification->ParentNum = ToAddr;
-  for (const auto& [address, device] : devices)
-    if (device->Next_Address() == from) device->setNext_Address(ToAddr);
+  // Every device of the loop that names `from` as its next address names ToAddr now. Which
+  // devices those are was kept from the last move unless something else changed the loop.
+  if (!kept || fNextAddressWrites != writesBefore) {
+    readNextAddresses(next, devices);
+  } else {
+    auto& named = next.devices[next.nextOf.value(aPropDevice)];
+    named.erase(from);
+    named.emplace(ToAddr, aPropDevice);
+  }
+  const auto pointing = next.devices.find(from);
+  if (pointing == next.devices.end()) {
+    keepNextAddresses(next);
+    return;
+  }
+  const std::map<int, TPropDevice*> named = std::move(pointing->second);
+  next.devices.erase(pointing);
+  const unsigned long long writesAtRewiring = fNextAddressWrites;
+  unsigned long long rewired = 0;
+  for (const auto& [address, device] : named) {
+    int itsNext = device->Next_Address();
+    if (itsNext == from) {
+      device->setNext_Address(ToAddr);
+      ++rewired;
+      itsNext = ToAddr;
+    }
+    next.devices[itsNext].emplace(address, device);
+    next.nextOf.insert(device, itsNext);
+  }
+  keepNextAddresses(next);
+  // A handler that wrote another next address while the devices were rewired leaves nothing
+  // kept.
+  if (fNextAddressWrites - writesAtRewiring != rewired) next.built = false;
+}
+
+bool TVexoPanel::nextAddressesKept(const TLoopLookups::NextAddresses& next,
+                                   const TLoopDevices& devices) const {
+  return next.built && next.revision == fXMLVexoPanel.OwnerDocument().revision() &&
+         next.deviceListChanges == fDeviceListChanges &&
+         next.nextAddressWrites == fNextAddressWrites &&
+         static_cast<size_t>(next.nextOf.size()) == devices.size();
+}
+
+void TVexoPanel::readNextAddresses(TLoopLookups::NextAddresses& next,
+                                   const TLoopDevices& devices) {
+  next.devices.clear();
+  next.nextOf.clear();
+  for (const auto& [address, device] : devices) {
+    const int itsNext = device->Next_Address();
+    next.devices[itsNext].emplace(address, device);
+    next.nextOf.insert(device, itsNext);
+  }
+  next.built = true;
+}
+
+void TVexoPanel::keepNextAddresses(TLoopLookups::NextAddresses& next) {
+  next.revision = fXMLVexoPanel.OwnerDocument().revision();
+  next.deviceListChanges = fDeviceListChanges;
+  next.nextAddressWrites = fNextAddressWrites;
 }
 
 void TVexoPanel::DeleteLoopDevices(int aLoop) {
@@ -211,16 +272,76 @@ void TVexoPanel::MatchDualAddressDevices() {
   }
 }
 
+namespace {
+
+// The elements of the list by the address each reads as, as FindStorageDetectorIndex reads
+// them; false when an element's Address cannot be read (that search then fails as it does).
+bool readElementAddresses(pugi::xml_node parent, const char* tag,
+                          TLoopLookups::Elements& elements) {
+  elements.nodes.clear();
+  elements.built = false;
+  for (pugi::xml_node item = parent.child(tag); item; item = item.next_sibling(tag)) {
+    const pugi::xml_attribute attribute = item.attribute("Address");
+    if (!attribute || !*attribute.value()) return false;
+    QString text = QString::fromUtf8(attribute.value());
+    // An 8-bit attribute reads a character beyond Latin-1 as "?".
+    for (const QChar c : std::as_const(text)) {
+      if (c.unicode() > 0xFF) {
+        text = QString::fromLatin1(text.toLatin1());
+        break;
+      }
+    }
+    bool number = false;
+    const int address = text.trimmed().toInt(&number);
+    if (number) elements.nodes[address].append(item);
+  }
+  elements.built = true;
+  return true;
+}
+
+}  // namespace
+
+template <class List>
+bool TVexoPanel::dropStorageElement(const List& list, const char* tag,
+                                    TLoopLookups::Elements& elements, int aAddr) {
+  const XmlDocument& document = list.OwnerDocument();
+  // Kept from the last deletion while nothing else changed the document.
+  if ((!elements.built || elements.revision != document.revision()) &&
+      !readElementAddresses(list.node(), tag, elements)) {
+    return false;
+  }
+  const auto found = elements.nodes.find(aAddr);
+  const bool held = found != elements.nodes.end();
+  if (held) {
+    const pugi::xml_node node = found->takeFirst();
+    if (found->isEmpty()) elements.nodes.erase(found);
+    list.Items().Drop(node);
+  }
+  elements.revision = document.revision();
+  return held;
+}
+
 bool TVexoPanel::DeleteStorageDetector(int aLoop, int aAddr) {
+  const vexodoc::TXMLDetectorsType detectors =
+      fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Detectors();
+  TLoopLookups::Elements& elements = fLoopLookups[static_cast<size_t>(aLoop)].detectors;
+  if (dropStorageElement(detectors, "Detector", elements, aAddr)) return true;
+  if (elements.built) return false;
+  // An element whose address cannot be read: the search reports it as it always did.
   int index = 0;
   if (!FindStorageDetectorIndex(aLoop, aAddr, index)) return false;
-  fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Detectors().Delete(index);
+  detectors.Delete(index);
   return true;
 }
 
 bool TVexoPanel::DeleteStorageModule(int aLoop, int aAddr) {
+  const vexodoc::TXMLModulesType modules =
+      fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Modules();
+  TLoopLookups::Elements& elements = fLoopLookups[static_cast<size_t>(aLoop)].modules;
+  if (dropStorageElement(modules, "Module", elements, aAddr)) return true;
+  if (elements.built) return false;
   int index = 0;
   if (!FindStorageModuleIndex(aLoop, aAddr, index)) return false;
-  fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(aLoop - 1).Get_Modules().Delete(index);
+  modules.Delete(index);
   return true;
 }

@@ -96,11 +96,13 @@ QString TVexoPanel::GetModuleFromStorage(TPropBase* Sender, int, int, const QStr
 
 bool TVexoPanel::SetDetectorToStorage(TPropBase* Sender, int, int, const QString& PropName,
                                       const QString& PropValue) {
+  if (PropName == u"Next_Address") ++fNextAddressWrites;
   return SetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName, PropValue);
 }
 
 bool TVexoPanel::SetModuleToStorage(TPropBase* Sender, int, int, const QString& PropName,
                                     const QString& PropValue) {
+  if (PropName == u"Next_Address") ++fNextAddressWrites;
   return SetXMLModule(static_cast<TPropModule*>(Sender)->XMLModule, PropName, PropValue);
 }
 
@@ -401,6 +403,7 @@ bool TVexoPanel::loadedInPlaceOf(int aLoop, int aAddr, TDeviceModel aModel, bool
                                                             : QStringLiteral("module"),
                                                   enumToStr(aModel)));
   LoopDevices(aLoop).erase(aAddr);
+  ++fDeviceListChanges;
   delete earlier;
   return true;
 }

@@ -64,6 +64,7 @@ TVexoPanel::TLoopDevices& TVexoPanel::LoopDevices(int aLoop) {
 }
 
 void TVexoPanel::ClearDevices() {
+  ++fDeviceListChanges;
   for (TLoopDevices& loop : fDevices) {
     for (auto& [address, device] : loop) delete device;
     loop.clear();

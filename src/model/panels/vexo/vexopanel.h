@@ -23,6 +23,7 @@
 #include "documents/vexo/vexopanelextension.h"
 #include "model/properties/deviceenums.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/looplookups.h"
 #include "model/properties/vexo/vexopanelowner.h"
 
 class TPropDevice;
@@ -104,7 +105,8 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   int MaxDevicePerLoop() const { return fMaxDevicePerLoop; }
 
   // ---- Devices ----
-  // The device list of loop aLoop (1 to 8); raises the list index error outside.
+  // The device list of loop aLoop (1 to 8); raises the list index error outside. The list
+  // changes through AddDevice, DeleteDevice, MoveDevice and DeleteLoopDevices.
   TLoopDevices& LoopDevices(int aLoop);
   int GetNumDevices(int aLoop) { return static_cast<int>(LoopDevices(aLoop).size()); }
   // Proposes the next free address of the loop in aAddr; true when it lies beyond the model's
@@ -468,6 +470,14 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // device stays.
   bool loadedInPlaceOf(int aLoop, int aAddr, TDeviceModel aModel, bool aDetector,
                        QStringList& clashes);
+  // The devices of the loop by the address they name as next, read again unless kept.
+  void readNextAddresses(TLoopLookups::NextAddresses& next, const TLoopDevices& devices);
+  bool nextAddressesKept(const TLoopLookups::NextAddresses& next, const TLoopDevices& devices) const;
+  void keepNextAddresses(TLoopLookups::NextAddresses& next);
+  // Removes the first element of the list whose Address reads as aAddr; false when none.
+  template <class List>
+  bool dropStorageElement(const List& list, const char* tag, TLoopLookups::Elements& elements,
+                          int aAddr);
 
   int fNumCorrelations = 199;
   int fMaxDevicePerLoop = 0;
@@ -477,6 +487,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   vexoextdoc::TXMLVexoPanelExtensionType fXMLVexoPanelExt;
   // Loops 1 to 8 at positions 1 to 8 (position 0 unused).
   std::array<TLoopDevices, 9> fDevices;
+  // What moving and deleting look up in a loop, kept from one move or deletion to the next
+  // while nothing else changes the document or the device lists: moving or deleting every
+  // device of a loop then reads each device once, not once per device moved or deleted.
+  std::array<TLoopLookups, 9> fLoopLookups;
+  unsigned long long fDeviceListChanges = 0;  // devices listed or unlisted
+  unsigned long long fNextAddressWrites = 0;  // Next_Address written through a device
   TPropVexoPanel* fPropPanel = nullptr;
   TPropVexoDialer* fPropVexoDialer = nullptr;
   std::vector<TPropVexoZone*> fPropZones;

@@ -1,0 +1,3 @@
+#include "fixtures/growthreporter.h"
+
+QUENBY_BENCHMARK_MAIN_WITH_GROWTH()
