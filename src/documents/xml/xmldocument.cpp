@@ -103,19 +103,33 @@ struct Latin1Writer : pugi::xml_writer {
       character(pending, length);
       pendingSize = 0;
     }
+    // Latin-1 is never longer than the UTF-8 it comes from; only a reference is.
+    qsizetype at = bytes.size();
+    bytes.resize(at + (end - p));
+    char* o = bytes.data() + at;
     while (p < end) {
-      const unsigned char* run = p;
-      while (p < end && *p < 0x80) ++p;
-      if (p > run) bytes.append(reinterpret_cast<const char*>(run), static_cast<qsizetype>(p - run));
-      if (p == end) break;
+      if (*p < 0x80) {
+        *o++ = static_cast<char>(*p++);
+        continue;
+      }
       const size_t length = sequenceLength(*p);
       if (static_cast<size_t>(end - p) < length) {
         while (p < end) pending[pendingSize++] = *p++;
         break;
       }
-      character(p, length);
+      if (length == 2 && *p < 0xC4) {
+        *o++ = static_cast<char>(((p[0] & 0x1F) << 6) | (p[1] & 0x3F));
+      } else {
+        at = o - bytes.data();
+        bytes.truncate(at);
+        character(p, length);
+        at = bytes.size();
+        bytes.resize(at + (end - p - static_cast<qsizetype>(length)));
+        o = bytes.data() + at;
+      }
       p += length;
     }
+    bytes.truncate(o - bytes.data());
   }
 };
 
@@ -141,6 +155,16 @@ QByteArray latin1ToUtf8(const QByteArray& latin1) {
   }
   out.truncate(o - out.constData());
   return out;
+}
+
+// Whether the text holds "&#", where a character reference may start.
+bool holdsReference(const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p))))) {
+    if (++p < end && *p == '#') return true;
+  }
+  return false;
 }
 
 // A parser's error text: the reason and where in the text it was found.
@@ -339,7 +363,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
     const pugi::xml_parse_result result =
         doc->dom_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
                               pugi::parse_full, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
-    const bool references = bytes.contains("&#");
+    const bool references = holdsReference(bytes);
     if (!result) {
       fault = {QString::fromUtf8(result.description()), result.offset};
     } else {

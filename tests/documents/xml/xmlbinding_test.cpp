@@ -268,6 +268,22 @@ TEST(XmlBinding, TextTypesAndLatin1Files) {
   EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(saved), "Sample").Get_Label(),
             QString::fromUtf8("\u20ac\u00e9"));
 
+  // A long text of all three kinds of character, each kind at every distance from the
+  // start, so that wherever the tree cuts its output into pieces a character is cut too.
+  QString wide;
+  QByteArray latin1;
+  for (int i = 0; i < 30000; ++i) {
+    const int kind = (i * 7 + i / 3) % 4;
+    wide += kind == 0 ? QChar(u'a') : kind == 1 ? QChar(u'\u00e9') : kind == 2 ? QChar(u'\u20ac')
+                                                                               : QChar(u'\u0101');
+    latin1 += kind == 0 ? QByteArray("a") : kind == 1 ? QByteArray("\xE9")
+                                          : kind == 2 ? QByteArray("&#8364;") : QByteArray("&#257;");
+  }
+  root.Set_Label(wide);
+  const QByteArray long_ = doc->toBytes();
+  EXPECT_TRUE(long_.contains("Label=\"" + latin1 + '"'));
+  EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(long_), "Sample").Get_Label(), wide);
+
   // A byte-order mark means UTF-8 whatever the declaration names; an encoding that is
   // neither Latin-1 nor UTF-8 is refused rather than misread.
   const auto marked = XmlDocument::parse(

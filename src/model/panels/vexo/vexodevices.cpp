@@ -305,7 +305,13 @@ template <class List>
 bool TVexoPanel::dropStorageElement(const List& list, const char* tag,
                                     TLoopLookups::Elements& elements, int aAddr) {
   const XmlDocument& document = list.OwnerDocument();
-  // Kept from the last deletion while nothing else changed the document.
+  // The element lists of every loop kept so far stay right when one element goes: none holds
+  // another's elements.
+  std::vector<TLoopLookups::Elements*> kept;
+  for (TLoopLookups& loop : fLoopLookups) {
+    for (TLoopLookups::Elements* each : {&loop.detectors, &loop.modules})
+      if (each->built && each->revision == document.revision()) kept.push_back(each);
+  }
   if ((!elements.built || elements.revision != document.revision()) &&
       !readElementAddresses(list.node(), tag, elements)) {
     return false;
@@ -318,6 +324,7 @@ bool TVexoPanel::dropStorageElement(const List& list, const char* tag,
     list.Items().Drop(node);
   }
   elements.revision = document.revision();
+  for (TLoopLookups::Elements* each : kept) each->revision = document.revision();
   return held;
 }
 
