@@ -4,7 +4,9 @@
 // divided by its requests; the simulator answers in the same process and thread, so its work
 // is inside that figure, which is thus an upper bound of the session's own cost per round
 // trip. `BM_StatusRoundTrip` measures the round trip alone: the link, the chain and the event
-// loop, with the simulator's answer and nothing decoded. Run from the release build.
+// loop, with the simulator's answer and nothing decoded. The read runs with the copies of
+// every record kept under Downloaded/ and Uploaded/ (argument 1), as the program keeps them,
+// and without them (0) for comparison. Run from the release build.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +22,7 @@
 #include "comm/session/taggedrecordcodec.h"
 #include "foundation/common/prompt.h"
 #include "model/properties/vexo/cataloguetables.h"
+#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "sim/vexosimulator.h"
@@ -99,6 +102,7 @@ void BM_ConfigurationRead(benchmark::State& state) {
     state.SkipWithError("the simulated panel could not be written");
     return;
   }
+  SetRecordCopiesKept(state.range(0) != 0);
   double requests = 0;
   for (auto _ : state) {
     panel->simulator->panel.clearRequests();
@@ -118,12 +122,19 @@ void BM_ConfigurationRead(benchmark::State& state) {
     }
     requests += static_cast<double>(panel->simulator->requests().size());
   }
+  SetRecordCopiesKept(true);
   state.counters["round_trips_per_read"] =
       benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
   state.counters["per_round_trip"] =
       benchmark::Counter(requests, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ConfigurationRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ConfigurationRead)
+    ->ArgName("copies")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The round trip alone: status requests, each sent from the completion of the one before,
 // through the same link, event loop and simulator, with nothing decoded into a panel.

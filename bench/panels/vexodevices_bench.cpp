@@ -16,6 +16,7 @@
 
 #include "documents/vexo/vexopanel.h"
 #include "fixtures/growthreporter.h"
+#include "fixtures/instructions.h"
 #include "fixtures/largestpanel.h"
 
 namespace {
@@ -72,12 +73,32 @@ double peakResidentMB() {
   return usage.ru_maxrss / 1024.0;
 }
 
+// The instructions per run beside the time, where the processor's counter can be read.
+class Instructions {
+ public:
+  void start() { counter_.start(); }
+  void stop() { total_ += counter_.stop(); }
+  void report(benchmark::State& state) const {
+    if (counter_.available())
+      state.counters["instructions"] =
+          benchmark::Counter(static_cast<double>(total_), benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  InstructionCounter counter_;
+  long long total_ = 0;
+};
+
 void BM_OpenBareDocument(benchmark::State& state) {
   const QString file = panelFile(largestPerLoop());
+  Instructions instructions;
   for (auto _ : state) {
+    instructions.start();
     auto document = vexodoc::LoadVexoPanel(file);
     benchmark::DoNotOptimize(document);
+    instructions.stop();
   }
+  instructions.report(state);
   state.counters["peak_MB"] = peakResidentMB();
 }
 BENCHMARK(BM_OpenBareDocument)->Unit(benchmark::kMillisecond);
@@ -86,13 +107,17 @@ BENCHMARK(BM_OpenBareDocument)->Unit(benchmark::kMillisecond);
 void openPanel(benchmark::State& state, int perLoop) {
   const QString file = panelFile(perLoop);
   int devices = 0;
+  Instructions instructions;
   for (auto _ : state) {
+    instructions.start();
     auto panel = CreateVexoPanel(kType);
     if (!panel->OpenPanel(file, true)) state.SkipWithError("cannot open the panel");
+    instructions.stop();
     devices = 0;
     for (int loop = 1; loop <= kLoops; ++loop) devices += panel->GetNumDevices(loop);
     benchmark::DoNotOptimize(panel.get());
   }
+  instructions.report(state);
   state.counters["devices"] = devices;
   state.counters["peak_MB"] = peakResidentMB();
 }

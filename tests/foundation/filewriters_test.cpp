@@ -2,6 +2,9 @@
 // the program's stamp, and is left alone when it is as new or newer.
 #include "foundation/files/filewriters.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +13,7 @@
 
 #include "common/errortext.h"
 #include "common/temphome.h"
+#include "foundation/files/savefile.h"
 
 namespace {
 
@@ -124,4 +128,40 @@ TEST(FileWriters, AFileThatCannotBeWrittenFails) {
   EXPECT_EQ(errorText([&] { WriteFileIfMissing(name, QStringLiteral("x")); }), expected);
   EXPECT_EQ(errorText([&] { WriteFileIfOlder(name, QStringLiteral("x"), 1); }), expected);
   EXPECT_FALSE(QFileInfo::exists(name));
+}
+
+namespace {
+
+int syncs = 0;
+int countedSync(int fd) {
+  ++syncs;
+  return ::fsync(fd);
+}
+ssize_t fullDisk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+}  // namespace
+
+// A trace is renamed into place whole without a sync of its own, where a safe save syncs; a
+// trace that cannot be written says why and leaves the old file and nothing else behind.
+TEST(FileWriters, ATraceIsRenamedIntoPlaceWithoutItsOwnSync) {
+  TempHome home;
+  const QString name = home.file("Panel.bin");
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls() = {::write, countedSync};
+  syncs = 0;
+  EXPECT_EQ(SaveFileRenamed(name, "first"), "");
+  EXPECT_EQ(syncs, 0);
+  EXPECT_EQ(readFile(name), "first");
+  EXPECT_EQ(SaveFileReplacing(name, "second"), "");
+  EXPECT_EQ(syncs, 1);
+
+  saveFileCalls() = {fullDisk, countedSync};
+  EXPECT_EQ(SaveFileRenamed(name, "third"), "No space left on device");
+  saveFileCalls() = saved;
+  EXPECT_EQ(readFile(name), "second");
+  EXPECT_EQ(QDir(home.file("")).entryList(QDir::Files | QDir::Hidden), QStringList{"Panel.bin"});
+  SyncRenamedFiles();  // the folder written into is synced; nothing to report
 }

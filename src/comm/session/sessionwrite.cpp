@@ -11,6 +11,7 @@
 #include "comm/session/vexosessionmanager.h"
 #include "wire/vexo/vexobasecommunication.h"
 #include "wire/vexo/vexomainwindow.h"
+#include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/configureddevice.h"
@@ -334,6 +335,7 @@ void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
 void TVexoSessionManager::AbortOperation(const QString& why) {
   fSessionError = true;
   SetReplyHandler(nullptr);
+  SyncRenamedFiles();
   ShowInfo(why, true);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   if (fOperationStartStatus == TConnectionStatusType::ctDisconnected)

@@ -12,6 +12,7 @@
 #include "wire/vexo/vexoserialcommunication.h"
 #include "wire/vexo/vexotcpipcommunication.h"
 #include "wire/vexo/vexomainwindow.h"
+#include "foundation/files/savefile.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -229,6 +230,8 @@ void TVexoSessionManager::FinishOperation(TSessionOperation operation,
 
 void TVexoSessionManager::EndOperation(const TExecuteEvent& completion) {
   SetReplyHandler(nullptr);
+  // The record copies the operation kept, written without a sync each.
+  SyncRenamedFiles();
   if (completion) completion(this);
   if (services_.statusWindow) services_.statusWindow->MarkComplete();
 }

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -48,7 +50,20 @@ SaveFileCalls& saveFileCalls() {
   return calls;
 }
 
-QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes) {
+namespace {
+
+std::mutex& renamedFoldersLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+QSet<QString>& renamedFolders() {
+  static QSet<QString> folders;
+  return folders;
+}
+
+// The save of both kinds: `sync` syncs the temporary file before the rename.
+QString saveThroughTemporary(const QString& fileName, const QByteArray& bytes, bool sync) {
   const QString target = finalName(fileName);
   const QFileInfo existing(target);
   if (existing.isDir()) return QStringLiteral("Filename refers to a directory");
@@ -82,10 +97,43 @@ QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes) {
     left -= static_cast<size_t>(written);
   }
   if (replacing && ::fchmod(file.get(), old.st_mode & 07777) != 0) return fail(systemReason(errno));
-  // The rename must never put a file in place whose content may not have reached the disk.
-  if (calls.fsync(file.get()) != 0) return fail(systemReason(errno));
+  // A safe save never renames a file into place whose content may not have reached the disk;
+  // a trace is renamed without, and synced with the others of its operation at its end.
+  if (sync && calls.fsync(file.get()) != 0) return fail(systemReason(errno));
   if (const QString reason = file.close(); !reason.isEmpty()) return fail(reason);
   if (::rename(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0)
     return fail(systemReason(errno));
   return {};
+}
+
+}  // namespace
+
+QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes) {
+  return saveThroughTemporary(fileName, bytes, true);
+}
+
+QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes) {
+  const QString reason = saveThroughTemporary(fileName, bytes, false);
+  if (reason.isEmpty()) {
+    const std::lock_guard<std::mutex> guard(renamedFoldersLock());
+    renamedFolders().insert(QFileInfo(finalName(fileName)).absolutePath());
+  }
+  return reason;
+}
+
+void SyncRenamedFiles() {
+  QSet<QString> folders;
+  {
+    const std::lock_guard<std::mutex> guard(renamedFoldersLock());
+    folders.swap(renamedFolders());
+  }
+  // One sync of each folder's file system covers every file renamed into it.
+  for (const QString& folder : std::as_const(folders)) {
+    const Descriptor directory(
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (directory.get() < 0 || ::syncfs(directory.get()) != 0) {
+      qWarning("The files written into %s were not synced: %s", qPrintable(folder),
+               qPrintable(systemReason(errno)));
+    }
+  }
 }

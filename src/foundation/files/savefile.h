@@ -14,6 +14,16 @@
 // an empty text on success. Nothing is thrown; nothing is left behind on failure.
 QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes);
 
+// The same save without the sync: the target is never torn (a complete temporary file is
+// renamed over it), but the system may lose the newest content in a crash. For best-effort
+// traces only (the record copies of a panel read or write), never for what the user keeps.
+// The folder is noted for SyncRenamedFiles.
+QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
+// Syncs, once each, the file systems of the folders SaveFileRenamed wrote into since the last
+// call: the operation that wrote the traces calls it when it ends. A folder that cannot be
+// synced is logged with the reason.
+void SyncRenamedFiles();
+
 // The system calls by which a save writes and syncs its temporary file. Tests replace them
 // to make a save fail as a full disk or a failing disk would.
 struct SaveFileCalls {

@@ -4,10 +4,13 @@
 // the panel maps, the user keys of old panels are rebuilt, and a read under random faults
 // either completes with the right records or ends with an error, the project files untouched.
 #include <QRandomGenerator>
+#include <cerrno>
+#include <unistd.h>
 #include <iostream>
 
 #include "comm/session/configurationfixture.h"
 #include "foundation/bits/bitarrayhelper.h"
+#include "foundation/files/savefile.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
 
@@ -71,6 +74,28 @@ TEST_P(ConfigurationOverEachLine, AReadBringsBackWhatAWriteSent) {
   // A read on an open session leaves it open.
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
   EXPECT_EQ(window.lines.last(), "Configuration Upload Complete");
+}
+
+// A copy of a record that cannot be written is logged with its reason and the read goes on
+// to its end with every record loaded, as always.
+TEST_F(ConfigurationRead, ACopyThatCannotBeWrittenIsLoggedAndTheReadGoesOn) {
+  ASSERT_TRUE(connectAt(18));
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls() = {[](int, const void*, size_t) -> ssize_t {
+                       errno = ENOSPC;
+                       return -1;
+                     },
+                     ::fsync};
+  testing::internal::CaptureStderr();
+  const bool completed = read();
+  const std::string log = testing::internal::GetCapturedStderr();
+  saveFileCalls() = saved;
+  ASSERT_TRUE(completed) << window.lines.join('|').toStdString();
+  EXPECT_EQ(window.lines.last(), "Configuration Upload Complete");
+  EXPECT_NE(log.find("Uploaded/Device_1_005.bin"), std::string::npos) << log;
+  EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
+  EXPECT_NE(panels.actual()->GetDeviceByAddr(1, 5), nullptr);
 }
 
 // A read that had to connect closes the session through the main window's message and
