@@ -1,5 +1,7 @@
 #include <QRegularExpression>
 
+#include "common/channelscope.h"
+
 #include "model/properties/vexo/propvexopanel.h"
 #include "reports/vexo/devicetypetext.h"
 #include "reports/vexo/panelreport.h"
@@ -186,6 +188,50 @@ TEST_F(PanelReport, ALongDetectorTableContinuesAndAReprintIsTheSameWithoutPasswo
   const std::vector<QStringList> first = PageTexts(report->Prepare());
   const std::vector<QStringList> again = PageTexts(report->Prepare());
   EXPECT_EQ(first, again);
+}
+
+TEST_F(PanelReport, ModelNamesOfTheLoopTablesAndOfTheZoneLines) {
+  addDevice(1, 1, TDeviceModel::Drosk_PS);
+  addDevice(1, 2, TDeviceModel::Drosk_PS);
+  addDevice(1, 3, TDeviceModel::Drosk_PS);
+  addDevice(1, 10, TDeviceModel::Drosk2_TCDR, 2);
+  save();
+  // A carbon-monoxide heat detector in zone 4 by its first input and zone 5 by its second;
+  // photo-heat detectors in zone 4, one of a device type that uses its heat element.
+  editSaved("//Detector[number(@Address)=1]", "Model", "Drosk2_HCOS");
+  editSaved("//Detector[number(@Address)=1]", "Zone", "8");
+  editSaved("//Detector[number(@Address)=1]", "SecZone", "16");
+  editSaved("//Detector[number(@Address)=2]", "Model", "Drosk_PHS");
+  editSaved("//Detector[number(@Address)=2]", "DeviceType", "Heat_Smoke_Alarm");
+  editSaved("//Detector[number(@Address)=2]", "Zone", "8");
+  editSaved("//Detector[number(@Address)=3]", "Model", "Drosk_PHS");
+  editSaved("//Detector[number(@Address)=3]", "DeviceType", "Smoke_Alarm");
+  editSaved("//Detector[number(@Address)=3]", "Zone", "8");
+
+  struct Case {
+    TChannel channel;
+    const char* carbonMonoxide;  // the HCOS detector's name in the loop table
+    const char* module;          // the CO/fire module's
+  };
+  for (const Case& each : {Case{TChannel::Vexo_Mavro, "HCOS", "TCDR"},
+                           Case{TChannel::Vexo_Yorl, "HCD", "T3T4"}}) {
+    ChannelScope channel(each.channel);
+    const QStringList lines = printed("models.pdf");
+    const QString co = each.carbonMonoxide;
+    EXPECT_EQ(section(lines, "Detectors", "Modules")
+                  .filter(QRegularExpression(QString("^1 1 %1 ").arg(co))).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(section(lines, "Modules", "Zone ")
+                  .filter(QRegularExpression(QString("^1 1[01] %1 ").arg(each.module))).size(), 2);
+    const QStringList zone4 = section(lines, "Zone 4 ", "Zone 5 ");
+    EXPECT_EQ(zone4.filter(QRegularExpression(QString("^Detector %1-HEAT Primary 1 1 ").arg(co)))
+                  .size(), 1) << zone4.join('\n').toStdString();
+    EXPECT_EQ(zone4.filter(QRegularExpression("^Detector PHS-HEAT Primary 1 2 ")).size(), 1);
+    EXPECT_EQ(zone4.filter(QRegularExpression("^Detector PHS Primary 1 3 ")).size(), 1);
+    const QStringList zone5 = section(lines, "Zone 5 ", "User Key");
+    EXPECT_EQ(zone5.filter(QRegularExpression(QString("^Detector %1-CO Secondary 1 1 ").arg(co)))
+                  .size(), 1) << zone5.join('\n').toStdString();
+  }
 }
 
 }  // namespace
