@@ -74,6 +74,19 @@ TEST_F(ConvLink, ASizeErrorIsResentLikeAChecksumError) {
   EXPECT_EQ(port.writes.size(), 2u);
 }
 
+// A frame with no room for its checksum is damaged, not a good reply whose checksum reads as
+// zeros: the status handler never sees it and the request goes out again.
+TEST_F(ConvLink, AFrameTooShortForItsChecksumIsDamagedAndResent) {
+  link->StatusRequest();
+  deliver(hex("7E 7D 7E"));
+  EXPECT_EQ(recorder->errors(), QStringList{"error:3:Packet CRC Error"});
+  EXPECT_EQ(recorder->only("info:Retransmitting").size(), 1);
+  ASSERT_EQ(port.writes.size(), 2u);
+  EXPECT_EQ(port.writes[1], port.writes[0]);
+  EXPECT_FALSE(recorder->events.contains("upload"));
+  EXPECT_TRUE(link->RequestInFlight());
+}
+
 TEST_F(ConvLink, ADroppedReplyEndsWithTransmissionFailedAfterTheTimeOut) {
   link->SetReplyTimeOut(50);
   link->StatusRequest();

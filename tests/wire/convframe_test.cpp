@@ -47,6 +47,10 @@ TEST(ConvFrame, ReceivedFramesThatFail) {
       {"a byte too many", "7E 05 00 01 01 FB D1 7E", ConvFrameResult::SizeError},
       {"an empty frame", "7E 7E", ConvFrameResult::SizeError},
       {"checksum low byte wrong", "7E 05 00 01 FB D0 7E", ConvFrameResult::CrcError},
+      // Too short to hold a checksum: the escape eats the closing flag, len reads 0 and would
+      // pass the size test with a checksum of 00 00 read from beyond the end.
+      {"no room for the checksum", "7E 7D 7E", ConvFrameResult::CrcError},
+      {"a length of one", "7E 01 7E", ConvFrameResult::CrcError},
       {"a data byte changed", "7E 05 00 02 FB D1 7E", ConvFrameResult::CrcError},
       {"refusal asking for a resend", "7E 05 FF 01 F8 2E 7E", ConvFrameResult::ResendAsked},
       {"refusal with another reason goes to the handler", "7E 05 FF 03 D8 6C 7E",

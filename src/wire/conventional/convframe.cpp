@@ -66,6 +66,8 @@ ConvFrameResult ParseConvFrame(const QByteArray& frame, QByteArray& dataStream) 
   for (int i = 0; i < len - 3; ++i) dataStream.append(static_cast<char>(reader.next()));
   const quint8 crcHigh = reader.next();
   const quint8 crcLow = reader.next();
+  // A length below 3 leaves no room for the checksum the frame must end with.
+  if (len < 3 || reader.overran()) return ConvFrameResult::CrcError;
   const quint16 crc = XmodemCRC(dataStream);
   if (crcHigh != (crc >> 8) || crcLow != (crc & 0xFF)) return ConvFrameResult::CrcError;
   if (dataStream.size() >= 3 && static_cast<quint8>(dataStream[1]) == kRefusal &&

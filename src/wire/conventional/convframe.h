@@ -28,6 +28,8 @@ class ConvUnstuffReader {
  public:
   explicit ConvUnstuffReader(const QByteArray& frame) : frame_(frame), pos_(1) {}
   quint8 next();
+  // Whether a byte was asked for beyond the end of the frame.
+  bool overran() const { return pos_ > frame_.size(); }
 
  private:
   quint8 raw();
@@ -44,5 +46,6 @@ enum class ConvFrameResult {
 
 // Reads a whole received frame (flags included) into `dataStream` (len and the bytes after
 // it, without the checksum). The size test subtracts the escapes from the frame's size, so
-// escaped bytes pass it.
+// escaped bytes pass it. A frame too short to hold its checksum is a damaged one (CrcError):
+// the checksum bytes it lacks are never read as zeros.
 ConvFrameResult ParseConvFrame(const QByteArray& frame, QByteArray& dataStream);
