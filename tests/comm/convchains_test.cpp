@@ -25,7 +25,7 @@ class FakeMapValues : public ConvMapValues {
   int NumIDCZones() override { return idcZones; }
   int NumNACZones() override { return nacZones; }
   QByteArray PanelBlock() override { return QByteArray(korr ? 47 : 35, '\x11'); }
-  void DecodePanelBlock(const QByteArray&) override {}
+  bool DecodePanelBlock(const QByteArray&) override { return true; }
   void DecodeModuleBytes(quint8, quint8) override {}
   QByteArray DialerBlockData(DialerBlock block, int n) override {
     const auto place = ConvMap::DialerBlockPlace(layout, block, n, korr);

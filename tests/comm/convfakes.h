@@ -90,7 +90,10 @@ class FakeConvPanel : public ConvLinkPanel {
 class FakeMemoryMap : public ConvMemoryMap {
  public:
   QByteArray PanelBlock(ConvLinkPanel&) override { return block; }
-  void DecodePanelBlock(ConvLinkPanel&, const QByteArray& read) override { decoded = read; }
+  bool DecodePanelBlock(ConvLinkPanel&, const QByteArray& read) override {
+    decoded = read;
+    return storable;
+  }
   void DecodeModuleBytes(ConvLinkPanel&, quint8 first, quint8 second) override {
     modules = {first, second};
   }
@@ -103,6 +106,7 @@ class FakeMemoryMap : public ConvMemoryMap {
 
   QByteArray block;
   QByteArray decoded;
+  bool storable = true;  // what DecodePanelBlock answers
   std::array<quint8, 2> modules = {0xAA, 0xAA};
   QStringList calls;
 };

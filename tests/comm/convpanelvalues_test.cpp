@@ -580,3 +580,35 @@ TEST_F(ConvPanelValuesRoundTrip, AReadOfATimeThatIsNoTimeIsLoggedAndGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A panel value the document refuses: the read goes on to its end, says so in its log instead
+// of reporting a successful read, and keeps the document's value.
+TEST_F(ConvPanelValuesRoundTrip, APanelValueThatCannotBeStoredIsReported) {
+  const Model m{TPanelType::Brell302, 3, BrellOwnDialer, &make<TPanelBrell302>, 0};
+  std::unique_ptr<TPanelBase> written = open(m, "A.XML");
+  std::unique_ptr<TPanelBase> read = open(m, "B.XML");
+  object(*written, "PANEL")->SetPropValue("Auto_Signal_Silence", QStringLiteral("as20Minutes"));
+  simulator.panel.modelCode = m.code;
+  simulator.panel.dialerVersion[0] = 1;
+  simulator.panel.setPasscode(
+      object(*written, "PANEL")->GetPropValue("Old_Passcode").toLatin1().constData());
+  ASSERT_TRUE(run(*written, ConvOperation::WritePanelBlock).contains("info:Panel Write Successful"));
+
+  TPropBase* panelObject = object(*read, "PANEL");
+  ASSERT_EQ(panelObject->GetPropValue("Auto_Signal_Silence"), QStringLiteral("asOff"));
+  panelObject->OnSetProperty = [bridge = panelObject->OnSetProperty](
+                                   TPropBase* sender, const QString& name, const QString& value) {
+    if (name == u"Auto_Signal_Silence")
+      throw QuenbyError(QStringLiteral("The panel document cannot be written"));
+    return bridge(sender, name, value);
+  };
+  const QStringList events = run(*read, ConvOperation::ReadPanelBlock);
+  EXPECT_TRUE(events.contains("info:Warning: a value read from the panel could not be stored"))
+      << events.join('|').toStdString();
+  EXPECT_FALSE(events.contains("info:Panel Read Successful"));
+  EXPECT_EQ(events.last(), QStringLiteral("update"));
+}
+
+}  // namespace

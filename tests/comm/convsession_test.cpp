@@ -416,6 +416,17 @@ TEST_F(ConvSession, PanelBlocksWithFrameBytesWriteAndReadBack) {
   }
 }
 
+// A panel block the panel object could not keep whole is no successful read.
+TEST_F(ConvSession, APanelBlockThatCannotBeStoredIsReported) {
+  start(Family::Brell, TPanelType::Brell302);
+  simulator.panel.modelCode = 3;
+  map.storable = false;
+  run(ConvOperation::ReadPanelBlock);
+  EXPECT_TRUE(recorder->events.contains("info:Warning: a value read from the panel could not be stored"));
+  EXPECT_FALSE(recorder->events.contains("info:Panel Read Successful"));
+  EXPECT_EQ(recorder->only("update").size(), 1);
+}
+
 TEST_F(ConvSession, AnEchoThatDiffersIsAWriteError) {
   start(Family::Brell, TPanelType::Brell302);
   map.block = QByteArray(35, '\x11');

@@ -63,8 +63,9 @@ class ConvMemoryMap {
   virtual ~ConvMemoryMap() = default;
   // The panel block of the document (35 bytes for a Brell document, 47 for a Korr document).
   virtual QByteArray PanelBlock(ConvLinkPanel& panel) = 0;
-  // Decodes a read panel block (without its module bytes) into the document.
-  virtual void DecodePanelBlock(ConvLinkPanel& panel, const QByteArray& block) = 0;
+  // Decodes a read panel block (without its module bytes) into the document; false when
+  // something read could not be stored (it is then left as it was).
+  virtual bool DecodePanelBlock(ConvLinkPanel& panel, const QByteArray& block) = 0;
   // Stores the two module bytes that follow the panel block in a write or read reply.
   virtual void DecodeModuleBytes(ConvLinkPanel& panel, quint8 first, quint8 second) = 0;
   // Starts the dialer write chain at account 1, the dialer read chain at account 1, and the

@@ -330,9 +330,13 @@ void TCommunication::PanelReadReply() {
   const ConvLinkPanel::Family fam = family();
   if (fam != ConvLinkPanel::Family::Other && MemoryMap) {
     const int count = PanelBlockLength(fam);
-    MemoryMap->DecodePanelBlock(*Panel, fDataStream.mid(1, count));
+    const bool stored = MemoryMap->DecodePanelBlock(*Panel, fDataStream.mid(1, count));
     MemoryMap->DecodeModuleBytes(*Panel, DataByte(1 + count), DataByte(2 + count));
-    if (fam == ConvLinkPanel::Family::Brell) ReportInfo(sysText("Panel Read Successful"));
+    // As for a dialer block: the read goes on, but it says what it could not keep.
+    if (!stored)
+      ReportInfo(sysText("Warning: a value read from the panel could not be stored"));
+    else if (fam == ConvLinkPanel::Family::Brell)
+      ReportInfo(sysText("Panel Read Successful"));
     if (fExtCommand == ConvOperation::ReadPanelBlock) RaiseUpdate();
   }
   if (fExtCommand == ConvOperation::ReadPanelAndDialer && MemoryMap) {

@@ -21,7 +21,8 @@ class ConvMapValues {
   virtual int NumIDCZones() = 0;
   virtual int NumNACZones() = 0;
   virtual QByteArray PanelBlock() = 0;
-  virtual void DecodePanelBlock(const QByteArray& block) = 0;
+  // Stores a panel block read; false when something read could not be stored.
+  virtual bool DecodePanelBlock(const QByteArray& block) = 0;
   virtual void DecodeModuleBytes(quint8 first, quint8 second) = 0;
   // The bytes to write of block `n` (account, zone, NAC zone or line number).
   virtual QByteArray DialerBlockData(ConvMap::DialerBlock block, int n) = 0;
@@ -37,8 +38,8 @@ class ConvMemoryChains : public ConvMemoryMap {
   explicit ConvMemoryChains(ConvMapValues& values) : values_(values) {}
 
   QByteArray PanelBlock(ConvLinkPanel&) override { return values_.PanelBlock(); }
-  void DecodePanelBlock(ConvLinkPanel&, const QByteArray& block) override {
-    values_.DecodePanelBlock(block);
+  bool DecodePanelBlock(ConvLinkPanel&, const QByteArray& block) override {
+    return values_.DecodePanelBlock(block);
   }
   void DecodeModuleBytes(ConvLinkPanel&, quint8 first, quint8 second) override {
     values_.DecodeModuleBytes(first, second);

@@ -280,7 +280,7 @@ QByteArray ConvPanelValues::PanelBlock() {
   return {};
 }
 
-void ConvPanelValues::DecodePanelBlock(const QByteArray& block) {
+bool ConvPanelValues::DecodePanelBlock(const QByteArray& block) {
   Binder fill(false);
   Binder store(true);
   if (brell_) {
@@ -294,6 +294,7 @@ void ConvPanelValues::DecodePanelBlock(const QByteArray& block) {
     ConvMap::DecodeKorrPanelBlock(block, v);
     bindKorrPanel(store, v);
   }
+  return store.ok();
 }
 
 void ConvPanelValues::DecodeModuleBytes(quint8 first, quint8 second) {

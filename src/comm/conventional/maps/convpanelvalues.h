@@ -32,7 +32,7 @@ class ConvPanelValues : public ConvMapValues {
   int NumIDCZones() override;
   int NumNACZones() override;
   QByteArray PanelBlock() override;
-  void DecodePanelBlock(const QByteArray& block) override;
+  bool DecodePanelBlock(const QByteArray& block) override;
   void DecodeModuleBytes(quint8 first, quint8 second) override;
   QByteArray DialerBlockData(ConvMap::DialerBlock block, int n) override;
   bool DecodeDialerBlock(ConvMap::DialerBlock block, int n, const QByteArray& bytes) override;
