@@ -1,20 +1,25 @@
 #include "fuzzcheck.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 QString fuzzFolder() {
-  static QTemporaryDir* folder = [] {
+  // Removed when the process ends: in /dev/shm a folder left behind would hold its memory
+  // until the machine restarts, and every run would add one. The process number in its name
+  // tells whose folder it is.
+  static QTemporaryDir folder([] {
     // In memory where the system offers it: saving syncs every file to disk, which would
     // otherwise bound a run to a few executions a second.
     const QString shared = "/dev/shm";
-    auto* dir = QFileInfo(shared).isWritable() ? new QTemporaryDir(shared + "/quenby-fuzz-XXXXXX")
-                                               : new QTemporaryDir;
-    qputenv("QUENBY_HOME", dir->path().toLocal8Bit());
-    return dir;
-  }();
-  return folder->path();
+    const QString base = QFileInfo(shared).isWritable() ? shared : QDir::tempPath();
+    return QString("%1/quenby-fuzz-%2-XXXXXX").arg(base).arg(QCoreApplication::applicationPid());
+  }());
+  static const bool pointed = qputenv("QUENBY_HOME", folder.path().toLocal8Bit());
+  FUZZ_CHECK(folder.isValid() && pointed, "the scratch folder exists");
+  return folder.path();
 }
 
 QString fuzzFile(const QString& name, const QByteArray& bytes) {
