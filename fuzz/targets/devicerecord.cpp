@@ -41,6 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   fuzzFolder();  // the record copies go to a private data folder
   static FakeVexoPanel panel;
+  // The fake panel records every read and write for the tests; across millions of inputs
+  // that record alone would grow without end, so each input starts it afresh.
+  for (RecordingOwner* document : {&panel.panelDocument, &panel.groupDocument,
+                                   &panel.userKeyDocument, &panel.loopDocument}) {
+    document->reads.clear();
+    document->writes.clear();
+  }
   const int version = 12 + data[0] % 10;
   const bool detector = data[1] & 1;
   const bool installed = data[1] & 2;
