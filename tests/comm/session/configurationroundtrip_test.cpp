@@ -124,6 +124,27 @@ TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
   EXPECT_EQ(diff, QStringList{}) << diff.join('\n').toStdString();
 }
 
+// A device whose card address was never set (0) is written as a device of the loop it is on
+// and comes back on that loop.
+TEST_F(ConfigurationSession, ADeviceWithoutACardAddressComesBackOnItsLoop) {
+  manager.SetRecordCodec(&VexoPanelRecordCodec::Instance());
+  TPropDevice* device = panels.expected()->AddDevice(2, 7, TDeviceModel::Drosk_PHS, true, 1);
+  ASSERT_NE(device, nullptr);
+  ASSERT_EQ(device->Card_Address(), 0);
+  ASSERT_TRUE(connectAt(18));
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  const QByteArray record = simulator.panel.record(2, 2, 6);  // kept by address - 1
+  ASSERT_GE(record.size(), 4);
+  EXPECT_EQ(record.mid(2, 2).toHex(' '), QByteArray("00 02"));  // the card: loop 2
+  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+
+  TPropDevice* back = panels.actual()->GetDeviceByAddr(2, 7);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->LoopNum, 2);
+  EXPECT_EQ(back->Card_Address(), 2);
+  EXPECT_EQ(back->Model(), TDeviceModel::Drosk_PHS);
+}
+
 INSTANTIATE_TEST_SUITE_P(Lines, ConfigurationRoundTrip,
                          ::testing::Values(SimLine::Tcp, SimLine::Serial));
 

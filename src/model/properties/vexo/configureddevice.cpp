@@ -355,9 +355,17 @@ void TConfiguredDevice::TransferToUserKeyAssociation(TPropUserKey& AUserKey,
   auto* panel = dynamic_cast<TVexoPanelOwner*>(APropRelation.parent());
   const int bitLength = (panel ? panel->GetNumCorrelation() : kCorrelationInputBits) + 1;
   const TUserKeyFunction function = AUserKey.User_Key_Function();
-  const QString memberSets = LogicizeHexBits(
-      APropRelation.Correlation(TLogicOperation::logOR, bitLength, false),
-      AUserKey.Correlation_Devices(), TLogicOperation::logAND, bitLength);
+  // The group after the last correlation group is the unlatch mark that this association
+  // writes into the output set itself (below): membership is decided from a copy of the set
+  // without it, so that the mark a write left cannot change what the next write of the same
+  // keys says. Otherwise a key whose set holds that group would become a member on the second
+  // write only.
+  TBitArrayHelper outputs(APropRelation.Correlation_OUT(), bitLength);
+  outputs.SetBit(bitLength - 1, false);
+  const QString objectSets = LogicizeHexBits(APropRelation.Correlation_IN1(), outputs.HexValue(),
+                                             TLogicOperation::logOR, bitLength);
+  const QString memberSets = LogicizeHexBits(objectSets, AUserKey.Correlation_Devices(),
+                                             TLogicOperation::logAND, bitLength);
   const bool member = StripLeadingZeros(memberSets) != QLatin1String("0") &&
                       function != TUserKeyFunction::ufNone &&
                       function != TUserKeyFunction::ufUnlatch;

@@ -351,6 +351,14 @@ bool TDefaultDevices::GetDefaultDeviceTypeID(int aModelID, int aAddress,
   return row != nullptr;
 }
 
+bool TDefaultDevices::GetDefaultDeviceTypeIDOfPanelModel(int aPanelModelID, int aAddress,
+                                                         int& aDefaultDeviceTypeID) const {
+  if (GetDefaultDeviceTypeID(aPanelModelID, aAddress, aDefaultDeviceTypeID)) return true;
+  const auto found = tables_->dicModels.constFind(aPanelModelID);
+  return found != tables_->dicModels.constEnd() && found->ModelID != aPanelModelID &&
+         GetDefaultDeviceTypeID(found->ModelID, aAddress, aDefaultDeviceTypeID);
+}
+
 int TDefaultDevices::GetModelNumAddress(int aPanelModelID) const {
   const auto found = tables_->dicModels.constFind(aPanelModelID);
   return found == tables_->dicModels.constEnd() ? 1 : found->NumberAddresses;

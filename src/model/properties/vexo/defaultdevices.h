@@ -55,6 +55,12 @@ class TDefaultDevices : public TPropBase {
 
   // The device type a new device gets at an address of a model; false and -1 without a row.
   bool GetDefaultDeviceTypeID(int aModelID, int aAddress, int& aDefaultDeviceTypeID) const;
+  // The same for the panel model code a device record carries. The model-address table keeps
+  // the variants of a few models (the RZI output and activation modules) under their panel
+  // model code and every other model under its catalogue model number only, so the code is
+  // tried first and the model number of its catalogue row after it.
+  bool GetDefaultDeviceTypeIDOfPanelModel(int aPanelModelID, int aAddress,
+                                          int& aDefaultDeviceTypeID) const;
   // The addresses a device of the model code occupies, whatever its brand; 1 when unknown.
   int GetModelNumAddress(int aPanelModelID) const;
   // The list of the dependent address of a multi-address module, from the device type of

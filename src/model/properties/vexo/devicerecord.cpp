@@ -175,7 +175,9 @@ void TPropDevice::buildExpectedRecord(TConfiguredDevice& codec) {
   }
 
   codec.Set(F::RecordType, 2);
-  codec.Set(F::CardAddr, static_cast<uint32_t>(Card_Address()));
+  // A device placed on a loop without its card address set goes out as a device of that
+  // loop, where the panel, and a read after it, will put it.
+  codec.Set(F::CardAddr, static_cast<uint32_t>(Card_Address() != 0 ? Card_Address() : LoopNum));
   codec.Set(F::DeviceAddr, static_cast<uint32_t>(Device_Address()));
   const QString serial = Serial_Number();
   codec.Set(F::SerialNum, isTarnChannel() && serial == QLatin1String("0000000000")
@@ -382,7 +384,7 @@ void TPropDevice::LoadActualFromRecord(const TActualDeviceRecord& Data) {
   int defaultType = -1;
   if (!configured) {
     if ((channel == 2 || isRziModel(Model())) && DefaultDevices &&
-        DefaultDevices->GetDefaultDeviceTypeID(catalogueModel, 2, defaultType))
+        DefaultDevices->GetDefaultDeviceTypeIDOfPanelModel(catalogueModel, 2, defaultType))
       setDevice_Type(recordOrdinal<TDeviceTypes>(static_cast<uint32_t>(defaultType), "device type"));
   } else {
     type = static_cast<int>(Data.Get(A::DeviceType));
@@ -391,8 +393,8 @@ void TPropDevice::LoadActualFromRecord(const TActualDeviceRecord& Data) {
         IsRestrictedVerifiedSmoke(version, Model(), static_cast<TDeviceTypes>(type));
     const bool known = DefaultDevices && DefaultDevices->IsValidDeviceType(catalogueModel, type);
     if (!restricted && !known && DefaultDevices &&
-        DefaultDevices->GetDefaultDeviceTypeID(catalogueModel, static_cast<int>(channel) + 1,
-                                               defaultType))
+        DefaultDevices->GetDefaultDeviceTypeIDOfPanelModel(catalogueModel,
+                                                           static_cast<int>(channel) + 1, defaultType))
       type = defaultType;
     setDevice_Type(recordOrdinal<TDeviceTypes>(static_cast<uint32_t>(type), "device type"));
   }

@@ -18,6 +18,7 @@
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
 #include "model/properties/vexo/propnotification.h"
+#include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/vexofakes.h"
 
 namespace {
@@ -214,6 +215,29 @@ TEST_F(DeviceRecord, AModuleKeepsItsVerificationAndHasNoDetectorBytes) {
   EXPECT_EQ(back.Alt_Verification(), TNoYes::No);
   EXPECT_EQ(back.Correlation_IN1(), "3");
   EXPECT_EQ(back.Device_Address(), 130);
+}
+
+// The unlatch mark one write leaves in a latched output's set (group 200) must not make the
+// next write of the same keys count the output a member of a key whose set holds group 200.
+TEST_F(DeviceRecord, TheSameKeysWrittenTwiceGiveTheSameBytes) {
+  atVersion(16);
+  const QString group200 = "8" + QString(49, u'0');
+  TPropUserKey& activate = *panel.userKeys[0];
+  activate.setUser_Key_Function(TUserKeyFunction::ufActivate);
+  activate.setCorrelation_Devices(group200);
+  TPropUserKey& unlatch = *panel.userKeys[1];
+  unlatch.setUser_Key_Function(TUserKeyFunction::ufUnlatch);
+  unlatch.setCorrelation_Devices(group200);
+  TPropModule output(&panel);
+  output.setDevice_Address(9);
+  output.setDevice_Type(TDeviceTypes::dtContinuous_Non_Silenceable_Latched);
+  output.setCorrelation_OUT("1");
+
+  const QByteArray first = save(output);
+  EXPECT_EQ(output.Correlation_OUT(), group200.left(49) + "1");  // the mark is set
+  const QByteArray second = save(output);
+  EXPECT_EQ(second.toHex(' '), first.toHex(' '));
+  EXPECT_EQ(byteAt(first, 150), 0);  // a member of neither key
 }
 
 TEST_F(DeviceRecord, BaseBehaviourAndOutputGroup) {
@@ -673,6 +697,50 @@ TEST_F(DeviceRecordCatalogue, AnInstalledDeviceTypeTheModelDoesNotKnowGetsTheCat
     module.setDevice_Type(TDeviceTypes::dtMonitor);
     module.LoadActualFromRecord(TActualDeviceRecord(r));
     EXPECT_EQ(module.Device_Type(), c.expected) << c.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The default type of an installed device is looked up by the panel model code its record
+// carries; a model whose code differs from its catalogue number (the variants of one module)
+// finds the rows of its catalogue number, while the RZI variants keep the rows filed under
+// their own code.
+TEST_F(DeviceRecordCatalogue, AnInstalledDeviceFindsTheDefaultTypeOfItsModelVariant) {
+  atVersion(16);
+  CurrentChannel = TChannel::Vexo_Tarn;
+  const uint32_t unconfigured = 0xFFFFFFFFu;
+  const struct {
+    TDeviceModel model;
+    int panelModel;  // the code the record carries
+    uint32_t type;
+    int channel;
+    TDeviceTypes expected;
+  } cases[] = {
+      // Catalogue number 65, the second address's default is an alarm input.
+      {TDeviceModel::Tarn_IDC_2B_ALM2, 66, unconfigured, 2, TDeviceTypes::dtAlarm},
+      {TDeviceModel::Tarn_IDC_2B_ACT, 67, 60, 0, TDeviceTypes::dtAlarm},
+      // Catalogue number 49.
+      {TDeviceModel::Tarn_PDD_ACT, 50, 60, 0, TDeviceTypes::dtDuct_Alarm},
+      // The same code and number.
+      {TDeviceModel::Tarn_IDC_2B_ALM, 65, unconfigured, 2, TDeviceTypes::dtAlarm},
+      // Filed under its own code 74 (its catalogue number 73 gives another type).
+      {TDeviceModel::Tarn_RZI_OPT, 74, unconfigured, 2, TDeviceTypes::dtRelay_Non_Silenceable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.model).toStdString());
+    QByteArray r = installedRecord(1, 40);
+    byteorder::putBE16(r, 11, static_cast<uint16_t>(c.panelModel));
+    byteorder::putBE32(r, 92, c.type);
+    byteorder::putBE16(r, 42, static_cast<uint16_t>(c.channel));
+    TPropModule module(&panel);
+    module.setModel(c.model);
+    module.setPanelModelID(c.panelModel);
+    module.setDevice_Type(TDeviceTypes::dtMonitor);
+    module.LoadActualFromRecord(TActualDeviceRecord(r));
+    EXPECT_EQ(module.Device_Type(), c.expected);
   }
 }
 
