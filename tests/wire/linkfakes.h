@@ -34,7 +34,10 @@ class FakePort : public ILinkPort {
   }
   void close() override { open_ = false; }
   bool isOpen() const override { return open_; }
-  void write(const QByteArray& bytes) override { writes.push_back(bytes); }
+  void write(const QByteArray& bytes) override {
+    writes.push_back(bytes);
+    emit written(bytes);
+  }
   void deliver(const QByteArray& batch) { emit received(batch); }
 
   QString failText;

@@ -155,6 +155,7 @@ void ModemLine::lineRead(const QString& line) {
     carrier_ = false;
     online_ = false;
   }
+  if (answer.result == ModemResult::Ring) emit progress(sysText("Ring"));
   if (OnLine) OnLine(line);
   if (answer.result == ModemResult::NoCarrier && state_ == State::Connected) {
     // The other end hung up the dialled call.
@@ -267,11 +268,16 @@ void ModemLine::openThen(const std::function<void()>& next) {
 void ModemLine::attempt() {
   if (state_ != State::Dialling) return;
   ++attempts_;
+  emit progress(sysText("Dialing %1 (attempt %2 of %3)")
+                    .arg(number_)
+                    .arg(attempts_)
+                    .arg(std::max(1, MaxAttempts)));
   auto dial = [this] {
     enqueue(QStringLiteral("ATDT") + number_, ConnectWaitMs, [this](ModemResultLine answer) {
       if (state_ != State::Dialling) return;
       if (answer.result == ModemResult::Connect) {
         state_ = State::Connected;
+        emit progress(sysText("Connected at %1").arg(speed_));
         if (OnConnect) OnConnect(speed_);
         return;
       }
@@ -296,6 +302,7 @@ void ModemLine::attempt() {
 
 void ModemLine::attemptFailed(const QString& text) {
   if (state_ != State::Dialling) return;
+  emit progress(text);
   if (attempts_ < std::max(1, MaxAttempts)) {
     state_ = State::RetryWait;
     retryTimer_.start(RetryWaitMs);
@@ -321,6 +328,7 @@ bool ModemLine::CancelCall() {
       endCall();
       return true;
     case State::Connected:
+      emit progress(sysText("Hanging up"));
       state_ = State::HangingUp;
       enqueue(QStringLiteral("ATH0"), CommandWaitMs, [this](ModemResultLine) {
         state_ = State::Idle;
@@ -336,7 +344,9 @@ void ModemLine::endCall() {
   QMetaObject::invokeMethod(
       this,
       [this, call = call_] {
-        if (call == call_ && OnPortClose) OnPortClose();
+        if (call != call_) return;
+        emit progress(sysText("Port released"));
+        if (OnPortClose) OnPortClose();
       },
       Qt::QueuedConnection);
 }

@@ -119,6 +119,10 @@ class ModemLine : public QObject {
   // it (Carrier() already tells a "CONNECT" line's call).
   std::function<void(const QString& line)> OnLine;
 
+ signals:
+  // A step of the line's calls in words, for its status display and its log.
+  void progress(const QString& text);
+
  private:
   struct Pending {
     QString command;

@@ -35,4 +35,6 @@ class ILinkPort : public QObject {
   void opened();
   void openFailed(const QString& errorText);
   void received(const QByteArray& batch);
+  // Bytes handed to the line by write(), once they were.
+  void written(const QByteArray& bytes);
 };

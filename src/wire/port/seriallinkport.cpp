@@ -34,5 +34,7 @@ void SerialLinkPort::close() {
 }
 
 void SerialLinkPort::write(const QByteArray& bytes) {
-  if (port_.isOpen()) port_.write(bytes);
+  if (!port_.isOpen()) return;
+  port_.write(bytes);
+  emit written(bytes);
 }

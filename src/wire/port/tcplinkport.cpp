@@ -43,5 +43,7 @@ bool TcpLinkPort::isOpen() const {
 }
 
 void TcpLinkPort::write(const QByteArray& bytes) {
-  if (isOpen()) socket_.write(bytes);
+  if (!isOpen()) return;
+  socket_.write(bytes);
+  emit written(bytes);
 }

@@ -2,16 +2,25 @@
 
 #include <QThread>
 
+#include "foundation/files/vexofiles.h"
 #include "wire/commtext.h"
+#include "wire/modem/modemcalllog.h"
 #include "wire/modem/modemline.h"
+#include "wire/modem/modemstatusdisplay.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
+#include "wire/trace/porttrace.h"
 #include "wire/vexo/vexolinkpanel.h"
 #include "wire/vexo/vexomainwindow.h"
 
 TVexoDialerCommunication::TVexoDialerCommunication(ILinkPort* AComPort, QObject* parent)
     : TVexoBaseCommunication(AComPort, parent),
-      fApdTapiDevice(std::make_unique<ModemLine>(AComPort)) {
+      fApdTapiDevice(std::make_unique<ModemLine>(AComPort)),
+      fApdTapiLog(std::make_unique<ModemCallLog>(VexoFiles().AppPath() +
+                                                 QStringLiteral("VexoModemCalls.txt"))),
+      fPortTrace(std::make_unique<::PortTrace>(
+          AComPort, VexoFiles().AppPath() + QStringLiteral("VexoModemTrace.txt"),
+          VexoFiles().AppPath() + QStringLiteral("VexoModemLog.txt"))) {
   fApdTapiDevice->PortNumber = kModemPortNumber;
   fApdTapiDevice->OnConnect = [this](int speed) { TapiConnect(speed); };
   fApdTapiDevice->OnFail = [this](const QString& text) { TapiFail(text); };
@@ -36,8 +45,28 @@ void TVexoDialerCommunication::SetLine(int portNumber) {
   fApdComPort->setSettings(settings);
 }
 
+void TVexoDialerCommunication::AttachTelephony(ModemLine* device) {
+  if (fApdTapiStatus) fApdTapiStatus->SetTapiDevice(device);
+  fApdTapiLog->SetTapiDevice(device);
+}
+
+void TVexoDialerCommunication::WritePortRecords(bool logDump) {
+  if (fPortTrace->Tracing() == TTraceLogState::tlOn) {
+    fPortTrace->SetTracing(TTraceLogState::tlAppend);
+    fPortTrace->SetTracing(TTraceLogState::tlOn);
+  }
+  if (fPortTrace->Logging() == TTraceLogState::tlOn) {
+    fPortTrace->SetLogging(logDump ? TTraceLogState::tlDump : TTraceLogState::tlAppend);
+    fPortTrace->SetLogging(TTraceLogState::tlOn);
+  }
+}
+
 void TVexoDialerCommunication::Initialize() {
   TVexoBaseCommunication::Initialize();
+  if (fPortTrace->Tracing() != TTraceLogState::tlOn) fPortTrace->SetTracing(TTraceLogState::tlOn);
+  if (fPortTrace->Logging() != TTraceLogState::tlOn) fPortTrace->SetLogging(TTraceLogState::tlOn);
+  if (fApdTapiStatus) fApdTapiStatus->SetStayOnTop(true);
+  AttachTelephony(fApdTapiDevice.get());
   fAutoAnswer = false;
   fApdTapiDevice->OnLine = nullptr;
   fApdTapiDevice->PortNumber = kModemPortNumber;
@@ -50,10 +79,17 @@ void TVexoDialerCommunication::Initialize() {
 void TVexoDialerCommunication::Connect() {
   TVexoBaseCommunication::Connect();
   Initialize();
+  // Each call starts as a dialled one on a display showing where the line is.
+  if (fApdTapiStatus) {
+    fApdTapiStatus->SetAnswering(false);
+    fApdTapiStatus->UpdateDisplay();
+  }
   try {
     fApdTapiDevice->Dial(PhoneNumber());
   } catch (...) {
+    qWarning("Vexo modem link: dialling failed");
     fApdTapiDevice->CancelCall();
+    if (fApdTapiStatus) fApdTapiStatus->HideDisplay();
     if (OnConnectFailed) OnConnectFailed(this);
     fConnected = false;
   }
@@ -94,6 +130,9 @@ void TVexoDialerCommunication::TapiFail(const QString& text) {
 }
 
 void TVexoDialerCommunication::TapiPortClose() {
+  // The modem line closes the port itself (the hang-up, the far end gone): what the port kept
+  // since the link let it go still reaches its files, after what ClosePort wrote.
+  WritePortRecords(false);
   if (fAutoAnswer) {
     ReportInfo(sysText("Auto Answering . . ."));
     SetLine(fApdTapiDevice->PortNumber);
@@ -148,6 +187,7 @@ void TVexoDialerCommunication::AutoAnswer() {
 
 void TVexoDialerCommunication::HangUp() {
   if (!fAutoAnswer) {
+    AttachTelephony(nullptr);
     fApdTapiDevice->CancelCall();
   } else if (fApdTapiDevice->Carrier()) {
     fApdTapiDevice->SendCommand(QStringLiteral("ATH0"));
@@ -163,6 +203,8 @@ void TVexoDialerCommunication::HangUp() {
 
 void TVexoDialerCommunication::ClosePort() {
   OnDataReady = nullptr;
+  if (fApdComPort && fApdComPort->isOpen()) WritePortRecords(true);
+  AttachTelephony(nullptr);
   // The line itself is hung up by HangUp, which the main window's handler of this message
   // calls through the session manager.
   PostMainWindowMessage(WM_SESSION_HANGUP);

@@ -4,7 +4,10 @@
 
 #include "wire/vexo/vexobasecommunication.h"
 
+class ModemCallLog;
 class ModemLine;
+class ModemStatusDisplay;
+class PortTrace;
 
 // The link over a telephone modem: 2,400 baud, 8 data bits, no parity, one stop bit, on the
 // modem's serial device. It dials the expected panel's modem number, and when the panel asks
@@ -30,6 +33,13 @@ class TVexoDialerCommunication : public TVexoBaseCommunication {
   ~TVexoDialerCommunication() override;
 
   ModemLine* TapiDevice() const { return fApdTapiDevice.get(); }
+  // The telephony status display (not owned; none: nothing is shown). Its progress, the log
+  // of the calls and the port's own trace and log go with each call.
+  void SetTapiStatus(ModemStatusDisplay* display) { fApdTapiStatus = display; }
+  ModemStatusDisplay* TapiStatus() const { return fApdTapiStatus; }
+  ModemCallLog* TapiLog() const { return fApdTapiLog.get(); }
+  // The modem port's trace and log, written to their files when the port closes.
+  ::PortTrace* PortRecords() const { return fPortTrace.get(); }
   // The link waits for, or runs over, the panel's call-back.
   bool AutoAnswering() const { return fAutoAnswer; }
 
@@ -57,7 +67,15 @@ class TVexoDialerCommunication : public TVexoBaseCommunication {
   QString PhoneNumber() const;
   void SetLine(int portNumber);
   static void Pause(int ms);
+  // The display and the call log follow the modem line (nullptr: neither does).
+  void AttachTelephony(ModemLine* device);
+  // What the port traced of the call is added to the trace file and what it logged goes to
+  // the log file (replacing it when `logDump`, else added), and both keep recording.
+  void WritePortRecords(bool logDump);
 
   std::unique_ptr<ModemLine> fApdTapiDevice;
+  ModemStatusDisplay* fApdTapiStatus = nullptr;
+  std::unique_ptr<ModemCallLog> fApdTapiLog;
+  std::unique_ptr<::PortTrace> fPortTrace;
   bool fAutoAnswer = false;
 };

@@ -3,11 +3,15 @@
 // hanging up in each state of the line.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include "wire/linkfakes.h"
 #include "comm/convfakes.h"
+#include "wire/modem/modemcalllog.h"
 #include "wire/modem/modemline.h"
+#include "wire/modem/modemstatusdisplay.h"
+#include "wire/trace/porttrace.h"
 #include "wire/port/seriallinkport.h"
 #include "comm/session/sessionfakes.h"
 #include "wire/vexo/vexodialercommunication.h"
@@ -39,6 +43,20 @@ QStringList afterDial(const QStringList& commands) {
 }
 
 // ---- The addressable panel ----
+
+// The telephony status display as the link drives it: each call, one line.
+class RecordingModemDisplay : public ModemStatusDisplay {
+ public:
+  void SetTapiDevice(ModemLine* device) override { calls << (device ? "attach" : "detach"); }
+  void SetAnswering(bool answering) override {
+    calls << QStringLiteral("answering %1").arg(answering ? "on" : "off");
+  }
+  void UpdateDisplay() override { calls << "show"; }
+  void HideDisplay() override { calls << "hide"; }
+  void SetStayOnTop(bool stayOnTop) override { calls << QStringLiteral("on top %1").arg(stayOnTop); }
+  QStringList calls;
+};
+
 
 // A Pelm500 project panel reached by modem on COM2, and the simulated panel behind the
 // simulated modem on a pseudo-terminal.
@@ -109,6 +127,7 @@ class VexoOverModem : public ::testing::Test {
   SessionWindow window;
   RecordingStatusWindow statusWindow;
   RecordingDiagnostics diagnostics;
+  RecordingModemDisplay display;  // outlives the disconnect of TearDown
   TVexoDialerCommunication* dialer = nullptr;
   QStringList infos;
   int connectedEvents = 0;
@@ -149,6 +168,67 @@ TEST_F(VexoOverModem, DialledSessionsRunAndEndOnTheSameLineTwice) {
     EXPECT_EQ(window.lines.value(trying + 1), "Disconnected...");
     EXPECT_GE(window.count(WM_SESSION_HANGUP), 1);
   }
+}
+
+// Bytes as the trace writes them: a blank before each, two capital hexadecimal digits.
+QString hexText(const QByteArray& bytes) {
+  return QLatin1Char(' ') + QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString fileText(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+}
+
+// A dialled call shows the status display as a dialled one, its steps go to the call log
+// until the session lets the line go, and once the port closes the call's bytes are in the
+// port's trace and its events in its log.
+TEST_F(VexoOverModem, ACallIsShownLoggedAndTracedToItsFiles) {
+  manager.SetLinkFactory(TConnectionType::ctModem, [this] {
+    TVexoSessionManager::LinkParts parts;
+    parts.port = std::make_unique<SerialLinkPort>();
+    auto link = std::make_unique<TVexoDialerCommunication>(parts.port.get());
+    link->ConnectPauseMs = link->ClosePortPauseMs = 0;
+    shortenWaits(*link->TapiDevice());
+    link->SetTapiStatus(&display);
+    dialer = link.get();
+    parts.link = std::move(link);
+    return parts;
+  });
+  connect();
+  expectConnected();
+  // Shown for a dialled call (not answering), over the program's other windows.
+  const qsizetype shown = display.calls.indexOf("show");
+  ASSERT_GE(shown, 0) << display.calls.join('|').toStdString();
+  EXPECT_EQ(display.calls.mid(0, shown + 1),
+            (QStringList{"on top 1", "attach", "answering off", "show"}));
+  EXPECT_FALSE(display.calls.contains("hide"));
+
+  int disconnected = 0;
+  window.DisconnectFromPanel([&](QObject*) { ++disconnected; });
+  ASSERT_TRUE(waitUntil([&] { return disconnected == 1 && lineReleased(); }));
+  EXPECT_TRUE(display.calls.contains("detach"));
+  // The hang-up reaches the trace once the modem line has released the port.
+  const QString traceFile = dialer->PortRecords()->TraceFileName();
+  EXPECT_TRUE(waitUntil([&] { return fileText(traceFile).contains(hexText("ATH0\r")); }));
+
+  // The trace's bytes of each direction, in order: the dial, the modem's answer, the
+  // session's frames and the hang-up.
+  const QString trace = fileText(dialer->PortRecords()->TraceFileName());
+  QString written, read;
+  for (const QString& line : trace.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+    (line.startsWith("Write:") ? written : read) += line.mid(6);
+  EXPECT_TRUE(written.contains(hexText("ATDT5550101\r"))) << trace.toStdString();
+  EXPECT_TRUE(read.contains(hexText("CONNECT 2400"))) << trace.toStdString();
+  EXPECT_TRUE(written.contains(" 7E 00")) << "the Initiate Session frame";
+  EXPECT_TRUE(read.contains(" 7E 00")) << "the panel's reply";
+  EXPECT_TRUE(written.contains(hexText("ATH0\r"))) << "the hang-up after the session";
+  const QString log = fileText(dialer->PortRecords()->LogFileName());
+  EXPECT_TRUE(log.contains("Opened ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Received ")) << log.toStdString();
+  const QString calls = fileText(dialer->TapiLog()->FileName());
+  for (const char* step : {"Dialing 5550101 (attempt 1 of 3)", "Connected at 2400"})
+    EXPECT_TRUE(calls.contains(step)) << step << "\n" << calls.toStdString();
 }
 
 TEST_F(VexoOverModem, ABusyLineIsDialledThreeTimesThenTheConnectFails) {
