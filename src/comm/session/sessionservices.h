@@ -14,6 +14,7 @@
 #include "model/properties/propenums.h"
 #include "wire/linkevents.h"
 
+class ModemStatusDisplay;
 class TVexoBaseCommunication;
 class QObject;
 
@@ -169,4 +170,6 @@ struct SessionServices {
   PanelStatusSource* panelStatus = nullptr;
   ConventionalLinkControl* conventionalLink = nullptr;
   ReportDocuments* reports = nullptr;
+  // The telephony status display the modem link shows its calls on.
+  ModemStatusDisplay* modemStatus = nullptr;
 };

@@ -95,6 +95,9 @@ void TVexoSessionManager::SelectCommunication() {
     if (factory == factories_.end() || !factory->second) return;
     LinkParts parts = factory->second();
     if (!parts.link) return;
+    if (auto* modem = dynamic_cast<TVexoDialerCommunication*>(parts.link.get());
+        modem && services_.modemStatus)
+      modem->SetTapiStatus(services_.modemStatus);
     links_[type] = std::move(parts);
   }
   fCurrentLink = LinkOf(type);

@@ -184,17 +184,9 @@ QString fileText(const QString& path) {
 // until the session lets the line go, and once the port closes the call's bytes are in the
 // port's trace and its events in its log.
 TEST_F(VexoOverModem, ACallIsShownLoggedAndTracedToItsFiles) {
-  manager.SetLinkFactory(TConnectionType::ctModem, [this] {
-    TVexoSessionManager::LinkParts parts;
-    parts.port = std::make_unique<SerialLinkPort>();
-    auto link = std::make_unique<TVexoDialerCommunication>(parts.port.get());
-    link->ConnectPauseMs = link->ClosePortPauseMs = 0;
-    shortenWaits(*link->TapiDevice());
-    link->SetTapiStatus(&display);
-    dialer = link.get();
-    parts.link = std::move(link);
-    return parts;
-  });
+  // The session manager hands its links the display the shell gave it.
+  manager.SetServices(
+      {&window, &statusWindow, nullptr, &diagnostics, &diagnostics, nullptr, nullptr, &display});
   connect();
   expectConnected();
   // Shown for a dialled call (not answering), over the program's other windows.
