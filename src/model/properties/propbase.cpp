@@ -398,22 +398,51 @@ void TPropBase::HideAll() {
   InitializePropNames();
 }
 
+namespace {
+
+// The order of two texts ignoring letter case, as QString::compare ignoring case orders them
+// (below, equal or above 0), found letter by letter without its general folding while both
+// texts are ASCII: the catalogue hides and shows thousands of values in these sorted lists.
+int compareTextNoCase(QStringView a, QStringView b) {
+  const qsizetype common = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    char16_t x = a[i].unicode();
+    char16_t y = b[i].unicode();
+    if (x >= 0x80 || y >= 0x80) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
+    if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
+    if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+}
+
+// Where the key stands, or would stand, in a list sorted ignoring case.
+qsizetype sortedPlace(const QStringList& sorted, const QString& key) {
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
+                                   [](const QString& a, const QString& b) {
+                                     return compareTextNoCase(a, b) < 0;
+                                   });
+  return at - sorted.begin();
+}
+
+bool holdsAt(const QStringList& sorted, qsizetype place, const QString& key) {
+  return place < sorted.size() && compareTextNoCase(sorted[place], key) == 0;
+}
+
+}  // namespace
+
 QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
   const QString key = enumKey(propName, enumName);
-  const auto less = [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  };
-  const QStringList& hidden = meta().enumHidden;
-  const auto at = std::lower_bound(hidden.begin(), hidden.end(), key, less);
-  if (at != hidden.end() && at->compare(key, Qt::CaseInsensitive) == 0) return QString();
-  const qsizetype index = at - hidden.begin();
-  own().enumHidden.insert(index, key);
+  const qsizetype place = sortedPlace(meta().enumHidden, key);
+  if (holdsAt(meta().enumHidden, place, key)) return QString();
+  own().enumHidden.insert(place, key);
   return key;
 }
 
 void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
   const QString key = enumKey(propName, enumName);
-  if (containsNoCase(meta().enumHidden, key)) removeNoCase(own().enumHidden, key);
+  const qsizetype place = sortedPlace(meta().enumHidden, key);
+  if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);
 }
 
 void TPropBase::HideAllEnum(const QString& propName) {
@@ -564,7 +593,8 @@ bool TPropBase::IsSorted(const QString& propName) const {
 }
 
 bool TPropBase::IsEnumHidden(const QString& propName, const QString& enumName) const {
-  return containsNoCase(meta().enumHidden, enumKey(propName, enumName));
+  const QString key = enumKey(propName, enumName);
+  return holdsAt(meta().enumHidden, sortedPlace(meta().enumHidden, key), key);
 }
 
 // ---- Module routines ----

@@ -87,6 +87,29 @@ TEST(PropMetadata, HidingAndShowingRows) {
   EXPECT_EQ(events, 2);
 }
 
+// Hidden values stay in the order of a comparison ignoring case whatever their letters (the
+// underscore sorts below the letters, letters beyond ASCII fold too), and each is found and
+// shown again under any spelling of its case.
+TEST(PropMetadata, HiddenValuesOfAnyLettersStaySortedAndAreFound) {
+  TPropTestZone zone;
+  const QStringList values = {"b",     "B_",    "a_b",   "A",     "ab",
+                              "a",     "Zz",    "\u00e9t\u00e9", "\u00c9T\u00c9x", "_x"};
+  for (const QString& value : values) zone.HideEnum("Zone_Type", value);
+  QStringList sorted = zone.EnumHiddenList();
+  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  EXPECT_EQ(zone.EnumHiddenList(), sorted);
+  EXPECT_EQ(zone.EnumHiddenList().size(), 9);  // "A" and "a" are one value ignoring case
+  for (const QString& value : values)
+    EXPECT_TRUE(zone.IsEnumHidden("ZONE_TYPE", value.toUpper())) << value.toStdString();
+  for (const QString& value : values) {
+    zone.ShowEnum("zone_type", value.toLower());
+    EXPECT_FALSE(zone.IsEnumHidden("Zone_Type", value)) << value.toStdString();
+  }
+  EXPECT_TRUE(zone.EnumHiddenList().isEmpty());
+}
+
 TEST(PropMetadata, ExplicitRowOrderShowsOnlyTheOrderedRows) {
   TPropTestZone zone;
   for (const char* name : {"Zone_Type", "Description", "Delay"}) zone.PropOrder(name);
