@@ -4,6 +4,7 @@
 #include "reports/vexo/panelreport.h"
 #include "reports/vexo/projectvalidationreport.h"
 #include "reports/vexo/reportrel.h"
+#include "reports/vexodiff/diffreport.h"
 #include "reports/vexo/vexolistreportmakers.h"
 
 namespace {
@@ -35,6 +36,15 @@ std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest&
   return report;
 }
 
+// The report on the request's panel, the expected one; its panel name prepares everything.
+std::unique_ptr<ReportForm> makePanelDiffReport(const VexoReportRequest& request) {
+  auto report = std::make_unique<TFormDiffReportVexoPanel>(request.panel);
+  report->OnStartReport = request.onStartReport;
+  report->SetProjectName(request.projectName);
+  report->SetPanelName(request.fileName);
+  return report;
+}
+
 }  // namespace
 
 // One line per report of the program: its kind and its maker.
@@ -44,4 +54,5 @@ void RegisterReports(ReportRegistry& registry) {
   registry.registerVexo(VexoReportKind::ProjectValidation, makeProjectValidationReport);
   RegisterVexoListReports(registry);
   RegisterConventionalReports(registry);
+  registry.registerVexo(VexoReportKind::PanelDiff, makePanelDiffReport);
 }

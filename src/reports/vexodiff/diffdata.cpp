@@ -69,6 +69,12 @@ void forEachPair(const VexoDiffData& data, DiffSet which, Each each) {
 
 }  // namespace
 
+DiffSet MasterOf(DiffSet which) {
+  for (const NestedSet& nested : kNestedSets)
+    if (nested.which == which) return nested.master;
+  return which;
+}
+
 VexoDiffData::VexoDiffData(TVexoPanel* owner) : owner_(owner) {}
 
 VexoDiffData::~VexoDiffData() = default;

@@ -41,6 +41,9 @@ enum class DiffSet {
 
 enum class DiffSide { Actual, Expected };
 
+// The set whose current row holds the nested set; a set that is no nested one is its own.
+DiffSet MasterOf(DiffSet which);
+
 class VexoDiffData {
  public:
   // `owner`: the report's panel object, the expected panel: its database version decides the

@@ -1,11 +1,19 @@
 #pragma once
 
 // The difference report of an addressable panel: the configuration read from the panel
-// beside the project's, printing only what differs. Made with the expected panel object as
-// owner; DiffActualPanel and DiffExpectedPanel are set by its caller.
+// (column "Panel Data") beside the project's (column "Vexo CU Data"), section by section,
+// printing a setting only where the two values differ, or "No differences found". Made with
+// the expected panel object as owner; DiffActualPanel and DiffExpectedPanel are set by its
+// caller.
+//
+// Each printed actual row is compared with the expected row at the same position (an actual
+// row without one compares with empty values); nested expected rows follow their master.
 
 #include <QString>
+#include <functional>
+#include <memory>
 
+#include "documents/transforms/dataset.h"
 #include "reports/frame/reportform.h"
 #include "reports/vexodiff/diffdata.h"
 
@@ -25,8 +33,37 @@ class TFormDiffReportVexoPanel : public ReportForm {
 
   const VexoDiffData& Data() const { return data_; }
 
+  // Whether the named field of the current actual row of the set differs from the paired
+  // expected row (blanks trimmed, case ignored); a difference marks the section. A value that
+  // cannot be read is no difference.
+  bool FieldDiffers(DiffSet which, const QString& field);
+
  private:
+  class Builder;
+  // The actual set, or an empty one: a detail band over it then prints no row.
+  Dataset* actualRows(DiffSet which);
+  // The expected row paired with the current actual row of the set (its masters paired
+  // alike); nullptr when the actual row has no partner.
+  Dataset* peer(DiffSet which);
+  QString actualText(DiffSet which, const QString& field);
+  QString expectedText(DiffSet which, const QString& field);
+  void MarkDifference(bool flag) { fDiff = fDiff || flag; }
+  bool deviceKindIs(DiffSide side, const QString& kind);
+  bool EitherHasDevice();
+  bool BothHaveDevice();
+  bool EitherIsDetector();
+  bool LoopInRange() const { return fNumLoop >= fLoopNum; }
+  bool newDatabase();
+
   QString fProjectName;
   QString fPanelName;
   VexoDiffData data_;
+  Dataset empty_;
+  bool fDiff = false;
+  int fLoopNum = 0;
+  int fNumLoop = 0;
+  ReportControl* projectLabel_ = nullptr;
+  ReportControl* panelLabel_ = nullptr;
+  // The bands' handlers call back into the builder: it lives as long as the report.
+  std::unique_ptr<Builder> builder_;
 };

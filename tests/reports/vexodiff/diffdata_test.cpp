@@ -3,61 +3,9 @@
 #include <QFile>
 
 #include "common/errortext.h"
-#include "model/panels/vexo/diffpanels.h"
-#include "reports/vexo/vexoreportfixture.h"
-#include "reports/vexodiff/diffdata.h"
+#include "vexodifffixture.h"
 
 namespace {
-
-// Two panels of one name: the project's (.XML, the fixture's panel) and the one read from the
-// hardware (.ACT), both four loops, set as the report's globals.
-class VexoDiffTest : public VexoReportTest {
- protected:
-  VexoDiffTest() {
-    actual.PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
-    setDatabaseVersion("15");
-    DiffActualPanel = &actual;
-    DiffExpectedPanel = &panel;
-  }
-  ~VexoDiffTest() override {
-    DiffActualPanel = nullptr;
-    DiffExpectedPanel = nullptr;
-  }
-
-  void setDatabaseVersion(const QString& version) {
-    panel.PropPanel()->setDatabase_Version(version);
-    actual.PropPanel()->setDatabase_Version(version);
-  }
-  void addBoth(int loop, int address, TDeviceModel model) {
-    ASSERT_NE(panel.AddDevice(loop, address, model, true, 1), nullptr);
-    ASSERT_NE(actual.AddDevice(loop, address, model, true, 1), nullptr);
-  }
-  // Saves both panels and prepares the report's data.
-  std::unique_ptr<VexoDiffData> prepare() {
-    saveBoth();
-    auto data = std::make_unique<VexoDiffData>(&panel);
-    data->Prepare("Panel1");
-    return data;
-  }
-  void saveBoth() {
-    panel.SavePanel();
-    actual.SavePanel();
-  }
-  static pugi::xml_document load(const QString& file) {
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_file(file.toLocal8Bit().constData())) << file.toStdString();
-    return document;
-  }
-  static QStringList numbers(Dataset* rows, const QString& field) {
-    QStringList out;
-    for (int i = 0; rows && i < rows->recordCount(); ++i)
-      out << rows->record(i).text(field).trimmed();
-    return out;
-  }
-
-  OpenedPanel actualOpened{folder, TPanelType::Olvar4, QStringLiteral("Panel1.ACT")};
-  TVexoPanel& actual = *actualOpened.panel;
-};
 
 TEST_F(VexoDiffTest, DeviceDocumentsHoldTheActualPanelsLoopsAndEveryAddressOnBothSides) {
   actual.PropPanel()->setNumber_of_Loops(TNumLoop::nl2);

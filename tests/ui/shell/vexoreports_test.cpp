@@ -1,11 +1,15 @@
 // The releasing and project validation reports of an addressable panel, asked of the panel
 // object as its menu commands do, with the real main window's report launchers.
+#include <QApplication>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "model/panels/panelfakes.h"
+#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
@@ -210,6 +214,49 @@ TEST_F(PanelReports, TheFourListReportsOpenTheirDialogAndThePreview) {
     EXPECT_TRUE(text.contains(QLatin1String(report.title))) << report.dialog;
     EXPECT_TRUE(text.contains("Hall smoke")) << report.dialog;
   }
+}
+
+TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReachesTheCaller) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto expected = panelFile(false);
+  expected->panel->PropPanel()->setDatabase_Version("15");
+  expected->panel->SavePanel();
+  OpenedPanel actual(folder, TPanelType::Olvar4, QStringLiteral("Panel1.ACT"));
+  actual.panel->PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+  actual.panel->PropPanel()->setDatabase_Version("15");
+  ASSERT_NE(actual.panel->AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  ASSERT_NE(actual.panel->AddDevice(1, 6, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  actual.panel->SavePanel();
+  DiffActualPanel = actual.panel.get();
+  DiffExpectedPanel = expected->panel.get();
+  const auto forget = qScopeGuard([] {
+    DiffActualPanel = nullptr;
+    DiffExpectedPanel = nullptr;
+  });
+  {
+    ShownWindows windows;
+    PreviewWatcher watcher(saveAs("difference.pdf"));
+    expected->panel->ShowPanelDiffReport("Panel1");
+    ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+    EXPECT_EQ(windows.order, QStringList({"waiting", "preview"}));
+    EXPECT_FALSE(waitingAtPreview);
+    ASSERT_EQ(saved.size(), 1);
+    const QString text = RunText(saved[0]);
+    EXPECT_TRUE(text.contains("Panel Difference Report"));
+    EXPECT_TRUE(text.contains(QRegularExpression("Address +6")));
+    EXPECT_FALSE(text.contains(QRegularExpression("Address +5")));
+  }
+  EXPECT_EQ(FormWaiting(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  folder.write("Panel1.XML", "no panel document");
+  ShownWindows windows;
+  PreviewWatcher watcher;
+  EXPECT_NE(errorText([&] { expected->panel->ShowPanelDiffReport("Panel1"); }), "(no error)");
+  EXPECT_EQ(watcher.shown(), 0);
+  EXPECT_EQ(windows.order, QStringList({"waiting"}));
+  EXPECT_EQ(FormWaiting(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

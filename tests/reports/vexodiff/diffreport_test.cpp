@@ -1,0 +1,180 @@
+#include <QRegularExpression>
+
+#include "model/properties/vexo/propdevice.h"
+#include "reports/vexodiff/diffreport.h"
+#include "vexodifffixture.h"
+
+namespace {
+
+const QStringList kSections = {
+    "Panel Configuration", "NAC Zone Configuration", "Zone Configuration", "Telco Dialer",
+    "Telco Accounts",      "Off Premises Defaults",  "System Events",      "Printer",
+    "Annunciators",        "Loop",                   "Correlation Configuration",
+    "User Key Configuration", "IP Dialer Configuration", "IP Account Configuration"};
+const QString kHeadings = "Attribute Panel Data Vexo CU Data";
+
+class DiffReport : public VexoDiffTest {
+ protected:
+  // Saves both panels with one date, for the edits of a test.
+  void saveWithOneDate() {
+    saveBoth();
+    for (const QString& file : {actualOpened.file, opened.file})
+      EditSavedFile(file, "/VexoPanel", "Date", "2026-03-04");
+  }
+  // The report's text lines (blanks made one) and raw lines, the PDF's name printed.
+  QStringList print(const char* name) {
+    TFormDiffReportVexoPanel report(&panel);
+    report.SetProjectName("Site A");
+    report.SetPanelName("Panel1");
+    raw.clear();
+    QStringList lines;
+    for (const QString& page : pdfPages(report, name)) {
+      for (const QString& line : page.split('\n')) {
+        if (line.simplified().isEmpty() || line.simplified().startsWith("Page:")) continue;
+        raw << line;
+        lines << line.simplified();
+      }
+    }
+    return lines;
+  }
+  // The lines of a section, after its title up to the next section's title.
+  static QStringList section(const QStringList& lines, const QString& title) {
+    const int start = int(lines.indexOf(title));
+    EXPECT_GE(start, 0) << title.toStdString() << "\n" << lines.join('\n').toStdString();
+    if (start < 0) return {};
+    QStringList out;
+    for (int i = start + 1; i < lines.size() && !kSections.contains(lines[i]); ++i) out << lines[i];
+    return out;
+  }
+  QStringList raw;
+};
+
+TEST_F(DiffReport, APanelSettingThatDiffersPrintsAloneUnderItsHeadings) {
+  struct Case {
+    const char* attribute;
+    const char* value;
+    const char* row;
+  } cases[] = {{"Date", "2026-05-06", "Date 2026-05-06 2026-03-04"},
+               {"StandAlone", "Yes", "Standalone Mode Yes No"}};
+  for (const Case& c : cases) {
+    saveWithOneDate();
+    EditSavedFile(actualOpened.file, "/VexoPanel", c.attribute, c.value);
+    const QStringList lines = print("diff-panel.pdf");
+    EXPECT_EQ(section(lines, "Panel Configuration"), QStringList({kHeadings, c.row}))
+        << c.attribute;
+    // Every other section had nothing to compare.
+    for (const char* title : {"NAC Zone Configuration", "Zone Configuration", "Telco Dialer",
+                              "Telco Accounts", "System Events", "Annunciators", "Loop",
+                              "IP Dialer Configuration", "IP Account Configuration"})
+      EXPECT_EQ(section(lines, title), QStringList({"No differences found"})) << title;
+  }
+  const QStringList lines = print("diff-title.pdf");
+  EXPECT_EQ(lines.mid(0, 3),
+            QStringList({"Panel Difference Report", "Project : Site A", "Panel : Panel1"}));
+  EXPECT_TRUE(lines.value(3).startsWith("Date : ")) << lines.value(3).toStdString();
+}
+
+TEST_F(DiffReport, DaylightSavingRowsPrintOnlyWhileTheActualPanelKeepsDaylightSaving) {
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "/VexoPanel", "DSTStartMonth", "April");
+  EXPECT_EQ(section(print("diff-dst-off.pdf"), "Panel Configuration"), QStringList({kHeadings}));
+  for (const QString& file : {actualOpened.file, opened.file})
+    EditSavedFile(file, "/VexoPanel", "DaylightSavings", "Yes");
+  EXPECT_EQ(section(print("diff-dst-on.pdf"), "Panel Configuration"),
+            QStringList({kHeadings, "DST Start Month April March"}));
+}
+
+TEST_F(DiffReport, DevicesPrintTheirHeaderAndOnlyTheRowsBothSidesOrEitherSideNeed) {
+  setDatabaseVersion("15");
+  ASSERT_NE(actual.AddDevice(1, 9, TDeviceModel::Drosk_PS, true, 1), nullptr);  // actual only
+  addBoth(1, 4, TDeviceModel::Drosk_PS);
+  actual.GetDeviceByAddr(1, 4)->setZone(5);
+  panel.GetDeviceByAddr(1, 4)->setZone(4);
+  actual.GetDeviceByAddr(1, 9)->setCorrelation_IN1("8");
+  saveWithOneDate();
+  QStringList loop = section(print("diff-devices.pdf"), "Loop");
+  loop.removeAll(kHeadings);
+  ASSERT_FALSE(loop.isEmpty());
+  EXPECT_TRUE(loop[0].startsWith("Loop Number 1")) << loop.join('\n').toStdString();
+  const int address4 = int(loop.indexOf(QRegularExpression("^Address 4\\b.*")));
+  const int address9 = int(loop.indexOf(QRegularExpression("^Address 9\\b.*")));
+  ASSERT_GE(address4, 0) << loop.join('\n').toStdString();
+  ASSERT_GT(address9, address4);
+  EXPECT_EQ(loop.mid(address4 + 1, address9 - address4 - 1), QStringList({"Zone 1,3 3"}));
+  const QStringList actualOnly = loop.mid(address9 + 1);
+  ASSERT_FALSE(actualOnly.isEmpty());
+  EXPECT_TRUE(actualOnly[0].startsWith("Model ")) << actualOnly.join('\n').toStdString();
+  for (const QString& line : actualOnly) {
+    EXPECT_FALSE(line.startsWith("Correlation") || line.startsWith("Zone") ||
+                 line.startsWith("Event:"))
+        << line.toStdString();
+  }
+}
+
+TEST_F(DiffReport, OldDatabasesPrintOnlyTheInSuiteRowsOfTheCorrelationsAndNoUserKeys) {
+  setDatabaseVersion("13");
+  actual.GetCorrelation(4)->setDelay(7);
+  actual.GetCorrelation(4)->setInSuite_Signal_Silence(true);
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "//UserKeys/UserKey[1]", "CorrelationGroups", "8");
+  const QStringList lines = print("diff-db13.pdf");
+  const QStringList groups = section(lines, "Correlation Configuration");
+  ASSERT_EQ(groups.size(), 1) << groups.join('\n').toStdString();
+  EXPECT_TRUE(groups[0].startsWith("In Suite Signal Silence")) << groups[0].toStdString();
+  EXPECT_FALSE(lines.contains("User Key Configuration"));
+}
+
+TEST_F(DiffReport, AGroupOnlyTheActualKeyNamesIsMarkedUnderPanelData) {
+  setDatabaseVersion("14");
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "//UserKeys/UserKey[1]", "CorrelationGroups", "8");
+  const QStringList lines = print("diff-userkey.pdf");
+  const QStringList keys = section(lines, "User Key Configuration");
+  ASSERT_EQ(keys.size(), 4) << keys.join('\n').toStdString();
+  EXPECT_TRUE(keys[0].startsWith("Number 1")) << keys[0].toStdString();
+  EXPECT_EQ(keys[1], kHeadings);
+  EXPECT_EQ(keys[2], "Correlations Attribute Panel Data Vexo CU Data");
+  EXPECT_EQ(keys[3], "4 X");
+  // The mark stands in the actual column.
+  const QString headings = raw[lines.indexOf(keys[2])];
+  const QString entry = raw[lines.indexOf(keys[3])];
+  EXPECT_LT(entry.indexOf('X'), headings.indexOf("Vexo CU Data"));
+  EXPECT_GE(entry.indexOf('X') + 4, headings.indexOf("Panel Data"));
+}
+
+TEST_F(DiffReport, EveryRemainingIPSettingIsComparedNotOnlyTheFirst) {
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "//IPSettings/IPSetting[1]/IPAccount", "IP", "10.0.0.9");
+  EditSavedFile(actualOpened.file, "//IPSettings/IPSetting[2]/IPDialer", "HelloTime", "31");
+  const QStringList lines = print("diff-ip.pdf");
+  const QStringList dialers = section(lines, "IP Dialer Configuration");
+  ASSERT_FALSE(dialers.isEmpty());
+  EXPECT_NE(dialers[0], "No differences found");
+  EXPECT_TRUE(dialers.filter(QRegularExpression("^Dialer Number 2\\b")).size() == 1)
+      << dialers.join('\n').toStdString();
+  EXPECT_EQ(dialers.filter(QRegularExpression("^Hello Time 31 ")).size(), 1);
+  const QStringList accounts = section(lines, "IP Account Configuration");
+  EXPECT_EQ(accounts.filter(QRegularExpression("^Account Number 1\\b")).size(), 1)
+      << accounts.join('\n').toStdString();
+  EXPECT_EQ(accounts.filter(QRegularExpression("^IP Address 10\\.0\\.0\\.9 ")).size(), 1);
+}
+
+TEST_F(DiffReport, PrintingAgainFromThePreviewPrintsTheSamePages) {
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "/VexoPanel", "StandAlone", "Yes");
+  TFormDiffReportVexoPanel report(&panel);
+  int starts = 0;
+  report.OnStartReport = [&starts] { ++starts; };
+  report.SetPanelName("Panel1");
+  const PreparedReport first = report.Prepare();
+  const PreparedReport second = report.Prepare();
+  ASSERT_EQ(first.pages.size(), second.pages.size());
+  for (size_t page = 0; page < first.pages.size(); ++page) {
+    ASSERT_EQ(first.pages[page].items.size(), second.pages[page].items.size());
+    for (size_t i = 0; i < first.pages[page].items.size(); ++i)
+      EXPECT_EQ(first.pages[page].items[i].text, second.pages[page].items[i].text);
+  }
+  EXPECT_EQ(starts, 2);
+}
+
+}  // namespace
