@@ -177,4 +177,47 @@ TEST_F(DiffReport, PrintingAgainFromThePreviewPrintsTheSamePages) {
   EXPECT_EQ(starts, 2);
 }
 
+TEST_F(DiffReport, ASurplusActualZoneComparesWithEmptyValues) {
+  saveWithOneDate();
+  pugi::xml_document document;
+  ASSERT_TRUE(document.load_file(actualOpened.file.toLocal8Bit().constData()));
+  pugi::xml_node zones = document.child("VexoPanel").child("Zones");
+  ASSERT_TRUE(zones.last_child());
+  pugi::xml_node extra = zones.append_copy(zones.last_child());
+  extra.attribute("Number").set_value("99");
+  extra.attribute("MessageLine1").set_value("Spare zone");
+  ASSERT_TRUE(document.save_file(actualOpened.file.toLocal8Bit().constData(), "  ",
+                                 pugi::format_default, pugi::encoding_latin1));
+  const QStringList zoneLines = section(print("diff-surplus-zone.pdf"), "Zone Configuration");
+  ASSERT_FALSE(zoneLines.isEmpty());
+  EXPECT_TRUE(zoneLines[0].startsWith("Zone Number 99")) << zoneLines.join('\n').toStdString();
+  EXPECT_TRUE(zoneLines.contains("Message Line 1 Spare zone")) << zoneLines.join('\n').toStdString();
+}
+
+// A device of a panel of another brand: its serial numbers are not compared.
+TEST_F(DiffReport, ATarnPanelPrintsNoSerialNumbers) {
+  OpenedPanel expectedTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.XML")};
+  OpenedPanel actualTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.ACT")};
+  for (OpenedPanel* each : {&expectedTarn, &actualTarn}) {
+    each->panel->PropPanel()->setDatabase_Version("15");
+    ASSERT_NE(each->panel->AddDevice(1, 4, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  }
+  actualTarn.panel->GetDeviceByAddr(1, 4)->setSerial_Number("0100000016");
+  actualTarn.panel->GetDeviceByAddr(1, 4)->setMessage_Line_1("Hall");
+  expectedTarn.panel->SavePanel();
+  actualTarn.panel->SavePanel();
+  DiffActualPanel = actualTarn.panel.get();
+  DiffExpectedPanel = expectedTarn.panel.get();
+  TFormDiffReportVexoPanel report(expectedTarn.panel.get());
+  report.SetPanelName("Panel2");
+  QStringList lines;
+  for (const QString& page : pdfPages(report, "diff-tarn.pdf"))
+    for (const QString& line : page.split('\n')) lines << line.simplified();
+  const QStringList loop = section(lines, "Loop");
+  EXPECT_EQ(loop.filter(QRegularExpression("^Address 4\\b")).size(), 1)
+      << loop.join('\n').toStdString();
+  EXPECT_EQ(loop.filter(QRegularExpression("^Message Line 1 Hall")).size(), 1);
+  EXPECT_TRUE(loop.filter(QRegularExpression("^Serial Number")).isEmpty());
+}
+
 }  // namespace
