@@ -153,11 +153,12 @@ void addSubtree(QTreeWidgetItem* panelNode, int k, const SubtreeRow (&rows)[N],
   for (const SubtreeRow& row : rows) {
     if (row.brellOnly && !brell) continue;
     const int count = repeatCount(row.repeat, panelType);
+    const QString text = TranslateString(QLatin1String(row.caption));
     for (int n = 1; n <= count; ++n) {
-      QString caption = TranslateString(QLatin1String(row.caption));
-      if (row.repeat != Repeat::Once) caption += QString::number(n);
-      auto* node = new QTreeWidgetItem(last[size_t(row.depth - 1)], {caption});
-      SetNodeKind(node, row.scale * k + row.offset + (n - 1));
+      auto* node = new QTreeWidgetItem(last[size_t(row.depth - 1)]);
+      node->setText(0, row.repeat == Repeat::Once ? text : text + QString::number(n));
+      // A new node has no image yet: only its code is written.
+      node->setData(0, kKindRole, QString::number(row.scale * k + row.offset + (n - 1)));
       last[size_t(row.depth)] = node;
     }
   }
@@ -171,7 +172,7 @@ int NodeKind(const QTreeWidgetItem* node) {
 
 void SetNodeKind(QTreeWidgetItem* node, int kind) {
   node->setData(0, kKindRole, QString::number(kind));
-  SetNodeImage(node, -1);
+  if (node->data(0, kImageRole).isValid()) SetNodeImage(node, -1);
 }
 
 int NodeImage(const QTreeWidgetItem* node) {

@@ -197,7 +197,12 @@ void TFormZorvik::BuildProjectTree(const QString& aProjectName) {
   QTreeWidgetItem* root = fcTVProject->topLevelItem(0);
   root->setText(0, aProjectName);
   SetNodeImage(root, 0);
-  for (int region = 0; region < fPropProject->NumRegion(); ++region) AddRegionNode(region, root);
+  // The nodes are made outside the tree and go in together: the tree and its view then hear
+  // of one insertion instead of one per node.
+  QTreeWidgetItem staging;
+  for (int region = 0; region < fPropProject->NumRegion(); ++region)
+    AddRegionNode(region, &staging);
+  root->addChildren(staging.takeChildren());
   fcTVProject->setCurrentItem(root);
   UpdateConfigureMenu(fcTVProject->currentItem());
   fcTVProject->setUpdatesEnabled(true);
@@ -264,6 +269,9 @@ void TFormZorvik::AddConvPanelNodes(QTreeWidgetItem* Node, int Kind) {
 
 void TFormZorvik::AddVexoPanelNodes(QTreeWidgetItem* Node, int Kind) {
   ::AddVexoPanelNodes(Node, Kind);
+  // Nodes whose windows do not exist yet cannot be selected.
+  for (const int unavailable : {96})
+    if (QTreeWidgetItem* node = FindNodeByKind(Node, unavailable)) node->setDisabled(true);
 }
 
 // ---- Places in the project ----
@@ -455,6 +463,7 @@ void TFormZorvik::expandTree(bool expand, bool branchOnly) {
   while (!pending.empty()) {
     QTreeWidgetItem* node = pending.back();
     pending.pop_back();
+    if (node->childCount() == 0) continue;
     node->setExpanded(expand);
     for (int i = 0; i < node->childCount(); ++i) pending.push_back(node->child(i));
   }

@@ -25,8 +25,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
   ASSERT_TRUE(form.LoggedOn());
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  shell.show();
   QTreeWidget& tree = shell.tree();
 
   // 1. A new project. (Project > New of the project manager takes this step once it exists.)

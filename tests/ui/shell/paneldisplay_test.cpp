@@ -16,12 +16,6 @@
 
 namespace {
 
-// Shows the window and waits until it is on screen, so that pages report their visibility.
-void showWindow(TFormZorvik& form) {
-  form.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-}
-
 QTabWidget* page(TFormZorvik& form, const char* name) {
   return form.findChild<QTabWidget*>(QLatin1String(name));
 }
@@ -30,7 +24,7 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
   EXPECT_EQ(panelShell(), static_cast<PanelShell*>(&form));
-  showWindow(form);
+  shell.show();
   shell.newProject("Lab");
   shell.addPanel("KORR", TPanelType::Korr502);
   shell.addPanel("VEXO", TPanelType::Pelm64);
@@ -47,6 +41,7 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_FALSE(form.Item("mnuReportPanelWalkTest")->isVisible());
   ASSERT_TRUE(form.Panel());
   EXPECT_EQ(form.Panel()->GetPanelName(), "KORR");
+  EXPECT_EQ(HelpTopicFolder, "Brell_PLUS/");
   ASSERT_TRUE(form.ObjectInspector()->Prop());
   EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Panel_Name"), "KORR");
 
@@ -62,6 +57,7 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
   EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
   EXPECT_EQ(form.Panel()->GetPanelName(), "VEXO");
+  EXPECT_EQ(HelpTopicFolder, "Vexo/");
 
   // Models without a page open nothing and leave the page shown.
   for (const char* none : {"TARN", "SUNDLE"}) {
@@ -110,7 +106,7 @@ TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnlyAndStaysDisabled) {
 TEST(PanelDisplay, AHelpLinkSelectsItsNodeOfThePanelShown) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
-  showWindow(form);
+  shell.show();
   shell.newProject("Lab");
   shell.addPanel("FIRST", TPanelType::Pelm500);
   shell.addPanel("SECOND", TPanelType::Pelm500);
@@ -129,7 +125,7 @@ TEST(PanelDisplay, AHelpLinkSelectsItsNodeOfThePanelShown) {
 TEST(PanelDisplay, APanelRenamedInTheInspectorTakesItsFilesAlong) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
-  showWindow(form);
+  shell.show();
   shell.newProject("Lab");
   shell.addPanel("PANEL1", TPanelType::Pelm500);
   shell.addPanel("PANEL2", TPanelType::Korr302);
@@ -161,7 +157,7 @@ TEST(PanelDisplay, APanelRenamedInTheInspectorTakesItsFilesAlong) {
 TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
-  showWindow(form);
+  shell.show();
   shell.newProject("Lab");
   shell.addPanel("PANEL1", TPanelType::Pelm64);
   ASSERT_TRUE(form.Users()->AddUserProj(0, "Lab"));
@@ -222,7 +218,7 @@ TEST(PanelDisplay, PictureOfATwoPanelTree) {
   ASSERT_TRUE(pictures.isValid());
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
-  showWindow(form);
+  shell.show();
   shell.newProject("Lab");
   shell.addPanel("LOBBY", TPanelType::Pelm500);
   shell.addPanel("GARAGE", TPanelType::Korr502);

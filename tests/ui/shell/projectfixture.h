@@ -31,6 +31,11 @@ class ShellProject {
   ~ShellProject() { form.reset(); }
 
   TFormZorvik& window() { return *form; }
+  // Shows the window and waits until it is on screen, so that pages report their visibility.
+  void show() {
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
   TPropProject& project() { return *form->PropProject(); }
   QTreeWidget& tree() { return *form->ProjectTree(); }
   QTreeWidgetItem* root() { return tree().topLevelItem(0); }

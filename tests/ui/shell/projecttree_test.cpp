@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "projectfixture.h"
+#include "ui/shell/projectitem.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/waitingform.h"
 
@@ -144,6 +145,12 @@ TEST(ProjectTree, SkippedLevelsHangTheirContentHigherAndNodesKnowTheirPlace) {
       EXPECT_EQ(std::tuple(r, s, n), std::tuple(p.region, p.site, p.panel));
     }
   }
+  // A panel node carries the numbers it was built from.
+  const auto* item = dynamic_cast<const TPanelItem*>(
+      shell.node("P3")->data(0, projecttree::kPanelItemRole).value<QObject*>());
+  ASSERT_TRUE(item);
+  EXPECT_EQ(std::tuple(item->fRegionNum, item->fSiteNum, item->fPanelNum), std::tuple(1, 0, 1));
+
   int untouched = 7;
   shell.window().GetNodeItemNumbers(nullptr, untouched, untouched, untouched);
   EXPECT_EQ(untouched, 7);
@@ -187,6 +194,10 @@ TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
   EXPECT_EQ(form.SelectedNode(), FindNodeByKind(vexo, 9451));
   form.SelectNodeByKind(941, true);
   EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{FindNodeByKind(vexo, 941)});
+
+  // The events node waits for its notification window: it cannot be selected.
+  EXPECT_TRUE(FindNodeByKind(vexo, 96)->isDisabled());
+  EXPECT_FALSE(FindNodeByKind(vexo, 95)->isDisabled());
 
   // With the devices' configuration selected, a branch opened or closed becomes selected.
   form.SelectNodeByKind(991, false);
