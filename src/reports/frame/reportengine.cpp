@@ -267,3 +267,7 @@ PreparedReport ReportEngine::prepare() {
   if (beforePrint) beforePrint();
   return Run(*this).run();
 }
+
+double ReportTextWidth(const QFont& font, const QString& text) {
+  return QFontMetricsF(font, &measuringDevice()).horizontalAdvance(text);
+}

@@ -55,3 +55,6 @@ class ReportEngine {
   std::vector<std::unique_ptr<ReportBand>> bands_;
   int preparations_ = 0;
 };
+
+// The width of a text in that font on the page, in page units.
+double ReportTextWidth(const QFont& font, const QString& text);

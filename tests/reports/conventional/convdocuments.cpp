@@ -14,7 +14,10 @@
 #include "reports/testreport.h"
 
 QByteArray PanelDocument(TPanelType type, const std::vector<DocEdit>& edits) {
-  const QByteArray text = NewPanelDocumentText(type, QStringLiteral("Panel1")).toLatin1();
+  return EditDocument(NewPanelDocumentText(type, QStringLiteral("Panel1")).toLatin1(), edits);
+}
+
+QByteArray EditDocument(const QByteArray& text, const std::vector<DocEdit>& edits) {
   pugi::xml_document document;
   EXPECT_TRUE(document.load_buffer(text.constData(), size_t(text.size()), pugi::parse_full,
                                    pugi::encoding_latin1));

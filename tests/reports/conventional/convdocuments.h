@@ -21,6 +21,8 @@ struct DocEdit {
 
 // The model's new-panel document with the edits, as its bytes.
 QByteArray PanelDocument(TPanelType type, const std::vector<DocEdit>& edits = {});
+// A document's bytes with the edits.
+QByteArray EditDocument(const QByteArray& text, const std::vector<DocEdit>& edits);
 // Writes the bytes as a file of the data folder and returns its full name.
 QString WriteDataFile(const QString& name, const QByteArray& bytes);
 

@@ -1,6 +1,7 @@
 // The conventional panels' reports through the real main window, which installs the report
 // launchers: each panel previews its configuration and difference reports, saved from the
-// preview as PDF; a difference report keeps its prepared pages beside the panel.
+// preview as PDF; a difference report keeps its prepared pages beside the panel; the status
+// and history reports show the panel's last status and events.
 #include <QDir>
 #include <QPrintPreviewWidget>
 #include <QScopeGuard>
@@ -10,6 +11,7 @@
 
 #include "common/errortext.h"
 #include "common/temphome.h"
+#include "documents/builtin/smalltemplates.h"
 #include "foundation/common/globals.h"
 #include "model/panels/conventional/convfixture.h"
 #include "reports/frame/reportclock.h"
@@ -135,6 +137,67 @@ TEST_F(MainWindowConvReports, AMissingSavedCopyOrAnUnwritablePreparedFileFailsTo
 
     EXPECT_EQ(watcher.shown(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(FormWaiting(), nullptr);
+  }
+}
+
+TEST_F(MainWindowConvReports, EachPanelPreviewsItsStatusAndHistoryReports) {
+  ASSERT_TRUE(form_->LoggedOn());
+  for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
+    const QString model = enumToStr(type);
+    SCOPED_TRACE(model.toStdString());
+    const auto panel = OpenConvModel(folder(), type, model);
+    folder().write(model + ".STA", NewPanelStatusDocument().replace(
+                                       "IDCName=\"IDC Zone 2\" Disabled=\"No\"",
+                                       "IDCName=\"IDC Zone 2\" Disabled=\"Yes\"").toLatin1());
+    folder().write(model + ".HST",
+                   "<EventHistories><EventHistory Date=\"12/01/26\" Time=\"10:01\" "
+                   "State=\"Pre_Alarm\" Code=\"Zone\" ID=\"2\" Success=\"Yes\" "
+                   "Delivery=\"Account_1\"/></EventHistories>");
+    for (const QString kind : {"Status", "History"}) {
+      SCOPED_TRACE(kind.toStdString());
+      const QString pdf = home_.file(model + kind + ".pdf");
+      bool waitingAtPreview = true;
+      PreviewWatcher watcher([&](ReportPreview* preview) {
+        preview->previewWidget()->updatePreview();
+        waitingAtPreview = FormWaiting() != nullptr;
+        preview->saveAs(pdf);
+      });
+      if (kind == "Status")
+        panel->ShowStatusReport(folder().path(model + ".STA"));
+      else
+        panel->ShowHistoryReport(folder().path(model + ".HST"));
+      EXPECT_EQ(watcher.shown(), 1);
+      EXPECT_FALSE(waitingAtPreview);
+      EXPECT_EQ(FormWaiting(), nullptr);
+      std::cout << "preview saved as " << pdf.toStdString() << std::endl;
+      const QString text = pdfText(pdf);
+      EXPECT_TRUE(text.contains("(Project : Site A)")) << text.toStdString();
+      if (kind == "Status") {
+        EXPECT_TRUE(text.contains("Panel Name: " + model + ".STA")) << text.toStdString();
+        EXPECT_TRUE(text.contains("2 IDC Zone 2 Yes No")) << text.toStdString();
+        // As many zones as the panel has.
+        EXPECT_EQ(text.count("IDC Zone "), panel->GetNumIDCZones());
+        EXPECT_EQ(text.count("NAC Zone "), panel->GetNumNACZones());
+      } else {
+        EXPECT_TRUE(text.contains("Panel Name: " + model + ".HST")) << text.toStdString();
+        EXPECT_TRUE(text.contains("12/01/26 10:01 Zone Pre Alarm 2 Account 1 Yes"))
+            << text.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(MainWindowConvReports, AStatusFileThatIsNotWellFormedFailsToTheCaller) {
+  ASSERT_TRUE(form_->LoggedOn());
+  const QString broken = folder().write("Broken.STA", "<Status><StatusPanel");
+  for (const TPanelType type : {TPanelType::Brell1004, TPanelType::Korr1004}) {
+    SCOPED_TRACE(enumToStr(type).toStdString());
+    const auto panel = OpenConvModel(folder(), type);
+    PreviewWatcher watcher;
+    const QString error = errorText([&] { panel->ShowStatusReport(broken); });
+    EXPECT_TRUE(error.contains("Broken.STA")) << error.toStdString();
+    EXPECT_EQ(watcher.shown(), 0);
     EXPECT_EQ(FormWaiting(), nullptr);
   }
 }
