@@ -46,7 +46,7 @@ TEST_F(Launcher, AKindNothingRegisteredRaisesNamingIt) {
   ReportRegistry empty;  // every conventional kind has its report in the program's registry
   EXPECT_EQ(errorText([&] { empty.conv(ConvReportKind::KorrPanelDiff); }),
             "No report is registered for KorrPanelDiff");
-  EXPECT_EQ(errorText([&] { launcher_.ShowConvHistoryReport({}); }),
+  EXPECT_EQ(errorText([&] { empty.convHistory(); }),
             "No report is registered for ConvHistory");
   THistoryFilterChoice choice;
   launcher_.registry().walkTestFilter = nullptr;
