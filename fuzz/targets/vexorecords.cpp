@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int index = data[2];
   const QByteArray record = fuzzBytes(data + 3, size - 3);
   panel.PropPanel()->setDatabase_Version(QString::number(version));
-  TConfiguredDevice::Instance().StartConfigurationRead(version);
+  panel.ReadRecords().StartConfigurationRead(version);
   // Writing an item takes the unlatch group out of its output set when a user key's device set
   // holds that group, after the key's membership was decided from it: such an item writes
   // differently the second time. The keys a user-key record left behind are emptied, so that
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(kind == Point, "a record that was read cannot be written");
     return 0;
   }
-  TConfiguredDevice::Instance().StartConfigurationRead(version);
+  panel.ReadRecords().StartConfigurationRead(version);
   FUZZ_CHECK(read(panel, kind, which, index, first), "a written record is refused");
   FUZZ_CHECK(write(panel, kind, which, index) == first, "a written record does not read back to itself");
   return 0;

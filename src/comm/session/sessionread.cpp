@@ -72,7 +72,7 @@ void TVexoSessionManager::OnStart_Configuration_Upload() {
   ShowInfo(sessionText("Connection Complete"));
   // The record codec reads at the panel's version and collects the user-key relations of
   // this read only.
-  TConfiguredDevice::Instance().StartConfigurationRead(ActualDatabaseVersion());
+  FActualPanel->ReadRecords().StartConfigurationRead(ActualDatabaseVersion());
   SetReplyHandler([this](const QByteArray& s) { OnPanelConfigReceived(s); });
   ShowInfo(sessionText("Retrieving Panel Configuration"));
   fCurrentLink->ConfigurationUpload(kPanelDest, 0, 0);
@@ -155,7 +155,7 @@ void TVexoSessionManager::ReadDeviceConfig() {
 }
 
 void TVexoSessionManager::LoadConfiguredDevice(const QByteArray& aStream) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  TConfiguredDevice& codec = FActualPanel->ReadRecords();
   try {
     codec.UseCorrelationConfigData = false;
     codec.Reset();
@@ -360,7 +360,7 @@ void TVexoSessionManager::OnCUDisconnectFromPanelReady(QObject*) {
 }
 
 void TVexoSessionManager::ConvertOldUserKeys() {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  TConfiguredDevice& codec = FActualPanel->ReadRecords();
   const int groups = FActualPanel->NumCorrelation();
   const int outputBits = groups + 1;
   struct Key {

@@ -1,7 +1,8 @@
 // Reading a whole configuration from the simulated panel: what a write put there comes back
 // in order and under its own numbers, a lost reply among the IP accounts shifts nothing, a
 // read that connected by itself closes the session again, found devices are not read while
-// the panel maps, the user keys of old panels are rebuilt, and a read under random faults
+// the panel maps, the user keys of old panels are rebuilt, each panel object keeps the
+// user-key items of its own read, and a read under random faults
 // either completes with the right records or ends with an error, the project files untouched.
 #include <QRandomGenerator>
 #include <cerrno>
@@ -11,6 +12,8 @@
 #include "comm/session/configurationfixture.h"
 #include "foundation/bits/bitarrayhelper.h"
 #include "foundation/files/savefile.h"
+#include "model/properties/vexo/configureddevice.h"
+#include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
 
@@ -19,7 +22,21 @@ namespace {
 const QString kLostTwice =
     "A record of the IP accounts or user keys was lost twice. The operation was stopped. (popup)";
 
-using ConfigurationRead = ConfigurationSession;
+class ConfigurationRead : public ConfigurationSession {
+ protected:
+  // Writes the fixture's panel to a panel of database version 13 whose device at loop 1
+  // address 5 belongs to user key 1, which activates it; that device's record, or nothing when
+  // the write failed.
+  QByteArray writeOldPanelWithUserKey1Device() {
+    if (!connectAt(14)) return {};
+    atVersion(13);
+    if (!write()) return {};
+    QByteArray device = simulator.panel.record(2, 1, 4);
+    device[150] = static_cast<char>(0xA0);
+    simulator.panel.setRecord(2, 1, 4, device);
+    return device;
+  }
+};
 
 class ConfigurationOverEachLine : public ConfigurationSession,
                                   public ::testing::WithParamInterface<SimLine> {
@@ -163,13 +180,8 @@ TEST_F(ConfigurationRead, NoFoundDevicesAreReadWhileThePanelMaps) {
 // A panel of database version 13 sends one IP account and no user keys; its keys are rebuilt
 // from the devices' own user-key bytes before the read's end is reported.
 TEST_F(ConfigurationRead, OldPanelsGetTheirUserKeysRebuilt) {
-  ASSERT_TRUE(connectAt(14));
-  atVersion(13);
-  ASSERT_TRUE(write());
-  // The device belongs to user key 1, which activates it.
-  QByteArray device = simulator.panel.record(2, 1, 4);
-  device[150] = static_cast<char>(0xA0);
-  simulator.panel.setRecord(2, 1, 4, device);
+  const QByteArray device = writeOldPanelWithUserKey1Device();
+  ASSERT_FALSE(device.isEmpty());
   simulator.panel.clearRequests();
   TPropUserKey* key1 = panels.actual()->GetUserKey(0);
   QString keyAtCompletion;
@@ -187,6 +199,38 @@ TEST_F(ConfigurationRead, OldPanelsGetTheirUserKeysRebuilt) {
   EXPECT_TRUE(keyGroups.GetBit(32));
   const TBitArrayHelper deviceGroups(panels.actual()->GetDeviceByAddr(1, 5)->Correlation_IN1(), 199);
   EXPECT_TRUE(deviceGroups.GetBit(32));
+}
+
+// Four panel objects are open during a read (configured, read, mapped, diagnostic): each keeps
+// the read state of its own records. A full read into the actual panel collects its own
+// user-key items and leaves the configured panel's, from a record read into it earlier, alone.
+TEST_F(ConfigurationRead, EachPanelKeepsTheUserKeyItemsOfItsOwnRead) {
+  const QByteArray device = writeOldPanelWithUserKey1Device();
+  ASSERT_FALSE(device.isEmpty());
+
+  TPropDevice* configured = panels.expected()->GetDeviceByAddr(1, 5);
+  ASSERT_NE(configured, nullptr);
+  TConfiguredDevice& own = panels.expected()->ReadRecords();
+  own.StartConfigurationRead(13);
+  own.Reset();
+  own.ReadStream(device);
+  configured->LoadExpectedFromRecord(own);
+  ASSERT_EQ(own.UserKey1ObjectList.Count(), 1);
+
+  simulator.panel.clearRequests();
+  ASSERT_TRUE(read());
+
+  EXPECT_EQ(own.UserKey1ObjectList.Count(), 1) << "the read cleared the configured panel's items";
+  EXPECT_EQ(own.UserKey1ObjectList.GetItem(0), configured);
+  EXPECT_EQ(own.PanelDatabaseVersion(), 13);
+  const TConfiguredDevice& read = panels.actual()->ReadRecords();
+  ASSERT_EQ(read.UserKey1ObjectList.Count(), 1);
+  EXPECT_EQ(read.UserKey1ObjectList.GetItem(0), panels.actual()->GetDeviceByAddr(1, 5));
+  EXPECT_EQ(read.UserKey2ObjectList.Count(), 0);
+  for (TVexoPanel* other : {panels.mapping(), panels.diagnostic()}) {
+    EXPECT_EQ(other->ReadRecords().UserKey1ObjectList.Count(), 0);
+    EXPECT_EQ(other->ReadRecords().UserKey2ObjectList.Count(), 0);
+  }
 }
 
 // Replies dropped, refused, corrupted, split or joined at random: the read either completes

@@ -1,5 +1,6 @@
 #include "model/panels/vexo/vexopanel.h"
 
+#include "model/properties/vexo/configureddevice.h"
 #include "foundation/common/globals.h"
 #include "model/panels/base/panelservices.h"
 #include "model/properties/conv/proppanel.h"
@@ -22,6 +23,11 @@
 TVexoPanel::TVexoPanel(QObject* owner) : TPanelBase(owner) {}
 
 TVexoPanel::~TVexoPanel() { ClearDevices(); }
+
+TConfiguredDevice& TVexoPanel::ReadRecords() {
+  if (!fReadRecords) fReadRecords = std::make_unique<TConfiguredDevice>();
+  return *fReadRecords;
+}
 
 // ---- Indexed objects ----
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "documents/vexo/vexopanel.h"
@@ -26,6 +27,7 @@
 #include "model/panels/vexo/looplookups.h"
 #include "model/properties/vexo/vexopanelowner.h"
 
+class TConfiguredDevice;
 class TPropDevice;
 class TPropNotification;
 class TPropRelation;
@@ -331,6 +333,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void SaveLoop0DeviceToStream(int Category, int Address, int Index, QByteArray& aStream,
                                bool IsFirstDevice);
   void LoadLoop0DeviceFromStream(int Category, int Address, int Index, const QByteArray& aStream);
+  // The state of the records read into this panel object: the record codec with the database
+  // version of the read, and the items each user key was found associated with. Each panel
+  // object has its own, so a read into one panel leaves the others' read state alone.
+  TConfiguredDevice& ReadRecords();
   // The panel event whose ID reads as the number ID; none when there is no such event.
   TPropVexoEvent* FindPropEventByID(int ID) const;
 
@@ -501,6 +507,7 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   std::vector<TPropVexoLoop*> fPropLoops;
   TPropVexoPrinter* fPropPrinter = nullptr;
   TPropVexoCUDialer* fPropCUDialer = nullptr;
+  std::unique_ptr<TConfiguredDevice> fReadRecords;
   TPropTCPIP* fPropTCPIP = nullptr;
   TPropVexoComPort* fPropComPort = nullptr;
   TPropVexoOffPremiseDefaults* fPropOffPremiseDefaults = nullptr;

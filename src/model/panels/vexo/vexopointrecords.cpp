@@ -259,7 +259,7 @@ void TVexoPanel::SaveLoop0DeviceToStream(int Category, int Address, int Index, Q
 
 void TVexoPanel::LoadLoop0DeviceFromStream(int Category, int Address, int Index,
                                            const QByteArray& aStream) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  TConfiguredDevice& codec = ReadRecords();
   const int version = RequireWholeNumber(fPropPanel->Database_Version());
   codec.SetPanelDatabaseVersion(version);
   codec.RequireKnownVersion();
