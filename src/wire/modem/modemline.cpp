@@ -90,6 +90,8 @@ QString ModemFailureText(ModemResult result) {
 ModemLine::ModemLine(ILinkPort* port, QObject* parent) : QObject(parent), port_(port) {
   answerTimer_.setSingleShot(true);
   retryTimer_.setSingleShot(true);
+  // The wait between attempts is a minimum; a coarse timer may end it up to 5% early.
+  retryTimer_.setTimerType(Qt::PreciseTimer);
   guardTimer_.setSingleShot(true);
   connect(&answerTimer_, &QTimer::timeout, this, [this] { answerReceived({}); });
   connect(&retryTimer_, &QTimer::timeout, this, [this] {
