@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 
+class TPropDevice;
 class TVexoPanel;
 
 // The destinations of the configuration records in a write or read request.
@@ -17,9 +18,28 @@ inline constexpr quint8 kOPDest = 3;
 inline constexpr quint8 kOHDest = 4;
 inline constexpr quint8 kUserKeyDest = 5;
 
+// What the header of a received loop-device record names.
+struct DeviceRecordHeader {
+  int address = 0;
+  int model = 0;  // a TDeviceModel ordinal
+};
+
 class PanelRecordCodec {
  public:
   virtual ~PanelRecordCodec() = default;
+
+  // The record of a loop device (destination 2) at the database version of the write.
+  virtual QByteArray DeviceRecord(TVexoPanel& aPanel, TPropDevice& aDevice, int aVersion);
+  // The record that clears the device at aAddress (from 1) of loop aLoop, at the version of
+  // the write's last device record.
+  virtual QByteArray RemovedDeviceRecord(TVexoPanel& aPanel, int aLoop, int aAddress);
+  // Takes a received loop-device record into the read state of aPanel (whose version is the
+  // read's) and answers the address and model it names, so that the device can be made.
+  virtual DeviceRecordHeader ReadDeviceRecord(TVexoPanel& aPanel, const QByteArray& aRecord);
+  // Loads the record last taken into aPanel's read state into aDevice, with the catalogue's
+  // defaults of its model and the bytes after the record as its byte pool.
+  virtual void LoadDeviceRecord(TVexoPanel& aPanel, TPropDevice& aDevice,
+                                const QByteArray& aRecord);
 
   // The panel record (destination 0).
   virtual QByteArray PanelRecord(TVexoPanel& aPanel) = 0;

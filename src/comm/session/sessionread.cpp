@@ -5,7 +5,6 @@
 // goes out from the reply of the one before. The read saves nothing; the caller keeps or
 // drops what it read.
 
-#include <QBuffer>
 #include <algorithm>
 
 #include "comm/session/panelrecordcodec.h"
@@ -31,15 +30,6 @@ constexpr quint32 kIPAccounts = 8;
 // Up to this database version a device's user-key membership travels in its own record and
 // the two user keys are rebuilt from it after a read.
 constexpr int kOldUserKeysUpTo = 13;
-
-// The bytes of a reply beyond its first `size`, as a device's byte pool.
-QString bytePoolAfter(const QByteArray& reply, qsizetype size) {
-  QByteArray bytes = reply;
-  QBuffer stream(&bytes);
-  stream.open(QIODevice::ReadOnly);
-  stream.seek(std::min<qint64>(size, bytes.size()));
-  return TPropDevice::ReadBytePoolFromStream(stream);
-}
 
 // A bit text with group `group` (from 1) set, over `bits` groups.
 QString withGroup(const QString& hex, int group, int bits) {
@@ -155,24 +145,18 @@ void TVexoSessionManager::ReadDeviceConfig() {
 }
 
 void TVexoSessionManager::LoadConfiguredDevice(const QByteArray& aStream) {
-  TConfiguredDevice& codec = FActualPanel->ReadRecords();
   try {
-    codec.UseCorrelationConfigData = false;
-    codec.Reset();
-    codec.ReadStream(aStream);
-    const int address = static_cast<int>(codec.Get(TDeviceField::DeviceAddr));
-    const int model = static_cast<int>(codec.Get(TDeviceField::ModelType) & 0xFF);
+    if (!records_) throw QuenbyError(sessionText("Configuration records cannot be read"));
+    const DeviceRecordHeader header = records_->ReadDeviceRecord(*FActualPanel, aStream);
+    const int address = header.address;
+    const int model = header.model;
     ++fMultiAddressCounter;
     ShowInfo(sessionText("Device Address %d received", address));
     TPropDevice* device = FActualPanel->AddDevice(FLoopIndex, address,
                                                   static_cast<TDeviceModel>(model), true,
                                                   fMultiAddressCounter);
     ShowInfo(sessionText("Transforming data for Loop %d Address %d", {FLoopIndex, address}));
-    if (device) {
-      device->LoadExpectedFromRecord(codec);
-      if (DefaultDevices) DefaultDevices->SetProperties(*device, false);
-      device->setByte_Pool(bytePoolAfter(aStream, codec.Size()));
-    }
+    if (device) records_->LoadDeviceRecord(*FActualPanel, *device, aStream);
     // The records of a device of several addresses come one after the other: positions 1,
     // 2, ... in the order read, then the next device starts again at 1.
     const int addresses = DefaultDevices ? DefaultDevices->GetModelNumAddress(model) : 1;

@@ -14,7 +14,6 @@
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 
@@ -168,12 +167,7 @@ void TVexoSessionManager::SendDeviceRecord() {
   const bool sent = SendConfigurationRecord(
       kDeviceDest, static_cast<quint8>(FLoopIndex), static_cast<quint16>(address - 1),
       [this, device] {
-        TConfiguredDevice& codec = TConfiguredDevice::Instance();
-        codec.SetPanelDatabaseVersion(ActualDatabaseVersion());
-        codec.UseCorrelationConfigData = false;
-        QByteArray record;
-        device->SaveExpectedToStream(record);
-        return record;
+        return records_->DeviceRecord(*FExpectedPanel, *device, ActualDatabaseVersion());
       });
   if (!sent) return;
   ShowInfo(sessionText(FDeviceIndex == 0 ? "Retrieving Device Configuration Loop %d Device Index %d"
@@ -211,7 +205,9 @@ void TVexoSessionManager::DeleteRemovedDevices() {
     SetReplyHandler([this](const QByteArray&) { OnDeviceDeleteAcknowledged(); });
     const int loop = FLoopIndex;
     if (!SendConfigurationRecord(kDeviceDest, static_cast<quint8>(loop), static_cast<quint16>(id),
-                                 [loop, id] { return WriteBlankDeviceRecord(loop, id + 1); }))
+                                 [this, loop, id] {
+                                   return records_->RemovedDeviceRecord(*FExpectedPanel, loop, id + 1);
+                                 }))
       return;
     ShowInfo(sessionText("Deleting Device Configuration Loop %d Device Index %d", {loop, id + 1}));
     return;

@@ -194,4 +194,40 @@ TEST_F(ConfigurationWrite, ARecordThatCannotBeBuiltEndsTheWrite) {
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
 }
 
+// Device records go through the session's record codec like the panel's own records: the
+// write builds the project's device and the clearing record of the one the project lacks
+// there, the read takes each received device record in and loads it into the device it makes.
+TEST_F(ConfigurationWrite, DeviceRecordsGoThroughTheSessionsRecordCodec) {
+  class CountingCodec : public TaggedRecordCodec {
+   public:
+    QByteArray DeviceRecord(TVexoPanel& panel, TPropDevice& device, int version) override {
+      calls << QStringLiteral("build %1 v%2").arg(device.Device_Address()).arg(version);
+      return TaggedRecordCodec::DeviceRecord(panel, device, version);
+    }
+    QByteArray RemovedDeviceRecord(TVexoPanel& panel, int loop, int address) override {
+      calls << QStringLiteral("clear %1/%2").arg(loop).arg(address);
+      return TaggedRecordCodec::RemovedDeviceRecord(panel, loop, address);
+    }
+    DeviceRecordHeader ReadDeviceRecord(TVexoPanel& panel, const QByteArray& record) override {
+      const DeviceRecordHeader header = TaggedRecordCodec::ReadDeviceRecord(panel, record);
+      calls << QStringLiteral("read %1").arg(header.address);
+      return header;
+    }
+    void LoadDeviceRecord(TVexoPanel& panel, TPropDevice& device, const QByteArray& record) override {
+      calls << QStringLiteral("load %1").arg(device.Device_Address());
+      TaggedRecordCodec::LoadDeviceRecord(panel, device, record);
+    }
+    QStringList calls;
+  } counting;
+  manager.SetRecordCodec(&counting);
+  ASSERT_TRUE(connectAt(15));
+  ASSERT_TRUE(write());
+  EXPECT_EQ(counting.calls, (QStringList{"build 5 v15", "clear 1/12"}));
+  counting.calls.clear();
+  int read = 0;
+  manager.Configuration_Upload([&](QObject*) { ++read; });
+  ASSERT_TRUE(waitUntil([&] { return read == 1; }, 20000));
+  EXPECT_EQ(counting.calls, (QStringList{"read 5", "load 5"}));
+}
+
 }  // namespace
