@@ -294,6 +294,41 @@ TEST_F(ConvSession, ReadStatusWritesTheStatusDocumentAndThePanelVersions) {
   EXPECT_EQ(panel->prop->GetPropValue("Dialer_Version"), "01.B2.03");
 }
 
+TEST_F(ConvSession, AFiveZoneReadLeavesTheStatusOfZonesSixToTenAsItWas) {
+  start(Family::Brell, TPanelType::Brell502);
+  panel->idcZones = 5;
+  simulator.panel.modelCode = 5;
+  // The status of an earlier read that reported zones 6 and 7 in alarm and in trouble.
+  QByteArray earlier = NewPanelStatusDocument().toLatin1();
+  earlier.replace("IDCName=\"IDC Zone 6\" Disabled=\"No\" Trouble=\"No\" WaterFlow=\"No\" "
+                  "Supervisory=\"No\" Monitor=\"No\" Alarm=\"No\"",
+                  "IDCName=\"Lobby\" Disabled=\"No\" Trouble=\"No\" WaterFlow=\"No\" "
+                  "Supervisory=\"No\" Monitor=\"No\" Alarm=\"Yes\"");
+  earlier.replace("IDCName=\"IDC Zone 7\" Disabled=\"No\" Trouble=\"No\"",
+                  "IDCName=\"IDC Zone 7\" Disabled=\"No\" Trouble=\"Yes\"");
+  ASSERT_TRUE(earlier.contains("Lobby") && earlier.contains("Trouble=\"Yes\""));
+  SaveStringToFile(home.file("P1.STA"), earlier);
+  ConvSimPanel& sim = simulator.panel;
+  sim.idc.fill(0x00);
+  sim.idc[4] = 0x01;  // zone 5 in alarm
+  for (int zone = 6; zone <= 10; ++zone) sim.idc[zone - 1] = 0xFF;
+  run(ConvOperation::ReadStatus);
+  ASSERT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
+
+  const auto idc = convstatusdoc::LoadStatus(home.file("P1.STA")).Get_StatusIDCs();
+  EXPECT_EQ(idc.Get_StatusIDC(4).Get_Alarm(), "Yes");
+  EXPECT_EQ(idc.Get_StatusIDC(5).Get_IDCName(), "Lobby");
+  EXPECT_EQ(idc.Get_StatusIDC(5).Get_Alarm(), "Yes");
+  EXPECT_EQ(idc.Get_StatusIDC(5).Get_Trouble(), "No");
+  EXPECT_EQ(idc.Get_StatusIDC(6).Get_Trouble(), "Yes");
+  for (int zone = 8; zone <= 10; ++zone) {
+    const auto row = idc.Get_StatusIDC(zone - 1);
+    EXPECT_EQ(row.Get_Alarm() + row.Get_Trouble() + row.Get_Disabled() + row.Get_WaterFlow(),
+              "NoNoNoNo")
+        << "zone " << zone;
+  }
+}
+
 // The history entry `n` (1-based) of the panel's history file, as "date|time|state|code|id|
 // success|delivery".
 QString historyEntry(int n) {
