@@ -5,6 +5,7 @@
 #include "reports/vexo/projectvalidationreport.h"
 #include "reports/vexo/reportrel.h"
 #include "reports/vexodiff/diffreport.h"
+#include "reports/vexo/reportvexodialer.h"
 #include "reports/vexo/vexolistreportmakers.h"
 
 namespace {
@@ -45,6 +46,15 @@ std::unique_ptr<ReportForm> makePanelDiffReport(const VexoReportRequest& request
   return report;
 }
 
+std::unique_ptr<ReportForm> makeDialerReport(const VexoReportRequest& request) {
+  auto report = std::make_unique<TFormReportVexoDialer>();
+  report->OnStartReport = request.onStartReport;
+  report->fVexoPanel = request.panel;
+  report->SetProjectName(request.projectName);
+  report->SetPanelFileName(request.fileName);
+  return report;
+}
+
 }  // namespace
 
 // One line per report of the program: its kind and its maker.
@@ -55,4 +65,5 @@ void RegisterReports(ReportRegistry& registry) {
   RegisterVexoListReports(registry);
   RegisterConventionalReports(registry);
   registry.registerVexo(VexoReportKind::PanelDiff, makePanelDiffReport);
+  registry.registerVexo(VexoReportKind::Dialer, makeDialerReport);
 }

@@ -1,6 +1,7 @@
 // The releasing and project validation reports of an addressable panel, asked of the panel
 // object as its menu commands do, with the real main window's report launchers.
 #include <QApplication>
+#include <QFile>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QRegularExpression>
@@ -257,6 +258,26 @@ TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReache
   EXPECT_EQ(windows.order, QStringList({"waiting"}));
   EXPECT_EQ(FormWaiting(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(PanelReports, DialerReportPreviewsTheAccountsAndLeavesThePanelFileAsItWas) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto opened = panelFile(false);
+  QFile file(opened->file);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  PreviewWatcher watcher(saveAs("dialer.pdf"));
+  opened->panel->ShowDialerReport(opened->file);
+  ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+  EXPECT_EQ(FormWaiting(), nullptr);
+  ASSERT_EQ(saved.size(), 1);
+  const QString text = RunText(saved[0]);
+  EXPECT_TRUE(text.contains("Vexo Dialer Report"));
+  // A new panel uses no telco account.
+  EXPECT_TRUE(text.contains("All Telco Accounts are disabled."));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
 }
 
 }  // namespace
