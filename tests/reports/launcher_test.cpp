@@ -41,9 +41,12 @@ class Launcher : public ::testing::Test {
 };
 
 TEST_F(Launcher, AKindNothingRegisteredRaisesNamingIt) {
+  ReportRegistry empty;  // every kind has its report in the program's registry
+  const ReportRegistry program = launcher_.registry();
+  launcher_.registry() = empty;
   EXPECT_EQ(errorText([&] { launcher_.ShowVexoReport({.kind = VexoReportKind::Dialer}); }),
             "No report is registered for Dialer");
-  ReportRegistry empty;  // every conventional kind has its report in the program's registry
+  launcher_.registry() = program;
   EXPECT_EQ(errorText([&] { empty.conv(ConvReportKind::KorrPanelDiff); }),
             "No report is registered for KorrPanelDiff");
   EXPECT_EQ(errorText([&] { empty.convHistory(); }),
