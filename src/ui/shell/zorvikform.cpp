@@ -49,6 +49,7 @@ TFormZorvik::~TFormZorvik() {
   if (panelShell() == this) setPanelShell(nullptr);
   FormDestroy();
   // The catalogue's devices were made by the factory: both end here, the catalogue first.
+  if (::DefaultDevices == fDefaultDevices) ::DefaultDevices = nullptr;
   delete fDefaultDevices;
 }
 
@@ -185,6 +186,8 @@ void TFormZorvik::CreateDeviceCatalogue() {
   fDefaultDevices->SetChannel(fChannel);
   fDefaultDevices->MarketPlace = TCountry::US;
   fDefaultDevices->Initialize();
+  // Every device the program makes (opening, adding, reading a panel) is made from it.
+  ::DefaultDevices = fDefaultDevices;
 }
 
 void TFormZorvik::FormDestroy() {

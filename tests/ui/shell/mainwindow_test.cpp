@@ -12,6 +12,7 @@
 #include "common/temphome.h"
 #include "documents/activity/activities.h"
 #include "foundation/common/globals.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "shellfixture.h"
 #include "ui/shell/zorvikform.h"
 
@@ -78,6 +79,8 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
     const bool addressable = c.page != nullptr;
     EXPECT_EQ(form.DefaultDevices() != nullptr, addressable);
     EXPECT_EQ(form.findChild<QObject*>("DefaultDevices") != nullptr, addressable);
+    // The devices the program makes come from the window's catalogue while it lives.
+    EXPECT_EQ(::DefaultDevices, form.DefaultDevices());
     auto* pages = form.findChild<QTabWidget*>("pcVexo");
     for (const char* page : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
       const int index = pages->indexOf(form.findChild<QWidget*>(page));
@@ -99,6 +102,7 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
     EXPECT_EQ(timer->interval(), 1000);
     EXPECT_FALSE(timer->isActive());
   }
+  EXPECT_EQ(::DefaultDevices, nullptr);  // and no longer once it has gone
 }
 
 TEST(MainWindow, AFailedStepIsShownEndsTheProgramAndStillFinishesTheWindow) {
