@@ -5,6 +5,7 @@
 #include "foundation/common/basepropertylist.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/globals.h"
+#include "common/recordingprompt.h"
 #include "foundation/common/prompt.h"
 
 namespace {
@@ -96,20 +97,8 @@ TEST(BasePropertyList, KeysIgnoreLetterCase) {
   EXPECT_EQ(cache.GetPropertyList("TPropZone"), nullptr);
 }
 
-class RecordingPrompt : public Prompt {
- public:
-  Button message(Kind kind, const QString&, const QString& text, int,
-                 Button defaultButton) override {
-    shown << text;
-    return defaultButton;
-  }
-  void beep() override {}
-  QStringList shown;
-};
-
 TEST(DisplayMsg, ShowsTheNoticeOnceAfterItWasRaised) {
-  RecordingPrompt recorder;
-  setPrompt(&recorder);
+  PromptRecorder recorder;
   TDisplayMsg notice;
   notice.DisplayInformation("notice");
   EXPECT_TRUE(recorder.shown.isEmpty());

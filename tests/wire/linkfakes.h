@@ -91,23 +91,6 @@ class FakeMainWindow : public QObject, public VexoMainWindow {
   QStringList calls;
 };
 
-class ScriptedPrompt : public Prompt {
- public:
-  ScriptedPrompt() { setPrompt(this); }
-  ~ScriptedPrompt() override { setPrompt(nullptr); }
-
-  Button message(Kind kind, const QString&, const QString& text, int buttons,
-                 Button) override {
-    shown << text;
-    if (buttons & Yes) return answer;
-    return Ok;
-  }
-  void beep() override {}
-
-  Button answer = No;
-  QStringList shown;
-};
-
 // Every event of a link as one line, in the order raised: "info:<text>", "error:<n>:<text>",
 // "com:<name>", "data:<hex>", "connected", "disconnected", "session".
 struct LinkRecorder {

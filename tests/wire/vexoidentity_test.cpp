@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "wire/vexo/vexoserialcommunication.h"
+#include "common/recordingprompt.h"
 #include "wire/linkfakes.h"
 #include "foundation/common/globals.h"
 
@@ -72,7 +73,7 @@ TEST(VexoIdentity, ConnectedPanelAgainstEditionAndExpectedModel) {
     FakePort port;
     FakeLinkPanel panel;
     FakeMainWindow window;
-    ScriptedPrompt prompt;
+    PromptRecorder prompt;
     prompt.answer = c.answer;
     TVexoSerialCommunication link(&port);
     LinkRecorder recorder(link);
@@ -97,7 +98,7 @@ TEST(VexoIdentity, NoReminderAfterMigrationOverTcp) {
   FakePort port;
   FakeLinkPanel panel;
   FakeMainWindow window;
-  ScriptedPrompt prompt;
+  PromptRecorder prompt;
   prompt.answer = Prompt::Yes;
   TVexoSerialCommunication link(&port);
   link.SetVexoPanel(&panel);
@@ -112,7 +113,8 @@ TEST(VexoIdentity, NoReminderAfterMigrationOverTcp) {
 
 TEST(VexoIdentity, FirmwareFromDatabaseVersion14) {
   FakePort port;
-  ScriptedPrompt prompt;
+  PromptRecorder prompt;
+  prompt.answer = Prompt::No;
   TVexoSerialCommunication link(&port);
   LinkRecorder recorder(link);
   EXPECT_TRUE(link.VerifyFirmwareVersion(14, "04.02.17"));

@@ -5,10 +5,10 @@
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
-#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/instance.h"
 #include "ui/shell/zorvikform.h"
+#include "ui/widgets/exceptiontext.h"
 
 int RunMainBlock(const QString& exeName) {
   const std::unique_ptr<QLockFile> instance = AcquireInstanceMutex();
@@ -37,9 +37,7 @@ int RunMainBlock(const QString& exeName) {
     form.show();
     return QApplication::exec();
   } catch (const std::exception& error) {
-    const auto* quenbyError = dynamic_cast<const QuenbyError*>(&error);
-    qCritical("Ended by an error: %s",
-              quenbyError ? qPrintable(quenbyError->text()) : error.what());
+    qCritical("Ended by an error: %s", qPrintable(ExceptionText(error)));
     return 1;
   } catch (...) {
     qCritical("Ended by an error of unknown kind");

@@ -12,7 +12,6 @@
 #include "foundation/common/prompt.h"
 #include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
-#include "foundation/quenbyerror.h"
 #include "model/panels/base/panelbase.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
@@ -20,6 +19,7 @@
 #include "model/properties/vexo/propdevice.h"
 #include "reports/launch/reportlauncher.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/exceptiontext.h"
 
 namespace {
 
@@ -104,9 +104,7 @@ void TFormZorvik::FormCreate() {
     fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
     Logon();
   } catch (const std::exception& error) {
-    const auto* quenbyError = dynamic_cast<const QuenbyError*>(&error);
-    const QString text =
-        quenbyError ? quenbyError->text() : QString::fromLocal8Bit(error.what());
+    const QString text = ExceptionText(error);
     qCritical("Start-up failed: %s", qPrintable(text));
     prompt().error(text);
     Terminate();

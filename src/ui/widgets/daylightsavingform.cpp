@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "foundation/common/prompt.h"
+#include "ui/widgets/exceptiontext.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ constexpr const char* kStartHour = "DST_Start_Hour";
 constexpr const char* kEndHour = "DST_End_Hour";
 
 QString failureText(const TPropBase& object, const std::exception& error) {
-  const auto* quenby = dynamic_cast<const QuenbyError*>(&error);
-  const QString text = quenby ? quenby->text() : QString::fromLocal8Bit(error.what());
+  const QString text = ExceptionText(error);
   return object.objectName().isEmpty() ? text : object.objectName() + QStringLiteral(": ") + text;
 }
 

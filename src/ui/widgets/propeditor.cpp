@@ -13,6 +13,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/propbase.h"
 #include "model/properties/vexo/propdevice.h"
+#include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/memoform.h"
 
 namespace {
@@ -67,8 +68,7 @@ void guarded(const char* what, Handler&& handler) {
 QString describeFailure(TPropBase& object, const std::exception& error) {
   QString name = object.objectName();
   name.replace(QLatin1Char('_'), QLatin1Char(' '));
-  const auto* quenby = dynamic_cast<const QuenbyError*>(&error);
-  const QString text = quenby ? quenby->text() : QString::fromLocal8Bit(error.what());
+  const QString text = ExceptionText(error);
   return name.isEmpty() ? text : name + QStringLiteral(": ") + text;
 }
 

@@ -7,22 +7,13 @@
 #include <QRegularExpression>
 
 #include "common/temphome.h"
+#include "common/recordingprompt.h"
 #include "foundation/common/prompt.h"
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexopanelextension.h"
 #include "foundation/files/savestring.h"
 
 namespace {
-
-class RecordingPrompt : public Prompt {
- public:
-  Button message(Kind, const QString&, const QString& text, int, Button defaultButton) override {
-    shown << text;
-    return defaultButton;
-  }
-  void beep() override {}
-  QStringList shown;
-};
 
 // Project Lab, version 01_00_00, opened as the shell opens it: the project object is the
 // file layout's source of the version folder.
@@ -136,8 +127,7 @@ TEST_F(ProjectTest, PropertyObjectsRelayThroughTheProject) {
 }
 
 TEST_F(ProjectTest, ABlankRegionOrSiteNameIsRefusedThroughThePrompt) {
-  RecordingPrompt recorder;
-  setPrompt(&recorder);
+  PromptRecorder recorder;
   ASSERT_TRUE(project.AddRegion(0, "North"));
   ASSERT_TRUE(project.AddSite(0, 0, "Dock"));
   TPropRegion region;
@@ -298,8 +288,7 @@ TEST_F(ProjectTest, NewPanelWritesTheFilesOfItsType) {
 }
 
 TEST_F(ProjectTest, NewPanelReportsAPanelThatExistsAndAFailedWrite) {
-  RecordingPrompt recorder;
-  setPrompt(&recorder);
+  PromptRecorder recorder;
   ASSERT_TRUE(SaveStringToFile(folder() + "K.XML", "mine"));
   EXPECT_FALSE(project.NewPanel(TPanelType::Tarn64, "K"));
   EXPECT_EQ(readBytes(folder() + "K.XML"), "mine");
