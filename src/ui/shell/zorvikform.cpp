@@ -55,7 +55,12 @@ TFormZorvik::~TFormZorvik() {
 
 QAction* TFormZorvik::Item(const QString& name) const { return findChild<QAction*>(name); }
 
+bool TFormZorvik::Handle(const QString& name, std::function<void()> handler) {
+  return fGate.Handle(name, std::move(handler));
+}
+
 void TFormZorvik::setItemEnabled(const char* name, bool enabled) {
+  if (fGate.SetWanted(QLatin1String(name), enabled)) return;
   if (QAction* action = Item(QLatin1String(name)))
     action->setEnabled(enabled);
   else if (auto* widget = findChild<QWidget*>(QLatin1String(name)))

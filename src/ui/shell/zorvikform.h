@@ -4,12 +4,14 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "foundation/types.h"
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
+#include "ui/shell/actiongate.h"
 
 class QAction;
 class QDockWidget;
@@ -89,6 +91,10 @@ class TFormZorvik : public QMainWindow, public PanelShell {
 
   // A menu or pop-up item by its name; nullptr for an unknown name.
   QAction* Item(const QString& name) const;
+  // Connects a menu item or button to what it does. Until an item has a handler it stays
+  // disabled, whatever the rights allow; once it has one, the rights and the panel decide.
+  bool Handle(const QString& name, std::function<void()> handler);
+  bool IsHandled(const QString& name) const { return fGate.IsHandled(name); }
 
   // ---- Project tree (zorviktree.cpp) ----
   QTreeWidget* ProjectTree() const { return fcTVProject; }
@@ -305,4 +311,5 @@ class TFormZorvik : public QMainWindow, public PanelShell {
   TMessageTable* fMessageTable = nullptr;
   TFormObjectInspector* fObjectInspector = nullptr;
   QObject* fCursorReset = nullptr;
+  ActionGate fGate{this};
 };

@@ -53,8 +53,7 @@ void TFormZorvik::SetUpHousekeeping() {
   fCursorReset = new CursorReset(this);
   for (const char* name : {"pnlProject", "pcVexo"})
     if (auto* area = findChild<QWidget*>(QLatin1String(name))) ResetCursorOver(area);
-  if (QAction* about = Item(QStringLiteral("mnuAbout")))
-    connect(about, &QAction::triggered, this, [this] { mnuAboutClick(); });
+  Handle(QStringLiteral("mnuAbout"), [this] { mnuAboutClick(); });
 }
 
 void TFormZorvik::PostErrorMessage(const QString& Text) {

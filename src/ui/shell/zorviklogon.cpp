@@ -153,7 +153,9 @@ void TFormZorvik::SetManagementMenus() {
   setItemVisible("mnuManagement", HasRight(user, TRight::ManageUsersAndProjects));
   setItemEnabled("mnuDelete", HasRight(user, TRight::EditProjectTree));
   setItemEnabled("PopupDelete", HasRight(user, TRight::EditProjectTree));
-  const bool configure = Item(QStringLiteral("MnuConfigure"))->isEnabled();
+  // What the Configure menu is allowed, not what it shows: it stays closed while none of
+  // its items has a handler.
+  const bool configure = fGate.IsWanted(QStringLiteral("MnuConfigure"));
   for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
     setItemEnabled(name, configure);
   // The migration of a panel to the large model stays disabled until it is built.

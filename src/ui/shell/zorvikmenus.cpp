@@ -232,7 +232,7 @@ void TFormZorvik::buildControls() {
     if (row.flags & Hidden) action->setVisible(false);
     if (row.flags & Disabled) action->setEnabled(false);
   }
-  connect(Item(QStringLiteral("mnuExit")), &QAction::triggered, this, [this] { mnuExitClick(); });
+  Handle(QStringLiteral("mnuExit"), [this] { mnuExitClick(); });
 
   // The client area: the project pane beside the panel pages.
   auto* pnlClient = panel(this, "pnlClient");
@@ -278,6 +278,9 @@ void TFormZorvik::buildControls() {
   TimerModemLight = new QTimer(this);
   TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
   TimerModemLight->setInterval(1000);
+
+  // From here on no item or button is enabled without something to do.
+  fGate.Close();
 }
 
 namespace {

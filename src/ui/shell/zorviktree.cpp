@@ -98,8 +98,7 @@ void TFormZorvik::buildProjectPane(QWidget* pnlProject) {
   for (const ToolRow& tool : tools) {
     QToolButton* button =
         toolButton(pnlProjectDesc, tool.name, QLatin1String(tool.hint), tool.icon);
-    connect(button, &QToolButton::clicked, this,
-            [this, tool] { expandTree(tool.expand, tool.branchOnly); });
+    Handle(button->objectName(), [this, tool] { expandTree(tool.expand, tool.branchOnly); });
     descLayout->addWidget(button);
   }
   paneLayout->addWidget(pnlProjectDesc);
@@ -149,10 +148,10 @@ void TFormZorvik::buildProjectPane(QWidget* pnlProject) {
   helpLayout->addWidget(pnlDock, 1);
   pnlHelp->hide();
   // The help pane's size buttons work only while it is shown.
-  connect(minimize, &QToolButton::clicked, this, [this, descBar] {
+  Handle(minimize->objectName(), [this, descBar] {
     if (pnlHelp->isVisible()) setTreeHeight(pnlProjViewer->height() - descBar->height());
   });
-  connect(maximize, &QToolButton::clicked, this, [this] {
+  Handle(maximize->objectName(), [this] {
     if (pnlHelp->isVisible()) setTreeHeight(pnlProjViewer->height() - pnlProjViewer->height() / 2);
   });
   paneLayout->addWidget(pnlProjViewer, 1);

@@ -1,5 +1,6 @@
 // The main window's creation by channel, its failure path, the rights of the five user
 // types and the exit.
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -151,6 +152,63 @@ TEST(MainWindow, ExitClosesTheWindowAndRecordsTheUser) {
   EXPECT_EQ(log.Get_Activity(2).Get_Action(), "Application Started");
 }
 
+// Gives every named menu item and button of the window a handler that does nothing.
+void handleEverything(TFormZorvik& form) {
+  for (QAction* action : form.findChildren<QAction*>())
+    if (ActionGate::IsOwnControl(action) && !action->menu<QMenu*>())
+      form.Handle(action->objectName(), [] {});
+  for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+    if (ActionGate::IsOwnControl(button)) form.Handle(button->objectName(), [] {});
+}
+
+// The names of the visible, enabled items and buttons of the window that do nothing.
+QStringList enabledWithoutHandler(const TFormZorvik& form) {
+  QStringList idle;
+  for (QAction* action : form.findChildren<QAction*>())
+    if (ActionGate::IsOwnControl(action) && !action->menu<QMenu*>() && action->isEnabled() &&
+        action->isVisible() && !form.IsHandled(action->objectName()))
+      idle << action->objectName();
+  for (QAbstractButton* button : form.findChildren<QAbstractButton*>())
+    if (ActionGate::IsOwnControl(button) && button->isEnabled() &&
+        !form.IsHandled(button->objectName()))
+      idle << button->objectName();
+  return idle;
+}
+
+// Whatever the rights allow, an item or button of a feature not built yet stays disabled, and
+// a submenu is enabled only while one of its items does something.
+TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
+  TempHome home;
+  seedUsers({{"admin", "pass"}});
+  ModalScript script({logOnAs("admin", "pass")});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+  ASSERT_TRUE(form.LoggedOn());
+  for (auto family : {TFormZorvik::TPanelFamily::None, TFormZorvik::TPanelFamily::Vexo,
+                      TFormZorvik::TPanelFamily::Conventional}) {
+    form.SetShownPanelFamily(family);
+    form.UpdateMenusForUserAndPanel();
+    EXPECT_EQ(enabledWithoutHandler(form), QStringList()) << int(family);
+  }
+  EXPECT_TRUE(form.Item("mnuExit")->isEnabled());
+  EXPECT_TRUE(form.Item("mnuAbout")->isEnabled());
+
+  // An administrator may make projects: the item follows that right once it has a handler.
+  EXPECT_FALSE(form.Item("mnuNewProject")->isEnabled());
+  int made = 0;
+  ASSERT_TRUE(form.Handle("mnuNewProject", [&made] { ++made; }));
+  EXPECT_TRUE(form.Item("mnuNewProject")->isEnabled());
+  form.Item("mnuNewProject")->trigger();
+  EXPECT_EQ(made, 1);
+
+  // A submenu of idle items is closed; one live item opens it, its siblings stay closed.
+  EXPECT_FALSE(form.Item("mnuAddPanel")->isEnabled());
+  ASSERT_TRUE(form.Handle("mnuAddVexoLarge", [] {}));
+  EXPECT_TRUE(form.Item("mnuAddPanel")->isEnabled());
+  EXPECT_TRUE(form.Item("mnuAddVexoLarge")->isEnabled());
+  EXPECT_FALSE(form.Item("mnuAddVexoSmall")->isEnabled());
+  EXPECT_FALSE(form.Handle("noSuchItem", [] {}));
+}
+
 // The rights of each user type, as the menus show them after the logon and with a panel.
 struct RightsCase {
   TAuthority type;
@@ -175,6 +233,8 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     ModalScript script({logOnAs("someone", "pw")});
     TFormZorvik form(TChannel::Vexo_Mavro);
     ASSERT_TRUE(form.LoggedOn());
+    // As if every feature were built: the rights alone decide.
+    handleEverything(form);
     auto enabled = [&form](const char* name) { return form.Item(name)->isEnabled(); };
 
     EXPECT_EQ(enabled("MnuConfigure"), c.configure);

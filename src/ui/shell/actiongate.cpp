@@ -1,0 +1,78 @@
+#include "ui/shell/actiongate.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QTabBar>
+
+namespace {
+
+QMenu* submenuOf(QAction* action) { return action->menu<QMenu*>(); }
+
+}  // namespace
+
+bool ActionGate::IsOwnControl(const QObject* control) {
+  const QString name = control->objectName();
+  if (name.isEmpty() || name.startsWith(QLatin1String("qt_"))) return false;
+  if (auto* action = qobject_cast<const QAction*>(control)) return !action->isSeparator();
+  return !qobject_cast<const QTabBar*>(control->parent());
+}
+
+void ActionGate::Close() {
+  for (QAction* action : fRoot->findChildren<QAction*>())
+    if (IsOwnControl(action)) fWanted.insert(action->objectName(), action->isEnabled());
+  for (QAbstractButton* button : fRoot->findChildren<QAbstractButton*>())
+    if (IsOwnControl(button)) fWanted.insert(button->objectName(), button->isEnabled());
+  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) Apply(it.key());
+}
+
+bool ActionGate::Handle(const QString& name, std::function<void()> handler) {
+  if (QAction* action = fRoot->findChild<QAction*>(name)) {
+    QObject::connect(action, &QAction::triggered, fRoot, [handler] { handler(); });
+  } else if (auto* button = fRoot->findChild<QAbstractButton*>(name)) {
+    QObject::connect(button, &QAbstractButton::clicked, fRoot, [handler] { handler(); });
+  } else {
+    return false;
+  }
+  fHandled.insert(name);
+  if (IsGated(name)) Apply(name);
+  return true;
+}
+
+bool ActionGate::SetWanted(const QString& name, bool enabled) {
+  auto it = fWanted.find(name);
+  if (it == fWanted.end()) return false;
+  *it = enabled;
+  Apply(name);
+  return true;
+}
+
+// An item does something when it has a handler or was never taken under the gate (made
+// later by code that enables it itself); a submenu when one of its items does.
+bool ActionGate::Live(QAction* action) const {
+  if (action->isSeparator()) return false;
+  if (QMenu* menu = submenuOf(action)) {
+    for (QAction* child : menu->actions())
+      if (Live(child)) return true;
+    return false;
+  }
+  const QString name = action->objectName();
+  return fHandled.contains(name) || !fWanted.contains(name);
+}
+
+void ActionGate::Apply(const QString& name) {
+  if (QAction* action = fRoot->findChild<QAction*>(name)) {
+    Apply(action);
+  } else if (auto* button = fRoot->findChild<QAbstractButton*>(name)) {
+    button->setEnabled(fWanted.value(name) && fHandled.contains(name));
+  }
+}
+
+void ActionGate::Apply(QAction* action) {
+  const QString name = action->objectName();
+  if (fWanted.contains(name)) action->setEnabled(fWanted.value(name) && Live(action));
+  // The submenus holding the item may have come alive or died with it.
+  for (QObject* holder : action->associatedObjects())
+    if (auto* menu = qobject_cast<QMenu*>(holder))
+      if (QAction* owner = menu->menuAction(); owner && owner != action) Apply(owner);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Keeps the main window honest: a menu item or button is enabled only when the user's rights
+// and the panel shown allow it AND a handler does something with it. Items of features that
+// are not built yet therefore stay disabled on their own, whatever the rights say; a submenu
+// is enabled only while one of its items is.
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QAbstractButton;
+class QObject;
+
+class ActionGate {
+ public:
+  explicit ActionGate(QObject* root) : fRoot(root) {}
+
+  // Takes every named menu item, submenu and button below the root under the gate, each
+  // wanted as it stands now; those without a handler are disabled from here on.
+  void Close();
+
+  // Connects the item or button named to its handler and lets it follow what is wanted.
+  // False for a name nothing under the root carries.
+  bool Handle(const QString& name, std::function<void()> handler);
+
+  // What the rights and the panel shown want; the item follows while it has a handler.
+  // False for a name the gate does not keep (the caller then enables it plainly).
+  bool SetWanted(const QString& name, bool enabled);
+
+  bool IsHandled(const QString& name) const { return fHandled.contains(name); }
+
+  // The window's own named items and buttons; not the ones Qt makes inside its widgets
+  // (tab scrollers, dock title buttons).
+  static bool IsOwnControl(const QObject* control);
+  bool IsGated(const QString& name) const { return fWanted.contains(name); }
+  // What was last wanted of a gated item, handler or not.
+  bool IsWanted(const QString& name) const { return fWanted.value(name); }
+
+ private:
+  bool Live(QAction* action) const;
+  void Apply(QAction* action);
+  void Apply(const QString& name);
+
+  QObject* fRoot;
+  QSet<QString> fHandled;
+  QHash<QString, bool> fWanted;
+};
