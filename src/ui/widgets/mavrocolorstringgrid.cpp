@@ -1,0 +1,557 @@
+#include "ui/widgets/mavrocolorstringgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+QSet<int> ParseCheckBoxColumns(const QString& text) {
+  QSet<int> columns;
+  long number = -1;  // -1: no digit since the last separator
+  auto endNumber = [&] {
+    if (number >= 0 && number <= 255) columns.insert(static_cast<int>(number));
+    number = -1;
+  };
+  for (const QChar c : text) {
+    if (c >= u'0' && c <= u'9') {
+      // Past 255 the number is dropped anyway; stop growing it so it cannot overflow.
+      number = number < 0 ? c.digitValue() : qMin(number * 10 + c.digitValue(), 1000L);
+    } else {
+      endNumber();
+    }
+  }
+  endNumber();
+  return columns;
+}
+
+// Paints every cell through the grid's DrawCell.
+class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
+ public:
+  explicit Delegate(TMavroColorStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    TGridDrawState state;
+    state.selected = option.state.testFlag(QStyle::State_Selected);
+    state.focused = index == grid_->currentIndex() && grid_->hasFocus();
+    state.fixed = index.column() < grid_->FixedCols();
+    painter->save();
+    grid_->DrawCell(*painter, index.column(), index.row() + grid_->FixedRows(), option.rect, state);
+    painter->restore();
+  }
+
+ private:
+  TMavroColorStringGrid* grid_;
+};
+
+TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
+    : QTableWidget(parent), fTitleFont(font()), fFixedColor(Qt::darkCyan) {
+  setItemDelegate(new Delegate(this));
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(20);
+  verticalHeader()->setMinimumSectionSize(1);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setWordWrap(false);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  applyHeaderLook();
+}
+
+TMavroColorStringGrid::~TMavroColorStringGrid() = default;
+
+void TMavroColorStringGrid::setRowCount(int rows) {
+  QTableWidget::setRowCount(qMax(0, rows - fFixedRows));
+}
+
+void TMavroColorStringGrid::setFixedRows(int rows) {
+  const int total = RowCount();
+  fFixedRows = qBound(0, rows, 1);
+  horizontalHeader()->setVisible(fFixedRows == 1);
+  setRowCount(total);
+}
+
+void TMavroColorStringGrid::setFixedCols(int cols) {
+  fFixedCols = qMax(0, cols);
+  viewport()->update();
+}
+
+QString TMavroColorStringGrid::Cells(int ACol, int ARow) const {
+  if (ACol < 0 || ACol >= columnCount()) return {};
+  if (ARow < fFixedRows) {
+    const QTableWidgetItem* caption = horizontalHeaderItem(ACol);
+    return caption ? caption->text() : QString();
+  }
+  const QTableWidgetItem* cell = item(ARow - fFixedRows, ACol);
+  return cell ? cell->text() : QString();
+}
+
+void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
+  if (ACol < 0 || ACol >= columnCount() || ARow < 0 || ARow >= RowCount()) return;
+  if (ARow < fFixedRows) {
+    QTableWidgetItem* caption = horizontalHeaderItem(ACol);
+    if (!caption) {
+      caption = new QTableWidgetItem;
+      setHorizontalHeaderItem(ACol, caption);
+    }
+    caption->setText(text);
+    return;
+  }
+  QTableWidgetItem* cell = item(ARow - fFixedRows, ACol);
+  if (!cell) {
+    if (text.isEmpty()) return;
+    cell = new QTableWidgetItem;
+    cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    setItem(ARow - fFixedRows, ACol, cell);
+  }
+  cell->setText(text);
+}
+
+int TMavroColorStringGrid::Row() const {
+  const int row = currentRow();
+  return row < 0 ? -1 : row + fFixedRows;
+}
+
+int TMavroColorStringGrid::TopRow() const {
+  const int row = rowAt(0);
+  return row < 0 ? fFixedRows : row + fFixedRows;
+}
+
+void TMavroColorStringGrid::setTopRow(int ARow) {
+  verticalScrollBar()->setValue(qMax(0, ARow - fFixedRows));
+}
+
+int TMavroColorStringGrid::VisibleRowCount() const {
+  const int height = verticalHeader()->defaultSectionSize();
+  return height > 0 ? viewport()->height() / height : 0;
+}
+
+QRect TMavroColorStringGrid::CellRect(int ACol, int ARow) const {
+  if (ARow < fFixedRows) {
+    return QRect(horizontalHeader()->sectionViewportPosition(ACol), 0,
+                 horizontalHeader()->sectionSize(ACol), horizontalHeader()->height());
+  }
+  return visualRect(model()->index(ARow - fFixedRows, ACol));
+}
+
+void TMavroColorStringGrid::MouseToCell(QPoint at, int& ACol, int& ARow) const {
+  const QModelIndex index = indexAt(at);
+  ACol = index.isValid() ? index.column() : -1;
+  ARow = index.isValid() ? index.row() + fFixedRows : -1;
+}
+
+void TMavroColorStringGrid::setCheckBoxColumns(const QString& text) {
+  fCheckColStr = text;
+  fCheckColumns = ParseCheckBoxColumns(text);
+  viewport()->update();
+}
+
+void TMavroColorStringGrid::setTitleFont(const QFont& font) {
+  fTitleFont = font;
+  applyHeaderLook();
+}
+
+void TMavroColorStringGrid::setImages(const QList<QPixmap>& images) {
+  fImages = images;
+  viewport()->update();
+}
+
+void TMavroColorStringGrid::setAlternatingRowColor(const QColor& color) {
+  fAlternatingRowColor = color;
+  viewport()->update();
+}
+
+void TMavroColorStringGrid::setFixedColor(const QColor& color) {
+  fFixedColor = color;
+  applyHeaderLook();
+}
+
+QColor TMavroColorStringGrid::Color() const { return palette().color(QPalette::Base); }
+
+void TMavroColorStringGrid::applyHeaderLook() {
+  horizontalHeader()->setFont(fTitleFont);
+  horizontalHeader()->setStyleSheet(
+      QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid %2; }")
+          .arg(fFixedColor.name(), palette().color(QPalette::Mid).name()));
+  viewport()->update();
+}
+
+bool TMavroColorStringGrid::askSelect(int ACol, int ARow) {
+  bool canSelect = true;
+  if (OnSelectCell) OnSelectCell(this, ACol, ARow, canSelect);
+  return canSelect;
+}
+
+void TMavroColorStringGrid::mousePressEvent(QMouseEvent* e) {
+  bool handled = false;
+  if (OnMouseDown) OnMouseDown(this, e, handled);
+  if (handled) return;
+  const QModelIndex index = indexAt(e->position().toPoint());
+  fPressed = index;
+  if (index.isValid() && e->button() == Qt::LeftButton) {
+    fAsking = true;
+    const bool canSelect = askSelect(index.column(), index.row() + fFixedRows);
+    if (canSelect) QTableWidget::mousePressEvent(e);
+    fAsking = false;
+    return;
+  }
+  QTableWidget::mousePressEvent(e);
+}
+
+void TMavroColorStringGrid::mouseReleaseEvent(QMouseEvent* e) {
+  QTableWidget::mouseReleaseEvent(e);
+  const QModelIndex index = indexAt(e->position().toPoint());
+  if (e->button() == Qt::LeftButton && index.isValid() && index == fPressed &&
+      index == currentIndex())
+    Click();
+  fPressed = QModelIndex();
+}
+
+void TMavroColorStringGrid::currentChanged(const QModelIndex& current,
+                                           const QModelIndex& previous) {
+  QTableWidget::currentChanged(current, previous);
+  // A move by the keys or the program; a mouse press asked before it moved.
+  if (!fAsking && current.isValid()) askSelect(current.column(), current.row() + fFixedRows);
+}
+
+void TMavroColorStringGrid::Click() {
+  const int row = Row();
+  const int col = Col();
+  bool checkable = true;
+  if (OnIsCheckable) OnIsCheckable(this, row, col, checkable);
+  if (IsCheckColumn(col) && checkable && row >= fFixedRows) {
+    setCells(col, row, Cells(col, row) == QLatin1String("X") ? QString() : QStringLiteral("X"));
+  } else if (OnClick) {
+    OnClick(this);
+  }
+  viewport()->update();
+}
+
+namespace {
+
+// The picture's corner in a cell of that size, and which edge it takes from the text.
+QPoint pictureOffset(TMavroAlign align, QSize cell, QSize picture) {
+  using A = TMavroAlign;
+  switch (align) {
+    case A::bLeftCenter:
+    case A::bRightCenter:
+      return {0, (cell.height() - picture.height()) / 2};
+    case A::bTopCenter:
+    case A::bBottomCenter:
+      return {(cell.width() - picture.width()) / 2, 0};
+    case A::bTopRight:
+    case A::bBottomRight:
+      return {cell.width() - picture.width(), 0};
+    default:
+      return {0, 0};
+  }
+}
+
+enum class Edge { Left, Right, Top, Bottom };
+
+Edge edgeOf(TMavroAlign align) {
+  using A = TMavroAlign;
+  switch (align) {
+    case A::bLeft:
+    case A::bLeftCenter:
+      return Edge::Left;
+    case A::bRight:
+    case A::bRightCenter:
+      return Edge::Right;
+    case A::bTop:
+    case A::bTopCenter:
+    case A::bTopLeft:
+    case A::bTopRight:
+      return Edge::Top;
+    default:
+      return Edge::Bottom;
+  }
+}
+
+// A line between two points given as the grid's coordinates (right and bottom exclusive).
+void line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, y2); }
+
+}  // namespace
+
+void TMavroColorStringGrid::DrawCell(QPainter& painter, int ACol, int ARow, const QRect& ARect,
+                                     TGridDrawState AState) {
+  // 1. Font and brush.
+  QColor brush = Color();
+  QFont cellFont = font();
+  QColor fontColor = palette().color(QPalette::Text);
+  if (AState.fixed || ARow < fFixedRows) {
+    AState.fixed = true;
+    cellFont = fTitleFont;
+    brush = fFixedColor;
+  } else if (AState.selected && (!AState.focused || DrawFocusSelected || RowSelect)) {
+    brush = palette().color(QPalette::Highlight);
+    fontColor = palette().color(QPalette::HighlightedText);
+  } else if (ARow % 2 == 0 && fAlternatingRowColor.isValid()) {
+    brush = fAlternatingRowColor;
+  }
+
+  // 2. The owner's answers; every output starts from a defined value.
+  if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, brush, cellFont, fontColor);
+  QPixmap bitmap;
+  TMavroAlign bitmapAlign = TMavroAlign::bLeft;
+  bool drawBackGround = false;
+  QColor backGroundColor = brush;
+  if (OnGetImageIndex && !fImages.isEmpty()) {
+    int imageIndex = -1;
+    OnGetImageIndex(this, ARow, ACol, AState, imageIndex, bitmapAlign);
+    if (imageIndex >= 0 && imageIndex < fImages.size()) {
+      bitmap = fImages.at(imageIndex);
+      // Drawn transparent: the colour of the bottom-left pixel is the transparent one.
+      const QImage image = bitmap.toImage();
+      if (!image.isNull())
+        bitmap.setMask(bitmap.createMaskFromColor(image.pixelColor(0, image.height() - 1)));
+    }
+  }
+  if (OnGetBitmap)
+    OnGetBitmap(this, ARow, ACol, AState, bitmap, bitmapAlign, drawBackGround, backGroundColor);
+  TPlimWireStyle wireStyle = TPlimWireStyle::wsNONE;
+  QColor wireColor = Qt::black;
+  if (OnGetWireStyle) OnGetWireStyle(this, ARow, ACol, wireStyle, wireColor);
+  TPlimBindStyle bindStyle;
+  QColor bindColor = Qt::black;
+  if (OnGetBindStyle) OnGetBindStyle(this, ARow, ACol, bindStyle, bindColor);
+  TTextAlign textAlign = TTextAlign::tLeft;
+  int indent = 0;
+  QColor textColor = fontColor;  // handed for the owner's use; the text keeps the font colour
+  if (OnGetTextInfo) OnGetTextInfo(this, ARow, ACol, textAlign, indent, textColor);
+
+  painter.setFont(cellFont);
+  const QString text = Cells(ACol, ARow);
+
+  // 3. Check boxes.
+  if (!AState.fixed && IsCheckColumn(ACol)) {
+    painter.fillRect(ARect, brush);
+    const int left = (ARect.left() + ARect.left() + ARect.width() - 10) / 2;
+    const int top = (ARect.top() + ARect.top() + ARect.height() - 10) / 2;
+    DrawCheckBox(painter, QRect(left, top, 10, 10),
+                 text.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0);
+    return;
+  }
+
+  if (bitmap.isNull()) {
+    // 4. No picture: a wire, or the text as the plain grid draws it.
+    if (wireStyle != TPlimWireStyle::wsNONE) {
+      DrawWire(painter, ARect, wireStyle, wireColor, textAlign, brush);
+    } else {
+      painter.fillRect(ARect, brush);
+      painter.setPen(fontColor);
+      painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    }
+  } else {
+    // 5. A picture, with the text beside it.
+    const QPoint offset = pictureOffset(bitmapAlign, ARect.size(), bitmap.size());
+    painter.fillRect(ARect, brush);
+    QRect textArea = ARect;
+    QPoint at;
+    switch (edgeOf(bitmapAlign)) {
+      case Edge::Left:
+        at = QPoint(ARect.left(), ARect.top() + offset.y());
+        textArea.setLeft(ARect.left() + bitmap.width());
+        break;
+      case Edge::Right:
+        at = QPoint(ARect.left() + ARect.width() - bitmap.width(), ARect.top() + offset.y());
+        textArea.setRight(at.x() - 1);
+        break;
+      case Edge::Top:
+        at = QPoint(ARect.left() + offset.x(), ARect.top());
+        textArea.setTop(ARect.top() + bitmap.height());
+        break;
+      case Edge::Bottom:
+        at = QPoint(ARect.left() + offset.x(), ARect.top() + ARect.height() - bitmap.height());
+        textArea.setBottom(at.y() - 1);
+        break;
+    }
+    if (drawBackGround) {
+      // The picture is ANDed onto its background colour.
+      painter.fillRect(QRect(at, bitmap.size()), backGroundColor);
+      painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      painter.drawPixmap(at, bitmap);
+      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else {
+      painter.drawPixmap(at, bitmap);
+    }
+    painter.setPen(fontColor);
+    DrawTextLines(painter, textArea, text, textAlign, indent);
+  }
+
+  // 6. Bind marks, over the cell's full rectangle.
+  DrawBindMarks(painter, ARect, bindStyle, bindColor);
+}
+
+void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
+                                          const QString& text, TTextAlign align, int indent) {
+  const QFontMetrics metrics(painter.font());
+  int y = area.top();
+  const QString blanks(qMax(0, indent) + 1, u' ');
+  for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    const int height = metrics.height();
+    const QRect lineRect(area.left(), y, area.width(), height);
+    switch (align) {
+      case TTextAlign::tLeft:
+        painter.drawText(lineRect, Qt::AlignLeft | Qt::AlignTop, blanks + line);
+        break;
+      case TTextAlign::tRight:
+        painter.drawText(lineRect, Qt::AlignRight | Qt::AlignTop, line + blanks);
+        break;
+      default:
+        painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop, line);
+        break;
+    }
+    y += height;
+  }
+}
+
+void TMavroColorStringGrid::DrawBindMarks(QPainter& p, const QRect& ARect, TPlimBindStyle style,
+                                          const QColor& color) {
+  if (!style) return;
+  const int L = ARect.left();
+  const int T = ARect.top();
+  const int R = ARect.left() + ARect.width();
+  const int B = ARect.top() + ARect.height();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  QPen pen(color, 1);
+  pen.setCapStyle(Qt::SquareCap);
+  if (style.testFlag(bsBOX_TOP)) {
+    p.setPen(pen);
+    for (int inset = 0; inset <= 1; ++inset) {
+      p.drawPolyline(QPolygon({QPoint(L + inset, B), QPoint(L + inset, T - 4),
+                               QPoint(R - 1 - inset, T - 4), QPoint(R - 1 - inset, B)}));
+    }
+  }
+  if (style.testFlag(bsBOX_MIDDLE)) {
+    p.setPen(QPen(color, 2));
+    line(p, L + 1, T, L + 1, B + 1);
+    line(p, R - 1, T, R - 1, B + 1);
+  }
+  if (style.testFlag(bsBOX_BOTTOM)) {
+    p.setPen(pen);
+    for (int inset = 0; inset <= 1; ++inset) {
+      p.drawPolyline(QPolygon({QPoint(L + inset, T), QPoint(L + inset, B - 1),
+                               QPoint(R - 1 - inset, B - 1), QPoint(R - 1 - inset, T - 1)}));
+    }
+  }
+  if (style.testFlag(bsEOL)) {
+    p.setPen(pen);
+    QPolygon zigzag;
+    for (int i = 0; i < 9; ++i) zigzag << QPoint(L + 5 + 5 * i, i % 2 == 0 ? B - 11 : B - 1);
+    p.drawPolyline(zigzag);
+  }
+}
+
+void TMavroColorStringGrid::DrawWire(QPainter& p, const QRect& ARect, TPlimWireStyle style,
+                                     const QColor& color, TTextAlign align, const QColor& brush) {
+  using W = TPlimWireStyle;
+  const int L = ARect.left();
+  const int T = ARect.top();
+  const int R = ARect.left() + ARect.width();
+  const int B = ARect.top() + ARect.height();
+  const int h = (B - T) / 2;
+  const int x = align == TTextAlign::tLeft    ? 8
+                : align == TTextAlign::tRight ? 200
+                                              : (R - L) / 2;
+  const int r = qMin(h, x);
+  const int cx = L + x;
+  const int cy = T + h;
+  p.fillRect(ARect, brush);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QPen wire(color, 2);
+  const QPen dead(Qt::black, 2);
+  const QPen thin(color, 1);
+  p.setPen(wire);
+  switch (style) {
+    case W::wsNONE:
+      break;
+    case W::wsT:
+    case W::wsT_NO_RIGHT:
+    case W::wsT_NO_BOTTOM:
+      line(p, L - 1, cy, R, cy);
+      if (style == W::wsT_NO_RIGHT) {
+        p.setPen(dead);
+        line(p, R - x, cy, R, cy);
+        p.setPen(wire);
+      }
+      if (style == W::wsT_NO_BOTTOM) p.setPen(dead);
+      line(p, cx, cy, cx, B);
+      break;
+    case W::wsVERT_BAR:
+      line(p, cx, T, cx, B);
+      break;
+    case W::wsSIDEWAYS_T:
+    case W::wsSIDEWAYS_T_NO_RIGHT:
+    case W::wsSIDEWAYS_T_NO_BOTTOM:
+      line(p, cx, T, cx, cy);
+      if (style == W::wsSIDEWAYS_T_NO_BOTTOM) p.setPen(dead);
+      line(p, cx, cy, cx, B);
+      p.setPen(style == W::wsSIDEWAYS_T_NO_RIGHT ? dead : wire);
+      line(p, cx, cy, R, cy);
+      break;
+    case W::wsSIDEWAYS_L:
+      line(p, L - 1, cy, cx, cy);
+      line(p, cx, cy, cx, B);
+      break;
+    case W::wsHORI_BAR:
+      line(p, L - 1, cy, R, cy);
+      break;
+    case W::wsMULTI_LINK:
+      line(p, cx - 2, T, cx - 2, B);
+      line(p, cx + 2, T, cx + 2, B);
+      break;
+    case W::wsEXPAND:
+      p.setPen(thin);
+      p.drawEllipse(QPoint(cx, cy), r, r);
+      line(p, cx - r, cy, cx + r, cy);
+      line(p, cx, cy - r, cx, cy + r);
+      break;
+    case W::wsSQUARE:
+      p.setPen(thin);
+      p.drawRect(L + 2, T + 2, R - L - 5, B - T - 5);
+      line(p, L + 2, cy, R - 3, cy);
+      line(p, cx, T + 2, cx, B - 3);
+      break;
+  }
+}
+
+void TMavroColorStringGrid::DrawCheckBox(QPainter& p, const QRect& box, bool crossed) {
+  const QColor window = palette().color(QPalette::Window);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int l = box.left();
+  const int t = box.top();
+  const int r = box.left() + box.width();
+  const int b = box.top() + box.height();
+  if (Ctl3D && Color() != QColor(Qt::white)) {
+    // Sunken: grey outer top and left, black inner top and left, white bottom and right.
+    p.fillRect(box, window);
+    p.setPen(palette().color(QPalette::Mid));
+    line(p, l, b - 1, l, t);
+    line(p, l, t, r - 1, t);
+    p.setPen(Qt::black);
+    line(p, l + 1, b - 2, l + 1, t + 1);
+    line(p, l + 1, t + 1, r - 2, t + 1);
+    p.setPen(palette().color(QPalette::PlaceholderText));
+    line(p, l + 1, b - 2, r - 2, b - 2);
+    p.setPen(Qt::white);
+    line(p, l, b - 1, r - 1, b - 1);
+    line(p, r - 1, b - 1, r - 1, t);
+    if (crossed) {
+      p.setPen(QPen(Qt::black, 3));
+      line(p, l + 3, t + 3, r - 4, b - 4);
+      line(p, l + 3, b - 4, r - 4, t + 3);
+    }
+    return;
+  }
+  // Flat: the box grown by one pixel, framed in black one pixel outside it.
+  p.fillRect(QRect(l, t, box.width() + 1, box.height() + 1), window);
+  p.setPen(Qt::black);
+  p.drawRect(l - 1, t - 1, box.width() + 2, box.height() + 2);
+  if (crossed) {
+    line(p, l + 1, t + 1, r - 1, b - 1);
+    line(p, l + 1, b - 1, r - 1, t + 1);
+  }
+}

@@ -1,0 +1,247 @@
+#include "ui/widgets/mavrocolorstringgrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QTest>
+
+namespace {
+
+// A shown grid of 5 columns and 7 rows (row 0 the captions), 60 by 20 pixel cells.
+struct ShownGrid {
+  ShownGrid() {
+    grid.setColCount(5);
+    grid.setRowCount(7);
+    for (int c = 0; c < 5; ++c) grid.setColumnWidth(c, 60);
+    grid.resize(420, 220);
+    grid.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  }
+  QImage shot() { return grid.viewport()->grab().toImage(); }
+  QPoint centreOf(int col, int row) { return grid.CellRect(col, row).center(); }
+  void click(int col, int row) {
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centreOf(col, row));
+  }
+
+  TMavroColorStringGrid grid;
+};
+
+}  // namespace
+
+TEST(ColorStringGrid, CheckBoxColumnTextNamesColumnsUpTo255) {
+  const struct {
+    const char* text;
+    QSet<int> columns;
+  } cases[] = {
+      {"1,3;300", {1, 3}},
+      {"", {}},
+      {"a12b 0", {12, 0}},
+      {"255 256 99999999999999999999", {255}},
+      {"7", {7}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCheckBoxColumns(QString::fromLatin1(c.text)), c.columns) << c.text;
+  }
+  TMavroColorStringGrid grid;
+  grid.setCheckBoxColumns(QStringLiteral("1,3;300"));
+  EXPECT_EQ(grid.CheckBoxColumns(), QStringLiteral("1,3;300"));
+  EXPECT_TRUE(grid.IsCheckColumn(1));
+  EXPECT_TRUE(grid.IsCheckColumn(3));
+  EXPECT_FALSE(grid.IsCheckColumn(2));
+}
+
+TEST(ColorStringGrid, ClickTogglesCheckCellUnlessOwnerRefuses) {
+  ShownGrid g;
+  g.grid.setCheckBoxColumns(QStringLiteral("2"));
+  g.grid.setCells(2, 3, QStringLiteral("x"));
+  int clicks = 0;
+  g.grid.OnClick = [&](TMavroColorStringGrid*) { ++clicks; };
+
+  g.click(2, 3);
+  EXPECT_EQ(g.grid.Cells(2, 3), QStringLiteral("X"));
+  g.click(2, 3);
+  EXPECT_EQ(g.grid.Cells(2, 3), QString());
+  EXPECT_EQ(clicks, 0);
+
+  // An ordinary column fires the click instead.
+  g.click(1, 3);
+  EXPECT_EQ(clicks, 1);
+
+  // A cell the owner calls not checkable stays as it is, and the click fires.
+  g.grid.setCells(2, 4, QStringLiteral("X"));
+  g.grid.OnIsCheckable = [](TMavroColorStringGrid*, int row, int, bool& checkable) {
+    checkable = row != 4;
+  };
+  g.click(2, 4);
+  EXPECT_EQ(g.grid.Cells(2, 4), QStringLiteral("X"));
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST(ColorStringGrid, EvenRowsTakeTheAlternatingColour) {
+  ShownGrid g;
+  const QColor alternate(0x20, 0xC0, 0x40);
+  g.grid.setAlternatingRowColor(alternate);
+  const QImage shot = g.shot();
+  for (int row = 1; row <= 6; ++row) {
+    const QRect cell = g.grid.CellRect(3, row);
+    EXPECT_EQ(shot.pixelColor(cell.right() - 3, cell.bottom() - 3),
+              row % 2 == 0 ? alternate : g.grid.Color())
+        << "row " << row;
+  }
+}
+
+TEST(ColorStringGrid, CheckCellDrawsCentredBoxCrossedForXInAnyCase) {
+  ShownGrid g;
+  g.grid.setCheckBoxColumns(QStringLiteral("1"));
+  g.grid.setCells(1, 1, QStringLiteral("x"));
+  g.grid.setCells(1, 2, QString());
+  g.grid.setCurrentCellAt(4, 6);  // keep both probed cells unselected
+  for (const bool flat : {true, false}) {
+    g.grid.Ctl3D = !flat;
+    g.grid.viewport()->update();
+    const QImage shot = g.shot();
+    for (const int row : {1, 2}) {
+      const QRect cell = g.grid.CellRect(1, row);
+      const int left = (cell.left() + cell.left() + cell.width() - 10) / 2;
+      const int top = (cell.top() + cell.top() + cell.height() - 10) / 2;
+      const QColor centre = shot.pixelColor(left + 5, top + 5);
+      if (row == 1) {
+        EXPECT_EQ(centre, QColor(Qt::black)) << "flat " << flat;
+      } else {
+        EXPECT_EQ(centre, g.grid.palette().color(QPalette::Window)) << "flat " << flat;
+      }
+      // The box stands clear of the cell's own brush left of it.
+      EXPECT_EQ(shot.pixelColor(left - 3, top + 5), g.grid.Color());
+    }
+  }
+}
+
+TEST(ColorStringGrid, EndOfLineMarkIsAZigzagOfNinePoints) {
+  ShownGrid g;
+  g.grid.setColumnWidth(2, 80);
+  const QColor mark(0xC0, 0x00, 0x00);
+  g.grid.OnGetBindStyle = [&](TMavroColorStringGrid*, int row, int col, TPlimBindStyle& style,
+                              QColor& color) {
+    if (row == 2 && col == 2) {
+      style = bsEOL;
+      color = mark;
+    }
+  };
+  g.grid.viewport()->update();
+  const QImage shot = g.shot();
+  const QRect cell = g.grid.CellRect(2, 2);
+  const int L = cell.left();
+  const int B = cell.top() + cell.height();
+  for (int i = 0; i < 9; ++i) {
+    const int y = i % 2 == 0 ? B - 11 : B - 1;
+    EXPECT_EQ(shot.pixelColor(L + 5 + 5 * i, y), mark) << "point " << i;
+  }
+  EXPECT_NE(shot.pixelColor(L + 50, B - 11), mark);
+  EXPECT_NE(shot.pixelColor(L + 2, B - 11), mark);
+}
+
+TEST(ColorStringGrid, WireShapesDrawTheirLines) {
+  ShownGrid g;
+  const QColor wire(0x00, 0x00, 0xE0);
+  TPlimWireStyle style = TPlimWireStyle::wsNONE;
+  g.grid.OnGetWireStyle = [&](TMavroColorStringGrid*, int row, int col, TPlimWireStyle& s,
+                              QColor& color) {
+    if (row == 1 && col == 1) {
+      s = style;
+      color = wire;
+    }
+  };
+  g.grid.OnGetTextInfo = [](TMavroColorStringGrid*, int, int, TTextAlign& align, int&, QColor&) {
+    align = TTextAlign::tCenter;
+  };
+  const QRect cell = g.grid.CellRect(1, 1);
+  const int cx = cell.left() + cell.width() / 2;
+  const int cy = cell.top() + cell.height() / 2;
+  const QPoint left(cell.left() + 3, cy), right(cell.right() - 3, cy);
+  const QPoint up(cx, cell.top() + 3), down(cx, cell.bottom() - 2);
+  const struct {
+    TPlimWireStyle style;
+    bool left, right, up, down;
+  } cases[] = {
+      {TPlimWireStyle::wsT, true, true, false, true},
+      {TPlimWireStyle::wsVERT_BAR, false, false, true, true},
+      {TPlimWireStyle::wsSIDEWAYS_T, false, true, true, true},
+      {TPlimWireStyle::wsSIDEWAYS_L, true, false, false, true},
+      {TPlimWireStyle::wsHORI_BAR, true, true, false, false},
+      {TPlimWireStyle::wsT_NO_BOTTOM, true, true, false, false},
+      {TPlimWireStyle::wsSIDEWAYS_T_NO_RIGHT, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    style = c.style;
+    g.grid.viewport()->update();
+    const QImage shot = g.shot();
+    const int shape = static_cast<int>(c.style);
+    EXPECT_EQ(shot.pixelColor(left) == wire, c.left) << "shape " << shape;
+    EXPECT_EQ(shot.pixelColor(right) == wire, c.right) << "shape " << shape;
+    EXPECT_EQ(shot.pixelColor(up) == wire, c.up) << "shape " << shape;
+    EXPECT_EQ(shot.pixelColor(down) == wire, c.down) << "shape " << shape;
+  }
+}
+
+TEST(ColorStringGrid, PictureIsCombinedWithItsBackgroundAndTextGoesBelowIt) {
+  ShownGrid g;
+  g.grid.setColumnWidth(1, 100);
+  g.grid.verticalHeader()->setDefaultSectionSize(60);
+  g.grid.setCells(1, 1, QStringLiteral("ONE\r\nTWO"));
+  g.grid.OnGetBitmap = [](TMavroColorStringGrid*, int row, int col, TGridDrawState,
+                          QPixmap& bitmap, TMavroAlign& align, bool& drawBackGround,
+                          QColor& backGround) {
+    if (row != 1 || col != 1) return;
+    // A picture the handler makes itself replaces the one it was handed.
+    QPixmap own(20, 10);
+    own.fill(QColor(0xFF, 0xFF, 0x00));
+    bitmap = own;
+    align = TMavroAlign::bTopCenter;
+    drawBackGround = true;
+    backGround = QColor(0x00, 0xFF, 0xFF);
+  };
+  g.grid.setCurrentCellAt(4, 6);
+  g.grid.viewport()->update();
+  const QImage shot = g.shot();
+  const QRect cell = g.grid.CellRect(1, 1);
+  // Yellow AND cyan is green, centred at the top.
+  EXPECT_EQ(shot.pixelColor(cell.left() + 50, cell.top() + 5), QColor(0x00, 0xFF, 0x00));
+  EXPECT_EQ(shot.pixelColor(cell.left() + 35, cell.top() + 5), g.grid.Color());
+  // Both lines of text are drawn below the picture, none of it beside it.
+  auto inkIn = [&](int top, int bottom) {
+    int ink = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = cell.left(); x <= cell.right(); ++x)
+        if (shot.pixelColor(x, y) == g.grid.palette().color(QPalette::Text)) ++ink;
+    return ink;
+  };
+  const int lineHeight = QFontMetrics(g.grid.font()).height();
+  EXPECT_EQ(inkIn(cell.top(), cell.top() + 10), 0);
+  EXPECT_GT(inkIn(cell.top() + 10, cell.top() + 10 + lineHeight), 0);
+  EXPECT_GT(inkIn(cell.top() + 10 + lineHeight, cell.top() + 10 + 2 * lineHeight), 0);
+}
+
+TEST(ColorStringGrid, CaptionRowIsRowZeroAndSelectionIsAskedFirst) {
+  ShownGrid g;
+  g.grid.setCells(0, 0, QStringLiteral("Addr"));
+  g.grid.setCells(0, 1, QStringLiteral("1"));
+  EXPECT_EQ(g.grid.RowCount(), 7);
+  EXPECT_EQ(g.grid.Cells(0, 0), QStringLiteral("Addr"));
+  EXPECT_EQ(g.grid.Cells(0, 1), QStringLiteral("1"));
+  QList<QPoint> asked;
+  bool allow = false;
+  g.grid.OnSelectCell = [&](TMavroColorStringGrid*, int col, int row, bool& can) {
+    asked << QPoint(col, row);
+    can = allow;
+  };
+  g.click(3, 5);
+  EXPECT_EQ(asked, QList<QPoint>{QPoint(3, 5)});
+  EXPECT_NE(g.grid.Row(), 5);
+  allow = true;
+  g.click(3, 5);
+  EXPECT_EQ(g.grid.Row(), 5);
+  EXPECT_EQ(g.grid.Col(), 3);
+  EXPECT_EQ(asked.size(), 2);  // the move the press made is not asked twice
+  g.grid.setRow(2);
+  EXPECT_EQ(asked.last(), QPoint(3, 2));
+}
