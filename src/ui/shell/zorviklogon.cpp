@@ -8,7 +8,7 @@
 #include "ui/shell/changepasswordform.h"
 #include "ui/shell/logonform.h"
 #include "ui/shell/newuserform.h"
-#include "ui/shell/rights.h"
+#include "ui/widgets/rights.h"
 #include "ui/shell/vexologonform.h"
 #include "ui/shell/zorvikform.h"
 

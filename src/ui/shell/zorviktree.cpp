@@ -23,7 +23,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projectitem.h"
 #include "ui/shell/projecttree.h"
-#include "ui/shell/rights.h"
+#include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/waitingform.h"

@@ -1,4 +1,4 @@
-#include "ui/shell/rights.h"
+#include "ui/widgets/rights.h"
 
 #include <array>
 
