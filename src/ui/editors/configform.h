@@ -1,0 +1,174 @@
+#pragma once
+
+// TFormConfig, the window in which the addressable devices of a panel are laid out loop by
+// loop.
+//
+// Every loop has a tab with a grid of its device addresses (split panels have a detector and
+// a module tab per loop) beside the catalogue's models. Selecting a row puts its device on the
+// object inspector docked on the right (Ctrl adds or takes away devices) and the device's
+// event notifications on the notification grid below; the grid's own cells edit the model,
+// the device type and the two message lines in place. Every edit goes straight into the
+// panel's property objects: the window has no cancel. Users without the right to change
+// values browse the grids and the inspector and change nothing.
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <array>
+#include <bitset>
+
+#include "model/properties/deviceenums.h"
+#include "model/properties/propenums.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStatusBar;
+class QTabWidget;
+class QComboBox;
+class QGroupBox;
+class QToolButton;
+class TFormObjectInspector;
+class TMavroColorStringGrid;
+class TPropBase;
+class TPropDevice;
+class TPropEnumEditor;
+class TPropStringEditor;
+class TVexoPanel;
+
+class TFormConfig : public QDialog {
+ public:
+  static constexpr int kGrids = 8;
+  // Addresses a selection set can hold.
+  static constexpr int kSelectionBits = 512;
+
+  explicit TFormConfig(QWidget* parent = nullptr);
+  ~TFormConfig() override;
+
+  // The panel whose devices are laid out; set by the opener before the window is shown.
+  TVexoPanel* Panel() const { return fPanel; }
+  void setPanel(TVexoPanel* panel) { fPanel = panel; }
+  // The logged-on user's type, given by the opener.
+  TAuthority UserType = TAuthority::Visitor;
+
+  // ---- Tabs and grids (grid numbers 1 to 8: odd detectors, even modules) ----
+  int LoopNum() const { return fLoopNum; }
+  int GridNum() const { return fGridNum; }
+  TMavroColorStringGrid* Grid(int gridNum) const { return fGrids.at(gridNum - 1); }
+  QListWidget* Models(int gridNum) const { return fModels.at(gridNum - 1); }
+  QLineEdit* Quantity(int gridNum) const { return fQuantity.at(gridNum - 1); }
+  // The largest quantity the grid's edit takes: its rows without the caption row.
+  int QuantityMax(int gridNum) const;
+  bool LoopsSelected(int loop) const { return loop >= 1 && loop <= 4 && fLoopSelected[loop - 1]; }
+  bool ReadOnly() const { return fReadOnly; }
+  // Whether a model may be offered on a panel of that type.
+  static bool ModelAllowed(TPanelType panelType, TDeviceModel model);
+  // The widths of the five columns of a grid W pixels wide.
+  static std::array<int, 5> ColumnWidths(int W);
+  // The quantity text after a key: a number clamped to min..max, 1 when it is none.
+  static QString ClampQuantity(const QString& text, int min, int max);
+
+  // ---- Selection ----
+  bool IsSelected(int gridNum, int address) const;
+  // Only an address with a device on the current loop is selected.
+  void SelectAddress(int gridNum, int address);
+  void DeselectAddress(int gridNum, int address);
+  void ClearSelection(int gridNum);
+  // Every device of the current loop: its address selected, and when it is a row of the
+  // current grid, on the inspector and the notification grid.
+  void SelectAll();
+  // The devices whose notifications the notification grid is given, in the order given.
+  const QList<TPropDevice*>& NotifiedDevices() const { return fNotified; }
+
+  // ---- Steps the window runs; public for the opener and the tests ----
+  void InitLoopSelection();
+  void InitGrids();
+  void ShowHideTabs();
+  void FillModelLists();
+  // Fills the current grid's cells from the devices of the current loop.
+  void RefreshGrid();
+  void UpdateStatusBar();
+  void SizeColumns();
+  void SetReadOnly(bool readOnly);
+  void NextRow();
+  void PrevRow();
+  void PrevCell();
+  void NextCell();
+  // Keeps an error of the inspector and shows it once the event that raised it has ended.
+  void InspectorShowError(QObject* sender, const QString& text);
+
+  // ---- Controls ----
+  QTabWidget* pcDeviceConfig;
+  QTabWidget* pcPropertyCorrelation;
+  QWidget* tsProperties;
+  TFormObjectInspector* ObjectInspector;
+  QWidget* pnlNotification;
+  QPushButton* btbnChangeDevAddr;
+  QPushButton* BitBtnAddDevice;
+  QPushButton* btbnSelectAll;
+  QPushButton* btbnDeleteOneDevice;
+  QPushButton* btbnClose;
+  QStatusBar* fcStatusBar;
+  QLabel* lblTotals;   // status panel 0
+  QLabel* lblLoop;     // status panel 1
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  struct TabParts;
+  bool splitGrids() const;
+  // The per-loop row count, and the address of a grid's row.
+  int rowsPerLoop() const;
+  int addressOfRow(int gridNum, int row) const;
+  void buildTab(int gridNum);
+  void tabChanged(int index);
+  void selectCell(int gridNum, int col, int row);
+  // The device at the address of the current grid's row on the current loop (nullptr: none).
+  TPropDevice* deviceAtRow(int row);
+  // Adds a device to the inspector's sheet and the notification grid.
+  void addToSheet(TPropDevice* device);
+  // Puts exactly the selected devices of the current grid on the inspector and the
+  // notification grid.
+  void showSelection();
+  void hideEditors();
+  void placeEditor(QWidget* editor, int col, int row);
+  void openCellEditor(TPropDevice* device, int col, int row);
+  void gridMouseDown(int gridNum, QMouseEvent* e, bool& handled);
+  // A device on the sheet was written: the grids show its new values.
+  void deviceChanged();
+  void modelClicked(QListWidgetItem* item);
+  void quantityKeyReleased(int gridNum);
+  void gridCellColor(int gridNum, int row, int col, QColor& brush, QColor& fontColor);
+  bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
+  void showDeferredError();
+  void clearNotifications() { fNotified.clear(); }
+
+  TVexoPanel* fPanel = nullptr;
+  std::array<TMavroColorStringGrid*, kGrids> fGrids{};
+  std::array<QListWidget*, kGrids> fModels{};
+  std::array<QGroupBox*, kGrids> fGroupBoxes{};
+  std::array<QLineEdit*, kGrids> fQuantity{};
+  std::array<QComboBox*, kGrids> fLoopSelection{};
+  std::array<TPropEnumEditor*, kGrids> fPropEnumEditor{};
+  std::array<TPropStringEditor*, kGrids> fPropStringEditor{};
+  std::array<std::bitset<kSelectionBits>, kGrids> fSelected;
+  std::array<bool, kGrids> fDirty{};
+  std::array<bool, 4> fLoopSelected{};
+  QList<TPropDevice*> fNotified;
+  int fLoopNum = 1;
+  int fGridNum = 1;
+  bool isSelAllDevice = false;
+  bool CtrlKeyPressed = false;
+  bool ShiftKeyPressed = false;
+  bool fOnEnterGrid = true;
+  bool fReadOnly = false;
+  bool fShown = false;
+  bool fSelecting = false;
+  QString fError;
+};

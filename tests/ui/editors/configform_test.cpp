@@ -1,0 +1,347 @@
+#include "ui/editors/configform.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include "common/recordingprompt.h"
+#include "model/panels/panelfakes.h"
+#include "model/panels/vexopanelfixture.h"
+#include "model/properties/vexo/devicecatalogue.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/propeditor.h"
+
+namespace {
+
+bool isTarnBrand(TPanelType type) {
+  return type == TPanelType::Tarn64 || type == TPanelType::Tarn254 ||
+         type == TPanelType::Tarn1000 || type == TPanelType::Quarn64 ||
+         type == TPanelType::Quarn250;
+}
+
+// A panel of the type with `loops` loops in use, the catalogue of its brand, and its form
+// (shown by show()).
+struct ConfigFormFixture {
+  ConfigFormFixture(TPanelType type, TNumLoop loops) : opened(folder, type) {
+    if (isTarnBrand(type)) {
+      catalogue.catalogue.SetChannel(TChannel::Vexo_Tarn);
+      catalogue.catalogue.LoadModel();
+    }
+    panel().PropPanel()->setNumber_of_Loops(loops);
+    form.setPanel(&panel());
+    form.UserType = TAuthority::Administrator;
+  }
+  TVexoPanel& panel() { return *opened.panel; }
+  TPropDevice* add(int loop, int address, TDeviceModel model) {
+    TPropDevice* device = panel().AddDevice(loop, address, model, true, 1);
+    EXPECT_NE(device, nullptr) << "address " << address;
+    return device;
+  }
+  void show() {
+    form.resize(1200, 800);
+    form.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
+  }
+  QStringList visibleTabs() {
+    QStringList tabs;
+    for (int i = 0; i < form.pcDeviceConfig->count(); ++i)
+      if (form.pcDeviceConfig->isTabVisible(i)) tabs << form.pcDeviceConfig->tabText(i);
+    return tabs;
+  }
+  QStringList modelTexts(int gridNum) {
+    QStringList texts;
+    for (int i = 0; i < form.Models(gridNum)->count(); ++i)
+      texts << form.Models(gridNum)->item(i)->text();
+    return texts;
+  }
+  void clickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
+    TMavroColorStringGrid* grid = form.Grid(form.GridNum());
+    grid->scrollTo(grid->model()->index(row - 1, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, grid->CellRect(col, row).center());
+  }
+  // The addresses of the devices on the inspector's sheet.
+  QList<int> sheet() {
+    QList<int> addresses;
+    for (TPropBase* object : form.ObjectInspector->Props())
+      addresses << static_cast<TPropDevice*>(object)->Device_Address();
+    return addresses;
+  }
+  QList<int> notified() {
+    QList<int> addresses;
+    for (TPropDevice* device : form.NotifiedDevices()) addresses << device->Device_Address();
+    return addresses;
+  }
+
+  ProjectFolder folder;
+  ProcessCatalogue catalogue;
+  OpenedPanel opened;
+  TFormConfig form;
+};
+
+QString modelText(TDeviceModel model) {
+  TCatalogueDevice* device = DefaultDevices->GetDefaultDevice(model);
+  return device ? device->PropObject().DisplayValue(QStringLiteral("Model"), enumToStr(model))
+                : QString();
+}
+
+}  // namespace
+
+TEST(ConfigForm, TabsAndRowLabelsFollowThePanel) {
+  const struct {
+    TPanelType type;
+    TNumLoop loops;
+    QStringList tabs;
+    // grid number, rows (without captions), first and last row label
+    std::vector<std::array<int, 4>> grids;
+  } cases[] = {
+      {TPanelType::Tarn1000,
+       TNumLoop::nl4,
+       {"Loop 1 Detectors", "Loop 1 Modules", "Loop 2 Detectors", "Loop 2 Modules",
+        "Loop 3 Detectors", "Loop 3 Modules", "Loop 4 Detectors", "Loop 4 Modules"},
+       {{1, 125, 1, 125}, {2, 125, 201, 325}, {8, 125, 201, 325}}},
+      {TPanelType::Quarn250,
+       TNumLoop::nl2,
+       {"Loop 1 Devices", "Loop 2 Devices"},
+       {{1, 127, 1, 127}, {3, 127, 1, 127}}},
+      {TPanelType::Pelm500,
+       TNumLoop::nl1,
+       {"Loop 1 Detectors", "Loop 1 Modules"},
+       {{1, 125, 1, 125}, {2, 125, 126, 250}}},
+      {TPanelType::Olvar4,
+       TNumLoop::nl3,
+       {"Loop 1 Detectors", "Loop 1 Modules", "Loop 2 Detectors", "Loop 2 Modules",
+        "Loop 3 Detectors", "Loop 3 Modules"},
+       {{6, 125, 126, 250}}},
+      {TPanelType::Pelm64, TNumLoop::nl1, {"Loop 1 Devices"}, {{1, 64, 1, 64}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(PanelTypeToStr(c.type).toStdString());
+    ConfigFormFixture f(c.type, c.loops);
+    f.show();
+    EXPECT_EQ(f.visibleTabs(), c.tabs);
+    for (const auto& [gridNum, rows, first, last] : c.grids) {
+      TMavroColorStringGrid* grid = f.form.Grid(gridNum);
+      EXPECT_EQ(grid->RowCount(), rows + 1) << "grid " << gridNum;
+      EXPECT_EQ(grid->Cells(0, 1), QString::number(first)) << "grid " << gridNum;
+      EXPECT_EQ(grid->Cells(0, rows), QString::number(last)) << "grid " << gridNum;
+    }
+    const QStringList captions = {"Addr", "Model", "Device Type", "Message Line 1",
+                                  "Message Line 2"};
+    for (int c2 = 0; c2 < 5; ++c2) EXPECT_EQ(f.form.Grid(1)->Cells(c2, 0), captions[c2]);
+  }
+}
+
+TEST(ConfigForm, ModelListsOfferOnlyWhatThePanelAllows) {
+  {
+    ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+    f.show();
+    const QStringList modules = f.modelTexts(2);
+    ASSERT_FALSE(modules.isEmpty());
+    EXPECT_FALSE(modules.contains(modelText(TDeviceModel::Drosk_RZI_NAC)));
+    EXPECT_TRUE(modules.contains(modelText(TDeviceModel::Drosk_MM1)));
+    EXPECT_FALSE(f.modelTexts(1).contains(modelText(TDeviceModel::Drosk_MM1)));
+    EXPECT_TRUE(f.modelTexts(1).contains(modelText(TDeviceModel::Drosk_PS)));
+    QStringList sorted = modules;
+    sorted.sort();
+    EXPECT_EQ(modules, sorted);
+  }
+  {
+    // The four-loop model of the family offers it.
+    ConfigFormFixture f(TPanelType::Pelm1000, TNumLoop::nl1);
+    f.show();
+    EXPECT_TRUE(f.modelTexts(2).contains(modelText(TDeviceModel::Drosk_RZI_NAC)));
+  }
+  {
+    // One grid per loop lists detectors and modules together.
+    ConfigFormFixture f(TPanelType::Quarn250, TNumLoop::nl1);
+    f.show();
+    const QStringList devices = f.modelTexts(1);
+    EXPECT_TRUE(devices.contains(modelText(TDeviceModel::Tarn_PD)));
+    EXPECT_TRUE(devices.contains(modelText(TDeviceModel::Tarn_NAC)));
+  }
+  const struct {
+    TPanelType panel;
+    TDeviceModel model;
+    bool allowed;
+  } rules[] = {
+      {TPanelType::Tarn254, TDeviceModel::Tarn_T3T4, false},
+      {TPanelType::Tarn1000, TDeviceModel::Tarn_T3T4, true},
+      {TPanelType::Olvar2, TDeviceModel::Drosk2_PHCOS, false},
+      {TPanelType::Olvar4, TDeviceModel::Drosk2_PHCOS, true},
+      {TPanelType::Pelm500, TDeviceModel::Drosk2_PHCOS, true},
+      {TPanelType::Pelm500, TDeviceModel::Drosk_RZI_ACT, false},
+  };
+  for (const auto& r : rules)
+    EXPECT_EQ(TFormConfig::ModelAllowed(r.panel, r.model), r.allowed)
+        << enumToStr(r.model).toStdString();
+}
+
+TEST(ConfigForm, ColumnsFillTheGridWidth) {
+  EXPECT_EQ(TFormConfig::ColumnWidths(1000), (std::array<int, 5>{61, 90, 424, 200, 200}));
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  TMavroColorStringGrid* grid = f.form.Grid(1);
+  const std::array<int, 5> widths = TFormConfig::ColumnWidths(grid->width());
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), widths[c]) << "column " << c;
+  f.form.resize(900, 700);
+  QTest::qWait(20);
+  const std::array<int, 5> resized = TFormConfig::ColumnWidths(grid->width());
+  EXPECT_EQ(grid->columnWidth(2), resized[2]);
+}
+
+TEST(ConfigForm, StatusBarCountsTheDevicesOfThePanelAndOfTheLoop) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl2);
+  f.add(1, 1, TDeviceModel::Drosk_PS);
+  f.add(1, 130, TDeviceModel::Drosk_MM1);
+  f.add(2, 5, TDeviceModel::Drosk_PS);
+  f.show();
+  EXPECT_EQ(f.form.lblTotals->text(), QStringLiteral("Total Devices : 3"));
+  EXPECT_EQ(f.form.lblLoop->text(), QStringLiteral("(loop 1) Number of Devices : 2"));
+  f.form.pcDeviceConfig->setCurrentIndex(2);
+  EXPECT_EQ(f.form.LoopNum(), 2);
+  EXPECT_EQ(f.form.GridNum(), 3);
+  EXPECT_EQ(f.form.lblLoop->text(), QStringLiteral("(loop 2) Number of Devices : 1"));
+  // The loop's grid shows its device.
+  EXPECT_EQ(f.form.Grid(3)->Cells(1, 5), modelText(TDeviceModel::Drosk_PS));
+  EXPECT_EQ(f.form.Grid(3)->Cells(1, 1), QString());
+}
+
+TEST(ConfigForm, QuantityIsANumberWithinTheGrid) {
+  const struct {
+    const char* typed;
+    int max;
+    const char* kept;
+  } cases[] = {
+      {"300", 126, "126"}, {"0", 126, "1"}, {"abc", 126, "1"}, {"42", 126, "42"}, {"", 64, "1"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(TFormConfig::ClampQuantity(QString::fromLatin1(c.typed), 1, c.max),
+              QString::fromLatin1(c.kept))
+        << c.typed;
+
+  ConfigFormFixture f(TPanelType::Tarn254, TNumLoop::nl1);
+  f.show();
+  QLineEdit* quantity = f.form.Quantity(1);
+  EXPECT_EQ(f.form.QuantityMax(1), f.form.Grid(1)->RowCount() - 1);
+  quantity->setFocus();
+  quantity->selectAll();
+  QTest::keyClicks(quantity, QStringLiteral("3a0x0"));
+  EXPECT_EQ(quantity->text(), QString::number(f.form.QuantityMax(1)));
+  quantity->clear();
+  f.form.Grid(1)->setFocus();
+  EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+}
+
+TEST(ConfigForm, SelectAllPutsTheDevicesOfTheGridOnTheSheet) {
+  {
+    ConfigFormFixture f(TPanelType::Tarn254, TNumLoop::nl1);
+    for (int address : {1, 126, 127}) f.add(1, address, TDeviceModel::Tarn_PD);
+    f.show();
+    f.form.btbnSelectAll->click();
+    EXPECT_EQ(f.sheet(), (QList<int>{1, 126, 127}));
+    EXPECT_EQ(f.notified(), (QList<int>{1, 126, 127}));
+    for (int address : {1, 126, 127}) EXPECT_TRUE(f.form.IsSelected(1, address));
+    EXPECT_FALSE(f.form.IsSelected(1, 2));
+  }
+  {
+    ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+    f.add(1, 125, TDeviceModel::Drosk_PS);
+    f.add(1, 126, TDeviceModel::Drosk_MM1);
+    f.show();
+    f.form.btbnSelectAll->click();
+    EXPECT_EQ(f.sheet(), QList<int>{125});
+    EXPECT_EQ(f.notified(), QList<int>{125});
+  }
+}
+
+TEST(ConfigForm, CtrlClickAddsAndTakesAwayDevices) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  for (int address : {1, 2, 3}) f.add(1, address, TDeviceModel::Drosk_PS);
+  f.show();
+  f.clickCell(1, 1);
+  EXPECT_EQ(f.sheet(), QList<int>{1});
+  f.clickCell(1, 2, Qt::ControlModifier);
+  f.clickCell(1, 3, Qt::ControlModifier);
+  EXPECT_EQ(f.sheet(), (QList<int>{1, 2, 3}));
+  EXPECT_EQ(f.notified(), (QList<int>{1, 2, 3}));
+  // Deselecting leaves exactly the devices still selected on the sheet and the notifications.
+  f.clickCell(1, 2, Qt::ControlModifier);
+  EXPECT_FALSE(f.form.IsSelected(1, 2));
+  EXPECT_EQ(f.sheet(), (QList<int>{1, 3}));
+  EXPECT_EQ(f.notified(), (QList<int>{1, 3}));
+  // A plain click starts again; an empty row empties the sheet.
+  f.clickCell(1, 3);
+  EXPECT_EQ(f.sheet(), QList<int>{3});
+  f.clickCell(1, 9);
+  EXPECT_TRUE(f.sheet().isEmpty());
+  EXPECT_FALSE(f.form.IsSelected(1, 3));
+}
+
+TEST(ConfigForm, CellsOpenTheirEditorsOnlyForUsersWhoMayChangeValues) {
+  for (const TAuthority user : {TAuthority::Editor, TAuthority::auOperator, TAuthority::Visitor}) {
+    SCOPED_TRACE(enumToStr(user).toStdString());
+    const bool mayChange = user == TAuthority::Editor;
+    ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+    TPropDevice* device = f.add(1, 4, TDeviceModel::Drosk_PS);
+    device->setMessage_Line_1(QStringLiteral("LOBBY"));
+    f.form.UserType = user;
+    f.show();
+    f.clickCell(3, 4);
+    // Everyone reads the device on the inspector.
+    EXPECT_EQ(f.sheet(), QList<int>{4});
+    TPropStringEditor* opened = nullptr;
+    for (auto* editor : f.form.Grid(1)->viewport()->findChildren<TPropStringEditor*>())
+      if (editor->isVisible()) opened = editor;
+    EXPECT_EQ(opened != nullptr, mayChange);
+    if (opened) {
+      EXPECT_EQ(opened->text(), QStringLiteral("LOBBY"));
+      QTest::keyClick(opened, Qt::Key_End);
+      QTest::keyClicks(opened, QStringLiteral("2"));
+      EXPECT_EQ(device->Message_Line_1(), QStringLiteral("LOBBY2"));
+      EXPECT_EQ(f.form.Grid(1)->Cells(3, 4), QStringLiteral("LOBBY2"));
+    }
+    EXPECT_EQ(f.form.btbnSelectAll->isEnabled(), mayChange);
+    for (QPushButton* b : {f.form.btbnChangeDevAddr, f.form.BitBtnAddDevice,
+                           f.form.btbnDeleteOneDevice})
+      EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(f.form.Models(1)->isEnabled(), mayChange);
+    EXPECT_FALSE(f.form.Models(1)->dragEnabled());
+    EXPECT_EQ(f.form.Quantity(1)->isEnabled(), mayChange);
+    EXPECT_EQ(f.form.pnlNotification->isEnabled(), mayChange);
+  }
+}
+
+TEST(ConfigForm, InspectorErrorIsShownAfterTheEventThatRaisedIt) {
+  PromptRecorder recorder;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  f.form.InspectorShowError(nullptr, QStringLiteral("Value out of range"));
+  EXPECT_TRUE(recorder.shown.isEmpty());
+  QTRY_COMPARE(recorder.shown, QStringList{QStringLiteral("Value out of range")});
+}
+
+TEST(ConfigForm, ArrowKeysWalkTheCells) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  TMavroColorStringGrid* grid = f.form.Grid(1);
+  f.clickCell(4, 2);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Right);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 1);
+  QTest::keyClick(grid, Qt::Key_Left);
+  EXPECT_EQ(grid->Row(), 2);
+  QTest::keyClick(grid, Qt::Key_Up);
+  QTest::keyClick(grid, Qt::Key_Up);
+  EXPECT_EQ(grid->Row(), 1);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  EXPECT_EQ(grid->Col(), 2);
+}
