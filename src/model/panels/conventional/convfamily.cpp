@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "documents/brell/brellpanel.h"
-#include "documents/korr/korrpanel.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
@@ -18,45 +16,44 @@
 
 using namespace convbridge;
 
-template <class Root>
-TConvFamily<Root>::TConvFamily(QObject* owner, TLoad load, const TConvFamilyTables& tables,
-                               bool tellOpenFailure)
-    : TPanelBase(owner), load_(load), tables_(tables), tellOpenFailure_(tellOpenFailure) {}
+template <class Kinds>
+TConvFamily<Kinds>::TConvFamily(QObject* owner, TLoad load, const TConvFamilyTables& tables)
+    : TPanelBase(owner), load_(load), tables_(tables) {}
 
-template <class Root>
-const Root& TConvFamily<Root>::Document() const {
+template <class Kinds>
+auto TConvFamily<Kinds>::Document() const -> const Root& {
   if (fXMLDocument.isNull()) throw QuenbyError(QStringLiteral("The panel has no open document"));
   return fXMLDocument;
 }
 
-template <class Root>
-QString TConvFamily<Root>::GetPanelName() {
-  return PanelObject()->Panel_Name();
+template <class Kinds>
+QString TConvFamily<Kinds>::GetPanelName() {
+  return fPropPanel->Panel_Name();
 }
-template <class Root>
-void TConvFamily<Root>::SetPanelName(const QString& Value) {
-  PanelObject()->setPanel_Name(Value);
+template <class Kinds>
+void TConvFamily<Kinds>::SetPanelName(const QString& Value) {
+  fPropPanel->setPanel_Name(Value);
 }
-template <class Root>
-TPanelType TConvFamily<Root>::Panel_Type() {
-  return PanelObject()->Model();
+template <class Kinds>
+TPanelType TConvFamily<Kinds>::Panel_Type() {
+  return fPropPanel->Model();
 }
-template <class Root>
-QString TConvFamily<Root>::HistoryPanelVersion() {
-  return PanelObject() ? PanelObject()->Version() : QString();
+template <class Kinds>
+QString TConvFamily<Kinds>::HistoryPanelVersion() {
+  return fPropPanel ? fPropPanel->Version() : QString();
 }
 
-template <class Root>
-void TConvFamily<Root>::SetOnUpdateNAC(const TOnUpdateProperty& handler) {
+template <class Kinds>
+void TConvFamily<Kinds>::SetOnUpdateNAC(const TOnUpdateProperty& handler) {
   for (TPropBase* zone : fPropNACZones) zone->OnUpdate = handler;
 }
 
 // ---- Files ----
 
-template <class Root>
-bool TConvFamily<Root>::OpenPanel(const QString& aPanelFilePath) {
+template <class Kinds>
+bool TConvFamily<Kinds>::OpenPanel(const QString& aPanelFilePath) {
   const auto fail = [this](const QString& told, const char* error) {
-    if (tellOpenFailure_) prompt().error(told);
+    if (tables_.tellOpenFailure) prompt().error(told);
     fError = TranslateString(QLatin1String(error));
     return false;
   };
@@ -72,13 +69,13 @@ bool TConvFamily<Root>::OpenPanel(const QString& aPanelFilePath) {
   return true;
 }
 
-template <class Root>
-bool TConvFamily<Root>::SavePanel() {
+template <class Kinds>
+bool TConvFamily<Kinds>::SavePanel() {
   return SavePanelAs({});
 }
 
-template <class Root>
-bool TConvFamily<Root>::SavePanelAs(const QString& FileName) {
+template <class Kinds>
+bool TConvFamily<Kinds>::SavePanelAs(const QString& FileName) {
   if (fXMLDocument.isNull()) return false;
   fXMLDocument.Set_LastModified(convpanel::LastModifiedNow());
   fXMLDocument.Refresh();
@@ -86,8 +83,8 @@ bool TConvFamily<Root>::SavePanelAs(const QString& FileName) {
   return true;
 }
 
-template <class Root>
-bool TConvFamily<Root>::RenamePanel(const QString& OldPanelName, const QString& NewPanelName) {
+template <class Kinds>
+bool TConvFamily<Kinds>::RenamePanel(const QString& OldPanelName, const QString& NewPanelName) {
   const TVexoFiles& files = VexoFiles();
   if (QFileInfo::exists(files.PanelFileName(NewPanelName))) {
     ShowError(TranslateString(QStringLiteral("Panel name must be unique")));
@@ -96,7 +93,7 @@ bool TConvFamily<Root>::RenamePanel(const QString& OldPanelName, const QString& 
   // The moved file is bound again: what was not saved yet would be lost with the old document.
   SavePanel();
   if (!files.RenamePanelFile(OldPanelName, NewPanelName)) return false;
-  TPropPanel* panelObject = PanelObject();
+  TPropPanel* panelObject = fPropPanel;
   const TOnUpdateProperty onUpdate = std::exchange(panelObject->OnUpdate, nullptr);
   const QString newFile = files.PanelFileName(NewPanelName);
   fXMLDocument = load_(newFile);
@@ -108,23 +105,23 @@ bool TConvFamily<Root>::RenamePanel(const QString& OldPanelName, const QString& 
   return true;
 }
 
-template <class Root>
-bool TConvFamily<Root>::NewStatus(const QString& aFileName) {
+template <class Kinds>
+bool TConvFamily<Kinds>::NewStatus(const QString& aFileName) {
   const bool result = TPanelBase::NewStatus(aFileName);
   CopyZoneNamesToStatus(tables_.idcNamesInStatus);
   return result;
 }
 
-template <class Root>
-void TConvFamily<Root>::ShowPanelReport(const QString& FileName) {
+template <class Kinds>
+void TConvFamily<Kinds>::ShowPanelReport(const QString& FileName) {
   ConvReportRequest request;
   request.kind = tables_.panelReport;
   request.fileName = FileName;
   PreviewReport(request, tables_.panelReportWaits);
 }
 
-template <class Root>
-void TConvFamily<Root>::ShowStatusReport(const QString& FileName) {
+template <class Kinds>
+void TConvFamily<Kinds>::ShowStatusReport(const QString& FileName) {
   ConvReportRequest request;
   request.kind = ConvReportKind::PanelStatus;
   request.fileName = FileName;
@@ -133,8 +130,8 @@ void TConvFamily<Root>::ShowStatusReport(const QString& FileName) {
   PreviewReport(request, tables_.statusReportWaits);
 }
 
-template <class Root>
-void TConvFamily<Root>::ShowPanelDiffReport(const QString& PanelName) {
+template <class Kinds>
+void TConvFamily<Kinds>::ShowPanelDiffReport(const QString& PanelName) {
   ConvReportRequest request;
   request.kind = tables_.diffReport;
   request.fileName = PanelName;
@@ -142,8 +139,8 @@ void TConvFamily<Root>::ShowPanelDiffReport(const QString& PanelName) {
   PreviewReport(request, tables_.diffReportWaits);
 }
 
-template <class Root>
-void TConvFamily<Root>::PreviewReport(ConvReportRequest request, bool waitWindow) {
+template <class Kinds>
+void TConvFamily<Kinds>::PreviewReport(ConvReportRequest request, bool waitWindow) {
   PanelShell* shell = waitWindow ? panelShell() : nullptr;
   if (shell) shell->ShowWaitingForm();
   const auto forget = qScopeGuard([shell] {
@@ -156,8 +153,8 @@ void TConvFamily<Root>::PreviewReport(ConvReportRequest request, bool waitWindow
   reports->ShowConvReport(request);
 }
 
-template <class Root>
-void TConvFamily<Root>::CopyZoneNamesToStatus(bool idcNames) {
+template <class Kinds>
+void TConvFamily<Kinds>::CopyZoneNamesToStatus(bool idcNames) {
   if (idcNames) {
     const auto idcs = Document().Get_IDCZones();
     const auto statusIDCs = fXMLStatus.Get_StatusIDCs();
@@ -171,8 +168,66 @@ void TConvFamily<Root>::CopyZoneNamesToStatus(bool idcNames) {
   fXMLStatus.Resync();
 }
 
-template <class Root>
-void TConvFamily<Root>::CreatePropRemoteModule() {
+// ---- Creation ----
+
+template <class Kinds>
+void TConvFamily<Kinds>::Initialize() {
+  TPanelBase::Initialize();
+  CreatePropPanel();
+  CreatePropIDCZones();
+  CreatePropSystemEvents();
+  CreatePropIDCEvents();
+  CreatePropNACEvents();
+  CreateFamilyObjects();
+  CreatePropRemoteModule();
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::EnableUpdate(bool aEnable) {
+  TPanelBase::EnableUpdate(aEnable);
+  EnableAll(fPropIDCEvents, aEnable);
+  EnableAll(fPropNACEvents, aEnable);
+  if (fPropRemoteModule) fPropRemoteModule->EnableUpdate = aEnable;
+  EnableAll(fPropSystemEvents, aEnable);
+  EnableAll(fPropIDCZones, aEnable);
+  EnableAll(fPropNACZones, aEnable);
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropPanel() {
+  fPropPanel = new Panel(this);
+  wireRelay<TPanelBase>(fPropPanel, this, &TPanelBase::GetPanel, &TPanelBase::SetPanel);
+  fPropPanel->setObjectName(QStringLiteral("PANEL"));
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropIDCZones() {
+  fPropIDCZones.clear();
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropSystemEvents() {
+  CreateEvents(fPropSystemEvents, tables_.events.system, QStringLiteral("Event_System_"),
+               &SystemEvent::OnGetSystemEvent, &SystemEvent::OnSetSystemEvent,
+               &TConvFamily::GetSystemEvent, &TConvFamily::SetSystemEvent);
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropIDCEvents() {
+  CreateEvents(fPropIDCEvents, tables_.events.idc, QStringLiteral("Event_IDC_"),
+               &IDCEvent::OnGetIDCEvent, &IDCEvent::OnSetIDCEvent, &TConvFamily::GetIDCEvent,
+               &TConvFamily::SetIDCEvent);
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropNACEvents() {
+  CreateEvents(fPropNACEvents, tables_.events.nac, QStringLiteral("Event_NAC_"),
+               &NACEvent::OnGetNACEvent, &NACEvent::OnSetNACEvent, &TConvFamily::GetNACEvent,
+               &TConvFamily::SetNACEvent);
+}
+
+template <class Kinds>
+void TConvFamily<Kinds>::CreatePropRemoteModule() {
   fPropRemoteModule = new TPropRemoteModule(this);
   fPropRemoteModule->OnGetRemoteModule = [this](TPropBase* sender, const QString& name) {
     return GetRemoteModule(sender, name);
@@ -186,89 +241,127 @@ void TConvFamily<Root>::CreatePropRemoteModule() {
 
 // ---- Bridges ----
 
-template <class Root>
-bool TConvFamily<Root>::SetPanel(TPropBase*, const QString& PropName, const QString& PropValue) {
+template <class Kinds>
+bool TConvFamily<Kinds>::SetPanel(TPropBase*, const QString& PropName, const QString& PropValue) {
   return tables_.panel.Write(Document(), PropName, PropValue);
 }
-template <class Root>
-QString TConvFamily<Root>::GetPanel(TPropBase*, const QString& PropName) {
+template <class Kinds>
+QString TConvFamily<Kinds>::GetPanel(TPropBase*, const QString& PropName) {
   return tables_.panel.ReadText(Document(), PropName);
 }
 
-template <class Root>
-bool TConvFamily<Root>::SetPanelContact(TPropBase*, const QString& PropName,
-                                        const QString& PropValue) {
+template <class Kinds>
+bool TConvFamily<Kinds>::SetPanelContact(TPropBase*, const QString& PropName,
+                                         const QString& PropValue) {
   return WriteContact(Document(), PropName, PropValue);
 }
-template <class Root>
-QString TConvFamily<Root>::GetPanelContact(TPropBase*, const QString& PropName) {
+template <class Kinds>
+QString TConvFamily<Kinds>::GetPanelContact(TPropBase*, const QString& PropName) {
   return ReadContact(Document(), PropName);
 }
 
-template <class Root>
-bool TConvFamily<Root>::SetLCD(int LCDNum, const QString&, const QString& PropValue) {
+template <class Kinds>
+bool TConvFamily<Kinds>::SetLCD(int LCDNum, const QString&, const QString& PropValue) {
   return WriteBannerLine(Document(), LCDNum, PropValue);
 }
-template <class Root>
-QString TConvFamily<Root>::GetLCD(int LCDNum, const QString&) {
+template <class Kinds>
+QString TConvFamily<Kinds>::GetLCD(int LCDNum, const QString&) {
   return ReadBannerLine(Document(), LCDNum);
 }
 
-template <class Root>
-bool TConvFamily<Root>::SetNACZone(int ZoneNum, const QString& PropName, const QString& PropValue) {
-  return tables_.nacZone.Write(NumberedItem(Document().Get_NACZones().Items(), ZoneNum), PropName,
-                               PropValue);
-}
-template <class Root>
-QString TConvFamily<Root>::GetNACZone(int ZoneNum, const QString& PropName) {
-  return tables_.nacZone.ReadText(NumberedItem(Document().Get_NACZones().Items(), ZoneNum),
-                                  PropName);
-}
-
-template <class Root>
-bool TConvFamily<Root>::SetIDCZone(int ZoneNum, const QString& PropName, const QString& PropValue) {
-  return tables_.idcZone.Write(NumberedItem(Document().Get_IDCZones().Items(), ZoneNum), PropName,
-                               PropValue);
-}
-template <class Root>
-QString TConvFamily<Root>::GetIDCZone(int ZoneNum, const QString& PropName) {
-  return tables_.idcZone.ReadText(NumberedItem(Document().Get_IDCZones().Items(), ZoneNum),
-                                  PropName);
-}
-
-template <class Root>
-bool TConvFamily<Root>::SetSystemEvent(int EventID, const QString& PropName,
-                                       const QString& PropValue) {
-  return tables_.systemEvent.Write(
-      NumberedItem(Document().Get_Events().Get_System().Items(), EventID), PropName, PropValue);
-}
-template <class Root>
-QString TConvFamily<Root>::GetSystemEvent(int EventID, const QString& PropName) {
-  return tables_.systemEvent.ReadText(
-      NumberedItem(Document().Get_Events().Get_System().Items(), EventID), PropName);
-}
-
-template <class Root>
-bool TConvFamily<Root>::SetIDCEvent(int EventID, const QString& PropName,
+template <class Kinds>
+bool TConvFamily<Kinds>::SetNACZone(int ZoneNum, const QString& PropName,
                                     const QString& PropValue) {
-  return tables_.idcEvent.Write(NumberedItem(Document().Get_Events().Get_IDC().Items(), EventID),
-                                PropName, PropValue);
+  return WriteNumbered(tables_.nacZone, Document().Get_NACZones().Items(), ZoneNum, PropName,
+                       PropValue);
 }
-template <class Root>
-QString TConvFamily<Root>::GetIDCEvent(int EventID, const QString& PropName) {
-  return tables_.idcEvent.ReadText(NumberedItem(Document().Get_Events().Get_IDC().Items(), EventID),
-                                   PropName);
+template <class Kinds>
+QString TConvFamily<Kinds>::GetNACZone(int ZoneNum, const QString& PropName) {
+  return ReadNumbered(tables_.nacZone, Document().Get_NACZones().Items(), ZoneNum, PropName);
 }
 
-template <class Root>
-bool TConvFamily<Root>::SetRemoteModule(TPropBase*, const QString& PropName,
+template <class Kinds>
+bool TConvFamily<Kinds>::SetIDCZone(int ZoneNum, const QString& PropName,
+                                    const QString& PropValue) {
+  return WriteNumbered(tables_.idcZone, Document().Get_IDCZones().Items(), ZoneNum, PropName,
+                       PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetIDCZone(int ZoneNum, const QString& PropName) {
+  return ReadNumbered(tables_.idcZone, Document().Get_IDCZones().Items(), ZoneNum, PropName);
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::SetSystemEvent(int EventID, const QString& PropName,
                                         const QString& PropValue) {
+  return WriteNumbered(tables_.systemEvent, Document().Get_Events().Get_System().Items(), EventID,
+                       PropName, PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetSystemEvent(int EventID, const QString& PropName) {
+  return ReadNumbered(tables_.systemEvent, Document().Get_Events().Get_System().Items(), EventID,
+                      PropName);
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::SetIDCEvent(int EventID, const QString& PropName,
+                                     const QString& PropValue) {
+  return WriteNumbered(tables_.idcEvent, Document().Get_Events().Get_IDC().Items(), EventID,
+                       PropName, PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetIDCEvent(int EventID, const QString& PropName) {
+  return ReadNumbered(tables_.idcEvent, Document().Get_Events().Get_IDC().Items(), EventID,
+                      PropName);
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::SetRemoteModule(TPropBase*, const QString& PropName,
+                                         const QString& PropValue) {
   return tables_.remoteModule.Write(Document().Get_Peripherals(), PropName, PropValue);
 }
-template <class Root>
-QString TConvFamily<Root>::GetRemoteModule(TPropBase*, const QString& PropName) {
+template <class Kinds>
+QString TConvFamily<Kinds>::GetRemoteModule(TPropBase*, const QString& PropName) {
   return tables_.remoteModule.ReadText(Document().Get_Peripherals(), PropName);
 }
 
-template class TConvFamily<brelldoc::TXMLPanelType>;
-template class TConvFamily<korrdoc::TXMLPanelType>;
+// The dialer, its line timing and its accounts: the document's own Dialer element.
+template <class Kinds>
+bool TConvFamily<Kinds>::SetDialerConfig(TPropBase*, const QString& PropName,
+                                         const QString& PropValue) {
+  return tables_.lineTiming.Write(Document().Get_Dialer().Get_AdvancedConfiguration(), PropName,
+                                  PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetDialerConfig(TPropBase*, const QString& PropName) {
+  return tables_.lineTiming.ReadText(Document().Get_Dialer().Get_AdvancedConfiguration(), PropName);
+}
+
+// A read of the dialer or an account leaves the document's collections found anew.
+template <class Kinds>
+bool TConvFamily<Kinds>::SetDialer(TPropBase*, const QString& PropName, const QString& PropValue) {
+  return tables_.dialer.Write(Document().Get_Dialer(), PropName, PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetDialer(TPropBase*, const QString& PropName) {
+  const QString text = tables_.dialer.ReadText(Document().Get_Dialer(), PropName);
+  Document().Refresh();
+  return text;
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::SetAccount(int AccountNum, const QString& PropName,
+                                    const QString& PropValue) {
+  return WriteNumbered(tables_.account, Document().Get_Dialer().Get_Accounts().Items(), AccountNum,
+                       PropName, PropValue);
+}
+template <class Kinds>
+QString TConvFamily<Kinds>::GetAccount(int AccountNum, const QString& PropName) {
+  const QString text = ReadNumbered(tables_.account, Document().Get_Dialer().Get_Accounts().Items(),
+                                    AccountNum, PropName);
+  Document().Refresh();
+  return text;
+}
+
+template class TConvFamily<TBrellKinds>;
+template class TConvFamily<TKorrKinds>;
