@@ -17,15 +17,15 @@
 #include <functional>
 #include <memory>
 
-#include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
 #include "comm/session/taggedrecordcodec.h"
 #include "foundation/common/prompt.h"
+#include "model/panels/records/configureddevice.h"
 #include "model/properties/vexo/cataloguetables.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "sim/vexosimulator.h"
+#include "wire/linkfakes.h"
 
 namespace {
 

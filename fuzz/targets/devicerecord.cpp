@@ -8,8 +8,9 @@
 
 #include "foundation/quenbyerror.h"
 #include "fuzzcheck.h"
-#include "model/properties/vexo/actualdevicerecord.h"
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/actualdevicerecord.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
 #include "model/properties/vexo/vexofakes.h"
@@ -21,18 +22,11 @@ std::unique_ptr<TPropDevice> makeDevice(bool detector, QObject* panel) {
   return std::make_unique<TPropModule>(panel);
 }
 
-QByteArray saved(TPropDevice& device) {
-  QByteArray record;
-  device.SaveExpectedToStream(record);
-  return record;
-}
-
-void readInto(TPropDevice& device, const QByteArray& record) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+void readInto(TPropDevice& device, TConfiguredDevice& codec, const QByteArray& record) {
   codec.UseCorrelationConfigData = false;
   codec.Reset();
   codec.ReadStream(record);
-  device.LoadExpectedFromRecord(codec);
+  LoadExpectedDevice(device, codec);
 }
 
 }  // namespace
@@ -53,13 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool installed = data[1] & 2;
   const QByteArray record = fuzzBytes(data + 2, size - 2);
   panel.panelDocument.stored["Database_Version"] = QString::number(version);
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  TConfiguredDevice codec;
   codec.StartConfigurationRead(version);
 
   std::unique_ptr<TPropDevice> device = makeDevice(detector, &panel);
   if (installed) {
     try {
-      device->LoadActualFromRecord(TActualDeviceRecord(record));
+      LoadActualDevice(*device, TActualDeviceRecord(record));
     } catch (const QuenbyError&) {
       return 0;  // too short, or naming a model or type that does not exist
     }
@@ -70,15 +64,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   try {
-    readInto(*device, record);
+    readInto(*device, codec, record);
   } catch (const QuenbyError&) {
     return 0;  // too short for the version, or naming a model or type that does not exist
   }
   FUZZ_CHECK(codec.Size() > 0 && record.size() >= codec.Size(), "a record was taken that has no size");
-  const QByteArray first = saved(*device);
+  const QByteArray first = SaveExpectedDevice(*device, version);
   FUZZ_CHECK(first.size() == codec.Size(), "the written record is not the version's size");
   std::unique_ptr<TPropDevice> again = makeDevice(detector, &panel);
-  readInto(*again, first);
-  FUZZ_CHECK(saved(*again) == first, "a written record does not read back to itself");
+  readInto(*again, codec, first);
+  FUZZ_CHECK(SaveExpectedDevice(*again, version) == first, "a written record does not read back to itself");
   return 0;
 }

@@ -11,8 +11,8 @@
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/quenbyerror.h"
 #include "fuzzcheck.h"
+#include "model/panels/records/configureddevice.h"
 #include "model/panels/vexo/vexomodels.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
 

@@ -3,8 +3,9 @@
 #include <QBuffer>
 #include <algorithm>
 
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -22,16 +23,13 @@ QString bytePoolAfter(const QByteArray& reply, qsizetype size) {
 }  // namespace
 
 QByteArray PanelRecordCodec::DeviceRecord(TVexoPanel&, TPropDevice& aDevice, int aVersion) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
-  codec.SetPanelDatabaseVersion(aVersion);
-  codec.UseCorrelationConfigData = false;
-  QByteArray record;
-  aDevice.SaveExpectedToStream(record);
-  return record;
+  return SaveExpectedDevice(aDevice, aVersion);
 }
 
-QByteArray PanelRecordCodec::RemovedDeviceRecord(TVexoPanel&, int aLoop, int aAddress) {
-  return WriteBlankDeviceRecord(aLoop, aAddress);
+QByteArray PanelRecordCodec::RemovedDeviceRecord(TVexoPanel&, int aLoop, int aAddress,
+                                                 int aVersion) {
+  TConfiguredDevice codec(aVersion);
+  return WriteBlankDeviceRecord(codec, aLoop, aAddress);
 }
 
 DeviceRecordHeader PanelRecordCodec::ReadDeviceRecord(TVexoPanel& aPanel,
@@ -47,7 +45,7 @@ DeviceRecordHeader PanelRecordCodec::ReadDeviceRecord(TVexoPanel& aPanel,
 void PanelRecordCodec::LoadDeviceRecord(TVexoPanel& aPanel, TPropDevice& aDevice,
                                         const QByteArray& aRecord) {
   TConfiguredDevice& codec = aPanel.ReadRecords();
-  aDevice.LoadExpectedFromRecord(codec);
+  LoadExpectedDevice(aDevice, codec);
   if (DefaultDevices) DefaultDevices->SetProperties(aDevice, false);
   aDevice.setByte_Pool(bytePoolAfter(aRecord, codec.Size()));
 }

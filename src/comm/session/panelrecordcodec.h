@@ -30,9 +30,10 @@ class PanelRecordCodec {
 
   // The record of a loop device (destination 2) at the database version of the write.
   virtual QByteArray DeviceRecord(TVexoPanel& aPanel, TPropDevice& aDevice, int aVersion);
-  // The record that clears the device at aAddress (from 1) of loop aLoop, at the version of
-  // the write's last device record.
-  virtual QByteArray RemovedDeviceRecord(TVexoPanel& aPanel, int aLoop, int aAddress);
+  // The record that clears the device at aAddress (from 1) of loop aLoop, at the database
+  // version of the write.
+  virtual QByteArray RemovedDeviceRecord(TVexoPanel& aPanel, int aLoop, int aAddress,
+                                         int aVersion);
   // Takes a received loop-device record into the read state of aPanel (whose version is the
   // read's) and answers the address and model it names, so that the device can be made.
   virtual DeviceRecordHeader ReadDeviceRecord(TVexoPanel& aPanel, const QByteArray& aRecord);

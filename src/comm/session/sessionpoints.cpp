@@ -6,14 +6,15 @@
 
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "wire/vexo/vexobasecommunication.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
+#include "model/panels/records/actualdevicerecord.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/properties/vexo/actualdevicerecord.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "wire/vexo/vexobasecommunication.h"
 
 void TVexoSessionManager::InitInternalPointRanges() {
   FNumberOfCategories = 0;
@@ -108,7 +109,7 @@ TPropDevice* TVexoSessionManager::LoadActualDeviceRecord(const QByteArray& aStre
                                             static_cast<TDeviceModel>(fields.Model), true,
                                             fields.ModelAddress);
     if (!device) return nullptr;
-    device->LoadActualFromRecord(TActualDeviceRecord(reply.mid(kActualDeviceRecordStart)));
+    LoadActualDevice(*device, TActualDeviceRecord(reply.mid(kActualDeviceRecordStart)));
     if (DefaultDevices) DefaultDevices->SetProperties(*device, false);
     // What the panel sends beyond the reply's fixed part is kept as it came.
     QByteArray rest = aStream;

@@ -10,18 +10,18 @@
 #include "comm/session/panelrecordcodec.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "wire/vexo/vexobasecommunication.h"
-#include "wire/vexo/vexomainwindow.h"
 #include "foundation/bits/bitarrayhelper.h"
 #include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
+#include "model/panels/records/configureddevice.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "wire/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexomainwindow.h"
 
 namespace {
 

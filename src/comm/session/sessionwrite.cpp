@@ -9,13 +9,13 @@
 #include "comm/session/panelrecordcodec.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
-#include "wire/vexo/vexobasecommunication.h"
-#include "wire/vexo/vexomainwindow.h"
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "wire/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexomainwindow.h"
 
 namespace {
 
@@ -206,7 +206,8 @@ void TVexoSessionManager::DeleteRemovedDevices() {
     const int loop = FLoopIndex;
     if (!SendConfigurationRecord(kDeviceDest, static_cast<quint8>(loop), static_cast<quint16>(id),
                                  [this, loop, id] {
-                                   return records_->RemovedDeviceRecord(*FExpectedPanel, loop, id + 1);
+                                   return records_->RemovedDeviceRecord(
+                                       *FExpectedPanel, loop, id + 1, ActualDatabaseVersion());
                                  }))
       return;
     ShowInfo(sessionText("Deleting Device Configuration Loop %d Device Index %d", {loop, id + 1}));

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/translation/resstrings.h"
-#include "model/panels/vexo/vexorecordvalues.h"
+#include "model/panels/records/vexorecordvalues.h"
 
 using namespace projecttree;
 

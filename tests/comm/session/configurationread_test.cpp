@@ -12,7 +12,8 @@
 #include "comm/session/configurationfixture.h"
 #include "foundation/bits/bitarrayhelper.h"
 #include "foundation/files/savefile.h"
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -214,7 +215,7 @@ TEST_F(ConfigurationRead, EachPanelKeepsTheUserKeyItemsOfItsOwnRead) {
   own.StartConfigurationRead(13);
   own.Reset();
   own.ReadStream(device);
-  configured->LoadExpectedFromRecord(own);
+  LoadExpectedDevice(*configured, own);
   ASSERT_EQ(own.UserKey1ObjectList.Count(), 1);
 
   simulator.panel.clearRequests();

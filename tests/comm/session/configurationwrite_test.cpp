@@ -204,9 +204,9 @@ TEST_F(ConfigurationWrite, DeviceRecordsGoThroughTheSessionsRecordCodec) {
       calls << QStringLiteral("build %1 v%2").arg(device.Device_Address()).arg(version);
       return TaggedRecordCodec::DeviceRecord(panel, device, version);
     }
-    QByteArray RemovedDeviceRecord(TVexoPanel& panel, int loop, int address) override {
-      calls << QStringLiteral("clear %1/%2").arg(loop).arg(address);
-      return TaggedRecordCodec::RemovedDeviceRecord(panel, loop, address);
+    QByteArray RemovedDeviceRecord(TVexoPanel& panel, int loop, int address, int version) override {
+      calls << QStringLiteral("clear %1/%2 v%3").arg(loop).arg(address).arg(version);
+      return TaggedRecordCodec::RemovedDeviceRecord(panel, loop, address, version);
     }
     DeviceRecordHeader ReadDeviceRecord(TVexoPanel& panel, const QByteArray& record) override {
       const DeviceRecordHeader header = TaggedRecordCodec::ReadDeviceRecord(panel, record);
@@ -222,7 +222,7 @@ TEST_F(ConfigurationWrite, DeviceRecordsGoThroughTheSessionsRecordCodec) {
   manager.SetRecordCodec(&counting);
   ASSERT_TRUE(connectAt(15));
   ASSERT_TRUE(write());
-  EXPECT_EQ(counting.calls, (QStringList{"build 5 v15", "clear 1/12"}));
+  EXPECT_EQ(counting.calls, (QStringList{"build 5 v15", "clear 1/12 v15"}));
   counting.calls.clear();
   int read = 0;
   manager.Configuration_Upload([&](QObject*) { ++read; });

@@ -1,8 +1,8 @@
 #include "model/panels/vexo/vexopanel.h"
 
-#include "model/properties/vexo/configureddevice.h"
 #include "foundation/common/globals.h"
 #include "model/panels/base/panelservices.h"
+#include "model/panels/records/configureddevice.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"

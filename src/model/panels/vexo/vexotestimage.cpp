@@ -1,8 +1,9 @@
 // The whole configuration image of a panel built at once, without a panel: every record a
 // configuration write would send, each kept under "Downloaded/".
 
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -58,11 +59,11 @@ void TVexoPanel::SaveAllDataToTestTranformProcedures() {
   for (int n = 1; n <= kIPAccounts; ++n) SaveOHConfigToStream(stream, n);
 
   for (TPropVexoCorrelation* group : fCorrelations) group->setInputCount(0);
-  TConfiguredDevice::Instance().SetPanelDatabaseVersion(QString::fromLatin1(kImageVersion).toInt());
+  TConfiguredDevice codec(QString::fromLatin1(kImageVersion).toInt());
   const int loops = GetNumOfLoop();
   for (int loop = 1; loop <= loops; ++loop) {
     for (const auto& [address, device] : LoopDevices(loop)) {
-      device->SaveExpectedToStream(stream);
+      stream = SaveExpectedDevice(*device, codec);
       UpdateCorrelationInputCount(device);
     }
   }

@@ -1,6 +1,10 @@
 #include "model/properties/vexo/propdetector.h"
 
+#include "foundation/bits/hextext.h"
+#include "foundation/common/displaymsg.h"
 #include "model/properties/propmeta.h"
+#include "model/properties/vexo/propvexoloop.h"
+#include "model/properties/vexo/vexopanelowner.h"
 
 // clang-format off
 QUENBY_PROPERTY_META(TPropDetector, meta) {
@@ -90,4 +94,64 @@ bool IsCOCapableModel(TDeviceModel model) {
     default:
       return false;
   }
+}
+
+int TPropDetector::fastGroup() {
+  const QString bin = HexToBin(Correlation_OUT());
+  // The first output group at or after `from` (1-based), 0 for none.
+  const auto firstGroup = [&bin](int from) {
+    for (int group = from; group <= kCorrelationInputBits && group <= bin.size(); ++group)
+      if (bin[bin.size() - group] == u'1') return group;
+    return 0;
+  };
+  int counted = 0;
+  if (LoopNum <= 1) {
+    counted = firstGroup(1);
+  } else {
+    auto* panel = dynamic_cast<TVexoPanelOwner*>(parent());
+    const TLoopFastGroupRange range =
+        panel ? panel->GetPropLoop(2)->Fast_Group_Range() : TLoopFastGroupRange::grNone;
+    if (range == TLoopFastGroupRange::gr1To25) {
+      counted = firstGroup(1);
+    } else if (range == TLoopFastGroupRange::gr101To125) {
+      const int group = firstGroup(101);
+      counted = group ? group - 100 : 0;
+    }
+  }
+  return counted >= 1 && counted <= 25 ? counted + 1 : 0;
+}
+
+int TPropDetector::OutputGroup() {
+  using enum TDroskBaseFollowOption;
+  const TDroskBaseFollowOption follow = Follow_Option();
+  if (follow == foFollow_Head) return 0;
+  if (follow == foFollow_Riser || Base() == TDroskBaseType::Relay) return 30;
+  if (Base() == TDroskBaseType::Sounder) {
+    const int fast = fastGroup();
+    return fast != 0 ? fast : 29;
+  }
+  return 0;
+}
+
+void TPropDetector::AcceptActual(TPropDevice* Expected) {
+  TPropDevice::AcceptActual(Expected);
+  auto* e = dynamic_cast<TPropDetector*>(Expected);
+  if (!e) return;
+  const int version = DatabaseVersion();
+  if (IsRestrictedVerifiedSmoke(version, Model(), Device_Type())) {
+    DisplayMsg().SetShowVerifiedDeviceInfo(true);
+  } else {
+    e->setVerification(Verification());
+    e->setAlt_Verification(Alt_Verification());
+    e->setSensitivity(Sensitivity());
+    const bool supervisory = version < 20 && IsSupervisorySmokeType(e->Device_Type());
+    e->setPre_Alarm(supervisory ? TDroskPreAlarm::paNone : Pre_Alarm());
+    e->setAlt_Pre_Alarm(supervisory ? TDroskPreAlarm::paNone : Alt_Pre_Alarm());
+    e->setAlt_Sensitivity(Alt_Sensitivity());
+  }
+  if (!(e->Base() == TDroskBaseType::Sounder && Base() == TDroskBaseType::Relay))
+    e->setBase(Base());
+  e->setFollow_Option(Follow_Option());
+  e->setLatched(Latched());
+  e->setFollow_CO(Follow_CO());
 }

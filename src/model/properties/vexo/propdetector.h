@@ -29,9 +29,6 @@ class TPropDetector : public TPropDevice {
   // The base may follow CO: the detector's own model senses CO and the base follows an alarm.
   bool FollowCOCmpatibility();
 
-  void SaveExpectedToStream(QByteArray& aStream) override;
-  void LoadExpectedFromRecord(TConfiguredDevice& Data) override;
-  void LoadActualFromRecord(const TActualDeviceRecord& Data) override;
   void AcceptActual(TPropDevice* Expected) override;
   // The output group a relay or sounder base follows in the record: 0 for a head follower,
   // 30 for the riser or a relay, else the sounder's fast group (29 without one).
@@ -44,10 +41,6 @@ class TPropDetector : public TPropDevice {
   vexodoc::TXMLDetectorType XMLDetector;
 
  private:
-  // The detector settings both record kinds carry.
-  void loadDetectorSettings(uint8_t FamilyType, uint8_t AlarmVfy0, uint8_t AlarmVfy1,
-                            uint8_t AltSens0, uint8_t AltSens1, uint8_t LocalCorrs,
-                            uint8_t BaseFollowCO, int version);
   int fastGroup();
 };
 

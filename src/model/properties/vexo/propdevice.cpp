@@ -1,5 +1,6 @@
 #include "model/properties/vexo/propdevice.h"
 
+#include <cstdlib>
 #include <limits>
 
 #include "foundation/common/textroutines.h"
@@ -9,6 +10,8 @@
 #include "model/properties/vexo/defaultnotifications.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/vexo/vexopanelowner.h"
 
 namespace {
 
@@ -422,4 +425,71 @@ bool IsRestrictedVerifiedSmoke(int DatabaseVersion, TDeviceModel Model, TDeviceT
   const bool photoHeat = Model == Drosk_PHS || Model == Tarn_PHD || Model == Drosk2_PHCOS ||
                          Model == Tarn_PHCD;
   return DatabaseVersion < 20 && photoHeat && IsVerifiedSmokeType(DeviceType);
+}
+
+int TPropDevice::DatabaseVersion() {
+  auto* panel = dynamic_cast<TVexoPanelOwner*>(parent());
+  if (!panel || !panel->PropPanel()) return 0;
+  bool ok = false;
+  const int version = panel->PropPanel()->Database_Version().toInt(&ok);
+  return ok ? version : 0;
+}
+
+void TPropDevice::AcceptActual(TPropDevice* Expected) {
+  if (!Expected) return;
+  TPropDevice& e = *Expected;
+  if (e.Model() != Model()) {
+    e.setModel(Model());
+    e.setModelID(ModelID());
+    e.setPanelModelID(PanelModelID());
+    e.setDevice_Type(Device_Type());
+    if (DefaultDevices) {
+      const int index = Model() == TDeviceModel::Drosk_REL
+                            ? std::abs(Device_Address() - Start_Address()) + 1
+                            : (e.Parent_Address() != 0 ? 2 : 1);
+      DefaultDevices->SetDeviceProperties(e, index);
+    }
+  }
+  if (e.Parent_Address() != Parent_Address() || e.Child_Address() != Child_Address()) {
+    e.setChild_Address(Child_Address());
+    e.setParent_Address(Parent_Address());
+    // The first address of a pair is its own start address, the second the first's.
+    e.setStart_Address(CalcStartAddressForDual(Device_Address(), Parent_Address(), Child_Address()));
+    e.setDevice_Address(Device_Address());
+  }
+  e.setModel(Model());
+  e.setShort_Address(Short_Address());
+  e.setFamily_Type(Family_Type());
+  e.setHardware_Type(Hardware_Type());
+  e.setPersonality(Personality());
+  e.Group = Group;
+  e.setLevel(Level());
+  e.setM_Link_Id(M_Link_Id());
+  e.setCommunicating(Communicating());
+  e.setProgrammed(Programmed());
+  e.setCard_Address(Card_Address());
+  e.LoopNum = LoopNum;
+  e.setProduction_Date(Production_Date());
+  e.setMaintenance_Date(Maintenance_Date());
+  e.setDirty(Dirty());
+  e.setNext_Address(Next_Address());
+  e.setMod_Timers(Mod_Timers());
+  e.setSerial_Number(Serial_Number());
+  e.setInternal_Trouble_Bits(Internal_Trouble_Bits());
+  e.setState_Bits(State_Bits());
+  if (!IsRestrictedVerifiedSmoke(DatabaseVersion(), Model(), Device_Type()))
+    e.setDevice_Type(Device_Type());
+  e.setMapped(Mapped());
+  e.setVerified(Verified());
+  e.setNode_Type(Node_Type());
+  e.setBalanced(Balanced());
+  e.setEol_Anchor(Eol_Anchor());
+  e.setMessage_Line_1(Message_Line_1());
+  e.setMessage_Line_2(Message_Line_2());
+  e.setMapping_Message_Counter(Mapping_Message_Counter());
+  e.setResponse_Current(Response_Current());
+  e.setDaily_Retries(Daily_Retries());
+  e.setHourly_Retries(Hourly_Retries());
+  e.setAltOperation(AltOperation());
+  e.setCoLifeTime(CoLifeTime());
 }

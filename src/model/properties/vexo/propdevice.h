@@ -15,8 +15,6 @@
 #include "model/properties/vexo/cataloguedevice.h"
 #include "model/properties/vexo/propvexonotifications.h"
 
-class TActualDeviceRecord;
-class TConfiguredDevice;
 class TPropDevice;
 
 // Owner's read handler of a device: the stored text of the property at (aLoop, aDeviceAddress).
@@ -189,17 +187,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   void WriteBytePoolToStream(QIODevice& S);
   virtual void DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType);
 
-  // ---- Device records ----
-  // Builds the device's configuration record in the codec, whose version the caller has set,
-  // replaces aStream with exactly its bytes and keeps a copy under "Downloaded/". Throws
-  // QuenbyError for a version without a record.
-  virtual void SaveExpectedToStream(QByteArray& aStream);
-  // Takes the device's values from the record read into the codec (device form, version
-  // set) and keeps a copy under "Uploaded/". A record naming a model or device type that does
-  // not exist throws QuenbyError.
-  virtual void LoadExpectedFromRecord(TConfiguredDevice& Data);
-  // Takes the device's values from an installed-device record (mapping).
-  virtual void LoadActualFromRecord(const TActualDeviceRecord& Data);
+  // ---- Installed and configured ----
   // Hands what was found installed (this device) over to the configured device Expected;
   // nothing without one.
   virtual void AcceptActual(TPropDevice* Expected);
@@ -209,9 +197,6 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   TPropBase& PropObject() override { return *this; }
 
  protected:
-  // The record steps every device shares.
-  void buildExpectedRecord(TConfiguredDevice& codec);
-  void copyExpectedRecord(TConfiguredDevice& codec, QByteArray& aStream);
   // Runs a getter's read relay with a before-change event detached, so a value read back
   // from the owner never asks it.
   template <typename T>

@@ -30,3 +30,11 @@ void TPropModule::DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) 
     if (!GetIsOutput()) setCorrelation_OUT(QStringLiteral("0"));
   }
 }
+
+void TPropModule::AcceptActual(TPropDevice* Expected) {
+  TPropDevice::AcceptActual(Expected);
+  auto* e = dynamic_cast<TPropModule*>(Expected);
+  if (!e) return;
+  e->setVerification(Verification());
+  e->setAlt_Verification(Alt_Verification());
+}

@@ -17,9 +17,6 @@ class TPropModule : public TPropDevice {
   QUENBY_DECLARES_META(TPropModule)
 
   void DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) override;
-  void SaveExpectedToStream(QByteArray& aStream) override;
-  void LoadExpectedFromRecord(TConfiguredDevice& Data) override;
-  void LoadActualFromRecord(const TActualDeviceRecord& Data) override;
   void AcceptActual(TPropDevice* Expected) override;
 
   // The module element of the panel document, for the owner's bridges.

@@ -1,4 +1,4 @@
-#include "model/properties/vexo/actualdevicerecord.h"
+#include "model/panels/records/actualdevicerecord.h"
 
 #include <iterator>
 

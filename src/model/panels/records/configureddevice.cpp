@@ -1,4 +1,4 @@
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/configureddevice.h"
 
 #include <QDir>
 #include <QtGlobal>
@@ -163,12 +163,7 @@ void TReportingConfig::SetDeviceCoder(int Index, uint8_t value) {
 
 // ---- TConfiguredDevice ----
 
-TConfiguredDevice& TConfiguredDevice::Instance() {
-  static TConfiguredDevice instance;
-  return instance;
-}
-
-TConfiguredDevice::TConfiguredDevice() = default;
+TConfiguredDevice::TConfiguredDevice(int version) : fPanelDatabaseVersion(version) {}
 
 int TConfiguredDevice::SizeFor(int version) {
   if (version == 13) return 199;
@@ -505,8 +500,7 @@ QString LabelMessageLine(const QString& label, int index) {
   return RemoveTrailing(QStringLiteral(" "), line);
 }
 
-QByteArray WriteBlankDeviceRecord(int LoopNum, int DeviceAddr) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
+QByteArray WriteBlankDeviceRecord(TConfiguredDevice& codec, int LoopNum, int DeviceAddr) {
   codec.RequireKnownVersion();
   codec.UseCorrelationConfigData = false;
   codec.Reset();

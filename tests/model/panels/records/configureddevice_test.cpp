@@ -6,16 +6,15 @@
 
 #include "common/temphome.h"
 #include "foundation/quenbyerror.h"
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/configureddevice.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/vexofakes.h"
 
 namespace {
 
-TConfiguredDevice& codecAt(int version, bool correlationForm = false) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
-  codec.SetPanelDatabaseVersion(version);
+TConfiguredDevice codecAt(int version, bool correlationForm = false) {
+  TConfiguredDevice codec(version);
   codec.UseCorrelationConfigData = correlationForm;
   codec.Reset();
   return codec;
@@ -28,13 +27,13 @@ TEST(ConfiguredDevice, SizeFollowsTheDatabaseVersion) {
     int version, size;
   } cases[] = {{0, 0}, {12, 0}, {13, 199}, {14, 237}, {15, 237}, {16, 247}, {20, 247}, {21, 0}};
   for (const auto& c : cases) {
-    TConfiguredDevice& codec = codecAt(c.version);
+    TConfiguredDevice codec = codecAt(c.version);
     EXPECT_EQ(codec.Size(), c.size) << c.version;
     // A reset record is Size zero bytes, whatever the record held before.
     EXPECT_EQ(codec.Data(), QByteArray(c.size, '\0')) << c.version;
     if (c.size == 0) {
       EXPECT_THROW(codec.RequireKnownVersion(), QuenbyError) << c.version;
-      EXPECT_THROW(WriteBlankDeviceRecord(1, 1), QuenbyError) << c.version;
+      EXPECT_THROW(WriteBlankDeviceRecord(codec, 1, 1), QuenbyError) << c.version;
     } else {
       EXPECT_NO_THROW(codec.RequireKnownVersion());
     }
@@ -42,7 +41,7 @@ TEST(ConfiguredDevice, SizeFollowsTheDatabaseVersion) {
 }
 
 TEST(ConfiguredDevice, FieldsLieMostSignificantByteFirst) {
-  TConfiguredDevice& codec = codecAt(16);
+  TConfiguredDevice codec = codecAt(16);
   codec.Set(TDeviceField::RecordType, 2);
   codec.Set(TDeviceField::CardAddr, 0x0102);
   codec.Set(TDeviceField::DeviceAddr, 0x00FA);
@@ -74,7 +73,7 @@ TEST(ConfiguredDevice, FieldsLieMostSignificantByteFirst) {
 }
 
 TEST(ConfiguredDevice, ReadingPastAShorterRecordFails) {
-  TConfiguredDevice& codec = codecAt(14);
+  TConfiguredDevice codec = codecAt(14);
   EXPECT_THROW(codec.Get(TDeviceField::Ipt3Type), QuenbyError);
   EXPECT_THROW(codec.Get(TDeviceField::DeviceBaseFollowCO), QuenbyError);
   // A received record shorter than the version's size is refused.
@@ -84,7 +83,7 @@ TEST(ConfiguredDevice, ReadingPastAShorterRecordFails) {
 }
 
 TEST(ConfiguredDevice, ReportingBlocks) {
-  TConfiguredDevice& codec = codecAt(15);
+  TConfiguredDevice codec = codecAt(15);
   const int offsets[] = {87, 96, 105, 114, 123, 132, 141, 234};
   for (int type = 0; type < 8; ++type) {
     TReportingConfig block = codec.ReportingConfig(static_cast<TDeviceActivationType>(type));
@@ -119,7 +118,7 @@ TEST(ConfiguredDevice, VersionGatedFieldsReadAndWriteZeroBelowTheirVersion) {
                {15, true, true, true, true},
                {20, true, true, true, true}};
   for (const auto& c : cases) {
-    TConfiguredDevice& codec = codecAt(c.version);
+    TConfiguredDevice codec = codecAt(c.version);
     codec.SetCorrGroup(TCorrGroupField::DeviceCorrGroupOUT, all);
     EXPECT_EQ(codec.CorrGroup(TCorrGroupField::DeviceCorrGroupOUT)[0], c.groups ? 0xFF : 0)
         << c.version;
@@ -137,7 +136,7 @@ TEST(ConfiguredDevice, VersionGatedFieldsReadAndWriteZeroBelowTheirVersion) {
 TEST(ConfiguredDevice, CorrelationFormZeroesTheDeviceHeaderFromVersion14) {
   for (int version : {13, 14, 16}) {
     for (bool form : {false, true}) {
-      TConfiguredDevice& codec = codecAt(version, form);
+      TConfiguredDevice codec = codecAt(version, form);
       codec.Set(TDeviceField::RecordType, 2);
       codec.Set(TDeviceField::DeviceType, 0x12345678);
       codec.SetDeviceLabel("label");
@@ -152,7 +151,7 @@ TEST(ConfiguredDevice, CorrelationFormZeroesTheDeviceHeaderFromVersion14) {
     }
   }
   // Writing a correlation count selects the form; writing a group leaves it.
-  TConfiguredDevice& codec = codecAt(16);
+  TConfiguredDevice codec = codecAt(16);
   codec.Set(TDeviceField::InputCount, 3);
   EXPECT_TRUE(codec.UseCorrelationConfigData);
   codec.SetCorrGroup(TCorrGroupField::DeviceCorrGroupIN1, {});
@@ -160,7 +159,7 @@ TEST(ConfiguredDevice, CorrelationFormZeroesTheDeviceHeaderFromVersion14) {
 }
 
 TEST(ConfiguredDevice, LabelIsFortyOneBytes) {
-  TConfiguredDevice& codec = codecAt(13);
+  TConfiguredDevice codec = codecAt(13);
   codec.SetDeviceLabel(QString(40, 'x'));
   EXPECT_EQ(codec.record().mid(46, 41), QByteArray(40, 'x') + QByteArray(1, '\0'));
   codec.SetDeviceLabel(QString(50, 'y'));
@@ -203,7 +202,7 @@ TEST(ConfiguredDevice, CorrelationMembershipThroughTheRecord) {
   device.setCorrelation_IN2("2");
   device.setCorrelation_OUT("1" + QString(8, '0'));  // group 33
 
-  TConfiguredDevice& v16 = codecAt(16);
+  TConfiguredDevice v16 = codecAt(16);
   v16.SaveCorrelationData(device);
   EXPECT_EQ(v16.record().mid(151, 1), hex("a0"));
   EXPECT_EQ(v16.record().mid(176, 1), hex("40"));
@@ -217,7 +216,7 @@ TEST(ConfiguredDevice, CorrelationMembershipThroughTheRecord) {
 
   // Below version 14 only groups 1 to 32 of the first input and the output set travel, as
   // one mask, and come back in the set of the item's role.
-  TConfiguredDevice& v13 = codecAt(13);
+  TConfiguredDevice v13 = codecAt(13);
   device.setCorrelation_OUT("80000004");
   v13.SaveCorrelationData(device);
   EXPECT_EQ(v13.record().mid(37, 4), hex("80000005"));
@@ -257,14 +256,14 @@ TEST(ConfiguredDevice, UserKeyAssociation) {
     key1.setCorrelation_Devices(c.keyDevices1);
     key2.setUser_Key_Function(c.function2);
     key2.setCorrelation_Devices(c.keyDevices2);
-    TConfiguredDevice& codec = codecAt(16);
+    TConfiguredDevice codec = codecAt(16);
     codec.Set(TDeviceField::UserKeyAssociation, 0x0C);  // bits of no key are kept
     codec.TransferToUserKeyAssociation(key1, device);
     codec.TransferToUserKeyAssociation(key2, device);
     EXPECT_EQ(codec.Get(TDeviceField::UserKeyAssociation), 0x0Cu | c.bits)
         << int(c.function1) << " " << int(c.function2);
   }
-  TConfiguredDevice& codec = codecAt(16);
+  TConfiguredDevice codec = codecAt(16);
   key1.UserKeyNumber = 3;
   codec.Set(TDeviceField::UserKeyAssociation, 0xFF);
   TPropDetector device(&panel);
@@ -283,7 +282,7 @@ TEST(ConfiguredDevice, UnlatchMarksTheGroupAfterTheLastForLatchedOutputs) {
   TPropVexoNACZone plain(&panel);
   plain.setCorrelation_OUT("1");
 
-  TConfiguredDevice& codec = codecAt(16);
+  TConfiguredDevice codec = codecAt(16);
   key2.setUser_Key_Function(TUserKeyFunction::ufUnlatch);
   codec.TransferToUserKeyAssociation(key2, latched);
   codec.TransferToUserKeyAssociation(key2, plain);
@@ -301,7 +300,7 @@ TEST(ConfiguredDevice, UnlatchMarksTheGroupAfterTheLastForLatchedOutputs) {
 }
 
 TEST(ConfiguredDevice, UserKeyListsForgetFreedObjectsAndAreEmptiedByANewRead) {
-  TConfiguredDevice& codec = codecAt(13);
+  TConfiguredDevice codec = codecAt(13);
   codec.StartConfigurationRead(13);
   auto* gone = new TPropDetector;
   TPropDetector kept;
@@ -322,8 +321,9 @@ TEST(ConfiguredDevice, UserKeyListsForgetFreedObjectsAndAreEmptiedByANewRead) {
 
 TEST(ConfiguredDevice, BlankRecordOfARemovedDevice) {
   TempHome home;
-  codecAt(16, true);  // a form left over from an earlier user does not matter
-  const QByteArray record = WriteBlankDeviceRecord(2, 17);
+  // A form left over from an earlier record does not matter.
+  TConfiguredDevice codec = codecAt(16, true);
+  const QByteArray record = WriteBlankDeviceRecord(codec, 2, 17);
   ASSERT_EQ(record.size(), 247);
   EXPECT_EQ(record.left(6), hex("000200020011"));
   EXPECT_EQ(record.mid(33, 4), hex("ffffffff"));
@@ -339,9 +339,9 @@ TEST(ConfiguredDevice, ACopyThatCannotBeWrittenLosesNothing) {
   QFile blocker(home.file("Downloaded"));  // a file where the folder should be
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  codecAt(13);
+  TConfiguredDevice codec = codecAt(13);
   testing::internal::CaptureStderr();
-  const QByteArray record = WriteBlankDeviceRecord(1, 5);
+  const QByteArray record = WriteBlankDeviceRecord(codec, 1, 5);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_EQ(record.size(), 199);
   EXPECT_EQ(record.left(6), hex("000200010005"));

@@ -7,7 +7,7 @@
 // the conversion routines give them (already in record order). Every byte a table names
 // "Reserved" is zero as written and ignored as read.
 
-#include "model/panels/vexo/recordlayout.h"
+#include "model/panels/records/recordlayout.h"
 
 namespace vexorecord {
 

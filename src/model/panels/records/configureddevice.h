@@ -99,9 +99,9 @@ inline constexpr uint8_t Account1 = 0x80, Account2 = 0x40, IPAccounts = 0x20, Pr
 
 class TConfiguredDevice {
  public:
-  // The one codec of the program.
-  static TConfiguredDevice& Instance();
-  TConfiguredDevice();
+  // A codec for records of a database version; each write and each panel object's read has
+  // its own, so that no operation sees another's version or record.
+  explicit TConfiguredDevice(int version = 0);
 
   int PanelDatabaseVersion() const { return fPanelDatabaseVersion; }
   void SetPanelDatabaseVersion(int value) { fPanelDatabaseVersion = value; }
@@ -173,8 +173,8 @@ class TConfiguredDevice {
 
 // The record of a device being removed: record type 2, loop and address, device type
 // 0xFFFFFFFF and the label "Loop <n> Device <nnn>"; a copy is kept under "Downloaded/".
-// Throws QuenbyError for a version without a record.
-QByteArray WriteBlankDeviceRecord(int LoopNum, int DeviceAddr);
+// Built in aCodec at the version it holds; throws QuenbyError for a version without a record.
+QByteArray WriteBlankDeviceRecord(TConfiguredDevice& aCodec, int LoopNum, int DeviceAddr);
 
 // A notification into the reporting block of its activation type: its telephone-account,
 // IP-account, printer and LCD bits are added to the block's option bits; its Contact ID code

@@ -1,6 +1,6 @@
 #include "foundation/bits/byteorder.h"
-#include "model/panels/vexo/vexorecordvalues.h"
-#include "model/panels/vexorecordfixture.h"
+#include "model/panels/records/vexorecordfixture.h"
+#include "model/panels/records/vexorecordvalues.h"
 #include "model/properties/conv/propdialer.h"
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexooffpremisedefaults.h"

@@ -5,10 +5,10 @@
 #include "foundation/common/panelvalues.h"
 #include "foundation/common/textroutines.h"
 #include "foundation/quenbyerror.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/vexorecordtables.h"
+#include "model/panels/records/vexorecordvalues.h"
 #include "model/panels/vexo/vexopanel.h"
-#include "model/panels/vexo/vexorecordtables.h"
-#include "model/panels/vexo/vexorecordvalues.h"
-#include "model/properties/vexo/configureddevice.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexoannunciator.h"
@@ -170,8 +170,7 @@ TPropVexoEvent* TVexoPanel::FindPropEventByID(int ID) const {
 
 void TVexoPanel::SaveLoop0DeviceToStream(int Category, int Address, int Index, QByteArray& aStream,
                                          bool IsFirstDevice) {
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
-  codec.SetPanelDatabaseVersion(RequireWholeNumber(fPropPanel->Database_Version()));
+  TConfiguredDevice codec(RequireWholeNumber(fPropPanel->Database_Version()));
   codec.RequireKnownVersion();
   codec.UseCorrelationConfigData = Category == category::Correlation;
   codec.Reset();

@@ -1,4 +1,4 @@
-#include "model/panels/vexo/vexorecordvalues.h"
+#include "model/panels/records/vexorecordvalues.h"
 
 #include "foundation/quenbyerror.h"
 

@@ -1,6 +1,6 @@
 #include <QDir>
 
-#include "model/panels/vexorecordfixture.h"
+#include "model/panels/records/vexorecordfixture.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexoloop.h"

@@ -12,8 +12,9 @@
 #include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
 #include "foundation/quenbyerror.h"
-#include "model/properties/vexo/actualdevicerecord.h"
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/actualdevicerecord.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -33,19 +34,14 @@ class DeviceRecord : public ::testing::Test {
  protected:
   void atVersion(int version) {
     panel.panelDocument.stored["Database_Version"] = QString::number(version);
-    TConfiguredDevice::Instance().SetPanelDatabaseVersion(version);
+    codec.SetPanelDatabaseVersion(version);
   }
-  static QByteArray save(TPropDevice& device) {
-    QByteArray record;
-    device.SaveExpectedToStream(record);
-    return record;
-  }
-  static void load(TPropDevice& device, const QByteArray& record) {
-    TConfiguredDevice& codec = TConfiguredDevice::Instance();
+  QByteArray save(TPropDevice& device) { return SaveExpectedDevice(device, codec); }
+  void load(TPropDevice& device, const QByteArray& record) {
     codec.UseCorrelationConfigData = false;
     codec.Reset();
     codec.ReadStream(record);
-    device.LoadExpectedFromRecord(codec);
+    LoadExpectedDevice(device, codec);
   }
   // The byte at an offset of a record made by the device.
   static uint8_t byteAt(const QByteArray& record, int offset) {
@@ -54,6 +50,7 @@ class DeviceRecord : public ::testing::Test {
 
   TempHome home;
   FakeVexoPanel panel;
+  TConfiguredDevice codec;
 };
 
 // Every value a record carries, by name, as text, one per line.
@@ -392,7 +389,7 @@ TEST_F(DeviceRecord, UnknownVersionsAndUnknownTypesAreRefused) {
   atVersion(21);
   TPropDetector device(&panel);
   QByteArray record("untouched");
-  EXPECT_THROW(device.SaveExpectedToStream(record), QuenbyError);
+  EXPECT_THROW(record = save(device), QuenbyError);
   EXPECT_EQ(record, "untouched");
 
   atVersion(16);
@@ -407,7 +404,6 @@ TEST_F(DeviceRecord, UnknownVersionsAndUnknownTypesAreRefused) {
 
 TEST_F(DeviceRecord, OlderReadsCollectTheUserKeyMembers) {
   atVersion(13);
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
   codec.StartConfigurationRead(13);
   TPropModule device(&panel);
   QByteArray record = save(device);
@@ -456,7 +452,7 @@ TEST_F(DeviceRecord, InstalledDeviceRecord) {
   atVersion(16);
   TPropDetector device(&panel);
   device.setModel(TDeviceModel::Drosk_PHS);
-  device.LoadActualFromRecord(TActualDeviceRecord(installedRecord(1, 17)));
+  LoadActualDevice(device, TActualDeviceRecord(installedRecord(1, 17)));
   EXPECT_EQ(device.Card_Address(), 1);
   EXPECT_EQ(device.Device_Address(), 17);
   EXPECT_EQ(device.Serial_Number(), "1812345679");
@@ -491,7 +487,7 @@ TEST_F(DeviceRecord, InstalledDeviceRecord) {
   TPropModule module(&panel);
   module.setDevice_Type(TDeviceTypes::dtMonitor);
   module.setHardware_Type(3);
-  module.LoadActualFromRecord(TActualDeviceRecord(unconfigured));
+  LoadActualDevice(module, TActualDeviceRecord(unconfigured));
   EXPECT_EQ(module.Device_Type(), TDeviceTypes::dtMonitor);
   EXPECT_EQ(module.Hardware_Type(), 3);
   EXPECT_EQ(module.AltOperation(), TNoYes::No);
@@ -511,7 +507,7 @@ TEST_F(DeviceRecord, TwoAddressDevicesLinkToTheirSibling) {
     byteorder::putBE16(r, 44, static_cast<uint16_t>(c.sibling));
     TPropModule installed(&panel);
     installed.setStart_Address(-1);
-    installed.LoadActualFromRecord(TActualDeviceRecord(r));
+    LoadActualDevice(installed, TActualDeviceRecord(r));
     EXPECT_EQ(installed.Parent_Address(), c.parent) << c.channel;
     EXPECT_EQ(installed.Child_Address(), c.child) << c.channel;
     EXPECT_EQ(installed.Start_Address(), c.start) << c.channel;
@@ -578,7 +574,7 @@ TEST_F(DeviceRecord, ShortAndRandomRecordsAreReadOrRefused) {
   for (int run = 0; run < 3000; ++run) {
     const int version = 12 + static_cast<int>(random() % 10);
     atVersion(version);
-    TConfiguredDevice::Instance().StartConfigurationRead(version);
+    codec.StartConfigurationRead(version);
     // Lengths around every record size, and bytes that name known types often enough.
     const int lengths[] = {0, 1, 122, 123, 198, 199, 236, 237, 246, 247, 260};
     QByteArray record(lengths[random() % std::size(lengths)], '\0');
@@ -590,7 +586,7 @@ TEST_F(DeviceRecord, ShortAndRandomRecordsAreReadOrRefused) {
       device = std::make_unique<TPropModule>(&panel);
     try {
       if (run % 3 == 0)
-        device->LoadActualFromRecord(TActualDeviceRecord(record));
+        LoadActualDevice(*device, TActualDeviceRecord(record));
       else
         load(*device, record);
       ++taken;
@@ -627,7 +623,6 @@ TEST_F(DeviceRecordCatalogue, TheRecordCarriesTheCatalogueValuesOfTheModelAndTyp
   phs.setAlt_Input_Type(8);
   phs.setAlt_Input_3_Type(9);
   QByteArray record = save(phs);
-  TConfiguredDevice& codec = TConfiguredDevice::Instance();
   codec.ReadStream(record);
   const struct {
     F field;
@@ -695,7 +690,7 @@ TEST_F(DeviceRecordCatalogue, AnInstalledDeviceTypeTheModelDoesNotKnowGetsTheCat
     module.setModel(TDeviceModel::Drosk_UM);
     module.setPanelModelID(41);
     module.setDevice_Type(TDeviceTypes::dtMonitor);
-    module.LoadActualFromRecord(TActualDeviceRecord(r));
+    LoadActualDevice(module, TActualDeviceRecord(r));
     EXPECT_EQ(module.Device_Type(), c.expected) << c.what;
   }
 }
@@ -739,7 +734,7 @@ TEST_F(DeviceRecordCatalogue, AnInstalledDeviceFindsTheDefaultTypeOfItsModelVari
     module.setModel(c.model);
     module.setPanelModelID(c.panelModel);
     module.setDevice_Type(TDeviceTypes::dtMonitor);
-    module.LoadActualFromRecord(TActualDeviceRecord(r));
+    LoadActualDevice(module, TActualDeviceRecord(r));
     EXPECT_EQ(module.Device_Type(), c.expected);
   }
 }

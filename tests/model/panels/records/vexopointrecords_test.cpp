@@ -1,8 +1,8 @@
 #include <QDir>
 
 #include "foundation/bits/byteorder.h"
-#include "model/panels/vexorecordfixture.h"
-#include "model/properties/vexo/configureddevice.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/records/vexorecordfixture.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexoannunciator.h"
