@@ -1,5 +1,6 @@
 #include "sim/simpty.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
@@ -11,6 +12,7 @@ SimPty::SimPty(QObject* parent) : QObject(parent) {}
 
 SimPty::~SimPty() {
   delete notifier_;
+  delete writable_;
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
 }
@@ -31,15 +33,31 @@ QString SimPty::open() {
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n > 0) emit received(QByteArray(buffer, static_cast<int>(n)));
   });
+  writable_ = new QSocketNotifier(master_, QSocketNotifier::Write);
+  writable_->setEnabled(false);
+  connect(writable_, &QSocketNotifier::activated, this, &SimPty::flush);
   return QString::fromLocal8Bit(name);
 }
 
 void SimPty::write(const QByteArray& bytes) {
   if (master_ < 0) return;
+  pending_.append(bytes);
+  flush();
+}
+
+void SimPty::flush() {
   qsizetype done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(master_, bytes.constData() + done, bytes.size() - done);
+  while (done < pending_.size()) {
+    const ssize_t n = ::write(master_, pending_.constData() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno != EAGAIN) {
+      // The line is gone: nothing more will get through.
+      done = pending_.size();
+      break;
+    }
     if (n <= 0) break;
     done += n;
   }
+  pending_.remove(0, done);
+  writable_->setEnabled(!pending_.isEmpty());
 }

@@ -4,6 +4,7 @@
 // arrive through `received`; `write` sends bytes to the program. The program's side stays
 // open here too, so the line survives the program closing and reopening it.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -19,6 +20,7 @@ class SimPty : public QObject {
   // Opens the pair; returns the path of the side a program opens (empty on failure).
   QString open();
   bool isOpen() const { return master_ >= 0; }
+  // Sends the bytes in order; what the line's buffer cannot take now follows as it drains.
   void write(const QByteArray& bytes);
 
  signals:
@@ -28,4 +30,8 @@ class SimPty : public QObject {
   int master_ = -1;
   int slave_ = -1;
   QSocketNotifier* notifier_ = nullptr;
+  QSocketNotifier* writable_ = nullptr;
+  QByteArray pending_;
+
+  void flush();
 };

@@ -51,13 +51,41 @@ quint16 VexoSimulator::listenTcp() {
   if (!server_->listen(QHostAddress::LocalHost, 0)) return 0;
   connect(server_, &QTcpServer::newConnection, this, [this] {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
+      connect(socket, &QTcpSocket::disconnected, this, [this, socket] { tcpClientGone(socket); });
+      if (oneConnectionAtATime && tcpClientConnected()) {
+        waiting_.push_back(socket);
+        continue;
+      }
       if (client_) client_->deleteLater();
-      client_ = socket;
-      tcpBuffer_.clear();
-      connect(socket, &QTcpSocket::readyRead, this, &VexoSimulator::tcpBytes);
+      serveTcpClient(socket);
     }
   });
   return server_->serverPort();
+}
+
+bool VexoSimulator::tcpClientConnected() const {
+  return client_ && client_->state() == QAbstractSocket::ConnectedState;
+}
+
+void VexoSimulator::serveTcpClient(QTcpSocket* socket) {
+  client_ = socket;
+  tcpBuffer_.clear();
+  connect(socket, &QTcpSocket::readyRead, this, &VexoSimulator::tcpBytes);
+  // What a waiting client sent before its turn is answered now.
+  if (socket->bytesAvailable() > 0) tcpBytes();
+}
+
+void VexoSimulator::tcpClientGone(QTcpSocket* socket) {
+  if (socket != client_) return;
+  client_ = nullptr;
+  while (!waiting_.empty()) {
+    QPointer<QTcpSocket> next = waiting_.front();
+    waiting_.pop_front();
+    if (next && next->state() == QAbstractSocket::ConnectedState) {
+      serveTcpClient(next);
+      return;
+    }
+  }
 }
 
 QString VexoSimulator::openPty() {
@@ -139,6 +167,11 @@ void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
   const int value = fault ? fault->value : 0;
   if (fault && kind == FaultKind::Nack) reply = VexoSimPanel::refusal(tag, static_cast<quint8>(value));
   if (fault && kind == FaultKind::OldTag) reply[2] = static_cast<char>(tag - 1);
+  if (fault && kind == FaultKind::LongLength) {
+    const int claimed = reply.size() + value;
+    reply[0] = static_cast<char>(claimed >> 8);
+    reply[1] = static_cast<char>(claimed & 0xFF);
+  }
   const QByteArray wire =
       line == Line::Serial ? frame(reply, fault && kind == FaultKind::CrcFlip) : reply;
   emit requestAnswered();

@@ -29,6 +29,7 @@ class VexoSimulator : public QObject {
     Split,      // the first `value` bytes, then the rest in a later write
     Join,       // held back and written together with the next reply
     StrayByte,  // the byte `value` written just before the reply
+    LongLength, // the reply's length field `value` more than the bytes that follow it
   };
   struct Fault {
     FaultKind kind;
@@ -40,8 +41,13 @@ class VexoSimulator : public QObject {
 
   VexoSimPanel panel;
 
-  // Listens on 127.0.0.1 at a port the system chooses; returns it (0 on failure).
+  // Listens on 127.0.0.1 at a port the system chooses; returns it (0 on failure). A newer
+  // client replaces the one before, unless the panel serves one connection at a time: then
+  // a further client waits, unanswered, until the one before has closed its connection.
   quint16 listenTcp();
+  bool oneConnectionAtATime = false;
+  // Whether a client holds the TCP connection the panel serves.
+  bool tcpClientConnected() const;
   // Opens a pseudo-terminal pair in raw mode; returns the path of the side a program opens
   // (empty on failure).
   QString openPty();
@@ -55,6 +61,8 @@ class VexoSimulator : public QObject {
   // A fault for the reply to the n-th request answered (from 1), before the queued ones.
   void injectAt(int request, Fault fault) { faultsAt_[request] = fault; }
   int answered() const { return answered_; }
+  // Faults injected that no reply has met yet.
+  int faultsPending() const { return static_cast<int>(faults_.size() + faultsAt_.size()); }
   void clearFaults() {
     faults_.clear();
     faultsAt_.clear();
@@ -77,6 +85,8 @@ class VexoSimulator : public QObject {
   void writeLine(Line line, const QByteArray& bytes);
   void serialBytes(const QByteArray& bytes);
   void tcpBytes();
+  void serveTcpClient(QTcpSocket* socket);
+  void tcpClientGone(QTcpSocket* socket);
 
   std::deque<Fault> faults_;
   std::map<int, Fault> faultsAt_;
@@ -86,6 +96,7 @@ class VexoSimulator : public QObject {
 
   QTcpServer* server_ = nullptr;
   QPointer<QTcpSocket> client_;
+  std::deque<QPointer<QTcpSocket>> waiting_;
   QByteArray tcpBuffer_;
 
   SimPty* pty_ = nullptr;

@@ -222,14 +222,37 @@ TEST_F(VexoLink, TerminateClosesTheLineBeforeItsHandlerRuns) {
   EXPECT_TRUE(port.writes.empty());
 }
 
-TEST_F(VexoLink, AnUnansweredTerminateIsNotResentButHangsUp) {
+// A terminate whose reply is lost closes the line at its time-out, as its reply would have:
+// a panel that serves one connection at a time is not left waiting for the next connect.
+TEST_F(VexoLink, AnUnansweredTerminateIsNotResentButClosesTheLine) {
+  ASSERT_TRUE(port.isOpen());
   link.Terminate_Communications();
   ASSERT_TRUE(waitUntil([&] { return recorder.events.contains("com:etTimeOut"); }));
   EXPECT_EQ(port.writes.size(), 1u);
   EXPECT_EQ(recorder.events, (QStringList{"info:Communication Time Out\rCheck your connection.",
-                                          "com:etTimeOut"}));
-  ASSERT_TRUE(waitUntil([&] { return !window.messages.empty(); }));
-  EXPECT_EQ(window.messages, std::vector<int>{WM_SESSION_HANGUP});
+                                          "disconnected", "com:etTimeOut"}));
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_FALSE(link.Connected());
+  EXPECT_EQ(link.ConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  // A reply that comes in after all is not handed on.
+  port.deliver(frameOf("00040100"));
+  drainEvents();
+  EXPECT_EQ(recorder.dataReady, 0);
+}
+
+// A new connect starts without the time-out of a request sent on the line before.
+TEST_F(VexoLink, AConnectStopsTheTimeOutOfTheLineBefore) {
+  link.SetReplyTimeOut(50);
+  link.Terminate_Communications();
+  EXPECT_TRUE(link.ReplyTimerActive());
+  link.Connect();
+  EXPECT_FALSE(link.ReplyTimerActive());
+  recorder.events.clear();
+  QElapsedTimer clock;
+  clock.start();
+  waitUntil([&] { return clock.elapsed() > 200; });
+  EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join('|').toStdString();
+  EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(VexoLink, APortThatCannotOpenReportsAConnectError) {

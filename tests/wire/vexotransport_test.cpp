@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include <QProcess>
 #include <QTcpServer>
 
@@ -196,6 +198,36 @@ TEST_P(SimLink, AWriteThenReadReturnsTheSameRecord) {
   link->PanelConfiguration_Upload(0, 0, 0);
   ASSERT_TRUE(waitUntil([&] { return recorder->dataReady == 2; }));
   EXPECT_EQ(link->ReceiveData(), record);
+}
+
+// A reply is as long as its two length bytes say, up to the most they can say (a dialer
+// record followed by its byte pool passes a kilobyte). A length beyond the bytes that follow
+// still costs a time-out and a resend.
+TEST_P(SimLink, ALongReplyArrivesWholeAndAnOverlongLengthIsResent) {
+  struct Case {
+    int replyLength;
+    std::optional<Fault> fault;
+    size_t sends;
+  };
+  const Case cases[] = {{3 + 135 + 900, std::nullopt, 1},
+                        {TVexoTcpIpCommunication::kMaxPacketLength, std::nullopt, 1},
+                        {3 + 135 + 900, Fault{Kind::LongLength, 10}, 2},
+                        {3 + 135 + 900, Fault{Kind::LongLength, 1}, 2}};
+  for (const Case& c : cases) {
+    // A healthy reply of 64 KiB takes a while through a pseudo-terminal under the sanitizers.
+    link->SetReplyTimeOut(c.fault ? kFaultTimeOutMs : 10000);
+    QByteArray record(c.replyLength - 3, '\0');
+    for (int i = 0; i < record.size(); ++i) record[i] = static_cast<char>(i * 7 + 0x7C);
+    simulator.panel.setRecord(1, 0, 0, record);
+    simulator.panel.clearRequests();
+    recorder->dataReady = 0;
+    if (c.fault) simulator.inject(*c.fault);
+    link->PanelConfiguration_Upload(1, 0, 0);
+    ASSERT_TRUE(waitUntil([&] { return recorder->dataReady == 1; }))
+        << c.replyLength << ": " << recorder->events.join('|').toStdString();
+    EXPECT_TRUE(link->ReceiveData() == record) << c.replyLength;
+    EXPECT_EQ(simulator.requests().size(), c.sends) << c.replyLength;
+  }
 }
 
 TEST_P(SimLink, WrongPasswordIsRefusedAfterOneSend) {

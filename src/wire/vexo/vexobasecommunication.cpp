@@ -60,10 +60,11 @@ void TVexoBaseCommunication::ReportError(int ErrNum, const QString& ErrMsg, bool
 void TVexoBaseCommunication::ComErrorHandler(TComErrorType aComError) {
   if (aComError == TComErrorType::etTimeOut) {
     ReportInfo(sysText("Communication Time Out") + u'\r' + sysText("Check your connection."));
-    // A terminate request is never resent; the line is hung up instead, so a link whose
-    // panel no longer answers is still closed.
+    // A terminate request is never resent. Its reply lost, the line is closed as its reply
+    // would have closed it (a modem line is hung up through the main window): a panel that
+    // serves one connection at a time is then free for its next client.
     if (fCommand == VexoCmd::TerminateCommunications)
-      PostMainWindowMessage(WM_SESSION_HANGUP);
+      Disconnect();
     else
       ReTry();
   }
@@ -79,7 +80,12 @@ void TVexoBaseCommunication::RePack() {
   Pack();
 }
 
-void TVexoBaseCommunication::Connect() { fDataGram.clear(); }
+void TVexoBaseCommunication::Connect() {
+  // A new line has no request in flight: a time-out still running from the last line (a
+  // terminate sent just before) must not act on this one.
+  FVexoCUTimeOutTimer.stop();
+  fDataGram.clear();
+}
 
 void TVexoBaseCommunication::Disconnect() {
   try {

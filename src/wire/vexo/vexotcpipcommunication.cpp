@@ -42,7 +42,7 @@ void TVexoTcpIpCommunication::DataTrigger(const QByteArray& batch) {
   fDataGram.append(batch);
   while (fDataGram.size() >= 2) {
     const int length = (static_cast<quint8>(fDataGram[0]) << 8) | static_cast<quint8>(fDataGram[1]);
-    if (length < 3 || length > kMaxPacketLength) {
+    if (length < 3) {
       fDataGram.clear();
       return;
     }

@@ -7,14 +7,16 @@
 //
 // The receive side reads a stream of such packets and keeps whatever follows a complete one,
 // so two replies in one segment both arrive. Only one request is in flight, so the buffer is
-// emptied whenever a request is sent or resent; a length below 3 or far beyond the largest
-// reply is garbage and empties it too, so a stray byte costs at most one resend.
+// emptied whenever a request is sent or resent; a length below 3 is garbage and empties it
+// too. Any length the two bytes can give is taken: a reply may be long (a dialer record with
+// its byte pool). A stray byte before a reply makes a length that never completes, which
+// costs one resend, and the buffer never holds more than one packet's worth while waiting.
 class TVexoTcpIpCommunication : public TVexoBaseCommunication {
   Q_OBJECT
 
  public:
-  // Lengths above this are garbage (the largest reply is a few hundred bytes).
-  static constexpr int kMaxPacketLength = 1024;
+  // The longest packet the two length bytes can announce.
+  static constexpr int kMaxPacketLength = 0xFFFF;
   static constexpr int kDefaultConnectTimeOutMs = 10000;
 
   using TVexoBaseCommunication::TVexoBaseCommunication;

@@ -8,14 +8,17 @@
 #include <cerrno>
 #include <unistd.h>
 #include <iostream>
+#include <optional>
 
 #include "comm/session/configurationfixture.h"
+#include "comm/session/vexopanelrecordcodec.h"
 #include "foundation/bits/bitarrayhelper.h"
 #include "foundation/files/savefile.h"
 #include "model/panels/records/configureddevice.h"
 #include "model/panels/records/devicerecordcodec.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propuserkey.h"
+#include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -92,6 +95,35 @@ TEST_P(ConfigurationOverEachLine, AReadBringsBackWhatAWriteSent) {
   // A read on an open session leaves it open.
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
   EXPECT_EQ(window.lines.last(), "Configuration Upload Complete");
+}
+
+// A dialer record followed by its byte pool is one reply longer than a kilobyte: it is read
+// whole and the pool kept, as two capital hexadecimal digits per byte. A length field beyond
+// the bytes that arrive costs a time-out and one resend, as any damaged reply does.
+TEST_P(ConfigurationOverEachLine, ADialerRecordIsReadWithItsWholeBytePool) {
+  manager.SetRecordCodec(&VexoPanelRecordCodec::Instance());
+  ASSERT_TRUE(connectAt(18, 500));
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  QByteArray pool(900, '\0');
+  for (int i = 0; i < pool.size(); ++i) pool[i] = static_cast<char>(i * 13 + 0x7C);
+  const QByteArray record = simulator.panel.record(1, 0, 0);
+  ASSERT_EQ(record.size(), 135);
+  simulator.panel.setRecord(1, 0, 0, record + pool);
+
+  struct Case {
+    std::optional<VexoSimulator::Fault> fault;
+    int dialerRequests;
+  };
+  const Case cases[] = {{std::nullopt, 1}, {VexoSimulator::Fault{VexoSimulator::FaultKind::LongLength, 50}, 2}};
+  for (const Case& c : cases) {
+    panels.actual()->PropDialer()->setByte_Pool(QString());
+    simulator.panel.clearRequests();
+    // The dialer record is the read's second request.
+    if (c.fault) simulator.injectAt(simulator.answered() + 2, *c.fault);
+    ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+    EXPECT_EQ(panels.actual()->PropDialer()->Byte_Pool(), QString::fromLatin1(pool.toHex().toUpper()));
+    EXPECT_EQ(requestLog().count("R1/0/0"), c.dialerRequests);
+  }
 }
 
 // A copy of a record that cannot be written is logged with its reason and the read goes on

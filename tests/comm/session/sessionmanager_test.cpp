@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QHostAddress>
+#include <QTcpSocket>
 
 #include "wire/linkfakes.h"
 #include "comm/session/sessionfakes.h"
@@ -131,6 +133,40 @@ TEST_F(SessionOverTcp, DisconnectTerminatesTheSessionAndStopsThePoll) {
   drainEvents();
   EXPECT_EQ(simulator.requests().size(), sent);
   EXPECT_EQ(disconnectedEvents, 1);
+}
+
+// A panel that serves one connection at a time: the reply to the terminate request is lost.
+// The line is closed at the request's time-out all the same, so another client that called
+// meanwhile is answered without waiting for our next connect. The session was marked
+// disconnected at once; the disconnect's completion, waiting for a reply, does not fire.
+TEST_F(SessionOverTcp, ALostTerminateReplyStillClosesTheLine) {
+  simulator.oneConnectionAtATime = true;
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+  TVexoBaseCommunication* link = CurrentVexoLink();
+  link->SetReplyTimeOut(300);
+  simulator.inject({VexoSimulator::FaultKind::Drop});
+  int disconnectedEvents = 0;
+  window.DisconnectFromPanel([&](QObject*) { ++disconnectedEvents; });
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  ASSERT_TRUE(waitUntil([&] { return simulator.requests().back().command == 0x85; }));
+
+  // Another client calls while our line is still open: it waits.
+  QTcpSocket other;
+  other.connectToHost(QHostAddress::LocalHost, panels.expected()->PropTCPIP()->TCP_IP_Port());
+  ASSERT_TRUE(waitUntil([&] { return other.state() == QAbstractSocket::ConnectedState; }));
+  other.write(QByteArray::fromHex("00040181"));
+  ASSERT_TRUE(waitUntil([&] { return other.bytesAvailable() >= 68; }));
+  // By then our line was closed, at the terminate's time-out, with nothing sent again.
+  EXPECT_FALSE(link->Port()->isOpen());
+  EXPECT_FALSE(link->Connected());
+  const QByteArray reply = other.readAll();
+  EXPECT_EQ(reply.left(4).toHex(), QByteArray("00440166"));  // a status reply, model 'f'
+  QList<quint8> sent = commands();
+  EXPECT_EQ(sent.count(0x85), 1);
+  EXPECT_EQ(sent.last(), 0x81);
+  EXPECT_EQ(disconnectedEvents, 0);
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
 }
 
 // A panel whose database or firmware version the program refuses: the refusal is shown, the
