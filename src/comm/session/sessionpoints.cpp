@@ -30,6 +30,7 @@ void TVexoSessionManager::InitInternalPointRanges() {
 bool TVexoSessionManager::StartInternalPointRanges() {
   InitInternalPointRanges();
   FCategoryID = 0;
+  fLoop0Notice.clear();
   if (FNumberOfCategories == 0) {
     FLoopIndex = 1;
     return false;
@@ -124,4 +125,12 @@ TPropDevice* TVexoSessionManager::LoadActualDeviceRecord(const QByteArray& aStre
     ShowInfo(sessionText("Exception during actual device transform."));
     return nullptr;
   }
+}
+
+void TVexoSessionManager::NoteLoop0NotTransferred(const char* english) {
+  // Nothing tells which internal points such a panel holds: none were sent or read, and the
+  // operation's end says so rather than report a plain success.
+  TPropVexoPanel* panel = FActualPanel ? FActualPanel->PropPanel() : nullptr;
+  if (!panel) return;
+  fLoop0Notice = sessionText(english, {enumToStr(panel->Model()), panel->Database_Version().trimmed()});
 }

@@ -87,9 +87,12 @@ void TVexoSessionManager::OnDACTReceived(const QByteArray& aStream) {
   SetReplyHandler([this](const QByteArray& s) { OnReadInternalPointRange(s); });
   ShowInfo(sessionText("Retrieving Internal Point Range %d", 0));
   // A panel without categories has no internal points to read: on with loop 1.
-  if (!StartInternalPointRanges())
+  if (!StartInternalPointRanges()) {
+    NoteLoop0NotTransferred("Loop 0 points were not read: the internal points of a %s panel at "
+                            "database version %s are not known.");
     RequestValidDeviceList([this](const QByteArray& s) { OnReadValidDeviceList(s); },
                            "Retrieving Valid Device List for loop %d");
+  }
 }
 
 void TVexoSessionManager::OnReadInternalPointRange(const QByteArray& aStream) {
@@ -329,16 +332,21 @@ void TVexoSessionManager::FinishConfigurationUpload() {
   if (ActualDatabaseVersion() <= kOldUserKeysUpTo) ConvertOldUserKeys();
   FinishOperation(TSessionOperation::Configuration_Upload, [this] {
     SetReplyHandler(nullptr);
-    ShowInfo(sessionText("Configuration Upload Complete"));
+    ShowUploadComplete();
     if (OnConfiguration_UploadReady) OnConfiguration_UploadReady(this);
   });
+}
+
+void TVexoSessionManager::ShowUploadComplete() {
+  ShowInfo(sessionText("Configuration Upload Complete"));
+  if (!fLoop0Notice.isEmpty()) ShowInfo(fLoop0Notice);
 }
 
 void TVexoSessionManager::OnCUDisconnectFromPanelReady(QObject*) {
   SetReplyHandler(nullptr);
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
   if (!OnConfiguration_UploadReady) return;
-  ShowInfo(sessionText("Configuration Upload Complete"));
+  ShowUploadComplete();
   const TExecuteEvent completion = std::exchange(OnConfiguration_UploadReady, nullptr);
   completion(this);
 }

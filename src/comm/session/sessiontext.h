@@ -3,6 +3,7 @@
 // The session's texts in the user's language.
 
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 #include "wire/commtext.h"
@@ -17,16 +18,28 @@ inline QString sessionText(const char* english, int number) {
   return text;
 }
 
-// The text in the user's language with each "%d" filled in turn.
-inline QString sessionText(const char* english, std::initializer_list<int> numbers) {
+// The text in the user's language with each place marked `marker` filled in turn.
+inline QString sessionTextFilled(const char* english, const QString& marker,
+                                 const QStringList& fillers) {
   QString text = sysText(english);
   qsizetype from = 0;
-  for (const int number : numbers) {
-    const qsizetype at = text.indexOf(QStringLiteral("%d"), from);
+  for (const QString& filler : fillers) {
+    const qsizetype at = text.indexOf(marker, from);
     if (at < 0) break;
-    const QString digits = QString::number(number);
-    text.replace(at, 2, digits);
-    from = at + digits.size();
+    text.replace(at, marker.size(), filler);
+    from = at + filler.size();
   }
   return text;
+}
+
+// The text in the user's language with each "%d" filled in turn.
+inline QString sessionText(const char* english, std::initializer_list<int> numbers) {
+  QStringList digits;
+  for (const int number : numbers) digits << QString::number(number);
+  return sessionTextFilled(english, QStringLiteral("%d"), digits);
+}
+
+// The text in the user's language with each "%s" filled in turn.
+inline QString sessionText(const char* english, std::initializer_list<QString> texts) {
+  return sessionTextFilled(english, QStringLiteral("%s"), QStringList(texts));
 }

@@ -95,9 +95,12 @@ void TVexoSessionManager::OnPanelConfigAcknowledged() {
   SetReplyHandler([this](const QByteArray& s) { OnWriteInternalPointRange(s); });
   ShowInfo(sessionText("Sending Internal PointRange for Category %d", 0));
   // A panel without categories has no internal points to write: on with loop 1.
-  if (!StartInternalPointRanges())
+  if (!StartInternalPointRanges()) {
+    NoteLoop0NotTransferred("Loop 0 points were not written: the internal points of a %s panel "
+                            "at database version %s are not known.");
     RequestValidDeviceList([this](const QByteArray& s) { OnWriteValidDeviceList(s); },
                            "Getting Valid Device List for Loop %d");
+  }
 }
 
 void TVexoSessionManager::OnWriteInternalPointRange(const QByteArray& aStream) {
@@ -317,6 +320,7 @@ void TVexoSessionManager::FinishConfigurationDownload() {
 
 void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
   ShowInfo(sessionText("Disconnected..."));
+  if (!fLoop0Notice.isEmpty()) ShowInfo(fLoop0Notice);
   SetReplyHandler(nullptr);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);

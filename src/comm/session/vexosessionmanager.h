@@ -230,8 +230,14 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   void InitInternalPointRanges();
   // Starts the range requests with category 0; false, with nothing sent, when the panel has
   // no categories: the chain then goes on with loop 1 and the internal points stay as they
-  // are.
+  // are, and Loop0Notice names what was left out.
   bool StartInternalPointRanges();
+  // Why the operation under way transfers no loop-0 points (its model and version give the
+  // panel no categories), in the words of a write or a read; empty when loop 0 is
+  // transferred. The operation's last line says it instead of a plain success.
+  const QString& Loop0Notice() const { return fLoop0Notice; }
+  // Keeps that reason, with the panel's model and version in the text's "%s" places.
+  void NoteLoop0NotTransferred(const char* english);
   void StoreInternalPointRange(const QByteArray& aStream);
   // Requests the next category's range (true); after the last one rebuilds the internal
   // points file and positions the loop-0 walk on its first point (false).
@@ -377,6 +383,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // run starts again from its first item, once; true when the read goes on that way.
   bool RestartUnnumberedRun(const std::function<void()>& firstItem);
   void FinishConfigurationUpload();
+  // "Configuration Upload Complete", and what of loop 0 was left out, when anything was.
+  void ShowUploadComplete();
   // Rebuilds the two user keys of a panel of database version 13 and below from the
   // relations the configured device records named.
   void ConvertOldUserKeys();
@@ -417,6 +425,7 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // The history report pages through the walk-test log instead.
   bool fWalkTest = false;
   std::vector<TInternalPointRangeRecord> FInternalPointRange;
+  QString fLoop0Notice;
 
   TConnectionStatusType fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
   TConnectionStatusType fOperationStartStatus = TConnectionStatusType::ctDisconnected;

@@ -36,7 +36,11 @@ class SettableStatus : public PanelStatusSource {
 
 class ConfigurationSession : public ::testing::Test {
  protected:
-  ConfigurationSession() : panels(TPanelType::Pelm500), window(manager, panels) {}
+  ConfigurationSession() : ConfigurationSession(TPanelType::Pelm500, TChannel::Vexo_Mavro) {}
+  // A panel of another model, in an edition that sells it; the simulated panel answers as
+  // that model.
+  ConfigurationSession(TPanelType model, TChannel edition)
+      : channel(edition), panels(model), window(manager, panels) {}
 
   virtual SimLine line() const { return SimLine::Tcp; }
 
@@ -153,7 +157,7 @@ class ConfigurationSession : public ::testing::Test {
 
   TempHome home;
   ProcessCatalogue catalogue;
-  ChannelScope channel{TChannel::Vexo_Mavro};
+  ChannelScope channel;
   PromptRecorder prompts;
   VexoSimulator simulator;
   SessionPanels panels;

@@ -22,6 +22,8 @@ class ConfigurationRoundTrip : public ConfigurationSession,
                                public ::testing::WithParamInterface<SimLine> {
  protected:
   SimLine line() const override { return GetParam(); }
+  void prepare();
+  void expectReadBackTheSame();
 };
 
 QString groupSet(std::initializer_list<int> numbers, int bits) {
@@ -57,9 +59,10 @@ std::map<QString, QByteArray> copiesIn(const QString& folder) {
   return files;
 }
 
-TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
+// The project's panel as the round trips write it: the panel's own points (ten events, the
+// NAC zones, the zones and ten groups) and a few values away from their defaults.
+void ConfigurationRoundTrip::prepare() {
   manager.SetRecordCodec(&VexoPanelRecordCodec::Instance());
-  // The panel's own points: ten events, the NAC zones, the zones and ten groups.
   simulator.panel.pointRanges.clear();
   quint16 next = 0;
   for (const auto& [category, points] :
@@ -76,12 +79,11 @@ TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
   project.GetPropVexoNACZone(1)->setNAC_Type(TVexoNACType::ntContinuous_Silenceable);
   project.GetPropVexoNACZone(1)->setCorrelation_OUT(groupSet({4}, 200));
   project.GetDeviceByAddr(1, 5)->setMessage_Line_2("Stair 2");
+}
 
-  ASSERT_TRUE(connectAt(18));
-  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
-  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
-
-  // What went out and what came in are the same bytes, record for record.
+// What went out and what came in are the same bytes, record for record, and every value the
+// records carry is the project's again.
+void ConfigurationRoundTrip::expectReadBackTheSame() {
   const auto sent = copiesIn(home.file("Downloaded"));
   const auto received = copiesIn(home.file("Uploaded"));
   ASSERT_FALSE(sent.empty());
@@ -92,6 +94,7 @@ TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
     EXPECT_TRUE(in->second == bytes) << name.toStdString();
   }
 
+  TVexoPanel& project = *panels.expected();
   TVexoPanel& actual = *panels.actual();
   QStringList diff;
   diff << differences(*project.PropPanel(), *actual.PropPanel(), "PANEL");
@@ -122,6 +125,43 @@ TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
   ASSERT_NE(device, nullptr);
   diff << differences(*project.GetDeviceByAddr(1, 5), *device, "Device");
   EXPECT_EQ(diff, QStringList{}) << diff.join('\n').toStdString();
+}
+
+TEST_P(ConfigurationRoundTrip, AWrittenPanelReadsBackTheSame) {
+  prepare();
+  ASSERT_TRUE(connectAt(18));
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+  expectReadBackTheSame();
+}
+
+// Every kind of fault the simulated panel can make, once each during the write and once each
+// during the read: on every other request from the start of each (the panel and dialer
+// records, the internal-point ranges), so that each fault meets a request of its own and its
+// resend is answered. The round trip still comes back whole.
+TEST_P(ConfigurationRoundTrip, EveryKindOfFaultOnTheWayLeavesItWhole) {
+  using K = VexoSimulator::FaultKind;
+  std::vector<VexoSimulator::Fault> kinds{{K::Drop},      {K::Delay, 30},     {K::Nack, 1},
+                                          {K::OldTag},    {K::Split, 5},      {K::Join},
+                                          {K::StrayByte, 5}, {K::LongLength, 20}};
+  // A checksum only exists on the serial line.
+  if (line() == SimLine::Serial) kinds.push_back({K::CrcFlip});
+  auto injectEach = [&] {
+    int at = simulator.answered() + 1;
+    for (const VexoSimulator::Fault& fault : kinds) {
+      simulator.injectAt(at, fault);
+      at += 2;
+    }
+  };
+  prepare();
+  ASSERT_TRUE(connectAt(18, 250));
+  injectEach();
+  ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
+  EXPECT_EQ(simulator.faultsPending(), 0) << "every fault met a reply of the write";
+  injectEach();
+  ASSERT_TRUE(read()) << window.lines.join('|').toStdString();
+  EXPECT_EQ(simulator.faultsPending(), 0) << "every fault met a reply of the read";
+  expectReadBackTheSame();
 }
 
 // A device whose card address was never set (0) is written as a device of the loop it is on
