@@ -59,6 +59,8 @@ bool TVexoSessionManager::LoadRecord(const std::function<void()>& load) {
 
 void TVexoSessionManager::OnStart_Configuration_Upload() {
   if (!WaitToStart(TSessionOperation::Configuration_Upload) || !fCurrentLink) return;
+  // A request of the read that is given up is not a failed write, whatever ran before.
+  fCurrentLink->EndWriteToPanel();
   ShowInfo(sessionText("Connection Complete"));
   // The record codec reads at the panel's version and collects the user-key relations of
   // this read only.

@@ -314,6 +314,7 @@ void TVexoSessionManager::OnUserKeyAcknowledged() {
 }
 
 void TVexoSessionManager::FinishConfigurationDownload() {
+  if (fCurrentLink) fCurrentLink->EndWriteToPanel();
   FinishOperation(TSessionOperation::Configuration_Download,
                   [this] { OnCDDisconnectFromPanelReady(this); });
 }

@@ -322,7 +322,11 @@ void TVexoSessionManager::CancelOperation() {
       main->DisconnectFromPanel([this](QObject* sender) { OnCDDisconnectFromPanelReady(sender); });
   } else {
     OnConfiguration_UploadReady = nullptr;
+    // The read's log ends as a cancelled write's does: its button becomes Close.
     if (main)
-      main->DisconnectFromPanel([this](QObject* sender) { OnCUDisconnectFromPanelReady(sender); });
+      main->DisconnectFromPanel([this](QObject* sender) {
+        OnCUDisconnectFromPanelReady(sender);
+        if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
+      });
   }
 }

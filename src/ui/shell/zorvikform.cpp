@@ -18,6 +18,7 @@
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "reports/launch/reportlauncher.h"
+#include "ui/commwindows/commstatusform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
 
@@ -43,9 +44,12 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   SetUpHousekeeping();
   FormCreate();
   setPanelShell(this);
+  // The addressable panels' links post their window messages here.
+  setVexoMainWindow(this);
 }
 
 TFormZorvik::~TFormZorvik() {
+  if (vexoMainWindow() == this) setVexoMainWindow(nullptr);
   if (panelShell() == this) setPanelShell(nullptr);
   FormDestroy();
   // The catalogue's devices were made by the factory: both end here, the catalogue first.
@@ -95,7 +99,8 @@ void TFormZorvik::FormCreate() {
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();
-    // The Communication Status window and the session manager join here.
+    CreateCommStatusForm();
+    // The session manager joins here.
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
     qInfo("Wrote %d built-in files", fWrittenFiles);
     if (isAddressableChannel(fChannel)) {
@@ -209,7 +214,9 @@ void TFormZorvik::FormDestroy() {
   } catch (...) {
     qWarning("Saving at exit failed");
   }
-  // The session manager and the Communication Status window are freed here too.
+  // The session manager is freed here too.
+  fBusyWait.reset();
+  FreeCommStatusForm();
   RemoveReportLaunchers();
   fUsers.reset();
   fGarbageCollector.reset();

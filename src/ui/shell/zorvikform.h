@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "comm/session/sessionservices.h"
 #include "foundation/types.h"
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
+#include "wire/vexo/vexomainwindow.h"
 
 class QAction;
 class QDockWidget;
@@ -33,6 +35,8 @@ class TPropDeviceFactory;
 class TPropProject;
 class TPropRegion;
 class TPropSite;
+class TRELErrors;
+class TVexoPanel;
 class ReportLauncher;
 class TStatus;
 class TUsers;
@@ -46,8 +50,13 @@ class TVexoSessionManager;
 // destroyed as at any exit.
 //
 // While it lives the window is the panels' shell (panelShell()): a panel object asks it to
-// show its page again and to show or close the wait window.
-class TFormZorvik : public QMainWindow, public PanelShell {
+// show its page again and to show or close the wait window. It is also the main window of the
+// addressable panels' session: the session manager calls its connection controls, and the
+// links post their window messages to its message table.
+class TFormZorvik : public QMainWindow,
+                    public PanelShell,
+                    public SessionMainWindow,
+                    public VexoMainWindow {
  public:
   // The family of the panel shown, which decides the Communication and Tools menus.
   enum class TPanelFamily { None, Conventional, Vexo };
@@ -169,6 +178,46 @@ class TFormZorvik : public QMainWindow, public PanelShell {
   void ShowWaitingForm() override;
   void ForgetWaitingForm() override;
 
+  // ---- Connection control of the addressable session (zorvikconnection.cpp) ----
+  // The session manager; nullptr in the channels without addressable panels.
+  TVexoSessionManager* SessionManager() const { return fSessionManager; }
+  // Starts a connection with the four panel objects (only while disconnected); aEvent fires
+  // once connected.
+  void ConnectToPanel(const TExecuteEvent& aEvent) override;
+  // Starts a disconnection unless disconnected or disconnecting; aEvent fires when done.
+  void DisconnectFromPanel(const TExecuteEvent& aEvent) override;
+  void ConnectToPanelFailed() override;
+  // Read, Write, Connect and both Communication menus, for the length of a read or write.
+  void EnableDisableItems(bool Enable) override;
+  // Every communication control by the session: a Visitor may connect, not read or write.
+  void EnableCommunicationGUI(bool aAllow) override;
+  void EnableConnectionMethod(bool aEnable) override;
+  void UpdatingGUIsOnTryingToConnect() override;
+  void UpdatingGUIsOnTryingToDisConnect();
+  TConnectionType CurrentPanelConnectionType() override;
+  void btnConnectClick() override;
+  // The Connect button's action by the session's state.
+  void Connect_Disconnect() override;
+  // The display callback handed to the session: the status bar, the Communication Status
+  // window's log and, with aPopupMsg, a box once the event has returned.
+  void VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg);
+  // ---- VexoMainWindow ----
+  QObject* MessageReceiver() override;
+  // Panel migration is not offered yet: the request is logged and nothing changes.
+  void PanelMigration(bool aMsg) override;
+
+  // ---- Reading and writing an addressable panel (zorvikreadwrite.cpp) ----
+  void btnWriteToPanelClick();
+  void btnReadFromPanelClick();
+  // Tools > Validate Project.
+  void mnuValidateProjectClick();
+  // Hides the inspector and the Communication Status window, remembering whether they were
+  // shown; RestoreToolWindows gives them that visibility again.
+  void HideToolWindows();
+  void RestoreToolWindows();
+  // The warning and error boxes of the release-circuit check.
+  static void ShowRELErrors(const TRELErrors& errorsREL);
+
   // ---- Deferred work ----
   // The window messages of the main window (see messagetable.h); communication posts to it.
   TMessageTable* MessageTable() const { return fMessageTable; }
@@ -212,6 +261,9 @@ class TFormZorvik : public QMainWindow, public PanelShell {
   void CreateDeviceCatalogue();
   void Logon();
   void FormDestroy();
+  // The Communication Status window and the services the session manager is handed.
+  void CreateCommStatusForm();
+  void SetUpSessionServices();
   // The report launchers of the panel objects, installed while the window lives.
   void InstallReportLaunchers();
   void RemoveReportLaunchers();
@@ -251,6 +303,32 @@ class TFormZorvik : public QMainWindow, public PanelShell {
   void FreePanel();
   // Saves the panel shown and, with aFree, frees it.
   void SavePanels(bool aFree);
+
+  // ---- Connection control ----
+  void buildVexoCommunicationTab(QWidget* tsVexoCommunication);
+  void OnConnectedToPanelReady(QObject* Sender);
+  void OnDisconnectedFromPanelReady(QObject* Sender);
+  void OnSessionClosed();
+  void rgVexoConnectionMethodClick(int index);
+  void ShowConnectionMethod(TConnectionType ConnectionType);
+  void tsVexoCommunicationShow();
+  void mnuVexoCommunicationShow();
+  // The Connect button's caption and the Connect and Disconnect menu items: offering to
+  // connect, or to disconnect.
+  void setConnectCaption(bool offerConnect);
+  // The addressable panel objects of the panel shown; nullptr when none is open.
+  TVexoPanel* vexoPanel() const;
+  TVexoPanel* actualVexoPanel() const;
+  TVexoPanel* mapVexoPanel() const;
+  TVexoPanel* diagnosticVexoPanel() const;
+
+  // ---- Read and write ----
+  void InstallSessionMessages();
+  void OnConfigurationWriteReady(QObject* Sender);
+  void OnConfigurationReadReady(QObject* Sender);
+  void ConfigurationWriteDone();
+  void ConfigurationReadDone();
+  void ReloadRenamedPnl();
 
   void mnuExitClick();
   void Terminate();
@@ -306,6 +384,14 @@ class TFormZorvik : public QMainWindow, public PanelShell {
   QLabel* pnlHelpDesc = nullptr;
   QPointer<QWidget> fDockedHelp;  // the window docked under the tree
   TVexoSessionManager* fSessionManager = nullptr;  // none yet: the session joins later
+  std::unique_ptr<BusyWait> fBusyWait;
+  // The session's state when the last write started.
+  TConnectionStatusType fSessionStateAtWrite = TConnectionStatusType::ctDisconnected;
+  // The tool windows' visibility remembered by HideToolWindows.
+  bool fInspectorWasVisible = false;
+  bool fStatusFormWasVisible = false;
+  // The read under way ended in the status window's Cancel: its completion shows nothing.
+  bool fReadCancelled = false;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;

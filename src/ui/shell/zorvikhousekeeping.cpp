@@ -50,6 +50,7 @@ void TFormZorvik::SetUpHousekeeping() {
   fMessageTable->Install(WM_SHOW_MESSAGE, showText);
   fMessageTable->Install(WM_REFRESH_INSPECTOR,
                          [this](const WindowMessageEvent&) { RefreshInspector(); });
+  InstallSessionMessages();
   fCursorReset = new CursorReset(this);
   for (const char* name : {"pnlProject", "pcVexo"})
     if (auto* area = findChild<QWidget*>(QLatin1String(name))) ResetCursorOver(area);

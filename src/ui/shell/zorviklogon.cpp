@@ -131,8 +131,10 @@ void TFormZorvik::UpdateMenusForUserAndPanel() {
   const bool communicate = shown && HasRight(user, TRight::Communicate);
   setItemEnabled("MnuConfigure", editTree);
   for (const char* name : {"mnuCommunication", "mnuVexoCommunication", "btnWriteToPanel",
-                           "btnReadFromPanel", "btnConnect"})
+                           "btnReadFromPanel"})
     setItemEnabled(name, communicate);
+  // Every user may connect and disconnect; reading and writing need the right.
+  setItemEnabled("btnConnect", shown);
   for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport"})
     setItemEnabled(name, manage);
   setItemEnabled("mnuSave", HasRight(user, TRight::SaveProject));

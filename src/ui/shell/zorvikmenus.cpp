@@ -97,6 +97,7 @@ const MenuRow kMenus[] = {
 
     {"", "mnuTool", "&Tools", Submenu | Hidden | Disabled},
     {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic", Disabled},
+    {"mnuTool", "mnuValidateProject", "Validate Project"},
 
     {"", "mnuReports", "&Reports", Submenu},
     {"mnuReports", "mnuReportPanel", "P&anel", Submenu | Disabled},
@@ -196,12 +197,6 @@ QWidget* panel(QWidget* parent, const char* name) {
   return frame;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(QLatin1String(caption), parent);
-  b->setObjectName(QLatin1String(name));
-  return b;
-}
-
 }  // namespace
 
 void TFormZorvik::buildControls() {
@@ -259,11 +254,7 @@ void TFormZorvik::buildControls() {
     pcVexo->addTab(page, QLatin1String(name + 2).chopped(5));
   }
   auto* tsVexoCommunication = panel(pcVexo, "tsVexoCommunication");
-  auto* commButtons = new QHBoxLayout(tsVexoCommunication);
-  commButtons->addWidget(button(tsVexoCommunication, "btnConnect", "Connect"));
-  commButtons->addWidget(button(tsVexoCommunication, "btnReadFromPanel", "Read from panel"));
-  commButtons->addWidget(button(tsVexoCommunication, "btnWriteToPanel", "Write to panel"));
-  commButtons->addStretch();
+  buildVexoCommunicationTab(tsVexoCommunication);
   pcVexo->addTab(tsVexoCommunication, QStringLiteral("Communication"));
   pcVexo->hide();
   auto* clientLayout = new QHBoxLayout(pnlClient);

@@ -97,7 +97,10 @@ class TVexoBaseCommunication : public QObject {
   // ---- State ----
   bool Connected() const { return fConnected; }
   bool ConnectedToRightPanel() const { return fConnectedToRightPanel; }
+  // A configuration write is under way: a request given up reports "Write to panel failed!".
   bool WriteToPanel() const { return fWriteToPanel; }
+  // The write ended (complete, or another operation starts): later failures are their own.
+  void EndWriteToPanel() { fWriteToPanel = false; }
   bool OldAccessCode() const { return fOldAccessCode; }
   void SetOldAccessCode(bool value) { fOldAccessCode = value; }
   quint8 Tag() const { return fTag; }

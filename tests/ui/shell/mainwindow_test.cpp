@@ -265,8 +265,10 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     EXPECT_FALSE(form.Item("mnuCommunication")->isVisible());
     EXPECT_TRUE(form.Item("mnuTool")->isVisible());
     EXPECT_EQ(enabled("mnuVexoCommunication"), c.communicate);
-    for (const char* button : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+    for (const char* button : {"btnReadFromPanel", "btnWriteToPanel"})
       EXPECT_EQ(form.findChild<QWidget*>(button)->isEnabled(), c.communicate) << button;
+    // Every user, a Visitor too, may connect and disconnect.
+    EXPECT_TRUE(form.findChild<QWidget*>("btnConnect")->isEnabled());
     EXPECT_EQ(enabled("mnuSaveAsTemplate"), c.configure);
 
     form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Conventional);

@@ -1,0 +1,385 @@
+// The main window's side of the session with an addressable panel: the Communication tab
+// (connection method, Connect/Disconnect, Read, Write, help), the Communication menu, the
+// rules that enable every communication control, the operations the session manager calls
+// back, and the display of the session's status lines.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDockWidget>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "comm/session/vexosessionmanager.h"
+#include "foundation/common/prompt.h"
+#include "foundation/settings/reginiobj.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/users/users.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexocomport.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/commwindows/commbusyform.h"
+#include "ui/commwindows/commstatusform.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/messagetable.h"
+#include "ui/shell/projecttree.h"
+#include "ui/shell/rights.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/helpwindow.h"
+
+namespace {
+
+// The connection methods in the order of the radio group's items, with their pictures and
+// the tree nodes of their settings.
+struct ConnectionMethodRow {
+  TConnectionType type;
+  const char* item;     // radio item caption
+  const char* picture;  // picture object name
+  const char* hint;
+  QStyle::StandardPixmap icon;
+  int nodeKind;
+};
+// clang-format off
+const ConnectionMethodRow kConnectionMethods[] = {
+    {TConnectionType::ctModem,   "Modem",    "ImgVexoDialer",  "Modem",    QStyle::SP_DriveNetIcon, 951},
+    {TConnectionType::ctComPort, "COM Port", "ImgVexoComPort", "Com Port", QStyle::SP_ComputerIcon, 952},
+    {TConnectionType::ctTcpIp,   "TCP/IP",   "ImgVexoTCPIP",   "TCP/IP",   QStyle::SP_DirLinkIcon,  953},
+};
+// clang-format on
+
+// Calls `onEvent` for the watched object's events of one type, letting them go on.
+class EventHook : public QObject {
+ public:
+  EventHook(QObject* watched, QEvent::Type type, std::function<void()> onEvent)
+      : QObject(watched), type_(type), onEvent_(std::move(onEvent)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == type_) onEvent_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void()> onEvent_;
+};
+
+QPushButton* commButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+// ---- The Communication tab ----
+
+void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
+  tab->setMouseTracking(true);
+  auto* layout = new QVBoxLayout(tab);
+
+  auto* methods = new QGroupBox(TranslateString(QStringLiteral("Connection Method")), tab);
+  methods->setObjectName(QStringLiteral("rgVexoConnectionMethod"));
+  auto* group = new QButtonGroup(methods);
+  group->setObjectName(QStringLiteral("rgVexoConnectionMethodItems"));
+  auto* items = new QHBoxLayout(methods);
+  auto* pictures = new QHBoxLayout;
+  int index = 0;
+  for (const ConnectionMethodRow& row : kConnectionMethods) {
+    auto* item = new QRadioButton(TranslateString(QLatin1String(row.item)), methods);
+    item->setObjectName(QStringLiteral("rgVexoConnectionMethodItem%1").arg(index));
+    group->addButton(item, index);
+    items->addWidget(item);
+    // The picture on its background panel: a press on either chooses the method.
+    auto* background = new QFrame(tab);
+    background->setObjectName(QLatin1String(row.picture) + QStringLiteral("Panel"));
+    auto* picture = new QLabel(background);
+    picture->setObjectName(QLatin1String(row.picture));
+    picture->setToolTip(TranslateString(QLatin1String(row.hint)));
+    picture->setPixmap(style()->standardIcon(row.icon).pixmap(48, 48));
+    (new QHBoxLayout(background))->addWidget(picture);
+    for (QObject* target : {static_cast<QObject*>(background), static_cast<QObject*>(picture)})
+      new EventHook(target, QEvent::MouseButtonPress, [this, index] {
+        if (!findChild<QWidget*>(QStringLiteral("rgVexoConnectionMethod"))->isEnabled()) return;
+        auto* chosen = findChild<QButtonGroup*>(QStringLiteral("rgVexoConnectionMethodItems"));
+        chosen->button(index)->setChecked(true);
+        rgVexoConnectionMethodClick(index);
+      });
+    pictures->addWidget(background);
+    ++index;
+  }
+  group->button(2)->setChecked(true);  // the form's own default: TCP/IP
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { rgVexoConnectionMethodClick(id); });
+  layout->addWidget(methods);
+  layout->addLayout(pictures);
+
+  auto* buttons = new QHBoxLayout;
+  QPushButton* btnConnect = commButton(tab, "btnConnect", TranslateString(QStringLiteral("Connect")));
+  QPushButton* btnRead =
+      commButton(tab, "btnReadFromPanel", TranslateString(QStringLiteral("Read from panel")));
+  QPushButton* btnWrite =
+      commButton(tab, "btnWriteToPanel", TranslateString(QStringLiteral("Write to panel")));
+  QPushButton* btnHelp = commButton(tab, "BitBtnHelp", TranslateString(QStringLiteral("Help")));
+  btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  for (QPushButton* button : {btnConnect, btnRead, btnWrite, btnHelp}) buttons->addWidget(button);
+  buttons->addStretch();
+  layout->addLayout(buttons);
+
+  auto* password = new QLabel(
+      TranslateString(
+          QStringLiteral("Logon to the panel with a level 2 password before writing to panel")),
+      tab);
+  password->setObjectName(QStringLiteral("lblVexoCommPassword"));
+  password->hide();
+  auto* rs232 = new QLabel(
+      TranslateString(
+          QStringLiteral("Set the \"RS232 CU Enable\" option on the panel before communicating")),
+      tab);
+  rs232->setObjectName(QStringLiteral("lblVexoCommRS232Enable"));
+  rs232->hide();
+  layout->addWidget(password);
+  layout->addWidget(rs232);
+  layout->addStretch();
+
+  // The password hint while the mouse is over Write; the tab's background takes it away.
+  new EventHook(btnWrite, QEvent::Enter, [password] { password->show(); });
+  new EventHook(tab, QEvent::MouseMove, [password] { password->hide(); });
+  new EventHook(tab, QEvent::Show, [this] { tsVexoCommunicationShow(); });
+
+  connect(btnConnect, &QPushButton::clicked, this, [this] { Connect_Disconnect(); });
+  connect(btnRead, &QPushButton::clicked, this, [this] { btnReadFromPanelClick(); });
+  connect(btnWrite, &QPushButton::clicked, this, [this] { btnWriteToPanelClick(); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(4); });
+
+  // The menu items press the buttons.
+  const auto press = [this](const char* item, QPushButton* button) {
+    connect(Item(QLatin1String(item)), &QAction::triggered, button, &QPushButton::click);
+  };
+  press("VexoConnect", btnConnect);
+  press("VexoDisconnect", btnConnect);
+  press("VexoReadFromPanel", btnRead);
+  press("VexoWriteToPanel", btnWrite);
+  connect(Item(QStringLiteral("mnuValidateProject")), &QAction::triggered, this,
+          [this] { mnuValidateProjectClick(); });
+  if (auto* menu = findChild<QMenu*>(QStringLiteral("mnuVexoCommunication")))
+    connect(menu, &QMenu::aboutToShow, this, [this] { mnuVexoCommunicationShow(); });
+}
+
+void TFormZorvik::mnuVexoCommunicationShow() {
+  const bool firmware = RegIniObj().Firmware();
+  setItemVisible("mnuFirmwareSeparator", firmware);
+  setItemVisible("mnuTransferFirmware", firmware);
+}
+
+void TFormZorvik::tsVexoCommunicationShow() {
+  TVexoPanel* panel = vexoPanel();
+  if (!panel || !panel->PropPanel()) return;
+  const TConnectionType type = panel->PropPanel()->Connection_Type();
+  if (auto* group = findChild<QButtonGroup*>(QStringLiteral("rgVexoConnectionMethodItems")))
+    if (QAbstractButton* item = group->button(static_cast<int>(type))) item->setChecked(true);
+  ShowConnectionMethod(type);
+}
+
+void TFormZorvik::ShowConnectionMethod(TConnectionType ConnectionType) {
+  auto* rs232 = findChild<QLabel*>(QStringLiteral("lblVexoCommRS232Enable"));
+  rs232->hide();
+  findChild<QLabel*>(QStringLiteral("lblVexoCommPassword"))->hide();
+  TVexoPanel* panel = vexoPanel();
+  if (!panel) return;
+  const int index = static_cast<int>(ConnectionType);
+  if (index < 0 || index > 2) return;
+  TPropBase* settings = nullptr;
+  switch (ConnectionType) {
+    case TConnectionType::ctModem: settings = panel->PropCUDialer(); break;
+    case TConnectionType::ctComPort:
+      settings = panel->PropComPort();
+      rs232->show();
+      break;
+    case TConnectionType::ctTcpIp: settings = panel->PropTCPIP(); break;
+  }
+  auto* control = findChild<QWidget*>(QLatin1String(kConnectionMethods[index].picture) +
+                                      QStringLiteral("Panel"));
+  if (settings) InspectProperty(false, control, settings);
+  fObjectInspectorDock->show();
+}
+
+void TFormZorvik::rgVexoConnectionMethodClick(int index) {
+  TVexoPanel* panel = vexoPanel();
+  if (!panel || !panel->PropPanel() || index < 0 || index > 2) return;
+  const TConnectionType chosen = kConnectionMethods[index].type;
+  const TConnectionType before = panel->PropPanel()->Connection_Type();
+  ShowConnectionMethod(chosen);
+  if (chosen != before && fSessionManager &&
+      fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctConnected) {
+    fSessionManager->OnConfiguration_UploadReady = nullptr;
+    DisconnectFromPanel(
+        [manager = fSessionManager](QObject* sender) { manager->OnCUDisconnectFromPanelReady(sender); });
+    EnableDisableItems(true);
+  }
+  panel->PropPanel()->setConnection_Type(chosen);
+  SelectNodeByKind(kConnectionMethods[index].nodeKind, false);
+}
+
+// ---- The operations the session calls ----
+
+void TFormZorvik::ConnectToPanel(const TExecuteEvent& aEvent) {
+  if (!fSessionManager ||
+      fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected)
+    return;
+  TVexoPanel* expected = vexoPanel();
+  if (!expected) return;
+  UpdatingGUIsOnTryingToConnect();
+  fSessionManager->ConnectToPanel(
+      mapVexoPanel(), actualVexoPanel(), diagnosticVexoPanel(), expected,
+      [this](const QString& info, bool popup) { VexoCommunicationDisplayInfo(info, popup); },
+      aEvent);
+}
+
+void TFormZorvik::DisconnectFromPanel(const TExecuteEvent& aEvent) {
+  if (!fSessionManager) return;
+  const TConnectionStatusType state = fSessionManager->SMConnectionStatus();
+  if (state == TConnectionStatusType::ctDisconnected ||
+      state == TConnectionStatusType::ctTryingToDisconnect)
+    return;
+  UpdatingGUIsOnTryingToDisConnect();
+  // The front page's status lights go off here once the page shows them.
+  fSessionManager->DisconnectFromPanel(aEvent);
+}
+
+void TFormZorvik::Connect_Disconnect() {
+  if (!fSessionManager) return;
+  switch (fSessionManager->SMConnectionStatus()) {
+    case TConnectionStatusType::ctTryingToConnect:
+      prompt().information(TranslateString(QStringLiteral("Trying to connect. Please Wait...")));
+      break;
+    case TConnectionStatusType::ctConnected:
+      DisconnectFromPanel([this](QObject* sender) { OnDisconnectedFromPanelReady(sender); });
+      break;
+    case TConnectionStatusType::ctTryingToDisconnect:
+      prompt().information(TranslateString(QStringLiteral("Trying to disconnect. Please Wait...")));
+      break;
+    case TConnectionStatusType::ctDisconnected:
+      ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
+      break;
+    case TConnectionStatusType::ctInSession:
+    case TConnectionStatusType::ctError:
+    case TConnectionStatusType::ctBusy:
+      break;
+  }
+}
+
+void TFormZorvik::btnConnectClick() { Connect_Disconnect(); }
+
+void TFormZorvik::setConnectCaption(bool offerConnect) {
+  const QString caption = offerConnect ? QStringLiteral("Connect") : QStringLiteral("Disconnect");
+  findChild<QPushButton*>(QStringLiteral("btnConnect"))->setText(TranslateString(caption));
+  setItemEnabled("VexoConnect", offerConnect);
+  setItemEnabled("VexoDisconnect", !offerConnect);
+  // The diagnostics window's Connect button follows here once that window exists.
+}
+
+void TFormZorvik::UpdatingGUIsOnTryingToConnect() {
+  EnableCommunicationGUI(false);
+  setConnectCaption(false);
+}
+
+void TFormZorvik::UpdatingGUIsOnTryingToDisConnect() {
+  EnableCommunicationGUI(false);
+  setConnectCaption(true);
+}
+
+void TFormZorvik::OnConnectedToPanelReady(QObject*) {
+  GetCommStatusForm()->ShowStatusForm(false);
+  EnableCommunicationGUI(true);
+}
+
+void TFormZorvik::OnDisconnectedFromPanelReady(QObject*) { EnableCommunicationGUI(true); }
+
+void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
+  const bool menu = aAllow && HasRight(CurrentAuthority(), TRight::Communicate);
+  setItemEnabled("mnuVexoCommunication", menu);
+  setItemEnabled("btnConnect", aAllow);
+  setItemEnabled("btnReadFromPanel", menu);
+  setItemEnabled("btnWriteToPanel", menu);
+  EnableConnectionMethod(aAllow);
+  // The diagnostics window's pages and buttons follow here once that window exists.
+}
+
+void TFormZorvik::EnableConnectionMethod(bool aEnable) {
+  if (auto* methods = findChild<QWidget*>(QStringLiteral("rgVexoConnectionMethod")))
+    methods->setEnabled(aEnable);
+}
+
+void TFormZorvik::EnableDisableItems(bool Enable) {
+  for (const char* name : {"btnWriteToPanel", "btnReadFromPanel", "btnConnect",
+                           "mnuCommunication", "mnuVexoCommunication"})
+    setItemEnabled(name, Enable);
+}
+
+void TFormZorvik::ConnectToPanelFailed() {
+  if (fSessionManager) {
+    fSessionManager->PanelStatusTimer().stop();
+    if (fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctTryingToConnect)
+      fSessionManager->SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
+  }
+  setConnectCaption(true);
+  EnableCommunicationGUI(true);
+}
+
+TConnectionType TFormZorvik::CurrentPanelConnectionType() {
+  TVexoPanel* panel = vexoPanel();
+  return panel && panel->PropPanel() ? panel->PropPanel()->Connection_Type()
+                                     : TConnectionType::ctTcpIp;
+}
+
+void TFormZorvik::VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg) {
+  statusBar()->showMessage(DisplayInfo);
+  GetCommStatusForm()->AddCommStatusMessage(DisplayInfo);
+  // The diagnostics window's communication status follows here once that window exists.
+  if (aPopupMsg) PostInfoMessage(DisplayInfo);
+}
+
+QObject* TFormZorvik::MessageReceiver() { return fMessageTable; }
+
+void TFormZorvik::PanelMigration(bool aMsg) {
+  qInfo("The panel asked for a migration of the project panel (message %s); not offered yet",
+        aMsg ? "on" : "off");
+}
+
+void TFormZorvik::OnSessionClosed() { RestoreToolWindows(); }
+
+// ---- The session's services ----
+
+void TFormZorvik::CreateCommStatusForm() { GetCommStatusForm(); }
+
+void TFormZorvik::SetUpSessionServices() {
+  if (!fSessionManager) return;
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  statusForm->SetSessionManager(fSessionManager);
+  fSessionManager->OnCloseCommunication = [this] { OnSessionClosed(); };
+  fBusyWait = std::make_unique<BusyFormWait>(statusForm);
+  SessionServices services = fSessionManager->Services();
+  services.mainWindow = this;
+  services.statusWindow = statusForm;
+  services.busyWait = fBusyWait.get();
+  fSessionManager->SetServices(services);
+}
+
+// ---- The panel objects ----
+
+TVexoPanel* TFormZorvik::vexoPanel() const { return dynamic_cast<TVexoPanel*>(fPanel.get()); }
+// The read, mapped and diagnostic panels join with the opening of addressable panels.
+TVexoPanel* TFormZorvik::actualVexoPanel() const { return nullptr; }
+TVexoPanel* TFormZorvik::mapVexoPanel() const { return nullptr; }
+TVexoPanel* TFormZorvik::diagnosticVexoPanel() const { return nullptr; }

@@ -1,0 +1,279 @@
+// Reading the configuration of an addressable panel into the project and writing the
+// project's configuration to the panel: the checks before a write, the files and questions
+// after a read, the tool windows around both, the session's window messages, and the project
+// validation alone.
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "comm/session/vexosessionmanager.h"
+#include "diagnostics/mapping/mappingfunctions.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/readconfiguration.h"
+#include "model/panels/vexo/validateproject.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/project/propproject.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/commwindows/commstatusform.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/messagetable.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/exceptiontext.h"
+#include "wire/vexo/vexobasecommunication.h"
+
+namespace {
+
+// The hourglass for the length of a scope.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The texts of one list of release-circuit findings, in list order.
+QString relTexts(const std::vector<std::unique_ptr<TRELError>>& errors) {
+  QString text;
+  for (const auto& error : errors) text += error->m_strErrorMsg;
+  return text;
+}
+
+}  // namespace
+
+// ---- The session's window messages ----
+
+void TFormZorvik::InstallSessionMessages() {
+  fMessageTable->Install(WM_SESSION_AUTOANSWER, [this](const WindowMessageEvent&) {
+    if (fSessionManager) fSessionManager->AutoAnswer();
+  });
+  fMessageTable->Install(WM_SESSION_READ_DISCONNECT, [this](const WindowMessageEvent&) {
+    if (!fSessionManager) return;
+    DisconnectFromPanel([manager = fSessionManager](QObject* sender) {
+      manager->OnCUDisconnectFromPanelReady(sender);
+    });
+  });
+  fMessageTable->Install(WM_SESSION_DISCONNECT, [this](const WindowMessageEvent&) {
+    if (!fSessionManager) return;
+    DisconnectFromPanel([manager = fSessionManager](QObject* sender) {
+      manager->OnCDDisconnectFromPanelReady(sender);
+    });
+  });
+  // A reply posted before its link was released finds no link and is dropped.
+  fMessageTable->Install(WM_SESSION_PACKET, [](const WindowMessageEvent&) {
+    if (TVexoBaseCommunication* link = CurrentVexoLink()) link->ProcessPacket();
+  });
+  fMessageTable->Install(WM_SESSION_HANGUP, [this](const WindowMessageEvent&) {
+    if (fSessionManager) fSessionManager->HangUp();
+    TimerModemLight->start();
+  });
+  fMessageTable->Install(WM_CONFIG_READ_DONE,
+                         [this](const WindowMessageEvent&) { ConfigurationReadDone(); });
+  fMessageTable->Install(WM_CONFIG_WRITE_DONE,
+                         [this](const WindowMessageEvent&) { ConfigurationWriteDone(); });
+}
+
+// ---- Tool windows ----
+
+void TFormZorvik::HideToolWindows() {
+  fInspectorWasVisible = fObjectInspectorDock->isVisible();
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  fStatusFormWasVisible = statusForm->isVisible();
+  fObjectInspectorDock->hide();
+  statusForm->hide();
+}
+
+void TFormZorvik::RestoreToolWindows() {
+  fObjectInspectorDock->setVisible(fInspectorWasVisible);
+  GetCommStatusForm()->setVisible(fStatusFormWasVisible);
+}
+
+void TFormZorvik::ShowRELErrors(const TRELErrors& errorsREL) {
+  if (!errorsREL.m_listNoCoorelation.empty())
+    prompt().warning(
+        relTexts(errorsREL.m_listNoCoorelation) + QStringLiteral("\r\n") +
+        TranslateString(QStringLiteral(
+            "Each REL pre-release circuit should be properly configured in correlations.\r\n"
+            "Please refer to Releasing Modules topics in the Help System for more details.")));
+  if (!errorsREL.m_listCoorelationWrong.empty())
+    prompt().error(
+        relTexts(errorsREL.m_listCoorelationWrong) + QStringLiteral("\r\n") +
+        TranslateString(QStringLiteral(
+            "Each REL pre-release circuit in a correlation must be a member of a\r\n"
+            " correlation that has a Reset-Restore input.\r\n"
+            "Please refer to Releasing Modules topics in the Help System for more details.")));
+}
+
+// ---- Write ----
+
+void TFormZorvik::btnWriteToPanelClick() {
+  TRELErrors errorsREL;
+  HideToolWindows();
+  EnableDisableItems(false);
+  const bool statusFormWasVisible = fStatusFormWasVisible;
+  // The status window is shown again at the end of the write, whatever it was before.
+  fStatusFormWasVisible = true;
+  // A write that does not start gives the user back the windows and controls at once.
+  const auto refuse = [&] {
+    EnableDisableItems(true);
+    fStatusFormWasVisible = statusFormWasVisible;
+    RestoreToolWindows();
+  };
+  try {
+    TVexoPanel* panel = vexoPanel();
+    if (!panel || !fSessionManager) return refuse();
+    const bool relPassed = panel->Check_REL_Configuration(errorsREL);
+    ShowRELErrors(errorsREL);
+    if (!relPassed) return refuse();
+    WaitCursor wait;
+    if (!ValidateBeforeWrite(panel, mapVexoPanel())) return refuse();
+    CopyMappingResults(mapVexoPanel(), panel);
+    AllocateShortAddresses(panel);
+    fSessionStateAtWrite = fSessionManager->SMConnectionStatus();
+    fSessionManager->Configuration_Download(
+        [this](QObject* sender) { OnConfigurationWriteReady(sender); });
+  } catch (const std::exception& error) {
+    EnableDisableItems(true);
+    prompt().error(TranslateString(QStringLiteral("Write to panel ")) + ExceptionText(error));
+  }
+}
+
+void TFormZorvik::OnConfigurationWriteReady(QObject*) {
+  if (fSessionManager && !fSessionManager->SessionError())
+    GetCommStatusForm()->ProcessComplete(
+        TranslateString(QStringLiteral("Write to panel complete")));
+  fMessageTable->Post(WM_CONFIG_WRITE_DONE);
+  EnableDisableItems(true);
+}
+
+void TFormZorvik::ConfigurationWriteDone() {
+  EnableCommunicationGUI(true);
+  if (fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
+      CurrentPanelConnectionType() == TConnectionType::ctTcpIp)
+    ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
+  if (fSessionManager && !fSessionManager->SessionError()) RestoreToolWindows();
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  if (!statusForm->isActiveWindow()) statusForm->show();
+}
+
+// ---- Read ----
+
+void TFormZorvik::ReloadRenamedPnl() {
+  QTreeWidgetItem* selected = fcTVProject->currentItem();
+  if (!selected || !fcTVProject->topLevelItemCount()) return;
+  fcTVProject->setCurrentItem(fcTVProject->topLevelItem(0));
+  fcTVProject->setCurrentItem(selected);
+}
+
+void TFormZorvik::btnReadFromPanelClick() {
+  HideToolWindows();
+  EnableDisableItems(false);
+  try {
+    if (fIsPnlRnmd) ReloadRenamedPnl();
+    fIsPnlRnmd = false;
+    TVexoPanel* actual = actualVexoPanel();
+    if (!actual || !fSessionManager) {
+      EnableDisableItems(true);
+      RestoreToolWindows();
+      return;
+    }
+    actual->DeleteAllDevices();
+    // The read starts the user-key relations of the read panel afresh itself.
+    fSessionManager->Configuration_Upload(
+        [this](QObject* sender) { OnConfigurationReadReady(sender); });
+  } catch (const std::exception& error) {
+    EnableDisableItems(true);
+    prompt().error(TranslateString(QStringLiteral("btnReadFromPanelClick ")) +
+                   ExceptionText(error));
+  }
+}
+
+void TFormZorvik::OnConfigurationReadReady(QObject*) {
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  const bool failed = fSessionManager && fSessionManager->SessionError();
+  statusForm->ProcessComplete(
+      failed ? QString() : TranslateString(QStringLiteral("Read from panel complete")));
+  fMessageTable->Post(WM_CONFIG_READ_DONE);
+  EnableDisableItems(true);
+  if (!statusForm->isActiveWindow()) statusForm->show();
+}
+
+void TFormZorvik::ConfigurationReadDone() {
+  TVexoPanel* panel = vexoPanel();
+  TVexoPanel* actual = actualVexoPanel();
+  // A read broken off holds part of the panel: it is neither offered nor kept. The read panel
+  // goes back to what its file holds, so that no later save stores the part.
+  if (fSessionManager && fSessionManager->SessionError()) {
+    EnableCommunicationGUI(true);
+    TestFrequencyDefaulted = false;
+    if (!actual) return;
+    const QString actualFile = VexoFiles().ActualPanelFileName(actual->GetPanelName());
+    const QString name = actual->GetPanelName();
+    if (!QFile::exists(actualFile) || !actual->OpenPanel(actualFile)) {
+      actual->DeleteAllDevices();
+      qWarning("The read panel %s could not be opened again; it is left empty",
+               qPrintable(actualFile));
+    }
+    actual->SetPanelName(name);
+    return;
+  }
+  try {
+    if (QTreeWidgetItem* node = fcTVProject->currentItem()) {
+      int region = 0, site = 0, panelNum = 0;
+      GetNodeItemNumbers(node, region, site, panelNum);
+      fPropProject->SetPanelInfo(region, site, panelNum, QStringLiteral("Status"),
+                                 QStringLiteral("Read"));
+      if (!fPropProject->SaveProject())
+        PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+    }
+    EnableCommunicationGUI(true);
+    PostInfoMessage(TranslateString(QStringLiteral("Read from panel complete")));
+    if (panel && actual &&
+        prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
+      WaitCursor wait;
+      if (panel->PropDialer() && panel->PropDialer()->Transmission_Test_Frequency() == 6 &&
+          TestFrequencyDefaulted)
+        prompt().information(TranslateString(QStringLiteral(
+            "Dialer Transmission Test Frequency is converted from\r\ndays to hours in this "
+            "version of CU.\r\nDuring this conversion to hours, value of Dialer\r\nTransmission "
+            "Test Frequency is not in the range of 0\r\nto 240 hours.\r\nHence this value is "
+            "defaulted to 6hrs.")));
+      // The panel's objects are made anew from the file: the inspector lets go of them first.
+      fObjectInspector->setProp(nullptr);
+      OverwritePanelWithRead(*panel, *actual);
+      // The front page's simulated display shows the banner here once the page has one.
+      ApplyDefaultsAfterRead(panel, actual);
+      if (!panel->SavePanel()) prompt().error(panel->GetLastError());
+      ShowSelectedNode();
+    } else if (actual) {
+      actual->SavePanelAs(VexoFiles().ActualPanelFileName(actual->GetPanelName()));
+    }
+  } catch (const std::exception& error) {
+    TestFrequencyDefaulted = false;
+    prompt().error(ExceptionText(error));
+  }
+  TestFrequencyDefaulted = false;
+}
+
+// ---- Validate Project ----
+
+void TFormZorvik::mnuValidateProjectClick() {
+  HideToolWindows();
+  {
+    WaitCursor wait;
+    if (TVexoPanel* panel = vexoPanel()) {
+      if (ValidateProjectAndReport(panel, mapVexoPanel()))
+        prompt().information(TranslateString(panel->PropPanel()->Marketplace() == TCountry::Canada
+                                                 ? QStringLiteral("No errors found in project")
+                                                 : QStringLiteral("No warnings found in project")));
+    }
+  }
+  RestoreToolWindows();
+}
