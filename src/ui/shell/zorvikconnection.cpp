@@ -32,7 +32,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/projecttree.h"
-#include "ui/shell/rights.h"
+#include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/helpwindow.h"
 
@@ -120,7 +120,8 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
     ++index;
   }
   group->button(2)->setChecked(true);  // the form's own default: TCP/IP
-  connect(group, &QButtonGroup::idClicked, this, [this](int id) { rgVexoConnectionMethodClick(id); });
+  for (int item = 0; item < 3; ++item)
+    Handle(group->button(item)->objectName(), [this, item] { rgVexoConnectionMethodClick(item); });
   layout->addWidget(methods);
   layout->addLayout(pictures);
 
@@ -157,21 +158,19 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
   new EventHook(tab, QEvent::MouseMove, [password] { password->hide(); });
   new EventHook(tab, QEvent::Show, [this] { tsVexoCommunicationShow(); });
 
-  connect(btnConnect, &QPushButton::clicked, this, [this] { Connect_Disconnect(); });
-  connect(btnRead, &QPushButton::clicked, this, [this] { btnReadFromPanelClick(); });
-  connect(btnWrite, &QPushButton::clicked, this, [this] { btnWriteToPanelClick(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(4); });
-
+  Handle(btnConnect->objectName(), [this] { Connect_Disconnect(); });
+  Handle(btnRead->objectName(), [this] { btnReadFromPanelClick(); });
+  Handle(btnWrite->objectName(), [this] { btnWriteToPanelClick(); });
+  Handle(btnHelp->objectName(), [] { OpenHelpContext(4); });
   // The menu items press the buttons.
   const auto press = [this](const char* item, QPushButton* button) {
-    connect(Item(QLatin1String(item)), &QAction::triggered, button, &QPushButton::click);
+    Handle(QLatin1String(item), [button] { button->click(); });
   };
   press("VexoConnect", btnConnect);
   press("VexoDisconnect", btnConnect);
   press("VexoReadFromPanel", btnRead);
   press("VexoWriteToPanel", btnWrite);
-  connect(Item(QStringLiteral("mnuValidateProject")), &QAction::triggered, this,
-          [this] { mnuValidateProjectClick(); });
+  Handle(QStringLiteral("mnuValidateProject"), [this] { mnuValidateProjectClick(); });
   if (auto* menu = findChild<QMenu*>(QStringLiteral("mnuVexoCommunication")))
     connect(menu, &QMenu::aboutToShow, this, [this] { mnuVexoCommunicationShow(); });
 }
@@ -220,11 +219,11 @@ void TFormZorvik::rgVexoConnectionMethodClick(int index) {
   const TConnectionType chosen = kConnectionMethods[index].type;
   const TConnectionType before = panel->PropPanel()->Connection_Type();
   ShowConnectionMethod(chosen);
-  if (chosen != before && fSessionManager &&
-      fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctConnected) {
-    fSessionManager->OnConfiguration_UploadReady = nullptr;
+  if (chosen != before && SessionManager() &&
+      SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected) {
+    SessionManager()->OnConfiguration_UploadReady = nullptr;
     DisconnectFromPanel(
-        [manager = fSessionManager](QObject* sender) { manager->OnCUDisconnectFromPanelReady(sender); });
+        [manager = SessionManager()](QObject* sender) { manager->OnCUDisconnectFromPanelReady(sender); });
     EnableDisableItems(true);
   }
   panel->PropPanel()->setConnection_Type(chosen);
@@ -234,32 +233,32 @@ void TFormZorvik::rgVexoConnectionMethodClick(int index) {
 // ---- The operations the session calls ----
 
 void TFormZorvik::ConnectToPanel(const TExecuteEvent& aEvent) {
-  if (!fSessionManager ||
-      fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected)
+  if (!SessionManager() ||
+      SessionManager()->SMConnectionStatus() != TConnectionStatusType::ctDisconnected)
     return;
   TVexoPanel* expected = vexoPanel();
   if (!expected) return;
   UpdatingGUIsOnTryingToConnect();
-  fSessionManager->ConnectToPanel(
+  SessionManager()->ConnectToPanel(
       mapVexoPanel(), actualVexoPanel(), diagnosticVexoPanel(), expected,
       [this](const QString& info, bool popup) { VexoCommunicationDisplayInfo(info, popup); },
       aEvent);
 }
 
 void TFormZorvik::DisconnectFromPanel(const TExecuteEvent& aEvent) {
-  if (!fSessionManager) return;
-  const TConnectionStatusType state = fSessionManager->SMConnectionStatus();
+  if (!SessionManager()) return;
+  const TConnectionStatusType state = SessionManager()->SMConnectionStatus();
   if (state == TConnectionStatusType::ctDisconnected ||
       state == TConnectionStatusType::ctTryingToDisconnect)
     return;
   UpdatingGUIsOnTryingToDisConnect();
   // The front page's status lights go off here once the page shows them.
-  fSessionManager->DisconnectFromPanel(aEvent);
+  SessionManager()->DisconnectFromPanel(aEvent);
 }
 
 void TFormZorvik::Connect_Disconnect() {
-  if (!fSessionManager) return;
-  switch (fSessionManager->SMConnectionStatus()) {
+  if (!SessionManager()) return;
+  switch (SessionManager()->SMConnectionStatus()) {
     case TConnectionStatusType::ctTryingToConnect:
       prompt().information(TranslateString(QStringLiteral("Trying to connect. Please Wait...")));
       break;
@@ -328,10 +327,10 @@ void TFormZorvik::EnableDisableItems(bool Enable) {
 }
 
 void TFormZorvik::ConnectToPanelFailed() {
-  if (fSessionManager) {
-    fSessionManager->PanelStatusTimer().stop();
-    if (fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctTryingToConnect)
-      fSessionManager->SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
+  if (SessionManager()) {
+    SessionManager()->PanelStatusTimer().stop();
+    if (SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctTryingToConnect)
+      SessionManager()->SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
   }
   setConnectCaption(true);
   EnableCommunicationGUI(true);
@@ -364,16 +363,16 @@ void TFormZorvik::OnSessionClosed() { RestoreToolWindows(); }
 void TFormZorvik::CreateCommStatusForm() { GetCommStatusForm(); }
 
 void TFormZorvik::SetUpSessionServices() {
-  if (!fSessionManager) return;
+  if (!SessionManager()) return;
   TCommStatusForm* statusForm = GetCommStatusForm();
-  statusForm->SetSessionManager(fSessionManager);
-  fSessionManager->OnCloseCommunication = [this] { OnSessionClosed(); };
+  statusForm->SetSessionManager(SessionManager());
+  SessionManager()->OnCloseCommunication = [this] { OnSessionClosed(); };
   fBusyWait = std::make_unique<BusyFormWait>(statusForm);
-  SessionServices services = fSessionManager->Services();
+  SessionServices services = SessionManager()->Services();
   services.mainWindow = this;
   services.statusWindow = statusForm;
   services.busyWait = fBusyWait.get();
-  fSessionManager->SetServices(services);
+  SessionManager()->SetServices(services);
 }
 
 // ---- The panel objects ----

@@ -52,17 +52,17 @@ QString relTexts(const std::vector<std::unique_ptr<TRELError>>& errors) {
 
 void TFormZorvik::InstallSessionMessages() {
   fMessageTable->Install(WM_SESSION_AUTOANSWER, [this](const WindowMessageEvent&) {
-    if (fSessionManager) fSessionManager->AutoAnswer();
+    if (SessionManager()) SessionManager()->AutoAnswer();
   });
   fMessageTable->Install(WM_SESSION_READ_DISCONNECT, [this](const WindowMessageEvent&) {
-    if (!fSessionManager) return;
-    DisconnectFromPanel([manager = fSessionManager](QObject* sender) {
+    if (!SessionManager()) return;
+    DisconnectFromPanel([manager = SessionManager()](QObject* sender) {
       manager->OnCUDisconnectFromPanelReady(sender);
     });
   });
   fMessageTable->Install(WM_SESSION_DISCONNECT, [this](const WindowMessageEvent&) {
-    if (!fSessionManager) return;
-    DisconnectFromPanel([manager = fSessionManager](QObject* sender) {
+    if (!SessionManager()) return;
+    DisconnectFromPanel([manager = SessionManager()](QObject* sender) {
       manager->OnCDDisconnectFromPanelReady(sender);
     });
   });
@@ -71,7 +71,7 @@ void TFormZorvik::InstallSessionMessages() {
     if (TVexoBaseCommunication* link = CurrentVexoLink()) link->ProcessPacket();
   });
   fMessageTable->Install(WM_SESSION_HANGUP, [this](const WindowMessageEvent&) {
-    if (fSessionManager) fSessionManager->HangUp();
+    if (SessionManager()) SessionManager()->HangUp();
     TimerModemLight->start();
   });
   fMessageTable->Install(WM_CONFIG_READ_DONE,
@@ -128,7 +128,7 @@ void TFormZorvik::btnWriteToPanelClick() {
   };
   try {
     TVexoPanel* panel = vexoPanel();
-    if (!panel || !fSessionManager) return refuse();
+    if (!panel || !SessionManager()) return refuse();
     const bool relPassed = panel->Check_REL_Configuration(errorsREL);
     ShowRELErrors(errorsREL);
     if (!relPassed) return refuse();
@@ -136,8 +136,8 @@ void TFormZorvik::btnWriteToPanelClick() {
     if (!ValidateBeforeWrite(panel, mapVexoPanel())) return refuse();
     CopyMappingResults(mapVexoPanel(), panel);
     AllocateShortAddresses(panel);
-    fSessionStateAtWrite = fSessionManager->SMConnectionStatus();
-    fSessionManager->Configuration_Download(
+    fSessionStateAtWrite = SessionManager()->SMConnectionStatus();
+    SessionManager()->Configuration_Download(
         [this](QObject* sender) { OnConfigurationWriteReady(sender); });
   } catch (const std::exception& error) {
     EnableDisableItems(true);
@@ -146,7 +146,7 @@ void TFormZorvik::btnWriteToPanelClick() {
 }
 
 void TFormZorvik::OnConfigurationWriteReady(QObject*) {
-  if (fSessionManager && !fSessionManager->SessionError())
+  if (SessionManager() && !SessionManager()->SessionError())
     GetCommStatusForm()->ProcessComplete(
         TranslateString(QStringLiteral("Write to panel complete")));
   fMessageTable->Post(WM_CONFIG_WRITE_DONE);
@@ -158,7 +158,7 @@ void TFormZorvik::ConfigurationWriteDone() {
   if (fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
       CurrentPanelConnectionType() == TConnectionType::ctTcpIp)
     ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
-  if (fSessionManager && !fSessionManager->SessionError()) RestoreToolWindows();
+  if (SessionManager() && !SessionManager()->SessionError()) RestoreToolWindows();
   TCommStatusForm* statusForm = GetCommStatusForm();
   if (!statusForm->isActiveWindow()) statusForm->show();
 }
@@ -179,14 +179,14 @@ void TFormZorvik::btnReadFromPanelClick() {
     if (fIsPnlRnmd) ReloadRenamedPnl();
     fIsPnlRnmd = false;
     TVexoPanel* actual = actualVexoPanel();
-    if (!actual || !fSessionManager) {
+    if (!actual || !SessionManager()) {
       EnableDisableItems(true);
       RestoreToolWindows();
       return;
     }
     actual->DeleteAllDevices();
     // The read starts the user-key relations of the read panel afresh itself.
-    fSessionManager->Configuration_Upload(
+    SessionManager()->Configuration_Upload(
         [this](QObject* sender) { OnConfigurationReadReady(sender); });
   } catch (const std::exception& error) {
     EnableDisableItems(true);
@@ -197,7 +197,7 @@ void TFormZorvik::btnReadFromPanelClick() {
 
 void TFormZorvik::OnConfigurationReadReady(QObject*) {
   TCommStatusForm* statusForm = GetCommStatusForm();
-  const bool failed = fSessionManager && fSessionManager->SessionError();
+  const bool failed = SessionManager() && SessionManager()->SessionError();
   statusForm->ProcessComplete(
       failed ? QString() : TranslateString(QStringLiteral("Read from panel complete")));
   fMessageTable->Post(WM_CONFIG_READ_DONE);
@@ -210,7 +210,7 @@ void TFormZorvik::ConfigurationReadDone() {
   TVexoPanel* actual = actualVexoPanel();
   // A read broken off holds part of the panel: it is neither offered nor kept. The read panel
   // goes back to what its file holds, so that no later save stores the part.
-  if (fSessionManager && fSessionManager->SessionError()) {
+  if (SessionManager() && SessionManager()->SessionError()) {
     EnableCommunicationGUI(true);
     TestFrequencyDefaulted = false;
     if (!actual) return;
