@@ -42,11 +42,7 @@ class TXMLKorrAccountType : public TXMLAccountType {
   using TXMLAccountType::TXMLAccountType;
 };
 
-class TXMLKorrAccountsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(KorrAccount, TXMLKorrAccountType)
-};
+QUENBY_XML_LIST(TXMLKorrAccountsType, KorrAccount, TXMLKorrAccountType)
 
 // The attached dialer of the Korr kind. Its AC_Fail_Delay holds a number of hours, or the
 // panel's AC-fail delay when the panel reports through it; its SelfCheckDelay likewise a
@@ -63,11 +59,7 @@ class TXMLIDCZoneType : public convdoc::IDCZoneAttributes {
   using IDCZoneAttributes::IDCZoneAttributes;
 };
 
-class TXMLIDCZonesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(IDCZone, TXMLIDCZoneType)
-};
+QUENBY_XML_LIST(TXMLIDCZonesType, IDCZone, TXMLIDCZoneType)
 
 // An event of the built-in dialer: its Contact ID code and one 4/2 code pair.
 class TXMLIDCEventType : public XmlElement {
@@ -91,17 +83,8 @@ class TXMLSystemEventType : public TXMLIDCEventType {
   QUENBY_XML_ATTR(Dialer, Ansi, Text)
 };
 
-class TXMLSystemType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(SystemEvent, TXMLSystemEventType)
-};
-
-class TXMLIDCType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(IDCEvent, TXMLIDCEventType)
-};
+QUENBY_XML_LIST(TXMLSystemType, SystemEvent, TXMLSystemEventType)
+QUENBY_XML_LIST(TXMLIDCType, IDCEvent, TXMLIDCEventType)
 
 // Not a list: the built-in dialer has one NAC event, the first NACEvent child. Further
 // NACEvent elements stay in the document, out of reach.
@@ -121,38 +104,12 @@ class TXMLRestoreType : public XmlElement {
 };
 
 // The events of the attached dialer carry separate activation and restore codes.
-class TXMLKorrSystemEventType : public convdoc::ActRestoreSystemEventAttributes {
- public:
-  using ActRestoreSystemEventAttributes::ActRestoreSystemEventAttributes;
-};
-
-class TXMLKorrIDCEventType : public convdoc::ActRestoreEventAttributes {
- public:
-  using ActRestoreEventAttributes::ActRestoreEventAttributes;
-};
-
-class TXMLKorrNACEventType : public convdoc::ActRestoreEventAttributes {
- public:
-  using ActRestoreEventAttributes::ActRestoreEventAttributes;
-};
-
-class TXMLKorrSystemType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(KorrSystemEvent, TXMLKorrSystemEventType)
-};
-
-class TXMLKorrIDCType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(KorrIDCEvent, TXMLKorrIDCEventType)
-};
-
-class TXMLKorrNACType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(KorrNACEvent, TXMLKorrNACEventType)
-};
+using TXMLKorrSystemEventType = convdoc::TXMLActRestoreSystemEventType;
+using TXMLKorrIDCEventType = convdoc::TXMLActRestoreEventType;
+using TXMLKorrNACEventType = convdoc::TXMLActRestoreEventType;
+QUENBY_XML_LIST(TXMLKorrSystemType, KorrSystemEvent, TXMLKorrSystemEventType)
+QUENBY_XML_LIST(TXMLKorrIDCType, KorrIDCEvent, TXMLKorrIDCEventType)
+QUENBY_XML_LIST(TXMLKorrNACType, KorrNACEvent, TXMLKorrNACEventType)
 
 class TXMLEventsType : public XmlElement {
  public:
@@ -166,38 +123,15 @@ class TXMLEventsType : public XmlElement {
   QUENBY_XML_CHILD(KorrNAC, TXMLKorrNACType)
 };
 
-// The root. StartDate and LastModified are day counts since 30 December 1899 with a
-// decimal point; AccessCode and OldAccessCode only ever hold the enciphered code.
-class TXMLPanelType : public XmlElement {
+// The root: what both families hold, the dialer the panel reports through, and both dialers.
+class TXMLPanelType : public convdoc::PanelAttributes {
  public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ATTR(Model, Ansi, Text)
-  QUENBY_XML_ATTR(StartDate, Ansi, Text)
-  QUENBY_XML_ATTR(Phone, Ansi, Text)
-  QUENBY_XML_ATTR(ResetInhibit, Ansi, Text)
-  QUENBY_XML_ATTR(autoSignalSilenceTimer, Ansi, Text)
-  QUENBY_XML_ATTR(auxPowerReset, Ansi, Text)
-  QUENBY_XML_ATTR(Version, Ansi, Text)
-  QUENBY_XML_ATTR(Dialer_Version, Ansi, Text)
-  QUENBY_XML_ATTR(Revision_Level, Ansi, Text)
-  QUENBY_XML_ATTR(LCDMessage1, Ansi, Text)
-  QUENBY_XML_ATTR(LCDMessage2, Ansi, Text)
-  QUENBY_XML_ATTR(MarketCode, Ansi, Text)
-  QUENBY_XML_ATTR(Validated, Ansi, Text)
-  QUENBY_XML_ATTR(DST, Ansi, Text)
-  QUENBY_XML_ATTR(AccessCode, Ansi, Text)
-  QUENBY_XML_ATTR(OldAccessCode, Ansi, Text)
+  using PanelAttributes::PanelAttributes;
   QUENBY_XML_ATTR(Dialer_Model, Ansi, Text)
-  QUENBY_XML_ATTR(PanelName, Ansi, Text)
-  QUENBY_XML_ATTR(LastModified, Ansi, Text)
-  QUENBY_XML_CHILD(Contact, TXMLContactType)
-  QUENBY_XML_CHILD(Comment, TXMLCommentType)
   QUENBY_XML_CHILD(Dialer, TXMLDialerType)
   QUENBY_XML_CHILD(KorrDialer, TXMLKorrDialerType)
-  QUENBY_XML_CHILD(NACZones, TXMLNACZonesType)
   QUENBY_XML_CHILD(IDCZones, TXMLIDCZonesType)
   QUENBY_XML_CHILD(Events, TXMLEventsType)
-  QUENBY_XML_CHILD(Peripherals, TXMLPeripheralsType)
 };
 
 // Opens a Brell panel document; its root must be Panel. There is no new function: a new

@@ -2,6 +2,14 @@
 
 #include "documents/xml/xmlelement.h"
 
+// Declares a list element holding the items of one tag: item n is position n - 1.
+#define QUENBY_XML_LIST(Class, Tag, Item) \
+  class Class : public XmlElement {       \
+   public:                                \
+    using XmlElement::XmlElement;         \
+    QUENBY_XML_ITEMS(Tag, Item)           \
+  };
+
 // The elements that the documents of the two conventional panel families (brelldoc and
 // korrdoc) store alike. Every attribute is 8-bit text read as stored: the panel classes
 // give numbers as decimal text, enumerated settings as value names (some without their
@@ -56,11 +64,7 @@ class TXMLAccountType : public XmlElement {
   QUENBY_XML_ATTR(EventRestore, Ansi, Text)
 };
 
-class TXMLAccountsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Account, TXMLAccountType)
-};
+QUENBY_XML_LIST(TXMLAccountsType, Account, TXMLAccountType)
 
 // The settings every conventional dialer has.
 class DialerAttributes : public XmlElement {
@@ -115,11 +119,7 @@ class TXMLNACZoneType : public XmlElement {
   QUENBY_XML_ATTR(CMS_Trouble_Reporting, Ansi, Text)
 };
 
-class TXMLNACZonesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(NACZone, TXMLNACZoneType)
-};
+QUENBY_XML_LIST(TXMLNACZonesType, NACZone, TXMLNACZoneType)
 
 // What every initiating-device circuit stores; IDC zone n is item n - 1. NAC3 and NAC4
 // exist only on panels with four NAC zones.
@@ -158,6 +158,10 @@ class ActRestoreSystemEventAttributes : public ActRestoreEventAttributes {
   QUENBY_XML_ATTR(Dialer, Ansi, Text)
 };
 
+// The Korr family's events, and those of the dialer of the Korr kind a Brell panel carries.
+using TXMLActRestoreSystemEventType = ActRestoreSystemEventAttributes;
+using TXMLActRestoreEventType = ActRestoreEventAttributes;
+
 // Whether each remote module is present, on the panel's sides A and B.
 class TXMLPeripheralsType : public XmlElement {
  public:
@@ -176,6 +180,36 @@ class TXMLPeripheralsType : public XmlElement {
   QUENBY_XML_ATTR(RRM2_B, Ansi, Text)
   QUENBY_XML_ATTR(RRM3_B, Ansi, Text)
   QUENBY_XML_ATTR(RRM4_B, Ansi, Text)
+};
+
+// What the root ("Panel") of both families' documents holds alike. StartDate and LastModified
+// are day counts since 30 December 1899 with a decimal point; AccessCode and OldAccessCode
+// only ever hold the enciphered code.
+class PanelAttributes : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_ATTR(PanelName, Ansi, Text)
+  QUENBY_XML_ATTR(Model, Ansi, Text)
+  QUENBY_XML_ATTR(StartDate, Ansi, Text)
+  QUENBY_XML_ATTR(LastModified, Ansi, Text)
+  QUENBY_XML_ATTR(Phone, Ansi, Text)
+  QUENBY_XML_ATTR(ResetInhibit, Ansi, Text)
+  QUENBY_XML_ATTR(autoSignalSilenceTimer, Ansi, Text)
+  QUENBY_XML_ATTR(auxPowerReset, Ansi, Text)
+  QUENBY_XML_ATTR(Version, Ansi, Text)
+  QUENBY_XML_ATTR(Dialer_Version, Ansi, Text)
+  QUENBY_XML_ATTR(Revision_Level, Ansi, Text)
+  QUENBY_XML_ATTR(LCDMessage1, Ansi, Text)
+  QUENBY_XML_ATTR(LCDMessage2, Ansi, Text)
+  QUENBY_XML_ATTR(MarketCode, Ansi, Text)
+  QUENBY_XML_ATTR(Validated, Ansi, Text)
+  QUENBY_XML_ATTR(DST, Ansi, Text)
+  QUENBY_XML_ATTR(AccessCode, Ansi, Text)
+  QUENBY_XML_ATTR(OldAccessCode, Ansi, Text)
+  QUENBY_XML_CHILD(Contact, TXMLContactType)
+  QUENBY_XML_CHILD(Comment, TXMLCommentType)
+  QUENBY_XML_CHILD(NACZones, TXMLNACZonesType)
+  QUENBY_XML_CHILD(Peripherals, TXMLPeripheralsType)
 };
 
 }  // namespace convdoc

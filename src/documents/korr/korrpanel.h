@@ -46,45 +46,15 @@ class TXMLIDCZoneType : public convdoc::IDCZoneAttributes {
   QUENBY_XML_ATTR(Coder4, Ansi, Text)
 };
 
-class TXMLIDCZonesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(IDCZone, TXMLIDCZoneType)
-};
+QUENBY_XML_LIST(TXMLIDCZonesType, IDCZone, TXMLIDCZoneType)
 
-class TXMLSystemEventType : public convdoc::ActRestoreSystemEventAttributes {
- public:
-  using ActRestoreSystemEventAttributes::ActRestoreSystemEventAttributes;
-};
-
-class TXMLIDCEventType : public convdoc::ActRestoreEventAttributes {
- public:
-  using ActRestoreEventAttributes::ActRestoreEventAttributes;
-};
-
-class TXMLNACEventType : public convdoc::ActRestoreEventAttributes {
- public:
-  using ActRestoreEventAttributes::ActRestoreEventAttributes;
-};
-
-class TXMLSystemType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(SystemEvent, TXMLSystemEventType)
-};
-
-class TXMLIDCType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(IDCEvent, TXMLIDCEventType)
-};
-
+using TXMLSystemEventType = convdoc::TXMLActRestoreSystemEventType;
+using TXMLIDCEventType = convdoc::TXMLActRestoreEventType;
+using TXMLNACEventType = convdoc::TXMLActRestoreEventType;
+QUENBY_XML_LIST(TXMLSystemType, SystemEvent, TXMLSystemEventType)
+QUENBY_XML_LIST(TXMLIDCType, IDCEvent, TXMLIDCEventType)
 // Unlike the Brell document's, a list of NAC events.
-class TXMLNACType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(NACEvent, TXMLNACEventType)
-};
+QUENBY_XML_LIST(TXMLNACType, NACEvent, TXMLNACEventType)
 
 class TXMLEventsType : public XmlElement {
  public:
@@ -94,29 +64,10 @@ class TXMLEventsType : public XmlElement {
   QUENBY_XML_CHILD(NAC, TXMLNACType)
 };
 
-// The root. StartDate and LastModified are day counts since 30 December 1899 with a
-// decimal point; AccessCode and OldAccessCode only ever hold the enciphered code.
-class TXMLPanelType : public XmlElement {
+// The root: what both families hold, then the panel settings of this family.
+class TXMLPanelType : public convdoc::PanelAttributes {
  public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ATTR(PanelName, Ansi, Text)
-  QUENBY_XML_ATTR(Model, Ansi, Text)
-  QUENBY_XML_ATTR(StartDate, Ansi, Text)
-  QUENBY_XML_ATTR(LastModified, Ansi, Text)
-  QUENBY_XML_ATTR(Phone, Ansi, Text)
-  QUENBY_XML_ATTR(ResetInhibit, Ansi, Text)
-  QUENBY_XML_ATTR(autoSignalSilenceTimer, Ansi, Text)
-  QUENBY_XML_ATTR(auxPowerReset, Ansi, Text)
-  QUENBY_XML_ATTR(Version, Ansi, Text)
-  QUENBY_XML_ATTR(Dialer_Version, Ansi, Text)
-  QUENBY_XML_ATTR(Revision_Level, Ansi, Text)
-  QUENBY_XML_ATTR(LCDMessage1, Ansi, Text)
-  QUENBY_XML_ATTR(LCDMessage2, Ansi, Text)
-  QUENBY_XML_ATTR(MarketCode, Ansi, Text)
-  QUENBY_XML_ATTR(Validated, Ansi, Text)
-  QUENBY_XML_ATTR(DST, Ansi, Text)
-  QUENBY_XML_ATTR(AccessCode, Ansi, Text)
-  QUENBY_XML_ATTR(OldAccessCode, Ansi, Text)
+  using PanelAttributes::PanelAttributes;
   QUENBY_XML_ATTR(ACFailDelay, Ansi, Text)
   QUENBY_XML_ATTR(PanelOperatingMode, Ansi, Text)
   QUENBY_XML_ATTR(EnablePasscode, Ansi, Text)
@@ -124,13 +75,9 @@ class TXMLPanelType : public XmlElement {
   QUENBY_XML_ATTR(RRMCommonMode, Ansi, Text)
   QUENBY_XML_ATTR(WaterFlowDelay, Ansi, Text)
   QUENBY_XML_ATTR(DisableLockOut, Ansi, Text)
-  QUENBY_XML_CHILD(Contact, TXMLContactType)
-  QUENBY_XML_CHILD(Comment, TXMLCommentType)
   QUENBY_XML_CHILD(Dialer, TXMLDialerType)
-  QUENBY_XML_CHILD(NACZones, TXMLNACZonesType)
   QUENBY_XML_CHILD(IDCZones, TXMLIDCZonesType)
   QUENBY_XML_CHILD(Events, TXMLEventsType)
-  QUENBY_XML_CHILD(Peripherals, TXMLPeripheralsType)
 };
 
 // Opens a Korr panel document; its root must be Panel.

@@ -30,15 +30,7 @@ class TPropKorrIDCZone : public TPropBase {
 
   // clang-format off
   QUENBY_PROPERTIES(TPropKorrIDCZone, TPropBase,
-      (QString, Description),
-      (TKorrZoneType, Zone_Type),
-      (TClassType, IDC_Class),
-      (TAccountType, Act_Reporting),
-      (TAccountType, Trbl_Reporting),
-      (TNoYes, NAC_Zone_1),
-      (TNoYes, NAC_Zone_2),
-      (TNoYes, NAC_Zone_3),
-      (TNoYes, NAC_Zone_4),
+      QUENBY_CONV_IDC_ZONE_ROWS(TKorrZoneType),
       // The coder editor of the Coder1 row edits all four digits.
       (int, Coder1),
       (int, Coder2),
@@ -49,8 +41,7 @@ class TPropKorrIDCZone : public TPropBase {
       (TNoYes, Non_Latching))
   // clang-format on
   QUENBY_DECLARES_META(TPropKorrIDCZone)
-  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetIDCZone, TGetIDCZoneProperty, OnSetIDCZone,
-                        TSetIDCZoneProperty)
+  QUENBY_CONV_IDC_ZONE_RELAY
 };
 
 // One NAC zone of a Korr panel, relayed by ZoneNum. A coder or city-tie output cannot be
@@ -59,17 +50,11 @@ class TPropKorrNACZone : public TPropBase {
  public:
   explicit TPropKorrNACZone(QObject* owner = nullptr);
 
-  // clang-format off
   QUENBY_PROPERTIES(TPropKorrNACZone, TPropBase,
-      (QString, Description),
-      (TKorrOutputType, Output_Type, custom),
-      (TKorrClassType, NAC_Class, custom_set),
-      (TAccountType, Trbl_Reporting),
-      (TNoYes, Silenceable))
-  // clang-format on
+                    QUENBY_CONV_NAC_ZONE_ROWS((TKorrOutputType, Output_Type, custom),
+                                              (TKorrClassType, NAC_Class, custom_set)))
   QUENBY_DECLARES_META(TPropKorrNACZone)
-  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty, OnSetNACZone,
-                        TSetNACZoneProperty)
+  QUENBY_CONV_NAC_ZONE_RELAY
 };
 
 // The dialer of a Korr panel: restore flags, test message frequency and daylight-saving rules,
@@ -125,35 +110,13 @@ class TPropKorrIDCEvent : public TPropBase {
       (QString, Res_42_Digit_2))
   // clang-format on
   QUENBY_DECLARES_META(TPropKorrIDCEvent)
-  QUENBY_NUMBERED_RELAY(EventID, OnGetIDCEvent, TGetIDCEventProperty, OnSetIDCEvent,
-                        TSetIDCEventProperty)
+  QUENBY_CONV_IDC_EVENT_RELAY
 
   QString HelpFileName(const QString& propName) const override;
 };
 
-class TPropKorrSystemEvent : public TPropKorrIDCEvent {
- public:
-  explicit TPropKorrSystemEvent(QObject* owner = nullptr);
-
-  // clang-format off
-  QUENBY_PROPERTIES(TPropKorrSystemEvent, TPropKorrIDCEvent,
-      (TAccountType, Account))
-  // clang-format on
-  QUENBY_DECLARES_META(TPropKorrSystemEvent)
-  QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetSystemEvent, TGetSystemEventProperty, OnSetSystemEvent,
-                               TSetSystemEventProperty)
-};
-
-class TPropKorrNACEvent : public TPropKorrIDCEvent {
- public:
-  explicit TPropKorrNACEvent(QObject* owner = nullptr);
-
-  QUENBY_PROPERTIES(TPropKorrNACEvent, TPropKorrIDCEvent)
-  QUENBY_DECLARES_META(TPropKorrNACEvent)
-
-  QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetNACEvent, TGetNACEventProperty, OnSetNACEvent,
-                               TSetNACEventProperty)
-};
+QUENBY_CONV_SYSTEM_EVENT_CLASS(TPropKorrSystemEvent, TPropKorrIDCEvent)
+QUENBY_CONV_NAC_EVENT_CLASS(TPropKorrNACEvent, TPropKorrIDCEvent)
 
 // The objects of a Korr-type dialer attached to a Brell panel.
 class TPropConvKorrDialer : public TPropKorrDialer {

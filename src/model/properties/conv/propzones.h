@@ -2,26 +2,55 @@
 
 #include "model/properties/vexo/numberedrelay.h"
 
+// The rows and relays that the zone and event classes of both conventional families declare
+// alike; where a value set differs the family names its own.
+#define QUENBY_CONV_IDC_ZONE_ROWS(ZoneType)                                                \
+  (QString, Description), (ZoneType, Zone_Type), (TClassType, IDC_Class),                  \
+      (TAccountType, Act_Reporting), (TAccountType, Trbl_Reporting), (TNoYes, NAC_Zone_1), \
+      (TNoYes, NAC_Zone_2), (TNoYes, NAC_Zone_3), (TNoYes, NAC_Zone_4)
+// `output` and `nacClass` are whole rows: (type, Output_Type[, mode]), (type, NAC_Class[, mode]).
+#define QUENBY_CONV_NAC_ZONE_ROWS(output, nacClass) \
+  (QString, Description), output, nacClass, (TAccountType, Trbl_Reporting), (TNoYes, Silenceable)
+#define QUENBY_CONV_IDC_ZONE_RELAY                                                \
+  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetIDCZone, TGetIDCZoneProperty, OnSetIDCZone, \
+                        TSetIDCZoneProperty)
+#define QUENBY_CONV_NAC_ZONE_RELAY                                                \
+  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty, OnSetNACZone, \
+                        TSetNACZoneProperty)
+#define QUENBY_CONV_IDC_EVENT_RELAY                                                  \
+  QUENBY_NUMBERED_RELAY(EventID, OnGetIDCEvent, TGetIDCEventProperty, OnSetIDCEvent, \
+                        TSetIDCEventProperty)
+
+// A system event: the family's IDC event with a reporting account, relayed through its own
+// events.
+#define QUENBY_CONV_SYSTEM_EVENT_CLASS(Class, IDCEvent)                              \
+  class Class : public IDCEvent {                                                    \
+   public:                                                                           \
+    explicit Class(QObject* owner = nullptr);                                        \
+    QUENBY_PROPERTIES(Class, IDCEvent, (TAccountType, Account))                      \
+    QUENBY_DECLARES_META(Class)                                                      \
+    QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetSystemEvent, TGetSystemEventProperty, \
+                                 OnSetSystemEvent, TSetSystemEventProperty)          \
+  };
+// A NAC event: the family's IDC event relayed through its own events.
+#define QUENBY_CONV_NAC_EVENT_CLASS(Class, IDCEvent)                                          \
+  class Class : public IDCEvent {                                                             \
+   public:                                                                                    \
+    explicit Class(QObject* owner = nullptr);                                                 \
+    QUENBY_PROPERTIES(Class, IDCEvent)                                                        \
+    QUENBY_DECLARES_META(Class)                                                               \
+    QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetNACEvent, TGetNACEventProperty, OnSetNACEvent, \
+                                 TSetNACEventProperty)                                        \
+  };
+
 // One initiating-device circuit of a Brell panel, relayed by ZoneNum.
 class TPropIDCZone : public TPropBase {
  public:
   explicit TPropIDCZone(QObject* owner = nullptr);
 
-  // clang-format off
-  QUENBY_PROPERTIES(TPropIDCZone, TPropBase,
-      (QString, Description),
-      (TZoneType, Zone_Type),
-      (TClassType, IDC_Class),
-      (TAccountType, Act_Reporting),
-      (TAccountType, Trbl_Reporting),
-      (TNoYes, NAC_Zone_1),
-      (TNoYes, NAC_Zone_2),
-      (TNoYes, NAC_Zone_3),
-      (TNoYes, NAC_Zone_4))
-  // clang-format on
+  QUENBY_PROPERTIES(TPropIDCZone, TPropBase, QUENBY_CONV_IDC_ZONE_ROWS(TZoneType))
   QUENBY_DECLARES_META(TPropIDCZone)
-  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetIDCZone, TGetIDCZoneProperty, OnSetIDCZone,
-                        TSetIDCZoneProperty)
+  QUENBY_CONV_IDC_ZONE_RELAY
 };
 
 // One notification-appliance circuit of a Brell panel, relayed by ZoneNum.
@@ -29,17 +58,10 @@ class TPropNACZone : public TPropBase {
  public:
   explicit TPropNACZone(QObject* owner = nullptr);
 
-  // clang-format off
   QUENBY_PROPERTIES(TPropNACZone, TPropBase,
-      (QString, Description),
-      (TOutputType, Output_Type),
-      (TClassType, NAC_Class),
-      (TAccountType, Trbl_Reporting),
-      (TNoYes, Silenceable))
-  // clang-format on
+                    QUENBY_CONV_NAC_ZONE_ROWS((TOutputType, Output_Type), (TClassType, NAC_Class)))
   QUENBY_DECLARES_META(TPropNACZone)
-  QUENBY_NUMBERED_RELAY(ZoneNum, OnGetNACZone, TGetNACZoneProperty, OnSetNACZone,
-                        TSetNACZoneProperty)
+  QUENBY_CONV_NAC_ZONE_RELAY
 };
 
 // A NAC zone whose class is fixed.
@@ -71,37 +93,13 @@ class TPropIDCEvent : public TPropBase {
       (QString, _42_Event_Digit_2))
   // clang-format on
   QUENBY_DECLARES_META(TPropIDCEvent)
-  QUENBY_NUMBERED_RELAY(EventID, OnGetIDCEvent, TGetIDCEventProperty, OnSetIDCEvent,
-                        TSetIDCEventProperty)
+  QUENBY_CONV_IDC_EVENT_RELAY
 
   QString HelpFileName(const QString& propName) const override;
 };
 
-// A system event: an IDC event with a reporting account, relayed through its own events.
-class TPropSystemEvent : public TPropIDCEvent {
- public:
-  explicit TPropSystemEvent(QObject* owner = nullptr);
-
-  // clang-format off
-  QUENBY_PROPERTIES(TPropSystemEvent, TPropIDCEvent,
-      (TAccountType, Account))
-  // clang-format on
-  QUENBY_DECLARES_META(TPropSystemEvent)
-  QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetSystemEvent, TGetSystemEventProperty, OnSetSystemEvent,
-                               TSetSystemEventProperty)
-};
-
-// A NAC event, relayed through its own events.
-class TPropNACEvent : public TPropIDCEvent {
- public:
-  explicit TPropNACEvent(QObject* owner = nullptr);
-
-  QUENBY_PROPERTIES(TPropNACEvent, TPropIDCEvent)
-  QUENBY_DECLARES_META(TPropNACEvent)
-
-  QUENBY_NUMBERED_RELAY_EVENTS(EventID, OnGetNACEvent, TGetNACEventProperty, OnSetNACEvent,
-                               TSetNACEventProperty)
-};
+QUENBY_CONV_SYSTEM_EVENT_CLASS(TPropSystemEvent, TPropIDCEvent)
+QUENBY_CONV_NAC_EVENT_CLASS(TPropNACEvent, TPropIDCEvent)
 
 // The first 4/2 digit of the restore reports of IDC, NAC and system events.
 class TPropRestoreEvent : public TPropBase {
