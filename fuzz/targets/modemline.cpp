@@ -7,6 +7,7 @@
 #include "wire/modem/modemline.h"
 #include "wire/port/linkport.h"
 #include "fuzzcheck.h"
+#include "fuzzport.h"
 
 namespace {
 
@@ -17,34 +18,10 @@ LinkPortSettings lineAt(const QString& device) {
   return settings;
 }
 
-class SilentPort : public ILinkPort {
- public:
-  void setSettings(const LinkPortSettings& settings) override { settings_ = settings; }
-  const LinkPortSettings& settings() const override { return settings_; }
-  void open() override {
-    open_ = true;
-    emit opened();
-  }
-  void close() override { open_ = false; }
-  bool isOpen() const override { return open_; }
-  void write(const QByteArray&) override {}
-  void deliver(const QByteArray& batch) { emit received(batch); }
-
- private:
-  LinkPortSettings settings_;
-  bool open_ = false;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static int argc = 1;
-  static char name[] = "fuzz_modemline";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication* app = QCoreApplication::instance()
-                                     ? QCoreApplication::instance()
-                                     : new QCoreApplication(argc, argv);
-  (void)app;
+  fuzzApplication();
   if (size < 2) return 0;
   SilentPort port;
   port.setSettings(lineAt("fuzz"));
