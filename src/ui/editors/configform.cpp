@@ -77,9 +77,27 @@ class Detached {
   Event saved_;
 };
 
+// The small pictures of the model lists: a round detector head, a square module.
+QIcon deviceIcon(bool module) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+  painter.setBrush(module ? QColor(0xB0, 0xC4, 0xDE) : QColor(0xF5, 0xF5, 0xF0));
+  if (module)
+    painter.drawRect(QRectF(2.5, 3.5, 11, 9));
+  else
+    painter.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+  painter.setBrush(module ? QColor(0x20, 0x60, 0x20) : QColor(0xC0, 0x20, 0x20));
+  painter.drawEllipse(QRectF(6, module ? 6 : 6, 4, 4));
+  return QIcon(picture);
+}
+
 }  // namespace
 
 TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("FormConfig"));
   setWindowTitle(QStringLiteral("Configuration"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -218,7 +236,7 @@ void TFormConfig::buildTab(int g) {
   models->setEditTriggers(QAbstractItemView::NoEditTriggers);
   // Dropping a model on a grid adds devices, which comes with the device addition step.
   models->setDragEnabled(false);
-  models->setMaximumWidth(220);
+  models->setMaximumWidth(170);
   connect(models, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { modelClicked(item); });
   fModels[i] = models;
 
@@ -388,8 +406,8 @@ void TFormConfig::FillModelLists() {
   const bool tarnBrand = dynamic_cast<TPanelTarn*>(fPanel) || dynamic_cast<TPanelFennic*>(fPanel);
   const bool tarn1000 = type == TPanelType::Tarn1000;
   const bool small = type == TPanelType::Pelm64 || type == TPanelType::Olvar1;
-  const QIcon detectorIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
-  const QIcon moduleIcon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+  const QIcon detectorIcon = deviceIcon(false);
+  const QIcon moduleIcon = deviceIcon(true);
   for (int g = 1; g <= kGrids; ++g) {
     QListWidget* list = Models(g);
     list->clear();

@@ -29,6 +29,7 @@ class TPanelBase;
 class TPropBase;
 class TDefaultDevices;
 class TLogonWindow;
+class TFormConfig;
 class TFormObjectInspector;
 class TMessageTable;
 class TPropDeviceFactory;
@@ -173,6 +174,15 @@ class TFormZorvik : public QMainWindow,
   // The help dock under the tree: the inspector's help window is docked there when it is
   // dropped over the tree.
   void DockInspector(QWidget* Control, bool& Docked);
+
+  // ---- Editors of an addressable panel (zorvikeditors.cpp) ----
+  // Opens the loop device configuration window on the panel shown, modally; a failure is
+  // shown as "ShowDeviceConfigurationForm " and its text.
+  void ShowDeviceConfigurationForm();
+  // The loop device configuration window while it is open; nullptr otherwise.
+  TFormConfig* ConfigForm() const { return fConfigForm; }
+  // Opens the panel objects of a renamed panel again before an editor uses them.
+  void ReloadRenamedPnl();
 
   // ---- PanelShell ----
   void ShowWaitingForm() override;
@@ -344,6 +354,7 @@ class TFormZorvik : public QMainWindow,
   QTreeWidgetItem* fSelectedNode = nullptr;
   bool fMultiSelected = false;
   bool fIsPnlRnmd = false;
+  TFormConfig* fConfigForm = nullptr;
   std::unique_ptr<TPanelBase> fPanel;
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;

@@ -120,6 +120,17 @@ void TFormZorvik::ShowSelectedNode() {
           return kind == kProjectKind ? RenameProjectFromInspector(oldName, newName) : true;
         };
         SetFrontPagesVisible(false);
+      } else if (kind == 991) {
+        // The devices' Configuration node opens the loop window; the panel node is selected
+        // afterwards, and shows what it shows.
+        DisplayPanel(fPanelType);
+        if (!fConfigForm) ShowDeviceConfigurationForm();
+        QTreeWidgetItem* panelNode = node;
+        while (panelNode && !IsPanelKind(NodeKind(panelNode))) panelNode = panelNode->parent();
+        if (panelNode) {
+          fcTVProject->setCurrentItem(panelNode);
+          return;
+        }
       } else if (IsPanelKind(kind)) {
         // The panel's other nodes are shown by the node dispatcher, which replaces this.
         // A model without a page leaves another panel open: its objects are not this node's.

@@ -199,9 +199,10 @@ TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
   EXPECT_TRUE(FindNodeByKind(vexo, 96)->isDisabled());
   EXPECT_FALSE(FindNodeByKind(vexo, 95)->isDisabled());
 
-  // With the devices' configuration selected, a branch opened or closed becomes selected.
-  form.SelectNodeByKind(991, false);
-  ASSERT_EQ(tree.currentItem(), FindNodeByKind(vexo, 991));
+  // With the devices' map selected, a branch opened or closed becomes selected (the
+  // configuration node opens its window and hands the selection back to the panel node).
+  form.SelectNodeByKind(992, false);
+  ASSERT_EQ(tree.currentItem(), FindNodeByKind(vexo, 992));
   QTreeWidgetItem* cms = FindNodeByKind(vexo, 94);
   cms->setExpanded(true);
   EXPECT_EQ(tree.currentItem(), cms);

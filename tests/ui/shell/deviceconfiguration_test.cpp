@@ -1,0 +1,110 @@
+// The loop device configuration window opened from the project tree of the real main window.
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <iostream>
+
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdevice.h"
+#include "projectfixture.h"
+#include "ui/editors/configform.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+
+namespace {
+
+// What the window showed while it was open.
+struct Seen {
+  bool opened = false;
+  TVexoPanel* panel = nullptr;
+  bool registered = false;  // the main window knew it was open
+  QString model;            // the grid's model cell of the device at address 7
+  int sheet = 0;            // objects on the inspector after a click on that row
+  bool editorOpened = false;
+  bool selectAllEnabled = false;
+  bool anyCommandEnabled = false;
+  bool modelsEnabled = false;
+};
+
+ModalScript::Answer lookAt(TFormZorvik& main, Seen& seen, const QString& picture) {
+  return [&main, &seen, picture](QDialog* dialog) {
+    auto* form = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(form);
+    seen.opened = true;
+    seen.panel = form->Panel();
+    seen.registered = main.ConfigForm() == form;
+    TMavroColorStringGrid* grid = form->Grid(1);
+    seen.model = grid->Cells(1, 7);
+    grid->scrollTo(grid->model()->index(6, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 7).center());
+    seen.sheet = form->ObjectInspector->Props().size();
+    for (auto* editor : grid->viewport()->findChildren<QWidget*>())
+      if (editor->isVisible()) seen.editorOpened = true;
+    seen.selectAllEnabled = form->btbnSelectAll->isEnabled();
+    for (QPushButton* b :
+         {form->btbnChangeDevAddr, form->BitBtnAddDevice, form->btbnDeleteOneDevice})
+      seen.anyCommandEnabled = seen.anyCommandEnabled || b->isEnabled();
+    seen.modelsEnabled = form->Models(1)->isEnabled();
+    if (!picture.isEmpty()) {
+      EXPECT_TRUE(form->grab().save(picture));
+      std::cout << "Configuration window picture: " << picture.toStdString() << std::endl;
+    }
+    form->btbnClose->click();
+  };
+}
+
+}  // namespace
+
+TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
+  QTemporaryDir pictures(QDir::tempPath() + "/quenby-config-form-XXXXXX");
+  pictures.setAutoRemove(false);
+  const struct {
+    TAuthority user;
+    bool mayChange;
+    const char* picture;
+  } cases[] = {
+      {TAuthority::Editor, true, "config-form.png"},
+      {TAuthority::auOperator, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.user).toStdString());
+    ShellProject shell(TChannel::Vexo_Mavro, c.user);
+    TFormZorvik& form = shell.window();
+    shell.show();
+    shell.newProject("Lab");
+    shell.addPanel("LOBBY", TPanelType::Pelm500);
+    shell.addPanel("GARAGE", TPanelType::Pelm500);
+    shell.tree().setCurrentItem(shell.node("LOBBY"));
+    auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+
+    Seen seen;
+    ModalScript script({lookAt(form, seen, c.picture ? pictures.filePath(c.picture) : QString())});
+    QTreeWidgetItem* configuration = FindNodeByKind(shell.node("LOBBY"), 991);
+    ASSERT_TRUE(configuration);
+    ASSERT_FALSE(configuration->isDisabled());
+    // The node is clicked where the user sees it, its branch open.
+    for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    shell.tree().setCurrentItem(configuration);
+
+    EXPECT_TRUE(seen.opened);
+    EXPECT_EQ(seen.panel, panel);
+    EXPECT_TRUE(seen.registered);
+    EXPECT_FALSE(seen.model.isEmpty());
+    EXPECT_EQ(seen.sheet, 1);
+    EXPECT_EQ(seen.editorOpened, c.mayChange);
+    EXPECT_EQ(seen.selectAllEnabled, c.mayChange);
+    EXPECT_FALSE(seen.anyCommandEnabled);
+    EXPECT_EQ(seen.modelsEnabled, c.mayChange);
+    EXPECT_EQ(script.unexpected(), 0);
+    // Closed, the window is gone and the panel node is selected.
+    EXPECT_EQ(form.ConfigForm(), nullptr);
+    EXPECT_EQ(shell.tree().currentItem(), shell.node("LOBBY"));
+    EXPECT_EQ(form.Panel(), panel);
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
+}
