@@ -11,9 +11,12 @@
 void TFormZorvik::ShowDeviceConfigurationForm() {
   try {
     if (fIsPnlRnmd) {
-      // Cleared first: a reload that selects nodes again must not come back here to reload.
+      // The reload selects this node again, which opens the window from there: cleared first
+      // so that it does not reload once more, and not opened a second time here.
       fIsPnlRnmd = false;
+      const int shown = fConfigFormsShown;
       ReloadRenamedPnl();
+      if (fConfigFormsShown != shown) return;
     }
     auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
     if (!panel) return;
@@ -22,6 +25,7 @@ void TFormZorvik::ShowDeviceConfigurationForm() {
     form.UserType = CurrentAuthority();
     form.setWindowState(Qt::WindowMaximized);
     fConfigForm = &form;
+    ++fConfigFormsShown;
     struct Closed {
       TFormConfig*& open;
       ~Closed() { open = nullptr; }
@@ -30,9 +34,4 @@ void TFormZorvik::ShowDeviceConfigurationForm() {
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("ShowDeviceConfigurationForm ") + ExceptionText(error));
   }
-}
-
-void TFormZorvik::ReloadRenamedPnl() {
-  // The rename already moved the panel's files and renamed the panel object open; opening the
-  // objects again from the renamed files comes with the connection control.
 }

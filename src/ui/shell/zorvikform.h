@@ -181,8 +181,6 @@ class TFormZorvik : public QMainWindow,
   void ShowDeviceConfigurationForm();
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
-  // Opens the panel objects of a renamed panel again before an editor uses them.
-  void ReloadRenamedPnl();
 
   // ---- PanelShell ----
   void ShowWaitingForm() override;
@@ -355,6 +353,7 @@ class TFormZorvik : public QMainWindow,
   bool fMultiSelected = false;
   bool fIsPnlRnmd = false;
   TFormConfig* fConfigForm = nullptr;
+  int fConfigFormsShown = 0;  // how often the loop configuration window was opened
   std::unique_ptr<TPanelBase> fPanel;
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;

@@ -108,3 +108,29 @@ TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
     EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
   }
 }
+
+TEST(DeviceConfiguration, ARenamedPanelIsOpenedAgainAndItsWindowShownOnce) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel("LOBBY", TPanelType::Pelm500);
+  shell.tree().setCurrentItem(shell.node("LOBBY"));
+  typeInInspector(*form.ObjectInspector(), "Panel_Name", "FOYER");
+  ASSERT_TRUE(shell.node("FOYER"));
+
+  Seen seen;
+  ModalScript script({lookAt(form, seen, QString())});
+  QTreeWidgetItem* configuration = FindNodeByKind(shell.node("FOYER"), 991);
+  for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(configuration);
+
+  EXPECT_TRUE(seen.opened);
+  EXPECT_EQ(script.unexpected(), 0);
+  ASSERT_TRUE(seen.panel);
+  EXPECT_EQ(seen.panel, form.Panel());
+  EXPECT_EQ(form.Panel()->GetPanelName(), "FOYER");
+  EXPECT_EQ(shell.tree().currentItem(), shell.node("FOYER"));
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
