@@ -42,6 +42,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("FormZorvik"));
   buildControls();
   SetUpHousekeeping();
+  SetUpProjectCommands();
   FormCreate();
   setPanelShell(this);
   // The addressable panels' links post their window messages here.

@@ -13,6 +13,7 @@
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
+#include "ui/shell/projectform.h"
 #include "wire/vexo/vexomainwindow.h"
 
 class QAction;
@@ -143,6 +144,23 @@ class TFormZorvik : public QMainWindow,
   // The selected node's kind code is a help link's: selects it under the panel shown.
   void OnHelpGoTo(int code);
 
+  // ---- Project commands (zorvikproject.cpp) ----
+  // Runs the project manager in a variant; true when it opened a project, which is then
+  // shown in the tree.
+  bool RunProjectManager(TFormProject::TFormOperation aOperation);
+  void mnuManageProjectClick();
+  void mnuOpenProjectClick();
+  void mnuDeleteProjectClick();
+  void mnuSaveClick();
+  void mnuSaveAsClick();
+  void mnuCloseClick();
+  // The manager's Management button: the full manager once more.
+  void OnProjectManagement();
+  // The project or version shown was deleted in the manager: the view closes.
+  void OnProjectDeleted();
+  // Save, Save As and the project report follow whether a project is shown.
+  void UpdateProjectItems();
+
   // ---- Panel display (zorvikpanels.cpp) ----
   // Shows the page of the panel type and opens the selected panel when another (or none) is
   // open; false when the user chose to stay connected to the panel shown.
@@ -250,6 +268,7 @@ class TFormZorvik : public QMainWindow,
  private:
   // ---- Housekeeping ----
   void SetUpHousekeeping();
+  void SetUpProjectCommands();
   void FormActivate();
   void RefreshInspector();
   void mnuAboutClick();
@@ -358,6 +377,7 @@ class TFormZorvik : public QMainWindow,
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;
   bool fNewUser = false;
+  bool fProjectOpen = false;  // a project is shown in the tree
   bool fZorvikDrag = false;
   bool fPhoneDrag = false;
   int ImageCnt = 0;

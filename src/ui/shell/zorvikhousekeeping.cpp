@@ -1,6 +1,7 @@
 // The main window's small duties: deferred message boxes and inspector refresh through the
 // window messages, activation, F1, the report preview brought back to the front, the waiting
 // window and the cursor resets.
+#include <QTimer>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
@@ -77,7 +78,12 @@ void TFormZorvik::changeEvent(QEvent* event) {
 }
 
 void TFormZorvik::FormActivate() {
-  // The project manager of a first administrator joins here, with the project manager.
+  // A first administrator, just made, starts in the project manager; once only, and after
+  // the activation has been handled.
+  if (fNewUser) {
+    fNewUser = false;
+    QTimer::singleShot(0, this, [this] { mnuManageProjectClick(); });
+  }
   BringReportPreviewToFront();
   // The project tree may grow to the client area's height plus its caption's.
   QWidget* client = findChild<QWidget*>(QStringLiteral("pnlClient"));

@@ -137,8 +137,7 @@ void TFormZorvik::UpdateMenusForUserAndPanel() {
   setItemEnabled("btnConnect", shown);
   for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport"})
     setItemEnabled(name, manage);
-  setItemEnabled("mnuSave", HasRight(user, TRight::SaveProject));
-  setItemEnabled("mnuSaveAs", HasRight(user, TRight::SaveProject));
+  UpdateProjectItems();
   setItemEnabled("mnuSaveAsTemplate", shown && editTree);
   setItemEnabled("mnuDeleteTemplate", editTree);
   setItemEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));

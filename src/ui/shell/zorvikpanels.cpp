@@ -21,6 +21,7 @@
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/project/projectversions.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
@@ -63,21 +64,6 @@ TPropBase* panelObject(TPanelBase* panel) {
   if (auto* brell = dynamic_cast<TConvPanel*>(panel)) return brell->PropPanel();
   if (auto* korr = dynamic_cast<TKorrPanel*>(panel)) return korr->PropPanel();
   return nullptr;
-}
-
-// A plain folder name: one that names a folder inside its parent and nothing else.
-bool isPlainFolderName(const QString& name) {
-  return !name.trimmed().isEmpty() && name != QLatin1String(".") &&
-         name != QLatin1String("..") && !name.contains(u'/') && !name.contains(QChar());
-}
-
-// The existing entry of `folder` named `name` ignoring letter case; empty when none.
-QString entryIgnoringCase(const QString& folder, const QString& name) {
-  const QStringList entries =
-      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-  return {};
 }
 
 }  // namespace
@@ -396,11 +382,11 @@ bool TFormZorvik::RenameProjectFromInspector(const QString& OldName, const QStri
     return false;
   };
   // A name must stay one folder inside the projects folder.
-  if (!isPlainFolderName(NewName))
+  if (!projectversions::IsPlainFolderName(NewName))
     return refuse(TranslateString(QStringLiteral("Invalid project name: %1")).arg(NewName));
   // Folder names are compared ignoring case: two projects told apart by case alone would
   // be one folder on a system that ignores it.
-  if (!entryIgnoringCase(projects, NewName).isEmpty())
+  if (!projectversions::EntryIgnoringCase(projects, NewName).isEmpty())
     return refuse(TranslateString(QStringLiteral("Duplicated Project: %1")).arg(NewName));
   if (!QDir().rename(projects + OldName, projects + NewName)) return refuse(QString());
 

@@ -482,6 +482,8 @@ void TFormZorvik::ShowProjectView() {
   setTreeHeight(pnlProjViewer->height());
   ShowHelp(QStringLiteral("Project"));
   fcTVProject->setCurrentItem(fcTVProject->topLevelItem(0));
+  fProjectOpen = true;
+  UpdateProjectItems();
 }
 
 void TFormZorvik::CloseProjectView() {
@@ -489,6 +491,8 @@ void TFormZorvik::CloseProjectView() {
   HidePanelPages();
   FreePanel();
   setItemEnabled("MnuConfigure", false);
+  fProjectOpen = false;
+  UpdateProjectItems();
   TimerModemLight->stop();
   fObjectInspector->setProp(nullptr);
   if (fObjectInspectorDock) fObjectInspectorDock->hide();

@@ -193,11 +193,11 @@ TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
   EXPECT_TRUE(form.Item("mnuAbout")->isEnabled());
 
   // An administrator may make projects: the item follows that right once it has a handler.
-  EXPECT_FALSE(form.Item("mnuNewProject")->isEnabled());
+  EXPECT_FALSE(form.Item("mnuImport")->isEnabled());
   int made = 0;
-  ASSERT_TRUE(form.Handle("mnuNewProject", [&made] { ++made; }));
-  EXPECT_TRUE(form.Item("mnuNewProject")->isEnabled());
-  form.Item("mnuNewProject")->trigger();
+  ASSERT_TRUE(form.Handle("mnuImport", [&made] { ++made; }));
+  EXPECT_TRUE(form.Item("mnuImport")->isEnabled());
+  form.Item("mnuImport")->trigger();
   EXPECT_EQ(made, 1);
 
   // A submenu of idle items is closed; one live item opens it, its siblings stay closed.
@@ -240,8 +240,8 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     EXPECT_EQ(enabled("MnuConfigure"), c.configure);
     EXPECT_EQ(enabled("mnuDeleteTemplate"), c.configure);
     EXPECT_EQ(enabled("PopupDelete"), c.configure);
-    EXPECT_EQ(enabled("mnuSave"), c.save);
-    EXPECT_EQ(enabled("mnuSaveAs"), c.save);
+    // Save and Save As wait for a project (below).
+    EXPECT_FALSE(enabled("mnuSave"));
     // A hidden item reads disabled; its state shows once it is shown.
     form.Item("mnuDeleteProject")->setVisible(true);
     for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport",
@@ -278,6 +278,11 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     EXPECT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
     EXPECT_FALSE(form.Item("mnuTool")->isVisible());
     EXPECT_EQ(enabled("mnuCommunication"), c.communicate);
+
+    // With a project shown, the right decides Save and Save As.
+    form.ShowProjectView();
+    EXPECT_EQ(enabled("mnuSave"), c.save);
+    EXPECT_EQ(enabled("mnuSaveAs"), c.save);
   }
 }
 

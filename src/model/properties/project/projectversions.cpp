@@ -1,0 +1,97 @@
+#include "model/properties/project/projectversions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "documents/project/project.h"
+#include "foundation/files/vexofiles.h"
+#include "model/properties/users/users.h"
+
+namespace projectversions {
+
+namespace {
+
+const QString kStoredBreak = QStringLiteral("&#13;&#10;");
+
+QStringList sortedFolders(const QString& path) {
+  QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
+  return names;
+}
+
+}  // namespace
+
+QStringList VersionFolders(const QString& projectName) {
+  if (!IsPlainFolderName(projectName)) return {};
+  return sortedFolders(VexoFiles().ProjectPath(projectName));
+}
+
+bool IsVersionName(const QString& name) {
+  static const QRegularExpression pattern(QStringLiteral("^[0-9]{2}_[0-9]{2}_[0-9]{2}$"));
+  return pattern.match(name).hasMatch();
+}
+
+QString LatestVersion(const QString& projectName) {
+  const QStringList folders = VersionFolders(projectName);
+  for (auto it = folders.crbegin(); it != folders.crend(); ++it)
+    if (IsVersionName(*it)) return *it;
+  return {};
+}
+
+QDateTime VersionDate(const QString& projectName, const QString& version) {
+  const QFileInfo file(VexoFiles().ProjFileName(projectName, version));
+  return file.isFile() ? file.lastModified() : QDateTime();
+}
+
+QString EncodeChangeNotes(const QString& notes) {
+  QString text = notes;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(u'\r', u'\n');
+  return text.replace(u'\n', kStoredBreak);
+}
+
+QString DecodeChangeNotes(const QString& stored) {
+  QString text = stored;
+  return text.replace(kStoredBreak, QStringLiteral("\r\n"));
+}
+
+bool ReadChangeNotes(const QString& projectName, const QString& version, QString& notes,
+                     QString& error) {
+  notes.clear();
+  try {
+    const projectdoc::TXMLProjectType project =
+        projectdoc::LoadProject(VexoFiles().ProjFileName(projectName, version));
+    notes = DecodeChangeNotes(project.Get_Changes());
+    return true;
+  } catch (const std::exception& failure) {
+    error = QString::fromUtf8(failure.what());
+    return false;
+  }
+}
+
+QStringList AssignedProjects(TUsers& users, int userId) {
+  QStringList assigned;
+  for (const QString& name : sortedFolders(VexoFiles().ProjectsDir()))
+    if (users.IsProjAssignedToUser(userId, name)) assigned << name;
+  return assigned;
+}
+
+bool IsPlainFolderName(const QString& name) {
+  return !name.trimmed().isEmpty() && name != QLatin1String(".") &&
+         name != QLatin1String("..") && !name.contains(u'/') && !name.contains(u'\\') &&
+         !name.contains(QChar());
+}
+
+QString EntryIgnoringCase(const QString& folder, const QString& name) {
+  const QStringList entries =
+      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& entry : entries)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+  return {};
+}
+
+}  // namespace projectversions

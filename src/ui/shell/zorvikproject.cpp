@@ -1,0 +1,147 @@
+// The Project menu's project commands: the project manager in its variants, Save, Save As a
+// new version and Close.
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "comm/session/vexosessionmanager.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/project/propproject.h"
+#include "model/properties/users/users.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/projectform.h"
+#include "ui/shell/rights.h"
+#include "ui/shell/saveasform.h"
+#include "ui/shell/zorvikform.h"
+
+void TFormZorvik::SetUpProjectCommands() {
+  Handle(QStringLiteral("mnuNewProject"), [this] { mnuManageProjectClick(); });
+  Handle(QStringLiteral("mnuManageProject"), [this] { mnuManageProjectClick(); });
+  Handle(QStringLiteral("mnuOpenProject"), [this] { mnuOpenProjectClick(); });
+  Handle(QStringLiteral("mnuDeleteProject"), [this] { mnuDeleteProjectClick(); });
+  Handle(QStringLiteral("mnuSave"), [this] { mnuSaveClick(); });
+  Handle(QStringLiteral("mnuSaveAs"), [this] { mnuSaveAsClick(); });
+  Handle(QStringLiteral("mnuClose"), [this] { mnuCloseClick(); });
+}
+
+bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {
+  TFormProject manager(*fUsers, *fPropProject, this);
+  manager.OnManagment = [this] {
+    // After the manager in hand has closed.
+    QTimer::singleShot(0, this, [this] { OnProjectManagement(); });
+  };
+  manager.OnDeleteProject = [this] { OnProjectDeleted(); };
+  manager.setOperation(aOperation);
+  manager.ShowUserAssociation(aOperation == TFormProject::foAll);
+  const bool projectShown = findChild<QWidget*>(QStringLiteral("pnlProject"))->isVisible();
+  manager.BitBtnRenameProject->setEnabled(!projectShown &&
+                                          CurrentAuthority() == TAuthority::Administrator);
+  if (manager.exec() != QDialog::Accepted || manager.CurProj.isEmpty()) return false;
+  CurrentProjectName = manager.CurProj;
+  fPropProject->setProject_Name(manager.CurProj);
+  BuildProjectTree(CurrentProjectName);
+  ShowProjectView();
+  return true;
+}
+
+void TFormZorvik::UpdateProjectItems() {
+  const bool save = fProjectOpen && HasRight(CurrentAuthority(), TRight::SaveProject);
+  setItemEnabled("mnuSave", save);
+  setItemEnabled("mnuSaveAs", save);
+  setItemEnabled("mnuReportSystemProject", fProjectOpen);
+}
+
+void TFormZorvik::OnProjectManagement() { RunProjectManager(TFormProject::foAll); }
+
+void TFormZorvik::OnProjectDeleted() {
+  HidePanelPages();
+  FreePanel();
+  findChild<QWidget*>(QStringLiteral("pnlProject"))->hide();
+  fObjectInspector->setProp(nullptr);
+  if (fObjectInspectorDock) fObjectInspectorDock->hide();
+  fProjectOpen = false;
+  UpdateProjectItems();
+}
+
+namespace {
+
+// Ends a connected session before the project changes under it.
+void disconnectSession(TVexoSessionManager* session) {
+  if (!session) return;
+  if (session->SMConnectionStatus() == TConnectionStatusType::ctConnected)
+    session->DisconnectFromPanel([](QObject*) {});
+  session->ShowStatusForm(false);
+}
+
+}  // namespace
+
+void TFormZorvik::mnuManageProjectClick() {
+  disconnectSession(fSessionManager);
+  if (!RunProjectManager(TFormProject::foAll)) return;
+  SelectNodeByKind(0, false);
+}
+
+void TFormZorvik::mnuOpenProjectClick() {
+  disconnectSession(fSessionManager);
+  SavePanels(false);
+  if (!RunProjectManager(TFormProject::foOpen)) return;
+  SetFrontPagesVisible(false);
+  UpdateMenusForUserAndPanel();
+  setItemEnabled("mnuReportPanel", false);
+  setItemEnabled("mnuTool", false);
+  // The project node shows the project's own object in the inspector.
+  SelectNodeByKind(0, false);
+}
+
+void TFormZorvik::mnuDeleteProjectClick() { RunProjectManager(TFormProject::foDelete); }
+
+void TFormZorvik::mnuSaveClick() {
+  SavePanels(false);
+  if (!fPropProject->SaveProject())
+    prompt().error(TranslateString(QStringLiteral("Cannot save project")));
+}
+
+void TFormZorvik::mnuSaveAsClick() {
+  const QString oldName = fPropProject->Project_Name();
+  if (oldName.isEmpty()) return;
+  SavePanels(false);
+  TFormSaveAs dialog(*fPropProject, this);
+  dialog.setProject_Name(oldName);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString newName = dialog.Project_Name();
+  if (oldName.toUpper() != newName.toUpper()) {
+    if (fUsers->CurrentUser()) fUsers->AddUserProj(fUsers->CurrentUser()->UserNum, newName);
+    if (QTreeWidgetItem* root = fcTVProject->topLevelItem(0)) root->setText(0, newName);
+  }
+  fPropProject->AddActivity(
+      CurrentUserName(),
+      TranslateString(QStringLiteral("Project: %1  Version: %2 saved"))
+          .arg(newName, dialog.Version));
+  if (!fPropProject->OpenProject(VexoFiles().ProjFileName(newName, dialog.Version)))
+    prompt().error(TranslateString(QStringLiteral("Cannot open project: ")) +
+                   VexoFiles().ProjFileName(newName, dialog.Version));
+  CurrentProjectName = fPropProject->Project_Name();
+  // The panel shown goes on in its copy in the new version folder: opened anew from there.
+  if (fPanel) {
+    FreePanel();
+    ShowSelectedNode();
+  }
+}
+
+void TFormZorvik::mnuCloseClick() {
+  if (fSessionManager &&
+      fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected) {
+    prompt().information(
+        TranslateString(QStringLiteral("Cannot close project when panel is connected")));
+    return;
+  }
+  // The tool windows hide here too, with the connection control.
+  SavePanels(true);
+  CloseProjectView();
+  setItemEnabled("mnuReportPanel", false);
+  setItemEnabled("mnuTool", false);
+}
