@@ -14,7 +14,7 @@
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projectform.h"
-#include "ui/shell/rights.h"
+#include "ui/widgets/rights.h"
 #include "ui/shell/saveasform.h"
 #include "ui/shell/zorvikform.h"
 
@@ -139,7 +139,7 @@ void TFormZorvik::mnuCloseClick() {
         TranslateString(QStringLiteral("Cannot close project when panel is connected")));
     return;
   }
-  // The tool windows hide here too, with the connection control.
+  HideToolWindows();
   SavePanels(true);
   CloseProjectView();
   setItemEnabled("mnuReportPanel", false);
