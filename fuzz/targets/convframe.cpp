@@ -1,8 +1,10 @@
 // The conventional panel's frame: any received bytes are read without fault and never give a
-// data stream longer than the frame, and any data stream framed and read back comes back whole.
+// data stream longer than the frame, any data stream framed and read back comes back whole,
+// and the line's frame collector keeps its promises, at the longest frame the line allows and
+// at a short one that the input reaches.
 
+#include "framecollectcheck.h"
 #include "wire/conventional/convframe.h"
-#include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray input = fuzzBytes(data, size);
@@ -27,5 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(back == (resendAsked ? ConvFrameResult::ResendAsked : ConvFrameResult::Ok),
              "a framed data stream does not read back as good");
   if (back == ConvFrameResult::Ok) FUZZ_CHECK(parsed == stream, "a frame reads back other bytes");
+
+  checkFrameCollection(input, kConvFlag, kConvFlag, kConvLongestFrame);
+  checkFrameCollection(input, kConvFlag, kConvFlag, 8);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The modem line's reading of what a modem sends: any bytes, in any batches, in each state of
-// the line, are read without fault; a line the line counts as a dialled call always has
-// carrier, and the result words and answer texts keep their promises.
+// the line, are read without fault and never held beyond an answer's length; a line the line
+// counts as a dialled call always has carrier, and the result words and answer texts keep
+// their promises.
 
 #include <QCoreApplication>
 
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     port.deliver(bytes.mid(at, static_cast<qsizetype>(batch)));
     FUZZ_CHECK(!line.Connected() || line.Carrier(), "a dialled call has carrier");
     FUZZ_CHECK(line.Speed() >= 0, "a speed is never negative");
+    FUZZ_CHECK(line.HeldBytes() <= 512, "the line holds more than an answer's length");
   }
   const QString text = QString::fromLatin1(bytes);
   const ModemResultLine result = ParseModemResult(text);

@@ -1,9 +1,10 @@
 // The byte rules of the addressable panel's serial frame: any received bytes unstuff without
-// fault, stuffing any bytes and unstuffing them gives them back, and the packet dump shows
-// every byte.
+// fault, stuffing any bytes and unstuffing them gives them back, the packet dump shows every
+// byte, and the line's frame collector keeps its promises, at the longest frame the line
+// allows and at a short one that the input reaches.
 
+#include "framecollectcheck.h"
 #include "wire/vexo/vexoframe.h"
-#include "fuzzcheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QByteArray input = fuzzBytes(data, size);
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   qsizetype groups = 0;
   for (const QString& line : PacketDumpLines(input)) groups += line.count('[');
   FUZZ_CHECK(groups == input.size(), "the packet dump does not show every byte");
+
+  checkFrameCollection(input, kVexoFrameStart, kVexoFrameEnd, kVexoLongestFrame);
+  checkFrameCollection(input, kVexoFrameStart, kVexoFrameEnd, 8);
   return 0;
 }

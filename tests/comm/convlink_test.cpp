@@ -2,6 +2,7 @@
 // and the collection of frames from the line.
 #include <gtest/gtest.h>
 
+#include "wire/conventional/convframe.h"
 #include "wire/linkfakes.h"
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
@@ -141,6 +142,29 @@ TEST_F(ConvLink, FramesAreCollectedAcrossBatchesAndBetweenStrayBytes) {
   EXPECT_EQ(recorder->only("upload").size(), 2);
   EXPECT_EQ(recorder->received, 3);
   EXPECT_TRUE(recorder->errors().isEmpty());
+}
+
+// An opening flag followed by bytes that never close a frame is dropped once it is longer than
+// any frame can be, and collection starts again at the next flag; a frame of exactly the
+// longest length is still taken whole.
+TEST_F(ConvLink, AFrameThatNeverClosesIsDroppedAtTheLongestFrame) {
+  const QByteArray reply = replyTo("04 81");
+  link->SetReplyTimeOut(60000);
+  link->StatusRequest();
+  // The longest frame: it closes in its last byte and fails its size check.
+  deliver(hex("7E") + QByteArray(kConvLongestFrame - 2, 'A') + hex("7E"));
+  EXPECT_EQ(recorder->errors(), QStringList{"error:4:Packet Size Error"});
+  EXPECT_EQ(recorder->received, 1);
+
+  // One byte more: dropped at the limit with no frame handed on, then the good reply.
+  recorder->events.clear();
+  const QByteArray endless = hex("7E") + QByteArray(kConvLongestFrame, 'A');
+  for (qsizetype at = 0; at < endless.size(); at += 100) deliver(endless.mid(at, 100));
+  EXPECT_EQ(recorder->errors(), QStringList{"error:4:Packet Size Error"});
+  EXPECT_EQ(recorder->received, 1);
+  deliver(reply);
+  EXPECT_EQ(recorder->received, 2);
+  EXPECT_EQ(recorder->only("upload").size(), 1);
 }
 
 TEST_F(ConvLink, DialerStepRepliesGoToTheMemoryMapOthersAreAccepted) {

@@ -172,6 +172,8 @@ void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
     reply[0] = static_cast<char>(claimed >> 8);
     reply[1] = static_cast<char>(claimed & 0xFF);
   }
+  if (fault && kind == FaultKind::Content) reply = VexoSimPanel::reply(tag, fault->content);
+  if (fault && kind == FaultKind::Echo) reply = dataStream;
   const QByteArray wire =
       line == Line::Serial ? frame(reply, fault && kind == FaultKind::CrcFlip) : reply;
   emit requestAnswered();

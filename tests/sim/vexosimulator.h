@@ -30,10 +30,14 @@ class VexoSimulator : public QObject {
     Join,       // held back and written together with the next reply
     StrayByte,  // the byte `value` written just before the reply
     LongLength, // the reply's length field `value` more than the bytes that follow it
+    Content,    // a reply of the request's tag whose content is `content` instead
+    Echo,       // the request itself comes back as the reply
   };
   struct Fault {
+    Fault(FaultKind k = FaultKind::Drop, int v = 0, QByteArray c = {}) : kind(k), value(v), content(std::move(c)) {}
     FaultKind kind;
-    int value = 0;
+    int value;
+    QByteArray content;
   };
 
   explicit VexoSimulator(QObject* parent = nullptr);

@@ -2,6 +2,7 @@
 // the link acts on itself, over a port that a test feeds by hand.
 #include <gtest/gtest.h>
 
+#include "wire/vexo/vexoframe.h"
 #include "wire/vexo/vexoserialcommunication.h"
 #include "wire/linkfakes.h"
 #include "sim/vexosimulator.h"
@@ -157,6 +158,30 @@ TEST_F(VexoLink, TwoFramesInOneBatchBytesBetweenThemDiscarded) {
   EXPECT_EQ(recorder.dataReady, 2) << "both frames are delivered to the request in flight";
 }
 
+// A start byte followed by bytes that never end a frame is dropped once it is longer than any
+// frame can be, and collection starts again at the next start byte; a frame of exactly the
+// longest length is still taken whole.
+TEST_F(VexoLink, AFrameThatNeverEndsIsDroppedAtTheLongestFrame) {
+  link.Get_Status_Request();
+  link.SetReplyTimeOut(60000);
+  const QByteArray good = frameOf("0005016465");
+
+  // The longest frame: it ends in its last byte, reaches the frame check and fails there.
+  const QByteArray longest = hex("7e") + QByteArray(kVexoLongestFrame - 2, 'A') + hex("7c");
+  port.deliver(longest);
+  drainEvents();
+  EXPECT_EQ(recorder.only("error:"), QStringList{"error:3:Packet CRC Error"});
+
+  // One byte more, delivered in batches: dropped with a size error, then the good frame.
+  recorder.events.clear();
+  const QByteArray endless = hex("7e") + QByteArray(kVexoLongestFrame, 'A');
+  for (qsizetype at = 0; at < endless.size(); at += 4096) port.deliver(endless.mid(at, 4096));
+  port.deliver(good);
+  ASSERT_TRUE(waitUntil([&] { return recorder.dataReady == 1; }));
+  EXPECT_EQ(recorder.only("error:"), QStringList{"error:4:Packet Size Error"});
+  EXPECT_EQ(recorder.only("data:"), QStringList{"data:64 65"});
+}
+
 TEST_F(VexoLink, RepliesArrivingWhileTheLineIsClosedAreDropped) {
   link.Get_Status_Request();
   link.Disconnect();
@@ -253,6 +278,81 @@ TEST_F(VexoLink, AConnectStopsTheTimeOutOfTheLineBefore) {
   waitUntil([&] { return clock.elapsed() > 200; });
   EXPECT_TRUE(recorder.events.isEmpty()) << recorder.events.join('|').toStdString();
   EXPECT_TRUE(port.isOpen());
+}
+
+// A reply that carries the right tag yet moves nothing on keeps its request in flight until
+// the reply time-out, and then ends it as unanswered: never resent (the panel did answer),
+// and the session hears etRetryFailed, so a connect or an operation cannot wait for ever.
+TEST_F(VexoLink, AReplyThatMovesNothingOnEndsTheRequestAfterTheTimeOut) {
+  enum class Handler { None, Silent, SendsNext, Ends };
+  struct Case {
+    quint8 command;
+    const char* reply;  // the data stream of a reply of tag 1
+    Handler handler;
+    QStringList ending;  // the events after the reply's own
+  };
+  const QStringList givenUp{"error:5:Unexpected reply from the panel", "com:etRetryFailed"};
+  const Case cases[] = {
+      // Initiate Session answered by no answer it can get: a zero answer, a reply with no
+      // content, the request itself, noise, a refusal of another kind.
+      {0x86, "0005010000", Handler::None, givenUp},
+      {0x86, "000301", Handler::None, givenUp},
+      {0x86, "0008018621430000", Handler::None, givenUp},
+      {0x86, "0009015aa5c33c9669", Handler::None, givenUp},
+      {0x86, "000601ff0900", Handler::None, givenUp},
+      // A chain whose handler sends nothing and stays installed.
+      {0x81, "0005016465", Handler::Silent, givenUp},
+      // A handler that sends the next request, or ends its chain, moved it on.
+      {0x81, "0005016465", Handler::SendsNext, {}},
+      {0x81, "0005016465", Handler::Ends, {}},
+      // A terminate request answered by no answer it can get is not resent: the line is hung up.
+      {0x85, "00040102", Handler::None,
+       {"info:Communication Time Out\rCheck your connection.", "com:etTimeOut"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    FakePort port2;
+    TVexoSerialCommunication fresh(&port2);
+    window.link = &fresh;
+    window.messages.clear();
+    fresh.SetVexoPanel(&panel);
+    fresh.SetReplyTimeOut(30);
+    fresh.Connect();
+    LinkRecorder events(fresh);
+    fresh.OnDataReady = nullptr;
+    switch (c.command) {
+      case 0x81: fresh.Get_Status_Request(); break;
+      case 0x85: fresh.TerminateCommunications(0); break;
+      case 0x86: fresh.Do_Initiate_Session(); break;
+    }
+    switch (c.handler) {
+      case Handler::None: break;
+      case Handler::Silent: fresh.OnDataReady = [](const QByteArray&) {}; break;
+      case Handler::SendsNext:
+        fresh.OnDataReady = [&fresh](const QByteArray&) {
+          fresh.SetReplyTimeOut(60000);  // the next request stays unanswered
+          fresh.AnalogStatusRequest();
+        };
+        break;
+      case Handler::Ends:
+        fresh.OnDataReady = [&fresh](const QByteArray&) { fresh.OnDataReady = nullptr; };
+        break;
+    }
+    const auto sendsBefore = port2.writes.size();
+    events.events.clear();
+    port2.deliver(frameOf(c.reply));
+    ASSERT_TRUE(waitUntil([&] { return !window.messages.empty(); }));
+    const qsizetype replyEvents = events.events.size();
+    // Well past the reply time-out of the first send and of any resend.
+    QElapsedTimer clock;
+    clock.start();
+    waitUntil([&] { return clock.elapsed() > 200; });
+    EXPECT_EQ(events.events.mid(replyEvents), c.ending);
+    const auto extraSends = port2.writes.size() - sendsBefore;
+    EXPECT_EQ(extraSends, c.handler == Handler::SendsNext ? 1u : 0u) << "nothing resent";
+    EXPECT_FALSE(fresh.AwaitingAfterUnusableReply());
+  }
+  window.link = &link;
 }
 
 TEST_F(VexoLink, APortThatCannotOpenReportsAConnectError) {

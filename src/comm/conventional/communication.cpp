@@ -81,8 +81,7 @@ void TCommunication::InitializeCom() {
     fApdTapiDevice->MaxAttempts = ModemLine::kDefaultMaxAttempts;
     fApdTapiDevice->AnsRings = ModemLine::kDefaultAnsRings;
   }
-  fCollected.clear();
-  fInFrame = false;
+  fCollected.Clear();
   if (SetUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(SetUpPauseMs));
 }
 
@@ -143,28 +142,16 @@ void TCommunication::SendCommandPacket() {
 // ---- Received data ----
 
 void TCommunication::CollectBytes(const QByteArray& batch) {
-  for (const char c : batch) {
-    const bool flag = static_cast<quint8>(c) == kConvFlag;
-    if (!fInFrame) {
-      if (flag) {
-        fCollected = QByteArray(1, c);
-        fInFrame = true;
-      }
-      continue;
-    }
-    fCollected.append(c);
-    if (!flag) continue;
-    if (fCollected.size() == 2) {
-      // Two flags in a row close nothing: the second opens the frame that follows.
-      fCollected.chop(1);
-      continue;
-    }
-    fInFrame = false;
-    // Handled from the event loop, never inside the port's read notification.
-    QMetaObject::invokeMethod(
-        this, [this, frame = fCollected] { PacketHandler(frame); }, Qt::QueuedConnection);
-    fCollected.clear();
-  }
+  fCollected.Collect(
+      batch,
+      [this](const QByteArray& frame) {
+        // Handled from the event loop, never inside the port's read notification.
+        QMetaObject::invokeMethod(
+            this, [this, frame] { PacketHandler(frame); }, Qt::QueuedConnection);
+      },
+      [this] {
+        if (fConnected) ReportError(4, sysText("Packet Size Error"), false);
+      });
 }
 
 void TCommunication::PacketHandler(const QByteArray& frame) {

@@ -24,6 +24,8 @@
 
 #include "comm/conventional/convlinkpanel.h"
 #include "wire/linkevents.h"
+#include "wire/conventional/convframe.h"
+#include "wire/port/framecollector.h"
 
 class ILinkPort;
 class ModemLine;
@@ -273,6 +275,6 @@ class TCommunication : public QObject {
   bool fAutoAnswer = false;
   QTimer fReplyTimer;
   // The frame being collected from the dial port.
-  QByteArray fCollected;
-  bool fInFrame = false;
+  // The frames of the line, gathered from the received batches.
+  FrameCollector fCollected{kConvFlag, kConvFlag, kConvLongestFrame};
 };

@@ -101,8 +101,7 @@ void TCommunication::AnswerLine(const QString& line) {
     fConnected = true;
     // Frames of the call now go to the frame collector, from a clean start.
     fApdTapiDevice->OnLine = nullptr;
-    fCollected.clear();
-    fInFrame = false;
+    fCollected.Clear();
     pause(CallBackPauseBeforeMs);
     // The panel opened the session by calling: only the panel check follows.
     CheckPanelType();

@@ -11,6 +11,10 @@
 
 inline constexpr quint8 kConvFlag = 0x7E;
 inline constexpr quint8 kConvEscape = 0x7D;
+// The longest frame the line can carry: len is one byte, so the stream and its checksum are at
+// most 255 bytes, each escaped at worst, between the two flags: 2 + 2 * 255 = 512 bytes. A
+// collector that has gathered this many bytes without a closing flag holds no frame.
+inline constexpr qsizetype kConvLongestFrame = 2 + 2 * 255;
 
 // CRC-16/XMODEM: polynomial 0x1021, most significant bit first, start 0, no final inversion.
 quint16 XmodemCRC(const QByteArray& bytes);

@@ -42,6 +42,9 @@ constexpr FailureText kFailureTexts[] = {
 
 constexpr char kNoCarrier[] = "NO CARRIER";
 constexpr qsizetype kDataTailKept = sizeof kNoCarrier;
+// Longer than any answer a modem gives ("CONNECT 115200/V42BIS/LAPM" and the like): a line
+// that reaches it is no answer, so a line that never ends holds no more than this.
+constexpr qsizetype kLongestAnswerLine = 256;
 
 bool isHangUpCommand(const QString& command) {
   const QString upper = command.trimmed().toUpper();
@@ -103,6 +106,7 @@ ModemLine::ModemLine(ILinkPort* port, QObject* parent) : QObject(parent), port_(
     // The silence before the escape is over: "+++", then the modem's "OK" in command mode.
     online_ = false;
     text_.clear();
+    skippingLine_ = false;
     dataTail_.clear();
     if (port_) port_->write(QByteArrayLiteral("+++"));
     current_ = {QStringLiteral("+++"), GuardTimeMs + CommandWaitMs,
@@ -137,11 +141,17 @@ void ModemLine::received(const QByteArray& batch) {
       continue;
     }
     if (c != '\r' && c != '\n') {
+      if (skippingLine_) continue;
       text_.append(c);
+      if (text_.size() >= kLongestAnswerLine) {
+        text_.clear();
+        skippingLine_ = true;
+      }
       continue;
     }
     const QString line = QString::fromLatin1(text_).trimmed();
     text_.clear();
+    skippingLine_ = false;
     if (!line.isEmpty()) lineRead(line);
   }
 }
@@ -368,6 +378,7 @@ void ModemLine::closeNow() {
   carrier_ = false;
   online_ = false;
   text_.clear();
+  skippingLine_ = false;
   dataTail_.clear();
   state_ = State::Idle;
 }

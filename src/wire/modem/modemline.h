@@ -89,6 +89,8 @@ class ModemLine : public QObject {
   bool Carrier() const { return carrier_; }
   // The speed the modem reported for the call (the port's speed when it named none).
   int Speed() const { return speed_; }
+  // The bytes the line holds of what it has not read to an end yet.
+  qsizetype HeldBytes() const { return text_.size() + dataTail_.size(); }
   // The attempt under way or last made by the current Dial.
   int Attempts() const { return attempts_; }
   ILinkPort* Port() const { return port_; }
@@ -157,6 +159,7 @@ class ModemLine : public QObject {
   int call_ = 0;
   QString number_;
   QByteArray text_;      // a line being received
+  bool skippingLine_ = false;  // a line too long for any answer, read to its end and dropped
   QByteArray dataTail_;  // the end of the call data, where "NO CARRIER" may begin
   std::deque<Pending> queue_;
   bool waiting_ = false;

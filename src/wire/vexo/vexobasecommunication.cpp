@@ -24,10 +24,15 @@ constexpr int kLevel2PasswordReason = 4;
 }  // namespace
 
 TVexoBaseCommunication::TVexoBaseCommunication(ILinkPort* AComPort, QObject* parent)
-    : QObject(parent), fApdComPort(AComPort) {
+    : QObject(parent),
+      fDataGram(kVexoFrameStart, kVexoFrameEnd, kVexoLongestFrame),
+      fApdComPort(AComPort) {
   FVexoCUTimeOutTimer.setInterval(kDefaultReplyTimeOutMs);
   connect(&FVexoCUTimeOutTimer, &QTimer::timeout, this,
           &TVexoBaseCommunication::TimeOutTimerTimer);
+  fUnusableReplyTimer.setSingleShot(true);
+  connect(&fUnusableReplyTimer, &QTimer::timeout, this,
+          &TVexoBaseCommunication::UnusableReplyTimedOut);
 }
 
 TVexoBaseCommunication::~TVexoBaseCommunication() {
@@ -84,7 +89,8 @@ void TVexoBaseCommunication::Connect() {
   // A new line has no request in flight: a time-out still running from the last line (a
   // terminate sent just before) must not act on this one.
   FVexoCUTimeOutTimer.stop();
-  fDataGram.clear();
+  fUnusableReplyTimer.stop();
+  fDataGram.Clear();
 }
 
 void TVexoBaseCommunication::Disconnect() {
@@ -159,6 +165,7 @@ bool TVexoBaseCommunication::CheckRefusal() {
 void TVexoBaseCommunication::SendCommand() {
   // A timer already running keeps its time: a resend within the wait does not extend it.
   if (!FVexoCUTimeOutTimer.isActive()) FVexoCUTimeOutTimer.start();
+  ++fSendCount;
   if (fApdComPort) fApdComPort->write(fCommandPacket);
   ShowPacket(fCommandPacket, false);
 }
@@ -180,23 +187,11 @@ void TVexoBaseCommunication::StringPacket(const QByteArray& Packet) {
 }
 
 void TVexoBaseCommunication::DataTrigger(const QByteArray& batch) {
-  for (const char c : batch) {
-    const quint8 byte = static_cast<quint8>(c);
-    if (!fFirstFrame) {
-      if (byte == kVexoFrameStart) {
-        fDataGram = QByteArray(1, c);
-        fFirstFrame = true;
-      }
-      continue;
-    }
-    fDataGram.append(c);
-    if (byte == kVexoFrameEnd) {
-      const QByteArray frame = fDataGram;
-      fDataGram.clear();
-      fFirstFrame = false;
-      StringPacket(frame);
-    }
-  }
+  fDataGram.Collect(
+      batch, [this](const QByteArray& frame) { StringPacket(frame); },
+      [this] {
+        if (fConnected) ReportError(4, sysText("Packet Size Error"));
+      });
 }
 
 void TVexoBaseCommunication::AutoAnswer() { HangUp(); }
@@ -208,6 +203,8 @@ void TVexoBaseCommunication::Dial() {}
 void TVexoBaseCommunication::ClosePort() {
   fConnected = false;
   OnDataReady = nullptr;
+  // A closed line awaits nothing more of the panel.
+  fUnusableReplyTimer.stop();
   try {
     UnbindReceivedData();
     if (fApdComPort) fApdComPort->close();
@@ -265,25 +262,46 @@ void TVexoBaseCommunication::ProcessPacket() {
   // Pending messages are not run first: that would deliver a further packet message inside
   // this one and run a reply handler within another.
   FVexoCUTimeOutTimer.stop();
+  const quint32 sendsBefore = fSendCount;
+  bool answered = true;
   switch (fCommand) {
     case VexoCmd::StatusRequest:
-      ProcessStatusRequest();
+      answered = ProcessStatusRequest();
       break;
     case VexoCmd::TerminateCommunications:
-      ProcessTerminateCommunications();
+      answered = ProcessTerminateCommunications();
       break;
     case VexoCmd::InitiateSession:
-      ProcessInitiateSession();
+      answered = ProcessInitiateSession();
       break;
     default:
       // Every other code with a reply handler hands its reply on unread.
       if (HasReplyHandler(fCommand)) RaiseDataReady();
   }
+  // A reply that sent nothing further and left a chain waiting (or that the link itself found
+  // no answer to its request in) moved nothing on: the request stays in flight. No resend
+  // follows, since the panel did answer; once the reply time-out has passed from the first such
+  // reply, the request is given up, so the operation ends with an error instead of waiting for
+  // ever. Further such replies do not put that moment off.
+  const bool chainWaits = static_cast<bool>(OnDataReady);
+  if (fConnected && fSendCount == sendsBefore && (!answered || chainWaits) &&
+      !fUnusableReplyTimer.isActive())
+    fUnusableReplyTimer.start(FVexoCUTimeOutTimer.interval());
 }
 
 void TVexoBaseCommunication::TimeOutTimerTimer() {
   FVexoCUTimeOutTimer.stop();
   ComErrorHandler(TComErrorType::etTimeOut);
+}
+
+void TVexoBaseCommunication::UnusableReplyTimedOut() {
+  // A terminate request is never resent: its time-out hangs the line up, whatever came back.
+  if (fCommand == VexoCmd::TerminateCommunications) {
+    ComErrorHandler(TComErrorType::etTimeOut);
+    return;
+  }
+  ReportError(5, sysText("Unexpected reply from the panel"));
+  GiveUp();
 }
 
 void TVexoBaseCommunication::ReTry() {
@@ -295,6 +313,10 @@ void TVexoBaseCommunication::ReTry() {
     SendCommand();
     return;
   }
+  GiveUp();
+}
+
+void TVexoBaseCommunication::GiveUp() {
   if (fWriteToPanel) {
     ReportError(999, sysText("Write to panel failed!"));
     fWriteToPanel = false;

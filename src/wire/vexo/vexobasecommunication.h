@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "wire/linkevents.h"
+#include "wire/port/framecollector.h"
 #include "foundation/types.h"
 
 class ILinkPort;
@@ -93,6 +94,9 @@ class TVexoBaseCommunication : public QObject {
   void SetReplyTimeOut(int ms);
   int ReplyTimeOut() const { return FVexoCUTimeOutTimer.interval(); }
   bool ReplyTimerActive() const { return FVexoCUTimeOutTimer.isActive(); }
+  // Whether a reply came that moved its request on by no step, and the link now waits out the
+  // reply time-out before it gives the request up.
+  bool AwaitingAfterUnusableReply() const { return fUnusableReplyTimer.isActive(); }
 
   // ---- State ----
   bool Connected() const { return fConnected; }
@@ -140,6 +144,9 @@ class TVexoBaseCommunication : public QObject {
   // the packet message.
   void ProcessPacket();
   void ReTry();
+  // Ends the request in flight unanswered: a configuration write reports that it failed, the
+  // session hears etRetryFailed, the send count starts afresh.
+  void GiveUp();
   quint16 CalcCRC() const;
   quint8 NextTag() const { return static_cast<quint8>(fTag + 1); }
   void WriteHeader(quint16 length);
@@ -211,7 +218,8 @@ class TVexoBaseCommunication : public QObject {
   bool CheckLength();
   void ShowPacket(const QByteArray& packet, bool incoming);
 
-  QByteArray fDataGram;
+  // The frames of a serial or modem line, gathered from the received batches.
+  FrameCollector fDataGram;
   bool fConnectedToRightPanel = false;
   quint8 fExtCommand = 0;
   quint8 fLoopNum = 0;
@@ -226,16 +234,21 @@ class TVexoBaseCommunication : public QObject {
   ILinkPort* fApdComPort = nullptr;
   bool fOldAccessCode = false;
   QTimer FVexoCUTimeOutTimer;
-  bool fFirstFrame = false;
   QByteArray fDataStream;
   qsizetype fDataStreamPos = 0;
   QByteArray fCommandPacket;
   QByteArray fReceivePacket;
   QByteArray fReceiveData;
   QByteArray fDataStreamSV;
+  // Every packet written, counted: a reply handler that sent nothing moved no chain on.
+  quint32 fSendCount = 0;
+  // Runs once from the first reply that moved its request on by no step; a request the panel
+  // keeps answering that way is given up when it ends, so no chain waits for ever.
+  QTimer fUnusableReplyTimer;
 
  private:
   void TimeOutTimerTimer();
+  void UnusableReplyTimedOut();
   void PortOpened();
   void PortOpenFailed(const QString& errorText);
   // The common steps of every request builder.
@@ -245,9 +258,11 @@ class TVexoBaseCommunication : public QObject {
   void RaiseDataReady();
   static bool HasReplyHandler(quint8 code);
 
-  void ProcessStatusRequest();
-  void ProcessTerminateCommunications();
-  void ProcessInitiateSession();
+  // The reply handlers the link acts on itself; each tells whether the reply did what its
+  // request asked for (a reply that matches none of the answers the request can get did not).
+  bool ProcessStatusRequest();
+  bool ProcessTerminateCommunications();
+  bool ProcessInitiateSession();
 
   QMetaObject::Connection receivedConnection_;
   QMetaObject::Connection openedConnection_;

@@ -92,6 +92,8 @@ QString TVexoBaseCommunication::GetCommandFromByte(quint8 PCommand) {
 }
 
 void TVexoBaseCommunication::SendRequest(quint8 code, const QByteArray& payload) {
+  // A new request is a step on: a wait for an earlier request's answer is over.
+  fUnusableReplyTimer.stop();
   fCommand = code;
   fRequestResent = false;
   fDataStream.clear();
@@ -269,46 +271,50 @@ void TVexoBaseCommunication::ProcessCommand() {
 
 // ---- Reply handlers the link acts on ----
 
-void TVexoBaseCommunication::ProcessStatusRequest() {
+bool TVexoBaseCommunication::ProcessStatusRequest() {
   ReportInfo(sysText("Status Requested"));
   fConnectedToRightPanel = true;
   RaiseDataReady();
+  return true;
 }
 
-void TVexoBaseCommunication::ProcessTerminateCommunications() {
+bool TVexoBaseCommunication::ProcessTerminateCommunications() {
   const quint8 answer = fReceiveData.size() > 0 ? static_cast<quint8>(fReceiveData[0]) : 0;
   const quint8 reason = fReceiveData.size() > 1 ? static_cast<quint8>(fReceiveData[1]) : 0;
   if (answer == 0) {
     fConnected = false;
     PostMainWindowMessage(WM_SESSION_HANGUP);
     RaiseDataReady();
-  } else if (answer == 0xFF) {
-    ReportError(5000 + reason, sysText("NACK B"));
+    return true;
   }
+  if (answer == 0xFF) ReportError(5000 + reason, sysText("NACK B"));
+  return false;
 }
 
-void TVexoBaseCommunication::ProcessInitiateSession() {
+bool TVexoBaseCommunication::ProcessInitiateSession() {
   const quint8 a = fReceiveData.size() > 0 ? static_cast<quint8>(fReceiveData[0]) : 0;
   const quint8 c = fReceiveData.size() > 1 ? static_cast<quint8>(fReceiveData[1]) : 0;
-  if (a == 0) {
-    if (c == 1) {
-      ReportInfo(sysText("Session initiated"));
-      if (OnSessionInitialized) OnSessionInitialized(this);
-    } else if (c == 2) {
-      ReportInfo(sysText("Waiting for callback"));
-      fNumTry = 1;
-      PostMainWindowMessage(WM_SESSION_AUTOANSWER);
-    }
-  } else if (a == 0xFF) {
-    if (c == 3) {
-      if (fOldAccessCode) {
-        fOldAccessCode = false;
-        InitiateSession();
-      } else {
-        ComErrorHandler(TComErrorType::etWrongPassword);
-      }
-    } else {
-      ReportError(5000 + c, sysText("NACK B"));
-    }
+  if (a == 0 && c == 1) {
+    ReportInfo(sysText("Session initiated"));
+    if (OnSessionInitialized) OnSessionInitialized(this);
+    return true;
   }
+  if (a == 0 && c == 2) {
+    ReportInfo(sysText("Waiting for callback"));
+    fNumTry = 1;
+    PostMainWindowMessage(WM_SESSION_AUTOANSWER);
+    return true;
+  }
+  if (a == 0xFF && c == 3) {
+    if (fOldAccessCode) {
+      fOldAccessCode = false;
+      InitiateSession();
+    } else {
+      ComErrorHandler(TComErrorType::etWrongPassword);
+    }
+    return true;
+  }
+  // Any other answer opens no session: the request stays unanswered.
+  if (a == 0xFF) ReportError(5000 + c, sysText("NACK B"));
+  return false;
 }

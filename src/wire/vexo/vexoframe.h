@@ -11,6 +11,11 @@ inline constexpr quint8 kVexoFrameEnd = 0x7C;
 inline constexpr quint8 kVexoEscape = 0x7D;
 inline constexpr quint8 kVexoEscapeXor = 0x20;
 inline constexpr quint16 kVexoCrcInit = 0x2112;
+// The longest frame the line can carry: the length field is two bytes, so the data stream and
+// its checksum are at most 65535 + 2 bytes, each escaped at worst, between the start and end
+// bytes: 2 + 2 * 65537 = 131076 bytes. A collector that has gathered this many bytes without
+// an end byte holds no frame.
+inline constexpr qsizetype kVexoLongestFrame = 2 + 2 * (0xFFFF + 2);
 
 // The 16-bit checksum of the bytes: reflected polynomial 0xA001, start value 0x2112, no final
 // inversion.

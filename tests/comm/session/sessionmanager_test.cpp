@@ -237,6 +237,50 @@ TEST_F(SessionOverTcp, AWrongPasswordIsReportedAfterOneSend) {
   EXPECT_EQ(connectedEvents, 0);
 }
 
+// A panel that answers Initiate Session with a reply of the right tag that opens no session:
+// the connect ends with an error once the reply time-out has passed, the request is not sent
+// again, and the next connect to a panel that answers well goes through.
+TEST_F(SessionOverTcp, AConnectAnsweredWithNoUsableReplyEndsAndTheNextOneWorks) {
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+  window.DisconnectFromPanel([](QObject*) {});
+  ASSERT_TRUE(waitUntil([&] { return !CurrentVexoLink()->Connected(); }));
+  CurrentVexoLink()->SetReplyTimeOut(300);
+
+  using Kind = VexoSimulator::FaultKind;
+  const VexoSimulator::Fault faults[] = {
+      {Kind::Content, 0, QByteArray::fromHex("0000")},  // 00 05 tag 00 00
+      {Kind::Echo},
+      {Kind::Content, 0, {}},  // 00 03 tag
+      {Kind::Content, 0, QByteArray::fromHex("5aa5c33c9669")},
+      {Kind::Content, 0, QByteArray::fromHex("ff0900")},
+  };
+  for (const VexoSimulator::Fault& fault : faults) {
+    SCOPED_TRACE(fault.content.toHex().constData());
+    simulator.clearFaults();
+    simulator.inject(fault);
+    const auto sent = simulator.requests().size();
+    window.lines.clear();
+    window.calls.clear();
+    connect();
+    ASSERT_TRUE(waitUntil([&] {
+      return manager.SMConnectionStatus() == TConnectionStatusType::ctDisconnected &&
+             window.calls.contains("ConnectToPanelFailed");
+    }));
+    EXPECT_TRUE(window.lines.contains("Retry Failed and Communications Were Aborted"))
+        << window.lines.join('|').toStdString();
+    EXPECT_EQ(commands().mid(static_cast<int>(sent)), QList<quint8>{0x86}) << "sent once";
+    EXPECT_FALSE(CurrentVexoLink()->Connected());
+    EXPECT_FALSE(manager.PanelStatusTimer().isActive());
+    EXPECT_EQ(connectedEvents, 1);
+  }
+
+  simulator.clearFaults();
+  connect();
+  ASSERT_TRUE(waitUntil([&] { return connectedEvents == 2; })) << window.lines.join('|').toStdString();
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
+}
+
 TEST_F(SessionOverTcp, InternalPointRangesRebuildTheInternalPointsFile) {
   simulator.panel.pointRanges[0] = {10, 19};
   simulator.panel.pointRanges[5] = {0x0000, 0x00FF};  // reported one short

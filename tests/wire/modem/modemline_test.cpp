@@ -216,6 +216,26 @@ TEST(ModemSimulatorPrograms, AnswerADialAndCarryTheCall) {
   }
 }
 
+// A line that never ends is no answer: the line holds no more of it than the longest answer,
+// drops it at its end, and reads the next answer as usual.
+TEST(ModemLineText, ALineThatNeverEndsIsHeldNoLongerThanAnAnswer) {
+  FakePort port;
+  port.setSettings(lineAt("fake"));
+  ModemLine line(&port);
+  line.InitCommand.clear();
+  line.Dial("1");
+  for (int batch = 0; batch < 64; ++batch) {
+    port.deliver(QByteArray(4096, 'A'));
+    ASSERT_LE(line.HeldBytes(), 256);
+  }
+  // Its end, a "CONNECT" in its last part included, is dropped with it.
+  port.deliver("CONNECT 2400\r\n");
+  EXPECT_FALSE(line.Connected());
+  port.deliver("\r\nCONNECT 2400\r\n");
+  EXPECT_TRUE(line.Connected());
+  EXPECT_EQ(line.Speed(), 2400);
+}
+
 TEST(ModemResultWords, LinesReadAsTheirResult) {
   struct Case {
     const char* line;
