@@ -3,27 +3,39 @@
 // reports `rss_growth_kB`: the resident memory after the stream less the resident memory after
 // its first megabyte (the link's buffers then exist). Argument 0 is the addressable panel's
 // serial link, 1 the conventional panel's link, whose modem line reads the same bytes.
+// `BM_TftpFlood` asks the firmware server for a 4 MB image fifty times a second for ten
+// seconds from a peer that never acknowledges a block, and reports `peak_rss_MB`, the
+// process's peak resident memory at its end, and `rss_growth_kB` over the flood.
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUdpSocket>
 #include <memory>
 
 #include "comm/conventional/communication.h"
 #include "wire/linkfakes.h"
+#include "wire/tftp/tftpserver.h"
 #include "wire/vexo/vexoserialcommunication.h"
 
 namespace {
 
-// The resident memory of this process in kB, from /proc/self/status (0 when unreadable).
-qint64 residentKb() {
+// A memory figure of this process in kB from /proc/self/status: "VmRSS" now, "VmHWM" at its
+// peak (0 when unreadable).
+qint64 statusKb(const QByteArray& field = "VmRSS") {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray key = field + ':';
   for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    if (line.startsWith(key))
+      return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
   return 0;
 }
+qint64 residentKb() { return statusKb(); }
 
 constexpr qsizetype kStreamBytes = 200LL * 1024 * 1024;
 constexpr qsizetype kBatchBytes = 64 * 1024;
@@ -57,5 +69,44 @@ void BM_EndlessFrame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kStreamBytes);
 }
 BENCHMARK(BM_EndlessFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_TftpFlood(benchmark::State& state) {
+  QTemporaryDir folder;
+  {
+    QFile image(QDir(folder.path()).filePath(QStringLiteral("image.bin")));
+    if (!image.open(QIODevice::WriteOnly)) {
+      state.SkipWithError("the image cannot be written");
+      return;
+    }
+    image.write(QByteArray(4 * 1024 * 1024, 'F'));
+  }
+  TTftpServer server;
+  server.SetFolder(folder.path());
+  if (!server.Listen(0, QHostAddress::LocalHost)) {
+    state.SkipWithError("the server cannot listen");
+    return;
+  }
+  QUdpSocket flooder;
+  flooder.bind(QHostAddress::LocalHost, 0);
+  const QByteArray request("\0\1image.bin\0octet\0", 18);
+  qint64 growth = 0;
+  for (auto _ : state) {
+    const qint64 before = residentKb();
+    QEventLoop loop;
+    QTimer flood;
+    int sent = 0;
+    QObject::connect(&flood, &QTimer::timeout, [&] {
+      flooder.writeDatagram(request, QHostAddress::LocalHost, server.Port());
+      if (++sent == 500) loop.quit();
+    });
+    flood.start(20);
+    loop.exec();
+    growth = residentKb() - before;
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(statusKb("VmHWM")) / 1024.0;
+  state.counters["rss_growth_kB"] = static_cast<double>(growth);
+  state.counters["transfers_at_end"] = server.TransfersUnderWay();
+}
+BENCHMARK(BM_TftpFlood)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace TftpErrorCode {
 inline constexpr quint16 NotDefined = 0;
 inline constexpr quint16 FileNotFound = 1;
 inline constexpr quint16 AccessViolation = 2;
+inline constexpr quint16 AllocationExceeded = 3;  // "disk full or allocation exceeded"
 inline constexpr quint16 IllegalOperation = 4;
 inline constexpr quint16 UnknownTransferId = 5;
 }  // namespace TftpErrorCode

@@ -10,37 +10,55 @@
 
 #include "wire/tftp/tftprequest.h"
 
-// One granted read: the file's bytes, sent block by block from a socket of its own to the
+// One granted read: the file's blocks, read as they are sent, from a socket of its own to the
 // one peer (address and port) that asked.
 class TTftpServer::Transfer : public QObject {
  public:
-  Transfer(TTftpServer* server, QByteArray data, const QHostAddress& peer, quint16 peerPort)
-      : server_(server), data_(std::move(data)), peer_(peer), peerPort_(peerPort) {
+  Transfer(TTftpServer* server, const QString& fileName, const QHostAddress& peer,
+           quint16 peerPort)
+      : server_(server), file_(fileName), peer_(peer), peerPort_(peerPort) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &Transfer::timedOut);
     connect(&socket_, &QUdpSocket::readyRead, this, &Transfer::readPending);
   }
 
-  bool start(const QHostAddress& address) {
-    if (!socket_.bind(address, 0)) return false;
+  // Opens the file and the transfer port and sends the first block; the reason of a failure.
+  QString start(const QHostAddress& address) {
+    if (!file_.open(QIODevice::ReadOnly)) return file_.errorString();
+    if (!socket_.bind(address, 0)) return QStringLiteral("no transfer port");
+    if (!readBlock()) return file_.errorString();
     sendBlock();
-    return true;
+    return {};
+  }
+
+  // Whether the peer has acknowledged a block: it is a client that answers.
+  bool Answered() const { return block_ > 1; }
+
+  // Ends the transfer to make room for another: the peer is told why.
+  void evict() {
+    socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::AllocationExceeded,
+                                          QStringLiteral("Too many transfers at once")),
+                          peer_, peerPort_);
+    finish(false);
   }
 
  private:
-  qsizetype blockOffset() const { return (block_ - 1) * qsizetype(kBlockSize); }
   // The last block is the first one shorter than a full block (empty when the size is a
   // multiple of the block size).
-  bool lastBlock() const { return data_.size() - blockOffset() < kBlockSize; }
+  bool lastBlock() const { return blockData_.size() < kBlockSize; }
 
+  bool readBlock() {
+    if (!file_.seek((block_ - 1) * qsizetype(kBlockSize))) return false;
+    blockData_ = file_.read(kBlockSize);
+    return file_.error() == QFileDevice::NoError;
+  }
   void sendBlock() {
     sends_ = 1;
     writeBlock();
   }
   void writeBlock() {
-    socket_.writeDatagram(
-        TftpDataPacket(static_cast<quint16>(block_), data_.mid(blockOffset(), kBlockSize)),
-        peer_, peerPort_);
+    socket_.writeDatagram(TftpDataPacket(static_cast<quint16>(block_), blockData_), peer_,
+                          peerPort_);
     timer_.start(server_->retransmitMs_);
   }
 
@@ -59,16 +77,22 @@ class TTftpServer::Transfer : public QObject {
     while (socket_.hasPendingDatagrams() && !finished_) {
       const QNetworkDatagram datagram = socket_.receiveDatagram();
       const QByteArray packet = datagram.data();
+      const quint16 opcode =
+          packet.size() >= 2 ? static_cast<quint16>((quint8(packet[0]) << 8) | quint8(packet[1]))
+                             : 0;
       if (datagram.senderAddress() != peer_ ||
           static_cast<quint16>(datagram.senderPort()) != peerPort_) {
-        // Another host or port on this transfer's port: tell it, and go on with the peer.
-        socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::UnknownTransferId,
-                                              QStringLiteral("Unknown transfer ID")),
-                              datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+        // Another host or port on this transfer's port: tell it, unless it sent an error
+        // (never answered), and go on with the peer.
+        if (opcode != TftpOpcode::Error) {
+          socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::UnknownTransferId,
+                                                QStringLiteral("Unknown transfer ID")),
+                                datagram.senderAddress(),
+                                static_cast<quint16>(datagram.senderPort()));
+        }
         continue;
       }
       if (packet.size() < 4) continue;
-      const quint16 opcode = static_cast<quint16>((quint8(packet[0]) << 8) | quint8(packet[1]));
       const quint16 number = static_cast<quint16>((quint8(packet[2]) << 8) | quint8(packet[3]));
       if (opcode == TftpOpcode::Error) {
         finish(false);
@@ -78,10 +102,17 @@ class TTftpServer::Transfer : public QObject {
         if (number != static_cast<quint16>(block_)) continue;
         if (lastBlock()) {
           finish(true);
-        } else {
-          ++block_;
-          sendBlock();
+          continue;
         }
+        ++block_;
+        if (!readBlock()) {
+          socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::NotDefined,
+                                                QStringLiteral("The file cannot be read")),
+                                peer_, peerPort_);
+          finish(false);
+          continue;
+        }
+        sendBlock();
       } else {
         socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::IllegalOperation,
                                               QStringLiteral("Illegal TFTP operation")),
@@ -98,11 +129,12 @@ class TTftpServer::Transfer : public QObject {
   }
 
   TTftpServer* server_;
-  QByteArray data_;
+  QFile file_;
   QHostAddress peer_;
   quint16 peerPort_;
   QUdpSocket socket_;
   QTimer timer_;
+  QByteArray blockData_;
   qsizetype block_ = 1;
   int sends_ = 0;
   bool finished_ = false;
@@ -144,7 +176,10 @@ void TTftpServer::readPendingRequests() {
     const auto peerPort = static_cast<quint16>(datagram.senderPort());
     TftpRequest request;
     const TftpRequestResult result = ParseTftpRequest(datagram.data(), request);
-    if (result == TftpRequestResult::TooShort) continue;
+    // Only a request is answered here: an error, an acknowledgement, data or anything else is
+    // part of no exchange of this port, and answering an error could start an endless one.
+    if (result == TftpRequestResult::TooShort || result == TftpRequestResult::NotARequest)
+      continue;
     if (result != TftpRequestResult::Ok) {
       refuse(TftpErrorCode::IllegalOperation, QStringLiteral("Illegal TFTP operation"), peer,
              peerPort);
@@ -183,20 +218,29 @@ void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& pe
     emit RequestFailed(QStringLiteral("\"%1\" is not a file of the folder").arg(name));
     return;
   }
-  QFile file(canonicalFile);
-  if (!file.open(QIODevice::ReadOnly)) {
-    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
-    emit RequestFailed(file.errorString());
+  if (!makeRoom()) {
+    refuse(TftpErrorCode::AllocationExceeded, QStringLiteral("Too many transfers at once"), peer,
+           peerPort);
+    emit RequestFailed(QStringLiteral("too many transfers at once"));
     return;
   }
-  auto transfer = std::make_unique<Transfer>(this, file.readAll(), peer, peerPort);
-  Transfer* started = transfer.get();
-  transfers_.push_back(std::move(transfer));
-  if (!started->start(address_)) {
-    transfers_.pop_back();
-    refuse(TftpErrorCode::NotDefined, QStringLiteral("No transfer port"), peer, peerPort);
-    emit RequestFailed(QStringLiteral("no transfer port"));
+  auto transfer = std::make_unique<Transfer>(this, canonicalFile, peer, peerPort);
+  if (const QString reason = transfer->start(address_); !reason.isEmpty()) {
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    emit RequestFailed(reason);
+    return;
   }
+  transfers_.push_back(std::move(transfer));
+}
+
+bool TTftpServer::makeRoom() {
+  if (static_cast<int>(transfers_.size()) < kMaxTransfers) return true;
+  // The transfers are kept in the order they started: the first unanswered one is the oldest.
+  const auto silent = std::find_if(transfers_.begin(), transfers_.end(),
+                                   [](const auto& held) { return !held->Answered(); });
+  if (silent == transfers_.end()) return false;
+  (*silent)->evict();
+  return true;
 }
 
 void TTftpServer::refuse(quint16 code, const QString& message, const QHostAddress& peer,

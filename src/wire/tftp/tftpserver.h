@@ -6,8 +6,16 @@
 // TftpServedFileName), and the file served must really lie in the folder: a name that
 // resolves, through symbolic links, to a file elsewhere is refused. Write requests are
 // refused. Each transfer runs on its own UDP socket (its own transfer port), sends 512-byte
-// blocks and resends a block whose acknowledgement does not come within the retransmission
-// time-out, giving up after the fifth send. Several transfers may run at once.
+// blocks read from the file as they are sent (a transfer holds one block, not the image) and
+// resends a block whose acknowledgement does not come within the retransmission time-out,
+// giving up after the fifth send.
+//
+// Up to kMaxTransfers transfers run at once. A request beyond that takes the place of the
+// oldest transfer whose peer has not acknowledged a single block yet (a peer that asks and
+// never answers holds nothing for long); when every transfer's peer has answered, the request
+// is refused with error 3. An error packet is never answered (RFC 1350), and nothing but a
+// read or write request is answered on the listening port, so no two servers can be made to
+// exchange packets for ever.
 //
 // The server runs on the thread that owns it, in its event loop; its signals come in the
 // order of the events they report.
@@ -28,6 +36,7 @@ class TTftpServer : public QObject {
   static constexpr int kBlockSize = 512;
   static constexpr int kDefaultRetransmitMs = 2000;
   static constexpr int kMaxSends = 5;
+  static constexpr int kMaxTransfers = 8;
 
   explicit TTftpServer(QObject* parent = nullptr);
   ~TTftpServer() override;
@@ -65,6 +74,9 @@ class TTftpServer : public QObject {
   class Transfer;
   void readPendingRequests();
   void serveRead(const QString& requestedName, const QHostAddress& peer, quint16 peerPort);
+  // Frees a place for one more transfer; false when every place holds a transfer whose peer
+  // has answered.
+  bool makeRoom();
   void refuse(quint16 code, const QString& message, const QHostAddress& peer, quint16 peerPort);
   void transferEnded(Transfer* transfer, bool success);
 

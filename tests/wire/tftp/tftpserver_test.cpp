@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include "wire/tftp/tftprequest.h"
@@ -179,7 +180,8 @@ TEST_F(TftpServer, WriteRequestsAreRefused) {
 }
 
 // A client that never acknowledges: the block is sent five times, then the transfer fails
-// with an error packet. A stranger on the transfer port is told so and changes nothing.
+// with an error packet. A stranger on the transfer port is told so (unless it sent an error)
+// and changes nothing.
 TEST_F(TftpServer, ResendsAnUnacknowledgedBlockAndThenGivesUp) {
   server.SetRetransmitTimeOut(40);
   writeFile(QDir(folder).filePath("image.bin"), randomBytes(600));
@@ -200,10 +202,14 @@ TEST_F(TftpServer, ResendsAnUnacknowledgedBlockAndThenGivesUp) {
       strangerSent = true;
       stranger.writeDatagram(QByteArray("\0\4\0\1", 4), QHostAddress::LocalHost,
                              static_cast<quint16>(received[0].senderPort()));
+      // An error from a stranger is not answered.
+      stranger.writeDatagram(QByteArray("\0\5\0\5x\0", 6), QHostAddress::LocalHost,
+                             static_cast<quint16>(received[0].senderPort()));
     }
   }
   ASSERT_TRUE(stranger.hasPendingDatagrams());
   EXPECT_EQ(stranger.receiveDatagram().data().left(4), QByteArray("\0\5\0\5", 4));
+  EXPECT_FALSE(stranger.hasPendingDatagrams()) << "the stranger's error was answered";
   QTest::qWait(20);
   while (client.hasPendingDatagrams()) received.append(client.receiveDatagram());
   ASSERT_EQ(complete.size(), 1);
@@ -212,6 +218,140 @@ TEST_F(TftpServer, ResendsAnUnacknowledgedBlockAndThenGivesUp) {
   for (int i = 0; i < TTftpServer::kMaxSends; ++i)
     EXPECT_EQ(received[i].data().left(4), QByteArray("\0\3\0\1", 4)) << i;
   EXPECT_EQ(received.last().data().left(2), QByteArray("\0\5", 2));
+}
+
+// The listening port answers requests only: an error, an acknowledgement, data or an unknown
+// packet gets no answer, so a forged error cannot start an exchange of errors.
+TEST_F(TftpServer, NothingButARequestIsAnsweredOnTheListeningPort) {
+  QSignalSpy requested(&server, &TTftpServer::ReadRequested);
+  QSignalSpy failed(&server, &TTftpServer::RequestFailed);
+  QUdpSocket client;
+  ASSERT_TRUE(client.bind(QHostAddress::LocalHost, 0));
+  const QByteArray packets[] = {
+      QByteArray("\0\5\0\0Forged\0", 11),  // error
+      QByteArray("\0\4\0\1", 4),            // acknowledgement
+      QByteArray("\0\3\0\1data", 8),        // data
+      QByteArray("\0\11\0\1", 4),           // no opcode of the protocol
+      QByteArray("\0\0", 2),
+  };
+  for (const QByteArray& packet : packets)
+    client.writeDatagram(packet, QHostAddress::LocalHost, server.Port());
+  QTest::qWait(150);
+  EXPECT_FALSE(client.hasPendingDatagrams());
+  EXPECT_TRUE(requested.isEmpty());
+  EXPECT_TRUE(failed.isEmpty());
+}
+
+// One datagram forged as an error from one server to another: neither answers, so the two
+// stay quiet instead of trading errors for ever. A relay stands between them, counting what
+// each sends: the side facing the first server forwards to the second, and back.
+TEST_F(TftpServer, AForgedErrorBetweenTwoServersIsAnsweredByNeither) {
+  TTftpServer second;
+  ASSERT_TRUE(second.Listen(0, QHostAddress::LocalHost));
+  QUdpSocket facingFirst;
+  QUdpSocket facingSecond;
+  ASSERT_TRUE(facingFirst.bind(QHostAddress::LocalHost, 0));
+  ASSERT_TRUE(facingSecond.bind(QHostAddress::LocalHost, 0));
+  int fromFirst = 0;
+  int fromSecond = 0;
+  QObject::connect(&facingFirst, &QUdpSocket::readyRead, [&] {
+    while (facingFirst.hasPendingDatagrams()) {
+      ++fromFirst;
+      facingSecond.writeDatagram(facingFirst.receiveDatagram().data(), QHostAddress::LocalHost,
+                                 second.Port());
+    }
+  });
+  QObject::connect(&facingSecond, &QUdpSocket::readyRead, [&] {
+    while (facingSecond.hasPendingDatagrams()) {
+      ++fromSecond;
+      facingFirst.writeDatagram(facingSecond.receiveDatagram().data(), QHostAddress::LocalHost,
+                                server.Port());
+    }
+  });
+  facingFirst.writeDatagram(QByteArray("\0\5\0\4Forged\0", 11), QHostAddress::LocalHost,
+                            server.Port());
+  QTest::qWait(300);
+  EXPECT_LE(fromFirst, 1);
+  EXPECT_LE(fromSecond, 1);
+  EXPECT_EQ(fromFirst + fromSecond, 0) << "an error is never answered";
+  EXPECT_EQ(server.TransfersUnderWay() + second.TransfersUnderWay(), 0);
+}
+
+// At most kMaxTransfers at once. A further request takes the place of the oldest transfer
+// whose peer never acknowledged a block (that peer hears error 3); once every transfer's peer
+// has answered, a further request is refused with error 3.
+TEST_F(TftpServer, TransfersAreCappedSilentPeersGiveWayFirst) {
+  server.SetRetransmitTimeOut(5000);
+  writeFile(QDir(folder).filePath("image.bin"), randomBytes(2000));
+  const QByteArray request("\0\1image.bin\0octet\0", 18);
+  std::vector<std::unique_ptr<QUdpSocket>> clients;
+  auto ask = [&] {
+    clients.push_back(std::make_unique<QUdpSocket>());
+    EXPECT_TRUE(clients.back()->bind(QHostAddress::LocalHost, 0));
+    clients.back()->writeDatagram(request, QHostAddress::LocalHost, server.Port());
+  };
+  auto next = [](QUdpSocket& socket) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, 5000));
+    return socket.hasPendingDatagrams() ? socket.receiveDatagram() : QNetworkDatagram();
+  };
+  const QByteArray firstBlock("\0\3\0\1", 4);
+  const QByteArray tooMany("\0\5\0\3", 4);
+
+  for (int i = 0; i < TTftpServer::kMaxTransfers; ++i) ask();
+  std::vector<quint16> transferPorts;
+  for (auto& client : clients) {
+    const QNetworkDatagram block = next(*client);
+    EXPECT_EQ(block.data().left(4), firstBlock);
+    transferPorts.push_back(static_cast<quint16>(block.senderPort()));
+  }
+  EXPECT_EQ(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+
+  // A ninth request: the first peer, silent, gives way to it.
+  ask();
+  EXPECT_EQ(next(*clients[0]).data().left(4), tooMany);
+  const QNetworkDatagram ninth = next(*clients.back());
+  EXPECT_EQ(ninth.data().left(4), firstBlock);
+  transferPorts.push_back(static_cast<quint16>(ninth.senderPort()));
+  EXPECT_EQ(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+
+  // Every peer under way acknowledges its first block and gets the second.
+  for (std::size_t i = 1; i < clients.size(); ++i) {
+    clients[i]->writeDatagram(QByteArray("\0\4\0\1", 4), QHostAddress::LocalHost,
+                              transferPorts[i]);
+    EXPECT_EQ(next(*clients[i]).data().left(4), QByteArray("\0\3\0\2", 4)) << i;
+  }
+  // Now nobody gives way: a tenth request is refused from the listening port.
+  ask();
+  const QNetworkDatagram refused = next(*clients.back());
+  EXPECT_EQ(refused.data().left(4), tooMany);
+  EXPECT_EQ(refused.senderPort(), server.Port());
+  EXPECT_EQ(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+  EXPECT_FALSE(clients[0]->hasPendingDatagrams()) << "the peer that gave way hears nothing more";
+}
+
+// A flood of requests that are never acknowledged, fifty a second for a second, while a real
+// client fetches the image: the client's transfer completes byte for byte.
+TEST_F(TftpServer, ARealTransferCompletesDuringAFloodOfSilentRequests) {
+  REQUIRE_CURL();
+  server.SetRetransmitTimeOut(2000);
+  const QByteArray image = randomBytes(300000);
+  writeFile(QDir(folder).filePath("image.bin"), image);
+  QUdpSocket flooder;
+  ASSERT_TRUE(flooder.bind(QHostAddress::LocalHost, 0));
+  QTimer flood;
+  int sent = 0;
+  QObject::connect(&flood, &QTimer::timeout, [&] {
+    flooder.writeDatagram(QByteArray("\0\1image.bin\0octet\0", 18), QHostAddress::LocalHost,
+                          server.Port());
+    if (++sent == 50) flood.stop();
+  });
+  flood.start(20);
+  QTest::qWait(200);  // the flood fills every place first
+  EXPECT_EQ(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+  const Fetch got = fetch("image.bin");
+  EXPECT_EQ(got.exitCode, 0);
+  EXPECT_EQ(got.bytes, image);
+  EXPECT_LE(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
 }
 
 TEST_F(TftpServer, APortThatCannotBeBoundGivesAClearMessage) {
