@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <algorithm>
+#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -29,6 +30,38 @@ int dataVersion(const vexodoc::TXMLVexoPanelType& panel) {
                           .arg(text, panel.OwnerDocument().fileName()));
   }
   return version;
+}
+
+// The backup folder's name starts so, and its mark of completeness and of a file that was
+// missing are named so.
+constexpr char kBackupPrefix[] = ".upgrade-";
+constexpr char kCompleteMark[] = "backup-complete";
+constexpr char kMissingMark[] = ".missing";
+
+// The whole content of a file; false with the system's reason when it cannot be read.
+bool readWhole(const QString& file, QByteArray& bytes, QString& reason) {
+  if (QFileInfo(file).isDir()) {
+    reason = qt_error_string(EISDIR);
+    return false;
+  }
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) {
+    reason = in.errorString();
+    return false;
+  }
+  bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) {
+    reason = in.errorString();
+    return false;
+  }
+  return true;
+}
+
+// Removes a backup folder, its mark of completeness first: a folder a kill leaves half
+// removed is then no backup any more.
+void removeBackupFolder(const QString& folder) {
+  QFile::remove(folder + QLatin1String(kCompleteMark));
+  QDir(folder).removeRecursively();
 }
 
 QString errorText(const std::exception& error) {
@@ -93,52 +126,99 @@ void TDataCompatibility::BackupFiles() {
   DeleteBackupFiles();
   // A folder made with a name of its own: no file or folder of the user's can be in the way,
   // and nothing of the user's is ever restored over or deleted.
-  QTemporaryDir folder(fProjectPath + QStringLiteral(".upgrade-XXXXXX"));
+  QTemporaryDir folder(fProjectPath + QLatin1String(kBackupPrefix) + QStringLiteral("XXXXXX"));
   if (!folder.isValid()) {
     throw QuenbyError(QStringLiteral("Cannot back up the panel files in %1: %2")
                           .arg(fProjectPath, folder.errorString()));
   }
   folder.setAutoRemove(false);
   fBackupFolder = folder.path() + u'/';
+  const auto fail = [this](const QString& file, const QString& reason) {
+    DeleteBackupFiles();
+    throw QuenbyError(QStringLiteral("Cannot back up %1: %2").arg(file, reason));
+  };
   for (const char* extension : kTouchedFiles) {
-    Backup backup{PanelFile(extension), {}};
-    if (QFileInfo::exists(backup.file)) {
-      backup.copy = fBackupFolder + fPanelName + QLatin1String(extension);
-      QFile source(backup.file);
-      if (!source.copy(backup.copy)) {
-        const QString reason = source.errorString();
-        DeleteBackupFiles();
-        throw QuenbyError(
-            QStringLiteral("Cannot back up %1: %2").arg(backup.file, reason));
-      }
+    const QString file = PanelFile(extension);
+    const QString copy = fBackupFolder + fPanelName + QLatin1String(extension);
+    if (!QFileInfo::exists(file)) {
+      if (const QString reason = SaveFileReplacing(copy + QLatin1String(kMissingMark), {});
+          !reason.isEmpty())
+        fail(file, reason);
+      continue;
     }
-    fBackups.push_back(backup);
+    QByteArray bytes;
+    QString reason;
+    if (!readWhole(file, bytes, reason)) fail(file, reason);
+    reason = SaveFileReplacing(copy, bytes);
+    if (!reason.isEmpty()) fail(file, reason);
   }
+  if (const QString reason = SaveFileReplacing(fBackupFolder + QLatin1String(kCompleteMark), {});
+      !reason.isEmpty())
+    fail(fBackupFolder, reason);
+}
+
+QStringList TDataCompatibility::restoreFrom(const QString& backupFolder) const {
+  QStringList failures;
+  for (const char* extension : kTouchedFiles) {
+    const QString file = PanelFile(extension);
+    const QString copy = backupFolder + fPanelName + QLatin1String(extension);
+    if (QFileInfo::exists(copy)) {
+      QByteArray saved;
+      QString reason;
+      if (!readWhole(copy, saved, reason)) {
+        failures << file + QStringLiteral(": ") + reason;
+        continue;
+      }
+      // A file that never changed is left alone: nothing to write, nothing to fail.
+      QByteArray now;
+      QString unreadable;
+      if (QFileInfo(file).isFile() && readWhole(file, now, unreadable) && now == saved) continue;
+      reason = SaveFileReplacing(file, saved);
+      if (!reason.isEmpty()) failures << file + QStringLiteral(": ") + reason;
+    } else if (QFileInfo::exists(copy + QLatin1String(kMissingMark)) && QFileInfo::exists(file)) {
+      QFile made(file);
+      if (!made.remove()) failures << file + QStringLiteral(": ") + made.errorString();
+    }
+  }
+  return failures;
 }
 
 bool TDataCompatibility::Rollback() {
-  bool complete = true;
-  for (const Backup& backup : fBackups) {
-    if (backup.copy.isEmpty()) {
-      if (QFileInfo::exists(backup.file) && !QFile::remove(backup.file)) complete = false;
-      continue;
-    }
-    QFile copy(backup.copy);
-    if (!copy.open(QIODevice::ReadOnly)) {
-      complete = false;
-      continue;
-    }
-    if (!SaveFileReplacing(backup.file, copy.readAll()).isEmpty()) complete = false;
-  }
-  if (!complete) fKeepBackups = true;
-  return complete;
+  fRollbackFailures = fBackupFolder.isEmpty() ? QStringList() : restoreFrom(fBackupFolder);
+  if (!fRollbackFailures.isEmpty()) fKeepBackups = true;
+  return fRollbackFailures.isEmpty();
 }
 
 void TDataCompatibility::DeleteBackupFiles() {
-  if (!fBackupFolder.isEmpty()) QDir(fBackupFolder).removeRecursively();
+  if (!fBackupFolder.isEmpty()) removeBackupFolder(fBackupFolder);
   fBackupFolder.clear();
-  fBackups.clear();
   fKeepBackups = false;
+}
+
+void TDataCompatibility::RecoverInterruptedUpgrade() {
+  const QDir project(fProjectPath);
+  const QStringList folders =
+      project.entryList({QLatin1String(kBackupPrefix) + u'*'},
+                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  for (const QString& name : folders) {
+    const QString folder = project.filePath(name) + u'/';
+    if (folder == fBackupFolder) continue;
+    // A backup killed before it was complete: no step ran, the files are as they were.
+    if (!QFileInfo::exists(folder + QLatin1String(kCompleteMark))) {
+      QDir(folder).removeRecursively();
+      continue;
+    }
+    // Another panel's backup waits for that panel's next upgrade.
+    if (!QFileInfo::exists(folder + fPanelName + QStringLiteral(".XML"))) continue;
+    const QStringList failures = restoreFrom(folder);
+    if (!failures.isEmpty()) {
+      throw QuenbyError(QStringLiteral("An interrupted upgrade left the files of %1 half "
+                                       "converted, and they cannot be put back from %2:\r\n")
+                            .arg(fPanelName, folder) +
+                        failures.join(QStringLiteral("\r\n")));
+    }
+    removeBackupFolder(folder);
+  }
 }
 
 void TDataCompatibility::executePanelStep(
@@ -187,7 +267,9 @@ void TDataCompatibility::executeStep(
 }
 
 void TDataCompatibility::Upgrade() {
-  if (PanelXmlIsUpdated()) return;
+  RecoverInterruptedUpgrade();
+  // Every document counts: a companion behind the .XML is brought up from its own version.
+  if (CUDBVersion() >= QString::fromLatin1(vexodoc::kCurrentDataVersion).toInt()) return;
   BackupFiles();
   try {
     if (CUDBVersion() == 1) {
@@ -205,7 +287,8 @@ void TDataCompatibility::Upgrade() {
     if (!Rollback()) {
       throw QuenbyError(text + QStringLiteral("\r\nThe panel files could not all be restored; "
                                               "their copies are kept in ") +
-                        fBackupFolder);
+                        fBackupFolder + QStringLiteral(":\r\n") +
+                        fRollbackFailures.join(QStringLiteral("\r\n")));
     }
     DeleteBackupFiles();
     throw QuenbyError(text);

@@ -7,9 +7,12 @@
 // Each carries its data version in CUDBVersion. Before a panel is shown, the upgrade brings
 // every one of them to the current version, one converter step per version, each document
 // from the version it holds. The files a step may change are copied aside first; when a
-// step fails every one of them is put back as it was and the error is raised again.
+// step fails every one of them is put back as it was and the error is raised again. An
+// upgrade that was killed leaves its copies; the next upgrade of the panel puts the files
+// back from them before it starts, so a panel never stays half converted.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -77,15 +80,23 @@ class TDataCompatibility {
 
   // Copies each of the panel's files that a step may change and that exists (.XML, .ACT,
   // .AMP, .DIA, .EXT, .DLS) into a backup folder of its own inside the project folder, whose
-  // name no file of the user's can have. A copy that fails raises, and nothing is left
-  // behind. Files that do not exist are remembered, so that a roll-back removes them when a
-  // step created them.
+  // name no file of the user's can have; each copy is synced. Files that do not exist are
+  // marked, so that a roll-back removes them when a step created them. A mark that the backup
+  // is complete is written last: a folder without it was never used. A copy that fails
+  // raises with the system's reason, and nothing is left behind.
   void BackupFiles();
-  // Puts every backed-up file back as it was and removes the files that were missing then.
-  // False when some file could not be put back; the backup folder is then kept.
+  // Puts back every backed-up file whose content differs from its copy and removes the files
+  // that were missing then; a file that never changed is not written. False when some file
+  // could not be put back; the backup folder is then kept and RollbackFailures says why.
   bool Rollback();
-  // Deletes the backup folder and everything in it.
+  // Per file that could not be put back by the last roll-back: the file and the reason.
+  const QStringList& RollbackFailures() const { return fRollbackFailures; }
+  // Deletes the backup folder and everything in it, its mark of completeness first.
   virtual void DeleteBackupFiles();
+  // Puts the panel's files back from the complete backup an interrupted upgrade of this panel
+  // left in the project folder, and deletes it; deletes an incomplete one (its files were
+  // never changed). Raises, keeping the backup, when a file cannot be put back.
+  void RecoverInterruptedUpgrade();
 
   // Runs a step and frees it. A step bound to a panel document runs over the panel's .XML,
   // .ACT, .AMP and .DIA documents in this order: a companion that is missing is skipped, and
@@ -101,26 +112,25 @@ class TDataCompatibility {
       executeStep(std::move(step));
   }
 
-  // The whole upgrade: nothing when the .XML is current; otherwise backup, the steps from the
-  // lowest version to the current one (writing an empty .EXT after the first step when the
-  // panel has none), and on an error a roll-back and the error raised again. The backup is
-  // deleted in every case.
+  // The whole upgrade: first the recovery of an interrupted one; then nothing when every
+  // document of the panel is current; otherwise backup, the steps from the lowest version to
+  // the current one (writing an empty .EXT after the first step when the panel has none), and
+  // on an error a roll-back and the error raised again. The backup is deleted in every case
+  // but a roll-back that could not put every file back.
   void Upgrade();
 
  private:
   void executePanelStep(std::unique_ptr<TPanelDataCompatibilityItem> step);
   void executeStep(std::unique_ptr<TDataCompatibilityItem> step);
 
-  struct Backup {
-    QString file;      // the panel's file
-    QString copy;      // its copy; empty when the file did not exist
-  };
+  // Puts the panel's files back from a complete backup folder; the failures, one per file.
+  QStringList restoreFrom(const QString& backupFolder) const;
 
   QString fProjectPath;
   QString fPanelName;
   TDataCompatibilityItem* fCompatibilityItem = nullptr;
   QString fBackupFolder;
-  std::vector<Backup> fBackups;
+  QStringList fRollbackFailures;
   bool fKeepBackups = false;
 };
 

@@ -2,7 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <random>
 #include <unistd.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
 
 #include "documents/loopstatus/loopstatus.h"
 #include "documents/vexo/vexopanelextension.h"
@@ -21,7 +26,7 @@ vexodoc::TXMLVexoPanelType opened(const QString& file) { return vexodoc::LoadVex
 
 TEST_F(PanelUpgrade, APanelOfTheCurrentVersionIsLeftAsItIs) {
   folder.writePanel(TPanelType::Tarn254, "Panel1.XML");
-  folder.write("Panel1.ACT", upgradeFixture("Panel1_v4.XML"));
+  folder.writePanel(TPanelType::Tarn254, "Panel1.ACT");
   folder.write("notes.BAK", "mine");
   const auto before = snapshot();
 
@@ -237,6 +242,154 @@ TEST_F(PanelUpgrade, ACompanionAlreadyAtTheCurrentVersionIsNotConvertedAgain) {
   EXPECT_EQ(read(".DIA"), diagnostic);
   EXPECT_EQ(documentDifference(upgradeFixture("Panel1_v4_to_v8.XML"), read(".XML")).toStdString(),
             "");
+}
+
+// A panel whose .XML is current while its copy read from the panel is behind: the copy is
+// brought up from its own version, and the .XML is left as it is.
+TEST_F(PanelUpgrade, ACompanionBehindACurrentXmlIsBroughtUpFromItsOwnVersion) {
+  place(upgradeFixture("Panel1_v1.XML"), {".XML", ".ACT"});
+  {
+    TDataCompatibility steps(dir(), "Panel1");
+    steps.Execute(std::make_unique<TVexo1ToVexo2>());
+    steps.Execute(std::make_unique<TVexo2ToVexo3>());
+    steps.Execute(std::make_unique<TVexo3ToVexo4>());
+    steps.Execute(std::make_unique<TVexoToVexoExtended>());
+    steps.Execute(std::make_unique<TVexo6ToVexo7>());
+  }
+  ASSERT_EQ(opened(file(".ACT")).Get_CUDBVersion(), "7");
+  place(upgradeFixture("Panel1_v1_to_v8.XML"), {".XML"});
+  const QByteArray current = read(".XML");
+
+  UpgradePanelDataVersion(dir(), "Panel1");
+
+  EXPECT_EQ(read(".XML"), current);
+  EXPECT_EQ(
+      documentDifference(upgradeFixture("Panel1_v1_to_v8.ACT"), read(".ACT")).toStdString(), "");
+  EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList({"Panel1.ACT", "Panel1.XML"}));
+}
+
+// A disk that is full, or that fills up during the upgrade. When nothing was changed yet, the
+// failure is reported in the system's words and every file is left byte for byte, with no
+// backup behind: a roll-back writes only the files that changed. When a changed file cannot
+// be put back, the backup stays, the message says which file and why, and the next upgrade,
+// with room again, puts the files back from it and runs to its end.
+namespace diskfull {
+// The write that fills the disk: from the write after the first `skip` ones whose data holds
+// `from` on (no `from`: every write), every write fails as a full disk does.
+const char* from = nullptr;
+int skip = 0;
+bool full = false;
+ssize_t write(int fd, const void* data, size_t size) {
+  if (!full && (!from || (memmem(data, size, from, strlen(from)) && skip-- == 0))) full = true;
+  if (full) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::write(fd, data, size);
+}
+}  // namespace diskfull
+
+TEST_F(PanelUpgrade, AFullDiskIsReportedAndLosesNothing) {
+  struct Case {
+    const char* fillsAt;  // the save that fills the disk; null: the disk is full from the start
+    int savesBefore;      // saves of that kind that still go through
+    const char* reported;
+    bool restored;        // every file put back at once
+  } const cases[] = {
+      {nullptr, 0, "Cannot back up", true},
+      // The first save of the first step: nothing changed yet.
+      {"CUDBVersion=\"2\"", 0, "Panel1.XML", true},
+      // Its second save: the converted .XML cannot be put back on the full disk.
+      {"CUDBVersion=\"2\"", 1, "Panel1.XML: No space left on device", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fillsAt ? c.fillsAt : "full from the start");
+    QDir(dir()).removeRecursively();
+    QDir().mkpath(dir());
+    place(upgradeFixture("Panel1_v1.XML"), {".XML", ".ACT", ".AMP", ".DIA"});
+    folder.write("Panel1.DLS", upgradeFixture("Panel1_v1.DLS"));
+    const auto before = snapshot();
+
+    const SaveFileCalls saved = saveFileCalls();
+    diskfull::from = c.fillsAt;
+    diskfull::skip = c.savesBefore;
+    diskfull::full = false;
+    saveFileCalls() = {diskfull::write, ::fsync};
+    QString message;
+    try {
+      UpgradePanelDataVersion(dir(), "Panel1");
+    } catch (const QuenbyError& error) {
+      message = error.text();
+    }
+    saveFileCalls() = saved;
+
+    EXPECT_TRUE(message.contains("No space left on device")) << message.toStdString();
+    EXPECT_FALSE(message.contains("Unknown error")) << message.toStdString();
+    if (c.reported) {
+      EXPECT_TRUE(message.contains(c.reported)) << message.toStdString();
+    }
+    EXPECT_EQ(message.contains("could not all be restored"), !c.restored) << message.toStdString();
+    if (c.restored) {
+      EXPECT_EQ(snapshot(), before);
+      continue;
+    }
+    EXPECT_EQ(QDir(dir()).entryList({".upgrade-*"}, QDir::Dirs | QDir::Hidden).size(), 1);
+    // With room again, the next upgrade puts the files back first and then runs through.
+    UpgradePanelDataVersion(dir(), "Panel1");
+    EXPECT_EQ(opened(file(".ACT")).Get_CUDBVersion(), "8");
+    EXPECT_EQ(
+        documentDifference(upgradeFixture("Panel1_v1_to_v8.XML"), read(".XML")).toStdString(), "");
+    EXPECT_EQ(QDir(dir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList({"Panel1.ACT", "Panel1.AMP", "Panel1.DIA", "Panel1.DLS", "Panel1.EXT",
+                           "Panel1.XML"}));
+  }
+}
+
+// The upgrade in a process of its own, killed at a moment chosen at random within the time a
+// whole upgrade takes, forty times; after each, the panel is opened again. Every time, the
+// files end as a whole upgrade leaves them and no backup is left.
+TEST_F(PanelUpgrade, AnUpgradeKilledAtAnyMomentIsPutRightAtTheNextOpen) {
+  place(upgradeFixture("Panel1_v1.XML"), {".XML", ".ACT", ".AMP", ".DIA"});
+  folder.write("Panel1.DLS", upgradeFixture("Panel1_v1.DLS"));
+  const auto original = snapshot();
+  const auto putBack = [&] {
+    QDir(dir()).removeRecursively();
+    QDir().mkpath(dir());
+    for (const auto& [name, bytes] : original) folder.write(name, bytes);
+  };
+  const auto start = [&](QProcess& process) {
+    process.start(QStringLiteral(QUENBY_UPGRADERUN), {dir(), "Panel1"});
+    return process.waitForStarted();
+  };
+
+  // A whole upgrade, for what it leaves and how long it takes.
+  QElapsedTimer clock;
+  clock.start();
+  {
+    QProcess whole;
+    ASSERT_TRUE(start(whole));
+    ASSERT_TRUE(whole.waitForFinished(60000));
+    ASSERT_EQ(whole.exitCode(), 0) << whole.readAllStandardError().toStdString();
+  }
+  const int wholeMs = static_cast<int>(clock.elapsed());
+  const auto upgraded = snapshot();
+  ASSERT_NE(upgraded, original);
+
+  std::mt19937 random(83);
+  for (int run = 0; run < 40; ++run) {
+    const int killAfterMs = std::uniform_int_distribution<int>(0, wholeMs)(random);
+    SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(run).arg(killAfterMs).toStdString());
+    putBack();
+    QProcess killed;
+    ASSERT_TRUE(start(killed));
+    QThread::msleep(static_cast<unsigned long>(killAfterMs));
+    killed.kill();
+    killed.waitForFinished(60000);
+
+    UpgradePanelDataVersion(dir(), "Panel1");
+    ASSERT_EQ(snapshot(), upgraded);
+  }
 }
 
 TEST_F(PanelUpgrade, TheDriverReadsTheLowestVersionOfThePanelsDocuments) {
