@@ -305,9 +305,9 @@ TEST_F(VexoLink, AReplyThatMovesNothingOnEndsTheRequestAfterTheTimeOut) {
       // A handler that sends the next request, or ends its chain, moved it on.
       {0x81, "0005016465", Handler::SendsNext, {}},
       {0x81, "0005016465", Handler::Ends, {}},
-      // A terminate request answered by no answer it can get is not resent: the line is hung up.
+      // A terminate request answered by no answer it can get is not resent: the line is closed.
       {0x85, "00040102", Handler::None,
-       {"info:Communication Time Out\rCheck your connection.", "com:etTimeOut"}},
+       {"info:Communication Time Out\rCheck your connection.", "disconnected", "com:etTimeOut"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);

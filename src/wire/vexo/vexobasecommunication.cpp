@@ -295,7 +295,7 @@ void TVexoBaseCommunication::TimeOutTimerTimer() {
 }
 
 void TVexoBaseCommunication::UnusableReplyTimedOut() {
-  // A terminate request is never resent: its time-out hangs the line up, whatever came back.
+  // A terminate request is never resent: its time-out closes the line, whatever came back.
   if (fCommand == VexoCmd::TerminateCommunications) {
     ComErrorHandler(TComErrorType::etTimeOut);
     return;
