@@ -351,6 +351,9 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Read and write ----
   void InstallSessionMessages();
+  // The translated text that ends a write or a read in the status window, or none when the
+  // session said what it left out.
+  QString TransferCompleteText(const QString& text) const;
   void OnConfigurationWriteReady(QObject* Sender);
   void OnConfigurationReadReady(QObject* Sender);
   void ConfigurationWriteDone();

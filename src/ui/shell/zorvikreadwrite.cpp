@@ -145,10 +145,17 @@ void TFormZorvik::btnWriteToPanelClick() {
   }
 }
 
+QString TFormZorvik::TransferCompleteText(const QString& text) const {
+  // What the session left out (loop 0 of a panel whose internal points are not known) is the
+  // log's last line already: no plain success follows it.
+  if (SessionManager() && !SessionManager()->Loop0Notice().isEmpty()) return QString();
+  return TranslateString(text);
+}
+
 void TFormZorvik::OnConfigurationWriteReady(QObject*) {
   if (SessionManager() && !SessionManager()->SessionError())
     GetCommStatusForm()->ProcessComplete(
-        TranslateString(QStringLiteral("Write to panel complete")));
+        TransferCompleteText(QStringLiteral("Write to panel complete")));
   fMessageTable->Post(WM_CONFIG_WRITE_DONE);
   EnableDisableItems(true);
 }
@@ -199,7 +206,7 @@ void TFormZorvik::OnConfigurationReadReady(QObject*) {
   TCommStatusForm* statusForm = GetCommStatusForm();
   const bool failed = SessionManager() && SessionManager()->SessionError();
   statusForm->ProcessComplete(
-      failed ? QString() : TranslateString(QStringLiteral("Read from panel complete")));
+      failed ? QString() : TransferCompleteText(QStringLiteral("Read from panel complete")));
   fMessageTable->Post(WM_CONFIG_READ_DONE);
   EnableDisableItems(true);
   if (!statusForm->isActiveWindow()) statusForm->show();
@@ -234,7 +241,9 @@ void TFormZorvik::ConfigurationReadDone() {
         PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
     }
     EnableCommunicationGUI(true);
-    PostInfoMessage(TranslateString(QStringLiteral("Read from panel complete")));
+    const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
+    PostInfoMessage(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
+                                   : left);
     if (panel && actual &&
         prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
       WaitCursor wait;
