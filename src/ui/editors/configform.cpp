@@ -843,6 +843,8 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* e) {
           PrevRow();
         return true;
       }
+      // While the inspector has the keys, a grid without the focus does not scroll.
+      if (onGrid && !Grid(g)->hasFocus()) return true;
       break;
     default:
       break;

@@ -345,3 +345,40 @@ TEST(ConfigForm, ArrowKeysWalkTheCells) {
   QTest::keyClick(grid, Qt::Key_Tab);
   EXPECT_EQ(grid->Col(), 2);
 }
+
+TEST(ConfigForm, ClickingAModelShowsItsHelpTopic) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  QListWidget* models = f.form.Models(1);
+  const QList<QListWidgetItem*> found = models->findItems(modelText(TDeviceModel::Drosk_PS),
+                                                           Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1);
+  QTest::mouseClick(models->viewport(), Qt::LeftButton, {},
+                    models->visualItemRect(found.first()).center());
+  const QString topic = f.form.ObjectInspector->FormWebHelp->LastHelpTopic();
+  EXPECT_TRUE(topic.startsWith(QStringLiteral("its:"))) << topic.toStdString();
+  EXPECT_TRUE(topic.endsWith(QStringLiteral("Vexo\\Device_Model_") +
+                             found.first()->text().replace(u' ', u'_') + QStringLiteral(".HTM")))
+      << topic.toStdString();
+}
+
+TEST(ConfigForm, NoDeviceKeepsAnEventOfTheClosedWindow) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  TPropDevice* device = f.add(1, 3, TDeviceModel::Drosk_PS);
+  {
+    TFormConfig second;
+    second.setPanel(&f.panel());
+    second.UserType = TAuthority::Administrator;
+    second.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&second));
+    TMavroColorStringGrid* grid = second.Grid(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 3).center());
+    ASSERT_EQ(second.ObjectInspector->Prop(), device);
+    ASSERT_TRUE(device->OnUpdate);
+  }
+  EXPECT_FALSE(device->OnUpdate);
+  EXPECT_FALSE(device->OnBeforeDeviceTypeChange);
+  // A write after the window has gone reaches no window.
+  device->setMessage_Line_2(QStringLiteral("AFTER"));
+  EXPECT_EQ(device->Message_Line_2(), QStringLiteral("AFTER"));
+}
