@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -344,6 +346,18 @@ TEST(ConfigForm, ArrowKeysWalkTheCells) {
   EXPECT_EQ(grid->Row(), 1);
   QTest::keyClick(grid, Qt::Key_Tab);
   EXPECT_EQ(grid->Col(), 2);
+  // The wheel turned towards the user goes one row down, away one row up.
+  auto wheel = [&](int delta) {
+    const QPoint at = grid->CellRect(2, 3).center();
+    QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid->viewport(), &event);
+  };
+  wheel(-120);
+  wheel(-120);
+  EXPECT_EQ(grid->Row(), 3);
+  wheel(120);
+  EXPECT_EQ(grid->Row(), 2);
 }
 
 TEST(ConfigForm, ClickingAModelShowsItsHelpTopic) {
