@@ -17,6 +17,10 @@ EnumType::EnumType(const char* typeName, const char* declaration)
     names_[ordinal] = part;
     next = ordinal + 1;
   }
+  for (int i = 0; i < names_.size(); ++i) {
+    const NoCaseKey key{names_[i]};
+    if (!key.text.isEmpty() && !ordinals_.contains(key)) ordinals_.insert(key, i);
+  }
 }
 
 QString EnumType::valueName(int ordinal) const {
@@ -26,8 +30,5 @@ QString EnumType::valueName(int ordinal) const {
 
 int EnumType::ordinalOf(const QString& name) const {
   if (name.isEmpty()) return -1;
-  for (int i = 0; i < names_.size(); ++i) {
-    if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
-  }
-  return -1;
+  return ordinals_.value(NoCaseKey{name}, -1);
 }

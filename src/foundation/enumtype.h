@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
+
+#include "foundation/common/nocasekey.h"
 
 // Run-time description of an enumeration: its type name and the names of its values by
 // ordinal. The value names are the texts stored in documents: written exactly as declared,
@@ -26,6 +29,9 @@ class EnumType {
  private:
   QString typeName_;
   QStringList names_;
+  // Each name, ignoring letter case, to its first ordinal: documents are read value by value,
+  // hundreds of thousands of them when a large panel opens.
+  QHash<NoCaseKey, int> ordinals_;
 };
 
 // Declares `enum class Name : int { values }` together with its EnumType, reached through

@@ -4,6 +4,7 @@
 
 namespace {
 QUENBY_ENUM(TGapped, First, Second = 5, Third)
+QUENBY_ENUM(TCaseTwins, Alpha, ALPHA, beta = 4, Gamma)
 }
 
 TEST(EnumType, NamesAndOrdinals) {
@@ -29,4 +30,22 @@ TEST(EnumType, ExplicitValuesLeaveGaps) {
   EXPECT_EQ(type.valueName(3), "");
   EXPECT_EQ(type.ordinalOf("third"), 6);
   EXPECT_EQ(type.valueName(99), "");
+}
+
+// A name is found whatever its letter case, and a name declared twice apart from letter case
+// reads as the first; gaps and the empty text name nothing.
+TEST(EnumType, NamesAreFoundIgnoringCaseFirstDeclaredFirst) {
+  const EnumType& type = enumType<TCaseTwins>();
+  const struct {
+    const char* name;
+    int ordinal;
+  } cases[] = {{"Alpha", 0}, {"ALPHA", 0}, {"alpha", 0}, {"Beta", 4}, {"GAMMA", 5},
+               {"", -1},     {"Alph", -1}, {"Alphas", -1}};
+  for (const auto& c : cases) EXPECT_EQ(type.ordinalOf(c.name), c.ordinal) << c.name;
+  // Every value of a long enumeration is found by its own name in either case.
+  const EnumType& panels = enumType<TPanelType>();
+  for (int i = 0; i < panels.count(); ++i) {
+    EXPECT_EQ(panels.ordinalOf(panels.valueName(i).toUpper()), i);
+    EXPECT_EQ(panels.ordinalOf(panels.valueName(i).toLower()), i);
+  }
 }

@@ -97,4 +97,30 @@ TEST(TextRoutines, NoYes) {
   EXPECT_EQ(errorText([] { StrToNoYes("maybe"); }), "Invalid property element: maybe");
 }
 
+// Letter case is ignored as the general folding ignores it, also where a character outside
+// ASCII folds to a plain letter.
+TEST(TextRoutines, SameTextNoCase) {
+  const struct {
+    const char16_t* a;
+    const char16_t* b;
+    bool same;
+  } cases[] = {
+      {u"Zone_Type", u"ZONE_TYPE", true},  {u"Zone_Type", u"Zone_Typf", false},
+      {u"Zone", u"Zon", false},            {u"", u"", true},
+      {u"a1_@", u"A1_@", true},            {u"[", u"{", false},  // one letter case apart in ASCII, no letters
+      {u"été", u"ÉTÉ", true}, {u"é", u"e", false},
+      {u"K", u"k", true},            // the Kelvin sign folds to k
+      {u"straße", u"STRASSE", false}, {u"𐐀x", u"𐐨X", true},
+  };
+  for (const auto& c : cases) {
+    const QString a = QString::fromUtf16(c.a), b = QString::fromUtf16(c.b);
+    EXPECT_EQ(sameTextNoCase(a, b), c.same) << a.toStdString() << " / " << b.toStdString();
+    EXPECT_EQ(sameTextNoCase(b, a), c.same) << b.toStdString() << " / " << a.toStdString();
+    // The general comparison agrees wherever the lengths do.
+    if (a.size() == b.size()) {
+      EXPECT_EQ(a.compare(b, Qt::CaseInsensitive) == 0, c.same) << a.toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -120,19 +120,21 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
 }
 
 pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
-  // From the hint to the last attribute, then from the first up to the hint. (The tree's own
-  // hinted search checks the hint by walking the list first, which costs as much.)
-  for (pugi::xml_attribute each = hint_; each; each = each.next_attribute()) {
-    if (std::strcmp(each.name(), name) == 0) {
-      hint_ = each.next_attribute();
-      return each;
-    }
-  }
-  for (pugi::xml_attribute each = node_.first_attribute(); each != hint_;
-       each = each.next_attribute()) {
-    if (std::strcmp(each.name(), name) == 0) {
-      hint_ = each.next_attribute();
-      return each;
+  // Outward from the hint, one step forward and one back at a time: the attribute read next
+  // is most often the one after the last, the same again or one a few places before it. (The
+  // tree's own hinted search checks the hint by walking the list first, which costs as much.)
+  // An element holds each name once (a document with a duplicate is refused), so the order of
+  // the search decides nothing but its length.
+  pugi::xml_attribute ahead = hint_ ? hint_ : node_.first_attribute();
+  pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
+  while (ahead || behind) {
+    for (pugi::xml_attribute* each : {&ahead, &behind}) {
+      if (!*each) continue;
+      if (std::strcmp(each->name(), name) == 0) {
+        hint_ = each->next_attribute();
+        return *each;
+      }
+      *each = each == &ahead ? each->next_attribute() : each->previous_attribute();
     }
   }
   hint_ = pugi::xml_attribute();

@@ -2,6 +2,8 @@
 
 #include <QChar>
 
+#include "foundation/common/textroutines.h"
+
 size_t hashNoCase(QStringView text, size_t seed) noexcept {
   // FNV-1a over the folded characters. A comparison ignoring case folds whole characters, so
   // a surrogate pair is folded as the one character it encodes.
@@ -22,3 +24,5 @@ size_t hashNoCase(QStringView text, size_t seed) noexcept {
   }
   return hash;
 }
+
+bool operator==(const NoCaseKey& a, const NoCaseKey& b) { return sameTextNoCase(a.text, b.text); }

@@ -8,17 +8,15 @@
 #include <QString>
 #include <QStringView>
 
-#include "foundation/common/textroutines.h"
-
 // A hash of the text's characters folded to one letter case, character by character.
 size_t hashNoCase(QStringView text, size_t seed = 0) noexcept;
 
 struct NoCaseKey {
   QString text;
 
-  friend bool operator==(const NoCaseKey& a, const NoCaseKey& b) {
-    return sameTextNoCase(a.text, b.text);
-  }
+  // sameTextNoCase; out of line, so that the enumeration types below the text routines can
+  // key their names this way.
+  friend bool operator==(const NoCaseKey& a, const NoCaseKey& b);
   friend size_t qHash(const NoCaseKey& key, size_t seed = 0) noexcept {
     return hashNoCase(key.text, seed);
   }

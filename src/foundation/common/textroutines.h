@@ -51,7 +51,21 @@ QString NoYesToStr(TNoYes value);
 TNoYes StrToNoYes(const QString& text);
 
 // Whether two texts are equal ignoring letter case. Texts of different lengths are told apart
-// before any letter is compared, which matters where names are looked up many times over.
+// before any letter is compared, and texts of plain ASCII are compared letter by letter,
+// which matters where names are looked up many times over; a text with any other character
+// where the two differ is compared whole by the general folding.
 inline bool sameTextNoCase(const QString& a, const QString& b) {
-  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+  if (a.size() != b.size()) return false;
+  const QChar* x = a.constData();
+  const QChar* y = b.constData();
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    char16_t c = x[i].unicode();
+    char16_t d = y[i].unicode();
+    if (c == d) continue;
+    if (c >= 0x80 || d >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+    if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    if (d >= u'A' && d <= u'Z') d += u'a' - u'A';
+    if (c != d) return false;
+  }
+  return true;
 }

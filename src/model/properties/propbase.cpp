@@ -229,10 +229,13 @@ void TPropBase::ConnectOwner(TPropOwner* owner) {
 
 void TPropBase::Clone(TPropBase& source) {
   try {
+    // An object of the source's own class finds each name where the source found it.
+    const bool sameTable = &source.Props() == &Props();
     for (const QString& name : source.GetAllPropNames()) {
       try {
-        const QString text = source.GetPropValue(name);
-        const TPropDesc* desc = Props().find(name);
+        const TPropDesc& from = source.descOf(name);
+        const QString text = from.read(source);
+        const TPropDesc* desc = sameTable ? &from : Props().find(name);
         if (desc && !desc->isReadOnly()) desc->write(*this, text);
       } catch (...) {
         // A property that cannot be transferred is skipped.
@@ -244,7 +247,7 @@ void TPropBase::Clone(TPropBase& source) {
     const TPropMetaData& from = source.meta();
     if (canShareMetaOf(source)) {
       fMeta = source.fMeta;
-      InitializePropNames();
+      rowsChanged();
       return;
     }
     // Position by position; the source's further value texts are appended as they stand,
@@ -257,7 +260,7 @@ void TPropBase::Clone(TPropBase& source) {
     if (meta().permanentDisables != from.permanentDisables)
       own().permanentDisables = from.permanentDisables;
     if (meta().sorted != from.sorted) own().sorted = from.sorted;
-    InitializePropNames();
+    rowsChanged();
   } catch (...) {
     recordCurrentFailure();
   }
@@ -363,7 +366,7 @@ void TPropBase::fireVisibleUpdate() {
 void TPropBase::Hidden(const QString& propName) {
   if (containsNoCase(meta().hidden, propName)) return;
   own().hidden.append(propName);
-  InitializePropNames();
+  rowsChanged();
   fireVisibleUpdate();
 }
 
@@ -374,7 +377,7 @@ void TPropBase::Show(const QString& propName, bool showIt) {
   }
   if (!containsNoCase(meta().hidden, propName)) return;
   removeNoCase(own().hidden, propName);
-  InitializePropNames();
+  rowsChanged();
   fireVisibleUpdate();
 }
 
@@ -386,7 +389,7 @@ void TPropBase::Show(std::initializer_list<QString> propNames) {
     changed = true;
   }
   if (!changed) return;
-  InitializePropNames();
+  rowsChanged();
   fireVisibleUpdate();
 }
 
@@ -395,7 +398,7 @@ void TPropBase::HideAll() {
   for (const QString& name : visible) {
     if (!containsNoCase(meta().hidden, name)) own().hidden.append(name);
   }
-  InitializePropNames();
+  rowsChanged();
 }
 
 namespace {
@@ -461,9 +464,20 @@ void TPropBase::Sort(const QString& propName, bool sorted) {
   }
 }
 
-void TPropBase::PropOrder(const QString& propName) { own().order.append(propName); }
+void TPropBase::PropOrder(const QString& propName) {
+  // A new order takes effect when the rows are next laid out after it, as it always has: rows
+  // laid out late must not see it early.
+  if (rowsStale_) InitializePropNames();
+  own().order.append(propName);
+}
+
+const QStringList& TPropBase::PropNames() const {
+  if (rowsStale_) const_cast<TPropBase*>(this)->InitializePropNames();
+  return meta().propNames;
+}
 
 void TPropBase::InitializePropNames() {
+  rowsStale_ = false;
   const TPropMetaData& data = meta();
   const TPropTable& table = Props();
   // Hidden names are marked on the table once, so that each row is not compared with every

@@ -224,7 +224,7 @@ class TPropBase : public QObject {
     QString text;
   };
   // The visible rows, in display order.
-  const QStringList& PropNames() const { return meta().propNames; }
+  const QStringList& PropNames() const;
   std::vector<KeyText> DescDisplayList() const;
   std::vector<KeyText> ValueDisplayList() const;
   const QStringList& DisableList() const { return meta().disabled; }
@@ -263,6 +263,10 @@ class TPropBase : public QObject {
   // Notes the failure being handled (inside a catch block).
   void recordCurrentFailure();
   void fireVisibleUpdate();
+  // The hidden rows changed: the visible rows are laid out again when they are next read, not
+  // at every change (a large panel builds thousands of objects whose rows are shown and hidden
+  // many times before any window reads them).
+  void rowsChanged() { rowsStale_ = true; }
   // Whether a clone of `source` may simply share its metadata: the same class, every list a
   // clone does not copy the same in both, and no more texts here than the source has (those
   // are overwritten one for one, so the clone ends with the source's lists).
@@ -276,6 +280,7 @@ class TPropBase : public QObject {
   const TPropClassMeta* fClassMeta = nullptr;  // the class whose metadata fMeta started from
   bool fSetting = false;
   bool fGetting = false;
+  bool rowsStale_ = false;
   // Failures of the owner or the update handler absorbed by the write relay.
   int fRelayFailures = 0;
   QString fRelayFailureText;

@@ -406,4 +406,44 @@ TEST(XmlBinding, NestedWalkKeepsWhereTheOuterListStands) {
   EXPECT_EQ(names.value(2 * 123), "123");
 }
 
+// An element read by attribute names chosen at run time.
+class TXMLAnyType : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  using XmlElement::readAttribute;
+};
+
+// Attributes are read in whatever order the callers choose, the same one again, one before the
+// last, or one the element does not hold yet (read as empty and added): each read gives the
+// value of its own attribute.
+TEST(XmlBinding, AttributesAreFoundInAnyOrder) {
+  constexpr int kAttributes = 12;
+  QByteArray xml = "<Root";
+  for (int i = 0; i < kAttributes; ++i)
+    xml += " a" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
+  xml += "/>";
+  const XmlDocumentPtr doc = XmlDocument::parse(xml);
+  const auto root = bindRoot<TXMLAnyType>(doc, "Root");
+  const std::vector<int> orders[] = {
+      {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+      {11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0},
+      {5, 5, 4, 4, 6, 3, 7, 2, 8, 1, 9, 0, 10, 11, 11, 0},
+      {-1, 0, 11, -2, 6, -1, 11, 5},  // negative: an attribute the element lacks
+  };
+  for (const auto& order : orders) {
+    for (int i : order) {
+      const QByteArray name = i >= 0 ? "a" + QByteArray::number(i) : "new" + QByteArray::number(-i);
+      const QString expected = i >= 0 ? "v" + QString::number(i) : QString();
+      EXPECT_EQ(root.readAttribute(name.constData(), XmlKind::Ansi, {XmlReadMode::Text}), expected)
+          << name.constData();
+    }
+  }
+  // The attributes read but missing were added once each.
+  int count = 0;
+  for (pugi::xml_attribute a = std::as_const(*doc).dom().document_element().first_attribute(); a;
+       a = a.next_attribute())
+    ++count;
+  EXPECT_EQ(count, kAttributes + 2);
+}
+
 }  // namespace

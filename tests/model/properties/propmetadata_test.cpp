@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
@@ -116,6 +117,45 @@ TEST(PropMetadata, ExplicitRowOrderShowsOnlyTheOrderedRows) {
   zone.Hidden("Delay");
   zone.InitializePropNames();
   EXPECT_EQ(zone.PropNames(), (QStringList{"Zone_Type", "Description"}));
+}
+
+// The visible rows follow every change of the hidden rows, read after each change or only after
+// many; a clone shows the rows of its source; an order given later applies from the next
+// change of the rows on, as it always has.
+TEST(PropMetadata, RowsFollowTheHiddenRowsHoweverOftenTheyAreRead) {
+  const auto visible = [](TPropBase& object) {
+    QStringList rows = object.GetAllPropNames();
+    rows.removeIf([&](const QString& name) { return object.IsHidden(name); });
+    return rows;
+  };
+  TPropTestZone each, once;
+  const std::function<void(TPropTestZone&)> steps[] = {
+      [](TPropTestZone& z) { z.Hidden("Delay"); },
+      [](TPropTestZone& z) { z.Show("marketplace", false); },
+      [](TPropTestZone& z) { z.Show({"Delay", "Wait"}); },
+      [](TPropTestZone& z) { z.Show("Armed", false); },
+      [](TPropTestZone& z) { z.Show("MARKETPLACE", true); },
+  };
+  for (const auto& step : steps) {
+    step(each);
+    step(once);
+    EXPECT_EQ(each.PropNames(), visible(each));
+  }
+  EXPECT_EQ(once.PropNames(), each.PropNames());
+  EXPECT_EQ(once.PropCount(), each.PropNames().size());
+
+  TPropTestZone clone;
+  clone.Clone(once);
+  EXPECT_EQ(clone.PropNames(), once.PropNames());
+
+  TPropTestZone ordered;
+  ordered.Hidden("Delay");
+  ordered.PropOrder("Zone_Type");
+  QStringList unordered = ordered.GetAllPropNames();
+  unordered.removeAll("Delay");
+  EXPECT_EQ(ordered.PropNames(), unordered);
+  ordered.Hidden("Wait");  // the next change of the rows lays them out in the order
+  EXPECT_EQ(ordered.PropNames(), QStringList{"Zone_Type"});
 }
 
 TEST(PropMetadata, HiddenEnumerationValues) {

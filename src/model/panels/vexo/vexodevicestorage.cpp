@@ -150,11 +150,11 @@ void TVexoPanel::bindDevice(TPropDevice* aDevice) {
   aDevice->OnSetModule = [this](TPropBase* s, int l, int a, const QString& p, const QString& v) {
     return SetModuleToStorage(s, l, a, p, v);
   };
-  aDevice->setOnGetNotification(
-      [this](TPropBase* s, const QString& p) { return GetDeviceNotification(s, p); });
-  aDevice->setOnSetNotification([this](TPropBase* s, const QString& p, const QString& v) {
-    return SetDeviceNotification(s, p, v);
-  });
+  aDevice->setNotificationHandlers(
+      [this](TPropBase* s, const QString& p) { return GetDeviceNotification(s, p); },
+      [this](TPropBase* s, const QString& p, const QString& v) {
+        return SetDeviceNotification(s, p, v);
+      });
 }
 
 // ---- A new device's element ----

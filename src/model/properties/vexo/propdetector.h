@@ -26,6 +26,7 @@ class TPropDetector : public TPropDevice {
 
   // A relay or sounder base makes the detector an output, whatever the owner holds.
   bool GetIsOutput() override;
+  bool IsDetector() const override { return true; }
   // The base may follow CO: the detector's own model senses CO and the base follows an alarm.
   bool FollowCOCmpatibility();
 

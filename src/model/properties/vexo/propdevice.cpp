@@ -120,6 +120,8 @@ void TPropDevice::DeviceTypeChanged(TDeviceTypes, TDeviceTypes NewType) {
 // ---- Public values ----
 
 bool TPropDevice::askOwner(const char* key, QString& text) {
+  // Without a handler there is no one to ask, and no name need be built for it.
+  if (!(IsDetector() ? OnGetDetector : OnGetModule)) return false;
   return FireGetProperty(QString::fromLatin1(key), text);
 }
 
@@ -242,6 +244,14 @@ void TPropDevice::setOnSetNotification(const TSetProperty& handler) {
   for (const auto& notification : Event_Notifications()) notification->OnSetProperty = handler;
 }
 
+void TPropDevice::setNotificationHandlers(const TGetProperty& getter, const TSetProperty& setter) {
+  placeNotifications();
+  for (const auto& notification : Event_Notifications()) {
+    notification->OnGetProperty = getter;
+    notification->OnSetProperty = setter;
+  }
+}
+
 // ---- Relays ----
 
 bool TPropDevice::FireGetProperty(const QString& propName, QString& value) {
@@ -258,7 +268,8 @@ void TPropDevice::FireSetProperty(const QString& propName) {
 
 // ---- Operations ----
 
-bool TPropDevice::IsDetector() const { return dynamic_cast<const TPropDetector*>(this) != nullptr; }
+// A detector says so itself (TPropDetector): every relay asks, so no type look-up each time.
+bool TPropDevice::IsDetector() const { return false; }
 
 bool TPropDevice::IsModule() const { return dynamic_cast<const TPropModule*>(this) != nullptr; }
 

@@ -156,9 +156,12 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // address and its own position, then the handler.
   void setOnGetNotification(const TGetProperty& handler);
   void setOnSetNotification(const TSetProperty& handler);
+  // Both at once: the address is read from the owner once, not once for each handler.
+  void setNotificationHandlers(const TGetProperty& getter, const TSetProperty& setter);
 
   // ---- Relays ----
-  bool FireGetProperty(const QString& propName, QString& value) override;
+  // Final: the device's own reads (askOwner) rely on asking no one when no handler is set.
+  bool FireGetProperty(const QString& propName, QString& value) final;
   void FireSetProperty(const QString& propName) override;
 
   // ---- Operations ----
