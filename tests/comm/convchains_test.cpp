@@ -8,6 +8,7 @@
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"
+#include "convptysession.h"
 #include "foundation/settings/inifile.h"
 #include "sim/convsimulator.h"
 
@@ -59,42 +60,20 @@ struct Model {
   int nacZones;
 };
 
-class ConvChains : public ::testing::Test {
+class ConvChains : public ConvPtySession {
  protected:
-  void SetUp() override {
-    VexoFiles().SetPropProject(&folder);
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    UseDirectPort(home.file("Zorvik.INI"), path, "COM3");
-  }
-  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
-
   void start(const Model& m) {
     values.korr = m.family == Family::Korr;
     values.layout = m.layout;
     values.idcZones = m.idcZones;
     values.nacZones = m.nacZones;
     values.reads.clear();
-    panel = std::make_unique<FakeConvPanel>(m.family, m.type, status);
+    StartLink(m.family, m.type, &chains);
     panel->idcZones = m.idcZones;
     if (m.family == Family::Brell && m.layout == Layout::KorrDACT)
       panel->prop->SetPropValue("Dialer_Model", QStringLiteral("KorrDACT"));
     simulator.panel.modelCode = m.modelCode;
     simulator.panel.dialerVersion[0] = m.layout == Layout::KorrDACT ? 2 : 1;
-    link = std::make_unique<TCommunication>(&port, nullptr, 0);
-    link->Panel = panel.get();
-    link->Status = &status;
-    link->MemoryMap = &chains;
-    recorder = std::make_unique<ConvRecorder>(*link);
-  }
-  void run(quint8 code) {
-    simulator.panel.clearRequests();
-    recorder->events.clear();
-    link->SetCommand(code);
-    link->Dial();
-    ASSERT_TRUE(waitUntil([&] { return !link->RequestInFlight(); }))
-        << recorder->events.join('|').toStdString();
-    drainEvents();
   }
   // The dialer memory requests of the last run: "W 0104+15" or "R 0104+15".
   QStringList dialerRequests() const {
@@ -114,16 +93,8 @@ class ConvChains : public ::testing::Test {
     return out;
   }
 
-  TempHome home;
-  FixedFolder folder{home.path() + '/'};
-  ConvSimulator simulator;
-  SerialLinkPort port;
-  FakeConvStatus status;
   FakeMapValues values;
   ConvMemoryChains chains{values};
-  std::unique_ptr<FakeConvPanel> panel;
-  std::unique_ptr<TCommunication> link;
-  std::unique_ptr<ConvRecorder> recorder;
 };
 
 const Model kBrell302{Family::Brell, TPanelType::Brell302, 3, Layout::BrellDACT, 3, 2};

@@ -14,6 +14,7 @@
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"
+#include "convptysession.h"
 #include "documents/builtin/builtinfiles.h"
 #include "model/panels/base/panelservices.h"
 #include "model/panels/conventional/brellmodels.h"
@@ -198,16 +199,8 @@ std::unique_ptr<TPanelBase> make() {
   return std::make_unique<Panel>();
 }
 
-class ConvPanelValuesRoundTrip : public ::testing::Test {
+class ConvPanelValuesRoundTrip : public ConvPtySession {
  protected:
-  void SetUp() override {
-    VexoFiles().SetPropProject(&folder);
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    UseDirectPort(home.file("Zorvik.INI"), path);
-  }
-  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
-
   std::unique_ptr<TPanelBase> open(const Model& m, const QString& file) {
     EXPECT_TRUE(SaveStringToFile(home.file(file), NewPanelDocumentText(m.type, "P1").toLatin1()));
     std::unique_ptr<TPanelBase> panel = m.make();
@@ -238,11 +231,7 @@ class ConvPanelValuesRoundTrip : public ::testing::Test {
     linkPanel.Attach(link);
     link.Status = &status;
     ConvRecorder recorder(link);
-    simulator.panel.clearRequests();
-    link.SetCommand(operation);
-    link.Dial();
-    EXPECT_TRUE(waitUntil([&] { return !link.RequestInFlight(); }));
-    drainEvents();
+    RunConvOperation(link, recorder, simulator, operation);
     link.ClosePort();
     return recorder.events;
   }
@@ -253,11 +242,6 @@ class ConvPanelValuesRoundTrip : public ::testing::Test {
         ++n;
     return n;
   }
-
-  TempHome home;
-  FixedFolder folder{home.path() + '/'};
-  ConvSimulator simulator;
-  FakeConvStatus status;
 };
 
 TEST_F(ConvPanelValuesRoundTrip, WhatIsWrittenReadsBackIntoAnotherDocument) {

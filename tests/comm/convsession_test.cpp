@@ -10,6 +10,7 @@
 #include "common/localeguard.h"
 #include "common/temphome.h"
 #include "convfakes.h"
+#include "convptysession.h"
 #include "foundation/settings/inifile.h"
 #include "model/properties/history/prophistory.h"
 #include "sim/convsimulator.h"
@@ -18,38 +19,9 @@ namespace {
 
 using Family = ConvLinkPanel::Family;
 
-class ConvSession : public ::testing::Test {
+class ConvSession : public ConvPtySession {
  protected:
-  void SetUp() override {
-    VexoFiles().SetPropProject(&folder);
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    TIniFile ini(home.file("Zorvik.INI"));
-    ini.WriteString("Communication", "UseComport", "Yes");
-    ini.WriteString("Communication", "ComPort", "COM3");
-    ini.WriteString("Ports", "COM3", path);
-    ini.UpdateFile();
-  }
-  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
-
-  void start(Family family, TPanelType type) {
-    panel = std::make_unique<FakeConvPanel>(family, type, status);
-    link = std::make_unique<TCommunication>(&port, nullptr, 0);
-    link->Panel = panel.get();
-    link->Status = &status;
-    link->MemoryMap = &map;
-    recorder = std::make_unique<ConvRecorder>(*link);
-  }
-  // Runs operation `code` from the session on and waits until its last request is answered.
-  void run(quint8 code) {
-    simulator.panel.clearRequests();
-    recorder->events.clear();
-    link->SetCommand(code);
-    link->Dial();
-    ASSERT_TRUE(waitUntil([&] { return !link->RequestInFlight(); }))
-        << recorder->events.join('|').toStdString();
-    drainEvents();
-  }
+  void start(Family family, TPanelType type) { StartLink(family, type, &map); }
   std::vector<int> commands() const {
     std::vector<int> out;
     for (const ConvSimRequest& r : simulator.requests()) out.push_back(r.command);
@@ -60,15 +32,7 @@ class ConvSession : public ::testing::Test {
     panel->prop->SetPropValue("Passcode", current);
   }
 
-  TempHome home;
-  FixedFolder folder{home.path() + '/'};
-  ConvSimulator simulator;
-  SerialLinkPort port;
-  FakeConvStatus status;
   FakeMemoryMap map;
-  std::unique_ptr<FakeConvPanel> panel;
-  std::unique_ptr<TCommunication> link;
-  std::unique_ptr<ConvRecorder> recorder;
 };
 
 TEST_F(ConvSession, ThePasscodeLastKnownToThePanelIsTriedFirst) {

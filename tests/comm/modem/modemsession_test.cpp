@@ -8,6 +8,7 @@
 
 #include "wire/linkfakes.h"
 #include "comm/convfakes.h"
+#include "comm/convptysession.h"
 #include "wire/modem/modemcalllog.h"
 #include "wire/modem/modemline.h"
 #include "wire/modem/modemstatusdisplay.h"
@@ -317,33 +318,19 @@ class ConvWindow : public FakeMainWindow {
 };
 
 // A Brell302 document whose panel is dialled over the modem on COM3.
-class ConvOverModem : public ::testing::Test {
+class ConvOverModem : public ConvPtySession {
  protected:
   void SetUp() override {
-    VexoFiles().SetPropProject(&folder);
-    const QString path = modem.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    TIniFile ini(home.file("Zorvik.INI"));
-    ini.WriteString("Communication", "UseComport", "No");
-    ini.WriteString("Communication", "ComPort", "COM3");
-    ini.WriteString("Ports", "COM3", path);
-    ini.UpdateFile();
+    UsePort(modem.openPty(), false);
     modem.guardTimeMs = kGuardMs;
     modem.connectPanel(simulator);
 
-    panel = std::make_unique<FakeConvPanel>(ConvLinkPanel::Family::Brell, TPanelType::Brell302,
-                                            status);
+    StartLink(Family::Brell, TPanelType::Brell302, &map);
     panel->phoneNumber = "5550199";
-    link = std::make_unique<TCommunication>(&port, nullptr, 0);
     link->CallBackPauseBeforeMs = link->CallBackPauseAfterMs = 0;
     shortenWaits(*link->TapiDevice());
-    link->Panel = panel.get();
-    link->Status = &status;
-    link->MemoryMap = &map;
-    recorder = std::make_unique<ConvRecorder>(*link);
     window.conv = link.get();
   }
-  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
 
   // Runs the status read from the dial on, until the status is in.
   void readStatus() {
@@ -362,17 +349,9 @@ class ConvOverModem : public ::testing::Test {
     return !port.isOpen() && link->TapiDevice()->state() == ModemLine::State::Idle;
   }
 
-  TempHome home;
-  FixedFolder folder{home.path() + '/'};
   ModemSimulator modem;
-  ConvSimulator simulator;
-  SerialLinkPort port;
-  FakeConvStatus status;
   FakeMemoryMap map;
   ConvWindow window;
-  std::unique_ptr<FakeConvPanel> panel;
-  std::unique_ptr<TCommunication> link;
-  std::unique_ptr<ConvRecorder> recorder;
 };
 
 TEST_F(ConvOverModem, AnOperationDialsRunsItsSessionAndHangsUpAfterTheTerminate) {
