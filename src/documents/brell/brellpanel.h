@@ -111,12 +111,10 @@ QUENBY_XML_LIST(TXMLKorrSystemType, KorrSystemEvent, TXMLKorrSystemEventType)
 QUENBY_XML_LIST(TXMLKorrIDCType, KorrIDCEvent, TXMLKorrIDCEventType)
 QUENBY_XML_LIST(TXMLKorrNACType, KorrNACEvent, TXMLKorrNACEventType)
 
-class TXMLEventsType : public XmlElement {
+// The built-in dialer's events and restore codes, then the attached dialer's events.
+class TXMLEventsType : public convdoc::EventLists<TXMLSystemType, TXMLIDCType, TXMLNACType> {
  public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_CHILD(System, TXMLSystemType)
-  QUENBY_XML_CHILD(IDC, TXMLIDCType)
-  QUENBY_XML_CHILD(NAC, TXMLNACType)
+  using EventLists::EventLists;
   QUENBY_XML_CHILD(Restore, TXMLRestoreType)
   QUENBY_XML_CHILD(KorrSystem, TXMLKorrSystemType)
   QUENBY_XML_CHILD(KorrIDC, TXMLKorrIDCType)
@@ -124,14 +122,11 @@ class TXMLEventsType : public XmlElement {
 };
 
 // The root: what both families hold, the dialer the panel reports through, and both dialers.
-class TXMLPanelType : public convdoc::PanelAttributes {
+class TXMLPanelType : public convdoc::PanelRoot<TXMLDialerType, TXMLIDCZonesType, TXMLEventsType> {
  public:
-  using PanelAttributes::PanelAttributes;
+  using PanelRoot::PanelRoot;
   QUENBY_XML_ATTR(Dialer_Model, Ansi, Text)
-  QUENBY_XML_CHILD(Dialer, TXMLDialerType)
   QUENBY_XML_CHILD(KorrDialer, TXMLKorrDialerType)
-  QUENBY_XML_CHILD(IDCZones, TXMLIDCZonesType)
-  QUENBY_XML_CHILD(Events, TXMLEventsType)
 };
 
 // Opens a Brell panel document; its root must be Panel. There is no new function: a new

@@ -212,4 +212,24 @@ class PanelAttributes : public XmlElement {
   QUENBY_XML_CHILD(Peripherals, TXMLPeripheralsType)
 };
 
+// The root with the family's own dialer, IDC zones and event lists.
+template <class Dialer, class IDCZones, class Events>
+class PanelRoot : public PanelAttributes {
+ public:
+  using PanelAttributes::PanelAttributes;
+  QUENBY_XML_CHILD(Dialer, Dialer)
+  QUENBY_XML_CHILD(IDCZones, IDCZones)
+  QUENBY_XML_CHILD(Events, Events)
+};
+
+// The event lists both families hold under Events, of the family's own list elements.
+template <class SystemList, class IDCList, class NACList>
+class EventLists : public XmlElement {
+ public:
+  using XmlElement::XmlElement;
+  QUENBY_XML_CHILD(System, SystemList)
+  QUENBY_XML_CHILD(IDC, IDCList)
+  QUENBY_XML_CHILD(NAC, NACList)
+};
+
 }  // namespace convdoc

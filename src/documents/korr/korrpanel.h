@@ -56,18 +56,12 @@ QUENBY_XML_LIST(TXMLIDCType, IDCEvent, TXMLIDCEventType)
 // Unlike the Brell document's, a list of NAC events.
 QUENBY_XML_LIST(TXMLNACType, NACEvent, TXMLNACEventType)
 
-class TXMLEventsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_CHILD(System, TXMLSystemType)
-  QUENBY_XML_CHILD(IDC, TXMLIDCType)
-  QUENBY_XML_CHILD(NAC, TXMLNACType)
-};
+using TXMLEventsType = convdoc::EventLists<TXMLSystemType, TXMLIDCType, TXMLNACType>;
 
 // The root: what both families hold, then the panel settings of this family.
-class TXMLPanelType : public convdoc::PanelAttributes {
+class TXMLPanelType : public convdoc::PanelRoot<TXMLDialerType, TXMLIDCZonesType, TXMLEventsType> {
  public:
-  using PanelAttributes::PanelAttributes;
+  using PanelRoot::PanelRoot;
   QUENBY_XML_ATTR(ACFailDelay, Ansi, Text)
   QUENBY_XML_ATTR(PanelOperatingMode, Ansi, Text)
   QUENBY_XML_ATTR(EnablePasscode, Ansi, Text)
@@ -75,9 +69,6 @@ class TXMLPanelType : public convdoc::PanelAttributes {
   QUENBY_XML_ATTR(RRMCommonMode, Ansi, Text)
   QUENBY_XML_ATTR(WaterFlowDelay, Ansi, Text)
   QUENBY_XML_ATTR(DisableLockOut, Ansi, Text)
-  QUENBY_XML_CHILD(Dialer, TXMLDialerType)
-  QUENBY_XML_CHILD(IDCZones, TXMLIDCZonesType)
-  QUENBY_XML_CHILD(Events, TXMLEventsType)
 };
 
 // Opens a Korr panel document; its root must be Panel.
