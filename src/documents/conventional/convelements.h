@@ -1,14 +1,7 @@
 #pragma once
 
 #include "documents/xml/xmlelement.h"
-
-// Declares a list element holding the items of one tag: item n is position n - 1.
-#define QUENBY_XML_LIST(Class, Tag, Item) \
-  class Class : public XmlElement {       \
-   public:                                \
-    using XmlElement::XmlElement;         \
-    QUENBY_XML_ITEMS(Tag, Item)           \
-  };
+#include "documents/xml/xmllist.h"
 
 // The elements that the documents of the two conventional panel families (brelldoc and
 // korrdoc) store alike. Every attribute is 8-bit text read as stored: the panel classes

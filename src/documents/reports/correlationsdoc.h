@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "documents/xml/xmlelement.h"
+#include "documents/xml/xmllist.h"
 
 // The correlations work document (".COR") that the panel configuration report fills with
 // every correlation group of an addressable panel and the devices, zones, NACs and system
@@ -53,35 +54,15 @@ class TXMLSystemEventType : public XmlElement {
   QUENBY_XML_ATTR(Description, Ansi, Text)
 };
 
-class TXMLDetectorsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Detector, TXMLDetectorType)
-};
+QUENBY_XML_LIST(TXMLDetectorsType, Detector, TXMLDetectorType)
 
-class TXMLModulesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Module, TXMLModuleType)
-};
+QUENBY_XML_LIST(TXMLModulesType, Module, TXMLModuleType)
 
-class TXMLZonesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Zone, TXMLZoneType)
-};
+QUENBY_XML_LIST(TXMLZonesType, Zone, TXMLZoneType)
 
-class TXMLNACZonesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(NACZone, TXMLNACZoneType)
-};
+QUENBY_XML_LIST(TXMLNACZonesType, NACZone, TXMLNACZoneType)
 
-class TXMLSystemEventsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(SystemEvent, TXMLSystemEventType)
-};
+QUENBY_XML_LIST(TXMLSystemEventsType, SystemEvent, TXMLSystemEventType)
 
 // The inputs ("Input") or the outputs ("Output") of a group. A member list is created on
 // its first access, so the lists stand in the order they were first reached.
@@ -109,11 +90,7 @@ class TXMLCorrelationType : public XmlElement {
   QUENBY_XML_ITEMS(Members, TXMLMembersType)
 };
 
-class TXMLCorrelationsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Correlation, TXMLCorrelationType)
-};
+QUENBY_XML_LIST(TXMLCorrelationsType, Correlation, TXMLCorrelationType)
 
 // Opens a correlations document; its root must be Correlations.
 TXMLCorrelationsType LoadCorrelations(const QString& fileName);

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "documents/xml/xmlelement.h"
+#include "documents/xml/xmllist.h"
 
 // The loops work documents (".ADV" for the devices as read from the panel, ".EDV" for the
 // project's) that the difference report fills address by address with the display values
@@ -25,11 +26,7 @@ class TXMLEventType : public XmlElement {
   QUENBY_XML_ATTR(Res42, Ansi, Text)
 };
 
-class TXMLEventsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Event, TXMLEventType)
-};
+QUENBY_XML_LIST(TXMLEventsType, Event, TXMLEventType)
 
 // One address of a loop: Kind is "Detector", "Module" or "None" (no device there).
 class TXMLDeviceType : public XmlElement {
@@ -71,11 +68,7 @@ class TXMLDeviceType : public XmlElement {
   QUENBY_XML_ATTR(Follow_CO, Ansi, Text)
 };
 
-class TXMLDevicesType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Device, TXMLDeviceType)
-};
+QUENBY_XML_LIST(TXMLDevicesType, Device, TXMLDeviceType)
 
 // One loop with one Device per address of the panel model.
 class TXMLLoopType : public XmlElement {
@@ -88,11 +81,7 @@ class TXMLLoopType : public XmlElement {
   QUENBY_XML_ATTR(FastGroupRange, Ansi, Text)
 };
 
-class TXMLLoopsType : public XmlElement {
- public:
-  using XmlElement::XmlElement;
-  QUENBY_XML_ITEMS(Loop, TXMLLoopType)
-};
+QUENBY_XML_LIST(TXMLLoopsType, Loop, TXMLLoopType)
 
 // Opens a loops document; its root must be Loops.
 TXMLLoopsType LoadLoops(const QString& fileName);

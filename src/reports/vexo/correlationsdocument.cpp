@@ -177,10 +177,8 @@ class Builder {
       const CorrelationSet set = CorrelationGroups(events.text(QStringLiteral("CorrelationIN1"))) |
                                  CorrelationGroups(events.text(QStringLiteral("CorrelationIN2")));
       forEachGroup(set, ListKind::Input, [&](TXMLMembersType& list) {
-        TXMLSystemEventType entry = list.Get_SystemEvents().Add();
-        entry.Set_ID(events.text(QStringLiteral("ID")));
-        entry.Set_Name(events.text(QStringLiteral("Name")));
-        entry.Set_Description(events.text(QStringLiteral("Description")));
+        copyFields(list.Get_SystemEvents().Add(), events,
+                   {{"ID", "ID"}, {"Name", "Name"}, {"Description", "Description"}});
       });
     }
   }
@@ -190,11 +188,11 @@ class Builder {
     for (nacs.first(); !nacs.eof(); nacs.next()) {
       forEachGroup(CorrelationGroups(nacs.text(QStringLiteral("CorrelationOUT"))), ListKind::Output,
                    [&](TXMLMembersType& list) {
-                     TXMLNACZoneType entry = list.Get_NACZones().Add();
-                     entry.Set_Number(nacs.text(QStringLiteral("Number")));
-                     entry.Set_NacType(nacs.text(QStringLiteral("NACType")));
-                     entry.Set_MessageLine1(nacs.text(QStringLiteral("MessageLine1")));
-                     entry.Set_MessageLine2(nacs.text(QStringLiteral("MessageLine2")));
+                     copyFields(list.Get_NACZones().Add(), nacs,
+                                {{"Number", "Number"},
+                                 {"NacType", "NACType"},
+                                 {"MessageLine1", "MessageLine1"},
+                                 {"MessageLine2", "MessageLine2"}});
                    });
     }
   }
@@ -204,14 +202,22 @@ class Builder {
     for (zones.first(); !zones.eof(); zones.next()) {
       forEachGroup(CorrelationGroups(zones.text(QStringLiteral("CorrelationIN1"))), ListKind::Input,
                    [&](TXMLMembersType& list) {
-                     TXMLZoneType entry = list.Get_Zones().Add();
-                     entry.Set_Number(zones.text(QStringLiteral("Number")));
-                     entry.Set_ZoneName(zones.text(QStringLiteral("ZoneName")));
-                     entry.Set_ZoneType(zones.text(QStringLiteral("ZoneType")));
-                     entry.Set_MessageLine1(zones.text(QStringLiteral("MessageLine1")));
-                     entry.Set_MessageLine2(zones.text(QStringLiteral("MessageLine2")));
+                     copyFields(list.Get_Zones().Add(), zones,
+                                {{"Number", "Number"},
+                                 {"ZoneName", "ZoneName"},
+                                 {"ZoneType", "ZoneType"},
+                                 {"MessageLine1", "MessageLine1"},
+                                 {"MessageLine2", "MessageLine2"}});
                    });
     }
+  }
+
+  // Writes each field of the row into the entry's attribute of the pair: {attribute, field}.
+  template <class Entry>
+  static void copyFields(const Entry& entry, const Dataset& row,
+                         std::initializer_list<std::pair<const char*, const char*>> fields) {
+    for (const auto& [attribute, field] : fields)
+      SetAttribute(entry, QLatin1String(attribute), row.text(QLatin1String(field)));
   }
 
   template <typename Add>
