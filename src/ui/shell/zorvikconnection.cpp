@@ -378,7 +378,6 @@ void TFormZorvik::SetUpSessionServices() {
 // ---- The panel objects ----
 
 TVexoPanel* TFormZorvik::vexoPanel() const { return dynamic_cast<TVexoPanel*>(fPanel.get()); }
-// The read, mapped and diagnostic panels join with the opening of addressable panels.
-TVexoPanel* TFormZorvik::actualVexoPanel() const { return nullptr; }
-TVexoPanel* TFormZorvik::mapVexoPanel() const { return nullptr; }
-TVexoPanel* TFormZorvik::diagnosticVexoPanel() const { return nullptr; }
+TVexoPanel* TFormZorvik::actualVexoPanel() const { return fActualPanel.get(); }
+TVexoPanel* TFormZorvik::mapVexoPanel() const { return fActualMapPanel.get(); }
+TVexoPanel* TFormZorvik::diagnosticVexoPanel() const { return fDiagnosticPanel.get(); }

@@ -12,7 +12,14 @@
 #include "foundation/common/prompt.h"
 #include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
+#include "comm/session/vexosessionmanager.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "ui/commwindows/formcommunication.h"
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convpanellink.h"
+#include "model/panels/conventional/status.h"
+#include "wire/port/seriallinkport.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
@@ -101,7 +108,8 @@ void TFormZorvik::FormCreate() {
     OpenActivityLog();
     OpenUserList();
     CreateCommStatusForm();
-    // The session manager joins here.
+    fSessionManager = std::make_unique<TVexoSessionManager>();
+    SetUpSessionServices();
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
     qInfo("Wrote %d built-in files", fWrittenFiles);
     if (isAddressableChannel(fChannel)) {
@@ -206,16 +214,26 @@ void TFormZorvik::FormDestroy() {
   clearProjectTree();
   try {
     if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
-    if (fObjectInspector) SavePanels(true);
-    // Freeing the read, mapped and diagnostic panels joins here, with them.
-    if (fObjectInspector) fObjectInspector->setProp(nullptr);
+    if (fObjectInspector) {
+      SavePanels(true);
+      FreePanels();
+      fObjectInspector->setProp(nullptr);
+    }
   } catch (const std::exception& error) {
     // The exit goes on whatever the saving met; what it met is logged.
     qWarning("Saving at exit failed: %s", error.what());
   } catch (...) {
     qWarning("Saving at exit failed");
   }
-  // The session manager is freed here too.
+  fFormCommunication.reset();
+  delete fCommunication;
+  fCommunication = nullptr;
+  fConvStatusLink.reset();
+  fConvPort.reset();
+  if (fStatus && panelStatusModel() == static_cast<PanelStatusModel*>(fStatus))
+    setPanelStatusModel(nullptr);
+  // The session goes before the busy wait and the Communication Status window it uses.
+  fSessionManager.reset();
   fBusyWait.reset();
   FreeCommStatusForm();
   RemoveReportLaunchers();

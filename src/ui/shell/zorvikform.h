@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "wire/vexo/vexomainwindow.h"
 
 class QAction;
+class ConvPanelLink;
+class ConvStatusLink;
 class QDockWidget;
+class QListWidget;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -28,9 +32,13 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TPanelBase;
 class TPropBase;
+class TCommunication;
 class TDefaultDevices;
+class TFormCommunication;
 class TLogonWindow;
 class TFormConfig;
+class SerialLinkPort;
+class TVexoPanel;
 class TFormObjectInspector;
 class TMessageTable;
 class TPropDeviceFactory;
@@ -87,6 +95,9 @@ class TFormZorvik : public QMainWindow,
   TFormObjectInspector* ObjectInspector() const { return fObjectInspector; }
   // The device catalogue; nullptr in the conventional channels.
   TDefaultDevices* DefaultDevices() const { return fDefaultDevices; }
+  // The conventional link and its log window; nullptr until a user is logged on.
+  TCommunication* Communication() const { return fCommunication; }
+  TFormCommunication* FormCommunication() const { return fFormCommunication.get(); }
   // Objects whose lifetime is the window's; nullptr until the end of the creation.
   std::vector<std::unique_ptr<QObject>>* GarbageCollector() const {
     return fGarbageCollector.get();
@@ -130,9 +141,17 @@ class TFormZorvik : public QMainWindow,
   // Hides the project pane and the panel pages and frees the panel shown.
   void CloseProjectView();
   void HidePanelPages();
-  // Shows what the selected node stands for. For now the project, a region, a site and a
-  // panel node itself; the panel's other nodes join with the node dispatcher.
+  // The node dispatcher: shows what the selected node stands for. Opens the node's panel when
+  // needed, brings its page and tab forward and hands its objects to the inspector; a failure
+  // shows "Navigate " + its message. The menus are refreshed in every case.
   void ShowSelectedNode();
+  // Hands the selected rows of an event list to the inspector: the first selected row's
+  // object replaces its content, the others are added; with no selection, the current row's.
+  // `Objects` holds one object per row.
+  void InspectListSelection(QListWidget* ListBox, const std::vector<TPropBase*>& Objects);
+  // Fills the addressable page's event list with the events the open panel offers.
+  void FillVexoEventList();
+  void ShowObjectInspector();
   // The node last shown, and the panel node of the panel shown; nullptr when none.
   QTreeWidgetItem* SelectedNode() const { return fSelectedNode; }
   QTreeWidgetItem* PanelNode() const { return fPanelNode; }
@@ -187,6 +206,13 @@ class TFormZorvik : public QMainWindow,
   void ShowHelp(const QString& HelpFolder, const QString& HelpTopic);
   // The configured panel object of the panel shown; nullptr when none is open.
   TPanelBase* Panel() const { return fPanel.get(); }
+  // The addressable panel's other three objects: as read from the panel (.ACT), the mapped
+  // loops (.AMP) and the diagnostic data (.DIA); nullptr when absent.
+  TVexoPanel* ActualPanel() const { return fActualPanel.get(); }
+  TVexoPanel* ActualMapPanel() const { return fActualMapPanel.get(); }
+  TVexoPanel* DiagnosticPanel() const { return fDiagnosticPanel.get(); }
+  // The panel's link view handed to the conventional link; nullptr when no panel is open.
+  ConvPanelLink* PanelLink() const { return fPanelLink.get(); }
   // The front page shown last; nullptr before the first.
   QTabWidget* ShownPage() const { return pcPanel; }
   // The help dock under the tree: the inspector's help window is docked there when it is
@@ -205,8 +231,8 @@ class TFormZorvik : public QMainWindow,
   void ForgetWaitingForm() override;
 
   // ---- Connection control of the addressable session (zorvikconnection.cpp) ----
-  // The session manager; nullptr in the channels without addressable panels.
-  TVexoSessionManager* SessionManager() const { return fSessionManager; }
+  // The session manager, made with the window and freed with it.
+  TVexoSessionManager* SessionManager() const { return fSessionManager.get(); }
   // Starts a connection with the four panel objects (only while disconnected); aEvent fires
   // once connected.
   void ConnectToPanel(const TExecuteEvent& aEvent) override;
@@ -322,13 +348,32 @@ class TFormZorvik : public QMainWindow,
   void expandTree(bool expand, bool branchOnly);
 
   // ---- Panels ----
+  void buildFrontPages(QWidget* pnlClient);
   // Open the selected panel's document as the panel shown; false (none open) on failure.
   bool OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName);
   bool OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName);
+  bool OpenConvPanelFile(TPanelType aPanelType, const QString& aPanelName,
+                         const QString& aHelpFolder);
   bool OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName);
-  bool openPanel(std::unique_ptr<TPanelBase> panel, const QString& aPanelName);
+  bool OpenVexoPanelFile(const QString& aPanelName);
+  bool OpenVexoActualFile(const QString& aPanelName);
+  bool OpenVexoActualMapFile(const QString& aPanelName);
+  bool OpenVexoDiagnosticFile(const QString& aPanelName);
+  // Opens one of the three companion objects on its file; "Cannot open panel: " and none
+  // when the file cannot be opened.
+  bool openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
+                     const QString& aPanelName);
+  // Hands the panel shown (or none) to the conventional link and its window.
+  void HandPanelToCommunication();
+  // The line-changed event of the panel's banner: display line LCDNum (1 or 2) shows Text.
+  void UpdateDisplayLine(int LCDNum, const QString& Text);
   void FreePanel();
-  // Saves the panel shown and, with aFree, frees it.
+  void FreeActualPanel();
+  void FreeActualMapPanel();
+  void FreeDiagnosticPanel();
+  void FreePanels();
+  // Saves the configured, read and diagnostic panels and, with aFree, frees them; the mapped
+  // panel is neither saved nor freed.
   void SavePanels(bool aFree);
 
   // ---- Connection control ----
@@ -360,6 +405,21 @@ class TFormZorvik : public QMainWindow,
   void ConfigurationReadDone();
   void ReloadRenamedPnl();
 
+  // ---- Node dispatcher (zorvikdispatcher.cpp) ----
+  void showStructuralNode(int kind, int region, int site);
+  void showConvNode(int kind, int code);
+  void showVexoNode(int code);
+  void applyZoneRules(int kind, int code);
+  void inspectAndShow(bool MultiSelect, QWidget* Control, TPropBase* Prop);
+  void clearInspector();
+  void selectPanelNode();
+  // Handlers that the addressable front page and the option rules fill in; they do nothing
+  // yet.
+  void AnnunciatorChanged(TPropBase* Sender, const QString& PropName);
+  void IPAccountChanged(TPropBase* Sender, const QString& PropName);
+  void OnVexoPanelUpdate(TPropBase* Sender, const QString& PropName);
+  void RefreshBrellEventLists();
+
   void mnuExitClick();
   void Terminate();
   void setItemEnabled(const char* name, bool enabled);
@@ -377,6 +437,11 @@ class TFormZorvik : public QMainWindow,
   TFormConfig* fConfigForm = nullptr;
   int fConfigFormsShown = 0;  // how often the loop configuration window was opened
   std::unique_ptr<TPanelBase> fPanel;
+  std::unique_ptr<TVexoPanel> fActualPanel;
+  std::unique_ptr<TVexoPanel> fActualMapPanel;
+  std::unique_ptr<TVexoPanel> fDiagnosticPanel;
+  std::unique_ptr<ConvPanelLink> fPanelLink;
+  std::array<QPointer<QLabel>, 2> fLCDs;
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;
   bool fNewUser = false;
@@ -416,7 +481,11 @@ class TFormZorvik : public QMainWindow,
   QFrame* pnlDock = nullptr;
   QLabel* pnlHelpDesc = nullptr;
   QPointer<QWidget> fDockedHelp;  // the window docked under the tree
-  TVexoSessionManager* fSessionManager = nullptr;  // none yet: the session joins later
+  std::unique_ptr<TVexoSessionManager> fSessionManager;
+  std::unique_ptr<SerialLinkPort> fConvPort;
+  TCommunication* fCommunication = nullptr;  // owned by the window
+  std::unique_ptr<ConvStatusLink> fConvStatusLink;
+  std::unique_ptr<TFormCommunication> fFormCommunication;
   std::unique_ptr<BusyWait> fBusyWait;
   // The session's state when the last write started.
   TConnectionStatusType fSessionStateAtWrite = TConnectionStatusType::ctDisconnected;

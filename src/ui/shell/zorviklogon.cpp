@@ -1,7 +1,11 @@
 // The logon of the main window and the menus it opens by the user's rights.
 #include <QAction>
 
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convpanellink.h"
 #include "foundation/common/prompt.h"
+#include "ui/commwindows/formcommunication.h"
+#include "wire/port/seriallinkport.h"
 #include "model/panels/conventional/status.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
@@ -92,8 +96,20 @@ void TFormZorvik::AfterLogon() {
   UpdateMenusForUserAndPanel();
   fStatus = new TStatus(this);
   fStatus->setObjectName(QStringLiteral("Status"));
+  setPanelStatusModel(fStatus);
   SetManagementMenus();
-  // The conventional communication object joins here with the dialer commands.
+  // The conventional link over the window's serial port, reporting into the status model,
+  // and the window that logs its operations. Its status handler joins with the dialer
+  // commands.
+  fConvPort = std::make_unique<SerialLinkPort>();
+  fCommunication = new TCommunication(fConvPort.get(), this);
+  fCommunication->setObjectName(QStringLiteral("Communication"));
+  fConvStatusLink = std::make_unique<ConvStatusLink>(fStatus);
+  fCommunication->Status = fConvStatusLink.get();
+  fFormCommunication = std::make_unique<TFormCommunication>(fCommunication);
+  fFormCommunication->setObjectName(QStringLiteral("FormCommunication"));
+  fFormCommunication->OnModemLightOff = [this] { TimerModemLight->stop(); };
+  HandPanelToCommunication();
 }
 
 TAuthority TFormZorvik::CurrentAuthority() const {

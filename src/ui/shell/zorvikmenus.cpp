@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -234,29 +233,7 @@ void TFormZorvik::buildControls() {
   auto* pnlProject = panel(pnlClient, "pnlProject");
   buildProjectPane(pnlProject);
   pnlProject->hide();
-  // The conventional front pages, one per model; their tabs join with those pages.
-  const auto frontPage = [pnlClient](const char* name) {
-    auto* page = new QTabWidget(pnlClient);
-    page->setObjectName(QLatin1String(name));
-    page->hide();
-    return page;
-  };
-  pcBrell302 = frontPage("pcBrell302");
-  pcBrell502 = frontPage("pcBrell502");
-  pcBrell1004 = frontPage("pcBrell1004");
-  pcKorr302 = frontPage("pcKorr302");
-  pcKorr502 = frontPage("pcKorr502");
-  pcKorr1004 = frontPage("pcKorr1004");
-  pcVexo = new QTabWidget(pnlClient);
-  pcVexo->setObjectName(QStringLiteral("pcVexo"));
-  for (const char* name : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
-    auto* page = panel(pcVexo, name);
-    pcVexo->addTab(page, QLatin1String(name + 2).chopped(5));
-  }
-  auto* tsVexoCommunication = panel(pcVexo, "tsVexoCommunication");
-  buildVexoCommunicationTab(tsVexoCommunication);
-  pcVexo->addTab(tsVexoCommunication, QStringLiteral("Communication"));
-  pcVexo->hide();
+  buildFrontPages(pnlClient);
   auto* clientLayout = new QHBoxLayout(pnlClient);
   clientLayout->addWidget(pnlProject);
   for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,

@@ -58,84 +58,22 @@ Family familyOf(TPanelType type) {
   }
 }
 
-// The panel-wide object of a panel, whatever its family.
-TPropBase* panelObject(TPanelBase* panel) {
-  if (auto* vexo = dynamic_cast<TVexoPanel*>(panel)) return vexo->PropPanel();
-  if (auto* brell = dynamic_cast<TConvPanel*>(panel)) return brell->PropPanel();
-  if (auto* korr = dynamic_cast<TKorrPanel*>(panel)) return korr->PropPanel();
-  return nullptr;
+// A plain folder name: one that names a folder inside its parent and nothing else.
+bool isPlainFolderName(const QString& name) {
+  return !name.trimmed().isEmpty() && name != QLatin1String(".") &&
+         name != QLatin1String("..") && !name.contains(u'/') && !name.contains(QChar());
+}
+
+// The existing entry of `folder` named `name` ignoring letter case; empty when none.
+QString entryIgnoringCase(const QString& folder, const QString& name) {
+  const QStringList entries =
+      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
+  for (const QString& entry : entries)
+    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
+  return {};
 }
 
 }  // namespace
-
-// ---- The node dispatcher, for the levels that exist so far ----
-
-void TFormZorvik::ShowSelectedNode() {
-  QTreeWidgetItem* node = fcTVProject->currentItem();
-  if (node) {
-    try {
-      fObjectInspector->setProp(nullptr);
-      UpdateConfigureMenu(node);
-      const int kind = NodeKind(node);
-      if (fPropProject->IsOpen() && !fPropProject->SaveProject()) RefreshPanelNodeCaptions();
-      int region = 0, site = 0, panel = 0;
-      GetNodeItemNumbers(node, region, site, panel);
-      if (kind > kSiteKind) {
-        fPanelType = StrToPanelType(
-            fPropProject->GetPanelInfo(region, site, panel, QStringLiteral("PanelType")));
-        SetFourLoopPanel(fPanelType);
-      }
-      TPropBase* shown = nullptr;
-      if (kind <= kSiteKind) {
-        SavePanels(true);
-        if (kind == kProjectKind) {
-          ShowHelp(QStringLiteral("Project"));
-          shown = fPropProject;
-        } else if (kind == kRegionKind) {
-          ShowHelp(QStringLiteral("Region"));
-          fPropRegion->RegionNum = region;
-          shown = fPropRegion;
-        } else {
-          ShowHelp(QStringLiteral("Site"));
-          fPropSite->RegionNum = region;
-          fPropSite->SiteNum = site;
-          shown = fPropSite;
-        }
-        InspectProperty(false, nullptr, shown);
-        fObjectInspector->OnExitName = [this, kind](QString& oldName, QString& newName) {
-          return kind == kProjectKind ? RenameProjectFromInspector(oldName, newName) : true;
-        };
-        SetFrontPagesVisible(false);
-      } else if (kind == 991) {
-        // The devices' Configuration node opens the loop window; the panel node is selected
-        // afterwards, and shows what it shows.
-        DisplayPanel(fPanelType);
-        if (!fConfigForm) ShowDeviceConfigurationForm();
-        QTreeWidgetItem* panelNode = node;
-        while (panelNode && !IsPanelKind(NodeKind(panelNode))) panelNode = panelNode->parent();
-        if (panelNode) {
-          fcTVProject->setCurrentItem(panelNode);
-          return;
-        }
-      } else if (IsPanelKind(kind)) {
-        // The panel's other nodes are shown by the node dispatcher, which replaces this.
-        // A model without a page leaves another panel open: its objects are not this node's.
-        if (DisplayPanel(fPanelType) && fPanel && fPanel->GetPanelName() == fPanelName)
-          shown = panelObject(fPanel.get());
-        if (shown) InspectProperty(false, nullptr, shown);
-      }
-      if (shown) {
-        const TAuthority user = CurrentAuthority();
-        if (user == TAuthority::auOperator || user == TAuthority::Visitor) shown->DisableAll();
-        fObjectInspectorDock->show();
-      }
-    } catch (const std::exception& error) {
-      prompt().error(QStringLiteral("Navigate ") + ExceptionText(error));
-    }
-  }
-  UpdateMenusForUserAndPanel();
-  fSelectedNode = node;
-}
 
 // ---- Panel display ----
 
@@ -287,70 +225,13 @@ void TFormZorvik::ShowHelp(const QString& HelpFolder, const QString& HelpTopic) 
                                           HelpFolder + HelpTopic + QStringLiteral(".HTM"));
 }
 
-// ---- Opening and freeing the panel shown ----
-
-bool TFormZorvik::openPanel(std::unique_ptr<TPanelBase> panel, const QString& aPanelName) {
-  SavePanels(true);
-  if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
-    const QString error = panel->GetLastError();
-    if (dynamic_cast<TVexoPanel*>(panel.get()))
-      prompt().error(TranslateString(QStringLiteral("Cannot open panel: ")) +
-                     VexoFiles().PropProject()->Folder() + aPanelName);
-    else if (!error.isEmpty())
-      prompt().error(error);
-    return false;
-  }
-  panel->Initialize();
-  panel->SetPanelName(aPanelName);
-  HelpTopicFolder = dynamic_cast<TVexoPanel*>(panel.get())   ? QStringLiteral("Vexo/")
-                    : dynamic_cast<TKorrPanel*>(panel.get()) ? QStringLiteral("Brell_PLUS/")
-                                                             : QStringLiteral("Brell_CONV/");
-  ShowHelp(QString());
-  fPanel = std::move(panel);
-  return true;
-}
-
-bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
-  // The companion files and the dialer objects join here, with the node dispatcher.
-  return openPanel(CreateConvPanel(aPanelType), aPanelName);
-}
-
-bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
-  return openPanel(CreateConvPanel(aPanelType), aPanelName);
-}
-
-bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName) {
-  // Opens the configured panel only; the read, mapped and diagnostic objects, the data-version
-  // upgrade and the wait window join with the node dispatcher.
-  SetFourLoopPanel(aPanelType);
-  return openPanel(CreateVexoPanel(aPanelType), aPanelName);
-}
-
-void TFormZorvik::SavePanels(bool aFree) {
-  if (fPanel) {
-    try {
-      fPanel->SavePanel();
-    } catch (const std::exception& error) {
-      prompt().error(ExceptionText(error));
-    }
-  }
-  if (aFree) FreePanel();
-}
-
-void TFormZorvik::FreePanel() {
-  if (!fPanel) return;
-  // The inspector lets go of the panel's objects before they end.
-  fObjectInspector->setProp(nullptr);
-  fPanel.reset();
-  SetShownPanelFamily(TPanelFamily::None);
-}
-
 // ---- Renaming from the inspector ----
 
 bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString& NewName) {
   fIsPnlRnmd = false;
   bool result = true;
   if (fPanel) {
+    SavePanels(false);
     result = fPanel->RenamePanel(OldName, NewName);
     fIsPnlRnmd = result;
   }
@@ -365,7 +246,11 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
         CurrentUserName(), QStringLiteral("Rename panel from %1 to %2").arg(OldName, NewName));
     fPanelNode->setText(0, NewName);
     fPanelName = NewName;
-    // The read, mapped and diagnostic panels reopen here under the new name, with them.
+    // The read, mapped and diagnostic panels were saved before; they follow their renamed
+    // files, so that a later save does not bring the old names back.
+    if (fActualPanel) OpenVexoActualFile(NewName);
+    if (fActualMapPanel) OpenVexoActualMapFile(NewName);
+    if (fDiagnosticPanel) OpenVexoDiagnosticFile(NewName);
   } else {
     fPanelNode->setText(0, OldName);
   }

@@ -269,7 +269,7 @@ void TFormZorvik::AddConvPanelNodes(QTreeWidgetItem* Node, int Kind) {
 void TFormZorvik::AddVexoPanelNodes(QTreeWidgetItem* Node, int Kind) {
   ::AddVexoPanelNodes(Node, Kind);
   // Nodes whose windows do not exist yet cannot be selected.
-  for (const int unavailable : {96})
+  for (const int unavailable : {93, 910, 911, 992})
     if (QTreeWidgetItem* node = FindNodeByKind(Node, unavailable)) node->setDisabled(true);
 }
 
@@ -489,7 +489,7 @@ void TFormZorvik::ShowProjectView() {
 void TFormZorvik::CloseProjectView() {
   findChild<QWidget*>(QStringLiteral("pnlProject"))->hide();
   HidePanelPages();
-  FreePanel();
+  FreePanels();
   setItemEnabled("MnuConfigure", false);
   fProjectOpen = false;
   UpdateProjectItems();

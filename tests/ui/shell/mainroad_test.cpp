@@ -53,6 +53,12 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   ASSERT_EQ(form.ObjectInspector()->Prop(), panel->PropPanel());
   EXPECT_EQ(panel->PropPanel()->Panel_Name(), "PANEL1");
   EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+  // The dispatcher opened all four objects of the panel, each on its own file.
+  for (TVexoPanel* other : {form.ActualPanel(), form.ActualMapPanel(), form.DiagnosticPanel()}) {
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetPanelName(), "PANEL1");
+  }
+  EXPECT_EQ(page->currentWidget()->objectName(), "tsMavroPanel");
 
   // 5. A property edited through the inspector: the panel's name.
   typeInInspector(*form.ObjectInspector(), "Panel_Name", "LOBBY");

@@ -59,14 +59,21 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_EQ(form.Panel()->GetPanelName(), "VEXO");
   EXPECT_EQ(HelpTopicFolder, "Vexo/");
 
-  // Models without a page open nothing and leave the page shown.
-  for (const char* none : {"TARN", "SUNDLE"}) {
-    SCOPED_TRACE(none);
-    tree.setCurrentItem(shell.node(none));
-    EXPECT_EQ(form.ShownPage(), page(form, "pcVexo"));
-    EXPECT_TRUE(page(form, "pcVexo")->isVisible());
-    EXPECT_EQ(form.Panel()->GetPanelName(), "VEXO");
-    EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
+  // The models of the other brands are shown on the Korr page of their size.
+  const struct {
+    const char* name;
+    const char* page;
+  } others[] = {{"TARN", "pcKorr302"}, {"SUNDLE", "pcKorr1004"}};
+  for (const auto& other : others) {
+    SCOPED_TRACE(other.name);
+    tree.setCurrentItem(shell.node(other.name));
+    EXPECT_EQ(form.ShownPage(), page(form, other.page));
+    EXPECT_TRUE(page(form, other.page)->isVisible());
+    EXPECT_FALSE(page(form, "pcVexo")->isVisible());
+    ASSERT_TRUE(form.Panel());
+    EXPECT_EQ(form.Panel()->GetPanelName(), other.name);
+    ASSERT_TRUE(form.ObjectInspector()->Prop());
+    EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Panel_Name"), other.name);
   }
 
   // The project node hides the pages and both Communication menus.
@@ -89,7 +96,7 @@ TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnlyAndStaysDisabled) {
     bool migrate;
   } cases[] = {
       {"T64", TPanelType::Tarn64, false},   {"T254", TPanelType::Tarn254, true},
-      {"Q250", TPanelType::Quarn250, true},  // the Quarn models leave it as it was
+      {"Q250", TPanelType::Quarn250, false},  // never shown for a Quarn model
       {"P1000", TPanelType::Pelm1000, false}, {"Q64", TPanelType::Quarn64, false},
       {"P500", TPanelType::Pelm500, true},  {"O1", TPanelType::Olvar1, false},
       {"O2", TPanelType::Olvar2, true},

@@ -77,15 +77,16 @@ class ShellProject {
   std::unique_ptr<TFormZorvik> form;
 };
 
-// Types `text` over the value of the inspector's name row `propName` and leaves the row.
+// Types `text` over the value of the inspector's row `propName` in its editor (the name
+// editor unless another is named) and leaves the row.
 inline void typeInInspector(TFormObjectInspector& inspector, const QString& propName,
-                            const QString& text) {
+                            const QString& text, TPropBaseEditor* rowEditor = nullptr) {
   int row = -1;
   for (int i = 0; i < inspector.PropCount(); ++i)
     if (inspector.GetPropName(i) == propName) row = i;
   ASSERT_GE(row, 0) << propName.toStdString();
   inspector.setRow(row);
-  TPropNameEditor* editor = inspector.fPropNameEditor;
+  TPropBaseEditor* editor = rowEditor ? rowEditor : inspector.fPropNameEditor;
   ASSERT_FALSE(editor->isHidden());
   editor->selectAll();
   QTest::keyClicks(editor, text);

@@ -1,5 +1,6 @@
 // The project tree of the main window: kind codes and captions of every panel family, the
 // levels the user skipped, places in the project, selecting by kind and the tree's events.
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <vector>
 
@@ -195,13 +196,20 @@ TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
   form.SelectNodeByKind(941, true);
   EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{FindNodeByKind(vexo, 941)});
 
-  // The events node waits for its notification window: it cannot be selected.
-  EXPECT_TRUE(FindNodeByKind(vexo, 96)->isDisabled());
-  EXPECT_FALSE(FindNodeByKind(vexo, 95)->isDisabled());
+  // The nodes that open windows not built yet cannot be selected.
+  for (const int waiting : {93, 910, 911, 992})
+    EXPECT_TRUE(FindNodeByKind(vexo, waiting)->isDisabled()) << waiting;
+  for (const int ready : {95, 96, 991})
+    EXPECT_FALSE(FindNodeByKind(vexo, ready)->isDisabled()) << ready;
 
-  // With the devices' map selected, a branch opened or closed becomes selected (the
-  // configuration node opens its window and hands the selection back to the panel node).
-  form.SelectNodeByKind(992, false);
+  // With the devices' map selected (as while its window is open; selecting it otherwise
+  // comes back to the panel node), a branch opened or closed becomes selected.
+  form.SelectNodeByKind(941, false);
+  {
+    const QSignalBlocker quiet(&tree);
+    tree.selectionModel()->setCurrentIndex(tree.indexFromItem(FindNodeByKind(vexo, 992)),
+                                           QItemSelectionModel::ClearAndSelect);
+  }
   ASSERT_EQ(tree.currentItem(), FindNodeByKind(vexo, 992));
   QTreeWidgetItem* cms = FindNodeByKind(vexo, 94);
   cms->setExpanded(true);

@@ -1,0 +1,294 @@
+// Opening, saving and freeing the panel shown. A conventional panel is one document; an
+// addressable panel is four objects of its model class, opened, saved and freed together:
+// configured (.XML), as read (.ACT), mapped (.AMP) and diagnostic (.DIA).
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convpanellink.h"
+#include "comm/session/vexosessionmanager.h"
+#include "documents/vexo/vexopanel.h"
+#include "foundation/common/displaymsg.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
+#include "foundation/files/savestring.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/createconvpanel.h"
+#include "model/panels/conventional/korrpanel.h"
+#include "model/panels/upgrade/datacompatibility.h"
+#include "model/panels/vexo/vexomodels.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexoannunciator.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/commwindows/formcommunication.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/waitingform.h"
+
+namespace {
+
+// The display-label family of a model's front page.
+QString displayFamily(TPanelType type) {
+  switch (type) {
+    case TPanelType::Tarn64:
+    case TPanelType::Tarn254:
+    case TPanelType::Tarn1000: return QStringLiteral("Tarn");
+    case TPanelType::Pelm64:
+    case TPanelType::Pelm500:
+    case TPanelType::Pelm1000: return QStringLiteral("Mavro");
+    case TPanelType::Olvar1:
+    case TPanelType::Olvar2:
+    case TPanelType::Olvar4: return QStringLiteral("Yorl");
+    case TPanelType::Quarn64:
+    case TPanelType::Quarn250: return QStringLiteral("Fennic");
+    default: return enumToStr(type);
+  }
+}
+
+// The data-version upgrade's text on smoke-verified devices.
+const char16_t kVerifiedDeviceInformation[] =
+    u"To comply with UL 864 10th\u00a0edition, PHS/PHD and PHCOS/PHCD devices \r\ncannot be "
+    u"configured as a Smoke Verified device type.\r\nPHS/PHD and PHCOS/PHCD devices that were "
+    u"previously configured for \r\nSmoke Verified will be automatically changed to their "
+    u"default setting.";
+
+QString cannotOpenText(const QString& aPanelName) {
+  return TranslateString(QStringLiteral("Cannot open panel: ")) +
+         VexoFiles().PropProject()->Folder() + aPanelName;
+}
+
+}  // namespace
+
+// ---- Conventional panels ----
+
+bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
+  const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
+  // The zone interlocks of the Brell502 and Brell1004 join here, with the option rules.
+  HandPanelToCommunication();
+  return opened;
+}
+
+bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
+  const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
+  HandPanelToCommunication();
+  return opened;
+}
+
+bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanelName,
+                                    const QString& aHelpFolder) {
+  SavePanels(true);
+  FreePanels();
+  std::unique_ptr<TPanelBase> panel = CreateConvPanel(aPanelType);
+  if (!panel) return false;
+  const QString model = enumToStr(aPanelType);
+  for (int line = 0; line < 2; ++line)
+    fLCDs[size_t(line)] = findChild<QLabel*>(
+        QStringLiteral("fcLabel%1Display%2").arg(model, QString::number(line + 1)));
+  if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
+    if (!panel->GetLastError().isEmpty()) prompt().error(panel->GetLastError());
+    return false;
+  }
+  panel->Initialize();
+  fPanelName = aPanelName;
+  panel->SetPanelName(aPanelName);
+  HelpTopicFolder = aHelpFolder;
+  ShowHelp(QString());
+  fPanel = std::move(panel);
+  TPropBanner* banner = fPanel->PropBanner();
+  UpdateDisplayLine(1, banner->Line_1());
+  UpdateDisplayLine(2, banner->Line_2());
+  banner->OnUpdateLCD = [this](int line, const QString& text) { UpdateDisplayLine(line, text); };
+  return true;
+}
+
+void TFormZorvik::UpdateDisplayLine(int LCDNum, const QString& Text) {
+  if (LCDNum < 1 || LCDNum > 2) return;
+  if (QLabel* label = fLCDs[size_t(LCDNum - 1)]) label->setText(Text);
+}
+
+void TFormZorvik::HandPanelToCommunication() {
+  fPanelLink = fPanel ? std::make_unique<ConvPanelLink>(fPanel.get()) : nullptr;
+  if (fCommunication) {
+    if (fPanelLink) {
+      fPanelLink->Attach(*fCommunication);
+    } else {
+      fCommunication->Panel = nullptr;
+      fCommunication->MemoryMap = nullptr;
+    }
+  }
+  if (fFormCommunication) fFormCommunication->SetPanel(fPanelLink.get());
+}
+
+// ---- Addressable panels ----
+
+bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName) {
+  ::ShowWaitingForm(TranslateString(QStringLiteral("Loading panel data. . .")));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct Restore {
+    ~Restore() {
+      QApplication::restoreOverrideCursor();
+      ::CloseWaitingForm();
+    }
+  } restore;
+  try {
+    SavePanels(true);
+    FreePanels();
+    UpgradePanelDataVersion(VexoFiles().PropProject()->Folder(), aPanelName);
+    // The model's loop choices follow the four-loop flag when its objects are made.
+    SetFourLoopPanel(aPanelType);
+    const QString family = displayFamily(aPanelType);
+    for (int line = 0; line < 2; ++line)
+      fLCDs[size_t(line)] = findChild<QLabel*>(
+          QStringLiteral("fcLabel%1Display%2").arg(family, QString::number(line + 1)));
+    fPanelType = aPanelType;
+    const bool opened = OpenVexoPanelFile(aPanelName);
+    OpenVexoActualFile(aPanelName);
+    OpenVexoActualMapFile(aPanelName);
+    OpenVexoDiagnosticFile(aPanelName);
+    if (!opened) {
+      CloseProjectView();
+      return false;
+    }
+    auto* panel = static_cast<TVexoPanel*>(fPanel.get());
+    setItemEnabled("mnuTool", true);
+    EnableCommunicationGUI(true);
+    if (auto* connect = findChild<QPushButton*>(QStringLiteral("btnConnect")))
+      connect->setText(TranslateString(QStringLiteral("Connect")));
+    for (int n = 1; n <= 8; ++n) {
+      panel->GetPropAnnunciator(n)->OnUpdate = [this](TPropBase* sender, const QString& name) {
+        AnnunciatorChanged(sender, name);
+        return true;
+      };
+      panel->GetPropVexoIPAccounts(n)->OnUpdate = [this](TPropBase* sender,
+                                                         const QString& name) {
+        IPAccountChanged(sender, name);
+        return true;
+      };
+    }
+    HandPanelToCommunication();
+    // Every configured device takes its type's settings from the catalogue.
+    if (::DefaultDevices)
+      for (int loop = 1; loop <= panel->NumOfLoop(); ++loop)
+        for (int index = 0; index < panel->GetNumDevices(loop); ++index)
+          if (TPropDevice* device = panel->GetDevice(loop, index))
+            ::DefaultDevices->SetProperties(*device, false);
+    DisplayMsg().DisplayInformation(
+        TranslateString(QString::fromUtf16(kVerifiedDeviceInformation)));
+    return true;
+  } catch (const std::exception& error) {
+    prompt().error(ExceptionText(error));
+    CloseProjectView();
+    return false;
+  }
+}
+
+bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
+  std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(fPanelType);
+  if (!panel || !panel->OpenPanel(VexoFiles().PanelFileName(aPanelName), true)) {
+    prompt().error(cannotOpenText(aPanelName));
+    return false;
+  }
+  panel->Initialize();
+  fPanelName = aPanelName;
+  panel->SetPanelName(aPanelName);
+  HelpTopicFolder = QStringLiteral("Brell_PLUS/");
+  ShowHelp(QString());
+  TPropBanner* banner = panel->PropBanner();
+  fPanel = std::move(panel);
+  UpdateDisplayLine(1, banner->Line_1());
+  UpdateDisplayLine(2, banner->Line_2());
+  banner->OnUpdateLCD = [this](int line, const QString& text) { UpdateDisplayLine(line, text); };
+  static_cast<TVexoPanel*>(fPanel.get())->PropPanel()->OnUpdate =
+      [this](TPropBase* sender, const QString& name) {
+        OnVexoPanelUpdate(sender, name);
+        return true;
+      };
+  return true;
+}
+
+bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
+                                const QString& aPanelName) {
+  field = CreateVexoPanel(fPanelType);
+  if (!field || !field->OpenPanel(file, true)) {
+    field.reset();
+    prompt().error(cannotOpenText(aPanelName));
+    return false;
+  }
+  field->Initialize();
+  field->SetPanelName(aPanelName);
+  HelpTopicFolder = QStringLiteral("Vexo/");
+  ShowHelp(QString());
+  return true;
+}
+
+bool TFormZorvik::OpenVexoActualFile(const QString& aPanelName) {
+  return openCompanion(fActualPanel, VexoFiles().ActualPanelFileName(aPanelName), aPanelName);
+}
+
+bool TFormZorvik::OpenVexoActualMapFile(const QString& aPanelName) {
+  // A panel never mapped yet gets an empty mapped document of its own model.
+  const QString file = VexoFiles().ActualMapPanelFileName(aPanelName);
+  if (!QFileInfo::exists(file) &&
+      !SaveStringToFile(file, vexodoc::NewVexoPanelDocument(aPanelName, enumToStr(fPanelType))
+                                  .toLatin1()))
+    qWarning("Cannot write %s", qPrintable(file));
+  return openCompanion(fActualMapPanel, file, aPanelName);
+}
+
+bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName) {
+  return openCompanion(fDiagnosticPanel, VexoFiles().DiagnosticPanelFileName(aPanelName),
+                       aPanelName);
+}
+
+// ---- Saving and freeing ----
+
+void TFormZorvik::SavePanels(bool aFree) {
+  for (TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
+                            static_cast<TPanelBase*>(fDiagnosticPanel.get())}) {
+    if (!panel) continue;
+    try {
+      panel->SavePanel();
+    } catch (const std::exception& error) {
+      prompt().error(ExceptionText(error));
+    }
+  }
+  if (aFree) {
+    FreePanel();
+    FreeActualPanel();
+    FreeDiagnosticPanel();
+  }
+}
+
+void TFormZorvik::FreePanel() {
+  if (!fPanel) return;
+  if (fSessionManager &&
+      fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctConnected)
+    fSessionManager->DisconnectFromPanel([](QObject*) {});
+  // The inspector and the conventional link let go of the panel's objects before they end.
+  fObjectInspector->setProp(nullptr);
+  fObjectInspector->VexoPanel = nullptr;
+  for (QPointer<QLabel>& label : fLCDs) label = nullptr;
+  fPanel.reset();
+  HandPanelToCommunication();
+  SetShownPanelFamily(TPanelFamily::None);
+}
+
+void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }
+void TFormZorvik::FreeActualMapPanel() { fActualMapPanel.reset(); }
+void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
+
+void TFormZorvik::FreePanels() {
+  FreePanel();
+  FreeActualPanel();
+  FreeActualMapPanel();
+  FreeDiagnosticPanel();
+}

@@ -1,0 +1,157 @@
+// The page controls of the front pages: the addressable page with its tabs, and for each of
+// the six conventional models its main page control (Panel, Dialer, Peripherals) with the
+// dialer's own page control inside. Every tab carries the kind code of the tree node it stands
+// for as its "tag"; the display lines of each page and the event lists live here too. The
+// pictures and click areas of the pages are drawn by the front-page code.
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "ui/shell/zorvikform.h"
+
+namespace {
+
+struct TabRow {
+  const char* name;
+  const char* caption;
+  int tag;
+};
+
+// clang-format off
+// The addressable page after its four model tabs (one per channel, all tagged 9).
+const TabRow kVexoTabs[] = {
+    {"tsVexoNACs", "NACs", 92},
+    {"tsVexoZones", "Zones", 93},
+    {"tsVexoCMS", "CMS", 94},
+    {"tsVexoCommunication", "Communication", 95},
+    {"tsVexoEvents", "Events", 96},
+    {"tsVexoPrinter", "Printer", 97},
+    {"tsVexoAnnunciators", "Annunciators", 98},
+    {"tsVexoDevices", "Devices", 99},
+};
+// The model tabs and the family name of their display labels.
+const TabRow kVexoModelTabs[] = {
+    {"tsTarnPanel", "Tarn", 9},
+    {"tsMavroPanel", "Mavro", 9},
+    {"tsYorlPanel", "Yorl", 9},
+    {"tsFennicPanel", "Fennic", 9},
+};
+// A conventional model's main tabs (suffix, caption, tag = a * k + b) and dialer tabs.
+struct ConvTabRow {
+  const char* suffix;
+  const char* caption;
+  int times;  // the tag is times * k + plus
+  int plus;
+  const char* list;  // the event list box on the tab (suffix after the model), or nullptr
+  bool brellOnly;
+};
+const ConvTabRow kConvMainTabs[] = {
+    {"Panel", "Panel", 1, 0, nullptr, false},
+    {"Dialer", "Dialer", 10, 4, nullptr, false},
+    {"Peripherals", "Peripherals", 10, 5, nullptr, false},
+};
+const ConvTabRow kConvDialerTabs[] = {
+    {"DialerConfiguration", "Configuration", 100, 41, nullptr, false},
+    {"DialerAccounts", "Accounts", 100, 42, nullptr, false},
+    {"DialerEventsSystem", "System", 1000, 431, "EventsSystem", false},
+    {"DialerEventsIDC", "IDC", 1000, 432, "EventsIDC", false},
+    {"DialerEventsNAC", "NAC", 1000, 433, "EventsNAC", false},
+    {"DialerEventsRestore", "Restore", 1000, 434, "EventsRestore", true},
+};
+// clang-format on
+
+QWidget* tabPage(QTabWidget* parent, const QString& name, const QString& caption, int tag) {
+  auto* page = new QFrame(parent);
+  page->setObjectName(name);
+  page->setProperty("tag", tag);
+  parent->addTab(page, caption);
+  return page;
+}
+
+// The two display lines of a page, named prefix + "1" and prefix + "2", tagged 1 and 2.
+void addDisplayLines(QWidget* page, const QString& prefix) {
+  auto* layout = new QVBoxLayout(page);
+  for (int line = 1; line <= 2; ++line) {
+    auto* label = new QLabel(page);
+    label->setObjectName(prefix + QString::number(line));
+    label->setProperty("tag", line);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setStyleSheet(QStringLiteral("font-family: monospace;"));
+    layout->addWidget(label);
+  }
+  layout->addStretch();
+}
+
+QListWidget* eventList(QWidget* page, const QString& name) {
+  auto* layout = new QVBoxLayout(page);
+  auto* list = new QListWidget(page);
+  list->setObjectName(name);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  layout->addWidget(list);
+  return list;
+}
+
+}  // namespace
+
+void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
+  // The conventional pages, one per model, with the dialer's page control in the Dialer tab.
+  const struct {
+    QTabWidget** field;
+    const char* model;
+    int kind;
+  } models[] = {{&pcBrell302, "Brell302", 3}, {&pcBrell502, "Brell502", 4},
+                {&pcBrell1004, "Brell1004", 5}, {&pcKorr302, "Korr302", 6},
+                {&pcKorr502, "Korr502", 7},   {&pcKorr1004, "Korr1004", 8}};
+  for (const auto& model : models) {
+    const QString name = QLatin1String(model.model);
+    const bool brell = name.startsWith(QLatin1String("Brell"));
+    auto* page = new QTabWidget(pnlClient);
+    page->setObjectName(QStringLiteral("pc") + name);
+    page->setTabPosition(QTabWidget::South);
+    page->hide();
+    *model.field = page;
+    QTabWidget* dialer = nullptr;
+    for (const ConvTabRow& row : kConvMainTabs) {
+      QWidget* tab = tabPage(page, QStringLiteral("ts") + name + QLatin1String(row.suffix),
+                             QLatin1String(row.caption), row.times * model.kind + row.plus);
+      if (row.plus == 0) addDisplayLines(tab, QStringLiteral("fcLabel") + name +
+                                                  QStringLiteral("Display"));
+      if (row.plus == 4) {
+        auto* layout = new QVBoxLayout(tab);
+        dialer = new QTabWidget(tab);
+        dialer->setObjectName(QStringLiteral("pc") + name + QStringLiteral("Dialer"));
+        layout->addWidget(dialer);
+      }
+    }
+    for (const ConvTabRow& row : kConvDialerTabs) {
+      if (row.brellOnly && !brell) continue;
+      QWidget* tab = tabPage(dialer, QStringLiteral("ts") + name + QLatin1String(row.suffix),
+                             QLatin1String(row.caption), row.times * model.kind + row.plus);
+      if (row.list) eventList(tab, QStringLiteral("lb") + name + QLatin1String(row.list));
+    }
+    // The dialer opens on its Configuration tab on the Brell302 page, on Accounts elsewhere.
+    dialer->setCurrentIndex(model.kind == 3 ? 0 : 1);
+  }
+
+  // The addressable page.
+  pcVexo = new QTabWidget(pnlClient);
+  pcVexo->setObjectName(QStringLiteral("pcVexo"));
+  for (const TabRow& row : kVexoModelTabs) {
+    const QString family = QLatin1String(row.caption);
+    QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QStringLiteral("Panel"), row.tag);
+    addDisplayLines(tab, QStringLiteral("fcLabel") + family + QStringLiteral("Display"));
+  }
+  for (const TabRow& row : kVexoTabs) {
+    QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QLatin1String(row.caption), row.tag);
+    if (row.tag == 95) {
+      buildVexoCommunicationTab(tab);
+    } else if (row.tag == 96) {
+      eventList(tab, QStringLiteral("lbVexoEvents"))
+          ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+  }
+  pcVexo->hide();
+}

@@ -1,0 +1,291 @@
+// The node dispatcher and the opening of panels on the real main window: what each node brings
+// forward and hands to the inspector, the four objects of an addressable panel opened, saved
+// and freed together, the zone rules and the read-only view, and the conventional link's panel.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convpanellink.h"
+#include "model/panels/base/panelservices.h"
+#include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/korrpanel.h"
+#include "model/panels/conventional/status.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/conv/propkorr.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexoannunciator.h"
+#include "model/properties/vexo/propvexocomport.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexooffpremisedefaults.h"
+#include "model/properties/vexo/propvexoprinter.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "projectfixture.h"
+#include "ui/commwindows/formcommunication.h"
+
+namespace {
+
+QString panelFolder(const QString& project) {
+  return VexoFiles().ProjectVersionPath(project, ShellProject::kVersion);
+}
+
+QString currentTab(TFormZorvik& form, const char* pageName) {
+  auto* page = form.findChild<QTabWidget*>(QLatin1String(pageName));
+  return page->currentWidget()->objectName();
+}
+
+// Whether every property the object shows but `except` is disabled.
+bool allDisabledBut(TPropBase* object, const QString& except) {
+  for (int i = 0; i < object->PropCount(); ++i) {
+    const QString name = object->PropName(i);
+    if ((name == except) == object->IsDisable(name)) return false;
+  }
+  return true;
+}
+
+TEST(Dispatcher, AnAddressablePanelOpensItsFourObjectsOnceAndFreesThemForAnother) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Four");
+  shell.addPanel("FIRST", TPanelType::Pelm500);
+  shell.addPanel("SECOND", TPanelType::Pelm64);
+  const QString folder = panelFolder("Four");
+  // A panel never mapped has no mapped file; one never diagnosed has a damaged one here.
+  ASSERT_TRUE(QFile::remove(folder + "FIRST.AMP"));
+  ASSERT_TRUE(QFile::remove(folder + "FIRST.DIA"));
+
+  shell.tree().setCurrentItem(shell.node("FIRST"));
+  ASSERT_TRUE(form.Panel());
+  ASSERT_TRUE(form.ActualPanel());
+  ASSERT_TRUE(form.ActualMapPanel());
+  EXPECT_EQ(form.DiagnosticPanel(), nullptr);
+  EXPECT_TRUE(QFile::exists(folder + "FIRST.AMP"));
+  EXPECT_EQ(form.ActualMapPanel()->Panel_Type(), TPanelType::Pelm500);
+  EXPECT_EQ(shell.messages.shown.count(QStringLiteral("Cannot open panel: ") + folder + "FIRST"),
+            1)
+      << shell.messages.shown.join('\n').toStdString();
+  EXPECT_EQ(HelpTopicFolder, "Vexo/");
+
+  // A second node of the same panel opens nothing again.
+  TPanelBase* configured = form.Panel();
+  TVexoPanel* read = form.ActualPanel();
+  shell.tree().setCurrentItem(FindNodeByKind(shell.node("FIRST"), 941));
+  EXPECT_EQ(form.Panel(), configured);
+  EXPECT_EQ(form.ActualPanel(), read);
+
+  // Saving writes the configured, read and diagnostic documents, never the mapped one.
+  for (const char* ext : {".XML", ".ACT", ".AMP"}) QFile::remove(folder + "FIRST" + ext);
+  shell.tree().setCurrentItem(shell.root());
+  EXPECT_TRUE(QFile::exists(folder + "FIRST.XML"));
+  EXPECT_TRUE(QFile::exists(folder + "FIRST.ACT"));
+  EXPECT_FALSE(QFile::exists(folder + "FIRST.AMP"));
+  EXPECT_EQ(form.Panel(), nullptr);
+  EXPECT_EQ(form.ActualPanel(), nullptr);
+  // The mapped object stays until the panel objects are freed together.
+  EXPECT_TRUE(form.ActualMapPanel());
+
+  shell.tree().setCurrentItem(shell.node("SECOND"));
+  ASSERT_TRUE(form.Panel());
+  EXPECT_EQ(form.Panel()->GetPanelName(), "SECOND");
+  for (TVexoPanel* other : {form.ActualPanel(), form.ActualMapPanel(), form.DiagnosticPanel()}) {
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->GetPanelName(), "SECOND");
+    EXPECT_EQ(other->Panel_Type(), TPanelType::Pelm64);
+  }
+}
+
+TEST(Dispatcher, AddressableNodesBringTheirTabAndObjects) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Nodes");
+  shell.addPanel("TARN", TPanelType::Tarn1000);
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+
+  const struct {
+    int code;
+    const char* tab;
+    TPropBase* object;  // nullptr: the inspector is emptied
+  } cases[] = {
+      {9, "tsTarnPanel", panel->PropPanel()},
+      {90, "tsTarnPanel", panel->PropPanelContact()},
+      {91, "tsTarnPanel", panel->PropBanner()},
+      {92, "tsVexoNACs", nullptr},
+      {94, "tsVexoCMS", nullptr},
+      {941, "tsVexoCMS", panel->PropDialer()},
+      {944, "tsVexoCMS", panel->GetPropAccount(2)},
+      {946, "tsVexoCMS", panel->PropOffPremiseDefaults()},
+      {9423, "tsVexoCMS", panel->GetPropVexoIPDialers(3)},
+      {9458, "tsVexoCMS", panel->GetPropVexoIPAccounts(8)},
+      {951, "tsVexoCommunication", panel->PropCUDialer()},
+      {952, "tsVexoCommunication", panel->PropComPort()},
+      {953, "tsVexoCommunication", panel->PropTCPIP()},
+      {97, "tsVexoPrinter", panel->PropPrinter()},
+      {98, "tsVexoAnnunciators", nullptr},
+      {985, "tsVexoAnnunciators", panel->GetPropAnnunciator(5)},
+      {99, "tsVexoDevices", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    form.SelectNodeByKind(c.code, false);
+    EXPECT_EQ(NodeKind(shell.tree().currentItem()), c.code);
+    EXPECT_EQ(currentTab(form, "pcVexo"), c.tab);
+    EXPECT_EQ(form.ObjectInspector()->Prop(), c.object);
+    EXPECT_EQ(form.Panel(), panel);
+  }
+  // An IP account tells the inspector the panel it belongs to.
+  form.SelectNodeByKind(9451, false);
+  EXPECT_EQ(form.ObjectInspector()->VexoPanel, panel);
+
+  // The events node lists the panel's events and shows the first.
+  form.SelectNodeByKind(96, false);
+  EXPECT_EQ(currentTab(form, "pcVexo"), "tsVexoEvents");
+  auto* events = form.findChild<QListWidget*>("lbVexoEvents");
+  ASSERT_GT(events->count(), 0);
+  EXPECT_EQ(events->currentRow(), 0);
+  ASSERT_TRUE(form.ObjectInspector()->Prop());
+  EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Event"),
+            events->item(0)->text());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(Dispatcher, APartnerOfAClassAPairShowsOnlyItsDescription) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Zones");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(korr);
+  korr->GetPropIDCZone(3)->SetPropValue("IDC_Class", "A");
+  korr->PropPanel()->SetPropValue("RRM_Mode", "Matrix");
+
+  form.SelectNodeByKind(723, false);  // IDC 4
+  TPropBase* zone4 = korr->GetPropIDCZone(4);
+  ASSERT_EQ(form.ObjectInspector()->Prop(), zone4);
+  EXPECT_TRUE(allDisabledBut(zone4, "Description"));
+  EXPECT_EQ(currentTab(form, "pcKorr502"), "tsKorr502Panel");
+  // Zone 3 itself stays editable.
+  form.SelectNodeByKind(722, false);
+  EXPECT_FALSE(korr->GetPropIDCZone(3)->IsDisable("Zone_Type"));
+  EXPECT_FALSE(korr->GetPropIDCZone(3)->IsDisable("Matrix_RRM_Relay"));
+
+  // A common alarm relay leaves no relay to choose per zone.
+  korr->PropPanel()->SetPropValue("RRM_Mode", "Common_Alarm");
+  form.SelectNodeByKind(720, false);
+  EXPECT_TRUE(korr->GetPropIDCZone(1)->IsDisable("Matrix_RRM_Relay"));
+  EXPECT_FALSE(korr->GetPropIDCZone(1)->IsDisable("Zone_Type"));
+}
+
+TEST(Dispatcher, ABrellPanelWithAKorrDialerShowsTheKorrTypeObjects) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Dialers");
+  shell.addPanel("BRELL", TPanelType::Brell302);
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  auto* brell = dynamic_cast<TConvPanel*>(form.Panel());
+  ASSERT_TRUE(brell);
+
+  // With its own dialer the account is the panel's, the restore events have their tab.
+  form.SelectNodeByKind(3422, false);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), brell->GetPropAccount(2));
+  EXPECT_EQ(currentTab(form, "pcBrell302Dialer"), "tsBrell302DialerAccounts");
+  form.SelectNodeByKind(3434, false);
+  EXPECT_EQ(currentTab(form, "pcBrell302Dialer"), "tsBrell302DialerEventsRestore");
+
+  brell->PropPanel()->SetPropValue("Dialer_Model", "KorrDACT");
+  form.SelectNodeByKind(3411, false);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), brell->PropKorrDialer());
+  form.SelectNodeByKind(3422, false);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), brell->GetPropKorrDialerAccount(2));
+  EXPECT_EQ(currentTab(form, "pcBrell302"), "tsBrell302Dialer");
+  // The restore node brings no tab forward and shows nothing.
+  form.SelectNodeByKind(3431, false);
+  form.SelectNodeByKind(3434, false);
+  EXPECT_EQ(currentTab(form, "pcBrell302Dialer"), "tsBrell302DialerEventsSystem");
+  EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
+}
+
+TEST(Dispatcher, OperatorsAndVisitorsGetReadOnlyObjects) {
+  for (const TAuthority user : {TAuthority::auOperator, TAuthority::Visitor, TAuthority::Editor}) {
+    SCOPED_TRACE(enumToStr(user).toStdString());
+    ShellProject shell(TChannel::Vexo_Mavro, user);
+    TFormZorvik& form = shell.window();
+    shell.newProject("Rights");
+    shell.addPanel("VEXO", TPanelType::Pelm500);
+    shell.tree().setCurrentItem(shell.node("VEXO"));
+    form.SelectNodeByKind(941, false);
+    TPropBase* dialer = form.ObjectInspector()->Prop();
+    ASSERT_TRUE(dialer);
+    const bool readOnly = user != TAuthority::Editor;
+    EXPECT_EQ(allDisabledBut(dialer, QString()), readOnly);
+  }
+}
+
+TEST(Dispatcher, ACodeThatIsNoNumberIsReportedAndTheMenusStillFollow) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Broken");
+  shell.addPanel("VEXO", TPanelType::Pelm500);
+  QTreeWidgetItem* contact = FindNodeByKind(shell.node("VEXO"), 90);
+  contact->setData(0, projecttree::kKindRole, QStringLiteral("9x"));
+  shell.tree().setCurrentItem(contact);
+  ASSERT_EQ(shell.messages.shown.size(), 1);
+  EXPECT_TRUE(shell.messages.shown.first().startsWith("Navigate "))
+      << shell.messages.shown.first().toStdString();
+  EXPECT_EQ(form.SelectedNode(), contact);
+  // The menus were refreshed for the user: the Configure menu stays the administrator's.
+  EXPECT_TRUE(form.Item("MnuConfigure")->isEnabled());
+}
+
+TEST(Dispatcher, AConventionalPanelIsTheLinksPanelAndItsBannerTheDisplay) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  ASSERT_TRUE(form.Status());
+  EXPECT_EQ(panelStatusModel(), static_cast<PanelStatusModel*>(form.Status()));
+  EXPECT_EQ(::DefaultDevices, form.DefaultDevices());
+  ASSERT_TRUE(form.Communication());
+  shell.newProject("Link");
+  shell.addPanel("BRELL", TPanelType::Brell502);
+  shell.addPanel("GONE", TPanelType::Brell502);
+  ASSERT_TRUE(QFile::remove(panelFolder("Link") + "GONE.XML"));
+
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  ASSERT_TRUE(form.Panel());
+  ASSERT_TRUE(form.PanelLink());
+  EXPECT_EQ(form.Communication()->Panel, form.PanelLink());
+  EXPECT_EQ(form.PanelLink()->panel(), form.Panel());
+  EXPECT_EQ(form.Communication()->MemoryMap, form.PanelLink()->MemoryMap());
+
+  // A banner line edited in the inspector shows on the page's display at once.
+  form.SelectNodeByKind(41, false);
+  ASSERT_EQ(form.ObjectInspector()->Prop(), form.Panel()->PropBanner());
+  typeInInspector(*form.ObjectInspector(), "Line_1", "LOBBY EAST",
+                  form.ObjectInspector()->fPropStringEditor);
+  EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell502Display1")->text(), "LOBBY EAST");
+
+  // A panel whose file is missing says so and leaves the link without a panel.
+  shell.tree().setCurrentItem(shell.node("GONE"));
+  EXPECT_EQ(shell.messages.shown, QStringList{" File does not exist!"});
+  EXPECT_EQ(form.Panel(), nullptr);
+  EXPECT_EQ(form.Communication()->Panel, nullptr);
+  EXPECT_EQ(form.Communication()->MemoryMap, nullptr);
+}
+
+TEST(Dispatcher, AConventionalChannelHasNoCatalogue) {
+  ShellProject shell(TChannel::Harnel);
+  EXPECT_EQ(shell.window().DefaultDevices(), nullptr);
+  EXPECT_EQ(::DefaultDevices, nullptr);
+  EXPECT_EQ(panelStatusModel(), static_cast<PanelStatusModel*>(shell.window().Status()));
+}
+
+}  // namespace
