@@ -237,13 +237,15 @@ TEST(Dispatcher, ACodeThatIsNoNumberIsReportedAndTheMenusStillFollow) {
   shell.addPanel("VEXO", TPanelType::Pelm500);
   QTreeWidgetItem* contact = FindNodeByKind(shell.node("VEXO"), 90);
   contact->setData(0, projecttree::kKindRole, QStringLiteral("9x"));
+  // A family set behind the menus' back: only a refresh shows its Communication menu.
+  form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Vexo);
+  ASSERT_FALSE(form.Item("mnuVexoCommunication")->isVisible());
   shell.tree().setCurrentItem(contact);
   ASSERT_EQ(shell.messages.shown.size(), 1);
   EXPECT_TRUE(shell.messages.shown.first().startsWith("Navigate "))
       << shell.messages.shown.first().toStdString();
   EXPECT_EQ(form.SelectedNode(), contact);
-  // The menus were refreshed for the user: the Configure menu stays the administrator's.
-  EXPECT_TRUE(form.Item("MnuConfigure")->isEnabled());
+  EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
 }
 
 TEST(Dispatcher, AConventionalPanelIsTheLinksPanelAndItsBannerTheDisplay) {
