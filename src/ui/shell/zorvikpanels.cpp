@@ -58,21 +58,6 @@ Family familyOf(TPanelType type) {
   }
 }
 
-// A plain folder name: one that names a folder inside its parent and nothing else.
-bool isPlainFolderName(const QString& name) {
-  return !name.trimmed().isEmpty() && name != QLatin1String(".") &&
-         name != QLatin1String("..") && !name.contains(u'/') && !name.contains(QChar());
-}
-
-// The existing entry of `folder` named `name` ignoring letter case; empty when none.
-QString entryIgnoringCase(const QString& folder, const QString& name) {
-  const QStringList entries =
-      QDir(folder).entryList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden);
-  for (const QString& entry : entries)
-    if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
-  return {};
-}
-
 }  // namespace
 
 // ---- Panel display ----

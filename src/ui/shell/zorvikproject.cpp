@@ -80,13 +80,13 @@ void disconnectSession(TVexoSessionManager* session) {
 }  // namespace
 
 void TFormZorvik::mnuManageProjectClick() {
-  disconnectSession(fSessionManager);
+  disconnectSession(fSessionManager.get());
   if (!RunProjectManager(TFormProject::foAll)) return;
   SelectNodeByKind(0, false);
 }
 
 void TFormZorvik::mnuOpenProjectClick() {
-  disconnectSession(fSessionManager);
+  disconnectSession(fSessionManager.get());
   SavePanels(false);
   if (!RunProjectManager(TFormProject::foOpen)) return;
   SetFrontPagesVisible(false);
