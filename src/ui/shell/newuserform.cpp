@@ -1,7 +1,6 @@
 #include "ui/shell/newuserform.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,7 +9,9 @@
 #include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
+#include "ui/shell/dialogparts.h"
 #include "ui/shell/logonwindow.h"
+#include "ui/widgets/helppages.h"
 
 namespace {
 
@@ -37,19 +38,15 @@ TFormNewUser::TFormNewUser(QWidget* parent) : QDialog(parent) {
   edPhone = field(this, "edPhone", form, "Phone");
   edEMail = field(this, "edEMail", form, "E-mail");
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = OkCancelButtons(this);
 
   auto* help = new QGroupBox(QStringLiteral(" Advisor"), this);
   wbHelp = new QTextBrowser(help);
   wbHelp->setObjectName(QStringLiteral("wbHelp"));
   (new QVBoxLayout(help))->addWidget(wbHelp);
-  // The page is shown by the program's help viewer; the pane keeps its address.
   fHelpAddress = QStringLiteral("its:") + VexoFiles().EmbbedTopic() + QStringLiteral("NewUser") +
                  QStringLiteral(".HTM");
+  ShowHelpPage(*wbHelp, fHelpAddress);
 
   auto* left = new QVBoxLayout;
   left->addLayout(form);

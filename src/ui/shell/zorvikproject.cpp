@@ -1,5 +1,5 @@
 // The Project menu's project commands: the project manager in its variants, Save, Save As a
-// new version and Close.
+// new version, Close, Import and Export; and Management > User..., the user manager.
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -13,7 +13,10 @@
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/shell/exportform.h"
+#include "ui/shell/importform.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/users/usermgrform.h"
 #include "ui/widgets/rights.h"
 #include "ui/shell/saveasform.h"
 #include "ui/shell/zorvikform.h"
@@ -26,6 +29,20 @@ void TFormZorvik::SetUpProjectCommands() {
   Handle(QStringLiteral("mnuSave"), [this] { mnuSaveClick(); });
   Handle(QStringLiteral("mnuSaveAs"), [this] { mnuSaveAsClick(); });
   Handle(QStringLiteral("mnuClose"), [this] { mnuCloseClick(); });
+  Handle(QStringLiteral("mnuImport"), [this] {
+    TFormImport dialog(*fUsers, fUsers->CurrentUser() ? fUsers->CurrentUser()->UserNum : -1,
+                       this);
+    dialog.exec();
+  });
+  Handle(QStringLiteral("mnuExport"), [this] {
+    SavePanels(false);
+    TFormExport dialog(this);
+    dialog.exec();
+  });
+  Handle(QStringLiteral("mnuUsers"), [this] {
+    TFormUserMgr manager(*fUsers, *fPropProject, this);
+    manager.exec();
+  });
 }
 
 bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {

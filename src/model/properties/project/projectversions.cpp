@@ -30,6 +30,8 @@ QStringList VersionFolders(const QString& projectName) {
   return sortedFolders(VexoFiles().ProjectPath(projectName));
 }
 
+QStringList ProjectFolders() { return sortedFolders(VexoFiles().ProjectsDir()); }
+
 bool IsVersionName(const QString& name) {
   static const QRegularExpression pattern(QStringLiteral("^[0-9]{2}_[0-9]{2}_[0-9]{2}$"));
   return pattern.match(name).hasMatch();
@@ -75,7 +77,7 @@ bool ReadChangeNotes(const QString& projectName, const QString& version, QString
 
 QStringList AssignedProjects(TUsers& users, int userId) {
   QStringList assigned;
-  for (const QString& name : sortedFolders(VexoFiles().ProjectsDir()))
+  for (const QString& name : ProjectFolders())
     if (users.IsProjAssignedToUser(userId, name)) assigned << name;
   return assigned;
 }

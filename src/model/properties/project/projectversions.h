@@ -18,6 +18,10 @@ inline constexpr const char* kFirstVersion = "01_00_00";
 // for a project without a folder.
 QStringList VersionFolders(const QString& projectName);
 
+// The names of the sub-folders of the projects folder (every project, assigned or not),
+// ascending ignoring letter case.
+QStringList ProjectFolders();
+
 // Whether a folder name is a version: two digits, "_", two digits, "_", two digits.
 bool IsVersionName(const QString& name);
 

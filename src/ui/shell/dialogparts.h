@@ -1,0 +1,28 @@
+#pragma once
+
+// Pieces that the shell's small dialogs lay out alike.
+
+class QDialog;
+class QDialogButtonBox;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+
+// OK ("btnOK") and Cancel ("btnCancel") accepting and rejecting the dialog.
+QDialogButtonBox* OkCancelButtons(QDialog* dialog);
+
+// A push button of the dialog, named, with its translated caption.
+QPushButton* DialogButton(QWidget* parent, const char* name, const char* caption);
+
+// The "Status" group of a long operation: a message ("StatusMessage") above a progress bar
+// named `barName`.
+QGroupBox* StatusGroup(QWidget* parent, const char* barName, QLabel*& message,
+                       QProgressBar*& bar);
+
+// A row of two buttons at the right: `okName` with `okCaption`, the default, accepting the
+// dialog, and "&Cancel" ("BitBtnCancel") rejecting it.
+QHBoxLayout* AcceptCancelRow(QDialog* dialog, const char* okName, const char* okCaption,
+                             QPushButton*& ok, QPushButton*& cancel);

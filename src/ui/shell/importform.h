@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TUsers;
+
+// "Import Project": unpacks an exported project archive into the projects folder after
+// checking that a newer release did not write it, and assigns the project to the user
+// logged on.
+class TFormImport : public QDialog {
+ public:
+  // `userNum`: the position of the user logged on in `users`; -1 assigns nothing.
+  TFormImport(TUsers& users, int userNum, QWidget* parent = nullptr);
+  ~TFormImport() override;
+
+  QLineEdit* edImportFile = nullptr;
+  QPushButton* SelectFileBtn = nullptr;
+  QLabel* StatusMessage = nullptr;
+  QProgressBar* PBar = nullptr;
+  QPushButton* BitBtnImport = nullptr;
+  QPushButton* BitBtnCancel = nullptr;
+
+  void done(int result) override;
+
+ private:
+  void SelectFileBtnClick();
+  // False when the archive was written by a newer release or the user stops at the
+  // could-not-verify question.
+  bool CheckImportVersion(const QString& archive);
+  // The name to import under, asked of the user where needed; empty to stop.
+  QString ChooseProjectName(const QString& archive);
+  void Import();
+
+  TUsers& fUsers;
+  int fUserNum;
+  QString fOldDir;
+};

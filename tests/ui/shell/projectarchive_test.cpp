@@ -1,0 +1,211 @@
+// The project archive on its own: what an export writes, what an import reads, and the
+// archives an import refuses without writing anything.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <map>
+
+#include "ui/shell/archive/projectarchive.h"
+#include "zipbytes.h"
+
+namespace {
+
+using namespace projectarchive;
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file below `folder`, by relative path, with its content.
+std::map<QString, QByteArray> tree(const QString& folder) {
+  std::map<QString, QByteArray> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[QDir(folder).relativeFilePath(path)] = readFile(path);
+  }
+  return files;
+}
+
+class ProjectArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    project = dir.filePath("Projects/alpha");
+    writeFile(project + "/01_00_00/Project.XML", "<Project Name=\"alpha\"/>");
+    writeFile(project + "/01_00_00/Panels/P1.XML", QByteArray(5000, 'x'));
+    writeFile(project + "/02_00_00/Project.XML", "<Project Version=\"2\"/>");
+    writeFile(project + QString::fromUtf8("/02_00_00/Notiz \xC3\xBC.txt"), "\x01\x02\xFF");
+  }
+
+  QString archiveOf(const QByteArray& bytes, const QString& name = "in.Vexo") {
+    const QString path = dir.filePath(name);
+    writeFile(path, bytes);
+    return path;
+  }
+
+  QTemporaryDir dir;
+  QString project;
+};
+
+TEST_F(ProjectArchiveTest, AnExportHoldsEveryVersionBelowTheProjectAndImportsByteForByte) {
+  const QDateTime stamp(QDate(2021, 5, 17), QTime(10, 20, 30));
+  {
+    QFile file(project + "/01_00_00/Project.XML");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  const QString archive = dir.filePath("out/alpha.Vexo");
+  QDir().mkpath(dir.filePath("out"));
+  ASSERT_EQ(WriteProjectArchive(project, archive), "");
+
+  QString comment;
+  ASSERT_TRUE(ReadArchiveComment(archive, comment));
+  EXPECT_EQ(comment, "8");
+  const auto records = zipDirectory(readFile(archive));
+  QStringList names;
+  for (const ZipDirectoryRecord& record : records) {
+    names << QString::fromUtf8(record.name);
+    EXPECT_EQ(record.method, 8) << record.name.constData();  // deflate
+    EXPECT_TRUE(record.flags & 0x0800) << record.name.constData();
+    EXPECT_TRUE(record.localFlags & 0x0800) << record.name.constData();
+    if (record.name == "01_00_00/Project.XML") {
+      EXPECT_EQ(record.dosDate, ((2021 - 1980) << 9) | (5 << 5) | 17);
+    }
+  }
+  names.sort();
+  EXPECT_EQ(names, QStringList({"01_00_00/Panels/P1.XML", "01_00_00/Project.XML",
+                                QString::fromUtf8("02_00_00/Notiz \xC3\xBC.txt"),
+                                "02_00_00/Project.XML"}));
+
+  const QString copy = dir.filePath("Projects/beta");
+  ASSERT_EQ(ExtractProjectArchive(archive, copy), "");
+  EXPECT_EQ(tree(copy), tree(project));
+}
+
+TEST_F(ProjectArchiveTest, AnArchiveSavedInsideTheProjectIsNotPackedIntoItself) {
+  const QString archive = project + "/alpha.Vexo";
+  ASSERT_EQ(WriteProjectArchive(project, archive), "");
+  // Again, now that the first archive lies there.
+  ASSERT_EQ(WriteProjectArchive(project, archive), "");
+  QStringList names;
+  ASSERT_TRUE(ArchiveEntryNames(archive, names));
+  EXPECT_EQ(names.size(), 4);
+  EXPECT_FALSE(names.contains("alpha.Vexo"));
+}
+
+TEST_F(ProjectArchiveTest, AFailedExportLeavesAnEarlierArchiveAsItWas) {
+  const QString archive = dir.filePath("alpha.Vexo");
+  writeFile(archive, "earlier");
+  EXPECT_NE(WriteProjectArchive(dir.filePath("Projects/missing"), archive), "");
+  EXPECT_EQ(readFile(archive), "earlier");
+}
+
+TEST(ArchiveVersionTest, TheCommentCountsAsADecimalNumberOrZero) {
+  const std::vector<std::pair<QString, qint64>> cases = {
+      {"8", 8}, {"9", 9}, {"12", 12}, {"", 0}, {"alpha", 0}, {"8a", 0}, {"0x9", 0}};
+  for (const auto& [comment, version] : cases)
+    EXPECT_EQ(ArchiveVersion(comment), version) << comment.toStdString();
+}
+
+TEST(SafeEntryPathTest, OnlyNamesBelowTheProjectFolderPass) {
+  const std::vector<std::pair<QString, QString>> cases = {
+      {"01_00_00/Project.XML", "01_00_00/Project.XML"},
+      {"./01_00_00//Project.XML", "01_00_00/Project.XML"},
+      {"01_00_00\\Project.XML", "01_00_00/Project.XML"},
+      {"01_00_00/", "01_00_00"},
+      {"../x", ""},
+      {"/x", ""},
+      {"\\x", ""},
+      {"a/../../x", ""},
+      {"a\\..\\..\\x", ""},
+      {"..", ""},
+      {"", ""},
+      {"./", ""},
+      {QString("a") + QChar() + "b", ""},
+  };
+  for (const auto& [name, path] : cases) EXPECT_EQ(SafeEntryPath(name), path) << name.toStdString();
+}
+
+TEST_F(ProjectArchiveTest, HostileArchivesAreRefusedWithNothingWritten) {
+  struct Case {
+    const char* what;
+    std::vector<ZipEntry> entries;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"climbs out", {{"01_00_00/Project.XML", "ok"}, {"../evil.txt", "evil"}}, "outside"},
+      {"absolute", {{"01_00_00/Project.XML", "ok"}, {"/tmp/evil.txt", "evil"}}, "outside"},
+      {"nested climb", {{"01_00_00/../../../evil.txt", "evil"}}, "outside"},
+      {"huge", {{"01_00_00/Project.XML", "ok"}, {"big.bin", "x", kMaxEntrySize + 1}}, "too large"},
+      {"too much in all",
+       {{"a.bin", "x", kMaxEntrySize}, {"b.bin", "x", kMaxEntrySize},
+        {"c.bin", "x", kMaxEntrySize}, {"d.bin", "x", kMaxEntrySize},
+        {"e.bin", "x", kMaxEntrySize}},
+       "too large"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir home;
+    const QString target = home.filePath("Projects/gamma");
+    const QString archive = archiveOf(zipArchive(c.entries), "hostile.zip");
+    const QString failure = ExtractProjectArchive(archive, target);
+    EXPECT_TRUE(failure.contains(c.reason)) << c.what << ": " << failure.toStdString();
+    EXPECT_TRUE(tree(home.path()).empty()) << c.what;
+    EXPECT_FALSE(QFile::exists(dir.filePath("evil.txt"))) << c.what;
+    EXPECT_FALSE(QFile::exists("/tmp/evil.txt")) << c.what;
+  }
+}
+
+TEST_F(ProjectArchiveTest, ALinkInsideTheProjectFolderDoesNotLeadTheExtractionOut) {
+  const QString outside = dir.filePath("outside");
+  const QString target = dir.filePath("Projects/gamma");
+  QDir().mkpath(outside);
+  QDir().mkpath(target);
+  ASSERT_TRUE(QFile::link(outside, target + "/01_00_00"));
+  const QString archive = archiveOf(zipArchive({{"01_00_00/Project.XML", "evil"}}));
+  EXPECT_TRUE(ExtractProjectArchive(archive, target).contains("outside"));
+  EXPECT_TRUE(tree(outside).empty());
+}
+
+TEST_F(ProjectArchiveTest, ImportIntoAnExistingProjectReplacesSameNamedFilesAndKeepsOthers) {
+  const QString archive =
+      archiveOf(zipArchive({{"01_00_00/Project.XML", "new"}, {"03_00_00/", ""}}, "8"));
+  ASSERT_EQ(ExtractProjectArchive(archive, project), "");
+  EXPECT_EQ(readFile(project + "/01_00_00/Project.XML"), "new");
+  EXPECT_EQ(readFile(project + "/02_00_00/Project.XML"), "<Project Version=\"2\"/>");
+  EXPECT_TRUE(QFileInfo(project + "/03_00_00").isDir());
+}
+
+TEST_F(ProjectArchiveTest, AFileThatIsNoArchiveCannotBeReadOrExtracted) {
+  const QString junk = archiveOf("this is no archive at all", "junk.Vexo");
+  QString comment;
+  EXPECT_FALSE(ReadArchiveComment(junk, comment));
+  EXPECT_FALSE(ReadArchiveComment(dir.filePath("missing.Vexo"), comment));
+  EXPECT_NE(ExtractProjectArchive(junk, dir.filePath("Projects/junk")), "");
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("Projects/junk/x")));
+  // Reading leaves the file untouched.
+  EXPECT_EQ(readFile(junk), "this is no archive at all");
+}
+
+TEST(ProjectNameFromArchiveTest, TheNameEndsAtTheFirstDot) {
+  const std::vector<std::pair<QString, QString>> cases = {{"/x/alpha.Vexo", "alpha"},
+                                                          {"/x/alpha.v2.zip", "alpha"},
+                                                          {"/x/alpha", "alpha"},
+                                                          {"/x/.x.Vexo", ""}};
+  for (const auto& [path, name] : cases)
+    EXPECT_EQ(ProjectNameFromArchive(path), name) << path.toStdString();
+}
+
+}  // namespace
