@@ -192,12 +192,13 @@ TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
   EXPECT_TRUE(form.Item("mnuExit")->isEnabled());
   EXPECT_TRUE(form.Item("mnuAbout")->isEnabled());
 
-  // An administrator may make projects: the item follows that right once it has a handler.
-  EXPECT_FALSE(form.Item("mnuImport")->isEnabled());
+  // An administrator may print system reports: the item follows that right once it has a
+  // handler.
+  EXPECT_FALSE(form.Item("mnuReportSystemUser")->isEnabled());
   int made = 0;
-  ASSERT_TRUE(form.Handle("mnuImport", [&made] { ++made; }));
-  EXPECT_TRUE(form.Item("mnuImport")->isEnabled());
-  form.Item("mnuImport")->trigger();
+  ASSERT_TRUE(form.Handle("mnuReportSystemUser", [&made] { ++made; }));
+  EXPECT_TRUE(form.Item("mnuReportSystemUser")->isEnabled());
+  form.Item("mnuReportSystemUser")->trigger();
   EXPECT_EQ(made, 1);
 
   // A submenu of idle items is closed; one live item opens it, its siblings stay closed.

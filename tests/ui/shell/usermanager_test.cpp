@@ -1,0 +1,236 @@
+// The user manager on a logged-on main window: adding, deleting and renaming users, the view
+// filter, and assigning projects; Management > User... and the first administrator's help
+// page through the real main window.
+#include <QAction>
+#include <QDir>
+#include <QListWidget>
+#include <QTextBrowser>
+#include <QTreeWidget>
+#include <iostream>
+
+#include "common/temphome.h"
+#include "foundation/files/vexofiles.h"
+#include "projectfixture.h"
+#include "ui/shell/users/usermgrform.h"
+#include "ui/widgets/helppages.h"
+
+namespace {
+
+QStringList rows(const QTreeWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) texts << list.topLevelItem(i)->text(0);
+  return texts;
+}
+
+void selectRow(QTreeWidget& list, const QString& text) {
+  const auto found = list.findItems(text, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << text.toStdString();
+  list.setCurrentItem(found.first());
+}
+
+QAction* menuItem(QWidget& window, const char* name) {
+  auto* item = window.findChild<QAction*>(QLatin1String(name));
+  EXPECT_TRUE(item) << name;
+  return item;
+}
+
+class UserManagerTest : public ::testing::Test {
+ protected:
+  TUsers& users() { return *shell.window().Users(); }
+
+  // A user added to the list before the manager opens.
+  void addUser(const QString& name, TAuthority type) {
+    users().AddUser(type);
+    ASSERT_TRUE(users().SetUser(users().NumUsers() - 1, "User_Name", name));
+    users().LoadUsers();
+  }
+
+  TFormUserMgr& open() {
+    manager = std::make_unique<TFormUserMgr>(users(), shell.project(), &shell.window());
+    manager->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(manager.get()));
+    return *manager;
+  }
+
+  QString userName(int userNum) { return users().GetUser(userNum, "User_Name"); }
+
+  int projectsOf(int userNum) { return users().NumProjs(userNum); }
+
+  ShellProject shell{TChannel::Vexo_Mavro};
+  std::unique_ptr<TFormUserMgr> manager;
+};
+
+TEST_F(UserManagerTest, TheOnlyAdministratorStaysWhileASecondOneMayGo) {
+  addUser("ed", TAuthority::Editor);
+  TFormUserMgr& form = open();
+  EXPECT_EQ(rows(*form.lvUsers), QStringList({"admin", "ed"}));
+
+  selectRow(*form.lvUsers, "admin");
+  click(&form, "BitBtnDeleteUser");
+  EXPECT_EQ(shell.messages.shown.last(), "Cannot delete last administrator");
+  EXPECT_EQ(users().NumUsers(), 2);
+
+  form.AddUser(TAuthority::Administrator);
+  const QString second = userName(2);
+  selectRow(*form.lvUsers, second);
+  // The Delete key of the list deletes as the button does.
+  QTest::keyClick(form.lvUsers, Qt::Key_Delete);
+  EXPECT_EQ(users().NumUsers(), 2);
+  EXPECT_EQ(rows(*form.lvUsers), QStringList({"admin", "ed"}));
+  EXPECT_EQ(activityTexts(shell.project()).first(), "User Deleted: " + second);
+  // The last row is selected afterwards.
+  EXPECT_EQ(form.lvUsers->currentItem()->text(0), "ed");
+}
+
+TEST_F(UserManagerTest, ARefusedNameIsNamedAndTheOldNameComesBack) {
+  addUser("ed", TAuthority::Editor);
+  const struct {
+    QString typed;
+    QString message;
+  } cases[] = {{"ED", "Duplicate user name"}, {"", "User name cannot be Empty."}};
+  TFormUserMgr& form = open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    selectRow(*form.lvUsers, "admin");
+    typeInInspector(*form.ObjectInspector, "User_Name", c.typed);
+    if (c.typed.isEmpty()) {
+      // Typing nothing over a selection leaves it: the text is deleted instead.
+      form.ObjectInspector->fPropNameEditor->selectAll();
+      QTest::keyClick(form.ObjectInspector->fPropNameEditor, Qt::Key_Delete);
+      form.ObjectInspector->ValidateValues();
+      QCoreApplication::sendPostedEvents();
+    }
+    EXPECT_EQ(shell.messages.shown.last(), c.message);
+    EXPECT_EQ(userName(0), "admin");
+    EXPECT_EQ(form.lvUsers->topLevelItem(0)->text(0), "admin");
+  }
+
+  typeInInspector(*form.ObjectInspector, "User_Name", "boss");
+  EXPECT_EQ(userName(0), "boss");
+  EXPECT_EQ(form.lvUsers->topLevelItem(0)->text(0), "boss");
+}
+
+TEST_F(UserManagerTest, AnAdministratorAddedWhileAdministratorsAreHiddenSelectsTheLastRowShown) {
+  addUser("ed", TAuthority::Editor);
+  TFormUserMgr& form = open();
+  menuItem(form, "mnuViewAdministrator")->trigger();
+  EXPECT_EQ(rows(*form.lvUsers), QStringList({"ed"}));
+
+  menuItem(form, "mnuAddAdministrator")->trigger();
+  ASSERT_EQ(users().NumUsers(), 3);
+  EXPECT_EQ(users().GetPropUser(2)->User_Type(), TAuthority::Administrator);
+  EXPECT_EQ(rows(*form.lvUsers), QStringList({"ed"}));
+  EXPECT_EQ(form.lvUsers->currentItem()->text(0), "ed");
+  EXPECT_EQ(activityTexts(shell.project()).first(), "Added User: " + userName(2));
+
+  menuItem(form, "mnuViewAdministrator")->trigger();
+  EXPECT_EQ(rows(*form.lvUsers), QStringList({"admin", "ed", userName(2)}));
+}
+
+TEST_F(UserManagerTest, AProjectIsAssignedOnceAndRemovedWithAQuestion) {
+  for (const char* name : {"beta", "alpha"})
+    ASSERT_TRUE(QDir().mkpath(VexoFiles().ProjectsDir() + name));
+  TFormUserMgr& form = open();
+  ModalScript script({
+      [](QDialog* dialog) {
+        auto* list = dialog->findChild<QTreeWidget*>("lvProjects");
+        EXPECT_EQ(rows(*list), QStringList({"alpha", "beta"}));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        click(dialog, "btnOK");
+      },
+      [](QDialog* dialog) {
+        selectRow(*dialog->findChild<QTreeWidget*>("lvProjects"), "alpha");
+        click(dialog, "btnOK");
+      },
+  });
+  click(&form, "BitBtnAssignProject");
+  click(&form, "BitBtnAssignProject");
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(rows(*form.lvProjects), QStringList({"alpha", "beta"}));
+  EXPECT_EQ(projectsOf(0), 2);
+  const QStringList log = activityTexts(shell.project());
+  EXPECT_EQ(log.count("admin assigned to project alpha"), 1);
+  EXPECT_EQ(log.count("admin assigned to project beta"), 1);
+
+  // Without a selected project row nothing is asked and nothing removed.
+  const qsizetype asked = shell.messages.shown.size();
+  form.lvProjects->clearSelection();
+  click(&form, "BitBtnDeleteAllProjects");
+  click(&form, "BitBtnDeleteProject");
+  EXPECT_EQ(shell.messages.shown.size(), asked);
+  EXPECT_EQ(projectsOf(0), 2);
+
+  selectRow(*form.lvProjects, "beta");
+  click(&form, "BitBtnDeleteProject");
+  EXPECT_EQ(shell.messages.shown.last(), "Are you sure to remove project \"beta\"?");
+  EXPECT_EQ(rows(*form.lvProjects), QStringList({"alpha"}));
+  EXPECT_EQ(activityTexts(shell.project()).first(), "admin unassigned from project beta");
+
+  shell.messages.answer = Prompt::No;
+  click(&form, "BitBtnDeleteAllProjects");
+  EXPECT_EQ(projectsOf(0), 1);
+  shell.messages.answer = Prompt::Yes;
+  click(&form, "BitBtnDeleteAllProjects");
+  EXPECT_EQ(shell.messages.shown.last(), "Are you sure to remove selected projects?");
+  EXPECT_EQ(projectsOf(0), 0);
+  EXPECT_EQ(rows(*form.lvProjects), QStringList());
+  EXPECT_EQ(activityTexts(shell.project()).first(), "admin unassigned from all projects");
+}
+
+TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
+  addUser("ed", TAuthority::Editor);
+  shell.show();
+  QAction* item = shell.window().Item("mnuUsers");
+  ASSERT_TRUE(item->isEnabled());
+  QStringList listed;
+  ModalScript script({[&listed](QDialog* dialog) {
+    listed = rows(*dialog->findChild<QTreeWidget*>("lvUsers"));
+    const QString shot = QDir::temp().filePath("quenby-user-manager.png");
+    EXPECT_TRUE(dialog->grab().save(shot));
+    std::cout << "user manager screenshot: " << shot.toStdString() << std::endl;
+    // Added from the type icons by a double-click.
+    auto* types = dialog->findChild<QListWidget*>("lvUserType");
+    const QRect visitor = types->visualItemRect(types->item(4));
+    QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, visitor.center());
+    QTest::mouseDClick(types->viewport(), Qt::LeftButton, {}, visitor.center());
+    click(dialog, "BitBtnClose");
+  }});
+  item->trigger();
+  EXPECT_EQ(script.shown(), QStringList{"FormUserMgr"});
+  EXPECT_EQ(listed, QStringList({"admin", "ed"}));
+  ASSERT_EQ(users().NumUsers(), 3);
+  EXPECT_EQ(users().GetUser(2, "User_Type"), "Visitor");
+}
+
+TEST(FirstAdministratorHelp, TheAddAdministratorWindowShowsItsHelpPage) {
+  for (bool installed : {true, false}) {
+    SCOPED_TRACE(installed);
+    TempHome home;
+    PromptRecorder messages;
+    if (installed) {
+      const QString page =
+          HelpPageFile("its:" + VexoFiles().EmbbedTopic() + QStringLiteral("NewUser.HTM"));
+      ASSERT_FALSE(page.isEmpty());
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(page).path()));
+      QFile file(page);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("<html><body>Choose the first administrator.</body></html>");
+    }
+    QString shown;
+    ModalScript script({[&shown](QDialog* window) {
+      shown = window->findChild<QTextBrowser*>("wbHelp")->toPlainText();
+      typeInto(window, "edUserName", "Chief");
+      typeInto(window, "edPassword", "s3cret");
+      click(window, "btnOK");
+    }});
+    TFormZorvik form(TChannel::Vexo_Mavro);
+    ASSERT_TRUE(form.LoggedOn());
+    if (installed)
+      EXPECT_TRUE(shown.contains("Choose the first administrator.")) << shown.toStdString();
+    else
+      EXPECT_TRUE(shown.contains("NewUser")) << shown.toStdString();
+  }
+}
+
+}  // namespace
