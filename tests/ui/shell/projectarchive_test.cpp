@@ -10,35 +10,12 @@
 #include <map>
 
 #include "ui/shell/archive/projectarchive.h"
+#include "filetree.h"
 #include "zipbytes.h"
 
 namespace {
 
 using namespace projectarchive;
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-  ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Every file below `folder`, by relative path, with its content.
-std::map<QString, QByteArray> tree(const QString& folder) {
-  std::map<QString, QByteArray> files;
-  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    files[QDir(folder).relativeFilePath(path)] = readFile(path);
-  }
-  return files;
-}
 
 class ProjectArchiveTest : public ::testing::Test {
  protected:
