@@ -75,8 +75,6 @@ class TConvFamily : public TPanelBase {
   void SetOnUpdateNAC(const TOnUpdateProperty& handler);
 
   // ---- Document and property objects ----
-  // The bound panel document; null until OpenPanel.
-  const Root& XMLDocument() const { return fXMLDocument; }
   Panel* PropPanel() const { return fPropPanel; }
   const std::vector<SystemEvent*>& PropSystemEvents() const { return fPropSystemEvents; }
   const std::vector<IDCEvent*>& PropIDCEvents() const { return fPropIDCEvents; }
