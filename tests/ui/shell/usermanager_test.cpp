@@ -13,6 +13,7 @@
 #include "projectfixture.h"
 #include "ui/shell/users/usermgrform.h"
 #include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 namespace {
 
@@ -176,6 +177,69 @@ TEST_F(UserManagerTest, AProjectIsAssignedOnceAndRemovedWithAQuestion) {
   EXPECT_EQ(projectsOf(0), 0);
   EXPECT_EQ(rows(*form.lvProjects), QStringList());
   EXPECT_EQ(activityTexts(shell.project()).first(), "admin unassigned from all projects");
+}
+
+TEST_F(UserManagerTest, TheAddUserButtonAddsTheTypeChosenAndCancelAddsNothing) {
+  TFormUserMgr& form = open();
+  const struct {
+    int row;  // -1: Cancel
+    TAuthority type;
+  } cases[] = {{3, TAuthority::auOperator}, {-1, {}}, {0, TAuthority::Administrator}};
+  int expected = users().NumUsers();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ModalScript script({[&c](QDialog* dialog) {
+      EXPECT_EQ(dialog->windowTitle(), "Add User Type");
+      auto* types = dialog->findChild<QListWidget*>("lvUserType");
+      EXPECT_EQ(types->currentRow(), 0);
+      if (c.row < 0) return click(dialog, "btnCancel");
+      types->setCurrentRow(c.row);
+      click(dialog, "btnOK");
+    }});
+    click(&form, "BitBtnAddUser");
+    if (c.row < 0) {
+      EXPECT_EQ(users().NumUsers(), expected);
+      continue;
+    }
+    ASSERT_EQ(users().NumUsers(), ++expected);
+    EXPECT_EQ(users().GetPropUser(expected - 1)->User_Type(), c.type);
+  }
+}
+
+TEST_F(UserManagerTest, TheViewStylesShowTheColumnsInReportOnly) {
+  TFormUserMgr& form = open();
+  const struct {
+    const char* item;
+    bool columns;
+    int iconSize;
+  } cases[] = {{"mnuViewIcon", false, 32},
+               {"mnuViewList", false, 16},
+               {"mnuViewSmallIcon", false, 16},
+               {"mnuViewReport", true, 16}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    menuItem(form, c.item)->trigger();
+    EXPECT_TRUE(menuItem(form, c.item)->isChecked());
+    for (QTreeWidget* list : {form.lvUsers, form.lvProjects}) {
+      EXPECT_EQ(list->isHeaderHidden(), !c.columns);
+      EXPECT_EQ(list->iconSize(), QSize(c.iconSize, c.iconSize));
+    }
+    EXPECT_EQ(form.lvUsers->isColumnHidden(1), !c.columns);
+    EXPECT_EQ(form.lvUsers->isColumnHidden(2), !c.columns);
+  }
+}
+
+TEST_F(UserManagerTest, TheHelpMenuOpensTheHelpFileAndTheManagersPage) {
+  TFormUserMgr& form = open();
+  const std::pair<const char*, QString> cases[] = {
+      {"mnuHelpUserManager", HelpFileAddress("Help_topics/About_the_User_Manager.htm")},
+      {"mnuHelpTopic", HelpFileAddress()}};
+  for (const auto& [item, address] : cases) {
+    menuItem(form, item)->trigger();
+    ASSERT_TRUE(THelpWindow::Instance()) << item;
+    EXPECT_EQ(THelpWindow::Instance()->Address(), address) << item;
+  }
+  delete THelpWindow::Instance();
 }
 
 TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
