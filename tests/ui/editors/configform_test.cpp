@@ -396,3 +396,25 @@ TEST(ConfigForm, NoDeviceKeepsAnEventOfTheClosedWindow) {
   device->setMessage_Line_2(QStringLiteral("AFTER"));
   EXPECT_EQ(device->Message_Line_2(), QStringLiteral("AFTER"));
 }
+
+TEST(ConfigForm, AFailedSelectionIsReportedAndTheGridGoesOn) {
+  PromptRecorder recorder;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  TPropDevice* broken = f.add(1, 2, TDeviceModel::Drosk_PS);
+  f.add(1, 5, TDeviceModel::Drosk_PS);
+  // A stored link address that is no number cannot be read.
+  TOnGetDetector stored = broken->OnGetDetector;
+  broken->OnGetDetector = [stored](TPropBase* sender, int loop, int address,
+                                   const QString& name) {
+    return name == QLatin1String("Parent_Address") ? QStringLiteral("two")
+                                                   : stored(sender, loop, address, name);
+  };
+  f.show();
+  f.clickCell(3, 2);
+  ASSERT_EQ(recorder.shown.size(), 1);
+  EXPECT_TRUE(recorder.shown.first().startsWith(QStringLiteral("sgSelectCell ")))
+      << recorder.shown.first().toStdString();
+  f.clickCell(3, 5);
+  EXPECT_EQ(f.sheet(), QList<int>{5});
+  EXPECT_EQ(recorder.shown.size(), 1);
+}
