@@ -383,8 +383,9 @@ void TFormZorvik::showVexoNode(int code) {
     }
     case VexoStep::Reselect:
       // The node's window opens (the zone, correlation-group, user-key and map windows join
-      // here once they exist); then the panel node is shown again.
-      if (code == 991 && !fConfigForm) ShowDeviceConfigurationForm();
+      // here once they exist); then the panel node is shown again. When the user chose to
+      // stay with the panel shown, the configuration node opens no window on that panel.
+      if (code == 991 && displayed && !fConfigForm) ShowDeviceConfigurationForm();
       selectPanelNode();
       if (panel && row->object != VexoObject::None) inspectAndShow(false, nullptr, panel->PropPanel());
       break;
