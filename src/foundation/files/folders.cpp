@@ -10,11 +10,10 @@
 namespace {
 constexpr auto kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
-// Copies one file as a save replaces a file (SaveFileReplacing), so an existing target is
-// replaced only by a complete copy that reached the disk (a failed copy leaves it as it was,
-// and a folder copied onto itself keeps its files). A link at the target is replaced, never
-// written through. Returns the reason of a failure, empty when the copy is in place.
-QString copyFileReplacing(const QFileInfo& source, const QString& target) {
+}  // namespace
+
+QString CopyFileReplacing(const QString& sourceName, const QString& target) {
+  const QFileInfo source(sourceName);
   QFile in(source.filePath());
   if (!in.open(QIODevice::ReadOnly)) return in.errorString();
   const QByteArray bytes = in.readAll();
@@ -27,7 +26,6 @@ QString copyFileReplacing(const QFileInfo& source, const QString& target) {
   return {};
 }
 
-}  // namespace
 
 bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Failures) {
   const QDir source(Source);
@@ -39,7 +37,7 @@ bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Fa
     // Regular files only: opening a pipe or a device would wait or read without end.
     if (!entry.isFile()) continue;
     const QString target = dest.filePath(entry.fileName());
-    if (const QString reason = copyFileReplacing(entry, target); !reason.isEmpty()) {
+    if (const QString reason = CopyFileReplacing(entry.filePath(), target); !reason.isEmpty()) {
       ok = false;
       if (Failures) *Failures << QStringLiteral("%1: %2").arg(target, reason);
     }

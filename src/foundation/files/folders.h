@@ -8,6 +8,11 @@
 // when missing (one level). False when Source is no folder, Dest cannot be made, or any file
 // fails to copy; the other files are copied all the same. Failures, when given, receives a
 // line per file that failed: the target, ": " and the reason in the system's words.
+// Copies one file as a save replaces a file (SaveFileReplacing): an existing target is
+// replaced only by a complete copy that reached the disk, and a link at the target is
+// replaced, never written through. Returns the reason of a failure, empty on success.
+QString CopyFileReplacing(const QString& Source, const QString& Target);
+
 bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Failures = nullptr);
 
 // Deletes the folder with all its files and subfolders. A symbolic link inside is removed

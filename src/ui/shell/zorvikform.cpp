@@ -50,6 +50,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   buildControls();
   SetUpHousekeeping();
   SetUpProjectCommands();
+  SetUpConfigureCommands();
   FormCreate();
   setPanelShell(this);
   // The addressable panels' links post their window messages here.

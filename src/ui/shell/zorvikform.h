@@ -180,6 +180,28 @@ class TFormZorvik : public QMainWindow,
   // Save, Save As and the project report follow whether a project is shown.
   void UpdateProjectItems();
 
+  // ---- Configure commands and templates (zorvikconfigure.cpp) ----
+  void mnuAddRegionClick();
+  void mnuAddSiteClick();
+  // An Add Panel item by its tag (3 to 11).
+  void mnuAddPanelClick(int tag);
+  // True, with "Panel name must be unique" posted, when the open version folder holds a panel
+  // file of that name already.
+  bool IsDuplicatePnl(const QString& NewPnlName);
+  // Adds a panel of the type to the container of the selected node, named "PANEL" + the
+  // project's next panel number, writes its files and selects its node; false when nothing
+  // was added.
+  bool AddNewPanel(TPanelType aPanelType, QString& aPanelName);
+  void mnuDeleteClick();
+  void DeleteSelectedNode();
+  void mnuSaveAsTemplateClick();
+  void SavePanelAsTemplate(const QString& aName);
+  // The panel type a template's document names; raises for a document that cannot be read or
+  // names no panel type.
+  TPanelType TemplatePanelType(const QString& aTemplateName);
+  void mnuCreateFromTemplateClick();
+  void mnuDeleteTemplateClick();
+
   // ---- Panel display (zorvikpanels.cpp) ----
   // Shows the page of the panel type and opens the selected panel when another (or none) is
   // open; false when the user chose to stay connected to the panel shown.
@@ -295,6 +317,9 @@ class TFormZorvik : public QMainWindow,
   // ---- Housekeeping ----
   void SetUpHousekeeping();
   void SetUpProjectCommands();
+  void SetUpConfigureCommands();
+  // Frees a node and its subtree, and the panel shown.
+  void deleteNode(QTreeWidgetItem* node);
   void FormActivate();
   void RefreshInspector();
   void mnuAboutClick();

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "foundation/common/globals.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "shellfixture.h"
+#include "ui/shell/actiongate.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -192,22 +194,56 @@ TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
   EXPECT_TRUE(form.Item("mnuExit")->isEnabled());
   EXPECT_TRUE(form.Item("mnuAbout")->isEnabled());
 
-  // An administrator may print system reports: the item follows that right once it has a
-  // handler.
-  EXPECT_FALSE(form.Item("mnuReportSystemUser")->isEnabled());
-  int made = 0;
-  ASSERT_TRUE(form.Handle("mnuReportSystemUser", [&made] { ++made; }));
-  EXPECT_TRUE(form.Item("mnuReportSystemUser")->isEnabled());
-  form.Item("mnuReportSystemUser")->trigger();
-  EXPECT_EQ(made, 1);
-
-  // A submenu of idle items is closed; one live item opens it, its siblings stay closed.
-  EXPECT_FALSE(form.Item("mnuAddPanel")->isEnabled());
-  ASSERT_TRUE(form.Handle("mnuAddVexoLarge", [] {}));
-  EXPECT_TRUE(form.Item("mnuAddPanel")->isEnabled());
-  EXPECT_TRUE(form.Item("mnuAddVexoLarge")->isEnabled());
-  EXPECT_FALSE(form.Item("mnuAddVexoSmall")->isEnabled());
   EXPECT_FALSE(form.Handle("noSuchItem", [] {}));
+}
+
+// The gate on a window of its own: what is wanted shows only once handled, and a submenu
+// opens only while one of its items does something.
+TEST(ActionGateTest, ItemsFollowWhatIsWantedOnceHandled) {
+  QWidget window;
+  auto* menu = new QMenu(&window);
+  menu->setObjectName("mnuTop");
+  QAction* open = menu->addAction("Open");
+  open->setObjectName("mnuOpen");
+  auto* sub = new QMenu("More", menu);
+  QAction* subItem = menu->addMenu(sub);
+  subItem->setObjectName("mnuMore");
+  QAction* first = sub->addAction("First");
+  first->setObjectName("mnuFirst");
+  QAction* second = sub->addAction("Second");
+  second->setObjectName("mnuSecond");
+  auto* button = new QPushButton("Go", &window);
+  button->setObjectName("btnGo");
+  ActionGate gate(&window);
+  gate.Close();
+  EXPECT_FALSE(open->isEnabled());
+  EXPECT_FALSE(subItem->isEnabled());
+  EXPECT_FALSE(button->isEnabled());
+
+  int opened = 0;
+  ASSERT_TRUE(gate.Handle("mnuOpen", [&opened] { ++opened; }));
+  EXPECT_TRUE(open->isEnabled());
+  open->trigger();
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(gate.SetWanted("mnuOpen", false));
+  EXPECT_FALSE(open->isEnabled());
+  EXPECT_FALSE(gate.IsWanted("mnuOpen"));
+
+  ASSERT_TRUE(gate.Handle("mnuSecond", [] {}));
+  EXPECT_TRUE(subItem->isEnabled());
+  EXPECT_TRUE(second->isEnabled());
+  EXPECT_FALSE(first->isEnabled());
+  gate.SetWanted("mnuMore", false);
+  EXPECT_FALSE(subItem->isEnabled());
+  gate.SetWanted("mnuMore", true);
+  EXPECT_TRUE(subItem->isEnabled());
+
+  EXPECT_TRUE(gate.SetWanted("btnGo", true));
+  EXPECT_FALSE(button->isEnabled());
+  ASSERT_TRUE(gate.Handle("btnGo", [] {}));
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_FALSE(gate.Handle("noSuchItem", [] {}));
+  EXPECT_FALSE(gate.SetWanted("noSuchItem", true));
 }
 
 // The rights of each user type, as the menus show them after the logon and with a panel.
