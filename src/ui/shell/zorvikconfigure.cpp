@@ -199,7 +199,7 @@ void TFormZorvik::DeleteSelectedNode() {
     ShowSelectedNode();
     return;
   }
-  if (!disconnected(fSessionManager)) {
+  if (!disconnected(fSessionManager.get())) {
     prompt().information(tr_("Cannot delete panel while connected"));
     return;
   }

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <iostream>
 
+#include "comm/session/vexosessionmanager.h"
 #include "documents/xml/xmldocument.h"
 #include "model/panels/base/panelbase.h"
 #include "foundation/files/vexofiles.h"
@@ -136,6 +137,18 @@ TEST(ConfigureCommands, AnExistingPanelFileStopsTheAddAndTheNextNumberIsUsed) {
   shell.selectRoot();
   shell.run("mnuAddVexoLarge");
   EXPECT_TRUE(shell.node("PANEL2"));
+}
+
+TEST(ConfigureCommands, APanelIsNotDeletedWhileConnected) {
+  Configure shell;
+  shell.addPanel("PANEL1", TPanelType::Pelm500);
+  ASSERT_TRUE(shell.window().SessionManager());
+  shell.window().SessionManager()->SetSMConnectionStatus(TConnectionStatusType::ctConnected);
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  shell.window().DeleteSelectedNode();
+  EXPECT_EQ(shell.messages.shown.last(), "Cannot delete panel while connected");
+  EXPECT_TRUE(shell.node("PANEL1"));
+  shell.window().SessionManager()->SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
 }
 
 TEST(ConfigureCommands, OnlyAdministratorsAndOwnersDelete) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <iostream>
 
+#include "comm/session/vexosessionmanager.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/project/projectversions.h"
 #include "model/properties/users/users.h"
@@ -369,6 +370,13 @@ TEST(ProjectMenu, CloseHidesTheProjectAndSavesThePanel) {
   shell.show();
   shell.newProject("Road");
   ASSERT_TRUE(form.Item("mnuClose")->isEnabled());
+  // Not while a panel is connected.
+  ASSERT_TRUE(form.SessionManager());
+  form.SessionManager()->SetSMConnectionStatus(TConnectionStatusType::ctConnected);
+  form.Item("mnuClose")->trigger();
+  EXPECT_EQ(shell.messages.shown, QStringList{"Cannot close project when panel is connected"});
+  EXPECT_TRUE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  form.SessionManager()->SetSMConnectionStatus(TConnectionStatusType::ctDisconnected);
   form.Item("mnuClose")->trigger();
   EXPECT_FALSE(form.findChild<QWidget*>("pnlProject")->isVisible());
   EXPECT_FALSE(form.Item("mnuSave")->isEnabled());
