@@ -2,7 +2,9 @@
 // sees. It opens the node's panel when needed, brings the right page and tab forward, gives the
 // inspector the node's objects with the page element that stands for them, and points the
 // inspector's help at the node's topic. What each node does is kept in tables below.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QDockWidget>
 #include <QListWidget>
 #include <QTabWidget>
@@ -11,7 +13,6 @@
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
-#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/korrpanel.h"
@@ -369,7 +370,11 @@ void TFormZorvik::showVexoNode(int code) {
       clearInspector();
       break;
     case VexoStep::Inspect: {
-      if (!panel) throw QuenbyError(TranslateString(QStringLiteral("No panel is open")));
+      // A panel that could not be opened has said so: its page stays without objects.
+      if (!panel) {
+        clearInspector();
+        break;
+      }
       if (row->object == VexoObject::IPAccount) fObjectInspector->VexoPanel = panel;
       QWidget* control = nullptr;
       if (row->control) {
@@ -379,6 +384,15 @@ void TFormZorvik::showVexoNode(int code) {
       }
       inspectAndShow(row->multiSelect && fMultiSelected, control,
                      vexoObject(*panel, row->object, n));
+      // A connection method's node chooses that method, as a click on its item does.
+      if (code >= 951 && code <= 953) {
+        auto* group = findChild<QButtonGroup*>(QStringLiteral("rgVexoConnectionMethodItems"));
+        QAbstractButton* item = group ? group->button(code - 951) : nullptr;
+        if (item && !item->isChecked()) {
+          item->setChecked(true);
+          rgVexoConnectionMethodClick(code - 951);
+        }
+      }
       break;
     }
     case VexoStep::Reselect:

@@ -2,6 +2,12 @@
 // forward and hands to the inspector, the four objects of an addressable panel opened, saved
 // and freed together, the zone rules and the read-only view, and the conventional link's panel.
 #include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <unistd.h>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -10,6 +16,8 @@
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
+#include "foundation/common/displaymsg.h"
+#include "foundation/files/savefile.h"
 #include "model/panels/base/panelservices.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/korrpanel.h"
@@ -18,6 +26,8 @@
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/panels/vexo/vexomodels.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexoannunciator.h"
 #include "model/properties/vexo/propvexocomport.h"
@@ -46,6 +56,25 @@ bool allDisabledBut(TPropBase* object, const QString& except) {
     if ((name == except) == object->IsDisable(name)) return false;
   }
   return true;
+}
+
+// Every file of the folder whose name starts with `name`, with its bytes.
+std::map<QString, QByteArray> folderBytes(const QString& folder, const QString& name) {
+  std::map<QString, QByteArray> files;
+  for (const QFileInfo& info : QDir(folder).entryInfoList({name + "*"}, QDir::Files | QDir::Hidden)) {
+    QFile file(info.filePath());
+    files[info.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  return files;
+}
+
+// A write that fails once the upgrade writes documents of the current data version.
+ssize_t failWritingCurrentVersion(int fd, const void* data, size_t size) {
+  if (memmem(data, size, "CUDBVersion=\"8\"", 15)) {
+    errno = EIO;
+    return -1;
+  }
+  return ::write(fd, data, size);
 }
 
 TEST(Dispatcher, AnAddressablePanelOpensItsFourObjectsOnceAndFreesThemForAnother) {
@@ -153,6 +182,12 @@ TEST(Dispatcher, AddressableNodesBringTheirTabAndObjects) {
   ASSERT_TRUE(form.ObjectInspector()->Prop());
   EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Event"),
             events->item(0)->text());
+
+  // The opened page, as the user sees it.
+  form.SelectNodeByKind(91, false);
+  const QString png = QDir::temp().filePath(QStringLiteral("quenby_opened_panel_page.png"));
+  EXPECT_TRUE(form.grab().save(png));
+  std::printf("opened page screenshot: %s\n", qPrintable(png));
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
@@ -288,6 +323,80 @@ TEST(Dispatcher, AConventionalChannelHasNoCatalogue) {
   EXPECT_EQ(shell.window().DefaultDevices(), nullptr);
   EXPECT_EQ(::DefaultDevices, nullptr);
   EXPECT_EQ(panelStatusModel(), static_cast<PanelStatusModel*>(shell.window().Status()));
+}
+
+
+TEST(Dispatcher, TheUpgradeNoticeShowsOnceAndAFailedUpgradeOpensNothing) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Old");
+  shell.addPanel("Panel1", TPanelType::Tarn254);
+  shell.addPanel("Panel2", TPanelType::Tarn254);
+  const QString folder = panelFolder("Old");
+  // Both panels as data version 7 kept them: a photo-heat detector typed verified smoke.
+  for (const QString& name : {QStringLiteral("Panel1"), QStringLiteral("Panel2")}) {
+    SetFourLoopPanel(TPanelType::Tarn254);
+    std::unique_ptr<TVexoPanel> old = CreateVexoPanel(TPanelType::Tarn254);
+    ASSERT_TRUE(old->OpenPanel(folder + name + ".XML"));
+    old->Initialize();
+    TPropDevice* detector = old->AddDevice(1, 5, TDeviceModel::Tarn_PHD, true, 1);
+    ASSERT_TRUE(detector);
+    detector->SetPropValue("Device_Type", "dtSmoke_Verified");
+    ASSERT_TRUE(old->SavePanel());
+    QFile file(folder + name + ".XML");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    ASSERT_TRUE(text.contains("CUDBVersion=\"8\""));
+    text.replace("CUDBVersion=\"8\"", "CUDBVersion=\"7\"");
+    ASSERT_TRUE(SaveStringToFile(folder + name + ".XML", text));
+  }
+  DisplayMsg().SetShowVerifiedDeviceInfo(false);
+
+  // Brought up to date on its first open: the notice once, and not on the next open.
+  shell.tree().setCurrentItem(shell.node("Panel1"));
+  ASSERT_TRUE(form.Panel()) << shell.messages.shown.join('\n').toStdString();
+  const QString notice = shell.messages.shown.join('\n');
+  EXPECT_EQ(shell.messages.shown.size(), 1) << notice.toStdString();
+  EXPECT_TRUE(notice.startsWith("To comply with UL 864")) << notice.toStdString();
+  shell.tree().setCurrentItem(shell.root());
+  shell.tree().setCurrentItem(shell.node("Panel1"));
+  EXPECT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
+
+  // An upgrade that cannot write its files: its error, nothing opened, the files as they were.
+  shell.tree().setCurrentItem(shell.root());
+  const auto before = folderBytes(folder, "Panel2");
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls() = {failWritingCurrentVersion, ::fsync};
+  shell.tree().setCurrentItem(shell.node("Panel2"));
+  saveFileCalls() = saved;
+  ASSERT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join('\n').toStdString();
+  EXPECT_TRUE(shell.messages.shown.last().contains("Panel2")) << shell.messages.shown.last().toStdString();
+  EXPECT_EQ(form.Panel(), nullptr);
+  EXPECT_EQ(form.ActualPanel(), nullptr);
+  EXPECT_EQ(form.ActualMapPanel(), nullptr);
+  EXPECT_EQ(form.DiagnosticPanel(), nullptr);
+  EXPECT_FALSE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  EXPECT_EQ(folderBytes(folder, "Panel2"), before);
+}
+
+TEST(Dispatcher, AConnectionMethodNodeChoosesThatMethod) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Methods");
+  shell.addPanel("VEXO", TPanelType::Pelm500);
+  shell.tree().setCurrentItem(shell.node("VEXO"));
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  form.SelectNodeByKind(953, false);
+  EXPECT_EQ(panel->PropPanel()->Connection_Type(), TConnectionType::ctTcpIp);
+  form.SelectNodeByKind(951, false);
+  EXPECT_EQ(panel->PropPanel()->Connection_Type(), TConnectionType::ctModem);
+  EXPECT_EQ(NodeKind(shell.tree().currentItem()), 951);
+  EXPECT_EQ(form.ObjectInspector()->Prop(), panel->PropCUDialer());
+  EXPECT_EQ(currentTab(form, "pcVexo"), "tsVexoCommunication");
 }
 
 }  // namespace
