@@ -313,3 +313,39 @@ TEST_F(UsersTest, AUsersFileThatCannotBeReadIsNamedAndNeverReplaced) {
     EXPECT_EQ(kept.readAll(), content);
   }
 }
+
+namespace {
+
+// The user logged on relays to its record by position: deleting a user must not leave it
+// reading or writing another user's record.
+TEST_F(UsersTest, TheUserLoggedOnKeepsItsOwnRecordWhenUsersAreDeleted) {
+  auto users = open();
+  addUser(*users, TAuthority::Visitor, "first", "a");
+  addUser(*users, TAuthority::Administrator, "chief", "b");
+  addUser(*users, TAuthority::Visitor, "last", "c");
+  ASSERT_TRUE(users->Logon("chief", "b"));
+
+  // One before it goes: it follows its record.
+  ASSERT_TRUE(users->DeleteUser(0));
+  TPropUser* current = users->CurrentUser();
+  EXPECT_EQ(current->User_Name(), "chief");
+  EXPECT_EQ(current->User_Type(), TAuthority::Administrator);
+  current->setPhone("555");
+  EXPECT_EQ(users->GetUser(0, "Phone"), "555");
+  EXPECT_TRUE(users->AddUserProj(current->UserNum, "lab"));
+  EXPECT_EQ(users->NumProjs(0), 1);
+
+  // Its own record goes: it keeps its values until the program ends and writes into no
+  // other user's record, nor takes projects in another user's name.
+  ASSERT_TRUE(users->DeleteUser(0));
+  ASSERT_EQ(users->NumUsers(), 1);
+  EXPECT_EQ(current->User_Name(), "chief");
+  EXPECT_EQ(current->User_Type(), TAuthority::Administrator);
+  current->setPhone("777");
+  EXPECT_EQ(users->GetUser(0, "User_Name"), "last");
+  EXPECT_EQ(users->GetUser(0, "Phone"), "");
+  EXPECT_FALSE(users->AddUserProj(current->UserNum, "lab"));
+  EXPECT_EQ(users->NumProjs(0), 0);
+}
+
+}  // namespace

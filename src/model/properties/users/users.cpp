@@ -252,6 +252,16 @@ void TUsers::AddUser(TAuthority aAuthority) {
 
 bool TUsers::DeleteUser(int UserNum) {
   fUsers.Delete(UserNum);
+  // The user logged on relays to its record by position: it follows its record when one
+  // before it goes. When its own record goes it stays logged on with the values it has until
+  // the program ends, relaying to no other user's record and numbered as no user.
+  if (fCurrentUser && fCurrentUser->UserNum == UserNum) {
+    fCurrentUser->OnGetUser = nullptr;
+    fCurrentUser->OnSetUser = nullptr;
+    fCurrentUser->UserNum = -1;
+  } else if (fCurrentUser && fCurrentUser->UserNum > UserNum) {
+    --fCurrentUser->UserNum;
+  }
   return SaveUser();
 }
 
@@ -265,6 +275,7 @@ int TUsers::findProject(int UserNum, const QString& ProjName) const {
 }
 
 bool TUsers::AddUserProj(int UserNum, const QString& ProjName) {
+  if (UserNum < 0 || UserNum >= NumUsers()) return false;
   if (findProject(UserNum, ProjName) >= 0) {
     fError = TranslateString(QStringLiteral("Duplicate project name"));
     return false;

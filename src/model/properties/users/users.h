@@ -97,8 +97,11 @@ class TUsers {
   // Appends a user with the next number, named "User <number>", and saves. Failure leaves
   // "Cannot add user" in Error.
   void AddUser(TAuthority aAuthority);
+  // The user logged on follows its record; when that record is deleted it keeps its values,
+  // relays nowhere and is numbered -1.
   bool DeleteUser(int UserNum);
-  // Refuses a project the user already has (names compared ignoring case).
+  // Refuses a project the user already has (names compared ignoring case) and a user number
+  // outside the list.
   bool AddUserProj(int UserNum, const QString& ProjName);
   bool DeleteUserProj(int UserNum, int ProjNum);
   bool DeleteAllUserProjs(int UserNum);
