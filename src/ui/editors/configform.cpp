@@ -120,8 +120,13 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   auto* propertiesLayout = new QVBoxLayout(tsProperties);
   propertiesLayout->setContentsMargins(0, 0, 0, 0);
   propertiesLayout->addWidget(ObjectInspector);
-  ObjectInspector->installEventFilter(this);
-  tsProperties->installEventFilter(this);
+  // Keys and the wheel go to the inspector from the moment it takes the focus.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && tsProperties->isAncestorOf(now)) {
+      fOnEnterGrid = false;
+      hideEditors();
+    }
+  });
 
   auto* split = new QSplitter(Qt::Horizontal);
   split->addWidget(pcDeviceConfig);
@@ -249,6 +254,11 @@ void TFormConfig::buildTab(int g) {
   up->setArrowType(Qt::UpArrow);
   auto* down = new QToolButton;
   down->setArrowType(Qt::DownArrow);
+  fUpDown[i] = {up, down};
+  const QString upDownName =
+      QStringLiteral("UpDownLoop%1%2").arg(loop).arg(isDetectorGrid(g) ? "Detector" : "Module");
+  up->setObjectName(upDownName + QStringLiteral("Up"));
+  down->setObjectName(upDownName + QStringLiteral("Down"));
   auto step = [this, g](int by) {
     QLineEdit* edit = Quantity(g);
     edit->setText(ClampQuantity(QString::number(edit->text().toInt() + by), 1, QuantityMax(g)));
@@ -476,6 +486,10 @@ void TFormConfig::SetReadOnly(bool readOnly) {
   fReadOnly = readOnly;
   for (QListWidget* list : fModels) list->setEnabled(!readOnly);
   for (QLineEdit* edit : fQuantity) edit->setEnabled(!readOnly);
+  for (const auto& [up, down] : fUpDown) {
+    up->setEnabled(!readOnly);
+    down->setEnabled(!readOnly);
+  }
   btbnSelectAll->setEnabled(!readOnly);
   // Change Address, Add Device and Delete Selected stay disabled either way (see above).
   pnlNotification->setEnabled(!readOnly);
@@ -826,13 +840,7 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::FocusIn:
       if (onGrid) {
         fOnEnterGrid = true;
-      } else if (watched == ObjectInspector || watched == tsProperties) {
-        fOnEnterGrid = false;
-        hideEditors();
       }
-      break;
-    case QEvent::MouseButtonPress:
-      if (watched == ObjectInspector || watched == tsProperties) fOnEnterGrid = false;
       break;
     case QEvent::Wheel:
       if (onGrid && fOnEnterGrid) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <bitset>
+#include <utility>
 
 #include "model/properties/deviceenums.h"
 #include "model/properties/propenums.h"
@@ -154,6 +155,7 @@ class TFormConfig : public QDialog {
   std::array<QListWidget*, kGrids> fModels{};
   std::array<QGroupBox*, kGrids> fGroupBoxes{};
   std::array<QLineEdit*, kGrids> fQuantity{};
+  std::array<std::pair<QToolButton*, QToolButton*>, kGrids> fUpDown{};  // up, down
   std::array<QComboBox*, kGrids> fLoopSelection{};
   std::array<TPropEnumEditor*, kGrids> fPropEnumEditor{};
   std::array<TPropStringEditor*, kGrids> fPropStringEditor{};

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/recordingprompt.h"
 #include "model/panels/panelfakes.h"
@@ -18,6 +19,7 @@
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/editors/propsheetview.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/propeditor.h"
 
@@ -309,7 +311,18 @@ TEST(ConfigForm, CellsOpenTheirEditorsOnlyForUsersWhoMayChangeValues) {
       QTest::keyClicks(opened, QStringLiteral("2"));
       EXPECT_EQ(device->Message_Line_1(), QStringLiteral("LOBBY2"));
       EXPECT_EQ(f.form.Grid(1)->Cells(3, 4), QStringLiteral("LOBBY2"));
+      // The inspector taking the focus hides the cell's editor.
+      f.form.ObjectInspector->GridProps->setFocus();
+      EXPECT_FALSE(opened->isVisible());
     }
+    int upDowns = 0;
+    for (QToolButton* upDown : f.form.pcDeviceConfig->findChildren<QToolButton*>()) {
+      if (upDown->objectName().startsWith(QLatin1String("UpDownLoop"))) {
+        EXPECT_EQ(upDown->isEnabled(), mayChange);
+        ++upDowns;
+      }
+    }
+    EXPECT_EQ(upDowns, 16);
     EXPECT_EQ(f.form.btbnSelectAll->isEnabled(), mayChange);
     for (QPushButton* b : {f.form.btbnChangeDevAddr, f.form.BitBtnAddDevice,
                            f.form.btbnDeleteOneDevice})
