@@ -159,6 +159,15 @@ TEST(PanelDisplay, APanelRenamedInTheInspectorTakesItsFilesAlong) {
   EXPECT_EQ(form.ObjectInspector()->Prop()->GetPropValue("Panel_Name"), "LOBBY");
   EXPECT_TRUE(QFile::exists(folder + "LOBBY.XML"));
   EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "ItemName"), "LOBBY");
+
+  // The read, mapped and diagnostic objects follow their files: saving them on leaving the
+  // panel brings no file of the old name back.
+  ASSERT_TRUE(form.ActualPanel());
+  shell.tree().setCurrentItem(shell.root());
+  for (const char* ext : {".XML", ".ACT", ".AMP", ".DIA", ".EXT"}) {
+    EXPECT_FALSE(QFile::exists(folder + "PANEL1" + ext)) << ext;
+    EXPECT_TRUE(QFile::exists(folder + "LOBBY" + ext)) << ext;
+  }
 }
 
 TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
