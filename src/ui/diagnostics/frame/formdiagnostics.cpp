@@ -1,0 +1,432 @@
+#include "ui/diagnostics/frame/formdiagnostics.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <exception>
+#include <functional>
+
+#include "diagnostics/advanced/analogstatus.h"
+#include "diagnostics/advanced/messagecounter.h"
+#include "diagnostics/devicestatus/devicestatehistory.h"
+#include "diagnostics/loopstatus/loopprogress.h"
+#include "diagnostics/loopstatus/panelstatus.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
+#include "foundation/common/prompt.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/settings/reginiobj.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/diagnostics/frame/diagnosticshost.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/diagnostics/pages/loopcheckbox.h"
+#include "ui/widgets/aled.h"
+#include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/helpwindow.h"
+#include "ui/widgets/progressform.h"
+
+namespace {
+
+TFormDiagnostics* gFormDiagnostics = nullptr;
+
+// Kept for the whole program, as the window comes and goes: the refresh rate read when polling
+// last started, and which of loops 2 to 4 the loop status offered when the window opened.
+int gStatusRefreshRate = 0;
+std::array<bool, 3> gLoopAvailableAtShow{};
+
+constexpr int kLedInterval = 1000;
+
+const char* const kComPortHint =
+    "Set the \"RS232 CU Enable\" option on the panel before communicating";
+
+TVexoPanel* AsVexo(TPanelBase* aPanel) { return dynamic_cast<TVexoPanel*>(aPanel); }
+
+// Runs one step and keeps the text of its failure; the other steps still run.
+void Collect(QStringList& aErrors, const std::function<void()>& aStep) {
+  try {
+    aStep();
+  } catch (const std::exception& error) {
+    aErrors << ExceptionText(error);
+  }
+}
+
+void ReportAll(const QStringList& aErrors) {
+  if (!aErrors.isEmpty()) prompt().error(aErrors.join(u'\n'));
+}
+
+}  // namespace
+
+TFormDiagnostics* FormDiagnostics() { return gFormDiagnostics; }
+
+void SetDiagnosticsCommStatus(const QString& aText) {
+  if (gFormDiagnostics) gFormDiagnostics->CommStatusValue()->setText(aText);
+}
+
+int StatusRefreshRate() { return gStatusRefreshRate; }
+
+TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      fHost(aHost) {
+  gFormDiagnostics = this;
+  setAttribute(Qt::WA_DeleteOnClose);
+  setObjectName(QStringLiteral("FormDiagnostics"));
+  setWindowTitle(QStringLiteral("Diagnostics"));
+  resize(969, 634);
+  setMinimumSize(640, 480);
+  QFont bold(QStringLiteral("Arial"));
+  bold.setPixelSize(13);
+  bold.setBold(true);
+  setFont(bold);
+
+  auto* column = new QVBoxLayout(this);
+  fPages = new QTabWidget(this);
+  fPages->setObjectName(QStringLiteral("pcDiagnostics"));
+  column->addWidget(fPages, 1);
+  for (const TDiagnosticsPageLayout& layout : DiagnosticsPageLayouts()) {
+    auto* page = new TDiagnosticsPage(layout, fPages);
+    fPages->addTab(page, QString::fromLatin1(layout.caption));
+    fPageList.push_back(page);
+    if (page->RefreshButton())
+      connect(page->RefreshButton(), &QPushButton::clicked, this,
+              [this] { StartDiagnosticUpload(); });
+  }
+  ConnectLoopBoxes(QStringLiteral("tbsDeviceTroubles"), TLoopSelectionKind::DeviceFaults);
+  ConnectLoopBoxes(QStringLiteral("tbsAdvancedCounters"), TLoopSelectionKind::AdvancedCounters);
+  ConnectLoopBoxes(QStringLiteral("tbsDeviceHistory"), TLoopSelectionKind::DeviceHistory);
+
+  auto* bottom = new QHBoxLayout;
+  column->addLayout(bottom);
+  auto* commStatus = new QWidget(this);
+  commStatus->setObjectName(QStringLiteral("pnlCommStatus"));
+  auto* commRow = new QHBoxLayout(commStatus);
+  fCommStatusLed = new TALed(commStatus);
+  fCommStatusLed->setObjectName(QStringLiteral("ledCommStatus"));
+  fCommStatusLed->setToolTip(QStringLiteral("New data received"));
+  fCommStatusLed->setValue(false);
+  fCommStatusLed->setBlink(false);
+  fCommStatusLed->setBordered(false);
+  commRow->addWidget(fCommStatusLed);
+  commRow->addWidget(new QLabel(QStringLiteral("Comm Status:"), commStatus));
+  fCommStatusValue = new QLabel(QStringLiteral("N/A"), commStatus);
+  fCommStatusValue->setObjectName(QStringLiteral("lblCommStatusValue"));
+  commRow->addWidget(fCommStatusValue);
+  fRefreshRate = new QLabel(QStringLiteral("(Refresh rate) "), commStatus);
+  fRefreshRate->setObjectName(QStringLiteral("lblRefreshRate"));
+  commRow->addWidget(fRefreshRate);
+  bottom->addWidget(commStatus, 1);
+  fConnect = new QPushButton(QStringLiteral("Connect"), this);
+  fConnect->setObjectName(QStringLiteral("btnConnect"));
+  fConnect->installEventFilter(this);
+  connect(fConnect, &QPushButton::clicked, this, [this] { btnConnectClick(); });
+  bottom->addWidget(fConnect);
+  fHelp = new QPushButton(QStringLiteral("&Help"), this);
+  fHelp->setObjectName(QStringLiteral("btnHelp"));
+  connect(fHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  bottom->addWidget(fHelp);
+  auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  closeButton->setObjectName(QStringLiteral("btnClose"));
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  bottom->addWidget(closeButton);
+
+  fLedTimer.setInterval(kLedInterval);
+  connect(&fLedTimer, &QTimer::timeout, this, [this] { ledTimerTimer(); });
+  fLedTimer.start();
+}
+
+TFormDiagnostics::~TFormDiagnostics() {
+  if (gFormDiagnostics == this) gFormDiagnostics = nullptr;
+}
+
+void TFormDiagnostics::ConnectLoopBoxes(const QString& aPage, TLoopSelectionKind aKind) {
+  const TDiagnosticsPage* page = Page(aPage);
+  for (int loop = 1; loop <= 4; ++loop)
+    page->LoopBox(loop)->OnSelection = [this, aKind](int aLoop, bool aSelection) {
+      LoopSelectionChanged(aKind, aLoop, aSelection);
+    };
+}
+
+QStringList TFormDiagnostics::SetDiagnosticsPanel(TVexoPanel* aPanel) {
+  const bool bind = !fDiagnosticsPanel || fDiagnosticsPanel->PanelName() != aPanel->PanelName();
+  fDiagnosticsPanel = aPanel;
+  const QString name = aPanel->PanelName();
+  const TVexoFiles& files = VexoFiles();
+  QStringList errors;
+  Collect(errors, [&] {
+    TLoopProgress& progress = TLoopProgress::Create();
+    if (bind) progress.SetFilename(files.DiagLoopProgressFileName(name));
+  });
+  Collect(errors, [&] {
+    TPanelStatus& status = TPanelStatus::Create();
+    if (bind) status.SetFileName(files.DiagLoopStatusFileName(name));
+  });
+  Collect(errors, [&] {
+    const QString history = files.DiagDeviceStatusHistory(name);
+    LoadDeviceStateLookups(history);
+    if (bind) DeviceStatusHistoryFile().SetFileName(history);
+  });
+  Collect(errors, [&] {
+    TAnalogStatus& analog = TAnalogStatus::Create();
+    if (bind) analog.SetFilename(files.DiagAnalogStatusFileName(name));
+  });
+  Collect(errors, [&] {
+    TMappingError& mapping = TMappingError::Create();
+    if (bind) mapping.SetFilename(files.DiagMappingErrorsFileName(name));
+  });
+  Collect(errors, [&] {
+    TMessageCounter& counters = TMessageCounter::Create();
+    if (bind) counters.SetFilename(files.DiagMessageCountersFileName(name));
+  });
+  return errors;
+}
+
+TDiagnosticsPage* TFormDiagnostics::Page(const QString& aName) const {
+  for (TDiagnosticsPage* page : fPageList)
+    if (page->objectName() == aName) return page;
+  return nullptr;
+}
+
+std::vector<QPushButton*> TFormDiagnostics::RefreshButtons() const {
+  std::vector<QPushButton*> buttons;
+  for (const TDiagnosticsPage* page : fPageList)
+    if (page->RefreshButton()) buttons.push_back(page->RefreshButton());
+  return buttons;
+}
+
+std::vector<TALed*> TFormDiagnostics::ActivityLeds() const {
+  std::vector<TALed*> leds{fCommStatusLed};
+  for (const TDiagnosticsPage* page : fPageList)
+    leds.insert(leds.end(), page->Leds().begin(), page->Leds().end());
+  return leds;
+}
+
+int TFormDiagnostics::HelpContext() const {
+  const auto* page = dynamic_cast<const TDiagnosticsPage*>(fPages->currentWidget());
+  return page ? page->Layout().helpContext : 0;
+}
+
+// ---- Showing ----
+
+void TFormDiagnostics::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!fShown) {
+    fShown = true;
+    FormShow();
+  }
+}
+
+void TFormDiagnostics::FormShow() {
+  for (int i = 0; i < fPages->count(); ++i)
+    fPages->setTabText(i, TranslateString(fPages->tabText(i)));
+  UpdateConnectHint();
+  fPages->setTabVisible(fPages->indexOf(Page(QStringLiteral("tbsAdvancedCounters"))),
+                        RegIniObj().Diagnostics());
+  ExecuteWithProgress(QStringLiteral("Initializing Diagnostics..."), true,
+                      [this] { InitializeDiagnostics(); });
+  if (fHost.DiagnosticsSessionManager().ConnectionStatus() == TConnectionStatusType::ctConnected)
+    fConnect->setText(QStringLiteral("Disconnect"));
+  fPages->setCurrentWidget(Page(QStringLiteral("tbsLoopStatus")));
+  StartPolling();
+}
+
+void TFormDiagnostics::InitializeDiagnostics() {
+  TPanelBase* current = fHost.CurrentPanel();
+  setWindowTitle(QStringLiteral("Diagnostics for ") + (current ? current->PanelName() : QString()));
+  // The loops the newest loop status offers, as the window opens.
+  SetProgressText(QStringLiteral("Loading Loop Status"));
+  try {
+    const TPanelStatus& status = TPanelStatus::Instance();
+    gLoopAvailableAtShow = {status.Loop2Available(), status.Loop3Available(),
+                            status.Loop4Available()};
+  } catch (const std::exception& error) {
+    gLoopAvailableAtShow = {};
+    prompt().error(ExceptionText(error));
+  }
+  Refresh_LoopProgress();
+  UpdateLoopSelections(true);
+  Refresh_DeviceStatus();
+  Refresh_MappingErrors();
+  Refresh_MessageCounters();
+}
+
+// ---- Polling ----
+
+void TFormDiagnostics::StartPolling() {
+  TVexoPanel* panel = AsVexo(fHost.CurrentPanel());
+  if (!panel) panel = fDiagnosticsPanel;
+  gStatusRefreshRate = panel ? panel->GetRefreshRate() : 0;
+  DiagnosticsSession& session = fHost.DiagnosticsSessionManager();
+  const int interval = 2 * gStatusRefreshRate;
+  session.PanelStatusTimer().setInterval(interval);
+  session.SetPanelStatus_UploadType(TPanelStatus_UploadType::ptAll);
+  fRefreshRate->setText(QStringLiteral("(Refresh Rate: ") +
+                        QString::number(qRound(interval / 1000.0)) + QStringLiteral(" sec)"));
+}
+
+void TFormDiagnostics::StopPolling() {
+  DiagnosticsSession& session = fHost.DiagnosticsSessionManager();
+  session.PanelStatusTimer().setInterval(gStatusRefreshRate);
+  session.SetPanelStatus_UploadType(TPanelStatus_UploadType::ptStatusOnly);
+  // A poll or an upload under way keeps its reply handler and runs to its end; its replies
+  // then find no window and only reach the documents.
+  if (!session.ChainInFlight()) session.ClearDataReadyHandler();
+}
+
+// ---- Closing ----
+
+void TFormDiagnostics::closeEvent(QCloseEvent* event) {
+  if (!fClosed) {
+    fClosed = true;
+    FormClose();
+  }
+  QDialog::closeEvent(event);
+}
+
+void TFormDiagnostics::FormClose() {
+  StopPolling();
+  fLedTimer.stop();
+  QStringList errors;
+  Collect(errors, [] { TPanelStatus::Instance().Save(); });
+  Collect(errors, [] { TLoopProgress::Instance().Save(); });
+  Collect(errors, [] { TAnalogStatus::Instance().Save(); });
+  ReportAll(errors);
+}
+
+// ---- Diagnostic upload ----
+
+void TFormDiagnostics::StartDiagnosticUpload() {
+  QStringList errors;
+  Collect(errors, [] { TMappingError::Instance().ClearXML(); });
+  Collect(errors, [] { TMessageCounter::Instance().ClearXML(); });
+  if (!errors.isEmpty()) {
+    // Without both documents cleared and bound the upload would have nowhere to go.
+    ReportAll(errors);
+    return;
+  }
+  fPages->setEnabled(false);
+  DiagnosticsSession& session = fHost.DiagnosticsSessionManager();
+  session.ShowStatusForm();
+  // The completion may come after the window closed: the documents and the panel are still
+  // saved and the main window's controls enabled; only the pages are no longer there.
+  QPointer<TFormDiagnostics> window(this);
+  DiagnosticsHost* host = &fHost;
+  session.PanelDiagnostic_Upload([window, host](QObject*) {
+    if (window) window->fPages->setEnabled(true);
+    host->EnableCommunicationGUI(true);
+    QStringList failures;
+    Collect(failures, [host] {
+      if (TVexoPanel* panel = host->DiagnosticsSessionManager().DiagnosticPanel())
+        panel->SavePanel();
+    });
+    Collect(failures, [] { TMappingError::Instance().Save(); });
+    Collect(failures, [] { TMessageCounter::Instance().Save(); });
+    ReportAll(failures);
+    if (!window) return;
+    window->Refresh_DeviceStatus();
+    window->Refresh_MessageCounters();
+    window->Refresh_MappingErrors();
+    window->Refresh_DeviceHistory();
+  });
+  if (session.ConnectionStatus() == TConnectionStatusType::ctDisconnected)
+    fPages->setEnabled(true);
+}
+
+// ---- Refreshes and LEDs ----
+
+void TFormDiagnostics::LightLeds(const TDiagnosticsPage* aPage) {
+  for (TALed* led : aPage->Leds()) led->setValue(true);
+}
+
+void TFormDiagnostics::LightCommStatusLed() { fCommStatusLed->setValue(true); }
+
+void TFormDiagnostics::Refresh_LoopProgress() {
+  for (const char* name : {"ledLoopProgress", "ledLoop2Progress", "ledLoop3Progress",
+                           "ledLoop4Progress"})
+    Page(QStringLiteral("tbsLoopStatus"))->Led(QString::fromLatin1(name))->setValue(true);
+}
+
+void TFormDiagnostics::Refresh_LoopStatus() {
+  Page(QStringLiteral("tbsLoopStatus"))->Led(QStringLiteral("ledLoopStatus"))->setValue(true);
+}
+
+void TFormDiagnostics::ShowLoopStatusUnchanged(const QString& aLastUpdate) {
+  (void)aLastUpdate;  // shown by the Loop Status page's list once it has one
+  Page(QStringLiteral("tbsLoopStatus"))->Led(QStringLiteral("ledLoopStatus"))->setValue(true);
+}
+
+void TFormDiagnostics::Refresh_AnalogStatus() { LightLeds(Page(QStringLiteral("tbsAnalogStatus"))); }
+void TFormDiagnostics::Refresh_DeviceStatus() { LightLeds(Page(QStringLiteral("tbsDeviceTroubles"))); }
+void TFormDiagnostics::Refresh_DeviceHistory() { LightLeds(Page(QStringLiteral("tbsDeviceHistory"))); }
+void TFormDiagnostics::Refresh_MappingErrors() { LightLeds(Page(QStringLiteral("tbsMappingErrors"))); }
+void TFormDiagnostics::Refresh_MessageCounters() {
+  LightLeds(Page(QStringLiteral("tbsAdvancedCounters")));
+}
+
+void TFormDiagnostics::ledTimerTimer() {
+  for (TALed* led : ActivityLeds()) led->setValue(false);
+}
+
+// ---- Loop selection ----
+
+void TFormDiagnostics::UpdateLoopSelections(bool IsFormShow) {
+  std::array<bool, 4> available{true, false, false, false};
+  if (IsFormShow) {
+    for (int i = 0; i < 3; ++i) available[i + 1] = gLoopAvailableAtShow[i];
+  } else {
+    const TPanelStatus& status = TPanelStatus::Instance();
+    available = {true, status.Loop2Available(), status.Loop3Available(), status.Loop4Available()};
+  }
+  fLoopSelected = fACLoopSelected = fDHLoopSelected = available;
+  for (const char* page : {"tbsDeviceTroubles", "tbsAdvancedCounters", "tbsDeviceHistory"})
+    for (int loop = 1; loop <= 4; ++loop) {
+      TLoopCheckBox* box = Page(QString::fromLatin1(page))->LoopBox(loop);
+      box->setVisible(available[loop - 1]);
+      box->setChecked(available[loop - 1]);
+    }
+}
+
+void TFormDiagnostics::LoopSelectionChanged(TLoopSelectionKind aKind, int aLoop,
+                                            bool aSelection) {
+  if (aLoop < 1 || aLoop > 4) return;
+  switch (aKind) {
+    case TLoopSelectionKind::DeviceFaults:
+      fLoopSelected[aLoop - 1] = aSelection;
+      Refresh_DeviceStatus();
+      break;
+    case TLoopSelectionKind::AdvancedCounters:
+      fACLoopSelected[aLoop - 1] = aSelection;
+      Refresh_MessageCounters();
+      break;
+    case TLoopSelectionKind::DeviceHistory:
+      fDHLoopSelected[aLoop - 1] = aSelection;
+      Refresh_DeviceHistory();
+      break;
+  }
+}
+
+// ---- Buttons ----
+
+void TFormDiagnostics::btnConnectClick() {
+  fHost.Connect_Disconnect();
+  fHost.DiagnosticsSessionManager().PanelStatusTimer().setInterval(2 * gStatusRefreshRate);
+}
+
+void TFormDiagnostics::UpdateConnectHint() {
+  TVexoPanel* panel = AsVexo(fHost.CurrentPanel());
+  const bool comPort =
+      panel && panel->PropPanel()->Connection_Type() == TConnectionType::ctComPort;
+  fConnect->setToolTip(comPort ? QString::fromLatin1(kComPortHint) : QString());
+}
+
+bool TFormDiagnostics::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fConnect && (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove))
+    UpdateConnectHint();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFormDiagnostics::btnHelpClick() { OpenHelpContext(HelpContext()); }
