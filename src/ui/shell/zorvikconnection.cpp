@@ -306,6 +306,11 @@ void TFormZorvik::OnConnectedToPanelReady(QObject*) {
 void TFormZorvik::OnDisconnectedFromPanelReady(QObject*) { EnableCommunicationGUI(true); }
 
 void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
+  // A read that a session error ended without its completion (the retries given up, a
+  // record that could not be loaded) is over once the controls are given back.
+  if (aAllow && fReadUnderWay && SessionManager() && SessionManager()->SessionError() &&
+      !SessionManager()->ChainInFlight())
+    RestoreActualPanelAfterFailedRead();
   const bool menu = aAllow && HasRight(CurrentAuthority(), TRight::Communicate);
   setItemEnabled("mnuVexoCommunication", menu);
   setItemEnabled("btnConnect", aAllow);

@@ -429,6 +429,9 @@ class TFormZorvik : public QMainWindow,
   void ConfigurationWriteDone();
   void ConfigurationReadDone();
   void ReloadRenamedPnl();
+  // After a read that a session error ended: the read panel goes back to its ".ACT" file (or
+  // is left empty when that cannot be opened), so that no save stores part of a read.
+  void RestoreActualPanelAfterFailedRead();
 
   // ---- Node dispatcher (zorvikdispatcher.cpp) ----
   void showStructuralNode(int kind, int region, int site);
@@ -517,8 +520,9 @@ class TFormZorvik : public QMainWindow,
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
-  // The read under way ended in the status window's Cancel: its completion shows nothing.
-  bool fReadCancelled = false;
+  // A read was started and has not been handled to its end: a read that a session error ends
+  // leaves the read panel as its file holds it.
+  bool fReadUnderWay = false;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;

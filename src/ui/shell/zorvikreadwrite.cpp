@@ -192,6 +192,7 @@ void TFormZorvik::btnReadFromPanelClick() {
       return;
     }
     actual->DeleteAllDevices();
+    fReadUnderWay = true;
     // The read starts the user-key relations of the read panel afresh itself.
     SessionManager()->Configuration_Upload(
         [this](QObject* sender) { OnConfigurationReadReady(sender); });
@@ -215,20 +216,12 @@ void TFormZorvik::OnConfigurationReadReady(QObject*) {
 void TFormZorvik::ConfigurationReadDone() {
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
-  // A read broken off holds part of the panel: it is neither offered nor kept. The read panel
-  // goes back to what its file holds, so that no later save stores the part.
+  fReadUnderWay = false;
+  // A read broken off holds part of the panel: it is neither offered nor kept.
   if (SessionManager() && SessionManager()->SessionError()) {
     EnableCommunicationGUI(true);
     TestFrequencyDefaulted = false;
-    if (!actual) return;
-    const QString actualFile = VexoFiles().ActualPanelFileName(actual->GetPanelName());
-    const QString name = actual->GetPanelName();
-    if (!QFile::exists(actualFile) || !actual->OpenPanel(actualFile)) {
-      actual->DeleteAllDevices();
-      qWarning("The read panel %s could not be opened again; it is left empty",
-               qPrintable(actualFile));
-    }
-    actual->SetPanelName(name);
+    RestoreActualPanelAfterFailedRead();
     return;
   }
   try {
@@ -269,6 +262,20 @@ void TFormZorvik::ConfigurationReadDone() {
     prompt().error(ExceptionText(error));
   }
   TestFrequencyDefaulted = false;
+}
+
+void TFormZorvik::RestoreActualPanelAfterFailedRead() {
+  fReadUnderWay = false;
+  TVexoPanel* actual = actualVexoPanel();
+  if (!actual) return;
+  const QString name = actual->GetPanelName();
+  const QString actualFile = VexoFiles().ActualPanelFileName(name);
+  if (!QFile::exists(actualFile) || !actual->OpenPanel(actualFile)) {
+    actual->DeleteAllDevices();
+    qWarning("The read panel %s could not be opened again; it is left empty",
+             qPrintable(actualFile));
+  }
+  actual->SetPanelName(name);
 }
 
 // ---- Validate Project ----

@@ -165,6 +165,37 @@ TEST_F(ConfigurationRead, AReadThatConnectedItselfClosesTheSession) {
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
 }
 
+// A read cancelled from the status window ends the window's log as a cancelled write does;
+// its completion never fires.
+TEST_F(ConfigurationRead, ACancelledReadEndsTheStatusWindowsLog) {
+  ASSERT_TRUE(connectAt(18));
+  int done = 0;
+  manager.Configuration_Upload([&](QObject*) { ++done; });
+  statusWindow.calls.clear();
+  manager.CancelOperation();
+  ASSERT_TRUE(waitUntil([&] { return statusWindow.calls.contains("complete:"); }));
+  EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  EXPECT_EQ(done, 0);
+}
+
+// After a complete write, a request of a later read that the panel never answers is that
+// read's failure, not a failed write.
+TEST_F(ConfigurationRead, ARequestGivenUpAfterACompleteWriteIsNoFailedWrite) {
+  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(write());
+  TVexoBaseCommunication* link = CurrentVexoLink();
+  QStringList errors;
+  link->OnError = [&](QObject*, int number, const QString& text, bool) {
+    errors << QStringLiteral("%1 %2").arg(number).arg(text);
+  };
+  for (int n = 3; n <= 8; ++n)
+    simulator.injectAt(simulator.answered() + n, {VexoSimulator::FaultKind::Drop});
+  manager.Configuration_Upload([](QObject*) {});
+  ASSERT_TRUE(waitUntil([&] { return manager.SessionError() && !manager.ChainInFlight(); }, 20000));
+  EXPECT_FALSE(errors.join('|').contains("Write to panel failed!")) << errors.join('|').toStdString();
+  EXPECT_FALSE(link->WriteToPanel());
+}
+
 // The IP accounts are read without a number: the n-th reply is account n. A reply lost in
 // the middle makes the accounts start again from the first, so none is stored one off; a
 // second loss in the same run ends the read with an error and the project files untouched.
