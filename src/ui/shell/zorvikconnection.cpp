@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "comm/session/vexosessionmanager.h"
+#include "diagnostics/reportdata/reportdataobjects.h"
 #include "foundation/common/prompt.h"
 #include "foundation/settings/reginiobj.h"
 #include "foundation/translation/resstrings.h"
@@ -377,6 +378,8 @@ void TFormZorvik::SetUpSessionServices() {
   services.mainWindow = this;
   services.statusWindow = statusForm;
   services.busyWait = fBusyWait.get();
+  fReportDocuments = std::make_unique<TReportDataDocuments>();
+  services.reports = fReportDocuments.get();
   SessionManager()->SetServices(services);
 }
 

@@ -24,6 +24,7 @@
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "diagnostics/reportdata/reportdataobjects.h"
 #include "reports/launch/reportlauncher.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/objectinspectorform.h"
@@ -237,6 +238,7 @@ void TFormZorvik::FormDestroy() {
   fSessionManager.reset();
   fBusyWait.reset();
   FreeCommStatusForm();
+  FreeReportDataObjects();
   RemoveReportLaunchers();
   fUsers.reset();
   fGarbageCollector.reset();

@@ -515,6 +515,8 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<ConvStatusLink> fConvStatusLink;
   std::unique_ptr<TFormCommunication> fFormCommunication;
   std::unique_ptr<BusyWait> fBusyWait;
+  // The report documents the session's report uploads fill.
+  std::unique_ptr<ReportDocuments> fReportDocuments;
   // The session's state when the last write started.
   TConnectionStatusType fSessionStateAtWrite = TConnectionStatusType::ctDisconnected;
   // The tool windows' visibility remembered by HideToolWindows.

@@ -1,0 +1,399 @@
+// The Communication tab of an addressable panel on the real main window, against the panel
+// simulator over loopback TCP: connecting and disconnecting by the session's state, the
+// connection method, the checks before a write, and what a read leaves in the project.
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <iostream>
+
+#include "comm/session/vexosessionmanager.h"
+#include "model/panels/vexo/vexomodels.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "projectfixture.h"
+#include "sim/vexosimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "ui/shell/messagetable.h"
+#include "wire/linkfakes.h"
+#include "wire/vexo/vexobasecommunication.h"
+
+namespace {
+
+using enum TConnectionStatusType;
+
+// A project of one Pelm500 panel shown on the main window, its Communication tab in front,
+// set to reach the simulator over TCP.
+class VexoCommunication : public ::testing::Test {
+ protected:
+  explicit VexoCommunication(TAuthority user = TAuthority::Administrator)
+      : shell(TChannel::Vexo_Mavro, user) {}
+
+  void SetUp() override {
+    shell.show();
+    shell.newProject("Comm");
+    shell.addPanel("PANEL1", TPanelType::Pelm500);
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+    ASSERT_TRUE(panel());
+    port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+    useSimulator(*panel());
+    auto* pages = form().findChild<QTabWidget*>("pcVexo");
+    pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
+  }
+  void TearDown() override {
+    if (manager() && manager()->SMConnectionStatus() == ctConnected) {
+      form().Connect_Disconnect();
+      waitUntil([&] { return manager()->SMConnectionStatus() == ctDisconnected; });
+    }
+  }
+
+  void useSimulator(TVexoPanel& target) const {
+    target.PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
+    TPropTCPIP* tcp = target.PropTCPIP();
+    tcp->setIP1(127);
+    tcp->setIP2(0);
+    tcp->setIP3(0);
+    tcp->setIP4(1);
+    tcp->setTCP_IP_Port(port);
+  }
+
+  TFormZorvik& form() { return shell.window(); }
+  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
+  TVexoSessionManager* manager() { return form().SessionManager(); }
+  QPushButton* button(const char* name) { return form().findChild<QPushButton*>(name); }
+  bool enabled(const char* name) {
+    if (QAction* item = form().Item(name)) return item->isEnabled();
+    return form().findChild<QWidget*>(name)->isEnabled();
+  }
+  void press(const char* name) {
+    QPushButton* target = button(name);
+    ASSERT_TRUE(target && target->isEnabled()) << name;
+    QTest::mouseClick(target, Qt::LeftButton);
+  }
+  bool connected() {
+    return waitUntil([&] {
+      return manager()->SMConnectionStatus() == ctConnected && enabled("btnConnect");
+    });
+  }
+  bool disconnected() {
+    return waitUntil([&] {
+      return manager()->SMConnectionStatus() == ctDisconnected && enabled("btnConnect");
+    });
+  }
+  // Commands the simulator was sent, in order.
+  QList<quint8> commands() const {
+    QList<quint8> out;
+    for (const SimRequest& request : simulator.requests()) out << request.command;
+    return out;
+  }
+  int shown(const QString& text) const { return int(shell.messages.shown.count(text)); }
+
+  VexoSimulator simulator;
+  ShellProject shell;
+  quint16 port = 0;
+};
+
+TEST_F(VexoCommunication, ConnectTurnsIntoDisconnectAndEnablesTheControlsOnceConnected) {
+  EXPECT_EQ(button("btnConnect")->text(), "Connect");
+  EXPECT_FALSE(enabled("VexoDisconnect"));
+  press("btnConnect");
+  // Trying: the caption already offers to disconnect, the other controls wait.
+  EXPECT_EQ(manager()->SMConnectionStatus(), ctTryingToConnect);
+  EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
+  for (const char* name : {"btnReadFromPanel", "btnWriteToPanel", "rgVexoConnectionMethod"})
+    EXPECT_FALSE(enabled(name)) << name;
+  form().Connect_Disconnect();
+  EXPECT_EQ(shown("Trying to connect. Please Wait..."), 1);
+
+  ASSERT_TRUE(connected());
+  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel",
+                           "rgVexoConnectionMethod", "VexoDisconnect", "mnuVexoCommunication"})
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_FALSE(enabled("VexoConnect"));
+  EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
+  EXPECT_FALSE(GetCommStatusForm()->isVisible());
+
+  auto* tab = form().findChild<QWidget*>("tsVexoCommunication");
+  const QString picture = QDir::temp().filePath("quenby-vexo-communication-tab.png");
+  ASSERT_TRUE(tab->grab().save(picture));
+  std::cout << "Communication tab while connected: " << picture.toStdString() << std::endl;
+
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+  EXPECT_EQ(button("btnConnect")->text(), "Connect");
+  EXPECT_TRUE(enabled("VexoConnect"));
+  EXPECT_FALSE(enabled("VexoDisconnect"));
+  EXPECT_EQ(commands().back(), 0x85);
+}
+
+TEST_F(VexoCommunication, ConnectDoesNothingInSessionInErrorOrBusyAndAFailureOnlyResetsTheControls) {
+  for (const TConnectionStatusType state : {ctInSession, ctError, ctBusy}) {
+    SCOPED_TRACE(enumToStr(state).toStdString());
+    manager()->SetSMConnectionStatus(state);
+    form().Connect_Disconnect();
+    EXPECT_EQ(manager()->SMConnectionStatus(), state);
+    EXPECT_EQ(button("btnConnect")->text(), "Connect");
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty());
+  EXPECT_TRUE(simulator.requests().empty());
+
+  manager()->SetSMConnectionStatus(ctDisconnected);
+  form().UpdatingGUIsOnTryingToConnect();
+  form().ConnectToPanelFailed();
+  EXPECT_EQ(manager()->SMConnectionStatus(), ctDisconnected);
+  EXPECT_EQ(button("btnConnect")->text(), "Connect");
+  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel", "VexoConnect"})
+    EXPECT_TRUE(enabled(name)) << name;
+}
+
+TEST_F(VexoCommunication, AnotherMethodChosenWhileConnectedDisconnectsAndIsStored) {
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  auto* comPort = form().findChild<QAbstractButton*>("rgVexoConnectionMethodItem1");
+  QTest::mouseClick(comPort, Qt::LeftButton);
+  ASSERT_TRUE(disconnected());
+  EXPECT_EQ(panel()->PropPanel()->Connection_Type(), TConnectionType::ctComPort);
+  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+    EXPECT_TRUE(enabled(name)) << name;
+  EXPECT_EQ(NodeKind(shell.tree().currentItem()), 952);
+  EXPECT_TRUE(form().findChild<QLabel*>("lblVexoCommRS232Enable")->isVisible());
+}
+
+TEST_F(VexoCommunication, SelectingTheModemNodeOfATcpPanelMakesItAModemPanel) {
+  form().SelectNodeByKind(951, false);
+  EXPECT_EQ(panel()->PropPanel()->Connection_Type(), TConnectionType::ctModem);
+  EXPECT_TRUE(form().findChild<QAbstractButton*>("rgVexoConnectionMethodItem0")->isChecked());
+  EXPECT_EQ(NodeKind(shell.tree().currentItem()), 951);
+}
+
+TEST_F(VexoCommunication, AnotherPanelChosenWhileConnectedAsksAndNoKeepsTheOldOne) {
+  shell.addPanel("PANEL2", TPanelType::Pelm500);
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  ASSERT_EQ(panel()->GetPanelName(), "PANEL1");
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  shell.messages.answer = Prompt::No;
+  shell.tree().setCurrentItem(shell.node("PANEL2"));
+  EXPECT_EQ(shown("Do you want to disconnect from communication?"), 1);
+  EXPECT_EQ(panel()->GetPanelName(), "PANEL1");
+  EXPECT_EQ(shell.tree().currentItem(), shell.node("PANEL1"));
+  EXPECT_EQ(manager()->SMConnectionStatus(), ctConnected);
+}
+
+TEST_F(VexoCommunication, ASessionPacketAfterTheLinkIsGoneIsIgnoredAndAHangUpLightsTheModem) {
+  form().MessageTable()->Post(WM_SESSION_PACKET);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(simulator.requests().empty());
+  auto* timer = form().findChild<QTimer*>("TimerModemLight");
+  ASSERT_FALSE(timer->isActive());
+  form().MessageTable()->Post(WM_SESSION_HANGUP);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(timer->isActive());
+}
+
+class VisitorCommunication : public VexoCommunication {
+ protected:
+  VisitorCommunication() : VexoCommunication(TAuthority::Visitor) {}
+};
+
+TEST_F(VisitorCommunication, AVisitorConnectsAndDisconnectsButNeitherReadsNorWrites) {
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  for (const char* name : {"btnReadFromPanel", "btnWriteToPanel", "mnuVexoCommunication"})
+    EXPECT_FALSE(enabled(name)) << name;
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+  EXPECT_FALSE(enabled("btnReadFromPanel"));
+}
+
+}  // namespace
+
+// ---- Writing and reading ----
+
+class VexoReadWrite : public VexoCommunication {
+ protected:
+  void SetUp() override {
+    VexoCommunication::SetUp();
+    panel()->PropPanel()->setPassword("1234");
+    simulator.panel.password = QByteArray::fromHex("21430000");
+  }
+
+  TPropDetector* detector(int address, TDeviceModel model, TDeviceTypes type) {
+    auto* device = dynamic_cast<TPropDetector*>(panel()->AddDevice(1, address, model, true, 1));
+    EXPECT_TRUE(device);
+    if (device) device->setDevice_Type(type);
+    return device;
+  }
+  TPropDetector* detectorAt(int address) {
+    return dynamic_cast<TPropDetector*>(panel()->GetDeviceByAddr(1, address));
+  }
+  bool logged(const QString& line) { return GetCommStatusForm()->LogLines().contains(line); }
+  // Writes the project to the panel over a session open before; true once the session is
+  // open again after the write.
+  bool writeConnected() {
+    press("btnConnect");
+    if (!connected()) return false;
+    CurrentVexoLink()->SetReplyTimeOut(2000);
+    press("btnWriteToPanel");
+    return waitUntil([&] { return logged("Write to panel complete"); }, 30000) && connected();
+  }
+  // Reads the panel and answers the overwrite question; true once it was asked.
+  bool readAnswering(Prompt::Button answer) {
+    shell.messages.answer = answer;
+    press("btnReadFromPanel");
+    return waitUntil([&] { return shown(kOverwrite) == 1; }, 30000);
+  }
+  QByteArray file(const QString& name) {
+    QFile in(VexoFiles().ProjectVersionPath("Comm", ShellProject::kVersion) + name);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }
+
+  static inline const QString kOverwrite = QStringLiteral("Overwrite CU data with panel data?");
+  static inline const QString kUL864 = QString::fromUtf8(
+      "To comply with UL 864 10th\u00a0edition, PHS/PHD and PHCOS/PHCD devices \r\ncannot be "
+      "configured as a Smoke Verified device type.\r\nPHS/PHD and PHCOS/PHCD devices that were "
+      "previously configured for \r\nSmoke Verified will be automatically changed to their "
+      "default setting.");
+};
+
+TEST_F(VexoReadWrite, AReleasingCircuitWithoutResetRestoreStopsTheWriteBeforeAnythingIsSent) {
+  for (int position = 1; position <= 6; ++position)
+    ASSERT_TRUE(panel()->AddDevice(1, 19 + position, TDeviceModel::Drosk_REL, true, position));
+  panel()->MatchDualAddressDevices();
+  panel()->GetDeviceByAddr(1, 24)->setCorrelation_OUT("3");
+  press("btnWriteToPanel");
+  ASSERT_EQ(shell.messages.kinds.size(), 1u);
+  EXPECT_EQ(shell.messages.kinds[0], Prompt::Kind::Error);
+  EXPECT_TRUE(shell.messages.shown[0].contains("Reset-Restore")) << shell.messages.shown[0].toStdString();
+  EXPECT_TRUE(simulator.requests().empty());
+  EXPECT_TRUE(enabled("btnWriteToPanel"));
+  EXPECT_TRUE(form().findChild<QDockWidget*>("dockProperties")->isVisible());
+}
+
+TEST_F(VexoReadWrite, ValidationFindingsAskOrRefuseAndARefusedWriteSendsNothing) {
+  TPropDevice* smoke = detector(12, TDeviceModel::Drosk_PS, TDeviceTypes::dtSmoke);
+  ASSERT_TRUE(smoke);
+  smoke->setCorrelation_IN1("0");
+  panel()->PropPanel()->setEvent_Notification(TEventNotification::enDevice);
+  const struct {
+    TCountry market;
+    Prompt::Button answer;
+    Prompt::Kind kind;
+  } cases[] = {
+      {TCountry::US, Prompt::No, Prompt::Kind::Confirmation},
+      {TCountry::Canada, Prompt::Yes, Prompt::Kind::Error},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.market).toStdString());
+    panel()->PropPanel()->setMarketplace(c.market);
+    shell.messages.kinds.clear();
+    shell.messages.answer = c.answer;
+    press("btnWriteToPanel");
+    ASSERT_FALSE(shell.messages.kinds.empty());
+    EXPECT_EQ(shell.messages.kinds.back(), c.kind);
+    EXPECT_TRUE(simulator.requests().empty());
+    for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+      EXPECT_TRUE(enabled(name)) << name;
+  }
+}
+
+TEST_F(VexoReadWrite, AWriteCompletesAndReopensTheSessionOpenBefore) {
+  ASSERT_TRUE(writeConnected());
+  EXPECT_TRUE(commands().contains(0x83));
+  EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
+}
+
+// A photo-heat detector written as smoke-verified comes back so; accepting the read at a
+// database version below 20 makes it smoke-heat with the base the panel has.
+TEST_F(VexoReadWrite, AnAcceptedReadReplacesTheProjectPanelKeepingItsOwnValues) {
+  struct Case {
+    int database;
+    TDeviceTypes expected;
+    int notices;
+  };
+  for (const Case c : {Case{19, TDeviceTypes::dtSmoke_Heat, 1},
+                       Case{20, TDeviceTypes::dtSmoke_Verified, 0}}) {
+    SCOPED_TRACE(c.database);
+    simulator.panel.dbVersion = static_cast<quint8>(c.database);
+    panel()->DeleteAllDevices();
+    TPropDetector* written = detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke_Verified);
+    ASSERT_TRUE(written);
+    written->setBase(TDroskBaseType::Relay);
+    written->setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+    ASSERT_TRUE(writeConnected());
+    // The project's own detector is changed since: the read brings the panel's back.
+    written->setBase(TDroskBaseType::Standard);
+    shell.messages.shown.clear();
+
+    ASSERT_TRUE(readAnswering(Prompt::Yes));
+    TPropDetector* fromPanel = detectorAt(5);
+    ASSERT_TRUE(fromPanel);
+    EXPECT_EQ(fromPanel->Device_Type(), c.expected);
+    EXPECT_EQ(fromPanel->Base(), TDroskBaseType::Relay);
+    EXPECT_EQ(shown(kUL864), c.notices);
+    TPropVexoPanel* own = panel()->PropPanel();
+    EXPECT_EQ(own->Password(), "1234");
+    EXPECT_EQ(own->Connection_Type(), TConnectionType::ctTcpIp);
+    EXPECT_EQ(own->Panel_Name(), "PANEL1");
+    EXPECT_EQ(own->Model(), TPanelType::Pelm500);
+    form().Connect_Disconnect();
+    ASSERT_TRUE(disconnected());
+  }
+}
+
+TEST_F(VexoReadWrite, ADeclinedReadKeepsTheProjectAndSavesWhatWasRead) {
+  ASSERT_TRUE(detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke));
+  ASSERT_TRUE(writeConnected());
+  panel()->DeleteAllDevices();
+  ASSERT_TRUE(panel()->SavePanel());
+  const QByteArray xml = file("PANEL1.XML");
+  ASSERT_TRUE(readAnswering(Prompt::No));
+  EXPECT_EQ(file("PANEL1.XML"), xml);
+  EXPECT_FALSE(detectorAt(5));
+  std::unique_ptr<TVexoPanel> act = CreateVexoPanel(TPanelType::Pelm500);
+  ASSERT_TRUE(act->OpenPanel(VexoFiles().ProjectVersionPath("Comm", ShellProject::kVersion) +
+                             "PANEL1.ACT"));
+  act->Initialize();
+  EXPECT_TRUE(act->FindDevice(1, 5));
+}
+
+// The panel stops answering in the middle of a read: nothing is asked or saved, the project's
+// panel entry keeps its Status, and the files stay as they were, also after another panel is
+// chosen and the program ends.
+TEST_F(VexoReadWrite, AReadBrokenOffAsksNothingAndLeavesTheFilesAsTheyWere) {
+  ASSERT_TRUE(detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke));
+  ASSERT_TRUE(writeConnected());
+  ASSERT_TRUE(panel()->SavePanel());
+  shell.addPanel("PANEL2", TPanelType::Pelm500);
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  const QByteArray xml = file("PANEL1.XML");
+  const QByteArray act = file("PANEL1.ACT");
+  CurrentVexoLink()->SetReplyTimeOut(100);
+  // A few replies, then silence.
+  for (int n = 6; n < 12; ++n) simulator.injectAt(simulator.answered() + n, {VexoSimulator::FaultKind::Drop});
+  shell.messages.shown.clear();
+  press("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] { return !manager()->ChainInFlight() && enabled("btnReadFromPanel"); }, 20000));
+  QTest::qWait(200);
+  EXPECT_EQ(shown(kOverwrite), 0);
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), QString());
+  EXPECT_FALSE(shell.messages.shown.contains("Write to panel failed!"));
+
+  shell.messages.answer = Prompt::Yes;
+  shell.tree().setCurrentItem(shell.node("PANEL2"));
+  shell.form.reset();
+  EXPECT_EQ(file("PANEL1.XML"), xml);
+  EXPECT_EQ(file("PANEL1.ACT"), act);
+}
