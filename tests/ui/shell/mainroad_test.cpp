@@ -5,13 +5,19 @@
 // the step marked for it, so that the whole road keeps working in one run.
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "comm/session/vexosessionmanager.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/vexo/proptcpip.h"
 #include "projectfixture.h"
+#include "sim/vexosimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "wire/linkfakes.h"
 
 namespace {
 
@@ -22,7 +28,11 @@ void clickNode(QTreeWidget& tree, QTreeWidgetItem* node) {
 }
 
 TEST(MainRoad, NewProjectPanelEditAndSave) {
+  // The panel the road connects to; it outlives the window.
+  VexoSimulator simulator;
   ShellProject shell(TChannel::Vexo_Mavro);
+  // A validation report the write shows is closed as a user would.
+  ModalScript previews({});
   TFormZorvik& form = shell.window();
   ASSERT_TRUE(form.LoggedOn());
   shell.show();
@@ -72,8 +82,73 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "PanelType"), "Pelm500");
   EXPECT_FALSE(QFile::exists(folder + "PANEL1.XML"));
 
-  // Later steps of the road join here: connect to the panel simulator, write the panel, read
-  // it back, and preview its report.
+  // 7. Connected to the panel simulator over TCP/IP from the Communication tab.
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
+  panel->PropTCPIP()->setIP1(127);
+  panel->PropTCPIP()->setIP2(0);
+  panel->PropTCPIP()->setIP3(0);
+  panel->PropTCPIP()->setIP4(1);
+  panel->PropTCPIP()->setTCP_IP_Port(port);
+  // The panel's own address, which a write makes the one the program calls.
+  panel->PropPanel()->setIP1(127);
+  panel->PropPanel()->setIP2(0);
+  panel->PropPanel()->setIP3(0);
+  panel->PropPanel()->setIP4(1);
+  panel->PropPanel()->setPassword("1234");
+  // The panel answers the program with its level 2 password once it is written.
+  panel->PropPanel()->setLevel_2_Password("1234");
+  simulator.panel.password = QByteArray::fromHex("21430000");
+  page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
+  auto* connect = form.findChild<QPushButton*>("btnConnect");
+  QTest::mouseClick(connect, Qt::LeftButton);
+  const auto sessionIs = [&](TConnectionStatusType state) {
+    return waitUntil([&] {
+      return form.SessionManager()->SMConnectionStatus() == state && connect->isEnabled();
+    }, 20000);
+  };
+  ASSERT_TRUE(sessionIs(TConnectionStatusType::ctConnected));
+  EXPECT_EQ(connect->text(), "Disconnect");
+
+  // 8. Written: a detector added to the project reaches the panel, and the session open
+  // before the write is open again after it.
+  ASSERT_TRUE(panel->AddDevice(1, 5, TDeviceModel::Drosk_PHS, true, 1));
+  QTest::mouseClick(form.findChild<QPushButton*>("btnWriteToPanel"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] {
+    return GetCommStatusForm()->LogLines().contains("Write to panel complete");
+  }, 30000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  ASSERT_TRUE(sessionIs(TConnectionStatusType::ctConnected));
+  EXPECT_FALSE(simulator.panel.configuredDevices(1).isEmpty());
+  // The detector is in no correlation group: the user was warned and wrote anyway.
+  EXPECT_EQ(shell.messages.shown.removeAll(
+                "Input/Output Correlation Warnings found in project.\n\nWould you like to "
+                "continue writing to panel?"),
+            1);
+
+  // 9. Read back and accepted: the project's panel holds what the panel holds, marked read.
+  panel->DeleteAllDevices();
+  shell.messages.answer = Prompt::Yes;
+  QTest::mouseClick(form.findChild<QPushButton*>("btnReadFromPanel"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?");
+  }, 30000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->FindDevice(1, 5));
+  EXPECT_EQ(panel->PropPanel()->Panel_Name(), "LOBBY");
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), "Read");
+  // The renamed panel's objects were opened again before the read, which closed the session;
+  // the read offered to connect, opened its own and closes it at its end.
+  EXPECT_EQ(shell.messages.shown.removeAll("Not connected to the panel, would you like to connect?"),
+            1);
+  ASSERT_TRUE(sessionIs(TConnectionStatusType::ctDisconnected));
+  shell.messages.shown.removeAll("Overwrite CU data with panel data?");
+  shell.messages.shown.removeAll("Read from panel complete");
+
+  // Later steps of the road join here: preview the panel's report.
 
   // The program ends; the panel shown is saved with it.
   shell.form.reset();

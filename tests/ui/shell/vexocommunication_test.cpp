@@ -9,11 +9,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
+#include "diagnostics/reportdata/reportdataobjects.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdetector.h"
@@ -47,11 +49,13 @@ class VexoCommunication : public ::testing::Test {
     port = simulator.listenTcp();
     ASSERT_NE(port, 0);
     useSimulator(*panel());
+    panel()->PropPanel()->setPassword("1234");
+    simulator.panel.password = QByteArray::fromHex("21430000");
     auto* pages = form().findChild<QTabWidget*>("pcVexo");
     pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
   }
   void TearDown() override {
-    if (manager() && manager()->SMConnectionStatus() == ctConnected) {
+    if (shell.form && manager() && manager()->SMConnectionStatus() == ctConnected) {
       form().Connect_Disconnect();
       waitUntil([&] { return manager()->SMConnectionStatus() == ctDisconnected; });
     }
@@ -81,9 +85,13 @@ class VexoCommunication : public ::testing::Test {
     QTest::mouseClick(target, Qt::LeftButton);
   }
   bool connected() {
-    return waitUntil([&] {
+    const bool result = waitUntil([&] {
       return manager()->SMConnectionStatus() == ctConnected && enabled("btnConnect");
     });
+    if (!result)
+      ADD_FAILURE() << "Not connected: " << GetCommStatusForm()->LogLines().join('|').toStdString()
+                    << " / " << shell.messages.shown.join('|').toStdString();
+    return result;
   }
   bool disconnected() {
     return waitUntil([&] {
@@ -101,6 +109,8 @@ class VexoCommunication : public ::testing::Test {
   VexoSimulator simulator;
   ShellProject shell;
   quint16 port = 0;
+  // Report previews and other modal windows are closed as they open.
+  ModalScript windows{{}};
 };
 
 TEST_F(VexoCommunication, ConnectTurnsIntoDisconnectAndEnablesTheControlsOnceConnected) {
@@ -116,9 +126,11 @@ TEST_F(VexoCommunication, ConnectTurnsIntoDisconnectAndEnablesTheControlsOnceCon
   EXPECT_EQ(shown("Trying to connect. Please Wait..."), 1);
 
   ASSERT_TRUE(connected());
-  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel",
-                           "rgVexoConnectionMethod", "VexoDisconnect", "mnuVexoCommunication"})
+  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel", "VexoDisconnect",
+                           "mnuVexoCommunication"})
     EXPECT_TRUE(enabled(name)) << name;
+  // The method stays as it is while the session is open.
+  EXPECT_FALSE(enabled("rgVexoConnectionMethod"));
   EXPECT_FALSE(enabled("VexoConnect"));
   EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
   EXPECT_FALSE(GetCommStatusForm()->isVisible());
@@ -133,7 +145,7 @@ TEST_F(VexoCommunication, ConnectTurnsIntoDisconnectAndEnablesTheControlsOnceCon
   EXPECT_EQ(button("btnConnect")->text(), "Connect");
   EXPECT_TRUE(enabled("VexoConnect"));
   EXPECT_FALSE(enabled("VexoDisconnect"));
-  EXPECT_EQ(commands().back(), 0x85);
+  EXPECT_TRUE(waitUntil([&] { return commands().back() == 0x85; }));
 }
 
 TEST_F(VexoCommunication, ConnectDoesNothingInSessionInErrorOrBusyAndAFailureOnlyResetsTheControls) {
@@ -159,8 +171,9 @@ TEST_F(VexoCommunication, ConnectDoesNothingInSessionInErrorOrBusyAndAFailureOnl
 TEST_F(VexoCommunication, AnotherMethodChosenWhileConnectedDisconnectsAndIsStored) {
   press("btnConnect");
   ASSERT_TRUE(connected());
-  auto* comPort = form().findChild<QAbstractButton*>("rgVexoConnectionMethodItem1");
-  QTest::mouseClick(comPort, Qt::LeftButton);
+  // The method's items wait while connected; its node in the tree chooses it.
+  EXPECT_FALSE(enabled("rgVexoConnectionMethod"));
+  form().SelectNodeByKind(952, false);
   ASSERT_TRUE(disconnected());
   EXPECT_EQ(panel()->PropPanel()->Connection_Type(), TConnectionType::ctComPort);
   for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
@@ -202,6 +215,16 @@ TEST_F(VexoCommunication, ASessionPacketAfterTheLinkIsGoneIsIgnoredAndAHangUpLig
   EXPECT_TRUE(timer->isActive());
 }
 
+TEST_F(VexoCommunication, TheSessionIsHandedTheWindowTheStatusWindowTheBusyBoxAndTheReports) {
+  const SessionServices& services = manager()->Services();
+  EXPECT_EQ(services.mainWindow, static_cast<SessionMainWindow*>(&form()));
+  EXPECT_EQ(services.statusWindow, static_cast<CommStatusWindow*>(GetCommStatusForm()));
+  EXPECT_TRUE(services.busyWait);
+  EXPECT_TRUE(dynamic_cast<TReportDataDocuments*>(services.reports));
+  EXPECT_EQ(vexoMainWindow(), static_cast<VexoMainWindow*>(&form()));
+  EXPECT_EQ(vexoMainWindow()->MessageReceiver(), form().MessageTable());
+}
+
 class VisitorCommunication : public VexoCommunication {
  protected:
   VisitorCommunication() : VexoCommunication(TAuthority::Visitor) {}
@@ -217,18 +240,11 @@ TEST_F(VisitorCommunication, AVisitorConnectsAndDisconnectsButNeitherReadsNorWri
   EXPECT_FALSE(enabled("btnReadFromPanel"));
 }
 
-}  // namespace
 
 // ---- Writing and reading ----
 
 class VexoReadWrite : public VexoCommunication {
  protected:
-  void SetUp() override {
-    VexoCommunication::SetUp();
-    panel()->PropPanel()->setPassword("1234");
-    simulator.panel.password = QByteArray::fromHex("21430000");
-  }
-
   TPropDetector* detector(int address, TDeviceModel model, TDeviceTypes type) {
     auto* device = dynamic_cast<TPropDetector*>(panel()->AddDevice(1, address, model, true, 1));
     EXPECT_TRUE(device);
@@ -306,6 +322,8 @@ TEST_F(VexoReadWrite, ValidationFindingsAskOrRefuseAndARefusedWriteSendsNothing)
     for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
       EXPECT_TRUE(enabled(name)) << name;
   }
+  // Each time the findings were shown in the validation report first.
+  EXPECT_EQ(windows.shown(), QStringList({"ReportPreview", "ReportPreview"}));
 }
 
 TEST_F(VexoReadWrite, AWriteCompletesAndReopensTheSessionOpenBefore) {
@@ -314,43 +332,42 @@ TEST_F(VexoReadWrite, AWriteCompletesAndReopensTheSessionOpenBefore) {
   EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
 }
 
-// A photo-heat detector written as smoke-verified comes back so; accepting the read at a
-// database version below 20 makes it smoke-heat with the base the panel has.
-TEST_F(VexoReadWrite, AnAcceptedReadReplacesTheProjectPanelKeepingItsOwnValues) {
-  struct Case {
-    int database;
-    TDeviceTypes expected;
-    int notices;
-  };
-  for (const Case c : {Case{19, TDeviceTypes::dtSmoke_Heat, 1},
-                       Case{20, TDeviceTypes::dtSmoke_Verified, 0}}) {
-    SCOPED_TRACE(c.database);
-    simulator.panel.dbVersion = static_cast<quint8>(c.database);
-    panel()->DeleteAllDevices();
-    TPropDetector* written = detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke_Verified);
-    ASSERT_TRUE(written);
-    written->setBase(TDroskBaseType::Relay);
-    written->setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
-    ASSERT_TRUE(writeConnected());
-    // The project's own detector is changed since: the read brings the panel's back.
-    written->setBase(TDroskBaseType::Standard);
-    shell.messages.shown.clear();
+// A photo-heat detector written as smoke-verified comes back so; accepting the read makes it
+// smoke-heat below database version 20, with the base the panel has, and leaves it alone from
+// version 20. The project's own values survive either way.
+class AcceptedRead : public VexoReadWrite, public ::testing::WithParamInterface<int> {};
 
-    ASSERT_TRUE(readAnswering(Prompt::Yes));
-    TPropDetector* fromPanel = detectorAt(5);
-    ASSERT_TRUE(fromPanel);
-    EXPECT_EQ(fromPanel->Device_Type(), c.expected);
-    EXPECT_EQ(fromPanel->Base(), TDroskBaseType::Relay);
-    EXPECT_EQ(shown(kUL864), c.notices);
-    TPropVexoPanel* own = panel()->PropPanel();
-    EXPECT_EQ(own->Password(), "1234");
-    EXPECT_EQ(own->Connection_Type(), TConnectionType::ctTcpIp);
-    EXPECT_EQ(own->Panel_Name(), "PANEL1");
-    EXPECT_EQ(own->Model(), TPanelType::Pelm500);
-    form().Connect_Disconnect();
-    ASSERT_TRUE(disconnected());
-  }
+TEST_P(AcceptedRead, ReplacesTheProjectPanelKeepingItsOwnValues) {
+  const int database = GetParam();
+  const bool changes = database < 20;
+  simulator.panel.dbVersion = static_cast<quint8>(database);
+  TPropDetector* written = detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke_Verified);
+  ASSERT_TRUE(written);
+  written->setBase(TDroskBaseType::Relay);
+  written->setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  ASSERT_TRUE(writeConnected());
+  // The project's own detector is changed since: the read brings the panel's back. The
+  // project's password is changed too (the session stays open on the old one).
+  written->setBase(TDroskBaseType::Standard);
+  panel()->PropPanel()->setPassword("4321");
+  shell.messages.shown.clear();
+
+  ASSERT_TRUE(readAnswering(Prompt::Yes));
+  TPropDetector* fromPanel = detectorAt(5);
+  ASSERT_TRUE(fromPanel);
+  EXPECT_EQ(fromPanel->Device_Type(),
+            changes ? TDeviceTypes::dtSmoke_Heat : TDeviceTypes::dtSmoke_Verified);
+  EXPECT_EQ(fromPanel->Base(), TDroskBaseType::Relay);
+  EXPECT_EQ(shown(kUL864), changes ? 1 : 0);
+  TPropVexoPanel* own = panel()->PropPanel();
+  EXPECT_EQ(own->Password(), QStringLiteral("4321"));
+  EXPECT_EQ(own->Connection_Type(), TConnectionType::ctTcpIp);
+  EXPECT_EQ(own->Panel_Name(), QStringLiteral("PANEL1"));
+  EXPECT_EQ(own->Model(), TPanelType::Pelm500);
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), QStringLiteral("Read"));
 }
+
+INSTANTIATE_TEST_SUITE_P(DatabaseVersions, AcceptedRead, ::testing::Values(19, 20));
 
 TEST_F(VexoReadWrite, ADeclinedReadKeepsTheProjectAndSavesWhatWasRead) {
   ASSERT_TRUE(detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke));
@@ -368,32 +385,60 @@ TEST_F(VexoReadWrite, ADeclinedReadKeepsTheProjectAndSavesWhatWasRead) {
   EXPECT_TRUE(act->FindDevice(1, 5));
 }
 
+// A read cancelled in the status window disconnects and ends the window's log with Close;
+// nothing is asked.
+TEST_F(VexoReadWrite, AReadCancelledInTheStatusWindowEndsWithClose) {
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(5000);
+  simulator.injectAt(simulator.answered() + 3, {VexoSimulator::FaultKind::Delay, 1000});
+  press("btnReadFromPanel");
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  ASSERT_TRUE(waitUntil([&] { return statusForm->isVisible() && manager()->ChainInFlight(); }));
+  shell.messages.answer = Prompt::Yes;
+  QTest::mouseClick(statusForm->btbnMulti, Qt::LeftButton);
+  ASSERT_TRUE(disconnected());
+  EXPECT_TRUE(waitUntil([&] { return statusForm->MultiButtonCaption() == "Close"; }));
+  QTest::qWait(200);
+  EXPECT_EQ(shown(kOverwrite), 0);
+}
+
 // The panel stops answering in the middle of a read: nothing is asked or saved, the project's
-// panel entry keeps its Status, and the files stay as they were, also after another panel is
-// chosen and the program ends.
+// panel entry keeps its Status, and what the files hold stays as it was, also after another
+// panel is chosen and the program ends.
 TEST_F(VexoReadWrite, AReadBrokenOffAsksNothingAndLeavesTheFilesAsTheyWere) {
   ASSERT_TRUE(detector(5, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke));
   ASSERT_TRUE(writeConnected());
   ASSERT_TRUE(panel()->SavePanel());
-  shell.addPanel("PANEL2", TPanelType::Pelm500);
-  shell.root()->setExpanded(true);
-  shell.tree().setCurrentItem(shell.node("PANEL1"));
-  const QByteArray xml = file("PANEL1.XML");
-  const QByteArray act = file("PANEL1.ACT");
+  ASSERT_TRUE(form().ActualPanel()->SavePanel());
+  // Every save stamps the file: what it holds is compared without the stamp.
+  const auto content = [&](const QString& name) {
+    return QString::fromLatin1(file(name)).remove(QRegularExpression(" LastModified=\"[^\"]*\""));
+  };
+  const QString xml = content("PANEL1.XML");
+  const QString act = content("PANEL1.ACT");
+  const QString status = shell.project().GetPanelInfo(0, 0, 0, "Status");
   CurrentVexoLink()->SetReplyTimeOut(100);
   // A few replies, then silence.
-  for (int n = 6; n < 12; ++n) simulator.injectAt(simulator.answered() + n, {VexoSimulator::FaultKind::Drop});
+  for (int n = 6; n < 12; ++n)
+    simulator.injectAt(simulator.answered() + n, {VexoSimulator::FaultKind::Drop});
   shell.messages.shown.clear();
   press("btnReadFromPanel");
-  ASSERT_TRUE(waitUntil([&] { return !manager()->ChainInFlight() && enabled("btnReadFromPanel"); }, 20000));
+  ASSERT_TRUE(waitUntil([&] {
+    return manager()->SessionError() && !manager()->ChainInFlight() && enabled("btnReadFromPanel");
+  }, 20000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
   QTest::qWait(200);
   EXPECT_EQ(shown(kOverwrite), 0);
-  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), QString());
-  EXPECT_FALSE(shell.messages.shown.contains("Write to panel failed!"));
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), status);
+  for (const QString& line : GetCommStatusForm()->LogLines() + shell.messages.shown)
+    EXPECT_FALSE(line.contains("Write to panel failed!"));
 
-  shell.messages.answer = Prompt::Yes;
+  shell.addPanel("PANEL2", TPanelType::Pelm500);
+  shell.root()->setExpanded(true);
   shell.tree().setCurrentItem(shell.node("PANEL2"));
   shell.form.reset();
-  EXPECT_EQ(file("PANEL1.XML"), xml);
-  EXPECT_EQ(file("PANEL1.ACT"), act);
+  EXPECT_EQ(content("PANEL1.XML"), xml);
+  EXPECT_EQ(content("PANEL1.ACT"), act);
 }
+
+}  // namespace
