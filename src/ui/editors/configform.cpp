@@ -21,6 +21,8 @@
 
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/prompt.h"
+#include "model/panels/vexo/deviceaddressing.h"
+#include "model/properties/vexo/defaultnotifications.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexomodels.h"
@@ -156,10 +158,12 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   button(btbnDeleteOneDevice, "btbnDeleteOneDevice", "&Delete Selected");
   commands->addStretch();
   button(btbnClose, "btbnClose", "Close");
-  // Adding, readdressing and deleting devices come with their own window step; until then
-  // their buttons stay disabled.
+  // Readdressing comes with its own window step; until then its button stays disabled.
+  // Adding and deleting are enabled for users who may change values (SetReadOnly).
   for (QPushButton* b : {btbnChangeDevAddr, BitBtnAddDevice, btbnDeleteOneDevice})
     b->setEnabled(false);
+  connect(BitBtnAddDevice, &QPushButton::clicked, this, [this] { addDeviceClicked(); });
+  connect(btbnDeleteOneDevice, &QPushButton::clicked, this, [this] { deleteSelectedClicked(); });
   connect(btbnSelectAll, &QPushButton::clicked, this, [this] { SelectAll(); });
   connect(btbnClose, &QPushButton::clicked, this, [this] { accept(); });
 
@@ -491,7 +495,8 @@ void TFormConfig::SetReadOnly(bool readOnly) {
     down->setEnabled(!readOnly);
   }
   btbnSelectAll->setEnabled(!readOnly);
-  // Change Address, Add Device and Delete Selected stay disabled either way (see above).
+  BitBtnAddDevice->setEnabled(!readOnly);
+  btbnDeleteOneDevice->setEnabled(!readOnly);
   pnlNotification->setEnabled(!readOnly);
   pcPropertyCorrelation->setEnabled(!readOnly);
   for (TMavroColorStringGrid* grid : fGrids) grid->setAcceptDrops(false);
@@ -598,6 +603,70 @@ void TFormConfig::addToSheet(TPropDevice* device) {
   else
     ObjectInspector->AddProp(device);
   fNotified.append(device);
+}
+
+TDeviceAddressing TFormConfig::addressing() {
+  TMavroColorStringGrid* grid = Grid(fGridNum);
+  TDeviceAddressing result(*fPanel, fLoopNum, addressOfRow(fGridNum, 1),
+                           addressOfRow(fGridNum, grid->RowCount() - 1));
+  result.OnMessage = [](const QString& text) { prompt().error(text); };
+  result.OnConfirm = [](const QString& text) {
+    return prompt().message(Prompt::Kind::Warning, {}, text, Prompt::Yes | Prompt::No,
+                            Prompt::No) == Prompt::Yes;
+  };
+  result.Quantity = TDeviceAddressing::QuantityOf(Quantity(fGridNum)->text());
+  return result;
+}
+
+void TFormConfig::addDeviceClicked() {
+  if (!fPanel || fReadOnly) return;
+  QListWidgetItem* item = Models(fGridNum)->currentItem();
+  if (!item) {
+    prompt().information(QStringLiteral("Please select a model first"));
+    return;
+  }
+  TMavroColorStringGrid* grid = Grid(fGridNum);
+  if (grid->Row() < 1) {
+    prompt().information(QStringLiteral("Please select the device address by click on a row"));
+    return;
+  }
+  const auto model = static_cast<TDeviceModel>(item->data(Qt::UserRole).toInt());
+  int address = addressOfRow(fGridNum, grid->Row());
+  const int firstAddress = address;
+  TDeviceAddressing rules = addressing();
+  TPropDevice* added = IsMultiPointOutputModel(model) ? rules.AddMultiPoint(model, address)
+                                                      : rules.AddDevices(fLoopNum, address, model);
+  if (!added) return;
+  ClearSelection(fGridNum);
+  SelectAddress(fGridNum, firstAddress);
+  devicesChanged();
+  showSelection();
+}
+
+void TFormConfig::deleteSelectedClicked() {
+  if (!fPanel || fReadOnly) return;
+  QSet<int> selected;
+  for (int address = 0; address < kSelectionBits; ++address)
+    if (IsSelected(fGridNum, address)) selected.insert(address);
+  ObjectInspector->setProp(nullptr);
+  clearNotifications();
+  TDeviceAddressing rules = addressing();
+  const bool deleted = rules.DeleteSelectedDevices(selected, isSelAllDevice);
+  ClearSelection(fGridNum);
+  for (int address : selected) fSelected[fGridNum - 1].set(address);
+  if (!deleted) {
+    showSelection();
+    return;
+  }
+  isSelAllDevice = false;
+  devicesChanged();
+}
+
+void TFormConfig::devicesChanged() {
+  hideEditors();
+  RefreshGrid();
+  UpdateStatusBar();
+  Grid(fGridNum)->viewport()->update();
 }
 
 TPropDevice* TFormConfig::deviceAtRow(int row) {

@@ -38,6 +38,7 @@ class TPropDevice;
 class TPropEnumEditor;
 class TPropStringEditor;
 class TVexoPanel;
+class TDeviceAddressing;
 
 class TFormConfig : public QDialog {
  public:
@@ -145,6 +146,13 @@ class TFormConfig : public QDialog {
   void deviceChanged();
   void modelClicked(QListWidgetItem* item);
   void quantityKeyReleased(int gridNum);
+  // Add Device and Delete Selected on the current grid.
+  void addDeviceClicked();
+  void deleteSelectedClicked();
+  // Whatever a device addition, move or deletion changed is shown again.
+  void devicesChanged();
+  // The addressing rules of the current loop, limited to the current grid's addresses.
+  TDeviceAddressing addressing();
   void gridCellColor(int gridNum, int row, int col, QColor& brush, QColor& fontColor);
   bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
   void showDeferredError();

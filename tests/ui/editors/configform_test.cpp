@@ -324,9 +324,9 @@ TEST(ConfigForm, CellsOpenTheirEditorsOnlyForUsersWhoMayChangeValues) {
     }
     EXPECT_EQ(upDowns, 16);
     EXPECT_EQ(f.form.btbnSelectAll->isEnabled(), mayChange);
-    for (QPushButton* b : {f.form.btbnChangeDevAddr, f.form.BitBtnAddDevice,
-                           f.form.btbnDeleteOneDevice})
-      EXPECT_FALSE(b->isEnabled());
+    EXPECT_FALSE(f.form.btbnChangeDevAddr->isEnabled());
+    EXPECT_EQ(f.form.BitBtnAddDevice->isEnabled(), mayChange);
+    EXPECT_EQ(f.form.btbnDeleteOneDevice->isEnabled(), mayChange);
     EXPECT_EQ(f.form.Models(1)->isEnabled(), mayChange);
     EXPECT_FALSE(f.form.Models(1)->dragEnabled());
     EXPECT_EQ(f.form.Quantity(1)->isEnabled(), mayChange);

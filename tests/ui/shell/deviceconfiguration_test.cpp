@@ -24,7 +24,8 @@ struct Seen {
   int sheet = 0;            // objects on the inspector after a click on that row
   bool editorOpened = false;
   bool selectAllEnabled = false;
-  bool anyCommandEnabled = false;
+  bool changeAddressEnabled = false;
+  bool addDeleteEnabled = false;
   bool modelsEnabled = false;
 };
 
@@ -43,9 +44,9 @@ ModalScript::Answer lookAt(TFormZorvik& main, Seen& seen, const QString& picture
     for (auto* editor : grid->viewport()->findChildren<QWidget*>())
       if (editor->isVisible()) seen.editorOpened = true;
     seen.selectAllEnabled = form->btbnSelectAll->isEnabled();
-    for (QPushButton* b :
-         {form->btbnChangeDevAddr, form->BitBtnAddDevice, form->btbnDeleteOneDevice})
-      seen.anyCommandEnabled = seen.anyCommandEnabled || b->isEnabled();
+    seen.changeAddressEnabled = form->btbnChangeDevAddr->isEnabled();
+    seen.addDeleteEnabled = form->BitBtnAddDevice->isEnabled() &&
+                            form->btbnDeleteOneDevice->isEnabled();
     seen.modelsEnabled = form->Models(1)->isEnabled();
     if (!picture.isEmpty()) {
       EXPECT_TRUE(form->grab().save(picture));
@@ -98,7 +99,8 @@ TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
     EXPECT_EQ(seen.sheet, 1);
     EXPECT_EQ(seen.editorOpened, c.mayChange);
     EXPECT_EQ(seen.selectAllEnabled, c.mayChange);
-    EXPECT_FALSE(seen.anyCommandEnabled);
+    EXPECT_FALSE(seen.changeAddressEnabled);
+    EXPECT_EQ(seen.addDeleteEnabled, c.mayChange);
     EXPECT_EQ(seen.modelsEnabled, c.mayChange);
     EXPECT_EQ(script.unexpected(), 0);
     // Closed, the window is gone and the panel node is selected.
@@ -132,5 +134,58 @@ TEST(DeviceConfiguration, ARenamedPanelIsOpenedAgainAndItsWindowShownOnce) {
   EXPECT_EQ(seen.panel, form.Panel());
   EXPECT_EQ(form.Panel()->GetPanelName(), "FOYER");
   EXPECT_EQ(shell.tree().currentItem(), shell.node("FOYER"));
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(DeviceConfiguration, AddDeviceAndDeleteSelectedChangeThePanelsLoop) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel("LOBBY", TPanelType::Pelm500);
+  shell.tree().setCurrentItem(shell.node("LOBBY"));
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+
+  QStringList steps;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    TMavroColorStringGrid* grid = config->Grid(1);
+    QListWidget* models = config->Models(1);
+    // Nothing chosen yet: the user is told what is missing.
+    config->BitBtnAddDevice->click();
+    steps << shell.messages.shown.join('|');
+    shell.messages.shown.clear();
+    // The first model of the list, three of them from the row of address 10.
+    models->setCurrentRow(0);
+    config->Quantity(1)->setText(QStringLiteral("3"));
+    grid->scrollTo(grid->model()->index(10, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 10).center());
+    config->BitBtnAddDevice->click();
+    steps << QString::number(panel->GetNumDevices(1));
+    steps << grid->Cells(0, 10) + ":" + (grid->Cells(1, 10).isEmpty() ? "empty" : "model");
+    // The middle one selected and deleted; Select All then deletes the rest without a question.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 11).center());
+    config->btbnDeleteOneDevice->click();
+    steps << QString::number(panel->GetNumDevices(1));
+    config->btbnSelectAll->click();
+    config->btbnDeleteOneDevice->click();
+    steps << QString::number(panel->GetNumDevices(1));
+    config->btbnClose->click();
+  }});
+  QTreeWidgetItem* configuration = FindNodeByKind(shell.node("LOBBY"), 991);
+  ASSERT_TRUE(configuration);
+  for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(configuration);
+
+  ASSERT_EQ(steps.size(), 5);
+  EXPECT_EQ(steps[0], QStringLiteral("Please select a model first"));
+  EXPECT_EQ(steps[1], QStringLiteral("3"));
+  EXPECT_EQ(steps[2].section(':', 1), QStringLiteral("model"));
+  EXPECT_EQ(steps[3], QStringLiteral("2"));
+  EXPECT_EQ(steps[4], QStringLiteral("0"));
+  EXPECT_EQ(script.unexpected(), 0);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
