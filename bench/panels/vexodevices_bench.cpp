@@ -10,11 +10,13 @@
 #include <sys/resource.h>
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
 
 #include "documents/vexo/vexopanel.h"
+#include "model/panels/vexo/deviceaddressing.h"
 #include "fixtures/growthreporter.h"
 #include "fixtures/instructions.h"
 #include "fixtures/largestpanel.h"
@@ -186,5 +188,31 @@ void BM_DeleteFromLastAddress(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_DeleteFromLastAddress)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// `range(0)` devices added by quantity at the first address of an empty loop, then all of them
+// selected and deleted, as the configuration window does it. 125 against 25 should stay under
+// seven times the time.
+void BM_AddThenDeleteByQuantity(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  const QString file = catalogue().home.filePath(QStringLiteral("AddDelete.XML"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto panel = newPanel(file);
+    TDeviceAddressing rules(*panel, 1, 1, panel->MaxDevicePerLoop());
+    rules.Quantity = count;
+    state.ResumeTiming();
+    const bool added = rules.AddDevices(1, 1, TDeviceModel::Drosk_PS) != nullptr;
+    const int listed = panel->GetNumDevices(1);
+    QSet<int> selected;
+    for (int addr = 1; addr <= count; ++addr) selected.insert(addr);
+    rules.DeleteSelectedDevices(selected, true);
+    state.PauseTiming();
+    if (!added || listed != count || panel->GetNumDevices(1) != 0)
+      state.SkipWithError("devices were not all added and deleted");
+    panel.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AddThenDeleteByQuantity)->Arg(25)->Arg(125)->Unit(benchmark::kMillisecond);
 
 }  // namespace
