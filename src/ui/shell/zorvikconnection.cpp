@@ -31,6 +31,7 @@
 #include "ui/commwindows/commbusyform.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/projecttree.h"
 #include "ui/widgets/rights.h"
@@ -286,7 +287,8 @@ void TFormZorvik::setConnectCaption(bool offerConnect) {
   findChild<QPushButton*>(QStringLiteral("btnConnect"))->setText(TranslateString(caption));
   setItemEnabled("VexoConnect", offerConnect);
   setItemEnabled("VexoDisconnect", !offerConnect);
-  // The diagnostics window's Connect button follows here once that window exists.
+  if (TFormDiagnostics* diagnostics = FormDiagnostics())
+    diagnostics->ConnectButton()->setText(TranslateString(caption));
 }
 
 void TFormZorvik::UpdatingGUIsOnTryingToConnect() {
@@ -318,7 +320,7 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
   setItemEnabled("btnReadFromPanel", menu);
   setItemEnabled("btnWriteToPanel", menu);
   EnableConnectionMethod(aAllow);
-  // The diagnostics window's pages and buttons follow here once that window exists.
+  EnableDiagnosticsWindow(aAllow);
 }
 
 void TFormZorvik::EnableConnectionMethod(bool aEnable) {
@@ -351,7 +353,7 @@ TConnectionType TFormZorvik::CurrentPanelConnectionType() {
 void TFormZorvik::VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg) {
   statusBar()->showMessage(DisplayInfo);
   GetCommStatusForm()->AddCommStatusMessage(DisplayInfo);
-  // The diagnostics window's communication status follows here once that window exists.
+  SetDiagnosticsCommStatus(DisplayInfo);
   if (aPopupMsg) PostInfoMessage(DisplayInfo);
 }
 

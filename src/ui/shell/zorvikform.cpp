@@ -1,3 +1,5 @@
+#include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "ui/diagnostics/frame/vexodiagnosticssession.h"
 #include "ui/shell/zorvikform.h"
 
 #include <QAction>
@@ -59,6 +61,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
 }
 
 TFormZorvik::~TFormZorvik() {
+  TearDownDiagnostics();
   if (vexoMainWindow() == this) setVexoMainWindow(nullptr);
   if (panelShell() == this) setPanelShell(nullptr);
   FormDestroy();
@@ -112,6 +115,7 @@ void TFormZorvik::FormCreate() {
     CreateCommStatusForm();
     fSessionManager = std::make_unique<TVexoSessionManager>();
     SetUpSessionServices();
+    SetUpDiagnostics();
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
     qInfo("Wrote %d built-in files", fWrittenFiles);
     if (isAddressableChannel(fChannel)) {

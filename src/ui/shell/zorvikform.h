@@ -14,6 +14,7 @@
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
+#include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
 #include "wire/vexo/vexomainwindow.h"
 
@@ -51,6 +52,8 @@ class ReportLauncher;
 class TStatus;
 class TUsers;
 class TVexoSessionManager;
+class TDiagnosticDispatcher;
+class TVexoDiagnosticsSession;
 
 // The main window. Its creation sets up everything the rest of the program takes for
 // granted, in a fixed order: the channel, the menus by channel, the folders and built-in
@@ -66,7 +69,8 @@ class TVexoSessionManager;
 class TFormZorvik : public QMainWindow,
                     public PanelShell,
                     public SessionMainWindow,
-                    public VexoMainWindow {
+                    public VexoMainWindow,
+                    public DiagnosticsHost {
  public:
   // The family of the panel shown, which decides the Communication and Tools menus.
   enum class TPanelFamily { None, Conventional, Vexo };
@@ -227,12 +231,12 @@ class TFormZorvik : public QMainWindow,
   void ShowHelp(const QString& HelpTopic);
   void ShowHelp(const QString& HelpFolder, const QString& HelpTopic);
   // The configured panel object of the panel shown; nullptr when none is open.
-  TPanelBase* Panel() const { return fPanel.get(); }
+  TPanelBase* Panel() const override { return fPanel.get(); }
   // The addressable panel's other three objects: as read from the panel (.ACT), the mapped
   // loops (.AMP) and the diagnostic data (.DIA); nullptr when absent.
   TVexoPanel* ActualPanel() const { return fActualPanel.get(); }
   TVexoPanel* ActualMapPanel() const { return fActualMapPanel.get(); }
-  TVexoPanel* DiagnosticPanel() const { return fDiagnosticPanel.get(); }
+  TVexoPanel* DiagnosticPanel() const override { return fDiagnosticPanel.get(); }
   // The panel's link view handed to the conventional link; nullptr when no panel is open.
   ConvPanelLink* PanelLink() const { return fPanelLink.get(); }
   // The front page shown last; nullptr before the first.
@@ -275,6 +279,12 @@ class TFormZorvik : public QMainWindow,
   // The display callback handed to the session: the status bar, the Communication Status
   // window's log and, with aPopupMsg, a box once the event has returned.
   void VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg);
+  // ---- Diagnostics (zorvikdiagnostics.cpp) ----
+  DiagnosticsSession& DiagnosticsSessionManager() override;
+  void TranslateListview(QTreeWidget& aList) override;
+  // Tools > Status / Diagnostic: the diagnostics window on the diagnostic panel, modally,
+  // when the panel shown is an addressable one.
+  void mnuStatusDiagnosticClick();
   // ---- VexoMainWindow ----
   QObject* MessageReceiver() override;
   // Panel migration is not offered yet: the request is logged and nothing changes.
@@ -396,6 +406,13 @@ class TFormZorvik : public QMainWindow,
   void FreeActualPanel();
   void FreeActualMapPanel();
   void FreeDiagnosticPanel();
+  void SetUpDiagnostics();
+  void TearDownDiagnostics();
+  // The loop-status history of the addressable panel shown, bound to its .DLS; a history that
+  // cannot be read is reported once and stays unbound.
+  void BindPanelStatus();
+  // The open diagnostics window's pages, Connect and Refresh buttons.
+  void EnableDiagnosticsWindow(bool aAllow);
   void FreePanels();
   // Saves the configured, read and diagnostic panels and, with aFree, frees them; the mapped
   // panel is neither saved nor freed.
@@ -468,6 +485,9 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<TVexoPanel> fActualPanel;
   std::unique_ptr<TVexoPanel> fActualMapPanel;
   std::unique_ptr<TVexoPanel> fDiagnosticPanel;
+  std::unique_ptr<TDiagnosticDispatcher> fDiagnosticDispatcher;
+  std::unique_ptr<TVexoDiagnosticsSession> fDiagnosticsSession;
+  QString fPanelStatusFailure;
   std::unique_ptr<ConvPanelLink> fPanelLink;
   std::array<QPointer<QLabel>, 2> fLCDs;
   QMetaObject::Connection fTreeChange;

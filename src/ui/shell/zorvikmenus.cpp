@@ -95,7 +95,7 @@ const MenuRow kMenus[] = {
     {"mnuVexoCommunication", "mnuTransferFirmware", "Transfer Firmware", Hidden},
 
     {"", "mnuTool", "&Tools", Submenu | Hidden | Disabled},
-    {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic", Disabled},
+    {"mnuTool", "mnuStatusDiagnostic", "Status / Diagnostic"},
     {"mnuTool", "mnuValidateProject", "Validate Project"},
 
     {"", "mnuReports", "&Reports", Submenu},

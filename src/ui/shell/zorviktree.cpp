@@ -434,7 +434,7 @@ void TFormZorvik::fcTVProjectChange() {
   if (FormWaiting()) return;
   ShowSelectedNode();
   UpdateReportMenus();
-  // The panel status of an addressable panel joins here, with the diagnostics.
+  BindPanelStatus();
 }
 
 void TFormZorvik::fcTVProjectExpandingCollapsing(QTreeWidgetItem* node) {

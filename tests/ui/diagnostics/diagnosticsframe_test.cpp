@@ -65,8 +65,8 @@ class FakeSession : public DiagnosticsSession {
 
 class FakeHost : public DiagnosticsHost {
  public:
-  TPanelBase* CurrentPanel() override { return current; }
-  TVexoPanel* DiagnosticPanel() override { return diagnostic; }
+  TPanelBase* Panel() const override { return current; }
+  TVexoPanel* DiagnosticPanel() const override { return diagnostic; }
   DiagnosticsSession& DiagnosticsSessionManager() override { return session; }
   void Connect_Disconnect() override { ++connects; }
   void EnableCommunicationGUI(bool aEnable) override { enables.push_back(aEnable); }

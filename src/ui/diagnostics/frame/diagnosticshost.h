@@ -36,9 +36,9 @@ class DiagnosticsHost {
  public:
   virtual ~DiagnosticsHost() = default;
   // The panel selected in the project tree (any family); nullptr when none.
-  virtual TPanelBase* CurrentPanel() = 0;
+  virtual TPanelBase* Panel() const = 0;
   // The diagnostic copy of the selected addressable panel; nullptr when none.
-  virtual TVexoPanel* DiagnosticPanel() = 0;
+  virtual TVexoPanel* DiagnosticPanel() const = 0;
   virtual DiagnosticsSession& DiagnosticsSessionManager() = 0;
   virtual void Connect_Disconnect() = 0;
   virtual void EnableCommunicationGUI(bool aEnable) = 0;

@@ -111,6 +111,7 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
   fCommStatusLed->setValue(false);
   fCommStatusLed->setBlink(false);
   fCommStatusLed->setBordered(false);
+  fCommStatusLed->setFixedSize(fCommStatusLed->size());
   commRow->addWidget(fCommStatusLed);
   commRow->addWidget(new QLabel(QStringLiteral("Comm Status:"), commStatus));
   fCommStatusValue = new QLabel(QStringLiteral("N/A"), commStatus);
@@ -235,7 +236,7 @@ void TFormDiagnostics::FormShow() {
 }
 
 void TFormDiagnostics::InitializeDiagnostics() {
-  TPanelBase* current = fHost.CurrentPanel();
+  TPanelBase* current = fHost.Panel();
   setWindowTitle(QStringLiteral("Diagnostics for ") + (current ? current->PanelName() : QString()));
   // The loops the newest loop status offers, as the window opens.
   SetProgressText(QStringLiteral("Loading Loop Status"));
@@ -257,7 +258,7 @@ void TFormDiagnostics::InitializeDiagnostics() {
 // ---- Polling ----
 
 void TFormDiagnostics::StartPolling() {
-  TVexoPanel* panel = AsVexo(fHost.CurrentPanel());
+  TVexoPanel* panel = AsVexo(fHost.Panel());
   if (!panel) panel = fDiagnosticsPanel;
   gStatusRefreshRate = panel ? panel->GetRefreshRate() : 0;
   DiagnosticsSession& session = fHost.DiagnosticsSessionManager();
@@ -417,7 +418,7 @@ void TFormDiagnostics::btnConnectClick() {
 }
 
 void TFormDiagnostics::UpdateConnectHint() {
-  TVexoPanel* panel = AsVexo(fHost.CurrentPanel());
+  TVexoPanel* panel = AsVexo(fHost.Panel());
   const bool comPort =
       panel && panel->PropPanel()->Connection_Type() == TConnectionType::ctComPort;
   fConnect->setToolTip(comPort ? QString::fromLatin1(kComPortHint) : QString());

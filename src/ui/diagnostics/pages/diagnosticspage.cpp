@@ -40,6 +40,7 @@ TDiagnosticsPage::TDiagnosticsPage(const TDiagnosticsPageLayout& aLayout, QWidge
     led->setValue(false);
     led->setBlink(false);
     led->setBordered(false);
+    led->setFixedSize(led->size());  // the face's own size, not the layout's
     top->addWidget(led);
     fLeds.push_back(led);
   }

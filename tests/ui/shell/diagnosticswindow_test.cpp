@@ -1,0 +1,114 @@
+// The diagnostics window opened from the real main window: the loop status of the selected
+// addressable panel, and Tools > Status / Diagnostic.
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <iostream>
+
+#include "diagnostics/loopstatus/panelstatus.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "projectfixture.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
+
+namespace {
+
+QString panelFolder(const QString& project) {
+  return VexoFiles().ProjectVersionPath(project, ShellProject::kVersion);
+}
+
+// Runs `look` on the diagnostics window once it is the modal window on screen (its
+// initialisation done), then closes it.
+void whenDiagnosticsShown(const std::function<void(TFormDiagnostics&)>& look) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, look] {
+    TFormDiagnostics* window = FormDiagnostics();
+    if (!window || QApplication::activeModalWidget() != window) return;
+    poll->stop();
+    poll->deleteLater();
+    look(*window);
+    window->close();
+  });
+  poll->start();
+}
+
+TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuOpensTheWindow) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Diag");
+  shell.addPanel("TARN", TPanelType::Tarn1000);
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  ASSERT_TRUE(form.DiagnosticPanel());
+  EXPECT_EQ(TPanelStatus::Instance().FileName(), panelFolder("Diag") + "TARN.DLS");
+  EXPECT_TRUE(QFile::exists(panelFolder("Diag") + "TARN.DLS"));
+
+  QAction* item = form.Item("mnuStatusDiagnostic");
+  ASSERT_TRUE(item->isEnabled());
+  QString title;
+  QString rate;
+  TVexoPanel* shown = nullptr;
+  int interval = 0;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    title = window.windowTitle();
+    rate = window.RefreshRateLabel()->text();
+    shown = window.DiagnosticsPanel();
+    interval = form.SessionManager()->PanelStatusTimer().interval();
+    const QString shot = QDir::temp().filePath("quenby-diagnostics.png");
+    EXPECT_TRUE(window.grab().save(shot));
+    std::cout << "diagnostics screenshot: " << shot.toStdString() << std::endl;
+    // The main window's communication controls reach the open window.
+    form.EnableCommunicationGUI(false);
+    EXPECT_FALSE(window.PageControl()->isEnabled());
+    EXPECT_FALSE(window.ConnectButton()->isEnabled());
+    form.EnableCommunicationGUI(true);
+    EXPECT_TRUE(window.PageControl()->isEnabled());
+    form.VexoCommunicationDisplayInfo("Checking Connection...", false);
+    EXPECT_EQ(window.CommStatusValue()->text(), "Checking Connection...");
+  });
+  item->trigger();
+  EXPECT_EQ(title, "Diagnostics for TARN");
+  EXPECT_EQ(shown, form.DiagnosticPanel());
+  const int rateMs = dynamic_cast<TVexoPanel*>(form.Panel())->GetRefreshRate();
+  EXPECT_EQ(interval, 2 * rateMs);
+  EXPECT_EQ(rate, QStringLiteral("(Refresh Rate: %1 sec)").arg(qRound(2 * rateMs / 1000.0)));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FormDiagnostics(), nullptr);
+  EXPECT_EQ(form.SessionManager()->PanelStatusTimer().interval(), rateMs);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(DiagnosticsWindow, AnUnreadableLoopStatusIsShownOnceAndThePanelStillOpens) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Bad");
+  shell.addPanel("TARN", TPanelType::Tarn1000);
+  QFile bad(panelFolder("Bad") + "TARN.DLS");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("<not a history");
+  bad.close();
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  ASSERT_TRUE(form.Panel());
+  EXPECT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
+  EXPECT_TRUE(TPanelStatus::Instance().FileName().isEmpty());
+  EXPECT_EQ(form.ObjectInspector()->Prop(),
+            static_cast<TPropBase*>(dynamic_cast<TVexoPanel*>(form.Panel())->PropPanel()));
+  shell.tree().setCurrentItem(FindNodeByKind(shell.node("TARN"), 95));
+  EXPECT_EQ(shell.messages.shown.size(), 1);
+}
+
+TEST(DiagnosticsWindow, StatusDiagnosticOnAConventionalPanelOpensNothing) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Conv");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  ASSERT_TRUE(form.Panel());
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_EQ(FormDiagnostics(), nullptr);
+}
+
+}  // namespace
