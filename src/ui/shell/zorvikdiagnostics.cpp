@@ -8,6 +8,7 @@
 
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "diagnostics/reportdata/reportdataobjects.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
@@ -21,6 +22,8 @@
 
 void TFormZorvik::SetUpDiagnostics() {
   fDiagnosticDispatcher = std::make_unique<TDiagnosticDispatcher>();
+  // History, walk-test, sensitivity and device-status replies fill the report data objects.
+  RegisterReportDataDecoders(*fDiagnosticDispatcher);
   DiagnosticsMainWindow().CurrentPanel = [this] { return vexoPanel(); };
   if (SessionManager()) {
     fDiagnosticsSession = std::make_unique<TVexoDiagnosticsSession>(*SessionManager());

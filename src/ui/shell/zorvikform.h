@@ -259,6 +259,8 @@ class TFormZorvik : public QMainWindow,
   // ---- Connection control of the addressable session (zorvikconnection.cpp) ----
   // The session manager, made with the window and freed with it.
   TVexoSessionManager* SessionManager() const { return fSessionManager.get(); }
+  // Where the session's status, diagnostic and report replies go.
+  TDiagnosticDispatcher* DiagnosticDispatcher() const { return fDiagnosticDispatcher.get(); }
   // Starts a connection with the four panel objects (only while disconnected); aEvent fires
   // once connected.
   void ConnectToPanel(const TExecuteEvent& aEvent) override;

@@ -7,6 +7,8 @@
 #include <QTabWidget>
 #include <iostream>
 
+#include "comm/session/vexosessionmanager.h"
+#include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -98,6 +100,20 @@ TEST(DiagnosticsWindow, AnUnreadableLoopStatusIsShownOnceAndThePanelStillOpens) 
             static_cast<TPropBase*>(dynamic_cast<TVexoPanel*>(form.Panel())->PropPanel()));
   shell.tree().setCurrentItem(FindNodeByKind(shell.node("TARN"), 95));
   EXPECT_EQ(shell.messages.shown.size(), 1);
+}
+
+// The session's report uploads reach the report data objects through the window's dispatcher.
+TEST(DiagnosticsWindow, TheSessionsReportRepliesReachTheReportData) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(form.SessionManager());
+  TDiagnosticDispatcher* dispatcher = form.DiagnosticDispatcher();
+  ASSERT_TRUE(dispatcher);
+  EXPECT_EQ(form.SessionManager()->Services().diagnostics, dispatcher);
+  EXPECT_NE(form.SessionManager()->Services().reports, nullptr);
+  for (DiagnosticKind kind : {DiagnosticKind::HistoryPage, DiagnosticKind::WalkTestPage,
+                              DiagnosticKind::SensitivityPage, DiagnosticKind::DeviceStatusPage})
+    EXPECT_NE(dispatcher->Decoder(kind), nullptr) << int(kind);
 }
 
 TEST(DiagnosticsWindow, StatusDiagnosticOnAConventionalPanelOpensNothing) {
