@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <array>
 #include <vector>
@@ -224,4 +225,10 @@ void AddConvPanelNodes(QTreeWidgetItem* node, int k, TPanelType panelType) {
 void AddVexoPanelNodes(QTreeWidgetItem* node, int k) {
   node->setData(0, kKindRole, QString::number(k));
   addSubtree(node, k, kVexoSubtree, TPanelType::Tarn64);
+}
+
+int NodeIndex(const QTreeWidgetItem* node) {
+  const QTreeWidgetItem* parent = node->parent();
+  return parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(node))
+                : node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node));
 }

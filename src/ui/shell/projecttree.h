@@ -35,6 +35,8 @@ void SetNodeKind(QTreeWidgetItem* node, int kind);
 int NodeImage(const QTreeWidgetItem* node);
 // Sets the image and selected image (one value) and the picture shown for it.
 void SetNodeImage(QTreeWidgetItem* node, int image);
+// The node's position among its parent's children (or the tree's top-level nodes).
+int NodeIndex(const QTreeWidgetItem* node);
 // A panel node's code lies between 3 and 11.
 inline bool IsPanelKind(int kind) { return kind >= 3 && kind <= 11; }
 

@@ -38,13 +38,6 @@ constexpr const char* kAddPanelItems[] = {
     "PopupKorr302",    "PopupKorr502",     "PopupKorr1004",     "PopUpVexoSmall",
     "PopUpVexoLarge",  "PopUpVexoExtended"};
 
-// The node's place among its siblings.
-int indexOfNode(const QTreeWidgetItem* node) {
-  QTreeWidgetItem* parent = node->parent();
-  return parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(node))
-                : node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node));
-}
-
 // Whether the session is idle (none at all counts as idle).
 bool disconnected(const TVexoSessionManager* session) {
   return !session || session->SMConnectionStatus() == TConnectionStatusType::ctDisconnected;
@@ -98,7 +91,7 @@ void TFormZorvik::mnuAddSiteClick() {
   if (category == 0)
     fPropProject->AddSiteAsRegion(node->childCount(), name);
   else
-    fPropProject->AddSite(indexOfNode(node), node->childCount(), name);
+    fPropProject->AddSite(NodeIndex(node), node->childCount(), name);
   auto* site = new QTreeWidgetItem(node, {name});
   SetNodeImage(site, 2);
   site->setData(0, kKindRole, QString::number(kSiteKind));
@@ -182,7 +175,7 @@ void TFormZorvik::DeleteSelectedNode() {
   if (category == 0) return;
   if (category == 1) {
     if (!prompt().confirm(tr_("Are you sure to delete the region?"))) return;
-    fPropProject->DeleteRegion(indexOfNode(node));
+    fPropProject->DeleteRegion(NodeIndex(node));
     deleteNode(node);
     ShowSelectedNode();
     return;
@@ -191,9 +184,9 @@ void TFormZorvik::DeleteSelectedNode() {
     if (prompt().confirm(tr_("Are you sure to delete the site?"))) {
       QTreeWidgetItem* parent = node->parent();
       if (NodeImage(parent) == 0)
-        fPropProject->DeleteRegion(indexOfNode(node));
+        fPropProject->DeleteRegion(NodeIndex(node));
       else
-        fPropProject->DeleteSite(indexOfNode(parent), indexOfNode(node));
+        fPropProject->DeleteSite(NodeIndex(parent), NodeIndex(node));
       deleteNode(node);
     }
     ShowSelectedNode();
@@ -210,15 +203,15 @@ void TFormZorvik::DeleteSelectedNode() {
   QTreeWidgetItem* parent = panel->parent();
   switch (NodeImage(parent)) {
     case 0:
-      fPropProject->DeleteRegion(indexOfNode(panel));
+      fPropProject->DeleteRegion(NodeIndex(panel));
       break;
     case 1:
-      fPropProject->DeleteSite(indexOfNode(parent), indexOfNode(panel));
+      fPropProject->DeleteSite(NodeIndex(parent), NodeIndex(panel));
       break;
     default: {
       int region = 0, site = 0, number = 0;
       GetNodeItemNumbers(panel, region, site, number);
-      fPropProject->DeletePanel(region, site, indexOfNode(panel));
+      fPropProject->DeletePanel(region, site, NodeIndex(panel));
       break;
     }
   }

@@ -32,13 +32,6 @@ using namespace projecttree;
 
 namespace {
 
-// The node's position among its parent's children.
-int indexOf(const QTreeWidgetItem* node) {
-  const QTreeWidgetItem* parent = node->parent();
-  return parent ? parent->indexOfChild(const_cast<QTreeWidgetItem*>(node))
-                : node->treeWidget()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(node));
-}
-
 QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint,
                         QStyle::StandardPixmap icon) {
   auto* button = new QToolButton(parent);
@@ -281,14 +274,14 @@ void TFormZorvik::GetNodeItemNumbers(QTreeWidgetItem* Node, int& RegionNum, int&
   RegionNum = SiteNum = PanelNum = 0;
   const int category = NodeImage(Node);
   if (category == 1) {
-    RegionNum = indexOf(Node);
+    RegionNum = NodeIndex(Node);
   } else if (category == 2) {
     QTreeWidgetItem* parent = Node->parent();
     if (NodeImage(parent) == 0) {
-      RegionNum = indexOf(Node);
+      RegionNum = NodeIndex(Node);
     } else {
-      RegionNum = indexOf(parent);
-      SiteNum = indexOf(Node);
+      RegionNum = NodeIndex(parent);
+      SiteNum = NodeIndex(Node);
     }
   } else if (category != 0) {
     QTreeWidgetItem* panel = FindPanelNode(Node);
@@ -296,20 +289,20 @@ void TFormZorvik::GetNodeItemNumbers(QTreeWidgetItem* Node, int& RegionNum, int&
     QTreeWidgetItem* parent = panel->parent();
     switch (NodeImage(parent)) {
       case 0:
-        RegionNum = indexOf(panel);
+        RegionNum = NodeIndex(panel);
         break;
       case 1:
-        RegionNum = indexOf(parent);
-        SiteNum = indexOf(panel);
+        RegionNum = NodeIndex(parent);
+        SiteNum = NodeIndex(panel);
         break;
       default:
         if (NodeImage(parent->parent()) == 0) {
-          RegionNum = indexOf(parent);
+          RegionNum = NodeIndex(parent);
         } else {
-          RegionNum = indexOf(parent->parent());
-          SiteNum = indexOf(parent);
+          RegionNum = NodeIndex(parent->parent());
+          SiteNum = NodeIndex(parent);
         }
-        PanelNum = indexOf(panel);
+        PanelNum = NodeIndex(panel);
         break;
     }
   }
