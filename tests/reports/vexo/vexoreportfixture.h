@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <pugixml.hpp>
 
 #include "common/temphome.h"
 #include "documents/builtin/builtinfiles.h"
@@ -16,6 +15,7 @@
 #include "documents/transforms/xmltransform.h"
 #include "foundation/files/vexofiles.h"
 #include "model/panels/panelfakes.h"
+#include "model/panels/savedfile.h"
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
@@ -29,23 +29,6 @@
 inline void WriteReportTransforms() {
   for (const TBuiltinFile& file : BuiltinFiles())
     if (file.when == TBuiltinWhen::Startup) WriteBuiltinFile(file, {}, 0);
-}
-
-// Sets an attribute of every element the XPath selects in a saved document.
-inline void EditSavedFile(const QString& file, const char* xpath, const char* attribute,
-                          const char* value) {
-  pugi::xml_document document;
-  ASSERT_TRUE(document.load_file(file.toLocal8Bit().constData()));
-  const pugi::xpath_node_set nodes = document.select_nodes(xpath);
-  ASSERT_FALSE(nodes.empty()) << xpath;
-  for (const pugi::xpath_node& node : nodes) {
-    pugi::xml_node element = node.node();
-    pugi::xml_attribute found = element.attribute(attribute);
-    if (!found) found = element.append_attribute(attribute);
-    found.set_value(value);
-  }
-  ASSERT_TRUE(document.save_file(file.toLocal8Bit().constData(), "  ", pugi::format_default,
-                                 pugi::encoding_latin1));
 }
 
 class VexoReportTest : public ::testing::Test {

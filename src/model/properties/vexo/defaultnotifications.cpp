@@ -155,38 +155,46 @@ void DefaultNotificationForZoneType(TVexoZoneType ZoneType, TEventNotificationRe
   }
 }
 
-void ApplyDefaultNotification(int DeviceType, TPropNotification& Notification,
-                              TEventNotificationRec& Rec) {
+void SecondElementNotification(int DeviceType, TEventNotificationRec& Rec) {
   DefaultNotificationForDeviceType(DeviceType, Rec);
-  Notification.setPrinter(Rec.Printer == "Yes" ? TNoYes::Yes : TNoYes::No);
-  Notification.setTelco_Account(Rec.Account == "None" ? TVexoAccountType::atNone
-                                                      : TVexoAccountType::atAccount_1);
-  const auto reportTo = [&](const char* CID, bool Reported, bool ShowOnLCD) {
-    Notification.setCID(QString::fromLatin1(CID));
-    Notification.setTelco_Account(Reported ? TVexoAccountType::atAccount_1
-                                           : TVexoAccountType::atNone);
-    if (ShowOnLCD) Notification.setLCD(TNoYes::Yes);
+  const auto reportTo = [&Rec](const char* CID, bool Reported) {
     Rec.IPAccount = Reported ? "255" : "0";
-    Notification.setIP_Account(IPAccountBitsToStr(Reported ? 255 : 0));
     Rec.CID = CID;
   };
   switch (secondElement(DeviceType)) {
     case TSecondElement::SmokeAlarm:
-      return reportTo("111", true, true);
+      return reportTo("111", true);
     case TSecondElement::COAlarm:
-      return reportTo("162", true, false);
+      return reportTo("162", true);
     case TSecondElement::Monitor:
-      return reportTo("140", false, false);
+      return reportTo("140", false);
     case TSecondElement::Supervisory:
-      return reportTo("200", true, true);
+      return reportTo("200", true);
     case TSecondElement::Off:
-      Notification.setCID(QStringLiteral("000"));
-      Notification.setTelco_Account(TVexoAccountType::atNone);
-      Notification.setIP_Account(QStringLiteral("None"));
-      Notification.setPrinter(TNoYes::No);
       Rec.CID = "0";
       return;
   }
+}
+
+void ApplyDefaultNotification(int DeviceType, TPropNotification& Notification,
+                              TEventNotificationRec& Rec) {
+  SecondElementNotification(DeviceType, Rec);
+  const TSecondElement element = secondElement(DeviceType);
+  if (element == TSecondElement::Off) {
+    Notification.setCID(QStringLiteral("000"));
+    Notification.setTelco_Account(TVexoAccountType::atNone);
+    Notification.setIP_Account(QStringLiteral("None"));
+    Notification.setPrinter(TNoYes::No);
+    return;
+  }
+  const bool reported = Rec.IPAccount == "255";
+  Notification.setPrinter(Rec.Printer == "Yes" ? TNoYes::Yes : TNoYes::No);
+  Notification.setCID(QString::fromLatin1(Rec.CID));
+  Notification.setTelco_Account(reported ? TVexoAccountType::atAccount_1
+                                         : TVexoAccountType::atNone);
+  if (element == TSecondElement::SmokeAlarm || element == TSecondElement::Supervisory)
+    Notification.setLCD(TNoYes::Yes);
+  Notification.setIP_Account(IPAccountBitsToStr(reported ? 255 : 0));
 }
 
 bool IsMultiPointInputModel(TDeviceModel Model) {

@@ -138,6 +138,10 @@ TEST(DefaultNotifications, SecondElementByDeviceType) {
     EXPECT_EQ(n.Printer(), c.Printer) << c.Type;
     EXPECT_EQ(rec.IPAccount, c.RecIP) << c.Type;
     EXPECT_EQ(rec.CID, c.RecCID) << c.Type;
+    // The same settings worked out without a notification to write them into.
+    Rec computed;
+    SecondElementNotification(c.Type, computed);
+    EXPECT_EQ(computed, rec) << c.Type;
   }
 }
 
