@@ -22,6 +22,7 @@
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/prompt.h"
 #include "model/panels/vexo/deviceaddressing.h"
+#include "model/panels/vexo/deviceeditreactions.h"
 #include "model/properties/vexo/defaultnotifications.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
@@ -70,7 +71,10 @@ template <typename Event>
 class Detached {
  public:
   explicit Detached(Event& event) : event_(event), saved_(std::exchange(event, nullptr)) {}
-  ~Detached() { event_ = saved_; }
+  // A handler attached meanwhile stays.
+  ~Detached() {
+    if (!event_) event_ = saved_;
+  }
   Detached(const Detached&) = delete;
   Detached& operator=(const Detached&) = delete;
 
@@ -192,13 +196,7 @@ TFormConfig::~TFormConfig() {
   DetachDeviceEvents(fPanel);
   if (fPanel) {
     for (int loop = 1; loop <= 4; ++loop) {
-      for (auto& [address, device] : fPanel->LoopDevices(loop)) {
-        device->OnBeforeDeviceTypeChange = nullptr;
-        if (auto* detector = dynamic_cast<TPropDetector*>(device)) {
-          detector->OnBeforeFollowOptionChange = nullptr;
-          detector->OnBeforeBaseTypeChange = nullptr;
-        }
-      }
+      for (auto& [address, device] : fPanel->LoopDevices(loop)) TDeviceEditReactions::Unwatch(device);
     }
   }
 }
@@ -603,6 +601,32 @@ void TFormConfig::addToSheet(TPropDevice* device) {
   else
     ObjectInspector->AddProp(device);
   fNotified.append(device);
+  watch(device);
+}
+
+TDeviceEditReactions& TFormConfig::reactions() {
+  if (!fReactions) {
+    fReactions = std::make_unique<TDeviceEditReactions>(*fPanel);
+    fReactions->OnRefreshInspector = [this] { ObjectInspector->Refresh(); };
+    fReactions->OnMessage = [this](const QString& text) {
+      // The sheet takes no edit while the message is up; its row's editor opens again after.
+      ObjectInspector->setEnabled(false);
+      prompt().error(text);
+      ObjectInspector->setEnabled(true);
+      if (ObjectInspector->Row() >= 0) ObjectInspector->DrawGridPropValueSelectCell(ObjectInspector->Row());
+    };
+  }
+  return *fReactions;
+}
+
+void TFormConfig::watch(TPropDevice* device) {
+  reactions().Watch(device);
+  // Whatever was written, the grids show the device's new values.
+  device->OnUpdate = [this](TPropBase* sender, const QString& name) {
+    const bool handled = reactions().DeviceUpdate(sender, name);
+    deviceChanged();
+    return handled;
+  };
 }
 
 TDeviceAddressing TFormConfig::addressing() {
@@ -732,10 +756,7 @@ void TFormConfig::selectCell(int gridNum, int col, int row) {
       }
     }
     if (!fReadOnly) openCellEditor(device, col, row);
-    device->OnUpdate = [this](TPropBase*, const QString&) {
-      deviceChanged();
-      return true;
-    };
+    watch(device);
     Grid(gridNum)->viewport()->update();
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("sgSelectCell ") + ExceptionText(error));

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <bitset>
+#include <memory>
 #include <utility>
 
 #include "model/properties/deviceenums.h"
@@ -39,6 +40,7 @@ class TPropEnumEditor;
 class TPropStringEditor;
 class TVexoPanel;
 class TDeviceAddressing;
+class TDeviceEditReactions;
 
 class TFormConfig : public QDialog {
  public:
@@ -135,6 +137,9 @@ class TFormConfig : public QDialog {
   TPropDevice* deviceAtRow(int row);
   // Adds a device to the inspector's sheet and the notification grid.
   void addToSheet(TPropDevice* device);
+  // The device's edits get the reactions of this window (questions, catalogue, serials).
+  void watch(TPropDevice* device);
+  TDeviceEditReactions& reactions();
   // Puts exactly the selected devices of the current grid on the inspector and the
   // notification grid.
   void showSelection();
@@ -181,4 +186,5 @@ class TFormConfig : public QDialog {
   bool fShown = false;
   bool fSelecting = false;
   QString fError;
+  std::unique_ptr<TDeviceEditReactions> fReactions;
 };

@@ -22,6 +22,7 @@
 #include "ui/editors/propsheetview.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/propeditor.h"
+#include "ui/widgets/propenumeditor.h"
 
 namespace {
 
@@ -430,4 +431,46 @@ TEST(ConfigForm, AFailedSelectionIsReportedAndTheGridGoesOn) {
   f.clickCell(3, 5);
   EXPECT_EQ(f.sheet(), QList<int>{5});
   EXPECT_EQ(recorder.shown.size(), 1);
+}
+
+TEST(ConfigForm, DeviceEditsAskAndCarryTheirConsequencesOver) {
+  PromptRecorder recorder;
+  recorder.answer = Prompt::No;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  TPropDevice* phs = f.add(1, 12, TDeviceModel::Drosk_PHS);
+  phs->setDevice_Type(TDeviceTypes::dtHeat_Smoke_Alarm);
+  phs->setSecZone(0x8);
+  phs->setCorrelation_IN2(QStringLiteral("11"));
+  f.show();
+
+  // Picking another type in the grid's list asks first; No keeps the type shown.
+  f.clickCell(2, 12);
+  TPropEnumEditor* list = nullptr;
+  for (auto* editor : f.form.Grid(1)->viewport()->findChildren<TPropEnumEditor*>())
+    if (editor->isVisible()) list = editor;
+  ASSERT_NE(list, nullptr);
+  const QString shown = f.form.Grid(1)->Cells(2, 12);
+  const QString verified =
+      phs->DisplayValue(QStringLiteral("Device_Type"), QStringLiteral("dtSmoke_Heat"));
+  const int item = list->findText(verified);
+  ASSERT_GE(item, 0) << verified.toStdString();
+  list->setCurrentIndex(item);
+  emit list->activated(item);
+  EXPECT_EQ(recorder.shown,
+            QStringList{QStringLiteral("PHS-SMOKE Device at address 12 will be removed from Zone "
+                                       "Number 4 Correlation Group 1,5 Continue?")});
+  EXPECT_EQ(phs->Device_Type(), TDeviceTypes::dtHeat_Smoke_Alarm);
+  EXPECT_EQ(f.form.Grid(1)->Cells(2, 12), shown);
+
+  // A serial number on the first address of a pair numbers the second.
+  TPropDevice* pair = f.add(1, 30, TDeviceModel::Drosk_CT2);
+  TPropDevice* second = f.add(1, 31, TDeviceModel::Drosk_CT2);
+  pair->setChild_Address(31);
+  pair->setFamily_Type(12);
+  second->setParent_Address(30);
+  f.form.RefreshGrid();
+  f.clickCell(3, 30);
+  ASSERT_EQ(f.sheet(), QList<int>{30});
+  pair->SetPropValue(QStringLiteral("Serial_Number"), QStringLiteral("1234567895"));
+  EXPECT_EQ(second->Serial_Number(), QStringLiteral("1234567901"));
 }
