@@ -103,6 +103,34 @@ void keepStatusCopy(const QByteArray& record) {
 
 }  // namespace
 
+int LoopStatusByteCount() { return currentLayout().statusBytes; }
+
+int MappingEnabledLoop(int aId) {
+  const TLoopStatusLayout& layout = currentLayout();
+  // The layout's "Mapping Enabled" bits run from loop 1 at the highest bit of the mask.
+  int loop = 0;
+  for (int bit = 7; bit >= 0; --bit) {
+    if (!TestBit(layout.mappingEnabled.mask, bit)) continue;
+    ++loop;
+    if (LoopStatusBitId(layout.mappingEnabled.byte, bit) == aId) return loop;
+  }
+  return 0;
+}
+
+bool MappingEnabledShown() {
+  return CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic;
+}
+
+std::array<bool, 3> LoopsAvailableIn(const TLoopStatusRecord& aStatus) {
+  std::array<bool, 3> loops{};
+  const TLoopStatusLayout& layout = currentLayout();
+  for (size_t i = 0; i < loops.size(); ++i) {
+    const TStatusBits& bits = layout.loopAvailable[i];
+    loops[i] = bits.mask && (aStatus[bits.byte] & bits.mask) != 0;
+  }
+  return loops;
+}
+
 TPanelStatus& TPanelStatus::Create() {
   if (!gInstance) gInstance.reset(new TPanelStatus);
   gInstance->LoadLookup();
@@ -215,8 +243,7 @@ std::vector<TLoopStatusHistoryRow> TPanelStatus::ShowHistory() {
   std::vector<TLoopStatusHistoryRow> rows;
   if (fXMLLoopStatus.isNull()) return rows;
   const TLoopStatusLayout& layout = currentLayout();
-  const bool hideMappingEnabled =
-      CurrentChannel == TChannel::Vexo_Tarn || CurrentChannel == TChannel::Vexo_Fennic;
+  const bool hideMappingEnabled = !MappingEnabledShown();
 
   // Each status is read once, and then compared with both its neighbours.
   std::vector<TXMLLoopStatusItemType> items;
@@ -237,26 +264,35 @@ std::vector<TLoopStatusHistoryRow> TPanelStatus::ShowHistory() {
         if (hideMappingEnabled && p == layout.mappingEnabled.byte &&
             TestBit(layout.mappingEnabled.mask, b))
           continue;
-        TLoopStatusHistoryRow row;
-        row.id = LoopStatusBitId(p, b);
-        if (!fLookup || !fLookup->findKey(row.id)) {
-          row.caption = TranslateString(QStringLiteral("Lookup item not found"));
-          rows.push_back(std::move(row));
-          continue;
+        const int id = LoopStatusBitId(p, b);
+        std::optional<TLoopStatusHistoryRow> row = LookupRow(id, when);
+        if (!row) {
+          row.emplace();
+          row->id = id;
+          row->caption = TranslateString(QStringLiteral("Lookup item not found"));
+        } else {
+          row->subItems << (set ? QStringLiteral("Active") : QStringLiteral("Restore"));
         }
-        const QString statusType = fLookup->text(QStringLiteral("StatusType"));
-        const int loop = fLookup->number(QStringLiteral("Loop"));
-        row.caption = TranslateString(statusType);
-        row.subItems << (loop != 0 ? TranslateString(QStringLiteral("Loop")) + QString::number(loop)
-                                   : TranslateString(QStringLiteral("Card")))
-                     << TranslateString(fLookup->text(QStringLiteral("Description"))) << when
-                     << (set ? QStringLiteral("Active") : QStringLiteral("Restore"));
-        row.imageIndex = StatusTypeImageIndex(statusType);
-        rows.push_back(std::move(row));
+        rows.push_back(std::move(*row));
       }
     }
   }
   return rows;
+}
+
+std::optional<TLoopStatusHistoryRow> TPanelStatus::LookupRow(int aId, const QString& aWhen) {
+  if (!fLookup || !fLookup->findKey(aId)) return std::nullopt;
+  TLoopStatusHistoryRow row;
+  row.id = aId;
+  const QString statusType = fLookup->text(QStringLiteral("StatusType"));
+  row.loop = fLookup->number(QStringLiteral("Loop"));
+  row.caption = TranslateString(statusType);
+  row.subItems << (row.loop != 0 ? TranslateString(QStringLiteral("Loop")) + QString::number(row.loop)
+                                 : TranslateString(QStringLiteral("Card")))
+               << TranslateString(fLookup->text(QStringLiteral("Description"))) << aWhen;
+  row.imageIndex = StatusTypeImageIndex(statusType);
+  return row;
+
 }
 
 void TPanelStatus::Save() {

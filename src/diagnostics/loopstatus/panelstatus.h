@@ -24,6 +24,7 @@ struct TLoopStatusHistoryRow {
   QString caption;
   QStringList subItems;
   int imageIndex = -1;  // by the status type; -1 for none
+  int loop = 0;         // the lookup's loop: 0 the loop card, 1 to 4, -1 an undefined bit
 };
 
 // The loop status of the addressable panel selected in the main window. It decodes the panel's
@@ -38,6 +39,18 @@ struct TLoopStatusHistoryRow {
 //
 // One instance per process. Create makes it, or reloads the lookup table of the one there is;
 // Instance reaches it and refuses before the first Create.
+// The status bytes of the selected panel's layout: 21 from database version 18, else 8.
+int LoopStatusByteCount();
+// The loop (1 to 4) whose "Mapping Enabled" bit has this ID in the selected panel's layout; 0
+// for any other ID.
+int MappingEnabledLoop(int aId);
+// Loops 2, 3 and 4 as the status offers them in the selected panel's layout; the two-loop
+// layout tells of loop 2 only, and loops 3 and 4 read as absent.
+std::array<bool, 3> LoopsAvailableIn(const TLoopStatusRecord& aStatus);
+// Whether the product channel shows "Mapping Enabled" at all: the channels that discover
+// rather than map (Vexo_Tarn, Vexo_Fennic) never do.
+bool MappingEnabledShown();
+
 class TPanelStatus {
  public:
   static TPanelStatus& Create();
@@ -81,6 +94,11 @@ class TPanelStatus {
   // every bit that differs, byte by byte and within a byte from bit 0 up. The channels that
   // discover rather than map (Vexo_Tarn, Vexo_Fennic) leave out the "Mapping Enabled" bits.
   std::vector<TLoopStatusHistoryRow> ShowHistory();
+
+  // The row of a condition named by the lookup: the translated status type as caption, the
+  // loop text ("Loop2", or "Card" for the loop card), the translated description and `aWhen`;
+  // nothing when the lookup lacks the ID.
+  std::optional<TLoopStatusHistoryRow> LookupRow(int aId, const QString& aWhen);
 
   // Writes the bound history to FileName; nothing while none is bound.
   void Save();
