@@ -84,6 +84,20 @@ class DiagnosticsFixture : public ::testing::Test {
     return r;
   }
 
+  // Takes the row of that key out of a lookup table of the data folder ("LoopStatus_Lookup",
+  // key attribute and value as `ID="8"`).
+  void removeLookupRow(const QString& table, const QByteArray& key) {
+    const QString file = home.file(table + ".XML");
+    QByteArray text = fileBytes(file);
+    const qsizetype at = text.indexOf(key);
+    ASSERT_GE(at, 0) << key.constData();
+    const qsizetype start = text.lastIndexOf('<', at);
+    text.remove(start, text.indexOf('>', at) + 1 - start);
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text);
+  }
+
   static QByteArray fileBytes(const QString& name) {
     QFile in(name);
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");

@@ -83,15 +83,7 @@ TEST_F(PanelStatus, HistoryRowsNameEachChangedBitByItsLookupId) {
 }
 
 TEST_F(PanelStatus, ABitTheLookupLacksIsListedAsNotFound) {
-  const QString table = home.file("LoopStatus_4Loop_Lookup.XML");
-  QByteArray text = fileBytes(table);
-  const qsizetype at = text.indexOf("<LoopStatus_LookupItem ID=\"168\"");
-  ASSERT_GE(at, 0);
-  text.remove(at, text.indexOf('>', at) + 1 - at);
-  QFile out(table);
-  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-  out.write(text);
-  out.close();
+  removeLookupRow("LoopStatus_4Loop_Lookup", "ID=\"168\"");
 
   TPanelStatus& s = atVersion(18);
   ASSERT_TRUE(s.FromStream(reply(18, {{21, 0x01}, {21, 0x02}})));

@@ -17,67 +17,13 @@
 #include "diagnostics/diagnosticsfixture.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/properties/vexo/proptcpip.h"
-#include "ui/diagnostics/frame/diagnosticshost.h"
+#include "ui/diagnostics/diagnosticswindowfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/diagnostics/pages/loopcheckbox.h"
 #include "ui/widgets/aled.h"
 
 namespace {
-
-class FakeSession : public DiagnosticsSession {
- public:
-  TConnectionStatusType ConnectionStatus() override { return status; }
-  QTimer& PanelStatusTimer() override { return timer; }
-  TPanelStatus_UploadType PanelStatus_UploadType() override { return uploadType; }
-  void SetPanelStatus_UploadType(TPanelStatus_UploadType value) override { uploadType = value; }
-  // As the session manager: a disconnected session starts nothing (the user declined to
-  // connect); a connected one keeps the completion until the upload ends.
-  void PanelDiagnostic_Upload(const TExecuteEvent& event) override {
-    ++uploads;
-    if (status == TConnectionStatusType::ctConnected) {
-      pending = event;
-      inFlight = true;
-    }
-  }
-  void ShowStatusForm() override { ++statusForms; }
-  TVexoPanel* DiagnosticPanel() override { return diagnosticPanel; }
-  bool ChainInFlight() override { return inFlight; }
-  void ClearDataReadyHandler() override { ++handlerClears; }
-
-  void complete() {
-    inFlight = false;
-    TExecuteEvent done = std::move(pending);
-    pending = nullptr;
-    done(nullptr);
-  }
-
-  TConnectionStatusType status = TConnectionStatusType::ctConnected;
-  QTimer timer;
-  TPanelStatus_UploadType uploadType = TPanelStatus_UploadType::ptStatusOnly;
-  TExecuteEvent pending;
-  bool inFlight = false;
-  int uploads = 0;
-  int statusForms = 0;
-  int handlerClears = 0;
-  TVexoPanel* diagnosticPanel = nullptr;
-};
-
-class FakeHost : public DiagnosticsHost {
- public:
-  TPanelBase* Panel() const override { return current; }
-  TVexoPanel* DiagnosticPanel() const override { return diagnostic; }
-  DiagnosticsSession& DiagnosticsSessionManager() override { return session; }
-  void Connect_Disconnect() override { ++connects; }
-  void EnableCommunicationGUI(bool aEnable) override { enables.push_back(aEnable); }
-  void TranslateListview(QTreeWidget&) override {}
-
-  TPanelBase* current = nullptr;
-  TVexoPanel* diagnostic = nullptr;
-  FakeSession session;
-  int connects = 0;
-  std::vector<bool> enables;
-};
 
 // Records the order of the page refreshes.
 class RecordingForm : public TFormDiagnostics {
@@ -90,28 +36,12 @@ class RecordingForm : public TFormDiagnostics {
   QStringList log;
 };
 
-class DiagnosticsFrame : public DiagnosticsFixture {
+class DiagnosticsFrame : public DiagnosticsWindowFixture {
  protected:
-  void SetUp() override {
-    DiagnosticsFixture::SetUp();
-    panel->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
-    panel->PropTCPIP()->setRefresh_Rate(3);
-    host.current = panel.get();
-    host.diagnostic = panel.get();
-    host.session.diagnosticPanel = panel.get();
-  }
-  void TearDown() override {
-    delete form.data();
-    FreeDeviceStateHistory();
-    DiagnosticsFixture::TearDown();
-  }
-
   // A window bound to the panel and shown, as the main window opens it.
   RecordingForm& open() {
     auto* window = new RecordingForm(host);
-    form = window;
-    EXPECT_TRUE(window->SetDiagnosticsPanel(panel.get()).isEmpty());
-    window->show();
+    show(window);
     window->log.clear();
     return *window;
   }
@@ -121,9 +51,6 @@ class DiagnosticsFrame : public DiagnosticsFixture {
       if (led->Value()) return true;
     return false;
   }
-
-  FakeHost host;
-  QPointer<RecordingForm> form;
 };
 
 TEST_F(DiagnosticsFrame, PollsAtTwiceTheRefreshRateWhileOpenAndAtItAfterClosing) {

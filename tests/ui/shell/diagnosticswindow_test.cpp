@@ -5,15 +5,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
 #include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/diagnostics/history/loopstatushistoryform.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/diagnostics/pages/loopstatuspage.h"
 
 namespace {
 
@@ -37,13 +43,19 @@ void whenDiagnosticsShown(const std::function<void(TFormDiagnostics&)>& look) {
   poll->start();
 }
 
-TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuOpensTheWindow) {
-  ShellProject shell(TChannel::Vexo_Tarn);
+// The shown main window with the Tarn1000 panel "TARN" of project "Diag" selected.
+TFormZorvik& selectTarnPanel(ShellProject& shell) {
   TFormZorvik& form = shell.window();
   shell.show();
   shell.newProject("Diag");
   shell.addPanel("TARN", TPanelType::Tarn1000);
   shell.tree().setCurrentItem(shell.node("TARN"));
+  return form;
+}
+
+TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuOpensTheWindow) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(shell);
   ASSERT_TRUE(form.DiagnosticPanel());
   EXPECT_EQ(TPanelStatus::Instance().FileName(), panelFolder("Diag") + "TARN.DLS");
   EXPECT_TRUE(QFile::exists(panelFolder("Diag") + "TARN.DLS"));
@@ -80,6 +92,61 @@ TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuO
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(FormDiagnostics(), nullptr);
   EXPECT_EQ(form.SessionManager()->PanelStatusTimer().interval(), rateMs);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Saves a picture of the widget to the temporary folder and names it.
+void screenshot(QWidget& widget, const char* name) {
+  const QString shot = QDir::temp().filePath(QString::fromLatin1(name));
+  EXPECT_TRUE(widget.grab().save(shot));
+  std::cout << name << ": " << shot.toStdString() << std::endl;
+}
+
+// A loop status with loop 2 and a few conditions, as the panel reported them.
+void reportConditions() {
+  TPanelStatus& status = TPanelStatus::Instance();
+  const bool four = CurrentPanelHasFourLoops();
+  QByteArray reply(65, '\0');
+  reply[32 + (four ? 4 : 1)] = static_cast<char>(four ? 0xF0 : 0x60);  // mapping enabled, inverted
+  reply[32] = 0x01;
+  reply[32 + (four ? 15 : 7)] = static_cast<char>(four ? 0x40 : 0x08);  // loop 2 available
+  status.FromStream(reply);
+  reply[33] = static_cast<char>(reply[33] | 0x04);
+  reply[38] = 0x10;
+  status.FromStream(reply);
+}
+
+TEST(DiagnosticsWindow, TheLoopStatusPageListsTheConditionsAndOpensTheirHistory) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(shell);
+  reportConditions();
+  const int newest = TPanelStatus::Instance().XMLLoopStatus().Count();
+  ASSERT_EQ(newest, 3);
+
+  int listed = 0;
+  int historyRows = 0;
+  QString historyTitle;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    TLoopStatusPage* page = window.LoopStatusPage();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(window.PageControl()->currentWidget(),
+              static_cast<QWidget*>(window.Page("tbsLoopStatus")));
+    listed = page->LoopStatusList()->topLevelItemCount();
+    screenshot(window, "quenby-diagnostics-loopstatus.png");
+    QTimer::singleShot(0, [&] {
+      auto* history = dynamic_cast<TFormLoopStatus_History*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(history);
+      historyTitle = history->windowTitle();
+      historyRows = history->List()->topLevelItemCount();
+      screenshot(*history, "quenby-loopstatus-history.png");
+      history->close();
+    });
+    QTest::mouseClick(page->ShowHistoryButton(), Qt::LeftButton);
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_EQ(listed, 4);
+  EXPECT_EQ(historyTitle, "LoopStatus History for TARN");
+  EXPECT_EQ(historyRows, 4);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 

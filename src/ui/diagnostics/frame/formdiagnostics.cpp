@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/diagnostics/pages/loopcheckbox.h"
+#include "ui/diagnostics/pages/loopstatuspage.h"
 #include "ui/widgets/aled.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
@@ -35,9 +37,8 @@ namespace {
 TFormDiagnostics* gFormDiagnostics = nullptr;
 
 // Kept for the whole program, as the window comes and goes: the refresh rate read when polling
-// last started, and which of loops 2 to 4 the loop status offered when the window opened.
+// last started.
 int gStatusRefreshRate = 0;
-std::array<bool, 3> gLoopAvailableAtShow{};
 
 constexpr int kLedInterval = 1000;
 
@@ -96,6 +97,11 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
       connect(page->RefreshButton(), &QPushButton::clicked, this,
               [this] { StartDiagnosticUpload(); });
   }
+  fLoopStatus = new TLoopStatusPage(*Page(QStringLiteral("tbsLoopStatus")), fHost);
+  fLoopStatus->OnMappingErrorsTab = [this](bool aVisible) {
+    fPages->setTabVisible(fPages->indexOf(Page(QStringLiteral("tbsMappingErrors"))), aVisible);
+  };
+  fLoopStatus->ArrangeLoopPanels();
   ConnectLoopBoxes(QStringLiteral("tbsDeviceTroubles"), TLoopSelectionKind::DeviceFaults);
   ConnectLoopBoxes(QStringLiteral("tbsAdvancedCounters"), TLoopSelectionKind::AdvancedCounters);
   ConnectLoopBoxes(QStringLiteral("tbsDeviceHistory"), TLoopSelectionKind::DeviceHistory);
@@ -238,17 +244,11 @@ void TFormDiagnostics::FormShow() {
 void TFormDiagnostics::InitializeDiagnostics() {
   TPanelBase* current = fHost.Panel();
   setWindowTitle(QStringLiteral("Diagnostics for ") + (current ? current->PanelName() : QString()));
-  // The loops the newest loop status offers, as the window opens.
-  SetProgressText(QStringLiteral("Loading Loop Status"));
-  try {
-    const TPanelStatus& status = TPanelStatus::Instance();
-    gLoopAvailableAtShow = {status.Loop2Available(), status.Loop3Available(),
-                            status.Loop4Available()};
-  } catch (const std::exception& error) {
-    gLoopAvailableAtShow = {};
-    prompt().error(ExceptionText(error));
-  }
-  Refresh_LoopProgress();
+  fHost.TranslateListview(*fLoopStatus->LoopStatusList());
+  QStringList errors;
+  Collect(errors, [this] { fLoopStatus->ReloadLoopStatusList(); });
+  Collect(errors, [this] { fLoopStatus->Refresh_LoopProgress(); });
+  ReportAll(errors);
   UpdateLoopSelections(true);
   Refresh_DeviceStatus();
   Refresh_MappingErrors();
@@ -345,19 +345,12 @@ void TFormDiagnostics::LightLeds(const TDiagnosticsPage* aPage) {
 
 void TFormDiagnostics::LightCommStatusLed() { fCommStatusLed->setValue(true); }
 
-void TFormDiagnostics::Refresh_LoopProgress() {
-  for (const char* name : {"ledLoopProgress", "ledLoop2Progress", "ledLoop3Progress",
-                           "ledLoop4Progress"})
-    Page(QStringLiteral("tbsLoopStatus"))->Led(QString::fromLatin1(name))->setValue(true);
-}
+void TFormDiagnostics::Refresh_LoopProgress() { fLoopStatus->Refresh_LoopProgress(); }
 
-void TFormDiagnostics::Refresh_LoopStatus() {
-  Page(QStringLiteral("tbsLoopStatus"))->Led(QStringLiteral("ledLoopStatus"))->setValue(true);
-}
+void TFormDiagnostics::Refresh_LoopStatus() { fLoopStatus->Refresh_LoopStatus(); }
 
 void TFormDiagnostics::ShowLoopStatusUnchanged(const QString& aLastUpdate) {
-  (void)aLastUpdate;  // shown by the Loop Status page's list once it has one
-  Page(QStringLiteral("tbsLoopStatus"))->Led(QStringLiteral("ledLoopStatus"))->setValue(true);
+  fLoopStatus->ShowLoopStatusUnchanged(aLastUpdate);
 }
 
 void TFormDiagnostics::Refresh_AnalogStatus() { LightLeds(Page(QStringLiteral("tbsAnalogStatus"))); }
@@ -377,7 +370,7 @@ void TFormDiagnostics::ledTimerTimer() {
 void TFormDiagnostics::UpdateLoopSelections(bool IsFormShow) {
   std::array<bool, 4> available{true, false, false, false};
   if (IsFormShow) {
-    for (int i = 0; i < 3; ++i) available[i + 1] = gLoopAvailableAtShow[i];
+    for (int i = 0; i < 3; ++i) available[i + 1] = fLoopStatus->LoopsAvailableAtLoad()[i];
   } else {
     const TPanelStatus& status = TPanelStatus::Instance();
     available = {true, status.Loop2Available(), status.Loop3Available(), status.Loop4Available()};

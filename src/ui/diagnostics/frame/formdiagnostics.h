@@ -14,6 +14,7 @@ class QPushButton;
 class QTabWidget;
 class TALed;
 class TDiagnosticsPage;
+class TLoopStatusPage;
 class TVexoPanel;
 
 // The diagnostics window of an addressable panel: pages over the panel's diagnostic
@@ -59,6 +60,7 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   // The frame's controls, for the main window and tests.
   QTabWidget* PageControl() const { return fPages; }
   TDiagnosticsPage* Page(const QString& aName) const;
+  TLoopStatusPage* LoopStatusPage() const { return fLoopStatus; }
   QPushButton* ConnectButton() const { return fConnect; }
   std::vector<QPushButton*> RefreshButtons() const;
   QLabel* CommStatusValue() const { return fCommStatusValue; }
@@ -98,6 +100,7 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   std::array<bool, 4> fDHLoopSelected{};
   QTabWidget* fPages = nullptr;
   std::vector<TDiagnosticsPage*> fPageList;
+  TLoopStatusPage* fLoopStatus = nullptr;
   TALed* fCommStatusLed = nullptr;
   QLabel* fCommStatusValue = nullptr;
   QLabel* fRefreshRate = nullptr;

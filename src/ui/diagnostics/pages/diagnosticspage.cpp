@@ -32,6 +32,7 @@ TDiagnosticsPage::TDiagnosticsPage(const TDiagnosticsPageLayout& aLayout, QWidge
   setObjectName(QString::fromLatin1(aLayout.name));
   auto* column = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
+  fTop = top;
   column->addLayout(top);
   for (size_t i = 0; i + 1 < aLayout.leds.size(); i += 2) {
     auto* led = new TALed(this);

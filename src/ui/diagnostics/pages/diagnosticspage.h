@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+class QHBoxLayout;
 class QPushButton;
 class TALed;
 class TLoopCheckBox;
@@ -38,6 +39,9 @@ class TDiagnosticsPage : public QWidget {
   TLoopCheckBox* LoopBox(int aLoop) const;
   QPushButton* RefreshButton() const { return fRefresh; }
   QWidget* Body() const { return fBody; }
+  // The bar at the top that holds the LEDs, loop boxes and Refresh button; a page that shows an
+  // LED elsewhere takes it out of here.
+  QHBoxLayout* TopBar() const { return fTop; }
 
  private:
   const TDiagnosticsPageLayout& fLayout;
@@ -45,4 +49,5 @@ class TDiagnosticsPage : public QWidget {
   std::vector<TLoopCheckBox*> fLoopBoxes;
   QPushButton* fRefresh = nullptr;
   QWidget* fBody = nullptr;
+  QHBoxLayout* fTop = nullptr;
 };

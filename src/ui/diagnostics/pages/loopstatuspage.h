@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "diagnostics/loopstatus/panelstatus.h"
+
+class DiagnosticsHost;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class TDiagnosticsPage;
+
+// The Loop Status page of the diagnostics window: per loop how far the panel got in discovering
+// and mapping its devices, and the conditions set in the newest loop status, each with the time
+// it was first reported. It decides which loop panels show, and whether a loop's mapping
+// indicators (its Mapping and Checking EOL rows, its list on the Mapping Errors page) and the
+// Mapping Errors tab show.
+class TLoopStatusPage : public QWidget {
+ public:
+  // The rows of a loop panel, top to bottom.
+  enum TProgressRow { Communicating, DeviceInformation, Mapping, CheckingEOL };
+
+  // Fills the page's body; the page's LEDs move into the loop panels and the status header.
+  TLoopStatusPage(TDiagnosticsPage& aPage, DiagnosticsHost& aHost);
+
+  // The Mapping Errors page's list of a loop shown or hidden, and its tab.
+  std::function<void(int aLoop, bool aVisible)> OnMappingList;
+  std::function<void(bool aVisible)> OnMappingErrorsTab;
+
+  void Refresh_LoopProgress();
+  void HideMappingIndicators();
+  void ShowMappingIndicators(bool aVisible, int aLoop);
+  void ArrangeLoopPanels();
+  void ResetLoopPanels();
+  // Builds the list from the newest status (the window opening).
+  void ReloadLoopStatusList();
+  // A condition set in the newest status, dated with the status that first reported it.
+  void AddActiveLoopStatusItem(int aByte, int aBit);
+  void AddLoopStatusItem(int aId, const loopstatusdoc::TXMLLoopStatusItemType& aItem);
+  void RemoveLoopStatusItem(int aId);
+  // Applies the difference between the two newest statuses.
+  void Refresh_LoopStatus();
+  // A repeated status: only the moment of the last update.
+  void ShowLoopStatusUnchanged(const QString& aLastUpdate);
+  void btnShowLoopStatusHistoryClick();
+
+  // Loops 2, 3 and 4 as the newest status offered them when the list was loaded.
+  const std::array<bool, 3>& LoopsAvailableAtLoad() const { return fLoopAvailable; }
+
+  QTreeWidget* LoopStatusList() const { return fList; }
+  QWidget* LoopPanel(int aLoop) const { return fLoops.at(aLoop - 1).panel; }
+  QProgressBar* Gauge(int aLoop, TProgressRow aRow) const;
+  QLabel* GaugeText(int aLoop, TProgressRow aRow) const;
+  // Whether the row's caption, gauge and text are set to show (on a page that may be hidden).
+  bool RowShown(int aLoop, TProgressRow aRow) const;
+  QLabel* LastUpdateLP() const { return fLastUpdateLP; }
+  QLabel* LastUpdateLS() const { return fLastUpdateLS; }
+  QPushButton* ShowHistoryButton() const { return fShowHistory; }
+
+ private:
+  struct TRowControls {
+    QLabel* caption = nullptr;
+    QProgressBar* gauge = nullptr;
+    QLabel* text = nullptr;
+  };
+  struct TLoopControls {
+    QWidget* panel = nullptr;
+    std::array<TRowControls, 4> rows;
+  };
+
+  QWidget* MakeLoopPanel(TDiagnosticsPage& aPage, int aLoop);
+  // Whether the conditions of loops 2 to 4 may be listed: as the connected session's loop status
+  // tells, else as the list's loading found.
+  bool LoopBeyondFirstAvailable() const;
+  void ShowLoopPanels(const std::array<bool, 3>& aAvailable, bool aFourLoops);
+  void HonourMappingEnabled(int aId, bool aSet);
+
+  TDiagnosticsPage& fPage;
+  DiagnosticsHost& fHost;
+  bool fFourLoops = false;
+  std::array<bool, 3> fLoopAvailable{};
+  std::array<TLoopControls, 4> fLoops;
+  // The decoded history while the list loads.
+  std::vector<TLoopStatusRecord> fHistory;
+  QTreeWidget* fList = nullptr;
+  QLabel* fLastUpdateLP = nullptr;
+  QLabel* fLastUpdateLS = nullptr;
+  QPushButton* fShowHistory = nullptr;
+};
