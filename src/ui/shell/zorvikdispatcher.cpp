@@ -525,7 +525,12 @@ void TFormZorvik::applyZoneRules(int kind, int code) {
       const int even = odd + 1;
       if (even <= panel->NumIDCZones() && isClassA(convIDCZone(panel, odd), "IDC_Class"))
         disableAllButDescription(convIDCZone(panel, even));
-      // The Brell zone-type rules of the pair join here, with the option interlocks.
+      // With a blank, this name is no property: the mapping rules run, not the type rule.
+      const QString zoneType = TranslateString(QStringLiteral("Zone Type"));
+      if (type == TPanelType::Brell502)
+        ApplyBrell502IDCRules(n, zoneType);
+      else
+        ApplyBrell1004IDCRules(n, zoneType);
     } else if (kind >= 6) {
       auto* korr = dynamic_cast<TKorrPanel*>(panel);
       TPropBase* zone = convIDCZone(panel, n);
@@ -602,9 +607,98 @@ void TFormZorvik::FillVexoEventList() {
   if (list->currentRow() < 0 && list->count() > 0) list->setCurrentRow(0);
 }
 
-// ---- Handlers that later pieces of the window fill in ----
+// ---- Brell dialer event lists and IDC display rules ----
 
-void TFormZorvik::AnnunciatorChanged(TPropBase*, const QString&) {}
-void TFormZorvik::IPAccountChanged(TPropBase*, const QString&) {}
-void TFormZorvik::OnVexoPanelUpdate(TPropBase*, const QString&) {}
-void TFormZorvik::RefreshBrellEventLists() {}
+void TFormZorvik::RefreshBrellEventLists() {
+  FillBrellSystemEventList();
+  FillBrellIDCEventList();
+  FillBrellNACEventList();
+  if (fPanel) UpdateBrellDialerRestoreTab(fPanelType);
+}
+
+void TFormZorvik::FillBrellSystemEventList() { fillBrellEventList(0); }
+void TFormZorvik::FillBrellIDCEventList() { fillBrellEventList(1); }
+void TFormZorvik::FillBrellNACEventList() { fillBrellEventList(2); }
+
+void TFormZorvik::fillBrellEventList(int which) {
+  if (fPanelType != TPanelType::Brell302 && fPanelType != TPanelType::Brell502 &&
+      fPanelType != TPanelType::Brell1004)
+    return;
+  const char* const suffixes[] = {"EventsSystem", "EventsIDC", "EventsNAC"};
+  auto* list = findChild<QListWidget*>(QStringLiteral("lb") + enumToStr(fPanelType) +
+                                       QLatin1String(suffixes[which]));
+  if (!list) return;
+  list->clear();
+  // The rows are the objects the dispatcher hands on for the same dialer model, in order.
+  const DialerObjects dialer = dynamic_cast<TConvPanel*>(fPanel.get())
+                                   ? dialerObjectsOf(fPanel.get())
+                                   : DialerObjects();
+  const std::vector<TPropBase*>* events[] = {&dialer.system, &dialer.idc, &dialer.nac};
+  for (TPropBase* event : *events[which]) {
+    QString name = event->GetPropValue(QStringLiteral("Event"));
+    if (which == 0) name.replace(QLatin1Char('_'), QLatin1Char(' '));
+    list->addItem(TranslateString(name));
+  }
+}
+
+void TFormZorvik::lbEventsClick(QListWidget* ListBox) {
+  TPanelBase* panel = fPanel.get();
+  if (!panel || !ListBox) return;
+  const QString name = ListBox->objectName();
+  const DialerObjects dialer = dialerObjectsOf(panel);
+  if (name.endsWith(QLatin1String("EventsSystem"))) {
+    InspectListSelection(ListBox, dialer.system);
+  } else if (name.endsWith(QLatin1String("EventsIDC"))) {
+    InspectListSelection(ListBox, dialer.idc);
+  } else {
+    // The NAC and restore lists of a page never hold a selection together.
+    const bool nac = name.endsWith(QLatin1String("EventsNAC"));
+    auto* brell = dynamic_cast<TConvPanel*>(panel);
+    InspectListSelection(ListBox, nac ? dialer.nac
+                                      : brell ? objectsOf(brell->PropRestoreEvents())
+                                              : std::vector<TPropBase*>());
+    QString other = name;
+    other.replace(nac ? QLatin1String("EventsNAC") : QLatin1String("EventsRestore"),
+                  nac ? QLatin1String("EventsRestore") : QLatin1String("EventsNAC"));
+    auto* partner = findChild<QListWidget*>(other);
+    if (QListWidgetItem* row = partner ? partner->item(partner->currentRow()) : nullptr)
+      row->setSelected(false);
+  }
+}
+
+void TFormZorvik::ApplyBrell502IDCRules(int ZoneNum, const QString& PropName) {
+  applyBrellIDCRules(ZoneNum, PropName, 2);
+}
+
+void TFormZorvik::ApplyBrell1004IDCRules(int ZoneNum, const QString& PropName) {
+  applyBrellIDCRules(ZoneNum, PropName, 4);
+}
+
+void TFormZorvik::applyBrellIDCRules(int ZoneNum, const QString& PropName, int mappings) {
+  auto* brell = dynamic_cast<TConvPanel*>(fPanel.get());
+  if (!brell) return;
+  TPropBase* zone = brell->GetPropIDCZone(ZoneNum);
+  const auto mapping = [](int nac) { return QStringLiteral("NAC_Zone_%1").arg(nac); };
+  if (PropName == QLatin1String("Zone_Type")) {
+    // A monitor zone drives no NAC.
+    if (zone->GetPropValue(PropName) != QLatin1String("Monitor_nonLatching")) return;
+    for (int nac = 1; nac <= mappings; ++nac) {
+      zone->SetPropValue(mapping(nac), QStringLiteral("No"));
+      zone->Disable(mapping(nac));
+    }
+    PostInspectorRefresh();
+    return;
+  }
+  // An odd NAC is always free to map; an even one only while its pair is not class A.
+  for (int nac = 1; nac <= mappings; ++nac) {
+    const bool taken = nac % 2 == 0 && nac <= brell->NumNACZones() &&
+                       isClassA(brell->GetPropNACZone(nac), "NAC_Class");
+    if (taken)
+      zone->Disable(mapping(nac));
+    else
+      zone->Enable(mapping(nac));
+  }
+  // The even zone of a class-A pair mirrors its partner.
+  if (ZoneNum % 2 == 0 && isClassA(zone, "IDC_Class"))
+    for (int nac = 1; nac <= mappings; ++nac) zone->Disable(mapping(nac));
+}

@@ -14,6 +14,7 @@
 #include "foundation/common/prompt.h"
 #include "foundation/files/filewriters.h"
 #include "foundation/files/vexofiles.h"
+#include "comm/session/conventionalcontrol.h"
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/base/panelbase.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -232,6 +233,12 @@ void TFormZorvik::FormDestroy() {
     qWarning("Saving at exit failed");
   }
   fFormCommunication.reset();
+  if (fSessionManager && fConvControl) {
+    SessionServices services = fSessionManager->Services();
+    services.conventionalLink = nullptr;
+    fSessionManager->SetServices(services);
+  }
+  fConvControl.reset();
   delete fCommunication;
   fCommunication = nullptr;
   fConvStatusLink.reset();

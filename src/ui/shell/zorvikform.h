@@ -34,6 +34,7 @@ class QTreeWidgetItem;
 class TPanelBase;
 class TPropBase;
 class TCommunication;
+class TCommunicationControl;
 class TDefaultDevices;
 class TFormCommunication;
 class TLogonWindow;
@@ -460,12 +461,38 @@ class TFormZorvik : public QMainWindow,
   void inspectAndShow(bool MultiSelect, QWidget* Control, TPropBase* Prop);
   void clearInspector();
   void selectPanelNode();
-  // Handlers that the addressable front page and the option rules fill in; they do nothing
-  // yet.
+  // The Brell page's dialer event lists, one row per event object of the panel's dialer
+  // model (none for another model); then the restore tab follows that model.
+  void RefreshBrellEventLists();
+  void FillBrellSystemEventList();
+  void FillBrellIDCEventList();
+  void FillBrellNACEventList();
+  // `which`: 0 system, 1 IDC, 2 NAC events.
+  void fillBrellEventList(int which);
+  // A click in a conventional page's event list: its selected rows' events to the inspector
+  // (a Brell panel's by its dialer model, its restore events whatever the model).
+  void lbEventsClick(QListWidget* ListBox);
+  // The NAC-mapping display rules of a Brell IDC zone after a change of PropName (a zone
+  // type, or anything else, which the node selection passes as "Zone Type").
+  void ApplyBrell502IDCRules(int ZoneNum, const QString& PropName);
+  void ApplyBrell1004IDCRules(int ZoneNum, const QString& PropName);
+  void applyBrellIDCRules(int ZoneNum, const QString& PropName, int mappings);
+
+  // ---- Annunciators, IP accounts and panel edits of the addressable page
+  // (zorvikvexopage.cpp) ----
+  void buildVexoAnnunciatorsTab(QWidget* tsVexoAnnunciators);
+  void buildVexoCMSTab(QWidget* tsVexoCMS);
+  // Annunciator n's picture and check box by its Annunciator_Type (Off: not installed).
+  void UpdateAnnunciatorImage(int n);
+  // IP account n's picture by its Account_ID ("FFFF": unused).
+  void UpdateIPAccountImage(int n);
+  void cbAnnunciatorClick(int n);
+  void tsVexoAnnunciatorsShow();
+  // Captions the selected node's panel node with a new panel name.
+  void captionPanelNode(const QString& PanelName);
   void AnnunciatorChanged(TPropBase* Sender, const QString& PropName);
   void IPAccountChanged(TPropBase* Sender, const QString& PropName);
   void OnVexoPanelUpdate(TPropBase* Sender, const QString& PropName);
-  void RefreshBrellEventLists();
 
   void mnuExitClick();
   void Terminate();
@@ -535,6 +562,7 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<SerialLinkPort> fConvPort;
   TCommunication* fCommunication = nullptr;  // owned by the window
   std::unique_ptr<ConvStatusLink> fConvStatusLink;
+  std::unique_ptr<TCommunicationControl> fConvControl;  // the session's view of that link
   std::unique_ptr<TFormCommunication> fFormCommunication;
   std::unique_ptr<BusyWait> fBusyWait;
   // The report documents the session's report uploads fill.

@@ -1,6 +1,7 @@
 // The logon of the main window and the menus it opens by the user's rights.
 #include <QAction>
 
+#include "comm/session/conventionalcontrol.h"
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
 #include "foundation/common/prompt.h"
@@ -110,6 +111,13 @@ void TFormZorvik::AfterLogon() {
   fFormCommunication->setObjectName(QStringLiteral("FormCommunication"));
   fFormCommunication->OnModemLightOff = [this] { TimerModemLight->stop(); };
   HandPanelToCommunication();
+  // The addressable session hangs this link up before it takes the serial port.
+  if (SessionManager()) {
+    fConvControl = std::make_unique<TCommunicationControl>(fCommunication);
+    SessionServices services = SessionManager()->Services();
+    services.conventionalLink = fConvControl.get();
+    SessionManager()->SetServices(services);
+  }
 }
 
 TAuthority TFormZorvik::CurrentAuthority() const {

@@ -60,6 +60,25 @@ const ConvTabRow kConvDialerTabs[] = {
     {"DialerEventsNAC", "NAC", 1000, 433, "EventsNAC", false},
     {"DialerEventsRestore", "Restore", 1000, 434, "EventsRestore", true},
 };
+
+// The event lists whose rows never change: row i stands for the panel's event object i. The
+// Brell system, IDC and NAC lists follow the dialer model and are filled when shown.
+struct FixedListRow {
+  bool brell;          // on the Brell pages, else on the Korr pages
+  const char* list;    // suffix after the model
+  QStringList rows;
+};
+const FixedListRow kFixedEventLists[] = {
+    {false, "EventsSystem",
+     {"AC_Failure", "Peripherals_Trouble", "Aux_Power_Trouble", "Low_Battery", "Missing_Battery",
+      "Charger_Trouble", "CMS_Test_Abnormal", "CMS_Test_Normal", "Dialer_Delivery_Failure",
+      "Dialer_Disabled", "Alarm ON / Drill", "Ground_Fault", "Internal_Comm_Trouble",
+      "Phone_Line_1_Trouble", "Phone_Line_2_Trouble", "Program_Mode", "Panel_Reset",
+      "RRM_Disable", "Signal_Silenced", "Panel_Silenced", "Walk_Test", "Transformer_2_Trouble"}},
+    {false, "EventsIDC", {"Alarm", "Disable", "Monitor", "Supervisory", "Trouble", "Waterflow"}},
+    {false, "EventsNAC", {"Disable", "Trouble"}},
+    {true, "EventsRestore", {"Restore"}},
+};
 // clang-format on
 
 QWidget* tabPage(QTabWidget* parent, const QString& name, const QString& caption, int tag) {
@@ -130,7 +149,11 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
       if (row.brellOnly && !brell) continue;
       QWidget* tab = tabPage(dialer, QStringLiteral("ts") + name + QLatin1String(row.suffix),
                              QLatin1String(row.caption), row.times * model.kind + row.plus);
-      if (row.list) eventList(tab, QStringLiteral("lb") + name + QLatin1String(row.list));
+      if (!row.list) continue;
+      QListWidget* list = eventList(tab, QStringLiteral("lb") + name + QLatin1String(row.list));
+      connect(list, &QListWidget::itemClicked, this, [this, list] { lbEventsClick(list); });
+      for (const FixedListRow& fixed : kFixedEventLists)
+        if (fixed.brell == brell && qstrcmp(fixed.list, row.list) == 0) list->addItems(fixed.rows);
     }
     // The dialer opens on its Configuration tab on the Brell302 page, on Accounts elsewhere.
     dialer->setCurrentIndex(model.kind == 3 ? 0 : 1);
@@ -146,8 +169,12 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
   }
   for (const TabRow& row : kVexoTabs) {
     QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QLatin1String(row.caption), row.tag);
-    if (row.tag == 95) {
+    if (row.tag == 94) {
+      buildVexoCMSTab(tab);
+    } else if (row.tag == 95) {
       buildVexoCommunicationTab(tab);
+    } else if (row.tag == 98) {
+      buildVexoAnnunciatorsTab(tab);
     } else if (row.tag == 96) {
       eventList(tab, QStringLiteral("lbVexoEvents"))
           ->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -144,8 +144,10 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
 
 void TFormZorvik::PrepareVexoFrontPage() {
   pcPanel = pcVexo;
-  // The NAC visibility, status lights, connection method, annunciator, IP account and
-  // devices parts of the page join here, with the addressable front page.
+  tsVexoAnnunciatorsShow();
+  for (int n = 1; n <= 8; ++n) UpdateIPAccountImage(n);
+  // The NAC visibility, status lights, connection method and devices parts of the page join
+  // here, with the addressable front page.
 }
 
 void TFormZorvik::UpdateBrellDialerRestoreTab(TPanelType aPanelType) {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "comm/conventional/communication.h"
@@ -66,6 +67,20 @@ std::map<QString, QByteArray> folderBytes(const QString& folder, const QString& 
     files[info.fileName()] = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   return files;
+}
+
+template <typename T>
+std::vector<TPropBase*> objectsOf(const std::vector<T*>& list) {
+  return {list.begin(), list.end()};
+}
+
+// A click (with modifiers) on a row of an event list, as the user makes it.
+void clickRow(QListWidget& list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QListWidgetItem* item = list.item(row);
+  ASSERT_TRUE(item);
+  list.scrollToItem(item);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, modifiers,
+                    list.visualItemRect(item).center());
 }
 
 // A write that fails once the upgrade writes documents of the current data version.
@@ -247,6 +262,138 @@ TEST(Dispatcher, ABrellPanelWithAKorrDialerShowsTheKorrTypeObjects) {
   form.SelectNodeByKind(3434, false);
   EXPECT_EQ(currentTab(form, "pcBrell302Dialer"), "tsBrell302DialerEventsSystem");
   EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
+}
+
+TEST(Dispatcher, DialerEventListsShowTheEventsOfTheDialerAndAClickHandsThemOn) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Lists");
+  shell.addPanel("BRELL", TPanelType::Brell502);
+  shell.addPanel("KORR", TPanelType::Korr302);
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  auto* brell = dynamic_cast<TConvPanel*>(form.Panel());
+  ASSERT_TRUE(brell);
+
+  const struct {
+    const char* dialerModel;
+    int code;
+    const char* list;
+    std::vector<TPropBase*> events;
+  } cases[] = {
+      {"BrellDACT", 4431, "lbBrell502EventsSystem", objectsOf(brell->PropSystemEvents())},
+      {"BrellDACT", 4432, "lbBrell502EventsIDC", objectsOf(brell->PropIDCEvents())},
+      {"BrellDACT", 4433, "lbBrell502EventsNAC", objectsOf(brell->PropNACEvents())},
+      {"BrellDACT", 4434, "lbBrell502EventsRestore", objectsOf(brell->PropRestoreEvents())},
+      {"KorrDACT", 4431, "lbBrell502EventsSystem", objectsOf(brell->PropKorrSystemEvents())},
+      {"KorrDACT", 4432, "lbBrell502EventsIDC", objectsOf(brell->PropKorrIDCEvents())},
+      {"KorrDACT", 4433, "lbBrell502EventsNAC", objectsOf(brell->PropKorrNACEvents())},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.dialerModel) + " " + std::to_string(c.code));
+    brell->PropPanel()->SetPropValue("Dialer_Model", c.dialerModel);
+    form.SelectNodeByKind(c.code, false);
+    auto* list = form.findChild<QListWidget*>(c.list);
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->isVisible());
+    // One row per event object, named after it; the system events read without "_".
+    ASSERT_EQ(list->count(), int(c.events.size()));
+    QString name = c.events.back()->GetPropValue("Event");
+    if (c.code == 4431) name.replace('_', ' ');
+    EXPECT_EQ(list->item(list->count() - 1)->text(), name);
+    clickRow(*list, 0);
+    EXPECT_EQ(form.ObjectInspector()->Props(), QList<TPropBase*>{c.events.front()});
+    if (c.events.size() > 1) {
+      clickRow(*list, int(c.events.size()) - 1, Qt::ControlModifier);
+      EXPECT_EQ(form.ObjectInspector()->Props(),
+                (QList<TPropBase*>{c.events.front(), c.events.back()}));
+    }
+  }
+  // The NAC and restore lists never hold a selection together.
+  brell->PropPanel()->SetPropValue("Dialer_Model", "BrellDACT");
+  form.SelectNodeByKind(4433, false);
+  auto* nacs = form.findChild<QListWidget*>("lbBrell502EventsNAC");
+  clickRow(*nacs, 0);
+  form.SelectNodeByKind(4434, false);
+  clickRow(*form.findChild<QListWidget*>("lbBrell502EventsRestore"), 0);
+  EXPECT_TRUE(nacs->selectedItems().isEmpty());
+
+  // The Korr dialer's 22 system events; no restore tab then.
+  brell->PropPanel()->SetPropValue("Dialer_Model", "KorrDACT");
+  form.SelectNodeByKind(4431, false);
+  EXPECT_EQ(form.findChild<QListWidget*>("lbBrell502EventsSystem")->count(), 22);
+  auto* dialerTabs = form.findChild<QTabWidget*>("pcBrell502Dialer");
+  EXPECT_FALSE(dialerTabs->isTabVisible(
+      dialerTabs->indexOf(dialerTabs->findChild<QWidget*>("tsBrell502DialerEventsRestore"))));
+
+  // A Korr page's lists are fixed; a row stands for the panel's own event of that place.
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(korr);
+  const struct {
+    int code;
+    const char* list;
+    std::vector<TPropBase*> events;
+    const char* firstRow;
+  } korrCases[] = {
+      {6431, "lbKorr302EventsSystem", objectsOf(korr->PropSystemEvents()), "AC_Failure"},
+      {6432, "lbKorr302EventsIDC", objectsOf(korr->PropIDCEvents()), "Alarm"},
+      {6433, "lbKorr302EventsNAC", objectsOf(korr->PropNACEvents()), "Disable"},
+  };
+  for (const auto& c : korrCases) {
+    SCOPED_TRACE(c.code);
+    form.SelectNodeByKind(c.code, false);
+    auto* list = form.findChild<QListWidget*>(c.list);
+    ASSERT_EQ(list->count(), int(c.events.size()));
+    EXPECT_EQ(list->item(0)->text(), c.firstRow);
+    clickRow(*list, list->count() - 1);
+    EXPECT_EQ(form.ObjectInspector()->Prop(), c.events.back());
+    // Shown again, the node hands on the row chosen.
+    form.SelectNodeByKind(6, false);
+    form.SelectNodeByKind(c.code, false);
+    EXPECT_EQ(form.ObjectInspector()->Prop(), c.events.back());
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(Dispatcher, ABrellZoneNodeShowsOnlyTheNACMappingsItMayChange) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.newProject("Mappings");
+  shell.addPanel("BRELL", TPanelType::Brell1004);
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  auto* brell = dynamic_cast<TConvPanel*>(form.Panel());
+  ASSERT_TRUE(brell);
+  brell->GetPropNACZone(3)->SetPropValue("NAC_Class", "A");  // an odd NAC's class is no bar
+  brell->GetPropNACZone(4)->SetPropValue("NAC_Class", "A");
+  // A class-A pair, as the zone editing leaves it: zone 4 mirrors zone 3.
+  brell->GetPropIDCZone(3)->SetPropValue("IDC_Class", "A");
+  brell->GetPropIDCZone(4)->SetPropValue("IDC_Class", "A");
+
+  const struct {
+    int zone;
+    const char* enabled;  // one letter per NAC_Zone_1..4: e enabled, d disabled
+  } cases[] = {
+      {1, "eeed"},  // NAC 4 is the even zone of a class-A pair
+      {3, "eeed"},
+      {4, "dddd"},  // the even zone of a class-A IDC pair maps nothing of its own
+      {10, "eeed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.zone);
+    TPropBase* zone = brell->GetPropIDCZone(c.zone);
+    zone->DisableAll();  // what an earlier selection left is put right
+    zone->Enable("Description");
+    form.SelectNodeByKind(500 + 19 + c.zone, false);
+    ASSERT_EQ(form.ObjectInspector()->Prop(), zone);
+    for (int nac = 1; nac <= 4; ++nac)
+      EXPECT_EQ(zone->IsDisable(QStringLiteral("NAC_Zone_%1").arg(nac)), c.enabled[nac - 1] == 'd')
+          << nac;
+  }
+  // NAC 4 back to class B frees its mapping on the next selection.
+  brell->GetPropNACZone(4)->SetPropValue("NAC_Class", "B");
+  form.SelectNodeByKind(520, false);
+  EXPECT_FALSE(brell->GetPropIDCZone(1)->IsDisable("NAC_Zone_4"));
 }
 
 TEST(Dispatcher, OperatorsAndVisitorsGetReadOnlyObjects) {

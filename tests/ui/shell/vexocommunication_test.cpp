@@ -14,12 +14,14 @@
 #include <QTreeWidget>
 #include <iostream>
 
+#include "comm/session/conventionalcontrol.h"
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/reportdata/reportdataobjects.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "sim/vexosimulator.h"
@@ -221,6 +223,9 @@ TEST_F(VexoCommunication, TheSessionIsHandedTheWindowTheStatusWindowTheBusyBoxAn
   EXPECT_EQ(services.statusWindow, static_cast<CommStatusWindow*>(GetCommStatusForm()));
   EXPECT_TRUE(services.busyWait);
   EXPECT_TRUE(dynamic_cast<TReportDataDocuments*>(services.reports));
+  // The conventional link, hung up before the session takes a serial port.
+  ASSERT_TRUE(dynamic_cast<TCommunicationControl*>(services.conventionalLink));
+  EXPECT_FALSE(services.conventionalLink->Connected());
   EXPECT_EQ(vexoMainWindow(), static_cast<VexoMainWindow*>(&form()));
   EXPECT_EQ(vexoMainWindow()->MessageReceiver(), form().MessageTable());
 }
@@ -383,6 +388,65 @@ TEST_F(VexoReadWrite, ADeclinedReadKeepsTheProjectAndSavesWhatWasRead) {
                              "PANEL1.ACT"));
   act->Initialize();
   EXPECT_TRUE(act->FindDevice(1, 5));
+}
+
+// Tools > Validate Project checks the project alone: a clean panel is said to be clean in the
+// words of its market, findings are shown in the validation report instead; nothing is sent.
+TEST_F(VexoReadWrite, ValidateProjectReportsFindingsOrSaysThereAreNone) {
+  QAction* validate = form().Item("mnuValidateProject");
+  ASSERT_TRUE(validate);
+  auto* inspector = form().findChild<QDockWidget*>("dockProperties");
+  ASSERT_TRUE(inspector->isVisible());
+  // A smoke detector, found on the loop, whose group sets every NAC going: nothing to find.
+  TPropDevice* smoke = detector(12, TDeviceModel::Drosk_PS, TDeviceTypes::dtSmoke);
+  ASSERT_TRUE(smoke);
+  smoke->setCorrelation_IN1("1");
+  for (int n = 1; n <= panel()->GetNumNACZones(); ++n)
+    panel()->GetPropVexoNACZone(n)->setCorrelation_OUT("1");
+  ASSERT_TRUE(form().ActualMapPanel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  const struct {
+    TCountry market;
+    const char* said;
+  } clean[] = {
+      {TCountry::US, "No warnings found in project"},
+      {TCountry::Canada, "No errors found in project"},
+  };
+  for (const auto& c : clean) {
+    SCOPED_TRACE(c.said);
+    panel()->PropPanel()->setMarketplace(c.market);
+    shell.messages.shown.clear();
+    ASSERT_TRUE(validate->isEnabled());
+    validate->trigger();
+    EXPECT_EQ(shell.messages.shown, QStringList{c.said});
+    EXPECT_TRUE(windows.shown().isEmpty());
+    EXPECT_TRUE(inspector->isVisible());
+  }
+  // A detector in no group leaves the NACs without an alarm device.
+  panel()->PropPanel()->setMarketplace(TCountry::US);
+  smoke->setCorrelation_IN1("0");
+  panel()->PropPanel()->setEvent_Notification(TEventNotification::enDevice);
+  shell.messages.shown.clear();
+  validate->trigger();
+  EXPECT_EQ(windows.shown(), QStringList{"ReportPreview"});
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(inspector->isVisible());
+  EXPECT_TRUE(simulator.requests().empty());
+}
+
+// A panel of two loops reads back the devices of both.
+TEST_F(VexoReadWrite, AReadBringsBackTheDevicesOfEveryLoop) {
+  panel()->PropPanel()->SetPropValue("Number_of_Loops", "nl2");
+  ASSERT_EQ(panel()->NumOfLoop(), 2);
+  ASSERT_TRUE(panel()->AddDevice(1, 5, TDeviceModel::Drosk_PHS, true, 1));
+  ASSERT_TRUE(panel()->AddDevice(2, 7, TDeviceModel::Drosk_PS, true, 1));
+  ASSERT_TRUE(writeConnected());
+  EXPECT_EQ(simulator.panel.configuredDevices(2).size(), 1);
+  panel()->DeleteAllDevices();
+  ASSERT_TRUE(readAnswering(Prompt::Yes));
+  EXPECT_EQ(panel()->NumOfLoop(), 2);
+  EXPECT_TRUE(panel()->FindDevice(1, 5));
+  EXPECT_TRUE(panel()->FindDevice(2, 7));
+  EXPECT_EQ(panel()->GetNumDevices(1) + panel()->GetNumDevices(2), 2);
 }
 
 // A read cancelled in the status window disconnects and ends the window's log with Close;
