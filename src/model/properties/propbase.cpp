@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include <QMutex>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/textroutines.h"
@@ -51,8 +55,17 @@ QString filled(QString text, const TPropMetaData::Error& error) {
   return text;
 }
 
+// "name", the separator and "value" in one allocation: the catalogue makes such keys by the
+// hundred thousand at start.
+QString joinedKey(const QString& propName, QLatin1Char separator, const QString& value) {
+  QString key;
+  key.reserve(propName.size() + 1 + value.size());
+  key.append(propName).append(separator).append(value);
+  return key;
+}
+
 QString enumKey(const QString& propName, const QString& enumName) {
-  return propName + QLatin1Char('|') + enumName;
+  return joinedKey(propName, QLatin1Char('|'), enumName);
 }
 
 // Sets a flag for the lifetime of the guard and puts the previous state back on the way out,
@@ -310,7 +323,7 @@ void TPropBase::AddDescDisplayStr(const QString& propName, const QString& displa
 
 void TPropBase::AddValueDisplayStr(const QString& propName, const QString& propValue,
                                    const QString& displayStr) {
-  own().valueTexts.put(propName + QLatin1Char('-') + propValue, displayStr, false);
+  own().valueTexts.put(joinedKey(propName, QLatin1Char('-'), propValue), displayStr, false);
 }
 
 void TPropBase::AddBaseType(const QString& propName, TBaseType baseType) {
@@ -448,12 +461,55 @@ void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
   if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);
 }
 
+namespace {
+
+// The ordinals of an enumeration's named values in the order of the hidden list (ignoring case,
+// declared order among names equal ignoring case), worked out once per enumeration: keys that
+// share the property name sort as their value names do. Enumerations live as long as the program.
+const std::vector<int>& orderIgnoringCase(const EnumType& enumeration) {
+  static QMutex mutex;
+  static std::unordered_map<const EnumType*, std::vector<int>> orders;
+  const QMutexLocker lock(&mutex);
+  auto [place, added] = orders.try_emplace(&enumeration);
+  if (added) {
+    const QStringList& names = enumeration.names();
+    std::vector<int>& order = place->second;
+    for (int i = 0; i < names.size(); ++i) {
+      if (!names[i].isEmpty()) order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return compareTextNoCase(names[a], names[b]) < 0;
+    });
+  }
+  return place->second;
+}
+
+}  // namespace
+
 void TPropBase::HideAllEnum(const QString& propName) {
   const TPropDesc* desc = Props().find(propName);
   if (!desc || !desc->enumeration) return;
-  for (const QString& name : desc->enumeration->names()) {
-    if (!name.isEmpty()) HideEnum(propName, name);
+  // The whole enumeration is merged into the sorted list in one pass: inserted one by one, each
+  // name moved the list's tail (the catalogue hides every device type of every model at start).
+  // The outcome is the one of hiding the names in their declared order: a name equal ignoring
+  // case to one already hidden, or to an earlier name, is left out.
+  const auto less = [](const QString& a, const QString& b) { return compareTextNoCase(a, b) < 0; };
+  const QStringList& names = desc->enumeration->names();
+  const std::vector<int>& order = orderIgnoringCase(*desc->enumeration);
+  const QStringList& hidden = meta().enumHidden;
+  QStringList merged;
+  merged.reserve(hidden.size() + static_cast<qsizetype>(order.size()));
+  auto old = hidden.cbegin();
+  for (const int ordinal : order) {
+    QString key = enumKey(propName, names[ordinal]);
+    while (old != hidden.cend() && less(*old, key)) merged.append(*old++);
+    if (old != hidden.cend() && !less(key, *old)) continue;  // hidden already
+    if (!merged.isEmpty() && !less(merged.constLast(), key)) continue;  // an earlier name's twin
+    merged.append(std::move(key));
   }
+  if (merged.size() == hidden.size() - (hidden.cend() - old)) return;  // nothing new
+  while (old != hidden.cend()) merged.append(*old++);
+  own().enumHidden = std::move(merged);
 }
 
 void TPropBase::Sort(const QString& propName, bool sorted) {

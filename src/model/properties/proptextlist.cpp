@@ -8,12 +8,15 @@ const TPropTextList::Text* TPropTextList::find(const QString& key) const {
 }
 
 void TPropTextList::put(const QString& key, const QString& text, bool translate) {
-  const auto found = first_.constFind(NoCaseKey{key});
-  if (found != first_.cend()) {
-    entries_[found.value()] = {key, text, translate};
+  // One look-up finds the key or makes its slot: the catalogue puts thousands of texts at start.
+  const qsizetype before = first_.size();
+  qsizetype& first = first_[NoCaseKey{key}];
+  if (first_.size() == before) {
+    entries_[first] = {key, text, translate};
     return;
   }
-  append({key, text, translate});
+  first = entries_.size();
+  entries_.append({key, text, translate});
 }
 
 void TPropTextList::append(const Text& entry) {
@@ -41,6 +44,7 @@ void TPropTextList::reindex() {
 }
 
 void TPropTextList::index(const QString& key, qsizetype position) {
-  NoCaseKey folded{key};
-  if (!first_.contains(folded)) first_.insert(std::move(folded), position);
+  const qsizetype before = first_.size();
+  qsizetype& first = first_[NoCaseKey{key}];
+  if (first_.size() != before) first = position;
 }

@@ -158,6 +158,26 @@ TEST(PropMetadata, RowsFollowTheHiddenRowsHoweverOftenTheyAreRead) {
   EXPECT_EQ(ordered.PropNames(), QStringList{"Zone_Type"});
 }
 
+// Hiding a whole enumeration at once leaves the list that hiding its names one by one leaves:
+// values hidden before under another spelling keep that spelling and are not doubled.
+TEST(PropMetadata, HidingAWholeEnumerationEqualsHidingEachName) {
+  TPropTestZone all, each;
+  for (TPropTestZone* zone : {&all, &each}) {
+    zone->HideEnum("zone_type", "WATERFLOW_RETARD");
+    zone->HideEnum("Zone_Type", "Alarm_verified");
+    zone->HideEnum("Armed", "True");
+    zone->HideEnum("Zz", "last");
+  }
+  all.HideAllEnum("Zone_Type");
+  for (const QString& name : enumType<TZoneType>().names())
+    if (!name.isEmpty()) each.HideEnum("Zone_Type", name);
+  EXPECT_EQ(all.EnumHiddenList(), each.EnumHiddenList());
+  EXPECT_TRUE(all.EnumHiddenList().contains("zone_type|WATERFLOW_RETARD"));
+  const QStringList before = all.EnumHiddenList();
+  all.HideAllEnum("ZONE_TYPE");  // nothing new: the list stays as it was
+  EXPECT_EQ(all.EnumHiddenList(), before);
+}
+
 TEST(PropMetadata, HiddenEnumerationValues) {
   TPropTestZone zone;
   EXPECT_EQ(zone.HideEnum("Zone_Type", "Alarm_verified"), "Zone_Type|Alarm_verified");
