@@ -6,7 +6,8 @@
 #include "foundation/common/prompt.h"
 
 // Installs itself as the prompt for its lifetime: records every text shown, with its kind and
-// caption, and counts beeps; questions get `answer`, messages their default button.
+// caption, and counts beeps; questions get `answer` when they offer Yes or that button
+// (OK and Cancel are answered so), messages their default button.
 class PromptRecorder : public Prompt {
  public:
   PromptRecorder() { setPrompt(this); }
@@ -19,7 +20,7 @@ class PromptRecorder : public Prompt {
     kinds.push_back(kind);
     titles << title;
     shown << text;
-    return (buttons & Yes) ? answer : defaultButton;
+    return (buttons & (Yes | answer)) ? answer : defaultButton;
   }
   void beep() override { ++beeps; }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +22,7 @@
 #include <algorithm>
 
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "model/panels/vexo/deviceaddressing.h"
 #include "model/panels/vexo/deviceeditreactions.h"
@@ -34,6 +37,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/numericform.h"
 #include "ui/widgets/propenumeditor.h"
 #include "ui/widgets/propeditor.h"
 #include "ui/widgets/rights.h"
@@ -100,6 +104,27 @@ QIcon deviceIcon(bool module) {
   return QIcon(picture);
 }
 
+// A model list whose dragged items carry the list they come from.
+class ModelList : public QListWidget {
+ public:
+  explicit ModelList(int gridNum) : gridNum_(gridNum) {}
+
+ protected:
+  QStringList mimeTypes() const override {
+    return {QString::fromLatin1(TFormConfig::DragData::kFormat)};
+  }
+  QMimeData* mimeData(const QList<QListWidgetItem*>&) const override {
+    return new TFormConfig::DragData(TFormConfig::DragData::ModelList, gridNum_);
+  }
+
+ private:
+  int gridNum_;
+};
+
+const QString kReaddressQuestion = QStringLiteral(
+    "Changing a device address will result in an unconfigured trouble on the panel.\n"
+    "Do you want to continue?");
+
 }  // namespace
 
 TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
@@ -162,11 +187,11 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   button(btbnDeleteOneDevice, "btbnDeleteOneDevice", "&Delete Selected");
   commands->addStretch();
   button(btbnClose, "btbnClose", "Close");
-  // Readdressing comes with its own window step; until then its button stays disabled.
-  // Adding and deleting are enabled for users who may change values (SetReadOnly).
+  // Enabled once the window knows the user may change values (SetReadOnly).
   for (QPushButton* b : {btbnChangeDevAddr, BitBtnAddDevice, btbnDeleteOneDevice})
     b->setEnabled(false);
   connect(BitBtnAddDevice, &QPushButton::clicked, this, [this] { addDeviceClicked(); });
+  connect(btbnChangeDevAddr, &QPushButton::clicked, this, [this] { changeAddressClicked(); });
   connect(btbnDeleteOneDevice, &QPushButton::clicked, this, [this] { deleteSelectedClicked(); });
   connect(btbnSelectAll, &QPushButton::clicked, this, [this] { SelectAll(); });
   connect(btbnClose, &QPushButton::clicked, this, [this] { accept(); });
@@ -233,16 +258,18 @@ void TFormConfig::buildTab(int g) {
   connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, g] {
     // An editor over a cell scrolled out of view is hidden.
     TMavroColorStringGrid* current = Grid(g);
-    if (!current->viewport()->rect().intersects(current->CellRect(current->Col(), current->Row())))
+    if (!current->viewport()->rect().intersects(current->CellRect(current->Col(), current->Row()))) {
       hideEditors();
+      fGridScrolled = true;
+    }
   });
   fGrids[i] = grid;
 
-  auto* models = new QListWidget;
+  auto* models = new ModelList(g);
   models->setObjectName(QStringLiteral("lvLoop%1%2").arg(loop).arg(kind));
   models->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  // Dropping a model on a grid adds devices, which comes with the device addition step.
-  models->setDragEnabled(false);
+  // A model dropped on a grid row is added there.
+  models->setDragDropMode(QAbstractItemView::DragOnly);
   models->setMaximumWidth(170);
   connect(models, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { modelClicked(item); });
   fModels[i] = models;
@@ -493,11 +520,15 @@ void TFormConfig::SetReadOnly(bool readOnly) {
     down->setEnabled(!readOnly);
   }
   btbnSelectAll->setEnabled(!readOnly);
+  btbnChangeDevAddr->setEnabled(!readOnly);
   BitBtnAddDevice->setEnabled(!readOnly);
   btbnDeleteOneDevice->setEnabled(!readOnly);
   pnlNotification->setEnabled(!readOnly);
   pcPropertyCorrelation->setEnabled(!readOnly);
-  for (TMavroColorStringGrid* grid : fGrids) grid->setAcceptDrops(false);
+  for (TMavroColorStringGrid* grid : fGrids) {
+    grid->setAcceptDrops(!readOnly);
+    grid->viewport()->setAcceptDrops(!readOnly);
+  }
   if (readOnly) hideEditors();
 }
 
@@ -655,16 +686,123 @@ void TFormConfig::addDeviceClicked() {
     return;
   }
   const auto model = static_cast<TDeviceModel>(item->data(Qt::UserRole).toInt());
-  int address = addressOfRow(fGridNum, grid->Row());
+  if (addModel(model, addressOfRow(fGridNum, grid->Row()))) ObjectInspector->ShowHelpPanel(true);
+}
+
+bool TFormConfig::addModel(TDeviceModel model, int address) {
   const int firstAddress = address;
   TDeviceAddressing rules = addressing();
   TPropDevice* added = IsMultiPointOutputModel(model) ? rules.AddMultiPoint(model, address)
                                                       : rules.AddDevices(fLoopNum, address, model);
-  if (!added) return;
+  if (!added) return false;
   ClearSelection(fGridNum);
   SelectAddress(fGridNum, firstAddress);
   devicesChanged();
+  // The first device added is on the inspector, the one returned on the notification grid.
   showSelection();
+  clearNotifications();
+  fNotified.append(added);
+  return true;
+}
+
+void TFormConfig::changeAddressClicked() {
+  if (!fPanel || fReadOnly) return;
+  TMavroColorStringGrid* grid = Grid(fGridNum);
+  const int row = grid->Row();
+  if (row < 1) return;
+  const int from = addressOfRow(fGridNum, row);
+  if (!fPanel->GetDeviceByAddr(fLoopNum, from)) return;
+  // The dialog opens under the current cell: at the row below, or above when that is out of view.
+  const int col = std::max(0, grid->Col());
+  QRect cell = grid->CellRect(col, row + 1);
+  QPoint at;
+  if (row + 1 < grid->RowCount() && grid->viewport()->rect().contains(cell)) {
+    at = grid->viewport()->mapToGlobal(cell.topLeft());
+  } else {
+    cell = grid->CellRect(col, row - 1);
+    at = row - 1 >= 1 ? grid->viewport()->mapToGlobal(cell.topLeft())
+                      : grid->horizontalHeader()->mapToGlobal(cell.topLeft());
+  }
+  int to = from;
+  if (!ShowNumericDialog(at.y(), at.x(), TranslateString(QStringLiteral("Address")), to,
+                         addressOfRow(fGridNum, grid->RowCount() - 1), addressOfRow(fGridNum, 1),
+                         this))
+    return;
+  if (to == from || !confirmAddressChange(Prompt::Yes | Prompt::No, Prompt::Yes)) return;
+  moveDeviceBlock(from, to);
+}
+
+bool TFormConfig::confirmAddressChange(int buttons, int agree) {
+  if (CurrentChannel != TChannel::Vexo_Tarn) return true;
+  const auto yes = static_cast<Prompt::Button>(agree);
+  return prompt().message(Prompt::Kind::Information, {}, TranslateString(kReaddressQuestion),
+                          buttons, yes) == yes;
+}
+
+void TFormConfig::moveDeviceBlock(int from, int to) {
+  TDeviceAddressing rules = addressing();
+  if (!rules.MoveDeviceBlock(from, to)) return;
+  devicesChanged();
+  if (rules.CurrentAddr() > 0) selectAddressRow(rules.CurrentAddr());
+}
+
+int TFormConfig::rowOfAddress(int address) const {
+  const TMavroColorStringGrid* grid = Grid(fGridNum);
+  for (int r = 1; r < grid->RowCount(); ++r)
+    if (addressOfRow(fGridNum, r) == address) return r;
+  return -1;
+}
+
+void TFormConfig::selectAddressRow(int address) {
+  const int row = rowOfAddress(address);
+  if (row < 1) return;
+  TMavroColorStringGrid* grid = Grid(fGridNum);
+  const int col = std::max(1, grid->Col());
+  fSelecting = true;
+  grid->setCurrentCellAt(col, row);
+  fSelecting = false;
+  // Handled here even when the row was current already: its device may be another one now.
+  CtrlKeyPressed = false;
+  selectCell(fGridNum, col, row);
+}
+
+bool TFormConfig::acceptsDrag(const QMimeData* data) const {
+  return dynamic_cast<const DragData*>(data) && fPanel && fShown && !fReadOnly &&
+         !fGridScrolled;
+}
+
+void TFormConfig::dropOnGrid(const QMimeData* data, QPoint at) {
+  const auto* drag = dynamic_cast<const DragData*>(data);
+  if (!drag || !acceptsDrag(data) || drag->gridNum < 1 || drag->gridNum > kGrids) return;
+  int col = -1;
+  int row = -1;
+  Grid(fGridNum)->MouseToCell(QPoint(1, at.y()), col, row);
+  if (row < 1) return;  // the caption row or below the last row
+  const int to = addressOfRow(fGridNum, row);
+  const DragData::Source source = drag->source;
+  const int fromGrid = drag->gridNum;
+  // Handled once the drop has ended, so that the questions and messages do not run inside it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, source, fromGrid, to] {
+        if (source == DragData::ModelList) {
+          QListWidgetItem* item = Models(fromGrid)->currentItem();
+          if (item) addModel(static_cast<TDeviceModel>(item->data(Qt::UserRole).toInt()), to);
+          return;
+        }
+        TMavroColorStringGrid* grid = Grid(fromGrid);
+        const int from = addressOfRow(fromGrid, grid->Row());
+        if (from > 0 && from != to && confirmAddressChange(Prompt::Ok | Prompt::Cancel, Prompt::Ok))
+          moveDeviceBlock(from, to);
+      },
+      Qt::QueuedConnection);
+}
+
+void TFormConfig::startGridDrag(int gridNum) {
+  fDragGrid = 0;
+  auto* drag = new QDrag(Grid(gridNum));
+  drag->setMimeData(new DragData(DragData::DeviceGrid, gridNum));
+  drag->exec(Qt::MoveAction);
 }
 
 void TFormConfig::deleteSelectedClicked() {
@@ -712,6 +850,7 @@ void TFormConfig::showSelection() {
 void TFormConfig::selectCell(int gridNum, int col, int row) {
   if (!fPanel || !fShown || fSelecting || gridNum != fGridNum) return;
   fOnEnterGrid = true;
+  fGridScrolled = false;
   isSelAllDevice = false;
   if (row < 1) return;
   // The grid's own selection events are held off while this one is handled.
@@ -824,6 +963,11 @@ void TFormConfig::gridMouseDown(int gridNum, QMouseEvent* e, bool& handled) {
   ClearSelection(gridNum);
   SelectAddress(gridNum, address);
   clearNotifications();
+  // Moving the mouse on from here drags the device to another row.
+  if (e->button() == Qt::LeftButton && !fReadOnly) {
+    fDragGrid = gridNum;
+    fDragStart = e->position().toPoint();
+  }
   fSelecting = true;
   Grid(gridNum)->setCurrentCellAt(1, row);
   fSelecting = false;
@@ -923,6 +1067,8 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* e) {
         if (watched == Quantity(i)) quantityKeyReleased(i);
       break;
     case QEvent::FocusOut:
+      // Leaving the grid lets it take drops again after it scrolled.
+      if (onGrid) fGridScrolled = false;
       for (int i = 1; i <= kGrids; ++i)
         if (watched == Quantity(i) && Quantity(i)->text().isEmpty())
           Quantity(i)->setText(QStringLiteral("1"));
@@ -930,6 +1076,40 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::FocusIn:
       if (onGrid) {
         fOnEnterGrid = true;
+      }
+      break;
+    case QEvent::MouseMove:
+      if (fDragGrid == g && watched == Grid(g)->viewport()) {
+        const auto* mouse = static_cast<QMouseEvent*>(e);
+        if (!mouse->buttons().testFlag(Qt::LeftButton)) {
+          fDragGrid = 0;
+        } else if ((mouse->position().toPoint() - fDragStart).manhattanLength() >=
+                   QApplication::startDragDistance()) {
+          startGridDrag(g);
+        }
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      fDragGrid = 0;
+      break;
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+      if (onGrid) {
+        auto* drag = static_cast<QDragMoveEvent*>(e);
+        if (acceptsDrag(drag->mimeData()))
+          drag->acceptProposedAction();
+        else
+          drag->ignore();
+        return true;
+      }
+      break;
+    case QEvent::Drop:
+      if (onGrid) {
+        auto* drop = static_cast<QDropEvent*>(e);
+        if (acceptsDrag(drop->mimeData())) drop->acceptProposedAction();
+        dropOnGrid(drop->mimeData(), drop->position().toPoint());
+        return true;
       }
       break;
     case QEvent::Wheel:
@@ -959,6 +1139,7 @@ void TFormConfig::quantityKeyReleased(int gridNum) {
 
 void TFormConfig::modelClicked(QListWidgetItem* item) {
   ObjectInspector->ShowHelpPanel(true);
+  fGridScrolled = false;
   if (!item) return;
   QString caption = item->text();
   caption.replace(u' ', u'_');

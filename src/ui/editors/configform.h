@@ -13,6 +13,8 @@
 
 #include <QDialog>
 #include <QList>
+#include <QMimeData>
+#include <QPoint>
 #include <QString>
 #include <array>
 #include <bitset>
@@ -44,6 +46,19 @@ class TDeviceEditReactions;
 
 class TFormConfig : public QDialog {
  public:
+  // What a drag onto a device grid carries: the model list or the device grid it started from.
+  // Only a drag of this window is taken; data from elsewhere is no such object.
+  class DragData : public QMimeData {
+   public:
+    enum Source { ModelList, DeviceGrid };
+    static constexpr const char* kFormat = "application/x-quenby-loop-device";
+    DragData(Source source, int gridNum) : source(source), gridNum(gridNum) {
+      setData(QString::fromLatin1(kFormat), QByteArray::number(gridNum));
+    }
+    const Source source;
+    const int gridNum;
+  };
+
   static constexpr int kGrids = 8;
   // Addresses a selection set can hold.
   static constexpr int kSelectionBits = 512;
@@ -102,6 +117,9 @@ class TFormConfig : public QDialog {
   void NextCell();
   // Keeps an error of the inspector and shows it once the event that raised it has ended.
   void InspectorShowError(QObject* sender, const QString& text);
+  // The grid scrolled its current cell out of view: drops are refused until a cell is selected,
+  // a grid is left or a model is clicked.
+  bool GridScrolled() const { return fGridScrolled; }
 
   // ---- Controls ----
   QTabWidget* pcDeviceConfig;
@@ -151,9 +169,24 @@ class TFormConfig : public QDialog {
   void deviceChanged();
   void modelClicked(QListWidgetItem* item);
   void quantityKeyReleased(int gridNum);
-  // Add Device and Delete Selected on the current grid.
+  // Add Device, Change Address and Delete Selected on the current grid.
   void addDeviceClicked();
+  void changeAddressClicked();
   void deleteSelectedClicked();
+  // Adds the model by the current tab's quantity from the address on; true when something was.
+  bool addModel(TDeviceModel model, int address);
+  // Moves the whole module at `from` to start at `to`, then shows the loop again.
+  void moveDeviceBlock(int from, int to);
+  // On a panel that reports a readdressed device as unconfigured, the user agrees first.
+  bool confirmAddressChange(int buttons, int agree);
+  // The row of the current grid that shows the address; -1 when none does.
+  int rowOfAddress(int address) const;
+  // Makes the address's row current as a click on it would.
+  void selectAddressRow(int address);
+  // Drags from the model lists and the device grids onto the current grid.
+  bool acceptsDrag(const QMimeData* data) const;
+  void dropOnGrid(const QMimeData* data, QPoint at);
+  void startGridDrag(int gridNum);
   // Whatever a device addition, move or deletion changed is shown again.
   void devicesChanged();
   // The addressing rules of the current loop, limited to the current grid's addresses.
@@ -185,6 +218,10 @@ class TFormConfig : public QDialog {
   bool fReadOnly = false;
   bool fShown = false;
   bool fSelecting = false;
+  bool fGridScrolled = false;
+  // A press on an address cell that may turn into a drag: its grid (0: none) and point.
+  int fDragGrid = 0;
+  QPoint fDragStart;
   QString fError;
   std::unique_ptr<TDeviceEditReactions> fReactions;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/channelscope.h"
 #include "model/panels/vexo/deviceaddressing.h"
 #include "model/panels/vexodevicefixture.h"
 
@@ -85,6 +86,26 @@ TEST_F(DeviceAddressing, PairedModelsAreLinkedPairByPair) {
   }
   // The second half is stored in the document like the first.
   EXPECT_EQ(loopElement(1).Get_Modules().Count(), 4);
+}
+
+TEST_F(DeviceAddressing, SecondAddressShowsItsSerialNumberExceptOnTarnAndFennic) {
+  const struct {
+    TChannel channel;
+    bool hidden;
+  } cases[] = {
+      {TChannel::Vexo_Tarn, true}, {TChannel::Vexo_Fennic, true}, {TChannel::Vexo_Mavro, false}};
+  int addr = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.channel).toStdString());
+    ChannelScope channel(c.channel);
+    ASSERT_EQ(add(TDeviceModel::Drosk_CT2, 1, addr), addr);
+    TPropDevice* second = panel.GetDeviceByAddr(1, addr + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->IsHidden(QStringLiteral("Serial_Number")), c.hidden);
+    for (const char* shown : {"Model", "Device_Type", "Message_Line_1", "Message_Line_2"})
+      EXPECT_FALSE(second->IsHidden(QString::fromLatin1(shown))) << shown;
+    addr += 2;
+  }
 }
 
 TEST_F(DeviceAddressing, NonNumericQuantityAddsOne) {

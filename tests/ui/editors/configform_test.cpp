@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QLineEdit>
@@ -12,8 +13,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/channelscope.h"
+#include "common/modalscript.h"
 #include "common/recordingprompt.h"
+#include "ui/editors/configformdrag.h"
 #include "model/panels/panelfakes.h"
+#include "model/panels/vexo/deviceaddressing.h"
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
@@ -21,6 +26,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/editors/propsheetview.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/numericform.h"
 #include "ui/widgets/propeditor.h"
 #include "ui/widgets/propenumeditor.h"
 
@@ -83,6 +89,27 @@ struct ConfigFormFixture {
     QList<int> addresses;
     for (TPropDevice* device : form.NotifiedDevices()) addresses << device->Device_Address();
     return addresses;
+  }
+  // Adds one module of the model at the address as the window would, pairs linked.
+  void addModule(int loop, int address, TDeviceModel model) {
+    TDeviceAddressing rules(panel(), loop, 1, 500);
+    EXPECT_NE(rules.AddDevices(loop, address, model), nullptr) << "address " << address;
+  }
+  // The addresses in use on the loop, ascending.
+  QList<int> addresses(int loop) {
+    QList<int> result;
+    for (const auto& entry : panel().LoopDevices(loop)) result << entry.first;
+    return result;
+  }
+  // Drops `data` on the current grid's row; whether the grid took the drag.
+  bool drop(QMimeData& data, int row) { return DropOnGridRow(form.Grid(form.GridNum()), data, row); }
+  // Selects the model in the current tab's list.
+  void chooseModel(TDeviceModel model) {
+    QListWidget* models = form.Models(form.GridNum());
+    for (int i = 0; i < models->count(); ++i)
+      if (models->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(model))
+        models->setCurrentRow(i);
+    ASSERT_NE(models->currentItem(), nullptr);
   }
 
   ProjectFolder folder;
@@ -325,11 +352,12 @@ TEST(ConfigForm, CellsOpenTheirEditorsOnlyForUsersWhoMayChangeValues) {
     }
     EXPECT_EQ(upDowns, 16);
     EXPECT_EQ(f.form.btbnSelectAll->isEnabled(), mayChange);
-    EXPECT_FALSE(f.form.btbnChangeDevAddr->isEnabled());
+    EXPECT_EQ(f.form.btbnChangeDevAddr->isEnabled(), mayChange);
     EXPECT_EQ(f.form.BitBtnAddDevice->isEnabled(), mayChange);
     EXPECT_EQ(f.form.btbnDeleteOneDevice->isEnabled(), mayChange);
     EXPECT_EQ(f.form.Models(1)->isEnabled(), mayChange);
-    EXPECT_FALSE(f.form.Models(1)->dragEnabled());
+    EXPECT_TRUE(f.form.Models(1)->dragEnabled());
+    EXPECT_EQ(f.form.Grid(1)->viewport()->acceptDrops(), mayChange);
     EXPECT_EQ(f.form.Quantity(1)->isEnabled(), mayChange);
     EXPECT_EQ(f.form.pnlNotification->isEnabled(), mayChange);
   }
@@ -473,4 +501,205 @@ TEST(ConfigForm, DeviceEditsAskAndCarryTheirConsequencesOver) {
   ASSERT_EQ(f.sheet(), QList<int>{30});
   pair->SetPropValue(QStringLiteral("Serial_Number"), QStringLiteral("1234567895"));
   EXPECT_EQ(second->Serial_Number(), QStringLiteral("1234567901"));
+}
+
+namespace {
+
+// Types the address into the numeric dialog and presses OK, a second time when the dialog
+// corrected the number and stayed open; `corrected` gets the text it showed then.
+ModalScript::Answer typeAddress(const QString& typed, QString* corrected = nullptr) {
+  return [typed, corrected](QDialog* shown) {
+    auto* dialog = dynamic_cast<TFormNumeric*>(shown);
+    ASSERT_TRUE(dialog);
+    dialog->edNumeric->selectAll();
+    QTest::keyClicks(dialog->edNumeric, typed);
+    dialog->BitBtnOK->click();
+    if (dialog->isVisible()) {
+      if (corrected) *corrected = dialog->edNumeric->text();
+      dialog->BitBtnOK->click();
+    }
+  };
+}
+
+}  // namespace
+
+TEST(ConfigForm, ChangeAddressMovesTheWholeModuleWithinTheGrid) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int, TDeviceModel>> devices;
+    int gridNum;
+    int clicked;  // the address of the row clicked
+    const char* typed;
+    const char* corrected;  // what the dialog made of it, when it stayed open
+    QList<int> after;
+    const char* message;
+    int current;  // the address of the current row afterwards
+  } cases[] = {
+      {"single", {{5, TDeviceModel::Drosk_PS}, {9, TDeviceModel::Drosk_PS}}, 1, 5, "7", "", {7, 9},
+       "", 7},
+      {"onto a used address", {{5, TDeviceModel::Drosk_PS}, {9, TDeviceModel::Drosk_PS}}, 1, 5,
+       "9", "", {5, 9}, "Cannot move device to an existing address", 5},
+      {"pair by its second address", {{10, TDeviceModel::Drosk_CT2}}, 1, 11, "20", "", {20, 21},
+       "", 20},
+      {"below the module grid", {{130, TDeviceModel::Drosk_MM1}}, 2, 130, "5", "126", {126}, "",
+       126},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PromptRecorder messages;
+    ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+    for (const auto& [address, model] : c.devices) f.addModule(1, address, model);
+    f.show();
+    f.form.pcDeviceConfig->setCurrentIndex(c.gridNum - 1);
+    TMavroColorStringGrid* grid = f.form.Grid(c.gridNum);
+    const int firstRow = grid->Cells(0, 1).toInt();
+    f.clickCell(3, c.clicked - firstRow + 1);
+    QString corrected;
+    ModalScript script({typeAddress(QString::fromLatin1(c.typed), &corrected)});
+    f.form.btbnChangeDevAddr->click();
+    EXPECT_EQ(script.shown(), QStringList{QStringLiteral("FormNumeric")});
+    EXPECT_EQ(corrected, QString::fromLatin1(c.corrected));
+    EXPECT_EQ(f.addresses(1), c.after);
+    EXPECT_EQ(messages.shown.join('|'), QString::fromLatin1(c.message));
+    EXPECT_EQ(grid->Cells(0, grid->Row()), QString::number(c.current));
+    EXPECT_EQ(f.sheet(), QList<int>{c.current});
+    // The grid shows the devices where they are now.
+    for (int row = 1; row < grid->RowCount(); ++row)
+      EXPECT_EQ(grid->Cells(1, row).isEmpty(), !c.after.contains(grid->Cells(0, row).toInt()))
+          << "row " << row;
+  }
+  // The moved pair is linked at its new addresses and has one start.
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.addModule(1, 10, TDeviceModel::Drosk_CT2);
+  f.show();
+  f.clickCell(3, 10);
+  ModalScript script({typeAddress(QStringLiteral("40"))});
+  f.form.btbnChangeDevAddr->click();
+  TPropDevice* first = f.panel().GetDeviceByAddr(1, 40);
+  TPropDevice* second = f.panel().GetDeviceByAddr(1, 41);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Child_Address(), 41);
+  EXPECT_EQ(second->Parent_Address(), 40);
+  EXPECT_EQ(first->Start_Address(), 40);
+  EXPECT_EQ(second->Start_Address(), 40);
+}
+
+TEST(ConfigForm, ChangeAddressOnAnEmptyRowOrCancelledChangesNothing) {
+  PromptRecorder messages;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.add(1, 5, TDeviceModel::Drosk_PS);
+  f.show();
+  f.clickCell(3, 6);
+  ModalScript script({[](QDialog* shown) { shown->reject(); }});
+  f.form.btbnChangeDevAddr->click();
+  EXPECT_TRUE(script.shown().isEmpty());
+  f.clickCell(3, 5);
+  f.form.btbnChangeDevAddr->click();
+  EXPECT_EQ(script.shown(), QStringList{QStringLiteral("FormNumeric")});
+  EXPECT_EQ(f.addresses(1), QList<int>{5});
+  EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(ConfigForm, OnTarnEveryReaddressIsAskedFirst) {
+  const QString question = QStringLiteral(
+      "Changing a device address will result in an unconfigured trouble on the panel.\n"
+      "Do you want to continue?");
+  const struct {
+    bool drag;
+    Prompt::Button answer;
+    int at;
+  } cases[] = {
+      {false, Prompt::No, 5},
+      {false, Prompt::Yes, 9},
+      {true, Prompt::Cancel, 5},
+      {true, Prompt::Ok, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.drag ? "drag " : "change ") + std::to_string(c.answer));
+    ChannelScope channel(TChannel::Vexo_Tarn);
+    PromptRecorder messages;
+    messages.answer = c.answer;
+    ConfigFormFixture f(TPanelType::Tarn254, TNumLoop::nl1);
+    f.add(1, 5, TDeviceModel::Tarn_PD);
+    f.show();
+    if (c.drag) {
+      f.clickCell(0, 5);
+      TFormConfig::DragData data(TFormConfig::DragData::DeviceGrid, 1);
+      EXPECT_TRUE(f.drop(data, 9));
+    } else {
+      f.clickCell(3, 5);
+      ModalScript script({typeAddress(QStringLiteral("9"))});
+      f.form.btbnChangeDevAddr->click();
+    }
+    EXPECT_EQ(messages.shown, QStringList{question});
+    EXPECT_EQ(messages.kinds, std::vector<Prompt::Kind>{Prompt::Kind::Information});
+    EXPECT_EQ(f.addresses(1), QList<int>{c.at});
+  }
+}
+
+TEST(ConfigForm, DropsAddModelsAndMoveDevicesOnTheRowUnderThePointer) {
+  PromptRecorder messages;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  // A model from the list, by the tab's quantity, from the row dropped on.
+  f.chooseModel(TDeviceModel::Drosk_PS);
+  f.form.Quantity(1)->setText(QStringLiteral("2"));
+  TFormConfig::DragData model(TFormConfig::DragData::ModelList, 1);
+  EXPECT_TRUE(f.drop(model, 10));
+  EXPECT_EQ(f.addresses(1), (QList<int>{10, 11}));
+  EXPECT_EQ(f.sheet(), QList<int>{10});
+  EXPECT_EQ(f.notified(), QList<int>{11});
+  EXPECT_FALSE(f.form.Grid(1)->Cells(1, 11).isEmpty());
+  // Above the first row nothing happens.
+  f.drop(model, -1);
+  EXPECT_EQ(f.addresses(1), (QList<int>{10, 11}));
+  // A device dragged from its address cell to another row moves there.
+  f.clickCell(0, 10);
+  TFormConfig::DragData device(TFormConfig::DragData::DeviceGrid, 1);
+  EXPECT_TRUE(f.drop(device, 30));
+  EXPECT_EQ(f.addresses(1), (QList<int>{11, 30}));
+  EXPECT_EQ(f.sheet(), QList<int>{30});
+  // Dropped on its own row, or onto a used one, it stays.
+  f.drop(device, 30);
+  f.drop(device, 11);
+  EXPECT_EQ(f.addresses(1), (QList<int>{11, 30}));
+  EXPECT_EQ(messages.shown, QStringList{QStringLiteral("Cannot move device to an existing address")});
+  // Data that no list or grid of the window started is refused.
+  QMimeData foreign;
+  foreign.setData(QString::fromLatin1(TFormConfig::DragData::kFormat), "1");
+  EXPECT_FALSE(f.drop(foreign, 40));
+  EXPECT_EQ(f.addresses(1), (QList<int>{11, 30}));
+}
+
+TEST(ConfigForm, GridRefusesDropsAfterScrollingUntilACellIsSelected) {
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  f.chooseModel(TDeviceModel::Drosk_PS);
+  TMavroColorStringGrid* grid = f.form.Grid(1);
+  f.clickCell(1, 1);
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+  EXPECT_TRUE(f.form.GridScrolled());
+  TFormConfig::DragData model(TFormConfig::DragData::ModelList, 1);
+  EXPECT_FALSE(f.drop(model, 120));
+  EXPECT_TRUE(f.addresses(1).isEmpty());
+  f.clickCell(1, 100);
+  EXPECT_TRUE(f.drop(model, 120));
+  EXPECT_EQ(f.addresses(1), QList<int>{120});
+}
+
+TEST(ConfigForm, UsersWhoMayNotChangeValuesDropNothing) {
+  for (const TAuthority user : {TAuthority::auOperator, TAuthority::Visitor}) {
+    SCOPED_TRACE(enumToStr(user).toStdString());
+    ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+    f.add(1, 5, TDeviceModel::Drosk_PS);
+    f.form.UserType = user;
+    f.show();
+    f.form.Models(1)->setCurrentRow(0);
+    TFormConfig::DragData model(TFormConfig::DragData::ModelList, 1);
+    EXPECT_FALSE(f.drop(model, 10));
+    f.clickCell(0, 5);
+    TFormConfig::DragData device(TFormConfig::DragData::DeviceGrid, 1);
+    EXPECT_FALSE(f.drop(device, 9));
+    EXPECT_EQ(f.addresses(1), QList<int>{5});
+  }
 }

@@ -1,5 +1,7 @@
 // The loop device configuration window opened from the project tree of the real main window.
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -7,11 +9,14 @@
 #include <QTreeWidget>
 #include <iostream>
 
+#include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "projectfixture.h"
+#include "ui/editors/configformdrag.h"
 #include "ui/editors/configform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/numericform.h"
 
 namespace {
 
@@ -56,6 +61,45 @@ ModalScript::Answer lookAt(TFormZorvik& main, Seen& seen, const QString& picture
   };
 }
 
+// Makes the item of the model current in the list; false when the list has none.
+bool chooseModel(QListWidget* models, TDeviceModel model) {
+  for (int i = 0; i < models->count(); ++i) {
+    if (models->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(model)) {
+      models->setCurrentRow(i);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Clicks the cell of the grid's row that shows the address.
+void clickAddress(TMavroColorStringGrid* grid, int col, int address) {
+  const int row = GridRowOfAddress(grid, address);
+  ASSERT_GE(row, 1) << "no row shows address " << address;
+  grid->scrollTo(grid->model()->index(row - 1, col));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+}
+
+// Project "Lab" with one panel of the type, on the shown main window, its node selected; the
+// panel object the window shows.
+TVexoPanel* showPanel(ShellProject& shell, const QString& name, TPanelType type) {
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel(name, type);
+  shell.tree().setCurrentItem(shell.node(name));
+  return dynamic_cast<TVexoPanel*>(shell.window().Panel());
+}
+
+// Opens the loop configuration window from the panel's Configuration node, as a user clicks it.
+void openConfiguration(ShellProject& shell, const QString& panelNode) {
+  QTreeWidgetItem* configuration = FindNodeByKind(shell.node(panelNode), 991);
+  ASSERT_TRUE(configuration);
+  ASSERT_FALSE(configuration->isDisabled());
+  for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(configuration);
+}
+
 }  // namespace
 
 TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
@@ -84,13 +128,8 @@ TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
 
     Seen seen;
     ModalScript script({lookAt(form, seen, c.picture ? pictures.filePath(c.picture) : QString())});
-    QTreeWidgetItem* configuration = FindNodeByKind(shell.node("LOBBY"), 991);
-    ASSERT_TRUE(configuration);
-    ASSERT_FALSE(configuration->isDisabled());
     // The node is clicked where the user sees it, its branch open.
-    for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
-      branch->setExpanded(true);
-    shell.tree().setCurrentItem(configuration);
+    openConfiguration(shell, "LOBBY");
 
     EXPECT_TRUE(seen.opened);
     EXPECT_EQ(seen.panel, panel);
@@ -99,7 +138,7 @@ TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
     EXPECT_EQ(seen.sheet, 1);
     EXPECT_EQ(seen.editorOpened, c.mayChange);
     EXPECT_EQ(seen.selectAllEnabled, c.mayChange);
-    EXPECT_FALSE(seen.changeAddressEnabled);
+    EXPECT_EQ(seen.changeAddressEnabled, c.mayChange);
     EXPECT_EQ(seen.addDeleteEnabled, c.mayChange);
     EXPECT_EQ(seen.modelsEnabled, c.mayChange);
     EXPECT_EQ(script.unexpected(), 0);
@@ -123,10 +162,7 @@ TEST(DeviceConfiguration, ARenamedPanelIsOpenedAgainAndItsWindowShownOnce) {
 
   Seen seen;
   ModalScript script({lookAt(form, seen, QString())});
-  QTreeWidgetItem* configuration = FindNodeByKind(shell.node("FOYER"), 991);
-  for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
-    branch->setExpanded(true);
-  shell.tree().setCurrentItem(configuration);
+  openConfiguration(shell, "FOYER");
 
   EXPECT_TRUE(seen.opened);
   EXPECT_EQ(script.unexpected(), 0);
@@ -139,12 +175,7 @@ TEST(DeviceConfiguration, ARenamedPanelIsOpenedAgainAndItsWindowShownOnce) {
 
 TEST(DeviceConfiguration, AddDeviceAndDeleteSelectedChangeThePanelsLoop) {
   ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
-  TFormZorvik& form = shell.window();
-  shell.show();
-  shell.newProject("Lab");
-  shell.addPanel("LOBBY", TPanelType::Pelm500);
-  shell.tree().setCurrentItem(shell.node("LOBBY"));
-  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  TVexoPanel* panel = showPanel(shell, "LOBBY", TPanelType::Pelm500);
   ASSERT_TRUE(panel);
 
   QStringList steps;
@@ -174,11 +205,7 @@ TEST(DeviceConfiguration, AddDeviceAndDeleteSelectedChangeThePanelsLoop) {
     steps << QString::number(panel->GetNumDevices(1));
     config->btbnClose->click();
   }});
-  QTreeWidgetItem* configuration = FindNodeByKind(shell.node("LOBBY"), 991);
-  ASSERT_TRUE(configuration);
-  for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
-    branch->setExpanded(true);
-  shell.tree().setCurrentItem(configuration);
+  openConfiguration(shell, "LOBBY");
 
   ASSERT_EQ(steps.size(), 5);
   EXPECT_EQ(steps[0], QStringLiteral("Please select a model first"));
@@ -188,4 +215,85 @@ TEST(DeviceConfiguration, AddDeviceAndDeleteSelectedChangeThePanelsLoop) {
   EXPECT_EQ(steps[4], QStringLiteral("0"));
   EXPECT_EQ(script.unexpected(), 0);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(DeviceConfiguration, DevicesAddedMovedAndDroppedOnATarn1000AreInItsReopenedFile) {
+  QTemporaryDir pictures(QDir::tempPath() + "/quenby-config-grid-XXXXXX");
+  pictures.setAutoRemove(false);
+  ShellProject shell(TChannel::Vexo_Tarn, TAuthority::Editor);
+  ASSERT_TRUE(showPanel(shell, "TARN", TPanelType::Tarn1000));
+
+  bool serialHidden = false;
+  QString picture;
+  ModalScript script({
+      [&](QDialog* dialog) {
+        auto* config = dynamic_cast<TFormConfig*>(dialog);
+        ASSERT_TRUE(config);
+        // Three detectors from address 10 of "Loop 1 Detectors".
+        TMavroColorStringGrid* detectors = config->Grid(1);
+        ASSERT_TRUE(chooseModel(config->Models(1), TDeviceModel::Tarn_PD));
+        config->Quantity(1)->setText(QStringLiteral("3"));
+        clickAddress(detectors, 1, 10);
+        config->BitBtnAddDevice->click();
+        // The last one readdressed to 40 through the numeric dialog (answered next).
+        clickAddress(detectors, 3, 12);
+        config->btbnChangeDevAddr->click();
+        // A two-address module dropped from the list on address 210 of "Loop 1 Modules",
+        // then dragged by its address cell to 220.
+        config->pcDeviceConfig->setCurrentIndex(1);
+        TMavroColorStringGrid* modules = config->Grid(2);
+        ASSERT_TRUE(chooseModel(config->Models(2), TDeviceModel::Tarn_IDC_2B_ALM));
+        config->Quantity(2)->setText(QStringLiteral("1"));
+        TFormConfig::DragData model(TFormConfig::DragData::ModelList, 2);
+        EXPECT_TRUE(DropOnGridRow(modules, model, GridRowOfAddress(modules, 210)));
+        if (TPropDevice* second = config->Panel()->GetDeviceByAddr(1, 211))
+          serialHidden = second->IsHidden(QStringLiteral("Serial_Number"));
+        clickAddress(modules, 0, 210);
+        TFormConfig::DragData device(TFormConfig::DragData::DeviceGrid, 2);
+        EXPECT_TRUE(DropOnGridRow(modules, device, GridRowOfAddress(modules, 220)));
+        // Pictured at a size a reader can take in.
+        config->setWindowState(Qt::WindowNoState);
+        config->resize(1400, 900);
+        QCoreApplication::processEvents();
+        picture = pictures.filePath(QStringLiteral("tarn1000-modules.png"));
+        EXPECT_TRUE(modules->grab().save(picture));
+        std::cout << "Loop 1 Modules grid picture: " << picture.toStdString() << std::endl;
+        config->btbnClose->click();
+      },
+      [](QDialog* dialog) {
+        auto* numeric = dynamic_cast<TFormNumeric*>(dialog);
+        ASSERT_TRUE(numeric);
+        numeric->edNumeric->selectAll();
+        QTest::keyClicks(numeric->edNumeric, QStringLiteral("40"));
+        numeric->BitBtnOK->click();
+      },
+  });
+  openConfiguration(shell, "TARN");
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_TRUE(serialHidden);
+  // Each readdress asked first on this channel; nothing else was said.
+  const QString question = QStringLiteral(
+      "Changing a device address will result in an unconfigured trouble on the panel.\n"
+      "Do you want to continue?");
+  EXPECT_EQ(shell.messages.shown, (QStringList{question, question}));
+
+  // Leaving the panel saves it; its file, opened anew, holds the loop as it was left.
+  shell.selectRoot();
+  const QString file = VexoFiles().ProjectVersionPath("Lab", ShellProject::kVersion) + "TARN.XML";
+  std::unique_ptr<TVexoPanel> reopened = CreateVexoPanel(TPanelType::Tarn1000);
+  ASSERT_TRUE(reopened->OpenPanel(file));
+  reopened->Initialize();
+  QList<int> addresses;
+  for (const auto& entry : reopened->LoopDevices(1)) addresses << entry.first;
+  EXPECT_EQ(addresses, (QList<int>{10, 11, 40, 220, 221}));
+  TPropDevice* first = reopened->GetDeviceByAddr(1, 220);
+  TPropDevice* second = reopened->GetDeviceByAddr(1, 221);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->Model(), TDeviceModel::Tarn_IDC_2B_ALM);
+  EXPECT_EQ(first->Child_Address(), 221);
+  EXPECT_EQ(second->Parent_Address(), 220);
+  EXPECT_EQ(second->Start_Address(), 220);
+  EXPECT_EQ(reopened->GetDeviceByAddr(1, 40)->Message_Line_1(), QStringLiteral("Loop 1 Device 012"));
+  EXPECT_EQ(reopened->GetDeviceByAddr(1, 10)->Model(), TDeviceModel::Tarn_PD);
 }
