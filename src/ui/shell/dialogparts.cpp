@@ -5,8 +5,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "foundation/translation/resstrings.h"
@@ -36,6 +38,29 @@ QGroupBox* StatusGroup(QWidget* parent, const char* barName, QLabel*& message,
   auto* layout = new QVBoxLayout(group);
   layout->addWidget(message);
   layout->addWidget(bar);
+  return group;
+}
+
+QGroupBox* ExportFileGroup(QWidget* parent, const char* selectName, QLineEdit*& path,
+                           QToolButton*& select, QLabel*& fileName) {
+  auto* group = new QGroupBox(TranslateString(QStringLiteral("Export File Data")), parent);
+  path = new QLineEdit(group);
+  path->setObjectName(QStringLiteral("edFilePath"));
+  select = new QToolButton(group);
+  select->setObjectName(QLatin1String(selectName));
+  select->setText(QStringLiteral("..."));
+  fileName = new QLabel(group);
+  fileName->setObjectName(QStringLiteral("lblExportFileName"));
+  auto* pathRow = new QHBoxLayout;
+  pathRow->addWidget(new QLabel(TranslateString(QStringLiteral("File Path")), group));
+  pathRow->addWidget(path, 1);
+  pathRow->addWidget(select);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(new QLabel(TranslateString(QStringLiteral("Filename")), group));
+  nameRow->addWidget(fileName, 1);
+  auto* layout = new QVBoxLayout(group);
+  layout->addLayout(pathRow);
+  layout->addLayout(nameRow);
   return group;
 }
 

@@ -7,8 +7,10 @@ class QDialogButtonBox;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // OK ("btnOK") and Cancel ("btnCancel") accepting and rejecting the dialog.
@@ -21,6 +23,11 @@ QPushButton* DialogButton(QWidget* parent, const char* name, const char* caption
 // named `barName`.
 QGroupBox* StatusGroup(QWidget* parent, const char* barName, QLabel*& message,
                        QProgressBar*& bar);
+
+// The "Export File Data" group of an export: the target folder ("edFilePath") with the button
+// `selectName` ("...") that chooses it, and the file name ("lblExportFileName") below.
+QGroupBox* ExportFileGroup(QWidget* parent, const char* selectName, QLineEdit*& path,
+                           QToolButton*& select, QLabel*& fileName);
 
 // A row of two buttons at the right: `okName` with `okCaption`, the default, accepting the
 // dialog, and "&Cancel" ("BitBtnCancel") rejecting it.

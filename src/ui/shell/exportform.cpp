@@ -42,25 +42,8 @@ TFormExport::TFormExport(QWidget* parent) : QDialog(parent), fOldDir(QDir::curre
     if (item) setExpFileName(VexoFiles().ExportFileName(item->text(0)));
   });
 
-  auto* data = new QGroupBox(TranslateString(QStringLiteral("Export File Data")), this);
-  edFilePath = new QLineEdit(data);
-  edFilePath->setObjectName(QStringLiteral("edFilePath"));
-  sbDir = new QToolButton(data);
-  sbDir->setObjectName(QStringLiteral("sbDir"));
-  sbDir->setText(QStringLiteral("..."));
+  QGroupBox* data = ExportFileGroup(this, "sbDir", edFilePath, sbDir, lblExportFileName);
   connect(sbDir, &QToolButton::clicked, this, [this] { sbDirClick(); });
-  lblExportFileName = new QLabel(data);
-  lblExportFileName->setObjectName(QStringLiteral("lblExportFileName"));
-  auto* pathRow = new QHBoxLayout;
-  pathRow->addWidget(new QLabel(TranslateString(QStringLiteral("File Path")), data));
-  pathRow->addWidget(edFilePath, 1);
-  pathRow->addWidget(sbDir);
-  auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(new QLabel(TranslateString(QStringLiteral("Filename")), data));
-  nameRow->addWidget(lblExportFileName, 1);
-  auto* dataLayout = new QVBoxLayout(data);
-  dataLayout->addLayout(pathRow);
-  dataLayout->addLayout(nameRow);
 
   QGroupBox* status = StatusGroup(this, "ProgressBar", StatusMessage, ProgressBar);
 

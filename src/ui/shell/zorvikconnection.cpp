@@ -359,11 +359,6 @@ void TFormZorvik::VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool 
 
 QObject* TFormZorvik::MessageReceiver() { return fMessageTable; }
 
-void TFormZorvik::PanelMigration(bool aMsg) {
-  qInfo("The panel asked for a migration of the project panel (message %s); not offered yet",
-        aMsg ? "on" : "off");
-}
-
 void TFormZorvik::OnSessionClosed() { RestoreToolWindows(); }
 
 // ---- The session's services ----

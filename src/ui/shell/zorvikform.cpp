@@ -17,6 +17,7 @@
 #include "comm/session/conventionalcontrol.h"
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/export/dmexport.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "ui/commwindows/formcommunication.h"
 #include "comm/conventional/communication.h"
@@ -55,6 +56,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   SetUpHousekeeping();
   SetUpProjectCommands();
   SetUpConfigureCommands();
+  SetUpPanelMaintenance();
   FormCreate();
   setPanelShell(this);
   // The addressable panels' links post their window messages here.

@@ -36,6 +36,7 @@ class TPropBase;
 class TCommunication;
 class TCommunicationControl;
 class TDefaultDevices;
+class TdmExport;
 class TFormCommunication;
 class TLogonWindow;
 class TFormConfig;
@@ -290,8 +291,22 @@ class TFormZorvik : public QMainWindow,
   void mnuStatusDiagnosticClick();
   // ---- VexoMainWindow ----
   QObject* MessageReceiver() override;
-  // Panel migration is not offered yet: the request is logged and nothing changes.
+
+  // ---- Panel maintenance (zorvikmaintenance.cpp) ----
+  // Communication > Transfer Firmware: the TFTP firmware window, application-modal.
+  void mnuTransferFirmwareClick();
+  // Migrates the panel selected in the tree to the four-loop model of its family, the
+  // Communication Status window logging start and end with aMsg (the link's panel check).
   void PanelMigration(bool aMsg) override;
+  // Tarn254, Pelm500 and Olvar2 become Tarn1000, Pelm1000 and Olvar4: a connected session is
+  // closed, the project's entry and the panel's file take the new model (a Tarn254 moves its
+  // module addresses first) and the panel is opened again as that model. Any other type is
+  // refused with a message. False, the project and the panel's file as they were, when
+  // anything fails.
+  bool Do_PanelTypeMigration(TPanelType ftPanelType);
+  // The tree's pop-up "Export Dialer Events ...": saves the panel shown and opens the export
+  // dialog on its file.
+  void mnuExportSysEventsClick();
 
   // ---- Reading and writing an addressable panel (zorvikreadwrite.cpp) ----
   void btnWriteToPanelClick();
@@ -331,6 +346,7 @@ class TFormZorvik : public QMainWindow,
   void SetUpHousekeeping();
   void SetUpProjectCommands();
   void SetUpConfigureCommands();
+  void SetUpPanelMaintenance();
   // Frees a node and its subtree, and the panel shown.
   void deleteNode(QTreeWidgetItem* node);
   void FormActivate();
@@ -537,6 +553,8 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<TUsers> fUsers;
   std::unique_ptr<TPropDeviceFactory> fDeviceFactory;
   std::unique_ptr<ReportLauncher> fReportLauncher;
+  // The dialer-events export, made at its first use.
+  std::unique_ptr<TdmExport> fdmExport;
   TDefaultDevices* fDefaultDevices = nullptr;  // owned by the window
   TStatus* fStatus = nullptr;                  // owned by the window
   std::unique_ptr<std::vector<std::unique_ptr<QObject>>> fGarbageCollector;

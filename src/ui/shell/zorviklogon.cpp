@@ -183,6 +183,5 @@ void TFormZorvik::SetManagementMenus() {
   const bool configure = fGate.IsWanted(QStringLiteral("MnuConfigure"));
   for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
     setItemEnabled(name, configure);
-  // The migration of a panel to the large model stays disabled until it is built.
-  setItemEnabled("PopUpChangePanelToBrell1000", false);
+  setItemEnabled("PopUpChangePanelToBrell1000", user == TAuthority::Administrator);
 }

@@ -87,12 +87,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   ASSERT_NE(port, 0);
   panel = dynamic_cast<TVexoPanel*>(form.Panel());
   ASSERT_TRUE(panel);
-  panel->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
-  panel->PropTCPIP()->setIP1(127);
-  panel->PropTCPIP()->setIP2(0);
-  panel->PropTCPIP()->setIP3(0);
-  panel->PropTCPIP()->setIP4(1);
-  panel->PropTCPIP()->setTCP_IP_Port(port);
+  CallSimulatorOverTcp(*panel, port);
   // The panel's own address, which a write makes the one the program calls.
   panel->PropPanel()->setIP1(127);
   panel->PropPanel()->setIP2(0);

@@ -284,7 +284,8 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport",
                              "mnuReportSystem", "mnuReportSystemUser"})
       EXPECT_EQ(enabled(name), c.manage) << name;
-    EXPECT_FALSE(enabled("PopUpChangePanelToBrell1000"));
+    // Only an administrator migrates a panel to the larger model.
+    EXPECT_EQ(enabled("PopUpChangePanelToBrell1000"), c.type == TAuthority::Administrator);
     EXPECT_EQ(form.Item("mnuManagement")->isVisible(), c.manage);
     for (const char* name : {"mnuAddRegion", "MnuAddSite", "mnuAddPanel"})
       EXPECT_EQ(enabled(name), c.addInMenu) << name;

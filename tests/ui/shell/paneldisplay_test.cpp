@@ -87,7 +87,7 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
-TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnlyAndStaysDisabled) {
+TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnly) {
   ShellProject shell(TChannel::Vexo_Mavro);
   shell.newProject("Lab");
   const struct {
@@ -106,7 +106,8 @@ TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnlyAndStaysDisabled) {
     SCOPED_TRACE(c.name);
     shell.tree().setCurrentItem(shell.node(c.name));
     EXPECT_EQ(shell.window().Item("PopUpChangePanelToBrell1000")->isVisible(), c.migrate);
-    EXPECT_FALSE(shell.window().Item("PopUpChangePanelToBrell1000")->isEnabled());
+    // A hidden item reads disabled; the administrator may use the item shown.
+    EXPECT_EQ(shell.window().Item("PopUpChangePanelToBrell1000")->isEnabled(), c.migrate);
   }
 }
 

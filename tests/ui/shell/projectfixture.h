@@ -12,7 +12,10 @@
 #include "documents/project/project.h"
 #include "foundation/common/globals.h"
 #include "foundation/files/savestring.h"
+#include "model/panels/vexo/vexopanel.h"
 #include "model/properties/project/propproject.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexopanel.h"
 #include "shellfixture.h"
 #include "ui/shell/projecttree.h"
 #include "ui/editors/objectinspectorform.h"
@@ -93,6 +96,17 @@ inline void typeInInspector(TFormObjectInspector& inspector, const QString& prop
   inspector.ValidateValues();
   // Deferred messages are shown once the event has returned.
   QCoreApplication::sendPostedEvents();
+}
+
+// The panel calls the panel simulator listening on `port` of this machine over TCP/IP.
+inline void CallSimulatorOverTcp(TVexoPanel& panel, quint16 port) {
+  panel.PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
+  TPropTCPIP* tcp = panel.PropTCPIP();
+  tcp->setIP1(127);
+  tcp->setIP2(0);
+  tcp->setIP3(0);
+  tcp->setIP4(1);
+  tcp->setTCP_IP_Port(port);
 }
 
 // The activity log's texts, newest first.

@@ -63,15 +63,7 @@ class VexoCommunication : public ::testing::Test {
     }
   }
 
-  void useSimulator(TVexoPanel& target) const {
-    target.PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
-    TPropTCPIP* tcp = target.PropTCPIP();
-    tcp->setIP1(127);
-    tcp->setIP2(0);
-    tcp->setIP3(0);
-    tcp->setIP4(1);
-    tcp->setTCP_IP_Port(port);
-  }
+  void useSimulator(TVexoPanel& target) const { CallSimulatorOverTcp(target, port); }
 
   TFormZorvik& form() { return shell.window(); }
   TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
