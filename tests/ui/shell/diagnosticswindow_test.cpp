@@ -19,7 +19,10 @@
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/history/loopstatushistoryform.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/diagnostics/pages/analogstatuspage.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
+#include "ui/diagnostics/charts/trendchart.h"
+#include "foundation/common/textroutines.h"
 
 namespace {
 
@@ -147,6 +150,37 @@ TEST(DiagnosticsWindow, TheLoopStatusPageListsTheConditionsAndOpensTheirHistory)
   EXPECT_EQ(listed, 4);
   EXPECT_EQ(historyTitle, "LoopStatus History for TARN");
   EXPECT_EQ(historyRows, 4);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(DiagnosticsWindow, TheAnalogStatusPageChartsTheStoredSamples) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  selectTarnPanel(shell);
+  // An hour of samples a minute apart, newest first, the mains wandering around 120 V.
+  QByteArray text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><AnalogStatus LastUpdate=\"46000.5\">";
+  for (int k = 0; k < 60; ++k)
+    text += "<AnalogStatusItem DateTime=\"" + FloatToStrUS(46000.5 - k / 1440.0).toLatin1() +
+            "\" AC=\"" + QByteArray::number(12000 + (k * 37) % 150) + "\" BV=\"" +
+            QByteArray::number(2700 - k) + "\" CC=\"" + QByteArray::number(35 + k % 5) + "\" GI=\"0\"/>";
+  text += "</AnalogStatus>";
+  QFile das(panelFolder("Diag") + "TARN.DAS");
+  ASSERT_TRUE(das.open(QIODevice::WriteOnly));
+  das.write(text);
+  das.close();
+
+  int points = -1;
+  QString ac;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsAnalogStatus"));
+    QCoreApplication::processEvents();
+    TAnalogStatusPage* page = window.AnalogStatusPage();
+    points = page->ACVoltageChart()->Count();
+    ac = page->ACVoltageValue()->text();
+    screenshot(window, "quenby-diagnostics-analogstatus.png");
+  });
+  shell.window().Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_EQ(points, 60);
+  EXPECT_EQ(ac, "120");
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 

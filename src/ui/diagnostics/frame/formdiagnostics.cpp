@@ -26,7 +26,10 @@
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/diagnostics/pages/loopcheckbox.h"
+#include "ui/diagnostics/pages/advancedcounterspage.h"
+#include "ui/diagnostics/pages/analogstatuspage.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
+#include "ui/diagnostics/pages/mappingerrorspage.h"
 #include "ui/widgets/aled.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
@@ -98,6 +101,13 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
               [this] { StartDiagnosticUpload(); });
   }
   fLoopStatus = new TLoopStatusPage(*Page(QStringLiteral("tbsLoopStatus")), fHost);
+  fAnalogStatus = new TAnalogStatusPage(*Page(QStringLiteral("tbsAnalogStatus")));
+  fMappingErrors = new TMappingErrorsPage(*Page(QStringLiteral("tbsMappingErrors")));
+  fAdvancedCounters = new TAdvancedCountersPage(*Page(QStringLiteral("tbsAdvancedCounters")),
+                                                [this](int aLoop) { return ACLoopsSelected(aLoop); });
+  fLoopStatus->OnMappingList = [this](int aLoop, bool aVisible) {
+    fMappingErrors->ShowLoopList(aLoop, aVisible);
+  };
   fLoopStatus->OnMappingErrorsTab = [this](bool aVisible) {
     fPages->setTabVisible(fPages->indexOf(Page(QStringLiteral("tbsMappingErrors"))), aVisible);
   };
@@ -231,6 +241,7 @@ void TFormDiagnostics::FormShow() {
   for (int i = 0; i < fPages->count(); ++i)
     fPages->setTabText(i, TranslateString(fPages->tabText(i)));
   UpdateConnectHint();
+  fAnalogStatus->FormShow();
   fPages->setTabVisible(fPages->indexOf(Page(QStringLiteral("tbsAdvancedCounters"))),
                         RegIniObj().Diagnostics());
   ExecuteWithProgress(QStringLiteral("Initializing Diagnostics..."), true,
@@ -248,11 +259,12 @@ void TFormDiagnostics::InitializeDiagnostics() {
   QStringList errors;
   Collect(errors, [this] { fLoopStatus->ReloadLoopStatusList(); });
   Collect(errors, [this] { fLoopStatus->Refresh_LoopProgress(); });
-  ReportAll(errors);
   UpdateLoopSelections(true);
   Refresh_DeviceStatus();
-  Refresh_MappingErrors();
-  Refresh_MessageCounters();
+  Collect(errors, [this] { Refresh_MappingErrors(); });
+  Collect(errors, [this] { Refresh_MessageCounters(); });
+  Collect(errors, [this] { fAnalogStatus->PrepareCharts(); });
+  ReportAll(errors);
 }
 
 // ---- Polling ----
@@ -353,13 +365,11 @@ void TFormDiagnostics::ShowLoopStatusUnchanged(const QString& aLastUpdate) {
   fLoopStatus->ShowLoopStatusUnchanged(aLastUpdate);
 }
 
-void TFormDiagnostics::Refresh_AnalogStatus() { LightLeds(Page(QStringLiteral("tbsAnalogStatus"))); }
+void TFormDiagnostics::Refresh_AnalogStatus() { fAnalogStatus->Refresh_AnalogStatus(); }
 void TFormDiagnostics::Refresh_DeviceStatus() { LightLeds(Page(QStringLiteral("tbsDeviceTroubles"))); }
 void TFormDiagnostics::Refresh_DeviceHistory() { LightLeds(Page(QStringLiteral("tbsDeviceHistory"))); }
-void TFormDiagnostics::Refresh_MappingErrors() { LightLeds(Page(QStringLiteral("tbsMappingErrors"))); }
-void TFormDiagnostics::Refresh_MessageCounters() {
-  LightLeds(Page(QStringLiteral("tbsAdvancedCounters")));
-}
+void TFormDiagnostics::Refresh_MappingErrors() { fMappingErrors->Refresh_MappingErrors(); }
+void TFormDiagnostics::Refresh_MessageCounters() { fAdvancedCounters->Refresh_MessageCounters(); }
 
 void TFormDiagnostics::ledTimerTimer() {
   for (TALed* led : ActivityLeds()) led->setValue(false);

@@ -15,6 +15,9 @@ class QTabWidget;
 class TALed;
 class TDiagnosticsPage;
 class TLoopStatusPage;
+class TAnalogStatusPage;
+class TMappingErrorsPage;
+class TAdvancedCountersPage;
 class TVexoPanel;
 
 // The diagnostics window of an addressable panel: pages over the panel's diagnostic
@@ -61,6 +64,9 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   QTabWidget* PageControl() const { return fPages; }
   TDiagnosticsPage* Page(const QString& aName) const;
   TLoopStatusPage* LoopStatusPage() const { return fLoopStatus; }
+  TAnalogStatusPage* AnalogStatusPage() const { return fAnalogStatus; }
+  TMappingErrorsPage* MappingErrorsPage() const { return fMappingErrors; }
+  TAdvancedCountersPage* AdvancedCountersPage() const { return fAdvancedCounters; }
   QPushButton* ConnectButton() const { return fConnect; }
   std::vector<QPushButton*> RefreshButtons() const;
   QLabel* CommStatusValue() const { return fCommStatusValue; }
@@ -101,6 +107,9 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   QTabWidget* fPages = nullptr;
   std::vector<TDiagnosticsPage*> fPageList;
   TLoopStatusPage* fLoopStatus = nullptr;
+  TAnalogStatusPage* fAnalogStatus = nullptr;
+  TMappingErrorsPage* fMappingErrors = nullptr;
+  TAdvancedCountersPage* fAdvancedCounters = nullptr;
   TALed* fCommStatusLed = nullptr;
   QLabel* fCommStatusValue = nullptr;
   QLabel* fRefreshRate = nullptr;

@@ -63,6 +63,12 @@ TDiagnosticsPage::TDiagnosticsPage(const TDiagnosticsPageLayout& aLayout, QWidge
   column->addWidget(fBody, 1);
 }
 
+void TDiagnosticsPage::SetContent(QWidget* aContent) {
+  auto* fill = new QVBoxLayout(fBody);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(aContent);
+}
+
 TALed* TDiagnosticsPage::Led(const QString& aName) const {
   for (TALed* led : fLeds)
     if (led->objectName() == aName) return led;

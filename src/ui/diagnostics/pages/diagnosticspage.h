@@ -39,6 +39,8 @@ class TDiagnosticsPage : public QWidget {
   TLoopCheckBox* LoopBox(int aLoop) const;
   QPushButton* RefreshButton() const { return fRefresh; }
   QWidget* Body() const { return fBody; }
+  // Makes the widget (a child of Body()) fill the body.
+  void SetContent(QWidget* aContent);
   // The bar at the top that holds the LEDs, loop boxes and Refresh button; a page that shows an
   // LED elsewhere takes it out of here.
   QHBoxLayout* TopBar() const { return fTop; }

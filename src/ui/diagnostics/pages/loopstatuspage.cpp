@@ -62,9 +62,7 @@ QString lastUpdateText(const QString& stored) { return FloatStrToDateTimeStr(sto
 TLoopStatusPage::TLoopStatusPage(TDiagnosticsPage& aPage, DiagnosticsHost& aHost)
     : QWidget(aPage.Body()), fPage(aPage), fHost(aHost) {
   setObjectName(QStringLiteral("LoopStatusBody"));
-  auto* outer = new QVBoxLayout(aPage.Body());
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->addWidget(this);
+  aPage.SetContent(this);
   auto* column = new QVBoxLayout(this);
 
   auto* lastLP = new QHBoxLayout;

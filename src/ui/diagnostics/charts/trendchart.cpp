@@ -1,0 +1,145 @@
+#include "ui/diagnostics/charts/trendchart.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QMouseEvent>
+#include <QValueAxis>
+#include <algorithm>
+
+namespace {
+
+// Labels along the bottom axis, whatever its range.
+constexpr int kTicks = 5;
+
+}  // namespace
+
+TrendChart::TrendChart(std::function<QString(const QString&)> aLabelText, QWidget* parent)
+    : QChartView(parent), fLabelText(std::move(aLabelText)) {
+  // The view's own chart: one handed to setChart would leave this one to no owner.
+  QChart* chart = this->chart();
+  chart->legend()->hide();
+  chart->setBackgroundRoundness(0);
+  fSeries = new QLineSeries(chart);
+  fSeries->setColor(Qt::red);
+  QPen pen(Qt::green);
+  pen.setWidth(1);
+  fSeries->setPen(pen);
+  chart->addSeries(fSeries);
+  fAxisX = new QCategoryAxis(chart);
+  fAxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  QFont small = fAxisX->labelsFont();
+  small.setPointSize(7);
+  fAxisX->setLabelsFont(small);
+  fAxisY = new QValueAxis(chart);
+  chart->addAxis(fAxisX, Qt::AlignBottom);
+  chart->addAxis(fAxisY, Qt::AlignLeft);
+  fSeries->attachAxis(fAxisX);
+  fSeries->attachAxis(fAxisY);
+  fAxisX->setRange(0, 1);
+  setRenderHint(QPainter::Antialiasing, false);
+  setRubberBand(QChartView::RectangleRubberBand);
+  connect(fAxisX, &QValueAxis::rangeChanged, this, [this](qreal min, qreal max) { Relabel(min, max); });
+}
+
+void TrendChart::SetAxisTitles(const QString& aBottom, const QString& aLeft) {
+  fAxisX->setTitleText(aBottom);
+  fAxisY->setTitleText(aLeft);
+}
+
+void TrendChart::AddPoint(double aX, double aY, const QString& aLabel) {
+  const QPointF point(aX, aY);
+  fPoints.append(point);
+  fLabels.append(aLabel);
+  const bool dropFirst = fCap > 0 && fPoints.size() > fCap;
+  if (dropFirst) {
+    fPoints.removeFirst();
+    fLabels.removeFirst();
+  }
+  if (fUpdating) return;
+  fSeries->append(point);
+  if (dropFirst) fSeries->remove(0);
+  FitXAxis();
+}
+
+void TrendChart::EndUpdate() {
+  if (fUpdating == 0 || --fUpdating > 0) return;
+  fSeries->replace(fPoints);
+  FitXAxis();
+}
+
+void TrendChart::Clear() {
+  fPoints.clear();
+  fLabels.clear();
+  fSeries->clear();
+  Relabel(fAxisX->min(), fAxisX->max());
+}
+
+QString TrendChart::Label(int aIndex) const {
+  if (aIndex < 0 || aIndex >= fLabels.size()) return {};
+  return fLabelText(fLabels.at(aIndex));
+}
+
+double TrendChart::LargestY() const {
+  if (fPoints.isEmpty()) return 0;
+  return std::max_element(fPoints.cbegin(), fPoints.cend(), [](const QPointF& a, const QPointF& b) {
+           return a.y() < b.y();
+         })->y();
+}
+
+QStringList TrendChart::TickLabels() const { return fAxisX->categoriesLabels(); }
+
+void TrendChart::Unzoom() {
+  chart()->zoomReset();
+  FitXAxis();
+}
+
+void TrendChart::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    Unzoom();
+    event->accept();
+    return;
+  }
+  QChartView::mouseDoubleClickEvent(event);
+}
+
+// The bottom axis spans the points, unless the user zoomed in.
+void TrendChart::FitXAxis() {
+  if (chart()->isZoomed()) return;
+  if (fPoints.isEmpty()) {
+    Relabel(fAxisX->min(), fAxisX->max());
+    return;
+  }
+  const qreal first = fPoints.first().x();
+  const qreal last = std::max(fPoints.last().x(), first + 1);
+  if (fAxisX->min() == first && fAxisX->max() == last)
+    Relabel(first, last);
+  else
+    fAxisX->setRange(first, last);
+}
+
+// Puts the labels of the points nearest to evenly spread ticks along the axis.
+void TrendChart::Relabel(qreal aMin, qreal aMax) {
+  if (fRelabelling) return;
+  fRelabelling = true;
+  for (const QString& label : fAxisX->categoriesLabels()) fAxisX->remove(label);
+  fAxisX->setStartValue(aMin);
+  if (!fPoints.isEmpty()) {
+    const qreal step = (aMax - aMin) / (kTicks - 1);
+    for (int t = 0; t < kTicks; ++t) {
+      const qreal at = aMin + t * step;
+      const auto found = std::lower_bound(fPoints.cbegin(), fPoints.cend(), at,
+                                          [](const QPointF& p, qreal x) { return p.x() < x; });
+      if (found == fPoints.cend()) break;
+      const int index = static_cast<int>(found - fPoints.cbegin());
+      if (found->x() > aMax) break;
+      const QString text = Label(index);
+      // An axis keeps each text once and its ticks in ascending order.
+      if (text.isEmpty() || fAxisX->categoriesLabels().contains(text)) continue;
+      if (!fAxisX->categoriesLabels().isEmpty() && found->x() <= fAxisX->endValue(fAxisX->categoriesLabels().last()))
+        continue;
+      fAxisX->append(text, found->x());
+    }
+  }
+  fRelabelling = false;
+}

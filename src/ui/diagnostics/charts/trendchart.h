@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QChartView>
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <functional>
+
+class QCategoryAxis;
+class QLineSeries;
+class QValueAxis;
+
+// A line chart of one series for the diagnostics pages: points in ascending X, each with a label
+// that the bottom axis shows at its ticks, a left axis the page scales itself, at most a given
+// number of points (the oldest goes for each one beyond), zooming by dragging a rectangle and
+// undoing it by a double click. No legend, no title.
+//
+// Labels are kept as the page stores them and made into text only where the axis shows one, so
+// that a series of many thousand points loads without formatting each.
+class TrendChart : public QChartView {
+ public:
+  // `aLabelText` turns a stored label into the text shown at a tick.
+  explicit TrendChart(std::function<QString(const QString&)> aLabelText, QWidget* parent = nullptr);
+
+  QLineSeries* Series() const { return fSeries; }
+  QValueAxis* AxisY() const { return fAxisY; }
+  QCategoryAxis* AxisX() const { return fAxisX; }
+
+  void SetAxisTitles(const QString& aBottom, const QString& aLeft);
+  // Points kept before each new one makes the oldest go.
+  void SetPointCap(int aCap) { fCap = aCap; }
+  int PointCap() const { return fCap; }
+
+  void AddPoint(double aX, double aY, const QString& aLabel);
+  // Points added between the two calls reach the series together at the end.
+  void BeginUpdate() { ++fUpdating; }
+  void EndUpdate();
+  // Removes every point; the axes stay as they are.
+  void Clear();
+
+  int Count() const { return static_cast<int>(fPoints.size()); }
+  // The text of the point's label; "" outside the points.
+  QString Label(int aIndex) const;
+  // The largest Y value; 0 without points.
+  double LargestY() const;
+  // The texts at the bottom axis's ticks, left to right.
+  QStringList TickLabels() const;
+
+  // Undoes any zoom (the double click).
+  void Unzoom();
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void FitXAxis();
+  void Relabel(qreal aMin, qreal aMax);
+
+  std::function<QString(const QString&)> fLabelText;
+  QLineSeries* fSeries = nullptr;
+  QValueAxis* fAxisY = nullptr;
+  QCategoryAxis* fAxisX = nullptr;
+  QList<QPointF> fPoints;
+  QList<QString> fLabels;
+  int fCap = 0;  // 0: no cap
+  int fUpdating = 0;
+  bool fRelabelling = false;
+};
