@@ -652,12 +652,16 @@ TDeviceEditReactions& TFormConfig::reactions() {
 
 void TFormConfig::watch(TPropDevice* device) {
   reactions().Watch(device);
-  // Whatever was written, the grids show the device's new values.
   device->OnUpdate = [this](TPropBase* sender, const QString& name) {
-    const bool handled = reactions().DeviceUpdate(sender, name);
-    deviceChanged();
-    return handled;
+    return deviceUpdate(sender, name);
   };
+}
+
+bool TFormConfig::deviceUpdate(TPropBase* sender, const QString& name) {
+  const bool handled = reactions().DeviceUpdate(sender, name);
+  // Whatever was written, the grids show the device's new values.
+  deviceChanged();
+  return handled;
 }
 
 TDeviceAddressing TFormConfig::addressing() {
@@ -670,6 +674,10 @@ TDeviceAddressing TFormConfig::addressing() {
                             Prompt::No) == Prompt::Yes;
   };
   result.Quantity = TDeviceAddressing::QuantityOf(Quantity(fGridNum)->text());
+  // Devices added react to their edits as soon as they are there, selected or not.
+  result.OnUpdate = [this](TPropBase* sender, const QString& name) {
+    return deviceUpdate(sender, name);
+  };
   return result;
 }
 

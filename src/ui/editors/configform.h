@@ -157,6 +157,8 @@ class TFormConfig : public QDialog {
   void addToSheet(TPropDevice* device);
   // The device's edits get the reactions of this window (questions, catalogue, serials).
   void watch(TPropDevice* device);
+  // A device's property was written: its reactions run and the grids show the new values.
+  bool deviceUpdate(TPropBase* sender, const QString& name);
   TDeviceEditReactions& reactions();
   // Puts exactly the selected devices of the current grid on the inspector and the
   // notification grid.

@@ -523,6 +523,34 @@ ModalScript::Answer typeAddress(const QString& typed, QString* corrected = nullp
 
 }  // namespace
 
+TEST(ConfigForm, AddDeviceAddsTheChosenModelByQuantityAtTheCurrentRow) {
+  PromptRecorder messages;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.show();
+  // What is missing is said, in the order the user would supply it.
+  f.form.BitBtnAddDevice->click();
+  f.chooseModel(TDeviceModel::Drosk_PS);
+  f.form.BitBtnAddDevice->click();
+  EXPECT_EQ(messages.shown.first(), QStringLiteral("Please select a model first"));
+  EXPECT_EQ(messages.shown.last(),
+            QStringLiteral("Please select the device address by click on a row"));
+  messages.shown.clear();
+  f.form.Quantity(1)->setText(QStringLiteral("3"));
+  f.clickCell(3, 10);
+  f.form.BitBtnAddDevice->click();
+  EXPECT_EQ(f.addresses(1), (QList<int>{10, 11, 12}));
+  EXPECT_EQ(f.sheet(), QList<int>{10});
+  EXPECT_EQ(f.notified(), QList<int>{12});
+  EXPECT_TRUE(f.form.IsSelected(1, 10));
+  EXPECT_EQ(f.form.lblLoop->text(), QStringLiteral("(loop 1) Number of Devices : 3"));
+  for (int row : {10, 11, 12})
+    EXPECT_EQ(f.form.Grid(1)->Cells(3, row), QStringLiteral("Loop 1 Device %1").arg(row, 3, 10, QChar('0')));
+  // A device added and not selected shows its edits at once.
+  f.panel().GetDeviceByAddr(1, 12)->setMessage_Line_1(QStringLiteral("EAST STAIRS"));
+  EXPECT_EQ(f.form.Grid(1)->Cells(3, 12), QStringLiteral("EAST STAIRS"));
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
+}
+
 TEST(ConfigForm, ChangeAddressMovesTheWholeModuleWithinTheGrid) {
   const struct {
     const char* name;
@@ -582,6 +610,32 @@ TEST(ConfigForm, ChangeAddressMovesTheWholeModuleWithinTheGrid) {
   EXPECT_EQ(second->Parent_Address(), 40);
   EXPECT_EQ(first->Start_Address(), 40);
   EXPECT_EQ(second->Start_Address(), 40);
+}
+
+TEST(ConfigForm, AMoveThatFailsPartWayIsReportedAndTheGridShowsWhereTheDevicesAre) {
+  PromptRecorder messages;
+  ConfigFormFixture f(TPanelType::Pelm500, TNumLoop::nl1);
+  f.addModule(1, 10, TDeviceModel::Drosk_REL);
+  ASSERT_EQ(f.addresses(1), (QList<int>{10, 11, 12, 13, 14, 15}));
+  // The fourth address's stored link is no number: the move stops there.
+  TPropDevice* broken = f.panel().GetDeviceByAddr(1, 13);
+  TOnGetModule stored = broken->OnGetModule;
+  broken->OnGetModule = [stored](TPropBase* sender, int loop, int address, const QString& name) {
+    return name == QLatin1String("Child_Address") ? QStringLiteral("two")
+                                                  : stored(sender, loop, address, name);
+  };
+  f.show();
+  f.clickCell(3, 10);
+  ModalScript script({typeAddress(QStringLiteral("30"))});
+  f.form.btbnChangeDevAddr->click();
+  // Moving up, the far end went first.
+  EXPECT_EQ(f.addresses(1), (QList<int>{10, 11, 12, 13, 34, 35}));
+  ASSERT_EQ(messages.shown.size(), 1);
+  EXPECT_TRUE(messages.shown.first().contains(QLatin1String("two")))
+      << messages.shown.first().toStdString();
+  TMavroColorStringGrid* grid = f.form.Grid(1);
+  for (int row : {13, 34, 35}) EXPECT_FALSE(grid->Cells(1, row).isEmpty()) << "row " << row;
+  for (int row : {14, 15, 30}) EXPECT_TRUE(grid->Cells(1, row).isEmpty()) << "row " << row;
 }
 
 TEST(ConfigForm, ChangeAddressOnAnEmptyRowOrCancelledChangesNothing) {
