@@ -528,6 +528,67 @@ TEST(Dispatcher, TheUpgradeNoticeShowsOnceAndAFailedUpgradeOpensNothing) {
   EXPECT_EQ(folderBytes(folder, "Panel2"), before);
 }
 
+// Panels kept by early data versions open with every device once brought up to date, their
+// modules at the address positions their start addresses give.
+TEST(Dispatcher, APanelOfAnEarlyDataVersionOpensWithItsDevices) {
+  // Devices of a model the channel's brand does not have get no object.
+  const struct {
+    const char* fixture;
+    TChannel channel;
+    int configured;  // the project's devices, brought into line with the device rules
+    int read;        // the panel's copy keeps what the panel holds
+  } cases[] = {
+      {"Panel1_v1.XML", TChannel::Vexo_Mavro, 5, 6},
+      {"Panel1_v4.XML", TChannel::Vexo_Tarn, 2, 2},
+  };
+  for (const auto& c : cases) {
+    const char* fixture = c.fixture;
+    SCOPED_TRACE(fixture);
+    ShellProject shell(c.channel);
+    TFormZorvik& form = shell.window();
+    shell.newProject("Early");
+    shell.addPanel("Panel1", TPanelType::Tarn254);
+    QFile old(QStringLiteral(QUENBY_FIXTURES "/upgrade/") + fixture);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    const QByteArray bytes = old.readAll();
+    for (const char* ext : {".XML", ".ACT"})
+      ASSERT_TRUE(SaveStringToFile(panelFolder("Early") + "Panel1" + ext, bytes));
+    DisplayMsg().SetShowVerifiedDeviceInfo(false);
+
+    shell.tree().setCurrentItem(shell.node("Panel1"));
+    auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    ASSERT_TRUE(panel) << shell.messages.shown.join('\n').toStdString();
+    ASSERT_TRUE(form.ActualPanel());
+    // What the upgrade tells of its changes may be shown; no failure is.
+    for (const QString& shown : shell.messages.shown) {
+      EXPECT_FALSE(shown.contains("Could not convert")) << shown.toStdString();
+      EXPECT_FALSE(shown.contains("Cannot open panel")) << shown.toStdString();
+    }
+    EXPECT_EQ(panel->GetNumDevices(1) + panel->GetNumDevices(2), c.configured);
+    TVexoPanel* read = form.ActualPanel();
+    EXPECT_EQ(read->GetNumDevices(1) + read->GetNumDevices(2), c.read);
+    // The dependent address of a two-address module is its second position.
+    if (TPropDevice* second = panel->GetDeviceByAddr(1, 11)) {
+      EXPECT_EQ(second->Parent_Address(), 10);
+      EXPECT_EQ(second->Start_Address(), 10);
+    }
+    // Saved, the elements hold what they held and what the readers need besides; they open
+    // again alike.
+    shell.tree().setCurrentItem(shell.root());
+    QFile saved(panelFolder("Early") + "Panel1.XML");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray text = saved.readAll();
+    EXPECT_EQ(text.count("PanelModelID="), c.configured);
+    EXPECT_TRUE(text.contains("DeviceType=\"Smoke\"")) << text.toStdString();
+    shell.messages.shown.clear();
+    shell.tree().setCurrentItem(shell.node("Panel1"));
+    ASSERT_TRUE(form.Panel());
+    auto* again = dynamic_cast<TVexoPanel*>(form.Panel());
+    EXPECT_EQ(again->GetNumDevices(1) + again->GetNumDevices(2), c.configured);
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
+}
+
 TEST(Dispatcher, AConnectionMethodNodeChoosesThatMethod) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();

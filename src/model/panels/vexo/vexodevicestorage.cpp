@@ -361,6 +361,26 @@ bool TVexoPanel::AddDeviceToStorage(int aLoop, int aAddr, TPropDevice* aDevice) 
 
 namespace {
 
+// Gives a stored element the attributes it lacks, from the device its model made: an element
+// written by an early data version has none of those added since, and the readers of a device
+// (the catalogue, the reports, a write to the panel) expect every one. What the element holds
+// is never changed, so an element this program wrote stays as it is.
+template <class Element, class Write, std::size_t N>
+void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
+                     Write write) {
+  for (const char* name : order) {
+    const QString key = QString::fromLatin1(name);
+    const TBridgeKey* entry = kDevice.Find(key);
+    if (!entry) entry = kDetectorOnly.Find(key);
+    if (!entry || element.node().attribute(entry->attribute)) continue;
+    write(element, key, valueText(device, key));
+  }
+}
+
+}  // namespace
+
+namespace {
+
 int storedNumber(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -369,11 +389,17 @@ int storedNumber(const QString& text) {
 }
 
 // The address position of a stored module within its model: version-8 documents keep no
-// position, so it follows from the start address.
+// position, so it follows from the start address. A module element brought up from an early
+// data version may lack the number of addresses (the position then follows from the start
+// address alone, which gives the same for a pair) or even the start address (the first
+// position, as in an older document); a text that is there must be a number.
 int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) {
   if (!version8) return 1;
-  const int start = storedNumber(module.Get_StartAddress());
-  if (storedNumber(module.Get_NumberAddresses()) == 2)
+  const QString startText = rawAttribute(module, "StartAddress");
+  if (startText.isEmpty()) return 1;
+  const int start = storedNumber(startText);
+  const QString addresses = rawAttribute(module, "NumberAddresses");
+  if (!addresses.isEmpty() && storedNumber(addresses) == 2)
     return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
   return std::abs(start - storedNumber(module.Get_Address())) + 1;
 }
@@ -436,6 +462,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
         if (device) {
+          completeElement(element, *device, kDetectorWriteOrder, &SetXMLDetector);
           device->XMLDetector = element;
           bindDevice(device);
         }
@@ -448,6 +475,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
         if (!device) continue;
+        completeElement(element, *device, kModuleWriteOrder, &SetXMLModule);
         device->XMLModule = element;
         bindDevice(device);
         if (IsMultiPointInputModel(model)) {
