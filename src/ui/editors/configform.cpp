@@ -34,6 +34,7 @@
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
@@ -171,6 +172,13 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   auto* notificationLayout = new QVBoxLayout(pnlNotification);
   notificationLayout->setContentsMargins(0, 0, 0, 0);
   notificationLayout->addWidget(new QLabel(QStringLiteral("Event Notifications")));
+  EventNotification = new TFormEventNotification(pnlNotification);
+  EventNotification->setObjectName(QStringLiteral("EventNotification"));
+  EventNotification->fOnHelpUpdateNotifyEvent = [this](QObject*, const QString& topic) {
+    ObjectInspector->ShowHelp(topic);
+  };
+  EventNotification->setMinimumHeight((TFormEventNotification::kDefaultRowHeight + 2) * 9);
+  notificationLayout->addWidget(EventNotification);
 
   auto* pnlCommand = new QWidget;
   pnlCommand->setObjectName(QStringLiteral("pnlCommand"));
@@ -631,13 +639,29 @@ void TFormConfig::addToSheet(TPropDevice* device) {
     ObjectInspector->setProp(device);
   else
     ObjectInspector->AddProp(device);
-  fNotified.append(device);
+  notify(device);
   watch(device);
+}
+
+void TFormConfig::notify(TPropDevice* device) {
+  fNotified.append(device);
+  EventNotification->AddProps(NotificationsOf(*device));
+}
+
+void TFormConfig::clearNotifications() {
+  fNotified.clear();
+  EventNotification->Clear();
 }
 
 TDeviceEditReactions& TFormConfig::reactions() {
   if (!fReactions) {
     fReactions = std::make_unique<TDeviceEditReactions>(*fPanel);
+    fReactions->OnNotificationsReset = [this](TPropDevice*) {
+      // Hidden and shown again, so that it paints the new settings.
+      EventNotification->hide();
+      EventNotification->show();
+      EventNotification->Repaint();
+    };
     fReactions->OnRefreshInspector = [this] { ObjectInspector->Refresh(); };
     fReactions->OnMessage = [this](const QString& text) {
       // The sheet takes no edit while the message is up; its row's editor opens again after.
@@ -893,7 +917,7 @@ void TFormConfig::selectCell(int gridNum, int col, int row) {
       ClearSelection(gridNum);
       SelectAddress(gridNum, address);
       ObjectInspector->setProp(device);
-      fNotified.append(device);
+      notify(device);
     }
     if (DefaultDevices) {
       DefaultDevices->SetProperties(*device, false);
@@ -980,7 +1004,7 @@ void TFormConfig::gridMouseDown(int gridNum, QMouseEvent* e, bool& handled) {
   Grid(gridNum)->setCurrentCellAt(1, row);
   fSelecting = false;
   ObjectInspector->setProp(device);
-  fNotified.append(device);
+  notify(device);
   Grid(gridNum)->viewport()->update();
 }
 

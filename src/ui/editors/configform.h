@@ -34,6 +34,7 @@ class QTabWidget;
 class QComboBox;
 class QGroupBox;
 class QToolButton;
+class TFormEventNotification;
 class TFormObjectInspector;
 class TMavroColorStringGrid;
 class TPropBase;
@@ -127,6 +128,7 @@ class TFormConfig : public QDialog {
   QWidget* tsProperties;
   TFormObjectInspector* ObjectInspector;
   QWidget* pnlNotification;
+  TFormEventNotification* EventNotification;
   QPushButton* btbnChangeDevAddr;
   QPushButton* BitBtnAddDevice;
   QPushButton* btbnSelectAll;
@@ -196,7 +198,9 @@ class TFormConfig : public QDialog {
   void gridCellColor(int gridNum, int row, int col, QColor& brush, QColor& fontColor);
   bool handleGridKey(int key, Qt::KeyboardModifiers modifiers);
   void showDeferredError();
-  void clearNotifications() { fNotified.clear(); }
+  // The notification grid shows the device's notifications besides those it shows.
+  void notify(TPropDevice* device);
+  void clearNotifications();
 
   TVexoPanel* fPanel = nullptr;
   std::array<TMavroColorStringGrid*, kGrids> fGrids{};

@@ -29,6 +29,7 @@
 #include "model/properties/vexo/propvexoprinter.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
@@ -285,7 +286,7 @@ void disableAllButDescription(TPropBase* zone) {
 // ---- The dispatcher ----
 
 void TFormZorvik::ShowSelectedNode() {
-  // The event-notification window, once it exists, is hidden here first.
+  fEventNotification->hide();
   QCoreApplication::processEvents();
   setItemVisible("PopUpChangePanelToBrell1000", false);
   QTreeWidgetItem* node = fcTVProject->currentItem();
@@ -415,6 +416,10 @@ void TFormZorvik::showVexoNode(int code) {
       for (int i = 0; i < list->count(); ++i)
         objects.push_back(static_cast<TPropBase*>(list->item(i)->data(Qt::UserRole).value<QObject*>()));
       InspectListSelection(list, objects);
+      if (list->currentRow() >= 0) {
+        if (auto* event = dynamic_cast<TPropVexoNotifications*>(objects[size_t(list->currentRow())]))
+          ShowEventNotificationWindow(NotificationsOf(*event), QStringLiteral("System_Event"));
+      }
       ShowObjectInspector();
       list->setFocus();
       break;

@@ -31,6 +31,7 @@
 #include "diagnostics/reportdata/reportdataobjects.h"
 #include "reports/launch/reportlauncher.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
 
@@ -103,6 +104,7 @@ void TFormZorvik::FormCreate() {
       setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
     CreateObjectInspector();
+    CreateEventNotificationWindow();
     InstallReportLaunchers();
     HelpTopicFolder.clear();
     DateSeparator = u'/';
@@ -159,6 +161,15 @@ void TFormZorvik::CreateObjectInspector() {
   dock->setWidget(fObjectInspector);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   ResetCursorOver(fObjectInspector);
+}
+
+void TFormZorvik::CreateEventNotificationWindow() {
+  fEventNotification = new TFormEventNotification(this);
+  fEventNotification->hide();
+  // Its help topics go to the inspector's help pane.
+  fEventNotification->fOnHelpUpdateNotifyEvent = [this](QObject*, const QString& topic) {
+    fObjectInspector->ShowHelp(topic);
+  };
 }
 
 void TFormZorvik::CreateProjectFolders() {

@@ -40,6 +40,8 @@ class TdmExport;
 class TFormCommunication;
 class TLogonWindow;
 class TFormConfig;
+class TFormEventNotification;
+class TPropNotification;
 class SerialLinkPort;
 class TVexoPanel;
 class TFormObjectInspector;
@@ -224,6 +226,12 @@ class TFormZorvik : public QMainWindow,
   // a refused addition clears the tree's selection with a beep and gives false. `Control` is
   // the front-page element marked for the object.
   bool InspectProperty(bool MultiSelect, QWidget* Control, TPropBase* Prop);
+  // Shows notifications in the event-notification window at the bottom left of the client
+  // area: instead of those shown while the inspector shows one object, else added to them.
+  void ShowEventNotificationWindow(const QList<TPropNotification*>& Props,
+                                   const QString& HelpPrefix);
+  // The event-notification window made with the main window.
+  TFormEventNotification* EventNotification() const { return fEventNotification; }
   // The inspector's name-exit events of a panel and of the project: false refuses the name.
   bool RenamePanelFromInspector(const QString& OldName, const QString& NewName);
   bool RenameProjectFromInspector(const QString& OldName, const QString& NewName);
@@ -340,6 +348,7 @@ class TFormZorvik : public QMainWindow,
  protected:
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   // ---- Housekeeping ----
@@ -350,6 +359,9 @@ class TFormZorvik : public QMainWindow,
   // Frees a node and its subtree, and the panel shown.
   void deleteNode(QTreeWidgetItem* node);
   void FormActivate();
+  void CreateEventNotificationWindow();
+  // The first showing: the event-notification window moves into the client area.
+  void FormShow();
   void RefreshInspector();
   void mnuAboutClick();
 
@@ -582,6 +594,9 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<ConvStatusLink> fConvStatusLink;
   std::unique_ptr<TCommunicationControl> fConvControl;  // the session's view of that link
   std::unique_ptr<TFormCommunication> fFormCommunication;
+  // Made with the window; a child of the client area once the window was first shown.
+  TFormEventNotification* fEventNotification = nullptr;
+  bool fShown = false;
   std::unique_ptr<BusyWait> fBusyWait;
   // The report documents the session's report uploads fill.
   std::unique_ptr<ReportDocuments> fReportDocuments;

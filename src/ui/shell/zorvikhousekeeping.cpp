@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "foundation/common/prompt.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/aboutbox.h"
 #include "ui/shell/messagetable.h"
@@ -75,6 +76,20 @@ void TFormZorvik::RefreshInspector() {
 void TFormZorvik::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TFormZorvik::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (fShown) return;
+  fShown = true;
+  FormShow();
+}
+
+void TFormZorvik::FormShow() {
+  if (QWidget* client = findChild<QWidget*>(QStringLiteral("pnlClient"))) {
+    fEventNotification->setParent(client);
+    fEventNotification->hide();
+  }
 }
 
 void TFormZorvik::FormActivate() {

@@ -29,6 +29,7 @@
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
@@ -276,6 +277,7 @@ void TFormZorvik::FreePanel() {
   // The inspector and the conventional link let go of the panel's objects before they end.
   fObjectInspector->setProp(nullptr);
   fObjectInspector->VexoPanel = nullptr;
+  fEventNotification->Clear();
   for (QPointer<QLabel>& label : fLCDs) label = nullptr;
   fPanel.reset();
   HandPanelToCommunication();

@@ -24,10 +24,12 @@
 #include "model/properties/project/projectversions.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/rights.h"
 #include "ui/widgets/waitingform.h"
 
 using namespace projecttree;
@@ -176,6 +178,24 @@ void TFormZorvik::SetFrontPagesVisible(bool Visible) {
   for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
                            pcVexo})
     page->setVisible(Visible);
+}
+
+void TFormZorvik::ShowEventNotificationWindow(const QList<TPropNotification*>& Props,
+                                              const QString& HelpPrefix) {
+  QWidget* client = fEventNotification->parentWidget();
+  if (fObjectInspector->Props().size() == 1) fEventNotification->Clear();
+  fEventNotification->HelpPrefix = HelpPrefix;
+  fEventNotification->AddProps(Props);
+  // At the left edge of the client area, its bottom on the status bar.
+  if (client && client != this) {
+    const int width = std::min(client->width(), 640);
+    fEventNotification->resize(width, fEventNotification->height());
+    fEventNotification->move(0, std::max(0, client->height() - fEventNotification->height()));
+  }
+  // Users who may not change values read the settings only.
+  fEventNotification->setEnabled(HasRight(CurrentAuthority(), TRight::ChangeValues));
+  fEventNotification->show();
+  fEventNotification->raise();
 }
 
 bool TFormZorvik::InspectProperty(bool MultiSelect, QWidget* Control, TPropBase* Prop) {

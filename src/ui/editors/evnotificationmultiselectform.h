@@ -1,0 +1,72 @@
+#pragma once
+
+// TFormEvNotificationMultiSelect, the dialog that edits the event notifications of many
+// zones, correlation groups or system events of a panel at once. With one row selected the
+// grid edits that row's own notifications; with several rows it shows one combined set in
+// which every setting that differs between the rows is marked, and Apply (or Close) writes
+// the unmarked settings into every selected row.
+
+#include <QDialog>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "model/properties/propenums.h"
+#include "ui/editors/eventnotificationform.h"
+
+class QPushButton;
+class QTreeWidget;
+class TPropNotification;
+class TVexoPanel;
+
+enum class TRelationListType { rltSystemEvent, rltCorrelation, rltZone };
+
+class TFormEvNotificationMultiSelect : public QDialog {
+ public:
+  // Opens the dialog for the panel's zones, correlation groups or events with row RelationID
+  // (from 0; -1 none) selected; the user's type decides whether it may change anything.
+  // Returns the dialog's result.
+  static int ShowForm(TVexoPanel* aVexoPanel, TRelationListType aRelationListType, int RelationID,
+                      TAuthority user);
+
+  // Whether a system event with this ID is listed on a panel of that many loops and NACs.
+  static bool EventListed(int id, int loops, int nacs);
+  // A new notification with A's event and B's four settings, each marked when A and B differ
+  // in it or B already carries its mark.
+  static std::unique_ptr<TPropNotification> MergeNotification(TPropNotification& A,
+                                                              TPropNotification& B);
+
+  TFormEvNotificationMultiSelect(TVexoPanel* aVexoPanel, TRelationListType aRelationListType,
+                                 TAuthority user, QWidget* parent = nullptr);
+  ~TFormEvNotificationMultiSelect() override;
+
+  // Writes the unmarked settings of the shown notifications into every selected row.
+  void ApplyToSelected();
+  // The notification list of a row.
+  TNotificationList RowNotifications(int row) const;
+
+  QTreeWidget* lvRelations;
+  QWidget* pnlEventNotifications;
+  QPushButton* btnSave;
+  QPushButton* btnClose;
+  TFormEventNotification* EventNotification;
+  TRelationListType RelationListType;
+  TVexoPanel* VexoPanel;
+
+ private:
+  void FillRelations();
+  void selectionChanged();
+  void lvRelationsSelectItem(int row);
+  void MergeWithRelation(int row);
+  void MergeSelectedEvents();
+  void bindShown(const TNotificationList& list);
+  QList<int> selectedRows() const;
+  TPropNotification* keep(std::unique_ptr<TPropNotification> merged);
+
+  // The notifications the merges made; freed with the dialog.
+  std::vector<std::unique_ptr<TPropNotification>> fMerged;
+  QSet<int> fSelected;
+  QStringList MergedEventNames;
+};

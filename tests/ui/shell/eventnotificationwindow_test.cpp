@@ -1,0 +1,84 @@
+// The main window's event-notification window: the Events node of an addressable panel shows
+// the first event's notifications in the client area, and any other node hides it again.
+#include <QDir>
+#include <QListWidget>
+
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propnotification.h"
+#include "model/properties/vexo/propvexoevent.h"
+#include "projectfixture.h"
+#include "ui/editors/eventnotificationform.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+
+namespace {
+
+struct EventsNode {
+  explicit EventsNode(TAuthority user) : shell(TChannel::Vexo_Mavro, user) {
+    shell.show();
+    shell.newProject("Events");
+    shell.addPanel("MAVRO", TPanelType::Olvar4);
+    shell.tree().setCurrentItem(shell.node("MAVRO"));
+    panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+  }
+  TFormEventNotification& window() { return *shell.window().EventNotification(); }
+
+  ShellProject shell;
+  TVexoPanel* panel = nullptr;
+};
+
+}  // namespace
+
+TEST(EventNotificationWindow, TheEventsNodeShowsTheFirstEventsNotificationsInTheClientArea) {
+  EventsNode f(TAuthority::Administrator);
+  ASSERT_TRUE(f.panel);
+  TFormZorvik& form = f.shell.window();
+  EXPECT_FALSE(f.window().isVisible());
+
+  form.SelectNodeByKind(96, false);
+  auto* events = form.findChild<QListWidget*>("lbVexoEvents");
+  ASSERT_GT(events->count(), 0);
+  auto* first = dynamic_cast<TPropVexoEvent*>(
+      events->item(0)->data(Qt::UserRole).value<QObject*>());
+  ASSERT_TRUE(first);
+  const TNotificationList shown = f.window().GetNotificationsList();
+  EXPECT_EQ(shown, NotificationsOf(*first));
+  ASSERT_FALSE(shown.isEmpty());
+  EXPECT_TRUE(f.window().isVisible());
+  EXPECT_EQ(f.window().parentWidget(), form.findChild<QWidget*>("pnlClient"));
+  EXPECT_EQ(f.window().HelpPrefix, "System_Event");
+  EXPECT_TRUE(f.window().isEnabled());
+  // At the left edge, its bottom on the bottom of the client area.
+  EXPECT_EQ(f.window().x(), 0);
+  EXPECT_EQ(f.window().geometry().bottom(), f.window().parentWidget()->height() - 1);
+  TMavroColorStringGrid& grid = *f.window().sgEventNotification;
+  EXPECT_EQ(grid.Cells(0, 1), shown.first()->Event());
+
+  // A marked setting, as the user sees it.
+  shown.first()->SetWarning(TNotificationProp::noCID, true);
+  f.window().Repaint();
+  int cid = -1;
+  for (int c = 0; c < grid.ColCount(); ++c)
+    if (f.window().GetPropName(c) == "CID") cid = c;
+  ASSERT_GE(cid, 0);
+  const QImage image = grid.viewport()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(grid.CellRect(cid, 1).topLeft() + QPoint(1, 1)),
+            TFormEventNotification::WarningColor());
+  const QString png = QDir::temp().filePath(QStringLiteral("quenby_event_notifications.png"));
+  EXPECT_TRUE(form.grab().save(png));
+  std::printf("event notification window screenshot: %s\n", qPrintable(png));
+
+  // Any other node hides it.
+  form.SelectNodeByKind(91, false);
+  EXPECT_FALSE(f.window().isVisible());
+  EXPECT_TRUE(f.shell.messages.shown.isEmpty()) << f.shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(EventNotificationWindow, UsersWhoMayNotChangeValuesOnlyReadTheNotifications) {
+  EventsNode f(TAuthority::auOperator);
+  ASSERT_TRUE(f.panel);
+  f.shell.window().SelectNodeByKind(96, false);
+  EXPECT_TRUE(f.window().isVisible());
+  EXPECT_FALSE(f.window().isEnabled());
+  f.window().sgEventNotification->setCurrentCellAt(1, 1);
+  EXPECT_EQ(f.window().OpenEditor(), nullptr);
+}
