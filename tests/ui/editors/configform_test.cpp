@@ -56,8 +56,10 @@ struct ConfigFormFixture {
     EXPECT_NE(device, nullptr) << "address " << address;
     return device;
   }
+  // Tall enough that, beside the notification grid, a drop's row and the current row are in
+  // view together (scrolling the current row away refuses drops).
   void show() {
-    form.resize(1200, 800);
+    form.resize(1200, 1000);
     form.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&form));
   }
