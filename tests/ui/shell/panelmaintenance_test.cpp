@@ -4,6 +4,7 @@
 // or not, refused or failing.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -157,6 +158,33 @@ TEST(DialerEventsCommand, TheAccountsEditKeepsToItsKeys) {
   EXPECT_EQ(dialog.lblExportFileName->text(), "X_15.CSV");
 }
 
+// The "..." button's save dialog chooses the folder and the file name the export writes.
+TEST(DialerEventsCommand, TheSaveDialogChoosesFolderAndName) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TdmExport exporter;
+  TFormCSVExport dialog(exporter);
+  dialog.SetExpCSVFileName("P1_A");
+  dialog.show();
+  const QString folder = shell.home.file("exports");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QString title, proposed;
+  ModalScript script({[&](QDialog* window) {
+    auto* files = qobject_cast<QFileDialog*>(window);
+    ASSERT_TRUE(files);
+    title = files->windowTitle();
+    proposed = QFileInfo(files->selectedFiles().value(0)).fileName();
+    files->setDirectory(folder);
+    files->selectFile(folder + "/chosen.CSV");
+    window->accept();
+  }});
+  QTest::mouseClick(dialog.SelectFileBtn, Qt::LeftButton);
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(title, "Select Path and Filename for Dialer Events Export");
+  EXPECT_EQ(proposed, "P1_A.CSV");
+  EXPECT_EQ(dialog.edFilePath->text(), folder + "/");
+  EXPECT_EQ(dialog.lblExportFileName->text(), "chosen.CSV");
+}
+
 // Every refusal of Export says why and leaves the dialog open; nothing is written.
 TEST(DialerEventsCommand, ExportRefusesWhatItCannotWrite) {
   OpenPanel open(TChannel::Vexo_Mavro, TPanelType::Pelm500);
@@ -292,6 +320,48 @@ TEST(PanelMigrationCommand, AConnectedTarn254BecomesATarn1000) {
   EXPECT_EQ(NodeImage(open.node), PanelImageIndex(TPanelType::Tarn1000));
   EXPECT_EQ(open.shell.tree().currentItem(), open.node);
   EXPECT_EQ(open.shell.messages.shown.size(), 1);  // the address plan's warning
+}
+
+// The link's panel check finds the four-loop model of the family on the line and the user
+// agrees to migrate: the project's panel becomes that model, and the next connection is
+// accepted.
+TEST(PanelMigrationCommand, ThePanelCheckMigratesToTheModelOnTheLine) {
+  VexoSimulator simulator;
+  simulator.panel.modelCode = 'g';
+  simulator.panel.brand = 3;
+  OpenPanel open(TChannel::Vexo_Tarn, TPanelType::Tarn254, "T");
+  TFormZorvik& form = open.form();
+  ASSERT_TRUE(open.panel());
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  CallSimulatorOverTcp(*open.panel(), port);
+  open.panel()->PropPanel()->setPassword("1234");
+  simulator.panel.password = QByteArray::fromHex("21430000");
+  auto* page = form.findChild<QTabWidget*>("pcVexo");
+  page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
+  auto* connect = form.findChild<QPushButton*>("btnConnect");
+  QTest::mouseClick(connect, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return open.projectType() == "Tarn1000"; }, 20000))
+      << open.shell.messages.shown.join('|').toStdString();
+  const QStringList log = GetCommStatusForm()->LogLines();
+  EXPECT_GT(log.indexOf("Migration Completed."), log.indexOf("Migration Started..."));
+  ASSERT_TRUE(open.panel());
+  EXPECT_EQ(open.panel()->Panel_Type(), TPanelType::Tarn1000);
+
+  ASSERT_TRUE(waitUntil([&] {
+    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected &&
+           connect->isEnabled();
+  }, 20000)) << static_cast<int>(form.SessionManager()->SMConnectionStatus());
+  CallSimulatorOverTcp(*open.panel(), port);
+  open.panel()->PropPanel()->setPassword("1234");
+  QTest::mouseClick(connect, Qt::LeftButton);
+  EXPECT_TRUE(waitUntil([&] {
+    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected;
+  }, 20000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  // The question of the check and the address plan's warning, nothing more.
+  ASSERT_EQ(open.shell.messages.shown.size(), 2);
+  EXPECT_TRUE(open.shell.messages.shown[0].endsWith("Do you wish to migrate from Tarn254 To "
+                                                    "Tarn1000?"));
 }
 
 // A Pelm500 through the link's request: the Communication Status window logs the start and
