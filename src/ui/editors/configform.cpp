@@ -42,6 +42,7 @@
 #include "ui/widgets/propenumeditor.h"
 #include "ui/widgets/propeditor.h"
 #include "ui/widgets/rights.h"
+#include "ui/widgets/waitcursor.h"
 
 namespace {
 
@@ -554,10 +555,7 @@ void TFormConfig::tabChanged(int index) {
 }
 
 void TFormConfig::RefreshGrid() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct RestoreCursor {
-    ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-  } restore;
+  const WaitCursor busy;
   fDirty[fGridNum - 1] = true;
   TMavroColorStringGrid* grid = Grid(fGridNum);
   for (int r = 1; r < grid->RowCount(); ++r) {
@@ -722,6 +720,7 @@ void TFormConfig::addDeviceClicked() {
 }
 
 bool TFormConfig::addModel(TDeviceModel model, int address) {
+  const WaitCursor busy;
   const int firstAddress = address;
   TDeviceAddressing rules = addressing();
   TPropDevice* added = IsMultiPointOutputModel(model) ? rules.AddMultiPoint(model, address)

@@ -30,6 +30,7 @@
 #include "ui/shell/userform.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/waitcursor.h"
 #include "ui/widgets/webhelpform.h"
 
 namespace {
@@ -57,12 +58,6 @@ QTreeWidget* list(QWidget* parent, const char* name, const QStringList& columns)
 bool sameFolder(const QString& a, const QString& b) {
   return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
-
-// Keeps the cursor an hourglass while it lives.
-struct BusyCursor {
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -477,7 +472,7 @@ void TFormProject::AssignUsers() {
   const QString project = SelectedProject();
   if (project.isEmpty()) return;
   {
-    BusyCursor busy;
+    const WaitCursor busy;
     for (int user : dialog.SelectedUsers()) {
       // A user who has the project already keeps his one assignment.
       fUsers.AddUserProj(user, project);
@@ -499,7 +494,7 @@ void TFormProject::RemoveUsers() {
                        : tr_("Are you sure to remove selected users?");
   if (!prompt().confirm(question)) return;
   const QString project = SelectedProject();
-  BusyCursor busy;
+  const WaitCursor busy;
   // Removing an assignment moves the user's later ones up: remove each user's from the last.
   std::map<int, std::vector<int>, std::less<>> positions;
   for (QTreeWidgetItem* row : rows) {

@@ -26,18 +26,10 @@
 #include "ui/shell/messagetable.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/waitcursor.h"
 #include "wire/vexo/vexobasecommunication.h"
 
 namespace {
-
-// The hourglass for the length of a scope.
-class WaitCursor {
- public:
-  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-  WaitCursor(const WaitCursor&) = delete;
-  WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The texts of one list of release-circuit findings, in list order.
 QString relTexts(const std::vector<std::unique_ptr<TRELError>>& errors) {
