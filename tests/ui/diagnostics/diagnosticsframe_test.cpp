@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -255,6 +256,18 @@ TEST_F(DiagnosticsFrame, ClosingDuringTheUploadKeepsTheHandlerAndTheUploadStillS
   EXPECT_EQ(host.enables, std::vector<bool>{true});
   EXPECT_NE(fileBytes(errorsFile), emptyErrors);
   EXPECT_NE(fileBytes(countersFile), emptyCounters);
+}
+
+TEST_F(DiagnosticsFrame, OpensCentredOnTheScreen) {
+  QWidget owner;
+  owner.setGeometry(10, 10, 200, 150);
+  owner.show();
+  auto* window = new RecordingForm(host, &owner);
+  show(window);
+  const QPoint centre = window->screen()->availableGeometry().center();
+  EXPECT_LE((window->frameGeometry().center() - centre).manhattanLength(), 1)
+      << window->frameGeometry().x() << ',' << window->frameGeometry().y();
+  delete form.data();
 }
 
 TEST_F(DiagnosticsFrame, BindingHappensOnlyWhenThePanelNameChanges) {

@@ -12,15 +12,24 @@
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "diagnostics/common/diagnosticsmainwindow.h"
+#include "diagnostics/advanced/messagecounter.h"
 #include "diagnostics/loopstatus/panelstatus.h"
+#include "diagnostics/mappingerrors/mappingerror.h"
+#include "foundation/settings/reginiobj.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/history/loopstatushistoryform.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "sim/vexosimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "ui/diagnostics/pages/advancedcounterspage.h"
 #include "ui/diagnostics/pages/analogstatuspage.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
+#include "ui/diagnostics/pages/mappingerrorspage.h"
+#include "wire/linkfakes.h"
 #include "ui/diagnostics/charts/trendchart.h"
 #include "foundation/common/textroutines.h"
 
@@ -28,6 +37,11 @@ namespace {
 
 QString panelFolder(const QString& project) {
   return VexoFiles().ProjectVersionPath(project, ShellProject::kVersion);
+}
+
+QByteArray fileText(const QString& name) {
+  QFile in(name);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 // Runs `look` on the diagnostics window once it is the modal window on screen (its
@@ -182,6 +196,84 @@ TEST(DiagnosticsWindow, TheAnalogStatusPageChartsTheStoredSamples) {
   EXPECT_EQ(points, 60);
   EXPECT_EQ(ac, "120");
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Refresh on a connected two-loop panel: the diagnostic upload against the panel simulator over
+// loopback TCP fills and saves both documents, and the pages list what it brought.
+TEST(DiagnosticsWindow, RefreshOnAConnectedTwoLoopPanelSavesTheMappingErrorsAndCountersOfBothLoops) {
+  VexoSimulator simulator;
+  simulator.panel.dbVersion = 18;
+  simulator.panel.statusBytes[15] = 0x40;  // B16 bit 6: loop 2 available
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  ShellProject shell(TChannel::Vexo_Mavro);
+  // The Advanced Counters page shows, for as long as this test runs.
+  RegIniObj().SetDiagnostics(true);
+  const std::unique_ptr<void, void (*)(void*)> counterPage(
+      &shell, [](void*) { RegIniObj().SetDiagnostics(false); });
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Diag");
+  shell.addPanel("PELM", TPanelType::Pelm500);
+  shell.tree().setCurrentItem(shell.node("PELM"));
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  // The selected panel at the version of the panel it reaches: the loop status is kept in that
+  // version's layout, which is the one the session counts the loops by.
+  panel->PropPanel()->setDatabase_Version("18");
+  panel->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
+  TPropTCPIP* tcp = panel->PropTCPIP();
+  tcp->setIP1(127);
+  tcp->setIP2(0);
+  tcp->setIP3(0);
+  tcp->setIP4(1);
+  tcp->setTCP_IP_Port(port);
+  panel->PropPanel()->setPassword("1234");
+  simulator.panel.password = QByteArray::fromHex("21430000");
+  // The simulated panel's configuration record says loop 2 is present (byte 62, bit 6).
+  QByteArray configuration(120, '\0');
+  configuration[62] = 0x40;
+  simulator.panel.setRecord(0, 0, 0, configuration);
+  form.Connect_Disconnect();
+  TVexoSessionManager* manager = form.SessionManager();
+  ASSERT_TRUE(waitUntil([&] {
+    return manager->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+           TPanelStatus::Instance().Loop2Available();
+  })) << shell.messages.shown.join('|').toStdString();
+
+  int errorRows[5] = {};
+  int counterRows = -1;
+  bool done = false;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.PageControl()->isEnabled());
+    done = waitUntil([&] {
+      return window.PageControl()->isEnabled() &&
+             TMessageCounter::Instance().XMLMessageCounters().Count() == 128;
+    }, 30000);
+    if (!done)
+      ADD_FAILURE() << window.PageControl()->isEnabled() << " "
+                    << TMessageCounter::Instance().XMLMessageCounters().Count() << " "
+                    << TMappingError::Instance().XMLMappingErrors().Count() << " "
+                    << GetCommStatusForm()->LogLines().join('|').toStdString() << " / "
+                    << shell.messages.shown.join('|').toStdString();
+    for (int loop = 1; loop <= 4; ++loop)
+      errorRows[loop] = window.MappingErrorsPage()->List(loop)->topLevelItemCount();
+    counterRows = window.AdvancedCountersPage()->List()->topLevelItemCount();
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(done);
+  EXPECT_EQ(TMappingError::Instance().XMLMappingErrors().Count(), 16);
+  const QString folder = panelFolder("Diag");
+  EXPECT_EQ(fileText(folder + "PELM.DME").count("<MappingError "), 16);
+  EXPECT_EQ(fileText(folder + "PELM.DMC").count("<MessageCounter "), 128);
+  EXPECT_EQ(errorRows[1], 8);
+  EXPECT_EQ(errorRows[2], 8);
+  EXPECT_EQ(errorRows[3] + errorRows[4], 0);
+  EXPECT_EQ(counterRows, 128);
+  form.Connect_Disconnect();
+  waitUntil([&] { return manager->SMConnectionStatus() == TConnectionStatusType::ctDisconnected; });
 }
 
 TEST(DiagnosticsWindow, AnUnreadableLoopStatusIsShownOnceAndThePanelStillOpens) {

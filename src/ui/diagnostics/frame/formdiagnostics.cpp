@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -233,6 +234,12 @@ void TFormDiagnostics::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!fShown) {
     fShown = true;
+    // Centred on the screen rather than over the main window, at the size it shows with.
+    if (const QScreen* shownOn = screen()) {
+      QRect frame = frameGeometry();
+      frame.moveCenter(shownOn->availableGeometry().center());
+      move(frame.topLeft());
+    }
     FormShow();
   }
 }
