@@ -621,6 +621,13 @@ void TFormZorvik::RefreshBrellEventLists() {
   if (fPanel) UpdateBrellDialerRestoreTab(fPanelType);
 }
 
+void TFormZorvik::OnBrellPanelUpdate(TPropBase* Sender, const QString& PropName) {
+  if (PropName == QLatin1String("Panel_Name") && Sender)
+    captionPanelNode(Sender->GetPropValue(PropName));
+  if (dynamic_cast<TConvPanel*>(fPanel.get()) && PropName == QLatin1String("Dialer_Model"))
+    RefreshBrellEventLists();
+}
+
 void TFormZorvik::FillBrellSystemEventList() { fillBrellEventList(0); }
 void TFormZorvik::FillBrellIDCEventList() { fillBrellEventList(1); }
 void TFormZorvik::FillBrellNACEventList() { fillBrellEventList(2); }

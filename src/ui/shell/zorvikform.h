@@ -492,6 +492,9 @@ class TFormZorvik : public QMainWindow,
   // The Brell page's dialer event lists, one row per event object of the panel's dialer
   // model (none for another model); then the restore tab follows that model.
   void RefreshBrellEventLists();
+  // Edits of a Brell panel object: a new name captions its node, another dialer model
+  // refills the event lists.
+  void OnBrellPanelUpdate(TPropBase* Sender, const QString& PropName);
   void FillBrellSystemEventList();
   void FillBrellIDCEventList();
   void FillBrellNACEventList();

@@ -73,6 +73,11 @@ QString cannotOpenText(const QString& aPanelName) {
 
 bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
+  if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr)
+    brell->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
+      OnBrellPanelUpdate(sender, name);
+      return true;
+    };
   // The zone interlocks of the Brell502 and Brell1004 join here, with the option rules.
   HandPanelToCommunication();
   return opened;

@@ -318,13 +318,25 @@ TEST(Dispatcher, DialerEventListsShowTheEventsOfTheDialerAndAClickHandsThemOn) {
   clickRow(*form.findChild<QListWidget*>("lbBrell502EventsRestore"), 0);
   EXPECT_TRUE(nacs->selectedItems().isEmpty());
 
-  // The Korr dialer's 22 system events; no restore tab then.
-  brell->PropPanel()->SetPropValue("Dialer_Model", "KorrDACT");
+  // Another dialer model chosen while its list is shown: the Korr dialer's 22 system events
+  // at once, and no restore tab then.
   form.SelectNodeByKind(4431, false);
-  EXPECT_EQ(form.findChild<QListWidget*>("lbBrell502EventsSystem")->count(), 22);
   auto* dialerTabs = form.findChild<QTabWidget*>("pcBrell502Dialer");
-  EXPECT_FALSE(dialerTabs->isTabVisible(
-      dialerTabs->indexOf(dialerTabs->findChild<QWidget*>("tsBrell502DialerEventsRestore"))));
+  const auto restoreTabShown = [dialerTabs] {
+    return dialerTabs->isTabVisible(
+        dialerTabs->indexOf(dialerTabs->findChild<QWidget*>("tsBrell502DialerEventsRestore")));
+  };
+  EXPECT_TRUE(restoreTabShown());
+  brell->PropPanel()->SetPropValue("Dialer_Model", "KorrDACT");
+  EXPECT_EQ(form.findChild<QListWidget*>("lbBrell502EventsSystem")->count(), 22);
+  EXPECT_FALSE(restoreTabShown());
+  brell->PropPanel()->SetPropValue("Dialer_Model", "BrellDACT");
+  EXPECT_EQ(form.findChild<QListWidget*>("lbBrell502EventsSystem")->count(), 21);
+  EXPECT_TRUE(restoreTabShown());
+  // A new name captions the panel's node as it is written.
+  brell->PropPanel()->SetPropValue("Panel_Name", "Lobby");
+  EXPECT_EQ(shell.node("Lobby"), FindPanelNode(shell.tree().currentItem()));
+  brell->PropPanel()->SetPropValue("Panel_Name", "BRELL");
 
   // A Korr page's lists are fixed; a row stands for the panel's own event of that place.
   shell.tree().setCurrentItem(shell.node("KORR"));
