@@ -63,6 +63,22 @@ struct OpenPanel {
   QString projectType() {
     return shell.project().GetPanelInfo(0, 0, 0, QStringLiteral("PanelType"));
   }
+  // Points the panel shown at the simulator, with a password both know, and presses Connect
+  // on the Communication tab; returns the button.
+  QPushButton* pressConnect(VexoSimulator& simulator, quint16 port) {
+    CallSimulatorOverTcp(*panel(), port);
+    panel()->PropPanel()->setPassword("1234");
+    simulator.panel.password = QByteArray::fromHex("21430000");
+    auto* page = form().findChild<QTabWidget*>("pcVexo");
+    page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
+    auto* button = form().findChild<QPushButton*>("btnConnect");
+    QTest::mouseClick(button, Qt::LeftButton);
+    return button;
+  }
+  bool sessionIs(TConnectionStatusType state) {
+    return waitUntil([&] { return form().SessionManager()->SMConnectionStatus() == state; },
+                     20000);
+  }
 
   ShellProject shell;
   QString panelName;
@@ -293,21 +309,13 @@ TEST(PanelMigrationCommand, AConnectedTarn254BecomesATarn1000) {
 
   const quint16 port = simulator.listenTcp();
   ASSERT_NE(port, 0);
-  CallSimulatorOverTcp(*panel, port);
-  panel->PropPanel()->setPassword("1234");
-  simulator.panel.password = QByteArray::fromHex("21430000");
-  auto* page = form.findChild<QTabWidget*>("pcVexo");
-  page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
-  QTest::mouseClick(form.findChild<QPushButton*>("btnConnect"), Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] {
-    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected;
-  }, 20000)) << GetCommStatusForm()->LogLines().join('|').toStdString()
-             << open.shell.messages.shown.join('|').toStdString();
+  open.pressConnect(simulator, port);
+  ASSERT_TRUE(open.sessionIs(TConnectionStatusType::ctConnected))
+      << GetCommStatusForm()->LogLines().join('|').toStdString()
+      << open.shell.messages.shown.join('|').toStdString();
 
   form.Item("PopUpChangePanelToBrell1000")->trigger();
-  ASSERT_TRUE(waitUntil([&] {
-    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected;
-  }, 20000));
+  ASSERT_TRUE(open.sessionIs(TConnectionStatusType::ctDisconnected));
   EXPECT_EQ(open.projectType(), "Tarn1000");
   EXPECT_TRUE(readFile(open.panelFile()).contains("Model=\"Tarn1000\""));
   TVexoPanel* migrated = open.panel();
@@ -334,13 +342,7 @@ TEST(PanelMigrationCommand, ThePanelCheckMigratesToTheModelOnTheLine) {
   ASSERT_TRUE(open.panel());
   const quint16 port = simulator.listenTcp();
   ASSERT_NE(port, 0);
-  CallSimulatorOverTcp(*open.panel(), port);
-  open.panel()->PropPanel()->setPassword("1234");
-  simulator.panel.password = QByteArray::fromHex("21430000");
-  auto* page = form.findChild<QTabWidget*>("pcVexo");
-  page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
-  auto* connect = form.findChild<QPushButton*>("btnConnect");
-  QTest::mouseClick(connect, Qt::LeftButton);
+  QPushButton* connect = open.pressConnect(simulator, port);
   ASSERT_TRUE(waitUntil([&] { return open.projectType() == "Tarn1000"; }, 20000))
       << open.shell.messages.shown.join('|').toStdString();
   const QStringList log = GetCommStatusForm()->LogLines();
@@ -352,12 +354,9 @@ TEST(PanelMigrationCommand, ThePanelCheckMigratesToTheModelOnTheLine) {
     return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected &&
            connect->isEnabled();
   }, 20000)) << static_cast<int>(form.SessionManager()->SMConnectionStatus());
-  CallSimulatorOverTcp(*open.panel(), port);
-  open.panel()->PropPanel()->setPassword("1234");
-  QTest::mouseClick(connect, Qt::LeftButton);
-  EXPECT_TRUE(waitUntil([&] {
-    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected;
-  }, 20000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  open.pressConnect(simulator, port);
+  EXPECT_TRUE(open.sessionIs(TConnectionStatusType::ctConnected))
+      << GetCommStatusForm()->LogLines().join('|').toStdString();
   // The question of the check and the address plan's warning, nothing more.
   ASSERT_EQ(open.shell.messages.shown.size(), 2);
   EXPECT_TRUE(open.shell.messages.shown[0].endsWith("Do you wish to migrate from Tarn254 To "
