@@ -732,7 +732,7 @@ bool TFormConfig::addModel(TDeviceModel model, int address) {
   // The first device added is on the inspector, the one returned on the notification grid.
   showSelection();
   clearNotifications();
-  fNotified.append(added);
+  notify(added);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/editors/propsheetview.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
@@ -543,6 +544,9 @@ TEST(ConfigForm, AddDeviceAddsTheChosenModelByQuantityAtTheCurrentRow) {
   EXPECT_EQ(f.addresses(1), (QList<int>{10, 11, 12}));
   EXPECT_EQ(f.sheet(), QList<int>{10});
   EXPECT_EQ(f.notified(), QList<int>{12});
+  ASSERT_EQ(f.form.EventNotification->BoundLists().size(), 1);
+  EXPECT_EQ(f.form.EventNotification->BoundLists().first(),
+            NotificationsOf(*f.panel().GetDeviceByAddr(1, 12)));
   EXPECT_TRUE(f.form.IsSelected(1, 10));
   EXPECT_EQ(f.form.lblLoop->text(), QStringLiteral("(loop 1) Number of Devices : 3"));
   for (int row : {10, 11, 12})
