@@ -1,14 +1,13 @@
 #include "ui/widgets/progressform.h"
 
 #include <QApplication>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QTimer>
 
 #include "foundation/common/prompt.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/windowplacement.h"
 
 namespace {
 
@@ -16,15 +15,6 @@ TFormProgress* gProgress = nullptr;
 
 constexpr int kDesignWidth = 320;
 constexpr int kMargin = 8;
-
-// Puts the window in the middle of the screen it is on.
-void centreOnScreen(QWidget& window) {
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window.move(frame.topLeft());
-}
 
 }  // namespace
 
@@ -88,7 +78,7 @@ bool ExecuteWithProgress(const QString& Text, bool ShowProgressBar,
   dialog.lblInfo->setText(Text);
   dialog.lblInfo->adjustSize();
   dialog.FExecute = Method;
-  centreOnScreen(dialog);
+  CentreOnScreen(dialog);
   dialog.exec();
   return dialog.Completed();
 }

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -35,6 +34,7 @@
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/progressform.h"
+#include "ui/widgets/windowplacement.h"
 
 namespace {
 
@@ -235,11 +235,7 @@ void TFormDiagnostics::showEvent(QShowEvent* event) {
   if (!fShown) {
     fShown = true;
     // Centred on the screen rather than over the main window, at the size it shows with.
-    if (const QScreen* shownOn = screen()) {
-      QRect frame = frameGeometry();
-      frame.moveCenter(shownOn->availableGeometry().center());
-      move(frame.topLeft());
-    }
+    CentreOnScreen(*this);
     FormShow();
   }
 }

@@ -15,6 +15,7 @@
 #include "ui/diagnostics/pages/statusimages.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/listviewhelpers.h"
+#include "ui/widgets/windowplacement.h"
 
 namespace {
 
@@ -72,6 +73,7 @@ void TFormLoopStatus_History::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!fShown) {
     fShown = true;
+    CentreOnScreen(*this);
     FormShow();
   }
 }
