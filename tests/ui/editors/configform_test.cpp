@@ -22,6 +22,7 @@
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
@@ -88,9 +89,14 @@ struct ConfigFormFixture {
       addresses << static_cast<TPropDevice*>(object)->Device_Address();
     return addresses;
   }
+  // The addresses of the devices whose notifications the notification grid shows.
   QList<int> notified() {
     QList<int> addresses;
     for (TPropDevice* device : form.NotifiedDevices()) addresses << device->Device_Address();
+    QList<int> shown;
+    for (const TNotificationList& list : form.EventNotification->BoundLists())
+      shown << (list.isEmpty() ? -1 : list.first()->ParentNum);
+    EXPECT_EQ(shown, addresses);
     return addresses;
   }
   // Adds one module of the model at the address as the window would, pairs linked.
