@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -50,6 +51,24 @@ bool TFormEvNotificationMultiSelect::EventListed(int id, int loops, int nacs) {
   if (loops == 1 && id >= 2001 && id <= 2999) return false;
   if (nacs == 2 && (id == 7003 || id == 7004)) return false;
   return true;
+}
+
+std::vector<TPropVexoEvent*> TFormEvNotificationMultiSelect::ListedEvents(TVexoPanel& panel) {
+  const int loops = panel.NumOfLoop();
+  const int nacs = panel.NumNACZones();
+  std::vector<TPropVexoEvent*> listed;
+  for (TPropVexoEvent* event : panel.PropEvents()) {
+    bool numeric = false;
+    const int id = event->ID().trimmed().toInt(&numeric);
+    if (EventListed(numeric ? id : 0, loops, nacs)) listed.push_back(event);
+  }
+  return listed;
+}
+
+int TFormEvNotificationMultiSelect::EventRow(TVexoPanel& panel, const TPropVexoEvent* event) {
+  const std::vector<TPropVexoEvent*> listed = ListedEvents(panel);
+  const auto at = std::find(listed.begin(), listed.end(), event);
+  return event && at != listed.end() ? static_cast<int>(at - listed.begin()) : -1;
 }
 
 std::unique_ptr<TPropNotification> TFormEvNotificationMultiSelect::MergeNotification(
@@ -162,17 +181,10 @@ void TFormEvNotificationMultiSelect::FillRelations() {
         addRow(number(group), object->Correlation_Name(), object);
       }
       break;
-    case TRelationListType::rltSystemEvent: {
-      const int loops = VexoPanel->NumOfLoop();
-      const int nacs = VexoPanel->NumNACZones();
-      for (TPropVexoEvent* event : VexoPanel->PropEvents()) {
-        bool numeric = false;
-        const int id = event->ID().trimmed().toInt(&numeric);
-        if (!EventListed(numeric ? id : 0, loops, nacs)) continue;
+    case TRelationListType::rltSystemEvent:
+      for (TPropVexoEvent* event : ListedEvents(*VexoPanel))
         addRow(event->ID(), TranslateString(event->Event()), event);
-      }
       break;
-    }
   }
 }
 

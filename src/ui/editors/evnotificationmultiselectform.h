@@ -19,6 +19,7 @@
 class QPushButton;
 class QTreeWidget;
 class TPropNotification;
+class TPropVexoEvent;
 class TVexoPanel;
 
 enum class TRelationListType { rltSystemEvent, rltCorrelation, rltZone };
@@ -33,6 +34,10 @@ class TFormEvNotificationMultiSelect : public QDialog {
 
   // Whether a system event with this ID is listed on a panel of that many loops and NACs.
   static bool EventListed(int id, int loops, int nacs);
+  // The panel's events the dialog lists, in their order.
+  static std::vector<TPropVexoEvent*> ListedEvents(TVexoPanel& panel);
+  // The row of an event among them; -1 when it is not listed.
+  static int EventRow(TVexoPanel& panel, const TPropVexoEvent* event);
   // A new notification with A's event and B's four settings, each marked when A and B differ
   // in it or B already carries its mark.
   static std::unique_ptr<TPropNotification> MergeNotification(TPropNotification& A,

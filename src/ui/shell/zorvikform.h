@@ -230,6 +230,9 @@ class TFormZorvik : public QMainWindow,
   // area: instead of those shown while the inspector shows one object, else added to them.
   void ShowEventNotificationWindow(const QList<TPropNotification*>& Props,
                                    const QString& HelpPrefix);
+  // The Events tab's multi-select dialog, from the selected event; the notification window
+  // shows what it applied.
+  void btnMultiSelectEventsClick();
   // The event-notification window made with the main window.
   TFormEventNotification* EventNotification() const { return fEventNotification; }
   // The inspector's name-exit events of a panel and of the project: false refuses the name.

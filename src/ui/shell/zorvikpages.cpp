@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -178,6 +179,10 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
     } else if (row.tag == 96) {
       eventList(tab, QStringLiteral("lbVexoEvents"))
           ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      auto* multiSelect = new QPushButton(QStringLiteral("Multi-Select Event Notifications"), tab);
+      multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
+      tab->layout()->addWidget(multiSelect);
+      Handle(multiSelect->objectName(), [this] { btnMultiSelectEventsClick(); });
     }
   }
   pcVexo->hide();

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QDir>
+#include <QListWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -20,11 +21,13 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/conv/propkorr.h"
 #include "model/properties/conv/proppanel.h"
+#include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/project/projectversions.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/editors/eventnotificationform.h"
+#include "ui/editors/evnotificationmultiselectform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
@@ -196,6 +199,19 @@ void TFormZorvik::ShowEventNotificationWindow(const QList<TPropNotification*>& P
   fEventNotification->setEnabled(HasRight(CurrentAuthority(), TRight::ChangeValues));
   fEventNotification->show();
   fEventNotification->raise();
+}
+
+void TFormZorvik::btnMultiSelectEventsClick() {
+  auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
+  auto* list = findChild<QListWidget*>(QStringLiteral("lbVexoEvents"));
+  if (!panel || !list) return;
+  QListWidgetItem* current = list->currentItem();
+  const auto* event =
+      current ? dynamic_cast<TPropVexoEvent*>(current->data(Qt::UserRole).value<QObject*>()) : nullptr;
+  const int row = TFormEvNotificationMultiSelect::EventRow(*panel, event);
+  if (TFormEvNotificationMultiSelect::ShowForm(panel, TRelationListType::rltSystemEvent, row,
+                                               CurrentAuthority()) == QDialog::Accepted)
+    fEventNotification->Repaint();
 }
 
 bool TFormZorvik::InspectProperty(bool MultiSelect, QWidget* Control, TPropBase* Prop) {

@@ -2,12 +2,15 @@
 // the first event's notifications in the client area, and any other node hides it again.
 #include <QDir>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propvexoevent.h"
 #include "projectfixture.h"
 #include "ui/editors/eventnotificationform.h"
+#include "ui/editors/evnotificationmultiselectform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 
 namespace {
@@ -81,4 +84,36 @@ TEST(EventNotificationWindow, UsersWhoMayNotChangeValuesOnlyReadTheNotifications
   EXPECT_FALSE(f.window().isEnabled());
   f.window().sgEventNotification->setCurrentCellAt(1, 1);
   EXPECT_EQ(f.window().OpenEditor(), nullptr);
+}
+
+TEST(EventNotificationWindow, TheEventsTabOpensTheMultiSelectDialogAtTheSelectedEvent) {
+  for (TAuthority user : {TAuthority::Editor, TAuthority::Visitor}) {
+    SCOPED_TRACE(enumToStr(user).toStdString());
+    EventsNode f(user);
+    ASSERT_TRUE(f.panel);
+    TFormZorvik& form = f.shell.window();
+    form.SelectNodeByKind(96, false);
+    auto* events = form.findChild<QListWidget*>("lbVexoEvents");
+    ASSERT_GT(events->count(), 3);
+    events->setCurrentRow(3);
+    auto* chosen = events->item(3)->data(Qt::UserRole).value<QObject*>();
+    auto* button = form.findChild<QPushButton*>("btnMultiSelectEvents");
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(button->isEnabled());
+    bool answered = false;
+    ModalScript script({[&](QDialog* window) {
+      auto* dialog = dynamic_cast<TFormEvNotificationMultiSelect*>(window);
+      ASSERT_TRUE(dialog);
+      answered = true;
+      EXPECT_EQ(dialog->windowTitle(), "Multi-select Event Notification: Events");
+      const QList<QTreeWidgetItem*> selected = dialog->lvRelations->selectedItems();
+      ASSERT_EQ(selected.size(), 1);
+      EXPECT_EQ(selected.first()->text(0), static_cast<TPropVexoEvent*>(chosen)->ID());
+      EXPECT_EQ(dialog->btnSave->isEnabled(), user == TAuthority::Editor);
+      dialog->btnClose->click();
+    }});
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(script.finished());
+  }
 }
