@@ -313,6 +313,15 @@ TEST_F(SerialNumbers, AMultiPointBlockNumbersItsInputsAndItsOutputPair) {
   EXPECT_EQ(at(75)->Serial_Number(), "4341415653");
   EXPECT_EQ(at(76)->Serial_Number(), "4241415500");
   EXPECT_EQ(at(77)->Serial_Number(), "4241415517");
+  // Another input of the block keeps its serial to itself: the block and the next module keep
+  // theirs.
+  add(TDeviceModel::Drosk_MM1, 78);
+  at(78)->setSerial_Number("4800000017");
+  at(65)->SetPropValue("Serial_Number", "4341415608");
+  EXPECT_EQ(at(65)->Serial_Number(), "4341415608");
+  EXPECT_EQ(at(66)->Serial_Number(), "4341415561");
+  EXPECT_EQ(at(76)->Serial_Number(), "4241415500");
+  EXPECT_EQ(at(78)->Serial_Number(), "4800000017");
   // No serial on the inputs: none on the outputs either.
   at(60)->SetPropValue("Serial_Number", "0000000000");
   for (int a = 61; a <= 77; ++a) EXPECT_EQ(at(a)->Serial_Number(), "0000000000") << a;
