@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -256,6 +257,31 @@ TEST_F(DiagnosticsFrame, ClosingDuringTheUploadKeepsTheHandlerAndTheUploadStillS
   EXPECT_EQ(host.enables, std::vector<bool>{true});
   EXPECT_NE(fileBytes(errorsFile), emptyErrors);
   EXPECT_NE(fileBytes(countersFile), emptyCounters);
+}
+
+// A panel on the COM port: Connect's hint, what to set on the panel first, shows at once; the
+// application's own hint pause stays as it is.
+TEST_F(DiagnosticsFrame, TheComPortHintOfConnectShowsAtOnce) {
+  const auto wait = [](QWidget* w) {
+    return w->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay, nullptr, w, nullptr);
+  };
+  const int usual = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+  ASSERT_GT(usual, 0);
+  struct Case {
+    TConnectionType connection;
+    bool hinted;
+  };
+  for (const Case& c : {Case{TConnectionType::ctComPort, true}, Case{TConnectionType::ctTcpIp, false}}) {
+    SCOPED_TRACE(int(c.hinted));
+    panel->PropPanel()->setConnection_Type(c.connection);
+    RecordingForm& window = open();
+    QPushButton* connect = window.ConnectButton();
+    EXPECT_EQ(connect->toolTip().isEmpty(), !c.hinted);
+    EXPECT_EQ(wait(connect), c.hinted ? 0 : usual);
+    EXPECT_EQ(wait(window.ConnectButton()->parentWidget()), usual);
+    delete form.data();
+    EXPECT_EQ(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), usual);
+  }
 }
 
 TEST_F(DiagnosticsFrame, OpensCentredOnTheScreen) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -50,6 +51,18 @@ const char* const kComPortHint =
     "Set the \"RS232 CU Enable\" option on the panel before communicating";
 
 TVexoPanel* AsVexo(TPanelBase* aPanel) { return dynamic_cast<TVexoPanel*>(aPanel); }
+
+// Shows a control's hint as soon as the pointer rests on it. Qt asks the style of the control
+// under the pointer how long to wait, so this stands in for a hint pause of 0 on the controls
+// that carry it, and goes with them: nothing of the application's is changed or to be put back.
+class TNoHintPauseStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_ToolTip_WakeUpDelay) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
 
 // Runs one step and keeps the text of its failure; the other steps still run.
 void Collect(QStringList& aErrors, const std::function<void()>& aStep) {
@@ -244,6 +257,12 @@ void TFormDiagnostics::FormShow() {
   for (int i = 0; i < fPages->count(); ++i)
     fPages->setTabText(i, TranslateString(fPages->tabText(i)));
   UpdateConnectHint();
+  // The COM-port hint of Connect tells what to set on the panel first: it shows at once.
+  if (!fConnect->toolTip().isEmpty()) {
+    auto* noPause = new TNoHintPauseStyle;
+    noPause->setParent(fConnect);
+    fConnect->setStyle(noPause);
+  }
   fAnalogStatus->FormShow();
   fPages->setTabVisible(fPages->indexOf(Page(QStringLiteral("tbsAdvancedCounters"))),
                         RegIniObj().Diagnostics());
