@@ -100,7 +100,8 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
     fLCDs[size_t(line)] = findChild<QLabel*>(
         QStringLiteral("fcLabel%1Display%2").arg(model, QString::number(line + 1)));
   if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
-    if (!panel->GetLastError().isEmpty()) prompt().error(panel->GetLastError());
+    if (!panel->OpenFailureTold() && !panel->GetLastError().isEmpty())
+      prompt().error(panel->GetLastError());
     return false;
   }
   panel->Initialize();

@@ -453,7 +453,9 @@ TEST(Dispatcher, AConventionalPanelIsTheLinksPanelAndItsBannerTheDisplay) {
   shell.newProject("Link");
   shell.addPanel("BRELL", TPanelType::Brell502);
   shell.addPanel("GONE", TPanelType::Brell502);
+  shell.addPanel("GONEKORR", TPanelType::Korr502);
   ASSERT_TRUE(QFile::remove(panelFolder("Link") + "GONE.XML"));
+  ASSERT_TRUE(QFile::remove(panelFolder("Link") + "GONEKORR.XML"));
 
   shell.tree().setCurrentItem(shell.node("BRELL"));
   ASSERT_TRUE(form.Panel());
@@ -475,6 +477,12 @@ TEST(Dispatcher, AConventionalPanelIsTheLinksPanelAndItsBannerTheDisplay) {
   EXPECT_EQ(form.Panel(), nullptr);
   EXPECT_EQ(form.Communication()->Panel, nullptr);
   EXPECT_EQ(form.Communication()->MemoryMap, nullptr);
+
+  // A Korr panel tells a missing file itself; the opener does not tell it again.
+  shell.messages.shown.clear();
+  shell.tree().setCurrentItem(shell.node("GONEKORR"));
+  EXPECT_EQ(shell.messages.shown, QStringList{" File does not exist!"});
+  EXPECT_EQ(form.Panel(), nullptr);
 }
 
 TEST(Dispatcher, AConventionalChannelHasNoCatalogue) {

@@ -79,6 +79,9 @@ class TPanelBase : public QObject {
   virtual void CreatePropBanner();
   virtual bool RenamePanel(const QString& OldPanelName, const QString& NewPanelName) = 0;
   virtual bool OpenPanel(const QString& aPanelFilePath) = 0;
+  // Whether a failed OpenPanel has told the user already, so that the opener does not tell it
+  // a second time.
+  virtual bool OpenFailureTold() const { return false; }
   virtual bool SavePanel() = 0;
   virtual bool SavePanelAs(const QString& FileName) = 0;
   // Writes the empty status document when the file is missing (an existing one is kept),

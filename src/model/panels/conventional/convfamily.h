@@ -106,6 +106,7 @@ class TConvFamily : public TPanelBase {
   // error; a file that is no panel document of the family: false with "Cannot parse data".
   // The family decides whether the user is told (its tables' tellOpenFailure).
   bool OpenPanel(const QString& aPanelFilePath) override;
+  bool OpenFailureTold() const override { return tables_.tellOpenFailure; }
   // Stamps LastModified (the local moment as a day count, "." as decimal point in any locale)
   // and saves the document to its own file (SavePanelAs: to FileName, the document keeping
   // its own file); false when no document is bound. Errors of the save raise.
