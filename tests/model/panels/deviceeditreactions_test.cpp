@@ -299,6 +299,17 @@ TEST_F(SerialNumbers, AReleasingModuleNumbersItsSixAddresses) {
   QStringList want{"1234567895"};
   while (want.size() < 6) want << TDeviceEditReactions::NextSerialNumber(want.back());
   EXPECT_EQ(serials, want);
+  // Entered on another address of the module (the catalogue closes the row there; here it is
+  // open), the serial stays as entered and alone.
+  ASSERT_TRUE(at(42)->IsDisable("Serial_Number"));
+  at(42)->Enable("Serial_Number");
+  at(42)->setFamily_Type(12);
+  at(42)->SetPropValue("Serial_Number", "1200000005");
+  serials.clear();
+  for (int a = 40; a <= 45; ++a) serials << at(a)->Serial_Number();
+  want[2] = "1200000005";
+  EXPECT_EQ(serials, want);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(SerialNumbers, AMultiPointBlockNumbersItsInputsAndItsOutputPair) {
@@ -317,6 +328,7 @@ TEST_F(SerialNumbers, AMultiPointBlockNumbersItsInputsAndItsOutputPair) {
   // theirs.
   add(TDeviceModel::Drosk_MM1, 78);
   at(78)->setSerial_Number("4800000017");
+  at(65)->Enable("Serial_Number");
   at(65)->SetPropValue("Serial_Number", "4341415608");
   EXPECT_EQ(at(65)->Serial_Number(), "4341415608");
   EXPECT_EQ(at(66)->Serial_Number(), "4341415561");

@@ -386,9 +386,10 @@ void TDeviceEditReactions::serialNumberChanged(TPropDevice& D) {
   const bool enabled = !D.IsDisable(QStringLiteral("Serial_Number"));
   const int count = addresses == 2 ? 2 : (enabled && (addresses == 6 || addresses == 16)) ? addresses : 0;
   if (count == 0) return;
-  // A multi-point block is numbered from its first input; numbering from another input would
-  // run past the block's outputs into the next module's serials.
-  if (addresses == 16 && D.Device_Address() != D.Start_Address()) return;
+  // A six- or sixteen-address module is numbered from its first address: numbered from
+  // another one, the serial just entered would be overwritten (six) or the numbering would
+  // run past the block's outputs into the next module's serials (sixteen).
+  if (addresses != 2 && D.Device_Address() != D.Start_Address()) return;
   const QString serial = D.Serial_Number();
   if (!SerialsFit(serial, count)) {
     // The module's serials would leave its family: its other addresses keep theirs.
