@@ -1,0 +1,82 @@
+#include "diagnostics/mapping/mapcolors.h"
+
+#include <QStringLiteral>
+
+#include "diagnostics/mapping/mappingfunctions.h"
+#include "model/properties/vexo/propdevice.h"
+
+namespace {
+
+bool isOneOf(TDeviceTypes type, std::initializer_list<TDeviceTypes> types) {
+  for (TDeviceTypes t : types)
+    if (t == type) return true;
+  return false;
+}
+
+// Properties whose difference makes the identity of the device differ.
+bool isIdentity(const QString& name) {
+  return name.compare(QStringLiteral("Device_Address"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QStringLiteral("Model"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QStringLiteral("Device_Type"), Qt::CaseInsensitive) == 0;
+}
+
+bool is(const QString& name, const char* what) {
+  return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
+  if (!Device || !Device->HasProperty(PropName)) return {};
+  const QString text = Device->DisplayValue(PropName, Device->GetPropValue(PropName));
+  if (text == QStringLiteral("N/A")) return text;
+  const TDeviceTypes type = Device->Device_Type();
+  if (is(PropName, "AltOperation") &&
+      isOneOf(type, {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
+                     TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
+    return QStringLiteral("No");
+  if ((is(PropName, "Verification") || is(PropName, "Alt_Verification")) &&
+      type == TDeviceTypes::dtSmoke_Verified)
+    return QStringLiteral("No");
+  return text;
+}
+
+int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported) {
+  if (!Actual) return mapcolor::Matched;
+  int color = mapcolor::Matched;
+  if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
+  if (Actual->Reconciled()) color = mapcolor::Reconciled;
+  if (color != mapcolor::Matched) return color;
+
+  if (!Expected)
+    return Actual->Model() == TDeviceModel::Drosk_REL ? mapcolor::Releasing
+                                                      : mapcolor::Unconfigured;
+  if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
+
+  const int count = Actual->PropCount();
+  for (int i = 0; i < count && color != mapcolor::Error; ++i) {
+    const QString name = Actual->PropName(i);
+    const QString actualText = PropertyComparisonText(Actual, name);
+    const QString expectedText = PropertyComparisonText(Expected, name);
+    if (actualText == expectedText) continue;
+    // A relay base found where a sounder base is configured is the same hardware.
+    if (is(name, "Base") && actualText == QStringLiteral("Relay") &&
+        expectedText == QStringLiteral("Sounder"))
+      continue;
+    if (is(name, "Serial_Number")) {
+      if (SerialNumbersSupported) color = mapcolor::Error;
+    } else if (isIdentity(name)) {
+      color = mapcolor::Error;
+    } else {
+      color = mapcolor::Warning;
+    }
+  }
+  return color;
+}
+
+int MapCellColor(int LoopNum, TPropDevice* Actual, TVexoPanel* ProjectPanel, TMatchMode MatchMode,
+                 bool SerialNumbersSupported) {
+  if (!Actual) return mapcolor::Matched;
+  return MapDeviceColor(Actual, FindMatchingDevice(LoopNum, Actual, ProjectPanel, MatchMode),
+                        SerialNumbersSupported);
+}

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "diagnostics/mapping/mapcolors.h"
+#include "diagnostics/mapping/mappingfixture.h"
+#include "model/properties/vexo/propvexopanel.h"
+
+namespace {
+
+// A detector found on the loop of the mapped panel and its configured twin on the project.
+class MapColors : public MappingPanel {
+ protected:
+  MapColors() {
+    mapped.PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+    actual = place(mapped, 1, 5, TDeviceModel::Drosk_PS, 5);
+    expected = detector(1, 5, 5);
+    for (TPropDevice* d : {actual, expected}) d->setSerial_Number(QStringLiteral("2100000018"));
+    actual->setCommunicating(TNoYes::Yes);
+  }
+
+  int color(TMatchMode mode = TMatchMode::mmBySerial, bool serials = true) {
+    return MapCellColor(1, actual, &panel, mode, serials);
+  }
+
+  OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
+  TVexoPanel& mapped = *mappedFile.panel;
+  TPropDevice* actual = nullptr;
+  TPropDevice* expected = nullptr;
+};
+
+using Change = std::function<void(TPropDevice& actual, TPropDevice& expected)>;
+
+void write(TPropDevice& d, const char* name, const char* value) {
+  d.SetPropValue(QLatin1String(name), QLatin1String(value));
+}
+
+TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
+  const struct {
+    const char* what;
+    Change change;
+    int color;
+  } cases[] = {
+      {"twins", [](TPropDevice&, TPropDevice&) {}, mapcolor::Matched},
+      {"message line only",
+       [](TPropDevice& a, TPropDevice&) { write(a, "Message_Line_1", "LOBBY"); },
+       mapcolor::Warning},
+      {"message line and model",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_1", "LOBBY");
+         write(e, "Model", "Drosk_PHS");
+       },
+       mapcolor::Error},
+      {"relay base found where a sounder base is configured",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Base", "Relay");
+         write(e, "Base", "Sounder");
+       },
+       mapcolor::Matched},
+      {"sounder base found where a relay base is configured",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Base", "Sounder");
+         write(e, "Base", "Relay");
+       },
+       mapcolor::Warning},
+      {"verification of a plain smoke detector",
+       [](TPropDevice& a, TPropDevice&) { write(a, "Verification", "Yes"); },
+       mapcolor::Warning},
+      {"not communicating", [](TPropDevice& a, TPropDevice&) { a.setCommunicating(TNoYes::No); },
+       mapcolor::CommFault},
+      {"reconciled and not communicating",
+       [](TPropDevice& a, TPropDevice& e) {
+         a.setCommunicating(TNoYes::No);
+         a.setReconciled(true);
+         write(e, "Model", "Drosk_PHS");
+       },
+       mapcolor::Reconciled},
+  };
+  // Each case gets fresh twins at an address of its own.
+  int address = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    actual = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    expected = detector(1, address, address);
+    for (TPropDevice* d : {actual, expected})
+      d->setSerial_Number(QString::number(2100000000 + address));
+    actual->setCommunicating(TNoYes::Yes);
+    c.change(*actual, *expected);
+    EXPECT_EQ(color(), c.color);
+  }
+}
+
+TEST_F(MapColors, SerialNumbersCountOnlyWhereDevicesCarryThem) {
+  expected->setSerial_Number(QStringLiteral("2100000026"));
+  // By serial the twin is no counterpart any more; by address it is, with another serial.
+  EXPECT_EQ(color(TMatchMode::mmBySerial, true), mapcolor::Unconfigured);
+  EXPECT_EQ(color(TMatchMode::mmByAddress, true), mapcolor::Error);
+  EXPECT_EQ(color(TMatchMode::mmByAddress, false), mapcolor::Matched);
+}
+
+TEST_F(MapColors, DevicesWithoutCounterpartOrOfAnotherKind) {
+  TPropDevice* relay = place(mapped, 1, 40, TDeviceModel::Drosk_REL, 40);
+  relay->setCommunicating(TNoYes::Yes);
+  EXPECT_EQ(MapCellColor(1, relay, &panel, TMatchMode::mmByAddress, true), mapcolor::Releasing);
+  EXPECT_EQ(MapCellColor(2, actual, &panel, TMatchMode::mmByAddress, true),
+            mapcolor::Unconfigured);
+  TPropDevice* moduleThere = place(panel, 1, 40, TDeviceModel::Drosk_MM1, 40);
+  ASSERT_NE(moduleThere, nullptr);
+  TPropDevice* detectorFound = place(mapped, 1, 41, TDeviceModel::Drosk_PS, 41);
+  detectorFound->setCommunicating(TNoYes::Yes);
+  module(1, 41, 41);
+  EXPECT_EQ(MapCellColor(1, detectorFound, &panel, TMatchMode::mmByAddress, true),
+            mapcolor::Error);
+}
+
+TEST(PropertyComparisonText, SettingsTheDeviceTypeIgnoresReadNo) {
+  ProjectFolder folder;
+  ProcessCatalogue catalogue;
+  OpenedPanel opened{folder, TPanelType::Olvar4};
+  TPropDevice* d = opened.panel->AddDevice(1, 3, TDeviceModel::Drosk_PS, true, 1);
+  ASSERT_NE(d, nullptr);
+  const struct {
+    const char* type;
+    const char* prop;
+    const char* value;
+    const char* text;
+  } cases[] = {
+      {"dtHeat_Supv_Smoke_Latching", "AltOperation", "Yes", "No"},
+      {"dtHeat_Supv_Smoke_Non_Latching", "AltOperation", "Yes", "No"},
+      {"dtSmoke", "AltOperation", "Yes", "Yes"},
+      {"dtSmoke_Verified", "Verification", "Yes", "No"},
+      {"dtSmoke_Verified", "Alt_Verification", "Yes", "No"},
+      {"dtSmoke", "Verification", "Yes", "Yes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.prop);
+    write(*d, "Device_Type", c.type);
+    write(*d, c.prop, c.value);
+    EXPECT_EQ(PropertyComparisonText(d, QLatin1String(c.prop)), QLatin1String(c.text));
+  }
+  EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("NoSuchProperty")), QString());
+}
+
+}  // namespace
