@@ -401,7 +401,10 @@ void TFormZorvik::showVexoNode(int code) {
       // here once they exist); then the panel node is shown again. When the user chose to
       // stay with the panel shown, the configuration node opens no window on that panel.
       if (code == 991 && displayed && !fConfigForm) ShowDeviceConfigurationForm();
-      if (code == 992) BindPanelStatus();
+      if (code == 992) {
+        BindPanelStatus();
+        ShowMapForm();
+      }
       selectPanelNode();
       if (panel && row->object != VexoObject::None) inspectAndShow(false, nullptr, panel->PropPanel());
       break;

@@ -2,11 +2,14 @@
 // configuration window.
 #include <QTreeWidget>
 
+#include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "ui/diagnostics/map/formmap.h"
 #include "ui/editors/configform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/waitcursor.h"
 
 void TFormZorvik::ShowDeviceConfigurationForm() {
   try {
@@ -33,5 +36,30 @@ void TFormZorvik::ShowDeviceConfigurationForm() {
     form.exec();
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("ShowDeviceConfigurationForm ") + ExceptionText(error));
+  }
+}
+
+void TFormZorvik::ShowMapForm() {
+  try {
+    auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
+    if (!panel) return;
+    std::unique_ptr<TFormMap> form;
+    {
+      WaitCursor wait;
+      const bool serialNumbers =
+          CurrentChannel == TChannel::Vexo_Mavro || CurrentChannel == TChannel::Vexo_Yorl;
+      form = std::make_unique<TFormMap>(CurrentAuthority(), serialNumbers, this);
+      form->setExpectedPanel(panel);
+      form->setActualPanel(fActualMapPanel.get());
+      form->setWindowState(Qt::WindowMaximized);
+    }
+    fMapForm = form.get();
+    struct Closed {
+      TFormMap*& open;
+      ~Closed() { open = nullptr; }
+    } closed{fMapForm};
+    form->exec();
+  } catch (const std::exception& error) {
+    prompt().error(QStringLiteral("ShowMapForm ") + ExceptionText(error));
   }
 }

@@ -40,6 +40,7 @@ class TdmExport;
 class TFormCommunication;
 class TLogonWindow;
 class TFormConfig;
+class TFormMap;
 class TFormEventNotification;
 class TPropNotification;
 class SerialLinkPort;
@@ -262,6 +263,11 @@ class TFormZorvik : public QMainWindow,
   // Opens the loop device configuration window on the panel shown, modally; a failure is
   // shown as "ShowDeviceConfigurationForm " and its text.
   void ShowDeviceConfigurationForm();
+  // Opens the loop map on the panel shown and the panel it was mapped into, modally; a failure
+  // is shown as "ShowMapForm " and its text.
+  void ShowMapForm();
+  // The loop map while it is open; nullptr otherwise.
+  TFormMap* MapForm() const { return fMapForm; }
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
 
@@ -543,6 +549,7 @@ class TFormZorvik : public QMainWindow,
   bool fMultiSelected = false;
   bool fIsPnlRnmd = false;
   TFormConfig* fConfigForm = nullptr;
+  TFormMap* fMapForm = nullptr;
   int fConfigFormsShown = 0;  // how often the loop configuration window was opened
   std::unique_ptr<TPanelBase> fPanel;
   std::unique_ptr<TVexoPanel> fActualPanel;

@@ -22,6 +22,7 @@ const HelpContextRow kHelpContexts[] = {
     {2, "Help_topics/Correlation_Group_Editor.HTM"},
     {3, "Help_topics/User_Key_Editor.HTM"},
     {4, "Help_topics/Connection.HTM"},
+    {5, "Help_topics/Loop_Map.HTM"},
     {6, "Help_topics/Diagnostics_Loop_Status.HTM"},
     {7, "Help_topics/Diagnostics_Device_Faults.HTM"},
     {8, "Help_topics/Diagnostics_Analog_Status.HTM"},

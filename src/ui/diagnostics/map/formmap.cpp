@@ -1,0 +1,473 @@
+#include "ui/diagnostics/map/formmap.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <array>
+
+#include "diagnostics/mapping/acceptall.h"
+#include "diagnostics/mapping/disabledmap.h"
+#include "diagnostics/mapping/enabledmap.h"
+#include "diagnostics/mapping/mapcolors.h"
+#include "diagnostics/mapping/mapgroups.h"
+#include "diagnostics/mapping/mappingfunctions.h"
+#include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexoloop.h"
+#include "ui/widgets/helpwindow.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/rights.h"
+#include "ui/widgets/waitcursor.h"
+
+namespace {
+
+constexpr int kMaxLoops = 4;
+constexpr int kLegendWidth = 152;
+constexpr int kStatusWidth = 150;
+constexpr int kNarrow = 15;
+
+QColor toQColor(int color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+struct LegendRow {
+  const char* caption;
+  int color;
+  bool whiteText;
+};
+constexpr std::array<LegendRow, 7> kLegend{{
+    {"Matched", mapcolor::Matched, false},
+    {"Error", mapcolor::Error, false},
+    {"Warning", mapcolor::Warning, false},
+    {"Reconciled", mapcolor::Reconciled, false},
+    {"Unconfigured", mapcolor::Unconfigured, false},
+    {"Comm Fault", mapcolor::CommFault, true},
+    {"Releasing", mapcolor::Releasing, true},
+}};
+
+// The wire style each connector code is drawn with.
+constexpr std::array<TPlimWireStyle, 10> kWireStyles{{
+    TPlimWireStyle::wsVERT_BAR, TPlimWireStyle::wsHORI_BAR, TPlimWireStyle::wsT,
+    TPlimWireStyle::wsT_NO_RIGHT, TPlimWireStyle::wsT_NO_BOTTOM, TPlimWireStyle::wsSIDEWAYS_T,
+    TPlimWireStyle::wsSIDEWAYS_T_NO_RIGHT, TPlimWireStyle::wsSIDEWAYS_T_NO_BOTTOM,
+    TPlimWireStyle::wsSIDEWAYS_L, TPlimWireStyle::wsMULTI_LINK,
+}};
+
+// The pictures of the map: the panel, a detector, a module.
+QList<QPixmap> mapImages() {
+  QList<QPixmap> images;
+  for (int kind = 0; kind < 3; ++kind) {
+    QPixmap picture(32, 32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.setBrush(kind == 0 ? QColor(Qt::lightGray) : QColor(Qt::white));
+    if (kind == 1)
+      painter.drawEllipse(QRect(4, 4, 24, 24));
+    else
+      painter.drawRect(QRect(kind == 0 ? 2 : 6, 4, kind == 0 ? 28 : 20, 24));
+    images.append(picture);
+  }
+  return images;
+}
+
+// The devices, detectors and modules of a panel's loop in three labels (0 without panel).
+void showLoopCounts(TVexoPanel* panel, int loop, std::array<const char*, 3> captions,
+                    QLabel* const* labels) {
+  const int detectors = panel ? panel->GetNumDetectors(loop) : 0;
+  const int modules = panel ? panel->GetNumModules(loop) : 0;
+  const int counts[] = {detectors + modules, detectors, modules};
+  for (int i = 0; i < 3; ++i)
+    labels[i]->setText(QLatin1String(captions[size_t(i)]) + QString::number(counts[i]));
+}
+
+}  // namespace
+
+TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent)
+    : QDialog(parent), fUser(User), fSerialNumbersSupported(SerialNumbersSupported) {
+  setObjectName(QStringLiteral("FormMap"));
+  setWindowTitle(QStringLiteral("Map"));
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+
+  fLoopSelection = new QComboBox(this);
+  fLoopSelection->setObjectName(QStringLiteral("cbLoopSelection"));
+  for (int loop = 1; loop <= kMaxLoops; ++loop)
+    fLoopSelection->addItem(QStringLiteral("Loop %1").arg(loop));
+
+  fLegend = new QWidget(this);
+  fLegend->setObjectName(QStringLiteral("pnlLegend"));
+  fLegend->setFixedWidth(kLegendWidth);
+  auto* legendLayout = new QVBoxLayout(fLegend);
+  auto* matchBy = new QGroupBox(QStringLiteral("Match by"), fLegend);
+  matchBy->setObjectName(QStringLiteral("rgMatchby"));
+  fMatchBy = matchBy;
+  fMatchByItems = new QButtonGroup(matchBy);
+  auto* matchLayout = new QVBoxLayout(matchBy);
+  int id = 0;
+  for (const char* caption : {"Serial Number", "Address"}) {
+    auto* item = new QRadioButton(QLatin1String(caption), matchBy);
+    fMatchByItems->addButton(item, id++);
+    matchLayout->addWidget(item);
+  }
+  fMatchByItems->button(0)->setChecked(true);
+  connect(fMatchByItems, &QButtonGroup::idClicked, this, [this](int item) { MatchByClick(item); });
+  legendLayout->addWidget(matchBy);
+
+  fAcceptAll = new QPushButton(QStringLiteral("Accept All"), fLegend);
+  fAcceptAll->setObjectName(QStringLiteral("btnAcceptAll"));
+  connect(fAcceptAll, &QPushButton::clicked, this, [this] { AcceptAllClick(); });
+  legendLayout->addWidget(fAcceptAll);
+  // The mismatch list and the mapping upload come with their own windows and session calls.
+  for (const char* caption : {"Mismatches ...", "Retrieve Data"}) {
+    auto* button = new QPushButton(QLatin1String(caption), fLegend);
+    button->setEnabled(false);
+    legendLayout->addWidget(button);
+  }
+  legendLayout->addStretch(1);
+  auto* legendBox = new QGroupBox(QStringLiteral("Legend"), fLegend);
+  auto* legendRows = new QVBoxLayout(legendBox);
+  for (const LegendRow& row : kLegend) {
+    auto* label = new QLabel(QLatin1String(row.caption), legendBox);
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, toQColor(row.color));
+    palette.setColor(QPalette::WindowText, row.whiteText ? Qt::white : Qt::black);
+    label->setPalette(palette);
+    legendRows->addWidget(label);
+  }
+  legendLayout->addWidget(legendBox);
+
+  fGrid = new TMavroColorStringGrid(this);
+  fGrid->setObjectName(QStringLiteral("GridMap"));
+  fGrid->setFixedRows(1);
+  fGrid->setFixedCols(1);
+  fGrid->setShowGrid(false);
+  fGrid->setFixedColor(Qt::lightGray);
+  fGrid->setImages(mapImages());
+  fGrid->OnGetBitmap = [this](TMavroColorStringGrid*, int ARow, int ACol, TGridDrawState,
+                              QPixmap& ABitmap, TMavroAlign& ABitmapAlign, bool& ADrawBackGround,
+                              QColor& ABackGroundColor) {
+    TMapObj* obj = nullptr;
+    if (!fMap || !fMap->FindColRow(ACol, ARow, obj)) return;
+    ADrawBackGround = true;
+    ABackGroundColor = toQColor(obj->Color);
+    const int image = obj->IsModule ? 2 : obj->IsDetector ? 1 : 0;
+    if (image < fGrid->Images().size()) ABitmap = fGrid->Images().at(image);
+    ABitmapAlign = fShowDevicesAsMapped && ARow == 1 && ACol == 1 ? TMavroAlign::bBottomCenter
+                                                                  : TMavroAlign::bTopCenter;
+  };
+  fGrid->OnGetBindStyle = [this](TMavroColorStringGrid*, int ARow, int ACol,
+                                 TPlimBindStyle& ABindStyle, QColor& ABindColor) {
+    if (!fMap) return;
+    ABindColor = Qt::black;
+    TMapObj* obj = nullptr;
+    if (fMap->FindColRow(ACol, ARow, obj)) {
+      if (obj->IsMultiLinkModule()) ABindStyle = bsBOX_TOP;
+      if (obj->IsSubModule()) ABindStyle = bsBOX_BOTTOM;
+      return;
+    }
+    auto* tree = dynamic_cast<TEnabledMap*>(fMap.get());
+    int code = -1;
+    if (tree && tree->FindConnector(ACol, ARow, code) && code == TConnector::MultiLink)
+      ABindStyle = bsBOX_MIDDLE;
+  };
+  fGrid->OnGetWireStyle = [this](TMavroColorStringGrid*, int ARow, int ACol,
+                                 TPlimWireStyle& AWireStyle, QColor& AWireColor) {
+    auto* tree = fShowDevicesAsMapped ? dynamic_cast<TEnabledMap*>(fMap.get()) : nullptr;
+    TConnector* connector = nullptr;
+    if (!tree || !tree->FindConnector(ACol, ARow, connector)) return;
+    const int code = connector->WireStyle();
+    if (code < 0 || code >= int(kWireStyles.size())) return;
+    AWireStyle = kWireStyles[size_t(code)];
+    AWireColor = toQColor(connector->WireColor());
+  };
+  fGrid->OnSelectCell = [this](TMavroColorStringGrid*, int ACol, int ARow, bool& CanSelect) {
+    SelectCell(ACol, ARow, CanSelect);
+  };
+  fGrid->viewport()->installEventFilter(this);
+
+  fProgress = new QProgressBar(this);
+  fProgress->setObjectName(QStringLiteral("pbAcceptAll"));
+  fProgress->hide();
+
+  auto* statusBar = new QHBoxLayout;
+  for (int i = 0; i < 6; ++i) {
+    fStatus[i] = new QLabel(this);
+    fStatus[i]->setFixedWidth(kStatusWidth);
+    fStatus[i]->setFrameShape(QFrame::StyledPanel);
+    statusBar->addWidget(fStatus[i]);
+  }
+  statusBar->addStretch(1);
+
+  auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
+  helpButton->setObjectName(QStringLiteral("btnHelp"));
+  connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpContext(5); });
+  auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+  // The loop box sits beside the legend, not in it, so that it stays usable when the legend
+  // is disabled.
+  auto* left = new QVBoxLayout;
+  left->addWidget(new QLabel(QStringLiteral("Loop Selection"), this));
+  left->addWidget(fLoopSelection);
+  left->addWidget(fLegend, 1);
+  auto* centre = new QHBoxLayout;
+  centre->addLayout(left);
+  centre->addWidget(fGrid, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(fProgress, 1);
+  bottom->addWidget(helpButton);
+  bottom->addWidget(closeButton);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(centre, 1);
+  layout->addLayout(statusBar);
+  layout->addLayout(bottom);
+
+  if (!HasRight(fUser, TRight::ChangeValues)) fLegend->setEnabled(false);
+  connect(fLoopSelection, &QComboBox::currentIndexChanged, this,
+          [this](int index) { LoopSelectionChange(index); });
+  resize(1000, 700);
+}
+
+TFormMap::~TFormMap() = default;
+
+void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
+  fExpectedPanel = Panel;
+  ShowPanelCoder1(Panel, false);
+  const QSignalBlocker block(fLoopSelection);
+  const int loops = Panel ? Panel->GetNumOfLoop() : kMaxLoops;
+  if (loops <= 3)
+    while (fLoopSelection->count() > loops && fLoopSelection->count() > 1)
+      fLoopSelection->removeItem(fLoopSelection->count() - 1);
+  fLoopSelection->setCurrentIndex(0);
+}
+
+void TFormMap::setActualPanel(TVexoPanel* Panel) {
+  fActualPanel = Panel;
+  ShowPanelCoder1(Panel, false);
+}
+
+void TFormMap::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!fShown) {
+    fShown = true;
+    FormShow();
+  }
+}
+
+void TFormMap::FormShow() {
+  WaitCursor wait;
+  fLoopNumber = 1;
+  BuildMap();
+  fMatchBy->setVisible(fSerialNumbersSupported);
+  fMatchByItems->button(fSerialNumbersSupported ? 0 : 1)->setChecked(true);
+  fMatchMode = fSerialNumbersSupported ? TMatchMode::mmBySerial : TMatchMode::mmByAddress;
+  FillCells();
+}
+
+void TFormMap::LoopSelectionChange(int index) {
+  if (index < 0) return;
+  WaitCursor wait;
+  fLoopNumber = index + 1;
+  ClearGrid();
+  BuildMap();
+  FillCells();
+  fGrid->viewport()->update();
+}
+
+bool TFormMap::MappingComplete() const {
+  if (!fActualPanel) return false;
+  for (const auto& [address, device] : fActualPanel->LoopDevices(fLoopNumber))
+    if (device && device->Mapped() != TNoYes::Yes) return false;
+  return true;
+}
+
+void TFormMap::BuildMap() {
+  if (!fExpectedPanel || !fActualPanel) return;
+  fMap.reset();
+  fLoopNumber = fLoopSelection->currentIndex() + 1;
+  TPropVexoLoop* loop = fActualPanel->GetPropLoop(fLoopNumber);
+  fShowDevicesAsMapped = false;
+  if (loop && loop->Mapping() == TNoYes::Yes) {
+    fShowDevicesAsMapped = MappingComplete();
+    if (!fShowDevicesAsMapped)
+      prompt().warning(
+          QStringLiteral("Although Mapping is enabled for this loop, "
+                         "the mapping information retrieved from the panel is incomplete. "
+                         "The loop devices will be displayed in an unmapped format.\r\r"
+                         "Wait for the panel to finish mapping and retrieve data again "
+                         "to display loop devices in a mapped format."));
+  }
+  if (fShowDevicesAsMapped) {
+    auto tree = std::make_unique<TEnabledMap>();
+    tree->LoopNumber = fLoopNumber;
+    tree->ActualPanel = fActualPanel;
+    tree->CreateMapObjects();
+    fMap = std::move(tree);
+  } else {
+    auto plain = std::make_unique<TDisabledMap>();
+    plain->LoopNumber = fLoopNumber;
+    plain->ActualPanel = fActualPanel;
+    fMap = std::move(plain);
+    SizeGrid();
+    auto* grid = static_cast<TDisabledMap*>(fMap.get());
+    grid->setColsPerRow((fGrid->viewport()->width() - 7) / (fGrid->columnWidth(1) + kNarrow + 2));
+    grid->CreateMapObjects();
+  }
+  BuildMapGroupLists(fActualPanel, fRelModules, fRZIModules);
+}
+
+void TFormMap::SizeGrid() {
+  if (!fMap) return;
+  const QFontMetrics metrics(fGrid->font());
+  const int w = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
+  const int h = metrics.height();
+  auto evenAtLeast = [](int value, int least) {
+    value = std::max(value, least);
+    return value % 2 ? value + 1 : value;
+  };
+  fMap->MaxRow = evenAtLeast(fMap->MaxRow, 16);
+  fMap->MaxCol = evenAtLeast(fMap->MaxCol, 25);
+  fGrid->setRowCount(fMap->MaxRow);
+  fGrid->setColCount(fMap->MaxCol);
+  fGrid->setColumnWidth(0, 22);
+  fGrid->setCells(0, 0, QString());
+  const int pictureHeight = fGrid->Images().isEmpty() ? 0 : fGrid->Images().first().height();
+  for (int row = 1; row < fMap->MaxRow; ++row) {
+    const bool deviceRow = row % 2 == 1;
+    fGrid->setRowHeight(row - fGrid->FixedRows(), deviceRow ? 3 * h + pictureHeight : kNarrow);
+    fGrid->setCells(0, row, deviceRow ? QString::number(row / 2) : QString());
+  }
+  for (int col = 1; col < fMap->MaxCol; ++col) {
+    const bool deviceCol = col % 2 == 1;
+    fGrid->setColumnWidth(col, deviceCol ? w : kNarrow);
+    fGrid->setCells(col, 0, deviceCol ? QStringLiteral("%1").arg(col / 2, 6) : QString());
+  }
+}
+
+void TFormMap::ClearGrid() {
+  for (int row = 1; row < fGrid->RowCount(); ++row)
+    for (int col = 0; col < fGrid->ColCount(); ++col) fGrid->setCells(col, row, QString());
+  fGrid->setRowCount(2);
+  if (!fGrid->hasFocus()) fGrid->setCurrentCell(-1, -1);
+}
+
+TPropDevice* TFormMap::ActualDevice(const TMapObj* Obj) const {
+  if (!Obj || !fActualPanel || Obj->Addr <= 0) return nullptr;
+  return fActualPanel->GetDeviceByShortAddr(fLoopNumber, Obj->Addr);
+}
+
+void TFormMap::FillCells() {
+  if (!fMap) return;
+  fFilling = true;
+  SizeGrid();
+  for (const auto& [key, obj] : fMap->MapObjs()) {
+    TPropDevice* device = ActualDevice(obj.get());
+    if (!device) continue;
+    QString text = QString::number(device->Device_Address()) + QStringLiteral("\r\n") +
+                   device->DisplayValue(QStringLiteral("Model"),
+                                        device->GetPropValue(QStringLiteral("Model")));
+    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device->Serial_Number().mid(6, 4);
+    fGrid->setCells(obj->Col, obj->Row, text);
+  }
+  ShowCounts();
+  RecolorAll();
+  if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
+  fFilling = false;
+}
+
+void TFormMap::ShowCounts() {
+  showLoopCounts(fActualPanel, fLoopNumber, {"Actual: ", "Actual Detector: ", "Actual Module: "},
+                 fStatus);
+  ShowExpectedCounts();
+}
+
+void TFormMap::ShowExpectedCounts() {
+  showLoopCounts(fExpectedPanel, fLoopNumber,
+                 {"Expected: ", "Expected Detector: ", "Expected Module: "}, fStatus + 3);
+}
+
+void TFormMap::RecolorAll() {
+  if (!fMap) return;
+  for (const auto& [key, obj] : fMap->MapObjs())
+    if (TPropDevice* device = ActualDevice(obj.get()))
+      obj->Color = MapCellColor(fLoopNumber, device, fExpectedPanel, fMatchMode,
+                                fSerialNumbersSupported);
+  fGrid->viewport()->update();
+}
+
+int TFormMap::CellColor(int Col, int Row) const {
+  TMapObj* obj = nullptr;
+  return fMap && fMap->FindColRow(Col, Row, obj) ? obj->Color : mapcolor::Matched;
+}
+
+void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
+  const bool wheel = fIsMouseScrolled;
+  fIsMouseScrolled = false;
+  if (!fMap || wheel || fFilling) return;
+  if (!HasRight(fUser, TRight::ChangeValues)) {
+    CanSelect = false;
+    fLegend->setEnabled(false);
+    return;
+  }
+  TMapObj* obj = nullptr;
+  CanSelect = fMap->FindColRow(Col, Row, obj);
+}
+
+void TFormMap::MatchByClick(int index) {
+  fMatchMode = index == 0 ? TMatchMode::mmBySerial : TMatchMode::mmByAddress;
+  RecolorAll();
+}
+
+void TFormMap::AcceptAllClick() {
+  if (prompt().message(Prompt::Kind::Warning, {},
+                       QStringLiteral("Accepting All may result in the modification of expected "
+                                      "devices.\nDo you wish to proceed?"),
+                       Prompt::Yes | Prompt::No, Prompt::No) != Prompt::Yes)
+    return;
+  WaitCursor wait;
+  fProgress->setRange(0, fActualPanel ? int(fActualPanel->LoopDevices(fLoopNumber).size()) : 0);
+  fProgress->setValue(0);
+  fProgress->show();
+  bool added = false;
+  try {
+    added = AcceptAllDevices(fLoopNumber, fActualPanel, fExpectedPanel, fMatchMode,
+                             [this] { fProgress->setValue(fProgress->value() + 1); });
+  } catch (const QuenbyError& e) {
+    // The devices taken before the failure stay taken; the user learns where it stopped.
+    prompt().error(e.text());
+  }
+  RecolorAll();
+  fProgress->hide();
+  if (added) ShowExpectedCounts();
+}
+
+void TFormMap::GridWheel(bool down) {
+  const int row = fGrid->Row();
+  const int target = down ? row + 2 : row - 2;
+  if (row < 0 || target < 1 || target >= fGrid->RowCount()) return;
+  fIsMouseScrolled = true;
+  fGrid->setCurrentCellAt(std::max(fGrid->Col(), 0), target);
+  fIsMouseScrolled = false;
+}
+
+bool TFormMap::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fGrid->viewport() && event->type() == QEvent::Wheel) {
+    GridWheel(static_cast<QWheelEvent*>(event)->angleDelta().y() < 0);
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+// The loop map: one loop of an addressable panel as the panel wired it, each device the panel
+// found coloured by how it compares with the device the project expects in its place.
+
+#include <QDialog>
+#include <QStringList>
+#include <memory>
+
+#include "diagnostics/mapping/matchmode.h"
+#include "model/properties/propenums.h"
+
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QWidget;
+class TMap;
+class TMapObj;
+class TMavroColorStringGrid;
+class TPropDevice;
+class TVexoPanel;
+
+class TFormMap : public QDialog {
+ public:
+  // User: who is logged on; users who may not change values only look at the map.
+  TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent = nullptr);
+  ~TFormMap() override;
+
+  // The project panel: the loop box offers only its loops.
+  void setExpectedPanel(TVexoPanel* Panel);
+  // The mapped panel whose loops are shown.
+  void setActualPanel(TVexoPanel* Panel);
+  TVexoPanel* ExpectedPanel() const { return fExpectedPanel; }
+  TVexoPanel* ActualPanel() const { return fActualPanel; }
+
+  const QStringList& RelModules() const { return fRelModules; }
+  const QStringList& RZIModules() const { return fRZIModules; }
+
+  int LoopNumber() const { return fLoopNumber; }
+  TMatchMode MatchMode() const { return fMatchMode; }
+  bool ShowDevicesAsMapped() const { return fShowDevicesAsMapped; }
+  TMap* Map() const { return fMap.get(); }
+  // The map object's cell colour, red in the low byte; white for a cell without device.
+  int CellColor(int Col, int Row) const;
+
+  TMavroColorStringGrid* GridMap() const { return fGrid; }
+  QComboBox* LoopSelection() const { return fLoopSelection; }
+  QWidget* Legend() const { return fLegend; }
+  QWidget* MatchBy() const { return fMatchBy; }
+  QLabel* StatusPanel(int index) const { return fStatus[index]; }
+
+  // The user's commands, as the buttons and the loop box run them.
+  void LoopSelectionChange(int index);
+  void MatchByClick(int index);
+  void AcceptAllClick();
+  // One wheel step on the grid: down or up by one device row.
+  void GridWheel(bool down);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormShow();
+  void BuildMap();
+  bool MappingComplete() const;
+  void SizeGrid();
+  void ClearGrid();
+  void FillCells();
+  void ShowCounts();
+  void ShowExpectedCounts();
+  void RecolorAll();
+  TPropDevice* ActualDevice(const TMapObj* Obj) const;
+  void SelectCell(int Col, int Row, bool& CanSelect);
+
+  TAuthority fUser;
+  bool fSerialNumbersSupported;
+  TVexoPanel* fExpectedPanel = nullptr;
+  TVexoPanel* fActualPanel = nullptr;
+  std::unique_ptr<TMap> fMap;
+  int fLoopNumber = 1;
+  TMatchMode fMatchMode = TMatchMode::mmBySerial;
+  bool fShowDevicesAsMapped = false;
+  bool fShown = false;
+  bool fIsMouseScrolled = false;
+  bool fFilling = false;
+  QStringList fRelModules, fRZIModules;
+
+  TMavroColorStringGrid* fGrid = nullptr;
+  QComboBox* fLoopSelection = nullptr;
+  QWidget* fLegend = nullptr;
+  QWidget* fMatchBy = nullptr;
+  QButtonGroup* fMatchByItems = nullptr;
+  QPushButton* fAcceptAll = nullptr;
+  QProgressBar* fProgress = nullptr;
+  QLabel* fStatus[6] = {};
+};

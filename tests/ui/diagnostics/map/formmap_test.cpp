@@ -1,0 +1,160 @@
+// The loop map window on a project panel and the panel it was mapped into.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "common/recordingprompt.h"
+#include "diagnostics/mapping/mapcolors.h"
+#include "diagnostics/mapping/mappingfixture.h"
+#include "model/properties/vexo/propvexoloop.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "ui/diagnostics/map/formmap.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+
+namespace {
+
+class FormMap : public MappingPanel {
+ protected:
+  FormMap() { mapped.PropPanel()->setNumber_of_Loops(TNumLoop::nl4); }
+
+  // A device the panel found on loop 1, its short address its device address.
+  TPropDevice* found(int address, TDeviceModel model, const char* serial, bool isMapped = true) {
+    TPropDevice* d = place(mapped, 1, address, model, address);
+    d->setSerial_Number(QLatin1String(serial));
+    d->setCommunicating(TNoYes::Yes);
+    d->setMapped(isMapped ? TNoYes::Yes : TNoYes::No);
+    return d;
+  }
+  void mapping(TNoYes on) { mapped.GetPropLoop(1)->setMapping(on); }
+
+  std::unique_ptr<TFormMap> open(TAuthority user = TAuthority::Editor, bool serials = true) {
+    auto form = std::make_unique<TFormMap>(user, serials);
+    form->setExpectedPanel(&panel);
+    form->setActualPanel(&mapped);
+    form->show();
+    return form;
+  }
+
+  PromptRecorder messages;
+  OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
+  TVexoPanel& mapped = *mappedFile.panel;
+};
+
+TEST_F(FormMap, TheLoopBoxOffersTheProjectsLoops) {
+  const struct {
+    TNumLoop loops;
+    QStringList items;
+  } cases[] = {
+      {TNumLoop::nl2, {"Loop 1", "Loop 2"}},
+      {TNumLoop::nl4, {"Loop 1", "Loop 2", "Loop 3", "Loop 4"}},
+  };
+  for (const auto& c : cases) {
+    panel.PropPanel()->setNumber_of_Loops(c.loops);
+    TFormMap form(TAuthority::Editor, true);
+    form.setExpectedPanel(&panel);
+    QStringList items;
+    for (int i = 0; i < form.LoopSelection()->count(); ++i)
+      items << form.LoopSelection()->itemText(i);
+    EXPECT_EQ(items, c.items);
+  }
+}
+
+TEST_F(FormMap, AnIncompleteMappingWarnsAndShowsThePlainGrid) {
+  found(3, TDeviceModel::Drosk_PS, "2100000018");
+  found(1, TDeviceModel::Drosk_PS, "2100000026", false);
+  found(2, TDeviceModel::Drosk_MM1, "2100000034");
+  const struct {
+    TNoYes mapping;
+    int warnings;
+  } cases[] = {{TNoYes::Yes, 1}, {TNoYes::No, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.mapping).toStdString());
+    messages.shown.clear();
+    mapping(c.mapping);
+    auto form = open();
+    EXPECT_EQ(messages.shown.size(), c.warnings);
+    if (c.warnings) {
+      EXPECT_TRUE(messages.shown[0].startsWith(
+          "Although Mapping is enabled for this loop, the mapping information retrieved"));
+    }
+    EXPECT_FALSE(form->ShowDevicesAsMapped());
+    // Device rows and columns are the odd ones, in address order.
+    TMavroColorStringGrid* grid = form->GridMap();
+    EXPECT_TRUE(grid->Cells(1, 1).startsWith("1\r\n"));
+    EXPECT_TRUE(grid->Cells(3, 1).startsWith("2\r\n"));
+    EXPECT_TRUE(grid->Cells(5, 1).startsWith("3\r\n"));
+    EXPECT_TRUE(grid->Cells(5, 1).endsWith("\r\n0018")) << grid->Cells(5, 1).toStdString();
+    EXPECT_GE(grid->RowCount(), 16);
+    EXPECT_EQ(grid->RowCount() % 2, 0);
+    EXPECT_EQ(grid->Cells(0, 1), "0");
+    EXPECT_EQ(grid->Cells(1, 0), "     0");
+    EXPECT_EQ(form->StatusPanel(0)->text(), "Actual: 3");
+    EXPECT_EQ(form->StatusPanel(2)->text(), "Actual Module: 1");
+    EXPECT_EQ(form->StatusPanel(3)->text(), "Expected: 0");
+    // Nothing in the project: every device is without counterpart.
+    EXPECT_EQ(form->CellColor(1, 1), mapcolor::Unconfigured);
+  }
+}
+
+TEST_F(FormMap, WithoutSerialNumbersMatchByIsHiddenAtAddress) {
+  found(5, TDeviceModel::Drosk_PS, "2100000018");
+  detector(1, 5, 5)->setSerial_Number(QStringLiteral("2100000099"));
+  mapping(TNoYes::No);
+  auto form = open(TAuthority::Editor, false);
+  EXPECT_FALSE(form->MatchBy()->isVisible());
+  EXPECT_EQ(form->MatchMode(), TMatchMode::mmByAddress);
+  EXPECT_EQ(form->GridMap()->Cells(1, 1).count("\r\n"), 1);
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Matched);
+}
+
+TEST_F(FormMap, AnOperatorsClickOpensNothingAndDisablesTheLegend) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  found(2, TDeviceModel::Drosk_PS, "2100000026");
+  mapping(TNoYes::No);
+  const struct {
+    TAuthority user;
+    bool selects;
+  } cases[] = {{TAuthority::auOperator, false}, {TAuthority::Editor, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.user).toStdString());
+    auto form = open(c.user);
+    TMavroColorStringGrid* grid = form->GridMap();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 1).center());
+    EXPECT_EQ(grid->Col() == 3, c.selects);
+    EXPECT_EQ(form->Legend()->isEnabled(), c.selects);
+    EXPECT_TRUE(form->LoopSelection()->isEnabled());
+    form->LoopSelection()->setCurrentIndex(1);
+    EXPECT_EQ(form->LoopNumber(), 2);
+  }
+}
+
+TEST_F(FormMap, TheWheelMovesByOneDeviceRowAndNotAboveTheFirst) {
+  mapping(TNoYes::No);
+  auto form = open();
+  TMavroColorStringGrid* grid = form->GridMap();
+  grid->setCurrentCellAt(1, 2);
+  form->GridWheel(false);
+  EXPECT_EQ(grid->Row(), 2);
+  form->GridWheel(true);
+  EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
+  found(4, TDeviceModel::Drosk_PS, "2100000018");
+  mapping(TNoYes::No);
+  auto form = open();
+  ASSERT_EQ(form->CellColor(1, 1), mapcolor::Unconfigured);
+  messages.answer = Prompt::No;
+  form->AcceptAllClick();
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 4), nullptr);
+  messages.answer = Prompt::Yes;
+  form->AcceptAllClick();
+  EXPECT_NE(panel.GetDeviceByAddr(1, 4), nullptr);
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Reconciled);
+  EXPECT_EQ(form->StatusPanel(3)->text(), "Expected: 1");
+}
+
+}  // namespace
