@@ -1,0 +1,154 @@
+#include "diagnostics/mapping/mapdeviceupdate.h"
+
+#include <QStringLiteral>
+#include <cstdlib>
+#include <exception>
+
+#include "foundation/common/globals.h"
+#include "foundation/common/panelvalues.h"
+#include "model/panels/vexo/deviceeditreactions.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/defaultnotifications.h"
+#include "model/properties/vexo/propdevice.h"
+
+namespace {
+
+constexpr int kEventNotification = 8;
+
+void showIdentity(TPropDevice& device) {
+  const bool serials = CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic;
+  if (serials)
+    device.Show({QStringLiteral("Model"), QStringLiteral("Device_Type"),
+                 QStringLiteral("Serial_Number"), QStringLiteral("Message_Line_1"),
+                 QStringLiteral("Message_Line_2")});
+  else
+    device.Show({QStringLiteral("Model"), QStringLiteral("Device_Type"),
+                 QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
+}
+
+bool is(const QString& name, const char* what) {
+  return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void TMapDeviceUpdate::Attach(TPropDevice* Device) {
+  if (!Device) return;
+  Device->OnUpdate = [this](TPropBase* sender, const QString& name) {
+    return OnDeviceUpdate(sender, name);
+  };
+}
+
+TPropDevice* TMapDeviceUpdate::projectDevice(TPropDevice& Device, int Address) const {
+  return fProjectPanel && Address > 0 ? fProjectPanel->GetDeviceByAddr(Device.LoopNum, Address)
+                                      : nullptr;
+}
+
+void TMapDeviceUpdate::ApplyNotificationFields(TPropDevice& Device) {
+  if (Device.Event_Notification_Count() < 1) return;
+  TEventNotificationRec rec;
+  DefaultNotificationForDeviceType(static_cast<int>(Device.Device_Type()), rec);
+  TPropNotification& active = *Device.GetEventNotification(1);
+  active.SetPropValue(QStringLiteral("Printer"), QString::fromLatin1(rec.Printer));
+  active.SetPropValue(QStringLiteral("LCD"), QString::fromLatin1(rec.LCD));
+  active.SetPropValue(QStringLiteral("Telco_Account"),
+                      QStringLiteral("at") + QString::fromLatin1(rec.Account));
+  active.setCID(QString::fromLatin1(rec.CID));
+  bool ok = false;
+  const int bits = QString::fromLatin1(rec.IPAccount).toInt(&ok);
+  active.setIP_Account(IPAccountBitsToStr(static_cast<uint8_t>(ok ? bits : 0)));
+}
+
+void TMapDeviceUpdate::LinkModule(TPropDevice& Module, TPropDevice& Linked) {
+  if (!DefaultDevices) return;
+  int matchKey = 0;
+  if (DefaultDevices->GetMatchKey(Module, matchKey) && Linked.DevTypeListID() != matchKey) {
+    int type = 0;
+    if (DefaultDevices->GetDefaultDeviceTypeID(Linked.ModelID(), 2, type))
+      Linked.setDevice_Type(static_cast<TDeviceTypes>(type));
+  }
+  DefaultDevices->SetLinkModuleProperties(Module, Linked);
+}
+
+void TMapDeviceUpdate::deviceTypeChanged(TPropDevice& Device) {
+  if (!DefaultDevices) return;
+  switch (Device.DependentAddress()) {
+    case 0: {
+      const QString base = Device.IsDetector() ? Device.GetPropValue(QStringLiteral("Base")) : QString();
+      const int position = Device.Model() == TDeviceModel::Drosk_REL
+                               ? std::abs(Device.Device_Address() - Device.Start_Address()) + 1
+                           : Device.Parent_Address() == 0 ? 1
+                                                          : 2;
+      DefaultDevices->SetDeviceProperties(Device, position);
+      if (Device.IsDetector()) Device.SetPropValue(QStringLiteral("Base"), base);
+      showIdentity(Device);
+      break;
+    }
+    case 1:
+      if (TPropDevice* parent = projectDevice(Device, Device.Parent_Address()))
+        DefaultDevices->SetLinkModuleProperties(*parent, Device);
+      showIdentity(Device);
+      break;
+    case 2:
+      DefaultDevices->SetProperties(Device, true);
+      if (OnRefreshInspector) OnRefreshInspector();
+      if (TPropDevice* linked = projectDevice(Device, Device.Child_Address()))
+        LinkModule(Device, *linked);
+      break;
+    default:
+      break;
+  }
+}
+
+bool TMapDeviceUpdate::OnDeviceUpdate(TPropBase* Sender, const QString& PropName) {
+  auto* device = dynamic_cast<TPropDevice*>(Sender);
+  if (!device) return true;
+  struct Reattach {
+    TMapDeviceUpdate* self;
+    TPropDevice* device;
+    bool done = false;
+    void now() {
+      if (!done) self->Attach(device);
+      done = true;
+    }
+    ~Reattach() { now(); }
+  } reattach{this, device};
+  device->OnUpdate = nullptr;
+  auto fail = [this](const std::exception& e) {
+    if (OnError) OnError(QString::fromStdString(e.what()));
+  };
+
+  try {
+    ApplyNotificationFields(*device);
+  } catch (const std::exception& e) {
+    fail(e);
+  }
+  if (is(PropName, "Device_Type")) {
+    try {
+      deviceTypeChanged(*device);
+    } catch (const std::exception& e) {
+      fail(e);
+    }
+    reattach.now();
+    try {
+      if (device->Event_Notification_Count() >= kEventNotification) {
+        TEventNotificationRec rec;
+        ApplyDefaultNotification(static_cast<int>(device->Device_Type()),
+                                 *device->GetEventNotification(kEventNotification), rec);
+      }
+    } catch (const std::exception& e) {
+      fail(e);
+    }
+    if (OnReselect) OnReselect();
+  }
+  if (is(PropName, "AltOperation")) TDeviceEditReactions::ApplyAltOperation(*device);
+  if (OnRefreshCell) OnRefreshCell(device->Short_Address());
+
+  if (device->IsModule() && device->Child_Address() > 0 && is(PropName, "Device_Type"))
+    if (TPropDevice* linked = projectDevice(*device, device->Child_Address())) {
+      LinkModule(*device, *linked);
+      ApplyNotificationFields(*linked);
+    }
+  return true;
+}
