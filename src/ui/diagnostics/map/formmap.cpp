@@ -18,11 +18,14 @@
 #include "diagnostics/mapping/disabledmap.h"
 #include "diagnostics/mapping/enabledmap.h"
 #include "diagnostics/mapping/mapcolors.h"
+#include "diagnostics/mapping/mapdeviceupdate.h"
 #include "diagnostics/mapping/mapgroups.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
+#include "model/panels/vexo/deviceeditreactions.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexoloop.h"
 #include "ui/widgets/helpwindow.h"
@@ -242,10 +245,18 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   resize(1000, 700);
 }
 
-TFormMap::~TFormMap() = default;
+TFormMap::~TFormMap() {
+  // The expected device outlives the window: it must not call back into it.
+  BindExpected(nullptr);
+}
 
 void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fExpectedPanel = Panel;
+  fSelectedExpected = nullptr;
+  fDeviceUpdate = std::make_unique<TMapDeviceUpdate>(Panel);
+  fDeviceUpdate->OnRefreshCell = [this](int shortAddress) { RefreshCell(shortAddress); };
+  fDeviceUpdate->OnError = [](const QString& text) { prompt().error(text); };
+  fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
   ShowPanelCoder1(Panel, false);
   const QSignalBlocker block(fLoopSelection);
   const int loops = Panel ? Panel->GetNumOfLoop() : kMaxLoops;
@@ -425,6 +436,57 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
   }
   TMapObj* obj = nullptr;
   CanSelect = fMap->FindColRow(Col, Row, obj);
+  TPropDevice* actual = CanSelect ? ActualDevice(obj) : nullptr;
+  if (!actual) return;
+  TPropDevice* expected = FindMatchingDevice(fLoopNumber, actual, fExpectedPanel, fMatchMode);
+  if (expected && expected->IsDetector() != actual->IsDetector()) {
+    // Nothing is paired: an expected device left bound could be overwritten by the actual one.
+    BindExpected(nullptr);
+    prompt().information(QStringLiteral("A module cannot be compared to a detector!"));
+    return;
+  }
+  BindExpected(expected);
+}
+
+void TFormMap::BindExpected(TPropDevice* Expected) {
+  if (fSelectedExpected && fSelectedExpected != Expected) {
+    fSelectedExpected->OnUpdate = nullptr;
+    fSelectedExpected->OnBeforeDeviceTypeChange = nullptr;
+    if (auto* detector = dynamic_cast<TPropDetector*>(fSelectedExpected))
+      detector->OnBeforeBaseTypeChange = nullptr;
+  }
+  fSelectedExpected = Expected;
+  if (!Expected || !fDeviceUpdate) return;
+  fDeviceUpdate->Attach(Expected);
+  // The detector heads whose type decides their base ask before a type or base change.
+  const bool guarded = fGuards && (Expected->Model() == TDeviceModel::Drosk_PHS ||
+                                   Expected->Model() == TDeviceModel::Tarn_PHD);
+  TDeviceEditReactions* guards = fGuards.get();
+  Expected->OnBeforeDeviceTypeChange = nullptr;
+  if (guarded)
+    Expected->OnBeforeDeviceTypeChange = [guards](TPropBase* sender, TDeviceTypes value, bool& abort) {
+      guards->OnBeforeDeviceTypeChange(sender, value, abort);
+    };
+  if (auto* detector = dynamic_cast<TPropDetector*>(Expected)) {
+    detector->OnBeforeBaseTypeChange = nullptr;
+    if (guarded)
+      detector->OnBeforeBaseTypeChange = [guards](TPropBase* sender, TDroskBaseType value,
+                                                  bool& abort) {
+        guards->OnBeforeBaseTypeChange(sender, value, abort);
+      };
+  }
+}
+
+void TFormMap::RefreshCell(int ShortAddress) {
+  int col = fGrid->Col(), row = fGrid->Row();
+  if (ShortAddress > 0 && fMap && !fMap->FindDeviceOnMap(ShortAddress, col, row)) col = row = -1;
+  TMapObj* obj = nullptr;
+  if (fMap && fMap->FindColRow(col, row, obj))
+    if (TPropDevice* device = ActualDevice(obj))
+      obj->Color = MapCellColor(fLoopNumber, device, fExpectedPanel, fMatchMode,
+                                fSerialNumbersSupported);
+  ShowExpectedCounts();
+  fGrid->viewport()->update();
 }
 
 void TFormMap::MatchByClick(int index) {

@@ -18,7 +18,9 @@ class QPushButton;
 class QWidget;
 class TMap;
 class TMapObj;
+class TMapDeviceUpdate;
 class TMavroColorStringGrid;
+class TDeviceEditReactions;
 class TPropDevice;
 class TVexoPanel;
 
@@ -44,6 +46,8 @@ class TFormMap : public QDialog {
   TMap* Map() const { return fMap.get(); }
   // The map object's cell colour, red in the low byte; white for a cell without device.
   int CellColor(int Col, int Row) const;
+  // The expected device of the cell selected last; nullptr when it has none.
+  TPropDevice* SelectedExpected() const { return fSelectedExpected; }
 
   TMavroColorStringGrid* GridMap() const { return fGrid; }
   QComboBox* LoopSelection() const { return fLoopSelection; }
@@ -74,6 +78,8 @@ class TFormMap : public QDialog {
   void RecolorAll();
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   void SelectCell(int Col, int Row, bool& CanSelect);
+  void BindExpected(TPropDevice* Expected);
+  void RefreshCell(int ShortAddress);
 
   TAuthority fUser;
   bool fSerialNumbersSupported;
@@ -87,6 +93,9 @@ class TFormMap : public QDialog {
   bool fIsMouseScrolled = false;
   bool fFilling = false;
   QStringList fRelModules, fRZIModules;
+  std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
+  std::unique_ptr<TDeviceEditReactions> fGuards;
+  TPropDevice* fSelectedExpected = nullptr;
 
   TMavroColorStringGrid* fGrid = nullptr;
   QComboBox* fLoopSelection = nullptr;

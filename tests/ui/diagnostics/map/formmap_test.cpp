@@ -157,4 +157,43 @@ TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
   EXPECT_EQ(form->StatusPanel(3)->text(), "Expected: 1");
 }
 
+TEST_F(FormMap, EditsOfTheSelectedExpectedDeviceRecolourItsCell) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  found(2, TDeviceModel::Drosk_PS, "2100000026");
+  detector(1, 1, 1)->setSerial_Number(QStringLiteral("2100000018"));
+  mapping(TNoYes::No);
+  auto form = open();
+  TMavroColorStringGrid* grid = form->GridMap();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 1).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+  TPropDevice* expected = form->SelectedExpected();
+  ASSERT_EQ(expected, panel.GetDeviceByAddr(1, 1));
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Matched);
+  const QString original = expected->Message_Line_1();
+  expected->setMessage_Line_1(QStringLiteral("LOBBY"));
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Warning);
+  // The second edit reaches the window too.
+  expected->setMessage_Line_1(original);
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Matched);
+  form.reset();
+  EXPECT_FALSE(expected->OnUpdate);
+}
+
+TEST_F(FormMap, ADetectorFoundWhereAModuleIsExpectedIsPairedWithNothing) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  found(2, TDeviceModel::Drosk_PS, "2100000026");
+  detector(1, 1, 1)->setSerial_Number(QStringLiteral("2100000018"));
+  module(1, 2, 2)->setSerial_Number(QStringLiteral("2100000026"));
+  mapping(TNoYes::No);
+  auto form = open();
+  TMavroColorStringGrid* grid = form->GridMap();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 1).center());
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+  ASSERT_NE(form->SelectedExpected(), nullptr);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 1).center());
+  EXPECT_EQ(form->SelectedExpected(), nullptr);
+  EXPECT_TRUE(messages.shown.contains("A module cannot be compared to a detector!"));
+  EXPECT_FALSE(panel.GetDeviceByAddr(1, 1)->OnUpdate);
+}
+
 }  // namespace
