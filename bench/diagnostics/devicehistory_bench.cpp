@@ -10,6 +10,7 @@
 
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/devicestatus/devicestatehistory.h"
+#include "diagnostics/devicestatus/devicestatusrows.h"
 #include "fixtures/largestpanel.h"
 #include "model/panels/vexo/vexopanel.h"
 
@@ -104,5 +105,19 @@ void BM_RecordEveryDeviceAndSave(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecordEveryDeviceAndSave)->Unit(benchmark::kMillisecond);
+
+// The Device Faults rows of every device with their samples recorded and the history saved:
+// against BM_RecordEveryDeviceAndSave, what the rows add to a refresh.
+void BM_BuildDeviceFaultsRows(benchmark::State& state) {
+  FullHistory& h = full();
+  for (auto _ : state) {
+    state.PauseTiming();
+    h.reset();
+    state.ResumeTiming();
+    const TDeviceFaultsList list = BuildDeviceFaults(*h.panel, {true, true, true, true});
+    benchmark::DoNotOptimize(list.rows.data());
+  }
+}
+BENCHMARK(BM_BuildDeviceFaultsRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

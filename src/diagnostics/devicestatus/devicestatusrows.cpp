@@ -280,6 +280,7 @@ TDeviceHistoryDetails DeviceHistoryDetails(const TXMLDeviceStatusType& aEntry) {
     details.coCapable = IsCoCapableModel(details.model);
     details.coLife = details.coCapable ? newest.Get_L() : kNA;
     details.comments = aEntry.Get_Comments();
+    details.sampleRead = true;
 
     for (int i = samples - 1; i >= 0; --i) {
       const auto sample = aEntry.Get_Value(i);

@@ -127,7 +127,8 @@ struct TDeviceHistoryDetails {
   std::vector<TDeviceHistoryRow> rows;  // newest sample first
   bool coCapable = false;
   std::vector<TChartPoint> dirtyPoints, qualityPoints, coLifePoints;  // oldest first
-  bool complete = false;  // false when a failure stopped the filling
+  bool sampleRead = false;  // the newest sample's values and the comments were reached
+  bool complete = false;    // false when a failure stopped the filling
   QString failure;        // what stopped it
 };
 

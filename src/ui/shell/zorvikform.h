@@ -403,7 +403,7 @@ class TFormZorvik : public QMainWindow,
   void AfterLogon();
   void HideConfigureDelete();
   void SetManagementMenus();
-  TAuthority CurrentAuthority() const;
+  TAuthority CurrentAuthority() const override;
   QString CurrentUserName() const;
 
   // ---- Project tree ----

@@ -54,9 +54,11 @@ class FakeHost : public DiagnosticsHost {
   void Connect_Disconnect() override { ++connects; }
   void EnableCommunicationGUI(bool aEnable) override { enables.push_back(aEnable); }
   void TranslateListview(QTreeWidget&) override {}
+  TAuthority CurrentAuthority() const override { return authority; }
 
   TPanelBase* current = nullptr;
   TVexoPanel* diagnostic = nullptr;
+  TAuthority authority = TAuthority::Administrator;
   FakeSession session;
   int connects = 0;
   std::vector<bool> enables;

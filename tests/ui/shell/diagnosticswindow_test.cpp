@@ -27,6 +27,9 @@
 #include "ui/commwindows/commstatusform.h"
 #include "ui/diagnostics/pages/advancedcounterspage.h"
 #include "ui/diagnostics/pages/analogstatuspage.h"
+#include "ui/diagnostics/pages/devicefaultspage.h"
+#include "ui/diagnostics/pages/devicehistorypage.h"
+#include "model/properties/vexo/propdevice.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
 #include "ui/diagnostics/pages/mappingerrorspage.h"
 #include "wire/linkfakes.h"
@@ -318,6 +321,54 @@ TEST(DiagnosticsWindow, StatusDiagnosticOnAConventionalPanelOpensNothing) {
   ASSERT_TRUE(form.Panel());
   form.Item("mnuStatusDiagnostic")->trigger();
   EXPECT_EQ(FormDiagnostics(), nullptr);
+}
+
+TEST(DiagnosticsWindow, ADoubleClickedDeviceFaultShowsTheDevicesHistory) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(shell);
+  TVexoPanel* diagnostic = form.DiagnosticPanel();
+  ASSERT_TRUE(diagnostic);
+  const struct {
+    int address;
+    quint32 stateBits;
+    const char* serial;
+  } devices[] = {{1, 0, "5000001"}, {2, (1u << 1) | (1u << 9), "5000002"}, {3, 1u << 0, "5000003"}};
+  for (const auto& one : devices) {
+    TPropDevice* d = diagnostic->AddDevice(1, one.address, TDeviceModel::Tarn_PHD, true, 1);
+    ASSERT_TRUE(d);
+    d->setSerial_Number(one.serial);
+    d->setState_Bits(one.stateBits);
+    d->setResponse_Current(19);
+  }
+
+  int faultRows = 0;
+  QString counters, shownSerial;
+  int historyRows = 0;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QCoreApplication::processEvents();
+    QTreeWidget* list = window.DeviceFaultsPage()->List();
+    faultRows = list->topLevelItemCount();
+    counters = window.DeviceFaultsPage()->Counters()->text();
+    screenshot(window, "quenby-diagnostics-devicefaults.png");
+    QTreeWidgetItem* row = list->topLevelItem(1);
+    ASSERT_TRUE(row);
+    // A double click follows the click that pressed the row.
+    const QPoint at = list->visualItemRect(row).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    TDeviceHistoryPage* page = window.DeviceHistoryPage();
+    shownSerial = page->Value("lblSNValue")->text();
+    historyRows = page->History()->topLevelItemCount();
+    screenshot(window, "quenby-diagnostics-devicehistory.png");
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_EQ(faultRows, 4);
+  EXPECT_EQ(counters.section('/', 0, 0), "3");
+  EXPECT_EQ(shownSerial, "5000002");
+  EXPECT_EQ(historyRows, 2);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
 }  // namespace

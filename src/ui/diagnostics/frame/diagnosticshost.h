@@ -4,6 +4,7 @@
 
 #include "comm/session/sessionservices.h"
 #include "comm/session/vexosessionmanager.h"
+#include "model/properties/propenums.h"
 #include "wire/linkevents.h"
 
 class QTimer;
@@ -44,4 +45,6 @@ class DiagnosticsHost {
   virtual void EnableCommunicationGUI(bool aEnable) = 0;
   // Puts the column captions of a list through the translation dictionary.
   virtual void TranslateListview(QTreeWidget& aList) = 0;
+  // The type of the user logged on (Visitor while nobody is).
+  virtual TAuthority CurrentAuthority() const = 0;
 };

@@ -29,6 +29,8 @@
 #include "ui/diagnostics/pages/loopcheckbox.h"
 #include "ui/diagnostics/pages/advancedcounterspage.h"
 #include "ui/diagnostics/pages/analogstatuspage.h"
+#include "ui/diagnostics/pages/devicefaultspage.h"
+#include "ui/diagnostics/pages/devicehistorypage.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
 #include "ui/diagnostics/pages/mappingerrorspage.h"
 #include "ui/widgets/aled.h"
@@ -119,6 +121,21 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
   fMappingErrors = new TMappingErrorsPage(*Page(QStringLiteral("tbsMappingErrors")));
   fAdvancedCounters = new TAdvancedCountersPage(*Page(QStringLiteral("tbsAdvancedCounters")),
                                                 [this](int aLoop) { return ACLoopsSelected(aLoop); });
+  fDeviceFaults = new TDeviceFaultsPage(*Page(QStringLiteral("tbsDeviceTroubles")),
+                                        [this](int aLoop) { return LoopsSelected(aLoop); });
+  fDeviceHistory = new TDeviceHistoryPage(
+      *Page(QStringLiteral("tbsDeviceHistory")),
+      {[this](int aLoop) { return DHLoopsSelected(aLoop); },
+       [this] { return fHost.CurrentAuthority(); }, [this] { StartDiagnosticUpload(); }});
+  fDeviceFaults->OnShowHistory = [this](const QString& aSerial) {
+    fPages->setCurrentWidget(Page(QStringLiteral("tbsDeviceHistory")));
+    fDeviceHistory->SelectDevice(aSerial);
+  };
+  // The device list is rebuilt each time its page is shown.
+  connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) {
+    if (fPages->widget(aIndex) == Page(QStringLiteral("tbsDeviceHistory")))
+      fDeviceHistory->tbsDeviceHistoryShow();
+  });
   fLoopStatus->OnMappingList = [this](int aLoop, bool aVisible) {
     fMappingErrors->ShowLoopList(aLoop, aVisible);
   };
@@ -282,7 +299,7 @@ void TFormDiagnostics::InitializeDiagnostics() {
   Collect(errors, [this] { fLoopStatus->ReloadLoopStatusList(); });
   Collect(errors, [this] { fLoopStatus->Refresh_LoopProgress(); });
   UpdateLoopSelections(true);
-  Refresh_DeviceStatus();
+  Collect(errors, [this] { fDeviceFaults->Refresh_DeviceStatus(fHost.DiagnosticPanel()); });
   Collect(errors, [this] { Refresh_MappingErrors(); });
   Collect(errors, [this] { Refresh_MessageCounters(); });
   Collect(errors, [this] { fAnalogStatus->PrepareCharts(); });
@@ -388,8 +405,16 @@ void TFormDiagnostics::ShowLoopStatusUnchanged(const QString& aLastUpdate) {
 }
 
 void TFormDiagnostics::Refresh_AnalogStatus() { fAnalogStatus->Refresh_AnalogStatus(); }
-void TFormDiagnostics::Refresh_DeviceStatus() { LightLeds(Page(QStringLiteral("tbsDeviceTroubles"))); }
-void TFormDiagnostics::Refresh_DeviceHistory() { LightLeds(Page(QStringLiteral("tbsDeviceHistory"))); }
+void TFormDiagnostics::Refresh_DeviceStatus() {
+  LightLeds(Page(QStringLiteral("tbsDeviceTroubles")));
+  QStringList errors;
+  Collect(errors, [this] { fDeviceFaults->Refresh_DeviceStatus(fHost.DiagnosticPanel()); });
+  ReportAll(errors);
+}
+void TFormDiagnostics::Refresh_DeviceHistory() {
+  LightLeds(Page(QStringLiteral("tbsDeviceHistory")));
+  fDeviceHistory->Refresh_DeviceHistory();
+}
 void TFormDiagnostics::Refresh_MappingErrors() { fMappingErrors->Refresh_MappingErrors(); }
 void TFormDiagnostics::Refresh_MessageCounters() { fAdvancedCounters->Refresh_MessageCounters(); }
 

@@ -18,6 +18,8 @@ class TLoopStatusPage;
 class TAnalogStatusPage;
 class TMappingErrorsPage;
 class TAdvancedCountersPage;
+class TDeviceFaultsPage;
+class TDeviceHistoryPage;
 class TVexoPanel;
 
 // The diagnostics window of an addressable panel: pages over the panel's diagnostic
@@ -67,6 +69,8 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   TAnalogStatusPage* AnalogStatusPage() const { return fAnalogStatus; }
   TMappingErrorsPage* MappingErrorsPage() const { return fMappingErrors; }
   TAdvancedCountersPage* AdvancedCountersPage() const { return fAdvancedCounters; }
+  TDeviceFaultsPage* DeviceFaultsPage() const { return fDeviceFaults; }
+  TDeviceHistoryPage* DeviceHistoryPage() const { return fDeviceHistory; }
   QPushButton* ConnectButton() const { return fConnect; }
   std::vector<QPushButton*> RefreshButtons() const;
   QLabel* CommStatusValue() const { return fCommStatusValue; }
@@ -110,6 +114,8 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
   TAnalogStatusPage* fAnalogStatus = nullptr;
   TMappingErrorsPage* fMappingErrors = nullptr;
   TAdvancedCountersPage* fAdvancedCounters = nullptr;
+  TDeviceFaultsPage* fDeviceFaults = nullptr;
+  TDeviceHistoryPage* fDeviceHistory = nullptr;
   TALed* fCommStatusLed = nullptr;
   QLabel* fCommStatusValue = nullptr;
   QLabel* fRefreshRate = nullptr;
