@@ -1,8 +1,10 @@
 // The main road through the real main window, as a user walks it: a new project, a panel
 // added, the panel found in the tree and selected, its page and its objects in the inspector,
 // a property edited there, and the project saved. Each piece of the road that is built later
-// (connecting to the panel simulator, writing, reading back, the report) extends this test at
+// (connecting to the panel simulator, writing, reading back, the loop map, the report) extends this test at
 // the step marked for it, so that the whole road keeps working in one run.
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 #include "projectfixture.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/diagnostics/map/formmap.h"
 #include "wire/linkfakes.h"
 
 namespace {
@@ -142,6 +145,38 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   ASSERT_TRUE(sessionIs(TConnectionStatusType::ctDisconnected));
   shell.messages.shown.removeAll("Overwrite CU data with panel data?");
   shell.messages.shown.removeAll("Read from panel complete");
+
+  // 10. The loop map opens from the panel's Map node on the project's panel and the panel's
+  // mapped devices, its first loop shown.
+  struct MapSeen {
+    bool opened = false;
+    TVexoPanel* expected = nullptr;
+    TVexoPanel* actual = nullptr;
+    QString loop;
+  } map;
+  {
+    ModalScript mapScript({[&](QDialog* dialog) {
+      auto* window = dynamic_cast<TFormMap*>(dialog);
+      ASSERT_TRUE(window);
+      map.opened = form.MapForm() == window;
+      map.expected = window->ExpectedPanel();
+      map.actual = window->ActualPanel();
+      if (auto* loops = window->findChild<QComboBox*>("cbLoopSelection")) map.loop = loops->currentText();
+      window->reject();
+    }});
+    QTreeWidgetItem* mapNode = FindNodeByKind(shell.node("LOBBY"), 992);
+    ASSERT_TRUE(mapNode);
+    ASSERT_FALSE(mapNode->isDisabled());
+    for (QTreeWidgetItem* branch = mapNode->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    clickNode(tree, mapNode);
+    EXPECT_TRUE(mapScript.finished());
+  }
+  EXPECT_TRUE(map.opened);
+  EXPECT_EQ(map.expected, form.Panel());
+  EXPECT_EQ(map.actual, form.ActualMapPanel());
+  EXPECT_EQ(map.loop, "Loop 1");
+  EXPECT_EQ(form.MapForm(), nullptr);
 
   // Later steps of the road join here: preview the panel's report.
 
