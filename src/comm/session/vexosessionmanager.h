@@ -116,6 +116,10 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   TVexoPanel* ExpectedPanel() const { return FExpectedPanel; }
   TVexoPanel* ActualPanel() const { return FActualPanel; }
   TVexoPanel* MappingPanel() const { return FMappingPanel; }
+  // The map window sets the two panels of its mapping upload before it starts one; a session
+  // already open keeps talking to the panel it was opened on.
+  void SetExpectedPanel(TVexoPanel* value) { FExpectedPanel = value; }
+  void SetMappingPanel(TVexoPanel* value) { FMappingPanel = value; }
   TVexoPanel* DiagnosticPanel() const { return FDiagnosticPanel; }
   void SetDiagnosticPanel(TVexoPanel* value) { FDiagnosticPanel = value; }
   // The versions read at the last connect.

@@ -6,6 +6,7 @@
 #include "foundation/common/prompt.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "ui/diagnostics/map/formmap.h"
+#include "ui/shell/vexomappingsession.h"
 #include "ui/editors/configform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
@@ -43,6 +44,8 @@ void TFormZorvik::ShowMapForm() {
   try {
     auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
     if (!panel) return;
+    // The session view outlives the window, which hands the session its handler back.
+    std::unique_ptr<TVexoMappingSession> session;
     std::unique_ptr<TFormMap> form;
     {
       WaitCursor wait;
@@ -51,6 +54,10 @@ void TFormZorvik::ShowMapForm() {
       form = std::make_unique<TFormMap>(CurrentAuthority(), serialNumbers, this);
       form->setExpectedPanel(panel);
       form->setActualPanel(fActualMapPanel.get());
+      if (fSessionManager) {
+        session = std::make_unique<TVexoMappingSession>(*fSessionManager);
+        form->setSession(session.get());
+      }
       form->setWindowState(Qt::WindowMaximized);
     }
     fMapForm = form.get();

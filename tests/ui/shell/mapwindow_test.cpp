@@ -1,10 +1,12 @@
 // The loop map opened from the project tree of the real main window.
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <iostream>
 
+#include "comm/session/vexosessionmanager.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "projectfixture.h"
@@ -19,6 +21,8 @@ struct Seen {
   TVexoPanel* expected = nullptr;
   TVexoPanel* actual = nullptr;
   QString cell;
+  bool canRetrieve = false;
+  bool closeHandlerHeld = false;
 };
 
 TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
@@ -48,6 +52,8 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
     seen.expected = map->ExpectedPanel();
     seen.actual = map->ActualPanel();
     seen.cell = map->GridMap()->Cells(1, 1);
+    seen.canRetrieve = map->RetrieveData()->isEnabled();
+    seen.closeHandlerHeld = !form.SessionManager()->OnCloseCommunication;
     EXPECT_TRUE(map->grab().save(picture));
     std::cout << "Map window picture: " << picture.toStdString() << std::endl;
     map->reject();
@@ -66,6 +72,11 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
   EXPECT_TRUE(seen.cell.startsWith("7\r\n")) << seen.cell.toStdString();
   EXPECT_EQ(seen.cell.count("\r\n"), 1);  // no serial number line in this channel
   EXPECT_EQ(form.MapForm(), nullptr);
+  // The map window retrieves through the main window's session and holds its close handler
+  // only while it is open.
+  EXPECT_TRUE(seen.canRetrieve);
+  EXPECT_TRUE(seen.closeHandlerHeld);
+  EXPECT_TRUE(form.SessionManager()->OnCloseCommunication);
   EXPECT_EQ(script.unexpected(), 0);
 }
 

@@ -2,11 +2,13 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,8 @@
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexoloop.h"
+#include "ui/diagnostics/map/mappingsession.h"
+#include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
@@ -36,6 +40,8 @@
 namespace {
 
 constexpr int kMaxLoops = 4;
+// The window's own message that a mapping upload has finished.
+const QEvent::Type kMappingUploadMessage = static_cast<QEvent::Type>(QEvent::User + 1);
 constexpr int kLegendWidth = 152;
 constexpr int kStatusWidth = 150;
 constexpr int kNarrow = 15;
@@ -133,12 +139,15 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fAcceptAll->setObjectName(QStringLiteral("btnAcceptAll"));
   connect(fAcceptAll, &QPushButton::clicked, this, [this] { AcceptAllClick(); });
   legendLayout->addWidget(fAcceptAll);
-  // The mismatch list and the mapping upload come with their own windows and session calls.
-  for (const char* caption : {"Mismatches ...", "Retrieve Data"}) {
-    auto* button = new QPushButton(QLatin1String(caption), fLegend);
-    button->setEnabled(false);
-    legendLayout->addWidget(button);
-  }
+  // The mismatch list comes with its own window.
+  auto* mismatches = new QPushButton(QStringLiteral("Mismatches ..."), fLegend);
+  mismatches->setEnabled(false);
+  legendLayout->addWidget(mismatches);
+  fRetrieveData = new QPushButton(QStringLiteral("Retrieve Data"), fLegend);
+  fRetrieveData->setObjectName(QStringLiteral("btnRetrieveData"));
+  fRetrieveData->setEnabled(false);
+  connect(fRetrieveData, &QPushButton::clicked, this, [this] { RetrieveDataClick(); });
+  legendLayout->addWidget(fRetrieveData);
   legendLayout->addStretch(1);
   auto* legendBox = new QGroupBox(QStringLiteral("Legend"), fLegend);
   auto* legendRows = new QVBoxLayout(legendBox);
@@ -248,6 +257,58 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 TFormMap::~TFormMap() {
   // The expected device outlives the window: it must not call back into it.
   BindExpected(nullptr);
+  if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
+}
+
+void TFormMap::setSession(MappingSession* Session) {
+  if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
+  fSession = Session;
+  fOnCloseCommunication = nullptr;
+  if (fSession) {
+    // Closing the communication must not restore the main window's tool windows over the map.
+    fOnCloseCommunication = fSession->OnCloseCommunication();
+    fSession->SetOnCloseCommunication(nullptr);
+  }
+  EnableRetrieveData();
+}
+
+void TFormMap::EnableRetrieveData() {
+  fRetrieveData->setEnabled(fSession && fExpectedPanel && fActualPanel);
+}
+
+void TFormMap::RetrieveDataClick() {
+  if (!fSession || !fExpectedPanel || !fActualPanel) return;
+  fSession->SetExpectedPanel(fExpectedPanel);
+  fSession->SetMappingPanel(fActualPanel);
+  // The completion may come after the window closed; then there is nothing left to rebuild.
+  QPointer<TFormMap> window(this);
+  fSession->Mapping_Upload([window](QObject*) {
+    if (window) window->MappingUploadDone();
+  });
+}
+
+void TFormMap::MappingUploadDone() {
+  // The success line goes through the window's own queue, after what is already pending.
+  QCoreApplication::postEvent(this, new QEvent(kMappingUploadMessage));
+  QCoreApplication::sendPostedEvents(this, kMappingUploadMessage);
+  if (!fActualPanel) return;
+  // What the panel reported stays in memory and on the map even when it cannot be saved.
+  try {
+    if (!fActualPanel->SavePanel())
+      prompt().error(QStringLiteral("The mapped panel could not be saved."));
+  } catch (const std::exception& error) {
+    prompt().error(QStringLiteral("The mapped panel could not be saved: ") + ExceptionText(error));
+  }
+  ShowPanelCoder1(fActualPanel, false);
+  RebuildLoop(fLoopSelection->currentIndex());
+}
+
+void TFormMap::customEvent(QEvent* event) {
+  if (event->type() == kMappingUploadMessage && fSession) {
+    fSession->AddCommStatusMessage(QStringLiteral("Mapping upload successful"));
+    return;
+  }
+  QDialog::customEvent(event);
 }
 
 void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
@@ -258,6 +319,7 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fDeviceUpdate->OnError = [](const QString& text) { prompt().error(text); };
   fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
   ShowPanelCoder1(Panel, false);
+  EnableRetrieveData();
   const QSignalBlocker block(fLoopSelection);
   const int loops = Panel ? Panel->GetNumOfLoop() : kMaxLoops;
   if (loops <= 3)
@@ -269,6 +331,7 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
 void TFormMap::setActualPanel(TVexoPanel* Panel) {
   fActualPanel = Panel;
   ShowPanelCoder1(Panel, false);
+  EnableRetrieveData();
 }
 
 void TFormMap::showEvent(QShowEvent* event) {
@@ -291,6 +354,10 @@ void TFormMap::FormShow() {
 
 void TFormMap::LoopSelectionChange(int index) {
   if (index < 0) return;
+  RebuildLoop(index);
+}
+
+void TFormMap::RebuildLoop(int index) {
   WaitCursor wait;
   fLoopNumber = index + 1;
   ClearGrid();

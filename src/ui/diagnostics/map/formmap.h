@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "diagnostics/mapping/matchmode.h"
@@ -16,6 +17,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QWidget;
+class MappingSession;
 class TMap;
 class TMapObj;
 class TMapDeviceUpdate;
@@ -36,6 +38,11 @@ class TFormMap : public QDialog {
   void setActualPanel(TVexoPanel* Panel);
   TVexoPanel* ExpectedPanel() const { return fExpectedPanel; }
   TVexoPanel* ActualPanel() const { return fActualPanel; }
+  // The session that retrieves the mapped panel; not owned, it outlives the window. The window
+  // holds the session's close-communication handler until it goes. Without a session (or a
+  // panel) "Retrieve Data" stays disabled.
+  void setSession(MappingSession* Session);
+  QPushButton* RetrieveData() const { return fRetrieveData; }
 
   const QStringList& RelModules() const { return fRelModules; }
   const QStringList& RZIModules() const { return fRZIModules; }
@@ -59,12 +66,15 @@ class TFormMap : public QDialog {
   void LoopSelectionChange(int index);
   void MatchByClick(int index);
   void AcceptAllClick();
+  // Starts the mapping upload into the mapped panel.
+  void RetrieveDataClick();
   // One wheel step on the grid: down or up by one device row.
   void GridWheel(bool down);
 
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void customEvent(QEvent* event) override;
 
  private:
   void FormShow();
@@ -80,6 +90,10 @@ class TFormMap : public QDialog {
   void SelectCell(int Col, int Row, bool& CanSelect);
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);
+  void MappingUploadDone();
+  // Clears the grid and maps the loop of the loop box's index again.
+  void RebuildLoop(int index);
+  void EnableRetrieveData();
 
   TAuthority fUser;
   bool fSerialNumbersSupported;
@@ -96,6 +110,8 @@ class TFormMap : public QDialog {
   std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
   std::unique_ptr<TDeviceEditReactions> fGuards;
   TPropDevice* fSelectedExpected = nullptr;
+  MappingSession* fSession = nullptr;
+  std::function<void()> fOnCloseCommunication;
 
   TMavroColorStringGrid* fGrid = nullptr;
   QComboBox* fLoopSelection = nullptr;
@@ -103,6 +119,7 @@ class TFormMap : public QDialog {
   QWidget* fMatchBy = nullptr;
   QButtonGroup* fMatchByItems = nullptr;
   QPushButton* fAcceptAll = nullptr;
+  QPushButton* fRetrieveData = nullptr;
   QProgressBar* fProgress = nullptr;
   QLabel* fStatus[6] = {};
 };

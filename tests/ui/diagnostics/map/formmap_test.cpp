@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
+#include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
@@ -12,9 +14,39 @@
 #include "model/properties/vexo/propvexoloop.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/diagnostics/map/formmap.h"
+#include "ui/diagnostics/map/mappingsession.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 
 namespace {
+
+// A session that records what the map window asks of it and finishes the upload when the
+// test says so.
+class FakeMappingSession : public MappingSession {
+ public:
+  void SetExpectedPanel(TVexoPanel* Panel) override { expected = Panel; }
+  void SetMappingPanel(TVexoPanel* Panel) override { mapping = Panel; }
+  void Mapping_Upload(const TExecuteEvent& ExecuteEvent) override {
+    ++uploads;
+    completion = ExecuteEvent;
+  }
+  void AddCommStatusMessage(const QString& text) override { log << text; }
+  std::function<void()> OnCloseCommunication() override { return onClose; }
+  void SetOnCloseCommunication(std::function<void()> handler) override {
+    onClose = std::move(handler);
+  }
+
+  TVexoPanel* expected = nullptr;
+  TVexoPanel* mapping = nullptr;
+  int uploads = 0;
+  TExecuteEvent completion;
+  QStringList log;
+  std::function<void()> onClose;
+};
+
+QByteArray fileText(const QString& name) {
+  QFile in(name);
+  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
 
 class FormMap : public MappingPanel {
  protected:
@@ -194,6 +226,53 @@ TEST_F(FormMap, ADetectorFoundWhereAModuleIsExpectedIsPairedWithNothing) {
   EXPECT_EQ(form->SelectedExpected(), nullptr);
   EXPECT_TRUE(messages.shown.contains("A module cannot be compared to a detector!"));
   EXPECT_FALSE(panel.GetDeviceByAddr(1, 1)->OnUpdate);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormMap, RetrieveDataFillsSavesAndRemapsTheMappedPanel) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  mapping(TNoYes::No);
+  FakeMappingSession session;
+  int closings = 0;
+  session.onClose = [&closings] { ++closings; };
+  {
+    auto form = open();
+    EXPECT_FALSE(form->RetrieveData()->isEnabled());
+    form->setSession(&session);
+    ASSERT_TRUE(form->RetrieveData()->isEnabled());
+    // Closing the communication while the map is open leaves the main window's handler out.
+    EXPECT_FALSE(session.onClose);
+    form->LoopSelection()->setCurrentIndex(1);
+    QTest::mouseClick(form->RetrieveData(), Qt::LeftButton);
+    ASSERT_EQ(session.uploads, 1);
+    EXPECT_EQ(session.expected, &panel);
+    EXPECT_EQ(session.mapping, &mapped);
+    EXPECT_TRUE(session.log.isEmpty());
+
+    // The panel reports a second device on loop 2 meanwhile; the map shows it once done.
+    TPropDevice* added = place(mapped, 2, 4, TDeviceModel::Drosk_MM1, 4);
+    added->setSerial_Number(QStringLiteral("2100000042"));
+    added->setCommunicating(TNoYes::Yes);
+    EXPECT_TRUE(form->GridMap()->Cells(1, 1).isEmpty());
+    session.completion(nullptr);
+
+    EXPECT_EQ(session.log, QStringList{"Mapping upload successful"});
+    EXPECT_TRUE(fileText(mappedFile.file).contains("2100000042"));
+    EXPECT_EQ(form->LoopNumber(), 2);
+    EXPECT_TRUE(form->GridMap()->Cells(1, 1).startsWith("4\r\n"))
+        << form->GridMap()->Cells(1, 1).toStdString();
+    EXPECT_EQ(form->StatusPanel(2)->text(), "Actual Module: 1");
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
+  }
+  // The window gave the handler back; an upload finishing after it closed touches nothing.
+  ASSERT_TRUE(session.onClose);
+  session.onClose();
+  EXPECT_EQ(closings, 1);
+  session.completion(nullptr);
+  EXPECT_EQ(session.log.size(), 1);
 }
 
 }  // namespace
