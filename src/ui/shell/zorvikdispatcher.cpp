@@ -401,6 +401,7 @@ void TFormZorvik::showVexoNode(int code) {
       // here once they exist); then the panel node is shown again. When the user chose to
       // stay with the panel shown, the configuration node opens no window on that panel.
       if (code == 991 && displayed && !fConfigForm) ShowDeviceConfigurationForm();
+      if (code == 93 && displayed) ShowZoneEditor();
       if (code == 992) {
         BindPanelStatus();
         ShowMapForm();

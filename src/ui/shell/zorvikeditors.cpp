@@ -1,5 +1,5 @@
 // The editors of an addressable panel that the main window opens: the loop device
-// configuration window.
+// configuration window, the loop map and the zone editor.
 #include <QTreeWidget>
 
 #include "foundation/common/globals.h"
@@ -8,6 +8,7 @@
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/shell/vexomappingsession.h"
 #include "ui/editors/configform.h"
+#include "ui/editors/zoneform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/waitcursor.h"
@@ -68,5 +69,21 @@ void TFormZorvik::ShowMapForm() {
     form->exec();
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("ShowMapForm ") + ExceptionText(error));
+  }
+}
+
+void TFormZorvik::ShowZoneEditor() {
+  auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
+  if (!panel) {
+    prompt().information(QStringLiteral("No Panel Selected or Selected Panel is not a Vexo Panel"));
+    return;
+  }
+  try {
+    TFormZone form(this);
+    form.setVexoPanel(panel);
+    form.UserType = CurrentAuthority();
+    form.exec();
+  } catch (const std::exception& error) {
+    prompt().error(QStringLiteral("ShowZoneEditor ") + ExceptionText(error));
   }
 }

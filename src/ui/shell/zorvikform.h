@@ -268,6 +268,8 @@ class TFormZorvik : public QMainWindow,
   void ShowMapForm();
   // The loop map while it is open; nullptr otherwise.
   TFormMap* MapForm() const { return fMapForm; }
+  // The zone editor on the selected addressable panel, modal; any other panel gets a message.
+  void ShowZoneEditor();
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
 

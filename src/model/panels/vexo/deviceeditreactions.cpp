@@ -314,19 +314,11 @@ void TDeviceEditReactions::ResetActiveNotification(TPropDevice& D) {
   const int type = static_cast<int>(D.Device_Type());
   TEventNotificationRec rec;
   DefaultNotificationForDeviceType(type, rec);
-  TPropNotification& active = *D.GetEventNotification(1);
-  active.SetPropValue(QStringLiteral("Printer"), QString::fromLatin1(rec.Printer));
-  active.SetPropValue(QStringLiteral("LCD"), QString::fromLatin1(rec.LCD));
-  active.SetPropValue(QStringLiteral("Telco_Account"),
-                      QStringLiteral("at") + QString::fromLatin1(rec.Account));
-  active.setCID(QString::fromLatin1(rec.CID));
   if (reportsEverywhere(type)) {
-    active.setTelco_Account(TVexoAccountType::atAccount_1);
+    rec.Account = "Account_1";
     rec.IPAccount = "255";
   }
-  bool ok = false;
-  const int bits = QString::fromLatin1(rec.IPAccount).toInt(&ok);
-  active.setIP_Account(IPAccountBitsToStr(static_cast<uint8_t>(ok ? bits : 0)));
+  WriteDefaultNotification(rec, *D.GetEventNotification(1));
 }
 
 // ---- Serial numbers ----

@@ -7,7 +7,9 @@
 #include "foundation/common/globals.h"
 #include "foundation/enumtype.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/defaultnotifications.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propuserkey.h"
 #include "model/properties/vexo/propvexozone.h"
 
@@ -152,6 +154,51 @@ bool IsZoneRefusedType(const TPropDevice& device) {
   for (const TDeviceTypes refused : kRefusedTypes)
     if (type == refused) return true;
   return false;
+}
+
+QStringList AvailableElementsOf(const TPropDevice& device) {
+  TPropDevice& d = const_cast<TPropDevice&>(device);
+  const QString name = modelName(device);
+  if (isHeatSmokeType(d.Device_Type())) return {name + QStringLiteral("-HEAT"), name + QStringLiteral("-SMOKE")};
+  const ElementRow* row = elementRowOf(device);
+  if (row == nullptr || row->coOnly) return {};
+  return {name + QLatin1String(row->first), name + QLatin1String(row->second)};
+}
+
+void LeaveZone(TPropDevice& device, const QString& description, int zone) {
+  const qint64 bit = ZoneBit(zone);
+  auto clear = [&](bool secondary) {
+    const qint64 mask = zoneMaskOf(device, secondary);
+    if (mask & bit) setZoneMask(device, secondary, mask & ~bit);
+  };
+  const ElementRow* row = elementRowOf(device);
+  if (row != nullptr && !row->heatSmokeTypeOnly) {
+    const bool second = row->coOnly || description.contains(QLatin1String("-CO"), Qt::CaseInsensitive);
+    clear(second);
+    return;
+  }
+  if (description.contains(QLatin1String("-SMOKE"), Qt::CaseInsensitive)) {
+    clear(true);
+    return;
+  }
+  clear(false);
+  if (!description.contains(QLatin1String("-HEAT"), Qt::CaseInsensitive)) clear(true);
+}
+
+bool IsUnassignedModule(const TPropDevice& device) {
+  TPropDevice& d = const_cast<TPropDevice&>(device);
+  const TDeviceModel model = d.Model();
+  return (model == TDeviceModel::Drosk_UM || model == TDeviceModel::Drosk_MAB ||
+          model == TDeviceModel::Drosk_REL) &&
+         d.Device_Type() == TDeviceTypes::dtNone;
+}
+
+void ApplyZoneType(TPropVexoZone& zone, TVexoZoneType type) {
+  zone.SetPropValue(QStringLiteral("Zone_Type"), enumToStr(type));
+  if (zone.Event_Notification_Count() < 1) return;
+  TEventNotificationRec rec;
+  DefaultNotificationForZoneType(type, rec);
+  WriteDefaultNotification(rec, *zone.GetEventNotification(1));
 }
 
 TZoneAddition::TZoneAddition(TVexoPanel& panel, int zone, int zoneCount)

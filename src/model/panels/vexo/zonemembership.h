@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "foundation/common/prompt.h"
+#include "model/properties/propenums.h"
 
 class TPropDevice;
+class TPropVexoZone;
 class TVexoPanel;
 
 // The zones of an addressable panel's input devices as the zone editor moves them: which
@@ -41,6 +43,19 @@ QStringList ZoneMemberEntriesOf(const TPropDevice& device, int zone);
 int UserKeyCorrelationOfZone(TVexoPanel& panel, int zone);
 // Remote-control device types: they never belong to a zone.
 bool IsZoneRefusedType(const TPropDevice& device);
+
+// The entries of the available inputs a detector is offered as: its two element texts for the
+// heat/smoke device types and the two-element CO models, none (one entry, the device itself)
+// for every other device.
+QStringList AvailableElementsOf(const TPropDevice& device);
+// Takes the element that a member entry's description names out of zone `zone`. A CO model's
+// description with "-CO" (or the CO-only "COS" and "COD") is its second element; otherwise
+// "-SMOKE" names the second element and anything without "-HEAT" both.
+void LeaveZone(TPropDevice& device, const QString& description, int zone);
+// Modules without a device type that can only be outputs until one is chosen.
+bool IsUnassignedModule(const TPropDevice& device);
+// Gives the zone its type and resets its first event notification to that type's defaults.
+void ApplyZoneType(TPropVexoZone& zone, TVexoZoneType type);
 
 // One selected entry of the available list.
 struct TZoneCandidate {

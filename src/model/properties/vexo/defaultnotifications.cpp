@@ -176,6 +176,17 @@ void SecondElementNotification(int DeviceType, TEventNotificationRec& Rec) {
   }
 }
 
+void WriteDefaultNotification(const TEventNotificationRec& Rec, TPropNotification& Notification) {
+  Notification.SetPropValue(QStringLiteral("Printer"), QString::fromLatin1(Rec.Printer));
+  Notification.SetPropValue(QStringLiteral("LCD"), QString::fromLatin1(Rec.LCD));
+  Notification.SetPropValue(QStringLiteral("Telco_Account"),
+                            QStringLiteral("at") + QString::fromLatin1(Rec.Account));
+  Notification.setCID(QString::fromLatin1(Rec.CID));
+  bool ok = false;
+  const int bits = QString::fromLatin1(Rec.IPAccount).toInt(&ok);
+  Notification.setIP_Account(IPAccountBitsToStr(static_cast<uint8_t>(ok ? bits : 0)));
+}
+
 void ApplyDefaultNotification(int DeviceType, TPropNotification& Notification,
                               TEventNotificationRec& Rec) {
   SecondElementNotification(DeviceType, Rec);

@@ -44,6 +44,9 @@ void DefaultNotificationForKind(int Kind, TEventNotificationRec& Rec);
 void DefaultNotificationForDeviceType(int DeviceType, TEventNotificationRec& Rec);
 // The settings of notification 1 of a zone of the given type.
 void DefaultNotificationForZoneType(TVexoZoneType ZoneType, TEventNotificationRec& Rec);
+// Writes the record's printer, LCD, telephone account ("at" + Account), CID and IP accounts
+// into the notification.
+void WriteDefaultNotification(const TEventNotificationRec& Rec, TPropNotification& Notification);
 // The settings of a device's second-element notification ("Active3"), as
 // ApplyDefaultNotification leaves them in Rec, without a notification to write them into.
 void SecondElementNotification(int DeviceType, TEventNotificationRec& Rec);

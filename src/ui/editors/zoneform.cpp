@@ -1,0 +1,302 @@
+#include "ui/editors/zoneform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "foundation/common/prompt.h"
+#include "foundation/enumtype.h"
+#include "foundation/settings/reginiobj.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/panels/vexo/zonemembership.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/eventnotificationform.h"
+#include "ui/editors/evnotificationmultiselectform.h"
+#include "ui/widgets/formlayoutadapter.h"
+#include "ui/widgets/helpwindow.h"
+#include "ui/widgets/listviewhelpers.h"
+#include "ui/widgets/propframecoder.h"
+#include "ui/widgets/waitcursor.h"
+
+namespace {
+
+constexpr int kZoneHelpContext = 1;
+
+// The zone types in the order of the type list.
+constexpr TVexoZoneType kZoneTypes[] = {TVexoZoneType::szAlarm, TVexoZoneType::szMonitor,
+                                        TVexoZoneType::szSupervisory, TVexoZoneType::szWaterFlow};
+const char* const kZoneTypeTexts[] = {"Alarm", "Monitor", "Supervisory", "Water Flow"};
+
+QString trimmedRight(QString text) {
+  while (text.endsWith(u' ')) text.chop(1);
+  return text;
+}
+
+}  // namespace
+
+TFormZone::TFormZone(QWidget* parent) : TFormBaseRelation(parent) {
+  setObjectName(QStringLiteral("FormZone"));
+  setWindowTitle(TranslateString(QStringLiteral("Zones")));
+  resize(830, 634);
+  lvRelations->headerItem()->setText(1, TranslateString(QStringLiteral("Name")));
+  lvSelectedCorr->headerItem()->setText(1, TranslateString(QStringLiteral("Name")));
+  lvRelations->setColumnWidth(1, 300);
+
+  // The output half is not used by zones.
+  QWidget* const outputs[] = {lvSourceOutputs, lvDestinationOutputs, btnAddOutput,
+                              btnDeleteOutput, cbxOutputModule,      cbxOutputNAC,
+                              cbxRelaySounders};
+  for (QWidget* output : outputs) output->setEnabled(false);
+
+  auto* grid = new QGridLayout(pnlProperties);
+  auto* header = new QLabel(TranslateString(QStringLiteral("Properties/ Event notifications for zone ")),
+                            pnlProperties);
+  lblZoneValue = new QLabel(QStringLiteral("N/A"), pnlProperties);
+  lblZoneValue->setObjectName(QStringLiteral("lblZoneValue"));
+  auto* title = new QHBoxLayout;
+  title->addWidget(header);
+  title->addSpacing(20);
+  title->addWidget(lblZoneValue);
+  title->addStretch();
+  grid->addLayout(title, 0, 0, 1, 4);
+  cbxZoneType = new QComboBox(pnlProperties);
+  cbxZoneType->setObjectName(QStringLiteral("cbxZoneType"));
+  for (const char* text : kZoneTypeTexts) cbxZoneType->addItem(TranslateString(QLatin1String(text)));
+  edtMessageLine1 = new QLineEdit(pnlProperties);
+  edtMessageLine1->setObjectName(QStringLiteral("edtMessageLine1"));
+  edtMessageLine2 = new QLineEdit(pnlProperties);
+  edtMessageLine2->setObjectName(QStringLiteral("edtMessageLine2"));
+  for (QLineEdit* line : {edtMessageLine1, edtMessageLine2}) line->setMaxLength(20);
+  grid->addWidget(new QLabel(TranslateString(QStringLiteral("Type")), pnlProperties), 1, 0);
+  grid->addWidget(cbxZoneType, 1, 1);
+  grid->addWidget(new QLabel(TranslateString(QStringLiteral("Message line 1")), pnlProperties), 2, 0);
+  grid->addWidget(edtMessageLine1, 2, 1);
+  grid->addWidget(new QLabel(TranslateString(QStringLiteral("Message line 2")), pnlProperties), 3, 0);
+  grid->addWidget(edtMessageLine2, 3, 1);
+  grid->addWidget(new QLabel(TranslateString(QStringLiteral("Coder")), pnlProperties), 4, 0);
+  pnlEventNotifications = new QWidget(pnlProperties);
+  pnlEventNotifications->setObjectName(QStringLiteral("pnlEventNotifications"));
+  grid->addWidget(pnlEventNotifications, 1, 2, 4, 2);
+  grid->setColumnStretch(3, 1);
+  EventNotification = new TFormEventNotification(pnlEventNotifications);
+  auto* host = new QVBoxLayout(pnlEventNotifications);
+  host->setContentsMargins(0, 0, 0, 0);
+  host->addWidget(EventNotification);
+  EventNotification->hide();
+
+  connect(edtMessageLine1, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QStringLiteral("Message_Line_1"), text);
+  });
+  connect(edtMessageLine2, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QStringLiteral("Message_Line_2"), text);
+  });
+  connect(cbxZoneType, &QComboBox::activated, this, [this](int index) { zoneTypeChosen(index); });
+  connect(btnMultiSelectEvents, &QPushButton::clicked, this, [this] { multiSelect(); });
+  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kZoneHelpContext); });
+
+  LoadWindowLayout(this, QStringLiteral("TFormZone"));
+}
+
+TFormZone::~TFormZone() = default;
+
+TPropVexoZone* TFormZone::CurrentZone() const {
+  return FVexoPanel && FRelationNum >= 1 ? FVexoPanel->GetPropZone(FRelationNum) : nullptr;
+}
+
+void TFormZone::showEvent(QShowEvent* event) {
+  for (QCheckBox* filter : {cbxInputEvent, cbxInputZone}) {
+    SetCheckedSilently(filter, false);
+    filter->hide();
+  }
+  splBottom->setEnabled(true);
+  TFormBaseRelation::showEvent(event);
+}
+
+int TFormZone::RelationCount() { return FVexoPanel ? FVexoPanel->NumZones() : 0; }
+
+void TFormZone::InitializeView() {
+  TFormBaseRelation::InitializeView();
+  if (!fCoder) {
+    fCoder = new TPropFrameCoder(pnlProperties);
+    fCoder->setObjectName(QStringLiteral("fCoder"));
+    static_cast<QGridLayout*>(pnlProperties->layout())->addWidget(fCoder, 4, 1);
+  }
+  SetReadOnly(IsReadOnlyUser());
+  const int remembered = RegIniObj().LastSelZone();
+  const int zone = remembered >= 1 && remembered <= RelationCount() ? remembered : 1;
+  if (QTreeWidgetItem* row = RelationRow(zone)) lvRelations->setCurrentItem(row);
+  EventNotification->show();
+  FillSourceLists(true, false);
+  RebuildRelationMarks();
+}
+
+void TFormZone::FillRelationList() {
+  ClearRelationList();
+  for (int number = 1; number <= RelationCount(); ++number) {
+    TPropVexoZone* zone = FVexoPanel->GetPropZone(number);
+    auto* row = new QTreeWidgetItem(lvRelations, {QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')),
+                                                  zone ? zone->ZoneName() : QString()});
+    row->setData(1, Qt::UserRole, QVariant::fromValue<void*>(new TRelationHelper));
+  }
+}
+
+bool TFormZone::OffersInput(TPropDevice& device) {
+  return !IsZoneRefusedType(device) && device.Device_Type() != TDeviceTypes::dtUnlatchOutputs &&
+         (device.IsDetector() || !IsUnassignedModule(device));
+}
+
+bool TFormZone::IsMemberOf(TPropBase* Obj, int relation) {
+  auto* device = dynamic_cast<TPropDevice*>(Obj);
+  return device && !ZoneMemberEntriesOf(*device, relation).isEmpty();
+}
+
+void TFormZone::AddIfMember(TPropBase* Obj, bool AsInput, bool CheckDuplicates, bool AsOutput) {
+  auto* device = dynamic_cast<TPropDevice*>(Obj);
+  if (!device || FRelationNum < 1) return;
+  const QStringList entries = ZoneMemberEntriesOf(*device, FRelationNum);
+  if (AsInput)
+    for (const QString& text : entries) AddMemberItem(lvDestinationInputs, device, CheckDuplicates, text);
+  if (AsOutput && (ReadZoneMask(device->Zone()) & ZoneBit(FRelationNum)))
+    AddMemberItem(lvDestinationOutputs, device, CheckDuplicates, {});
+}
+
+void TFormZone::SetRelationNum(int Value) {
+  TFormBaseRelation::SetRelationNum(Value);
+  lvDestinationOutputs->setEnabled(false);  // zones have no outputs
+  fLoading = true;
+  TPropVexoZone* zone = CurrentZone();
+  if (!zone) {
+    lblZoneValue->setText(QStringLiteral("N/A"));
+    EventNotification->hide();
+  } else {
+    EventNotification->show();
+    EventNotification->Clear();
+    EventNotification->AddProps(NotificationsOf(*zone));
+    lblZoneValue->setText(QString::number(Value));
+    edtMessageLine1->setText(trimmedRight(zone->Message_Line_1()));
+    edtMessageLine2->setText(trimmedRight(zone->Message_Line_2()));
+    for (int i = 0; i < int(std::size(kZoneTypes)); ++i)
+      if (kZoneTypes[i] == zone->Zone_Type()) cbxZoneType->setCurrentIndex(i);
+    if (fCoder) fCoder->setProp(zone);
+  }
+  fLoading = false;
+}
+
+void TFormZone::zoneTypeChosen(int index) {
+  TPropVexoZone* zone = CurrentZone();
+  if (!zone || fLoading || index < 0 || index >= int(std::size(kZoneTypes))) return;
+  ApplyZoneType(*zone, kZoneTypes[index]);
+  EventNotification->hide();
+  EventNotification->show();
+  EventNotification->Repaint();
+}
+
+void TFormZone::AddSelectedMembers(QTreeWidget* SourceList) {
+  if (FRelationNum < 1 || !FVexoPanel) return;
+  const WaitCursor wait;
+  std::vector<TZoneCandidate> items;
+  std::vector<QTreeWidgetItem*> sources;
+  for (int i = 0; i < SourceList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = SourceList->topLevelItem(i);
+    auto* device = dynamic_cast<TPropDevice*>(ItemObject(item));
+    if (!item->isSelected() || !device) continue;
+    items.push_back({device, item->text(1)});
+    sources.push_back(item);
+  }
+  TZoneAddition addition(*FVexoPanel, FRelationNum, RelationCount());
+  addition.OnAsk = [](const QString& text, bool several) {
+    const int buttons = several ? Prompt::Yes | Prompt::No | Prompt::NoToAll | Prompt::YesToAll
+                                : Prompt::Yes | Prompt::No;
+    return prompt().message(Prompt::Kind::Information, {}, text, buttons, Prompt::Yes);
+  };
+  addition.OnMessage = [](const QString& text) { prompt().information(text); };
+  addition.OnAddMember = [this](TPropDevice* device, const QString& text) {
+    if (!AddMemberItem(lvDestinationInputs, device, true, text)) return false;
+    if (TRelationHelper* helper = HelperOf(CurrentRelationRow())) {
+      const QString name = MemberName(device);
+      if (!helper->DeviceList().contains(name)) helper->DeviceList() << name;
+    }
+    return true;
+  };
+  addition.OnMovedFrom = [this](TPropDevice* device, int fromZone) {
+    QTreeWidgetItem* row = RelationRow(fromZone);
+    if (TRelationHelper* helper = HelperOf(row)) {
+      helper->DeviceList().removeAll(MemberName(device));
+      if (!helper->HasDevices()) setMark(row, -1);
+    }
+  };
+  addition.OnDone = [this, &items, &sources](const TZoneCandidate& item) {
+    UpdateRelationMark();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (&items[i] == &item) sources[i]->setSelected(false);
+  };
+  addition.Add(items);
+  RebuildRelationMarks();
+}
+
+void TFormZone::RemoveSelectedMembers(QTreeWidget* MemberList) {
+  if (FRelationNum < 1) return;
+  const WaitCursor wait;
+  const QList<QTreeWidgetItem*> selected = MemberList->selectedItems();
+  TRelationHelper* helper = HelperOf(CurrentRelationRow());
+  for (qsizetype i = selected.size() - 1; i >= 0; --i) {
+    auto* device = dynamic_cast<TPropDevice*>(ItemObject(selected[i]));
+    if (!device) continue;
+    if (MemberList == lvDestinationInputs)
+      LeaveZone(*device, selected[i]->text(1), FRelationNum);
+    else
+      device->SetPropValue(QStringLiteral("Zone"),
+                           QString::number(ReadZoneMask(device->Zone()) & ~ZoneBit(FRelationNum)));
+    if (helper && ZoneMemberEntriesOf(*device, FRelationNum).isEmpty())
+      helper->DeviceList().removeAll(MemberName(device));
+  }
+  qDeleteAll(selected);
+  if (helper && !lvDestinationInputs->topLevelItemCount() && !lvDestinationOutputs->topLevelItemCount())
+    helper->DeviceList().clear();
+  UpdateRelationMark();
+}
+
+bool TFormZone::RenameRelation(const QString& Text) {
+  const QString name = Text.trimmed();
+  if (name.isEmpty()) {
+    prompt().information(TranslateString(QStringLiteral("Invalid Zone Name")));
+    return false;
+  }
+  QTreeWidgetItem* row = CurrentRelationRow();
+  if (!row) return false;
+  row->setText(1, name);
+  if (TPropVexoZone* zone = FVexoPanel->GetPropZone(row->text(0).toInt()))
+    zone->SetPropValue(QStringLiteral("ZoneName"), name);
+  return true;
+}
+
+void TFormZone::SetReadOnly(bool Value) {
+  TFormBaseRelation::SetReadOnly(Value);
+  QWidget* const controls[] = {edtMessageLine1, edtMessageLine2, cbxZoneType,
+                               pnlEventNotifications};
+  for (QWidget* control : controls) control->setEnabled(!Value);
+  if (fCoder)
+    for (auto* editor : fCoder->edCoders)
+      if (editor) editor->setEnabled(!Value);
+}
+
+void TFormZone::multiSelect() {
+  QTreeWidgetItem* row = CurrentRelationRow();
+  const int index = row ? lvRelations->indexOfTopLevelItem(row) : -1;
+  if (TFormEvNotificationMultiSelect::ShowForm(FVexoPanel, TRelationListType::rltZone, index,
+                                               UserType) == QDialog::Accepted)
+    EventNotification->Repaint();
+}
+
+void TFormZone::SaveState() {
+  SaveWindowLayout(this, QStringLiteral("TFormZone"));
+  RegIniObj().SetLastSelZone(FRelationNum);
+}
