@@ -236,4 +236,31 @@ TEST_F(ZoneForm, TheLayoutComesBackAndBadColumnWidthsAreIgnored) {
   EXPECT_EQ(form->lvRelations->columnWidth(0), 80);
 }
 
+TEST_F(ZoneForm, TheReportingModeIsShownAndAHoveredItemExplainsItself) {
+  add(1, 7, TDeviceModel::Drosk_PS);
+  struct Case {
+    const char* mode;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"enZone", "Zone"}, Case{"enZoneDevice", "Zone/Device"},
+                        Case{"enDevice", "Device "}}) {
+    panel().PropPanel()->SetPropValue("Event_Notification", c.mode);
+    auto form = open();
+    EXPECT_EQ(form->lblPanelReportingValue->text(), c.shown) << c.mode;
+    EXPECT_TRUE(form->cbxInputZone->isHidden());
+    EXPECT_FALSE(form->cbxInputDetector->isHidden());
+    form->close();
+  }
+  auto form = open();
+  QTreeWidget* list = form->lvSourceInputs;
+  QTreeWidgetItem* item = list->topLevelItem(0);
+  ASSERT_TRUE(item);
+  emit list->itemEntered(item, 0);
+  const QStringList lines = list->toolTip().split(u'\r');
+  ASSERT_EQ(lines.size(), 7);
+  EXPECT_EQ(lines[0], "Group: Detector");
+  EXPECT_EQ(lines[2], "Loop: 1");
+  EXPECT_EQ(lines[3], "Address: 7");
+}
+
 }  // namespace
