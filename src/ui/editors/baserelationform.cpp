@@ -19,10 +19,13 @@
 #include "foundation/common/globals.h"
 #include "foundation/enumtype.h"
 #include "foundation/translation/resstrings.h"
+#include "model/panels/vexo/relationevents.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/panels/vexo/zonemembership.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/vexo/propvexozone.h"
 #include "ui/widgets/listviewhelpers.h"
 #include "ui/widgets/progressform.h"
 #include "ui/widgets/waitcursor.h"
@@ -351,7 +354,7 @@ QString TFormBaseRelation::MemberName(TPropBase* obj) {
 QTreeWidgetItem* TFormBaseRelation::AddMemberItem(QTreeWidget* View, TPropBase* Obj,
                                                   bool CheckDuplicates, const QString& Text) {
   auto* device = dynamic_cast<TPropDevice*>(Obj);
-  if (!device) return nullptr;
+  if (!device) return AddOtherMemberItem(View, Obj, CheckDuplicates);
   const QString description = ElementDescription(*device, Text);
   if (CheckDuplicates) {
     for (int i = 0; i < View->topLevelItemCount(); ++i) {
@@ -375,6 +378,32 @@ QTreeWidgetItem* TFormBaseRelation::AddMemberItem(QTreeWidget* View, TPropBase* 
   item->setText(6, device->GetPropValue(QStringLiteral("Message_Line_2")));
   item->setData(0, kObjectRole, QVariant::fromValue<QObject*>(Obj));
   item->setData(0, kTextRole, Text);
+  View->addTopLevelItem(item);
+  return item;
+}
+
+QTreeWidgetItem* TFormBaseRelation::AddOtherMemberItem(QTreeWidget* View, TPropBase* Obj,
+                                                       bool CheckDuplicates) {
+  auto* event = dynamic_cast<TPropVexoEvent*>(Obj);
+  auto* zone = dynamic_cast<TPropVexoZone*>(Obj);
+  if (!event && !zone) return nullptr;
+  if (CheckDuplicates)
+    for (int i = 0; i < View->topLevelItemCount(); ++i)
+      if (ItemObject(View->topLevelItem(i)) == Obj) return nullptr;
+  const QSignalBlocker quiet(View);
+  auto* item = new QTreeWidgetItem;
+  if (event) {
+    item->setText(0, TranslateString(QStringLiteral("Event")));
+    item->setText(5, event->Event());
+  } else {
+    item->setText(0, TranslateString(QStringLiteral("Zone")));
+    item->setText(3, QString::number(zone->ZoneNum));
+    item->setText(4, zone->DisplayValue(QStringLiteral("Zone_Type"),
+                                        zone->GetPropValue(QStringLiteral("Zone_Type"))));
+    item->setText(5, zone->Message_Line_1());
+    item->setText(6, zone->Message_Line_2());
+  }
+  item->setData(0, kObjectRole, QVariant::fromValue<QObject*>(Obj));
   View->addTopLevelItem(item);
   return item;
 }
@@ -406,6 +435,13 @@ void TFormBaseRelation::FillSourceLists(bool Inputs, bool /*Outputs*/) {
       }
     }
   }
+  if (cbxInputZone->isChecked())
+    for (int number = 1; number <= FVexoPanel->NumZones(); ++number)
+      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropZone(number), false, {});
+  const auto selected = [this](int loop) { return LoopsSelected(loop); };
+  if (cbxInputEvent->isChecked())
+    for (int position : OfferedRelationEvents(loops, selected))
+      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropEvent(position), false, {});
 }
 
 void TFormBaseRelation::FillMemberLists() {

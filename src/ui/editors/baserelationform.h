@@ -93,6 +93,9 @@ class TFormBaseRelation : public QDialog {
   // device itself). Nothing is added when CheckDuplicates finds the same element there.
   QTreeWidgetItem* AddMemberItem(QTreeWidget* View, TPropBase* Obj, bool CheckDuplicates,
                                  const QString& Text);
+  // The item of a zone or system event (nothing for other objects); CheckDuplicates adds
+  // nothing when the object is in View already.
+  QTreeWidgetItem* AddOtherMemberItem(QTreeWidget* View, TPropBase* Obj, bool CheckDuplicates);
   void RebuildRelationMarks();
   void HighlightRelationsOf(TPropBase* Obj);
   void ClearAllSelections();

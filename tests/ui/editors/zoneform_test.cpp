@@ -121,6 +121,42 @@ TEST_F(ZoneForm, OpensOnTheRememberedZoneAndOffersElements) {
   ASSERT_TRUE(loop2 && loop2->isVisible());
   QTest::mouseClick(loop2, Qt::LeftButton);
   EXPECT_EQ(texts(form->lvSourceInputs, 2), (QStringList{"1", "1", "1"}));
+
+  // The zones never offer events or zones; the base offers them behind its Event and Zone
+  // filters (shown by the other relation editors), the loop events only for selected loops.
+  QTest::mouseClick(loop2, Qt::LeftButton);
+  for (QCheckBox* filter : {form->cbxInputEvent, form->cbxInputZone}) {
+    filter->show();
+    QTest::mouseClick(filter, Qt::LeftButton);
+    ASSERT_TRUE(filter->isChecked());
+  }
+  auto rowsOf = [&](const QString& group) {
+    QStringList rows;
+    for (int i = 0; i < form->lvSourceInputs->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* item = form->lvSourceInputs->topLevelItem(i);
+      if (item->text(0) != group) continue;
+      QStringList columns;
+      for (int c = 1; c < 7; ++c) columns << item->text(c);
+      rows << columns.join(u'|');
+    }
+    return rows;
+  };
+  const QStringList events{"||||Loop 1 Unconfigured Alarm|", "||||Loop 2 Unconfigured Alarm|",
+                           "||||Reset|", "||||Signal Silence|", "||||Drill|",
+                           "||||Common Disable|", "||||Common Trouble|", "||||AC Power|",
+                           "||||Auxiliary Power 1|", "||||Auxiliary Power 2|",
+                           "||||System AC Power|", "||||Common Alarm|",
+                           "||||Common Supervisory|", "||||Common Monitor|"};
+  EXPECT_EQ(rowsOf("Event"), events);
+  panel().GetPropZone(2)->setMessage_Line_1("Lobby");
+  QTest::mouseClick(loop2, Qt::LeftButton);  // the refill also shows the new line
+  QStringList withoutLoop2 = events;
+  withoutLoop2.removeAt(1);
+  EXPECT_EQ(rowsOf("Event"), withoutLoop2);
+  EXPECT_EQ(rowsOf("Detector").size() + rowsOf("Module").size(), 3);
+  const QStringList zones = rowsOf("Zone");
+  ASSERT_EQ(zones.size(), panel().NumZones());
+  EXPECT_EQ(zones[1], "||2|Alarm|Lobby|");
 }
 
 TEST_F(ZoneForm, AddingAndRemovingElementsWritesTheZoneProperties) {
