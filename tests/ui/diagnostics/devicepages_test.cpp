@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTimeAxis>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPlainTextEdit>
@@ -115,6 +117,49 @@ TEST_F(DevicePages, ADoubleClickShowsTheDeviceOnTheHistoryPage) {
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('\n').toStdString();
 }
 
+TEST_F(DevicePages, TheDeviceListComesBackInTheChosenOrderUntilARefresh) {
+  for (int address : {1, 2, 10}) device(1, address, TDeviceModel::Drosk_PS);
+  open();
+  TDeviceHistoryPage& page = showHistory();
+  ASSERT_EQ(column(page.Devices(), 0), (QStringList{"1", "2", "10"}));
+  emit page.Devices()->header()->sectionClicked(0);
+  emit page.Devices()->header()->sectionClicked(0);
+  ASSERT_EQ(column(page.Devices(), 0), (QStringList{"10", "2", "1"}));
+
+  // Leaving the page and coming back by a double click on a device fault rebuilds the list,
+  // sorted again as it was, with the device selected.
+  form->PageControl()->setCurrentWidget(form->Page("tbsDeviceTroubles"));
+  QTreeWidget* faults = form->DeviceFaultsPage()->List();
+  QTreeWidgetItem* row = faults->findItems("1002", Qt::MatchExactly, 4).value(0);
+  ASSERT_NE(row, nullptr);
+  faults->setCurrentItem(row);
+  emit faults->itemDoubleClicked(row, 0);
+  ASSERT_EQ(form->PageControl()->currentWidget(), form->Page("tbsDeviceHistory"));
+  EXPECT_EQ(column(page.Devices(), 0), (QStringList{"10", "2", "1"}));
+  ASSERT_FALSE(page.Devices()->selectedItems().isEmpty());
+  EXPECT_EQ(page.Devices()->selectedItems().first()->text(3), "1002");
+
+  // A text column is sorted again as text.
+  emit page.Devices()->header()->sectionClicked(3);
+  emit page.Devices()->header()->sectionClicked(3);
+  form->PageControl()->setCurrentWidget(form->Page("tbsLoopStatus"));
+  form->PageControl()->setCurrentWidget(form->Page("tbsDeviceHistory"));
+  EXPECT_EQ(column(page.Devices(), 3), (QStringList{"1010", "1002", "1001"}));
+
+  // A refresh forgets the order: the list keeps the history's order from then on.
+  form->Refresh_DeviceHistory();
+  EXPECT_EQ(column(page.Devices(), 0), (QStringList{"1", "2", "10"}));
+  form->PageControl()->setCurrentWidget(form->Page("tbsLoopStatus"));
+  form->PageControl()->setCurrentWidget(form->Page("tbsDeviceHistory"));
+  EXPECT_EQ(column(page.Devices(), 0), (QStringList{"1", "2", "10"}));
+}
+
+TEST_F(DevicePages, TheWindowTranslatesTheCaptionsOfItsDeviceLists) {
+  open();
+  EXPECT_EQ(host.translatedLists,
+            (QStringList{"lvDeviceStatus", "lvLoopStatus", "lvDevices", "lvDeviceHistory"}));
+}
+
 TEST_F(DevicePages, HistoryShowsTheNewestValuesStatesAndCharts) {
   writeHistory(
       "<DeviceStatus Model=\"PHS\" Serial=\"A1\" S=\"Normal\" M1=\"Hall\" M2=\"\" Loop=\"2\" "
@@ -142,8 +187,19 @@ TEST_F(DevicePages, HistoryShowsTheNewestValuesStatesAndCharts) {
   EXPECT_FALSE(page.Chart(TDeviceHistoryPage::chDirty)->isHidden());
   EXPECT_FALSE(page.Chart(TDeviceHistoryPage::chQuality)->isHidden());
   EXPECT_TRUE(page.Chart(TDeviceHistoryPage::ChCoLife)->isHidden());
-  EXPECT_EQ(page.Chart(TDeviceHistoryPage::chQuality)->Series()->points(),
-            (QList<QPointF>{{46000.5, 40}, {46001.5, 60}}));
+  // The bottom axis is a date-time axis over the samples' local moments, labels turned to 355
+  // degrees.
+  TrendChart* quality = page.Chart(TDeviceHistoryPage::chQuality);
+  const QDateTime first(QDate(2025, 12, 9), QTime(12, 0));
+  const QDateTime second(QDate(2025, 12, 10), QTime(12, 0));
+  EXPECT_EQ(quality->Series()->points(),
+            (QList<QPointF>{{qreal(first.toMSecsSinceEpoch()), 40},
+                            {qreal(second.toMSecsSinceEpoch()), 60}}));
+  ASSERT_NE(quality->DateTimeAxis(), nullptr);
+  EXPECT_EQ(quality->Series()->attachedAxes().count(quality->DateTimeAxis()), 1);
+  EXPECT_EQ(quality->DateTimeAxis()->min(), first);
+  EXPECT_EQ(quality->DateTimeAxis()->max(), second);
+  EXPECT_EQ(quality->DateTimeAxis()->labelsAngle(), -5);
 
   select(page.History(), 0);
   EXPECT_EQ(column(page.InternalTroubles(), 0), QStringList{"No Internal device troubles found"});

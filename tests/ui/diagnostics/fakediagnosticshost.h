@@ -3,7 +3,9 @@
 // A main window and an addressable session as the diagnostics window sees them, for the tests of
 // the window and its pages.
 
+#include <QStringList>
 #include <QTimer>
+#include <QTreeWidget>
 #include <vector>
 
 #include "ui/diagnostics/frame/diagnosticshost.h"
@@ -53,7 +55,7 @@ class FakeHost : public DiagnosticsHost {
   DiagnosticsSession& DiagnosticsSessionManager() override { return session; }
   void Connect_Disconnect() override { ++connects; }
   void EnableCommunicationGUI(bool aEnable) override { enables.push_back(aEnable); }
-  void TranslateListview(QTreeWidget&) override {}
+  void TranslateListview(QTreeWidget& aList) override { translatedLists << aList.objectName(); }
   TAuthority CurrentAuthority() const override { return authority; }
 
   TPanelBase* current = nullptr;
@@ -62,4 +64,5 @@ class FakeHost : public DiagnosticsHost {
   FakeSession session;
   int connects = 0;
   std::vector<bool> enables;
+  QStringList translatedLists;  // object names, in the order translated
 };

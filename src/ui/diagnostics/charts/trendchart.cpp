@@ -2,15 +2,24 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <algorithm>
 
+#include "foundation/common/textroutines.h"
+
 namespace {
 
 // Labels along the bottom axis, whatever its range.
 constexpr int kTicks = 5;
+
+// A day count's wall-clock moment as local time.
+QDateTime localMoment(double aDays) {
+  const QDateTime wallClock = DayCountToDateTime(aDays);
+  return QDateTime(wallClock.date(), wallClock.time());
+}
 
 }  // namespace
 
@@ -44,7 +53,40 @@ TrendChart::TrendChart(std::function<QString(const QString&)> aLabelText, QWidge
 
 void TrendChart::SetAxisTitles(const QString& aBottom, const QString& aLeft) {
   fAxisX->setTitleText(aBottom);
+  if (fDateAxis) fDateAxis->setTitleText(aBottom);
   fAxisY->setTitleText(aLeft);
+}
+
+void TrendChart::UseDateTimeAxis(const QString& aFormat) {
+  if (!fDateAxis) {
+    fDateAxis = new QDateTimeAxis(chart());
+    fDateAxis->setLabelsFont(fAxisX->labelsFont());
+    fDateAxis->setTitleText(fAxisX->titleText());
+    fDateAxis->setLabelsAngle(fAxisX->labelsAngle());
+    fDateAxis->setTickCount(kTicks);
+    // The category axis stays as an object, off the chart, so that AxisX() remains valid.
+    fSeries->detachAxis(fAxisX);
+    chart()->removeAxis(fAxisX);
+    fAxisX->setParent(this);  // the chart gives up its ownership
+    chart()->addAxis(fDateAxis, Qt::AlignBottom);
+    fSeries->attachAxis(fDateAxis);
+    fSeries->replace(SeriesPoints());
+  }
+  fDateAxis->setFormat(aFormat);
+  FitXAxis();
+}
+
+QPointF TrendChart::SeriesPoint(const QPointF& aPoint) const {
+  if (!fDateAxis) return aPoint;
+  return {static_cast<qreal>(localMoment(aPoint.x()).toMSecsSinceEpoch()), aPoint.y()};
+}
+
+QList<QPointF> TrendChart::SeriesPoints() const {
+  if (!fDateAxis) return fPoints;
+  QList<QPointF> points;
+  points.reserve(fPoints.size());
+  for (const QPointF& point : fPoints) points.append(SeriesPoint(point));
+  return points;
 }
 
 void TrendChart::AddPoint(double aX, double aY, const QString& aLabel) {
@@ -57,14 +99,14 @@ void TrendChart::AddPoint(double aX, double aY, const QString& aLabel) {
     fLabels.removeFirst();
   }
   if (fUpdating) return;
-  fSeries->append(point);
+  fSeries->append(SeriesPoint(point));
   if (dropFirst) fSeries->remove(0);
   FitXAxis();
 }
 
 void TrendChart::EndUpdate() {
   if (fUpdating == 0 || --fUpdating > 0) return;
-  fSeries->replace(fPoints);
+  fSeries->replace(SeriesPoints());
   FitXAxis();
 }
 
@@ -112,6 +154,10 @@ void TrendChart::FitXAxis() {
   }
   const qreal first = fPoints.first().x();
   const qreal last = std::max(fPoints.last().x(), first + 1);
+  if (fDateAxis) {
+    fDateAxis->setRange(localMoment(first), localMoment(last));
+    return;
+  }
   if (fAxisX->min() == first && fAxisX->max() == last)
     Relabel(first, last);
   else

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QCategoryAxis;
+class QDateTimeAxis;
 class QLineSeries;
 class QValueAxis;
 
@@ -27,6 +28,13 @@ class TrendChart : public QChartView {
   QCategoryAxis* AxisX() const { return fAxisX; }
 
   void SetAxisTitles(const QString& aBottom, const QString& aLeft);
+  // Makes the bottom axis a date-time axis showing local time in the Qt date-time format: the X
+  // values are then day counts (days since 30 December 1899, the fraction the time of day) of
+  // wall-clock moments, and the series holds them as milliseconds since the epoch. The labels of
+  // the points then serve Label() only.
+  void UseDateTimeAxis(const QString& aFormat);
+  // The date-time bottom axis; nullptr until UseDateTimeAxis.
+  QDateTimeAxis* DateTimeAxis() const { return fDateAxis; }
   // Points kept before each new one makes the oldest go.
   void SetPointCap(int aCap) { fCap = aCap; }
   int PointCap() const { return fCap; }
@@ -55,11 +63,15 @@ class TrendChart : public QChartView {
  private:
   void FitXAxis();
   void Relabel(qreal aMin, qreal aMax);
+  // The point as the series holds it.
+  QPointF SeriesPoint(const QPointF& aPoint) const;
+  QList<QPointF> SeriesPoints() const;
 
   std::function<QString(const QString&)> fLabelText;
   QLineSeries* fSeries = nullptr;
   QValueAxis* fAxisY = nullptr;
   QCategoryAxis* fAxisX = nullptr;
+  QDateTimeAxis* fDateAxis = nullptr;
   QList<QPointF> fPoints;
   QList<QString> fLabels;
   int fCap = 0;  // 0: no cap

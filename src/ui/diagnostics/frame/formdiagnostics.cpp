@@ -36,6 +36,7 @@
 #include "ui/widgets/aled.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/listviewhelpers.h"
 #include "ui/widgets/progressform.h"
 #include "ui/widgets/windowplacement.h"
 
@@ -131,11 +132,15 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
     fPages->setCurrentWidget(Page(QStringLiteral("tbsDeviceHistory")));
     fDeviceHistory->SelectDevice(aSerial);
   };
-  // The device list is rebuilt each time its page is shown.
+  // The device list is rebuilt each time its page is shown, in the order last chosen.
   connect(fPages, &QTabWidget::currentChanged, this, [this](int aIndex) {
-    if (fPages->widget(aIndex) == Page(QStringLiteral("tbsDeviceHistory")))
-      fDeviceHistory->tbsDeviceHistoryShow();
+    if (fPages->widget(aIndex) != Page(QStringLiteral("tbsDeviceHistory"))) return;
+    fDeviceHistory->tbsDeviceHistoryShow();
+    fDeviceHistory->SortDevicesAgain();
   });
+  OnDevicesListSorted = [this](int aColumn, bool aAscending) {
+    fDeviceHistory->RememberDevicesSort(aColumn, aAscending);
+  };
   fLoopStatus->OnMappingList = [this](int aLoop, bool aVisible) {
     fMappingErrors->ShowLoopList(aLoop, aVisible);
   };
@@ -188,7 +193,10 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
 }
 
 TFormDiagnostics::~TFormDiagnostics() {
-  if (gFormDiagnostics == this) gFormDiagnostics = nullptr;
+  if (gFormDiagnostics == this) {
+    gFormDiagnostics = nullptr;
+    OnDevicesListSorted = nullptr;
+  }
 }
 
 void TFormDiagnostics::ConnectLoopBoxes(const QString& aPage, TLoopSelectionKind aKind) {
@@ -294,7 +302,9 @@ void TFormDiagnostics::FormShow() {
 void TFormDiagnostics::InitializeDiagnostics() {
   TPanelBase* current = fHost.Panel();
   setWindowTitle(QStringLiteral("Diagnostics for ") + (current ? current->PanelName() : QString()));
-  fHost.TranslateListview(*fLoopStatus->LoopStatusList());
+  for (QTreeWidget* list : {fDeviceFaults->List(), fLoopStatus->LoopStatusList(),
+                            fDeviceHistory->Devices(), fDeviceHistory->History()})
+    fHost.TranslateListview(*list);
   QStringList errors;
   Collect(errors, [this] { fLoopStatus->ReloadLoopStatusList(); });
   Collect(errors, [this] { fLoopStatus->Refresh_LoopProgress(); });

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -62,6 +63,15 @@ constexpr ChartLayout kCharts[] = {{"chDirty", "% Dirty Analysis", "% Dirty", 10
 // A chart's labels: a stored day count as the user's short date and long time.
 QString dateTimeLabel(const QString& dayCount) {
   return FloatStrToDateTimeStr(dayCount, QStringLiteral("ddddd tt"));
+}
+
+// The charts' bottom axes: the user's short date, a blank and the long time, without a time zone
+// (the moments are local).
+QString chartDateTimeFormat() {
+  const QLocale locale;
+  QString time = locale.timeFormat(QLocale::LongFormat);
+  time.remove(u't');
+  return locale.dateFormat(QLocale::ShortFormat) + u' ' + time.trimmed();
 }
 
 }  // namespace
@@ -168,6 +178,7 @@ TDeviceHistoryPage::TDeviceHistoryPage(TDiagnosticsPage& aPage, Links aLinks)
     chart->SetAxisTitles(TranslateString(QStringLiteral("Date Time")),
                          TranslateString(QString::fromLatin1(layout.axis)));
     chart->AxisX()->setLabelsAngle(-5);
+    chart->UseDateTimeAxis(chartDateTimeFormat());
     chart->AxisY()->setRange(0, layout.top);
     chart->AxisY()->setTickCount(layout.ticks);
     chart->setVisible(false);
@@ -217,7 +228,21 @@ void TDeviceHistoryPage::tbsDeviceHistoryShow() {
   fClear->setEnabled(HasRight(fLinks.userType(), TRight::ClearDeviceStatusHistory));
 }
 
+void TDeviceHistoryPage::RememberDevicesSort(int aColumn, bool aAscending) {
+  fDevicesSort = {aColumn, aAscending, true};
+}
+
+void TDeviceHistoryPage::SortDevicesAgain() {
+  if (!fDevicesSort.remembered) return;
+  SortAscending = fDevicesSort.ascending;
+  CustomSortListView(fDevices,
+                     fDevicesSort.column == 0 ? CompareListItemsNumeric : CompareListItemsAsText,
+                     fDevicesSort.column);
+  ClearSortMarks(fHistory);
+}
+
 void TDeviceHistoryPage::Refresh_DeviceHistory() {
+  fDevicesSort = {};
   ClearSortMarks(fDevices);
   ClearSortMarks(fHistory);
   tbsDeviceHistoryShow();

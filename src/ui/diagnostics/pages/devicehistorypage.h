@@ -36,6 +36,12 @@ class TDeviceHistoryPage : public QWidget {
   // Selects the row of the entry with that serial number; false when it is not listed.
   bool SelectDevice(const QString& aSerial);
 
+  // A column sort of the device list, kept so that the list, rebuilt each time the page is
+  // shown, comes back in the order the user chose. Refresh_DeviceHistory forgets it.
+  void RememberDevicesSort(int aColumn, bool aAscending);
+  // The page became active: sorts the rebuilt device list again by the remembered sort, if any.
+  void SortDevicesAgain();
+
   void btnUpdateClick();
   void btnClearDeviceStatusHistoryClick();
   void btnDeviceHistoryRefreshClick();
@@ -60,6 +66,11 @@ class TDeviceHistoryPage : public QWidget {
   TDiagnosticsPage& fPage;
   Links fLinks;
   int fRememberedRow = -1;
+  struct RememberedSort {
+    int column = 0;
+    bool ascending = true;
+    bool remembered = false;
+  } fDevicesSort;
   QTreeWidget* fDevices = nullptr;
   QTreeWidget* fHistory = nullptr;
   QTreeWidget* fTroubles = nullptr;
