@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
 #include "model/panels/vexo/deviceeditreactions.h"
@@ -69,6 +70,24 @@ void TMapDeviceUpdate::LinkModule(TPropDevice& Module, TPropDevice& Linked) {
       Linked.setDevice_Type(static_cast<TDeviceTypes>(type));
   }
   DefaultDevices->SetLinkModuleProperties(Module, Linked);
+}
+
+void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
+                                                 const QList<TPropDevice*>& ActualDevices) const {
+  if (!DefaultDevices || !fProjectPanel) return;
+  for (TPropDevice* actual : ActualDevices) {
+    TPropDevice* module = FindMatchingDevice(LoopNum, actual, fProjectPanel, TMatchMode::mmByAddress);
+    if (!module || !module->IsModule() || module->Child_Address() <= 0) continue;
+    TPropDevice* linked = fProjectPanel->GetDeviceByAddr(LoopNum, module->Child_Address());
+    int matchKey = 0;
+    if (!linked || !DefaultDevices->GetMatchKey(*module, matchKey)) continue;
+    const TDeviceTypes chosen = linked->Device_Type();
+    int type = 0;
+    if (DefaultDevices->GetDefaultDeviceTypeID(linked->ModelID(), 2, type))
+      linked->setDevice_Type(static_cast<TDeviceTypes>(type));
+    DefaultDevices->SetLinkModuleProperties(*module, *linked);
+    linked->setDevice_Type(chosen);
+  }
 }
 
 void TMapDeviceUpdate::deviceTypeChanged(TPropDevice& Device) {

@@ -4,6 +4,7 @@
 // addresses linked to it are given their catalogue settings and default notifications again,
 // and the map hears which cell to recolour.
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -35,6 +36,10 @@ class TMapDeviceUpdate {
   // The further address linked to Module takes the catalogue's device type for it, unless it
   // already has the module's match key, and the module's linked settings.
   static void LinkModule(TPropDevice& Module, TPropDevice& Linked);
+  // After the map is filled: each project module at the address of an actual device (in map
+  // order) gives the further address linked to it the module's linked settings. The linked
+  // device keeps the device type the user chose; only its lists follow the module.
+  void ApplyLinkedModuleDefaults(int LoopNum, const QList<TPropDevice*>& ActualDevices) const;
 
  private:
   void deviceTypeChanged(TPropDevice& Device);

@@ -25,6 +25,7 @@
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
+#include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/deviceeditreactions.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdetector.h"
@@ -93,13 +94,13 @@ QList<QPixmap> mapImages() {
 }
 
 // The devices, detectors and modules of a panel's loop in three labels (0 without panel).
-void showLoopCounts(TVexoPanel* panel, int loop, std::array<const char*, 3> captions,
+void showLoopCounts(TVexoPanel* panel, int loop, std::array<QString, 3> captions,
                     QLabel* const* labels) {
   const int detectors = panel ? panel->GetNumDetectors(loop) : 0;
   const int modules = panel ? panel->GetNumModules(loop) : 0;
   const int counts[] = {detectors + modules, detectors, modules};
   for (int i = 0; i < 3; ++i)
-    labels[i]->setText(QLatin1String(captions[size_t(i)]) + QString::number(counts[i]));
+    labels[i]->setText(captions[size_t(i)] + QString::number(counts[i]));
 }
 
 }  // namespace
@@ -228,6 +229,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   helpButton->setObjectName(QStringLiteral("btnHelp"));
   connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpContext(5); });
   auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  closeButton->setObjectName(QStringLiteral("btnClose"));
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 
   // The loop box sits beside the legend, not in it, so that it stays usable when the legend
@@ -292,6 +294,13 @@ void TFormMap::MappingUploadDone() {
   QCoreApplication::postEvent(this, new QEvent(kMappingUploadMessage));
   QCoreApplication::sendPostedEvents(this, kMappingUploadMessage);
   if (!fActualPanel) return;
+  SaveActualPanel();
+  ShowPanelCoder1(fActualPanel, false);
+  RebuildLoop(fLoopSelection->currentIndex());
+}
+
+void TFormMap::SaveActualPanel() {
+  if (!fActualPanel) return;
   // What the panel reported stays in memory and on the map even when it cannot be saved.
   try {
     if (!fActualPanel->SavePanel())
@@ -299,8 +308,12 @@ void TFormMap::MappingUploadDone() {
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("The mapped panel could not be saved: ") + ExceptionText(error));
   }
-  ShowPanelCoder1(fActualPanel, false);
-  RebuildLoop(fLoopSelection->currentIndex());
+}
+
+void TFormMap::done(int result) {
+  // Every way out of the window (close button, title bar, Escape) keeps what was mapped.
+  SaveActualPanel();
+  QDialog::done(result);
 }
 
 void TFormMap::customEvent(QEvent* event) {
@@ -465,17 +478,31 @@ void TFormMap::FillCells() {
   RecolorAll();
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
+  ApplyLinkedModuleDefaults();
+}
+
+void TFormMap::ApplyLinkedModuleDefaults() {
+  if (!fMap || !fDeviceUpdate) return;
+  QList<TPropDevice*> actual;
+  for (const auto& [key, obj] : fMap->MapObjs())
+    if (TPropDevice* device = ActualDevice(obj.get())) actual.append(device);
+  fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
 }
 
 void TFormMap::ShowCounts() {
-  showLoopCounts(fActualPanel, fLoopNumber, {"Actual: ", "Actual Detector: ", "Actual Module: "},
+  showLoopCounts(fActualPanel, fLoopNumber,
+                 {TranslateString(QStringLiteral("Actual: ")),
+                  TranslateString(QStringLiteral("Actual Detector: ")),
+                  TranslateString(QStringLiteral("Actual Module: "))},
                  fStatus);
   ShowExpectedCounts();
 }
 
 void TFormMap::ShowExpectedCounts() {
   showLoopCounts(fExpectedPanel, fLoopNumber,
-                 {"Expected: ", "Expected Detector: ", "Expected Module: "}, fStatus + 3);
+                 {QStringLiteral("Expected: "), QStringLiteral("Expected Detector: "),
+                  QStringLiteral("Expected Module: ")},
+                 fStatus + 3);
 }
 
 void TFormMap::RecolorAll() {

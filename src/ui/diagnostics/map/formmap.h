@@ -75,6 +75,8 @@ class TFormMap : public QDialog {
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void customEvent(QEvent* event) override;
+  // Closing saves the mapped panel.
+  void done(int result) override;
 
  private:
   void FormShow();
@@ -91,6 +93,8 @@ class TFormMap : public QDialog {
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);
   void MappingUploadDone();
+  void SaveActualPanel();
+  void ApplyLinkedModuleDefaults();
   // Clears the grid and maps the loop of the loop box's index again.
   void RebuildLoop(int index);
   void EnableRetrieveData();

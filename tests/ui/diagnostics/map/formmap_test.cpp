@@ -275,4 +275,49 @@ TEST_F(FormMap, RetrieveDataFillsSavesAndRemapsTheMappedPanel) {
   EXPECT_EQ(session.log.size(), 1);
 }
 
+TEST_F(FormMap, ClosingSavesTheMappedPanel) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  mapping(TNoYes::No);
+  auto form = open();
+  // What the panel reported since the last save is only in memory until the window closes.
+  place(mapped, 1, 2, TDeviceModel::Drosk_PS, 2)->setSerial_Number(QStringLiteral("2100000042"));
+  ASSERT_FALSE(fileText(mappedFile.file).contains("2100000042"));
+  auto* closeButton = form->findChild<QPushButton*>(QStringLiteral("btnClose"));
+  ASSERT_NE(closeButton, nullptr);
+  QTest::mouseClick(closeButton, Qt::LeftButton);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_TRUE(fileText(mappedFile.file).contains("2100000042"));
+  EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
+}
+
+TEST_F(FormMap, EachFillGivesALinkedAddressItsModulesListsAndKeepsItsType) {
+  found(20, TDeviceModel::Drosk_UM, "2100000018");
+  mapping(TNoYes::No);
+  // A two-address module of the project and its further address.
+  TPropDevice* parent = place(panel, 1, 20, TDeviceModel::Drosk_UM, 20);
+  TPropDevice* linked = place(panel, 1, 21, TDeviceModel::Drosk_UM, 21);
+  ASSERT_TRUE(parent && linked);
+  parent->setNumberAddresses(2);
+  parent->setStart_Address(20);
+  parent->setChild_Address(21);
+  parent->setDevice_Type(TDeviceTypes::dtSmoke);
+  linked->setStart_Address(20);
+  linked->setParent_Address(20);
+  linked->setDevTypeListID(2041);
+  linked->setDevice_Type(TDeviceTypes::dtNone);
+
+  auto form = open();
+  // The lists follow the module's type; the type the user chose stays.
+  EXPECT_EQ(linked->DevTypeListID(), 1041);
+  EXPECT_EQ(linked->Device_Type(), TDeviceTypes::dtNone);
+
+  // Every later filling does it again, here after a loop change and back.
+  parent->setDevice_Type(TDeviceTypes::dt2Wire_Alarm);
+  linked->setDevTypeListID(1041);
+  form->LoopSelection()->setCurrentIndex(1);
+  form->LoopSelection()->setCurrentIndex(0);
+  EXPECT_EQ(linked->DevTypeListID(), 2041);
+  EXPECT_EQ(linked->Device_Type(), TDeviceTypes::dtNone);
+}
+
 }  // namespace
