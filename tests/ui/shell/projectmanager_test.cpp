@@ -40,18 +40,6 @@ void makeProject(ShellProject& shell, const QString& name, const QStringList& ve
   }
 }
 
-QStringList rows(const QTreeWidget& list) {
-  QStringList texts;
-  for (int i = 0; i < list.topLevelItemCount(); ++i) texts << list.topLevelItem(i)->text(0);
-  return texts;
-}
-
-void selectRow(QTreeWidget& list, const QString& text) {
-  const auto found = list.findItems(text, Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << text.toStdString();
-  list.setCurrentItem(found.first());
-}
-
 bool assigned(ShellProject& shell, const QString& project) {
   TUsers& users = *shell.window().Users();
   return users.IsProjAssignedToUser(users.CurrentUser()->User_ID(), project);

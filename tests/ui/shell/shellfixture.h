@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <deque>
 #include <functional>
@@ -35,6 +36,20 @@ inline void click(QWidget* window, const char* button) {
 }
 
 // An answer to the logon window: the name and password typed, then OK.
+// The texts of a list's top-level rows, in order.
+inline QStringList rows(const QTreeWidget& list) {
+  QStringList texts;
+  for (int i = 0; i < list.topLevelItemCount(); ++i) texts << list.topLevelItem(i)->text(0);
+  return texts;
+}
+
+// Makes the one row whose text is `text` the list's current row.
+inline void selectRow(QTreeWidget& list, const QString& text) {
+  const auto found = list.findItems(text, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << text.toStdString();
+  list.setCurrentItem(found.first());
+}
+
 inline ModalScript::Answer logOnAs(const QString& name, const QString& password) {
   return [name, password](QDialog* window) {
     typeInto(window, "meUserID", name);

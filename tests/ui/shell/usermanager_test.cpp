@@ -17,18 +17,6 @@
 
 namespace {
 
-QStringList rows(const QTreeWidget& list) {
-  QStringList texts;
-  for (int i = 0; i < list.topLevelItemCount(); ++i) texts << list.topLevelItem(i)->text(0);
-  return texts;
-}
-
-void selectRow(QTreeWidget& list, const QString& text) {
-  const auto found = list.findItems(text, Qt::MatchExactly);
-  ASSERT_EQ(found.size(), 1) << text.toStdString();
-  list.setCurrentItem(found.first());
-}
-
 QAction* menuItem(QWidget& window, const char* name) {
   auto* item = window.findChild<QAction*>(QLatin1String(name));
   EXPECT_TRUE(item) << name;
