@@ -3,10 +3,13 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QMouseEvent>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 #include "foundation/common/textroutines.h"
 
@@ -48,7 +51,8 @@ TrendChart::TrendChart(std::function<QString(const QString&)> aLabelText, QWidge
   fAxisX->setRange(0, 1);
   setRenderHint(QPainter::Antialiasing, false);
   setRubberBand(QChartView::RectangleRubberBand);
-  connect(fAxisX, &QValueAxis::rangeChanged, this, [this](qreal min, qreal max) { Relabel(min, max); });
+  connect(fAxisX, &QValueAxis::rangeChanged, this,
+          [this](qreal min, qreal max) { Relabel(min, max); });
 }
 
 void TrendChart::SetAxisTitles(const QString& aBottom, const QString& aLeft) {
@@ -124,9 +128,9 @@ QString TrendChart::Label(int aIndex) const {
 
 double TrendChart::LargestY() const {
   if (fPoints.isEmpty()) return 0;
-  return std::max_element(fPoints.cbegin(), fPoints.cend(), [](const QPointF& a, const QPointF& b) {
-           return a.y() < b.y();
-         })->y();
+  return std::max_element(fPoints.cbegin(), fPoints.cend(),
+                          [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); })
+      ->y();
 }
 
 QStringList TrendChart::TickLabels() const { return fAxisX->categoriesLabels(); }
@@ -134,6 +138,51 @@ QStringList TrendChart::TickLabels() const { return fAxisX->categoriesLabels(); 
 void TrendChart::Unzoom() {
   chart()->zoomReset();
   FitXAxis();
+}
+
+void TrendChart::SetBottomAxisPlacement(int aLabelSize, int aEndPercent) {
+  fLabelSize = std::max(0, aLabelSize);
+  fEndPercent = std::clamp(aEndPercent, 0, 100);
+  if (!fOwnMargins) fOwnMargins = chart()->margins();
+  if (fEndPercent == 0) {
+    chart()->setMargins(*fOwnMargins);
+    return;
+  }
+  static_cast<void>(connect(chart(), &QChart::plotAreaChanged, this, &TrendChart::PlaceBottomAxis,
+                            Qt::UniqueConnection));
+  PlaceBottomAxis();
+}
+
+qreal TrendChart::NaturalLabelHeight() const {
+  const QAbstractAxis* axis = fDateAxis ? static_cast<QAbstractAxis*>(fDateAxis) : fAxisX;
+  const QFontMetricsF metrics(axis->labelsFont());
+  // The widest text the axis shows stands for all of them.
+  QString widest;
+  if (fDateAxis) {
+    widest = fDateAxis->max().toString(fDateAxis->format());
+  } else {
+    for (const QString& label : fAxisX->categoriesLabels())
+      if (label.size() > widest.size()) widest = label;
+  }
+  const qreal angle = std::abs(axis->labelsAngle()) * std::numbers::pi / 180.0;
+  return metrics.horizontalAdvance(widest) * std::sin(angle) + metrics.height() * std::cos(angle);
+}
+
+void TrendChart::PlaceBottomAxis() {
+  if (fEndPercent == 0 || fPlacing) return;
+  const QRectF whole = chart()->rect();
+  const QRectF plot = chart()->plotArea();
+  if (whole.width() <= 0 || plot.width() <= 0) return;
+  fPlacing = true;
+  QMargins margins = chart()->margins();
+  // Each side of the plot area follows its own margin one for one.
+  const qreal end = whole.left() + whole.width() * fEndPercent / 100.0;
+  margins.setRight(
+      std::max(0, margins.right() + static_cast<int>(std::lround(plot.right() - end))));
+  margins.setBottom(fOwnMargins->bottom() + static_cast<int>(std::lround(std::max<qreal>(
+                                                0, fLabelSize - NaturalLabelHeight()))));
+  if (margins != chart()->margins()) chart()->setMargins(margins);
+  fPlacing = false;
 }
 
 void TrendChart::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -182,7 +231,8 @@ void TrendChart::Relabel(qreal aMin, qreal aMax) {
       const QString text = Label(index);
       // An axis keeps each text once and its ticks in ascending order.
       if (text.isEmpty() || fAxisX->categoriesLabels().contains(text)) continue;
-      if (!fAxisX->categoriesLabels().isEmpty() && found->x() <= fAxisX->endValue(fAxisX->categoriesLabels().last()))
+      if (!fAxisX->categoriesLabels().isEmpty() &&
+          found->x() <= fAxisX->endValue(fAxisX->categoriesLabels().last()))
         continue;
       fAxisX->append(text, found->x());
     }

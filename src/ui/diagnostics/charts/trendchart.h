@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QCategoryAxis;
 class QDateTimeAxis;
@@ -57,11 +58,21 @@ class TrendChart : public QChartView {
   // Undoes any zoom (the double click).
   void Unzoom();
 
+  // Gives the bottom axis's labels at least `aLabelSize` pixels of height and makes the axis
+  // end at `aEndPercent` % of the chart's width, at any size of the chart; the room on the
+  // right stays empty. 0 for `aEndPercent` lets the chart place the axis itself again.
+  void SetBottomAxisPlacement(int aLabelSize, int aEndPercent);
+
  protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void FitXAxis();
+  // Moves the chart's right and bottom margins so that the plot area ends where
+  // SetBottomAxisPlacement asked; runs after each layout of the chart.
+  void PlaceBottomAxis();
+  // The height the bottom axis's labels take when the chart places them itself.
+  qreal NaturalLabelHeight() const;
   void Relabel(qreal aMin, qreal aMax);
   // The point as the series holds it.
   QPointF SeriesPoint(const QPointF& aPoint) const;
@@ -77,4 +88,9 @@ class TrendChart : public QChartView {
   int fCap = 0;  // 0: no cap
   int fUpdating = 0;
   bool fRelabelling = false;
+  int fLabelSize = 0;
+  int fEndPercent = 0;
+  bool fPlacing = false;
+  // The chart's margins before SetBottomAxisPlacement first moved them.
+  std::optional<QMargins> fOwnMargins;
 };

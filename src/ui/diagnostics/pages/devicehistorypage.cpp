@@ -179,6 +179,7 @@ TDeviceHistoryPage::TDeviceHistoryPage(TDiagnosticsPage& aPage, Links aLinks)
                          TranslateString(QString::fromLatin1(layout.axis)));
     chart->AxisX()->setLabelsAngle(-5);
     chart->UseDateTimeAxis(chartDateTimeFormat());
+    chart->SetBottomAxisPlacement(25, 70);
     chart->AxisY()->setRange(0, layout.top);
     chart->AxisY()->setTickCount(layout.ticks);
     chart->setVisible(false);
