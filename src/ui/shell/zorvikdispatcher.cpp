@@ -15,6 +15,10 @@
 #include "foundation/common/prompt.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/interlocks/brellinterlocks.h"
+#include "model/panels/conventional/interlocks/korrinterlocks.h"
+#include "model/panels/conventional/interlocks/remotemodules.h"
+#include "model/properties/conv/propstatus.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/panels/vexo/vexoeventlist.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -480,6 +484,10 @@ void TFormZorvik::showConvNode(int kind, int code) {
     case ConvNode::Banner:
       inspectAndShow(false, nullptr, panel->PropBanner());
       break;
+    case ConvNode::Peripherals:
+      clearInspector();
+      ShowConvPeripherals();
+      break;
     case ConvNode::IDC:
       applyZoneRules(kind, code);
       inspectAndShow(fMultiSelected, element(QStringLiteral("pnl%1IDC%2").arg(model).arg(at.n)),
@@ -540,12 +548,16 @@ void TFormZorvik::applyZoneRules(int kind, int code) {
         ApplyBrell502IDCRules(n, zoneType);
       else
         ApplyBrell1004IDCRules(n, zoneType);
-    } else if (kind >= 6) {
-      auto* korr = dynamic_cast<TKorrPanel*>(panel);
-      TPropBase* zone = convIDCZone(panel, n);
-      if (korr && korr->PropPanel()->RRM_Mode() == TRRMCommonMode::Common_Alarm)
+    } else if (auto* korr = dynamic_cast<TKorrPanel*>(panel)) {
+      TPropKorrIDCZone* zone = korr->GetPropIDCZone(n);
+      // The NACs the zone may map, as its edits would leave them.
+      TKorrInterlocks(*korr, [this] { PostInspectorRefresh(); }).ApplyIDCRules(n);
+      if (korr->PropPanel()->RRM_Mode() == TRRMCommonMode::Common_Alarm)
         zone->Disable(QStringLiteral("Matrix_RRM_Relay"));
-      if (pairedModel && n % 2 == 0 && isClassA(convIDCZone(panel, n - 1), "IDC_Class"))
+      // The even zone of a class-A or cross-zone pair mirrors its partner.
+      TPropKorrIDCZone* odd = n % 2 == 0 ? korr->GetPropIDCZone(n - 1) : nullptr;
+      if (odd && ((pairedModel && odd->IDC_Class() == TClassType::A) ||
+                  odd->Zone_Type() == TKorrZoneType::ppCross_Zone_Alarm))
         disableAllButDescription(zone);
     }
   } else if (at.node == ConvNode::NAC && pairedModel && at.n % 2 == 0) {
@@ -683,38 +695,39 @@ void TFormZorvik::lbEventsClick(QListWidget* ListBox) {
 }
 
 void TFormZorvik::ApplyBrell502IDCRules(int ZoneNum, const QString& PropName) {
-  applyBrellIDCRules(ZoneNum, PropName, 2);
+  if (auto* brell = dynamic_cast<TConvPanel*>(fPanel.get()))
+    TBrellInterlocks(*brell, [this] { PostInspectorRefresh(); })
+        .ApplyBrell502IDCRules(ZoneNum, PropName);
 }
 
 void TFormZorvik::ApplyBrell1004IDCRules(int ZoneNum, const QString& PropName) {
-  applyBrellIDCRules(ZoneNum, PropName, 4);
+  if (auto* brell = dynamic_cast<TConvPanel*>(fPanel.get()))
+    TBrellInterlocks(*brell, [this] { PostInspectorRefresh(); })
+        .ApplyBrell1004IDCRules(ZoneNum, PropName);
 }
 
-void TFormZorvik::applyBrellIDCRules(int ZoneNum, const QString& PropName, int mappings) {
-  auto* brell = dynamic_cast<TConvPanel*>(fPanel.get());
-  if (!brell) return;
-  TPropBase* zone = brell->GetPropIDCZone(ZoneNum);
-  const auto mapping = [](int nac) { return QStringLiteral("NAC_Zone_%1").arg(nac); };
-  if (PropName == QLatin1String("Zone_Type")) {
-    // A monitor zone drives no NAC.
-    if (zone->GetPropValue(PropName) != QLatin1String("Monitor_nonLatching")) return;
-    for (int nac = 1; nac <= mappings; ++nac) {
-      zone->SetPropValue(mapping(nac), QStringLiteral("No"));
-      zone->Disable(mapping(nac));
-    }
-    PostInspectorRefresh();
-    return;
-  }
-  // An odd NAC is always free to map; an even one only while its pair is not class A.
-  for (int nac = 1; nac <= mappings; ++nac) {
-    const bool taken = nac % 2 == 0 && nac <= brell->NumNACZones() &&
-                       isClassA(brell->GetPropNACZone(nac), "NAC_Class");
-    if (taken)
-      zone->Disable(mapping(nac));
-    else
-      zone->Enable(mapping(nac));
-  }
-  // The even zone of a class-A pair mirrors its partner.
-  if (ZoneNum % 2 == 0 && isClassA(zone, "IDC_Class"))
-    for (int nac = 1; nac <= mappings; ++nac) zone->Disable(mapping(nac));
+void TFormZorvik::ShowConvPeripherals() {
+  TPropRemoteModule* modules = nullptr;
+  if (auto* brell = dynamic_cast<TConvPanel*>(fPanel.get())) modules = brell->PropRemoteModule();
+  if (auto* korr = dynamic_cast<TKorrPanel*>(fPanel.get())) modules = korr->PropRemoteModule();
+  if (!modules || !pcPanel) return;
+  // The page shown decides the model: a Tarn3 or Sundle302 shows on the Korr302 page.
+  const TPanelType model = StrToPanelType(pcPanel->objectName().mid(2));
+  for (const TRemoteModuleIndicator& indicator : RemoteModuleIndicators(model))
+    if (auto* control = pcPanel->findChild<QWidget*>(indicator.name))
+      control->setVisible(RemoteModuleShown(*modules, indicator));
+}
+
+void TFormZorvik::OnKorrPanelUpdate(TPropBase* Sender, const QString& PropName) {
+  OnBrellPanelUpdate(Sender, PropName);
+  if (auto* korr = dynamic_cast<TKorrPanel*>(fPanel.get()))
+    TKorrInterlocks(*korr, [this] { PostInspectorRefresh(); }).OnPanelUpdate(PropName);
+}
+
+void TFormZorvik::OnStorageItemUpdate(TPropBase* Sender, const QString& PropName) {
+  if (!Sender || PropName != QLatin1String("ItemName")) return;
+  QTreeWidgetItem* node = fcTVProject ? fcTVProject->currentItem() : nullptr;
+  if (!node || NodeKind(node) > kSiteKind) return;
+  const QString name = Sender->GetPropValue(PropName);
+  if (!name.isEmpty()) node->setText(0, name);
 }

@@ -193,6 +193,11 @@ void TFormZorvik::CreateProjectObjects() {
   fPropSite = new TPropSite(this);
   fPropSite->setObjectName(QStringLiteral("Site"));
   fPropSite->PropProject = fPropProject;
+  for (TPropBase* item : std::initializer_list<TPropBase*>{fPropProject, fPropRegion, fPropSite})
+    item->OnUpdate = [this](TPropBase* sender, const QString& name) {
+      OnStorageItemUpdate(sender, name);
+      return true;
+    };
   VexoFiles().SetPropProject(&fPropProject->FolderSource());
 }
 

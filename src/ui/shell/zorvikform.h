@@ -518,7 +518,14 @@ class TFormZorvik : public QMainWindow,
   // type, or anything else, which the node selection passes as "Zone Type").
   void ApplyBrell502IDCRules(int ZoneNum, const QString& PropName);
   void ApplyBrell1004IDCRules(int ZoneNum, const QString& PropName);
-  void applyBrellIDCRules(int ZoneNum, const QString& PropName, int mappings);
+  // Edits of a Korr panel object: those of a Brell panel object, then the operating mode,
+  // RRM mode and market place reach the zones.
+  void OnKorrPanelUpdate(TPropBase* Sender, const QString& PropName);
+  // The Peripherals tab of the conventional page shown: each remote-module indicator shows
+  // exactly while the panel reports its module present.
+  void ShowConvPeripherals();
+  // Edits of the project, region and site objects: a new name captions the selected node.
+  void OnStorageItemUpdate(TPropBase* Sender, const QString& PropName);
 
   // ---- Annunciators, IP accounts and panel edits of the addressable page
   // (zorvikvexopage.cpp) ----

@@ -18,6 +18,8 @@
 #include "foundation/translation/resstrings.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/createconvpanel.h"
+#include "model/panels/conventional/interlocks/brellinterlocks.h"
+#include "model/panels/conventional/interlocks/korrinterlocks.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/panels/upgrade/datacompatibility.h"
 #include "model/panels/vexo/vexomodels.h"
@@ -73,18 +75,27 @@ QString cannotOpenText(const QString& aPanelName) {
 
 bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
-  if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr)
+  if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr) {
     brell->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
       OnBrellPanelUpdate(sender, name);
       return true;
     };
-  // The zone interlocks of the Brell502 and Brell1004 join here, with the option rules.
+    // The zone pairs of a Brell502 and Brell1004; a Brell302's classes are fixed.
+    TBrellInterlocks::Install(*brell, [this] { PostInspectorRefresh(); });
+  }
   HandPanelToCommunication();
   return opened;
 }
 
 bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
+  if (auto* korr = opened ? dynamic_cast<TKorrPanel*>(fPanel.get()) : nullptr) {
+    korr->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
+      OnKorrPanelUpdate(sender, name);
+      return true;
+    };
+    TKorrInterlocks::Install(*korr, [this] { PostInspectorRefresh(); });
+  }
   HandPanelToCommunication();
   return opened;
 }

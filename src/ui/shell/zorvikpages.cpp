@@ -4,12 +4,16 @@
 // for as its "tag"; the display lines of each page and the event lists live here too. The
 // pictures and click areas of the pages are drawn by the front-page code.
 #include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "model/panels/conventional/interlocks/remotemodules.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -114,6 +118,31 @@ QListWidget* eventList(QWidget* page, const QString& name) {
   return list;
 }
 
+// The remote-module indicators of a model's Peripherals tab: group 1 (jumper on) beside
+// group 2 (jumper off), one captioned panel per module, hidden until a read shows them.
+void addPeripherals(QWidget* tab, TPanelType model) {
+  auto* layout = new QHBoxLayout(tab);
+  QGroupBox* groups[2] = {};
+  for (int group = 1; group <= 2; ++group) {
+    groups[group - 1] = new QGroupBox(QStringLiteral("Group %1").arg(group), tab);
+    groups[group - 1]->setObjectName(
+        QStringLiteral("gb%1Group%2").arg(enumToStr(model)).arg(group));
+    new QVBoxLayout(groups[group - 1]);
+    layout->addWidget(groups[group - 1]);
+  }
+  for (const TRemoteModuleIndicator& indicator : RemoteModuleIndicators(model)) {
+    QGroupBox* box = groups[indicator.group - 1];
+    auto* panel = new QFrame(box);
+    panel->setObjectName(indicator.name);
+    panel->setFrameShape(QFrame::Box);
+    auto* caption = new QLabel(indicator.caption, panel);
+    (new QVBoxLayout(panel))->addWidget(caption);
+    panel->hide();
+    box->layout()->addWidget(panel);
+  }
+  for (QGroupBox* box : groups) static_cast<QVBoxLayout*>(box->layout())->addStretch();
+}
+
 }  // namespace
 
 void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
@@ -139,6 +168,8 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
                              QLatin1String(row.caption), row.times * model.kind + row.plus);
       if (row.plus == 0) addDisplayLines(tab, QStringLiteral("fcLabel") + name +
                                                   QStringLiteral("Display"));
+      if (row.plus == 5)
+        addPeripherals(tab, static_cast<TPanelType>(model.kind <= 5 ? model.kind - 3 : model.kind));
       if (row.plus == 4) {
         auto* layout = new QVBoxLayout(tab);
         dialer = new QTabWidget(tab);
