@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSplitter>
@@ -15,6 +18,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/common/globals.h"
 #include "foundation/enumtype.h"
@@ -22,7 +26,9 @@
 #include "model/panels/vexo/relationevents.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/panels/vexo/zonemembership.h"
+#include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
@@ -35,6 +41,9 @@ namespace {
 constexpr int kObjectRole = Qt::UserRole;
 constexpr int kMarkRole = Qt::UserRole + 1;
 constexpr int kTextRole = Qt::UserRole + 2;  // the element a member item stands for
+constexpr int kImageRole = Qt::UserRole + 3;
+
+constexpr const char* kDragFormat = "application/x-quenby-relation-items";
 
 const char* const kObjectColumns[] = {"Group", "Description", "Loop", "Address",
                                       "Type", "Message line 1", "Message line 2"};
@@ -42,12 +51,34 @@ const char* const kObjectColumns[] = {"Group", "Description", "Loop", "Address",
 // Relation names: blanks, "#", "*", ",", digits and the letters.
 const QRegularExpression kNameCharacters(QStringLiteral("[ #*,0-9A-Za-z]*"));
 
+// What a drag from an object list carries: the list it started from. Only a drag of this
+// window is taken; data from elsewhere is no such object.
+class TRelationDragData : public QMimeData {
+ public:
+  explicit TRelationDragData(const QTreeWidget* source) : source(source) {
+    setData(QLatin1String(kDragFormat), QByteArray());
+  }
+  const QTreeWidget* const source;
+};
+
+class TObjectListView : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  QStringList mimeTypes() const override { return {QLatin1String(kDragFormat)}; }
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
+    return items.isEmpty() ? nullptr : new TRelationDragData(this);
+  }
+};
+
 QTreeWidget* objectList(const char* name, QWidget* parent) {
-  auto* list = new QTreeWidget(parent);
+  auto* list = new TObjectListView(parent);
   list->setObjectName(QLatin1String(name));
   list->setRootIsDecorated(false);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setMouseTracking(true);
+  list->setDropIndicatorShown(false);
   QStringList captions;
   for (const char* caption : kObjectColumns) captions << TranslateString(QLatin1String(caption));
   list->setHeaderLabels(captions);
@@ -73,12 +104,49 @@ void sortOnClickExceptName(QTreeWidget* list) {
   });
 }
 
-QIcon markIcon(int mark) {
-  if (mark == TFormBaseRelation::kMarkMembers)
-    return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
-  if (mark == TFormBaseRelation::kMarkSelected)
-    return QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
-  return {};
+// A small badge in the kind's colour with its letter.
+QIcon badge(QColor colour, QChar letter) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(colour.darker(150));
+  painter.setBrush(colour);
+  painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+  QFont font = painter.font();
+  font.setPixelSize(11);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(letter));
+  return QIcon(pixmap);
+}
+
+// The images of the object and relation lists by their index.
+QIcon listImage(int index) {
+  switch (index) {
+    case TFormBaseRelation::kImageDetector:
+      return badge(QColor(0xC0, 0x30, 0x30), u'D');
+    case TFormBaseRelation::kImageModule:
+      return badge(QColor(0x30, 0x60, 0xC0), u'M');
+    case TFormBaseRelation::kImageEvent:
+      return badge(QColor(0xD0, 0x90, 0x10), u'E');
+    case TFormBaseRelation::kImageNAC:
+      return badge(QColor(0x80, 0x30, 0xA0), u'N');
+    case TFormBaseRelation::kImageZone:
+      return badge(QColor(0x20, 0x90, 0x50), u'Z');
+    case TFormBaseRelation::kMarkMembers:
+      return QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+    case TFormBaseRelation::kMarkSelected:
+      return QApplication::style()->standardIcon(QStyle::SP_ArrowRight);
+    default:
+      return {};
+  }
+}
+
+void setImage(QTreeWidgetItem* item, int index) {
+  item->setData(0, kImageRole, index);
+  item->setIcon(0, listImage(index));
 }
 
 }  // namespace
@@ -228,6 +296,12 @@ void TFormBaseRelation::buildControls() {
     });
   }
   sortOnClickExceptName(lvRelations);
+  for (QTreeWidget* list : {lvSourceInputs, lvSourceOutputs})
+    list->setDragDropMode(QAbstractItemView::DragOnly);
+  for (QTreeWidget* list : {lvDestinationInputs, lvDestinationOutputs}) list->setAcceptDrops(true);
+  for (QTreeWidget* list :
+       {lvSourceInputs, lvSourceOutputs, lvDestinationInputs, lvDestinationOutputs})
+    list->viewport()->installEventFilter(this);
 
   connect(btnExpandList, &QToolButton::clicked, this,
           [this] { ShowRelationList(lvRelations->isHidden()); });
@@ -241,6 +315,8 @@ void TFormBaseRelation::buildControls() {
 
   pnlProperties = new QWidget(splBottom);
   pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
+  splBottom->handle(1)->installEventFilter(this);
+  connect(splBottom, &QSplitter::splitterMoved, this, [this] { splitterMoved(); });
 
   auto* commands = new QHBoxLayout;
   btnMultiSelectEvents =
@@ -316,15 +392,13 @@ void TFormBaseRelation::InitializeView() {
 }
 
 void TFormBaseRelation::SetReadOnly(bool Value) {
-  for (QTreeWidget* list :
-       {lvSourceInputs, lvSourceOutputs, lvDestinationInputs, lvDestinationOutputs})
-    list->setDragEnabled(!Value);
+  for (QTreeWidget* list : {lvSourceInputs, lvSourceOutputs}) list->setDragEnabled(!Value);
   for (QPushButton* b :
        {btnAddInput, btnDeleteInput, btnAddOutput, btnDeleteOutput, btnMultiSelectEvents})
     b->setEnabled(!Value);
 }
 
-bool TFormBaseRelation::OffersInput(TPropDevice& device) { return device.IsInput(); }
+bool TFormBaseRelation::OffersDevice(TPropDevice& /*device*/) { return true; }
 
 QString TFormBaseRelation::ElementDescription(TPropDevice& device, const QString& Text) {
   QString description = Text;
@@ -345,6 +419,10 @@ TPropBase* TFormBaseRelation::ItemObject(QTreeWidgetItem* item) {
   return item ? static_cast<TPropBase*>(item->data(0, kObjectRole).value<QObject*>()) : nullptr;
 }
 
+int TFormBaseRelation::ItemImage(QTreeWidgetItem* item) {
+  return item && item->data(0, kImageRole).isValid() ? item->data(0, kImageRole).toInt() : -1;
+}
+
 QString TFormBaseRelation::MemberName(TPropBase* obj) {
   if (auto* device = dynamic_cast<TPropDevice*>(obj))
     return QStringLiteral("Device_%1_%2").arg(device->LoopNum).arg(device->Device_Address());
@@ -352,56 +430,62 @@ QString TFormBaseRelation::MemberName(TPropBase* obj) {
 }
 
 QTreeWidgetItem* TFormBaseRelation::AddMemberItem(QTreeWidget* View, TPropBase* Obj,
-                                                  bool CheckDuplicates, const QString& Text) {
+                                                  bool CheckDuplicates, bool Placeholder,
+                                                  bool ShowBase, const QString& Text) {
+  if (Placeholder || !Obj) return nullptr;
   auto* device = dynamic_cast<TPropDevice*>(Obj);
-  if (!device) return AddOtherMemberItem(View, Obj, CheckDuplicates);
-  const QString description = ElementDescription(*device, Text);
+  auto* event = dynamic_cast<TPropVexoEvent*>(Obj);
+  auto* zone = dynamic_cast<TPropVexoZone*>(Obj);
+  auto* nac = dynamic_cast<TPropVexoNACZone*>(Obj);
+  if (!device && !event && !zone && !nac) return nullptr;
+  QString description = device ? ElementDescription(*device, Text) : QString();
   if (CheckDuplicates) {
     for (int i = 0; i < View->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = View->topLevelItem(i);
-      if (ItemObject(item) == Obj &&
-          item->text(1).compare(description, Qt::CaseInsensitive) == 0)
-        return nullptr;
+      if (ItemObject(item) != Obj) continue;
+      // A device is there already only with the same element.
+      if (!device || item->text(1).compare(description, Qt::CaseInsensitive) == 0) return nullptr;
     }
   }
   const QSignalBlocker quiet(View);
   auto* item = new QTreeWidgetItem;
-  const bool module = !device->IsDetector() || description == QLatin1String("ISO") ||
-                      description == QLatin1String("IM");
-  item->setText(0, TranslateString(module ? QStringLiteral("Module") : QStringLiteral("Detector")));
-  item->setText(1, description);
-  item->setText(2, QString::number(device->LoopNum));
-  item->setText(3, QString::number(device->Device_Address()));
-  item->setText(4, device->DisplayValue(QStringLiteral("Device_Type"),
-                                        device->GetPropValue(QStringLiteral("Device_Type"))));
-  item->setText(5, device->GetPropValue(QStringLiteral("Message_Line_1")));
-  item->setText(6, device->GetPropValue(QStringLiteral("Message_Line_2")));
-  item->setData(0, kObjectRole, QVariant::fromValue<QObject*>(Obj));
-  item->setData(0, kTextRole, Text);
-  View->addTopLevelItem(item);
-  return item;
-}
-
-QTreeWidgetItem* TFormBaseRelation::AddOtherMemberItem(QTreeWidget* View, TPropBase* Obj,
-                                                       bool CheckDuplicates) {
-  auto* event = dynamic_cast<TPropVexoEvent*>(Obj);
-  auto* zone = dynamic_cast<TPropVexoZone*>(Obj);
-  if (!event && !zone) return nullptr;
-  if (CheckDuplicates)
-    for (int i = 0; i < View->topLevelItemCount(); ++i)
-      if (ItemObject(View->topLevelItem(i)) == Obj) return nullptr;
-  const QSignalBlocker quiet(View);
-  auto* item = new QTreeWidgetItem;
-  if (event) {
+  auto typeText = [](TPropBase* obj, const char* property) {
+    const QString name = QLatin1String(property);
+    return obj->DisplayValue(name, obj->GetPropValue(name));
+  };
+  if (device) {
+    const bool module = !device->IsDetector() || description == QLatin1String("ISO") ||
+                        description == QLatin1String("IM");
+    if (ShowBase && device->IsDetector() && device->IsOutput())
+      description += u'/' + typeText(device, "Base");
+    item->setText(0, TranslateString(module ? QStringLiteral("Module") : QStringLiteral("Detector")));
+    item->setText(1, description);
+    item->setText(2, QString::number(device->LoopNum));
+    item->setText(3, QString::number(device->Device_Address()));
+    item->setText(4, typeText(device, "Device_Type"));
+    item->setText(5, device->GetPropValue(QStringLiteral("Message_Line_1")));
+    item->setText(6, device->GetPropValue(QStringLiteral("Message_Line_2")));
+    item->setData(0, kTextRole, Text);
+    setImage(item, module ? kImageModule : kImageDetector);
+  } else if (event) {
     item->setText(0, TranslateString(QStringLiteral("Event")));
     item->setText(5, event->Event());
+    setImage(item, kImageEvent);
+  } else if (nac) {
+    item->setText(0, TranslateString(QStringLiteral("NAC")));
+    item->setText(1, TranslateString(QStringLiteral("Class ")) + enumToStr(nac->NAC_Class()));
+    item->setText(3, QString::number(nac->ZoneNum));
+    item->setText(4, typeText(nac, "NAC_Type"));
+    item->setText(5, nac->Message_Line_1());
+    item->setText(6, nac->Message_Line_2());
+    setImage(item, kImageNAC);
   } else {
     item->setText(0, TranslateString(QStringLiteral("Zone")));
     item->setText(3, QString::number(zone->ZoneNum));
-    item->setText(4, zone->DisplayValue(QStringLiteral("Zone_Type"),
-                                        zone->GetPropValue(QStringLiteral("Zone_Type"))));
+    item->setText(4, typeText(zone, "Zone_Type"));
     item->setText(5, zone->Message_Line_1());
     item->setText(6, zone->Message_Line_2());
+    setImage(item, kImageZone);
   }
   item->setData(0, kObjectRole, QVariant::fromValue<QObject*>(Obj));
   View->addTopLevelItem(item);
@@ -410,38 +494,64 @@ QTreeWidgetItem* TFormBaseRelation::AddOtherMemberItem(QTreeWidget* View, TPropB
 
 void TFormBaseRelation::AddIfMember(TPropBase* Obj, bool AsInput, bool CheckDuplicates,
                                     bool AsOutput) {
-  if (FRelationNum < 1 || !IsMemberOf(Obj, FRelationNum)) return;
-  if (AsInput) AddMemberItem(lvDestinationInputs, Obj, CheckDuplicates, {});
-  if (AsOutput) AddMemberItem(lvDestinationOutputs, Obj, CheckDuplicates, {});
+  auto* relation = dynamic_cast<TPropRelation*>(Obj);
+  if (FRelationNum < 1 || !relation || GetMembershipText(Obj) == QLatin1String("00") ||
+      !IsRelationMember(*relation, RelationKind(), TMemberSlot::msFirst, FRelationNum,
+                        RelationCount()))
+    return;
+  if (AsInput) AddMemberItem(lvDestinationInputs, Obj, CheckDuplicates, false, false, {});
+  if (AsOutput) AddMemberItem(lvDestinationOutputs, Obj, CheckDuplicates, false, true, {});
 }
 
-void TFormBaseRelation::FillSourceLists(bool Inputs, bool /*Outputs*/) {
-  if (!FVexoPanel || !Inputs) return;
+void TFormBaseRelation::FillSourceLists(bool Inputs, bool Outputs) {
+  if (!FVexoPanel || (!Inputs && !Outputs)) return;
   const WaitCursor wait;
-  lvSourceInputs->clear();
+  if (Inputs) lvSourceInputs->clear();
+  if (Outputs) lvSourceOutputs->clear();
   const int loops = FVexoPanel->NumOfLoop();
   for (int loop = 1; loop <= loops; ++loop) {
     if (!LoopsSelected(loop)) continue;
     for (auto& [address, device] : FVexoPanel->LoopDevices(loop)) {
-      if (!device->IsInput() || !OffersInput(*device)) continue;
-      if (device->IsDetector()) {
-        if (!cbxInputDetector->isChecked()) continue;
-        const QStringList elements = AvailableElementsOf(*device);
-        if (elements.isEmpty())
-          AddMemberItem(lvSourceInputs, device, false, {});
-        for (const QString& element : elements) AddMemberItem(lvSourceInputs, device, false, element);
-      } else if (cbxInputModule->isChecked()) {
-        AddMemberItem(lvSourceInputs, device, true, {});
+      if (!OffersDevice(*device)) continue;
+      const bool detector = device->IsDetector();
+      if (Inputs && device->IsInput()) {
+        if (detector && cbxInputDetector->isChecked()) {
+          const QStringList elements = AvailableElementsOf(*device);
+          if (elements.isEmpty()) AddMemberItem(lvSourceInputs, device, false, false, false, {});
+          for (const QString& element : elements)
+            AddMemberItem(lvSourceInputs, device, false, false, false, element);
+        } else if (!detector && cbxInputModule->isChecked() && !IsUnassignedModule(*device)) {
+          AddMemberItem(lvSourceInputs, device, true, false, false, {});
+        }
       }
+      if (!Outputs || !device->IsOutput()) continue;
+      if (!detector && cbxOutputModule->isChecked())
+        AddMemberItem(lvSourceOutputs, device, false, false, false, {});
+      auto* head = dynamic_cast<TPropDetector*>(device);
+      if (head && cbxRelaySounders->isChecked() &&
+          head->Follow_Option() != TDroskBaseFollowOption::foFollow_Head &&
+          head->Follow_Option() != TDroskBaseFollowOption::foFollow_Riser)
+        AddMemberItem(lvSourceOutputs, device, false, false, true, {});
     }
   }
-  if (cbxInputZone->isChecked())
+  if (Inputs && cbxInputZone->isChecked())
     for (int number = 1; number <= FVexoPanel->NumZones(); ++number)
-      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropZone(number), false, {});
+      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropZone(number), false, false, false, {});
   const auto selected = [this](int loop) { return LoopsSelected(loop); };
-  if (cbxInputEvent->isChecked())
+  if (Inputs && cbxInputEvent->isChecked())
     for (int position : OfferedRelationEvents(loops, selected))
-      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropEvent(position), false, {});
+      AddMemberItem(lvSourceInputs, FVexoPanel->GetPropEvent(position), false, false, false, {});
+  if (Outputs && cbxOutputNAC->isChecked())
+    for (int number : OfferedNACs())
+      AddMemberItem(lvSourceOutputs, FVexoPanel->GetPropVexoNACZone(number), false, false, false,
+                    {});
+}
+
+std::vector<int> TFormBaseRelation::OfferedNACs() const {
+  return OfferedRelationNACs(FVexoPanel->NumNACZones(), [this](int number) {
+    TPropVexoNACZone* nac = FVexoPanel->GetPropVexoNACZone(number);
+    return nac && nac->NAC_Class() == TClassType::A;
+  });
 }
 
 void TFormBaseRelation::FillMemberLists() {
@@ -449,10 +559,16 @@ void TFormBaseRelation::FillMemberLists() {
   lvDestinationInputs->clear();
   lvDestinationOutputs->clear();
   if (FRelationNum < 1 || !FVexoPanel) return;
+  const bool userKey = RelationKind() == TRelationKind::rkUserKey;
   const int loops = FVexoPanel->NumOfLoop();
   for (int loop = 1; loop <= loops; ++loop)
     for (auto& [address, device] : FVexoPanel->LoopDevices(loop))
-      AddIfMember(device, device->IsInput(), false, device->IsOutput());
+      AddIfMember(device, userKey || device->IsInput(), false, !userKey && device->IsOutput());
+  for (int number = 1; number <= FVexoPanel->NumZones(); ++number)
+    AddIfMember(FVexoPanel->GetPropZone(number), true, false, false);
+  for (TPropVexoEvent* event : FVexoPanel->PropEvents()) AddIfMember(event, true, false, false);
+  for (int number : OfferedNACs())
+    AddIfMember(FVexoPanel->GetPropVexoNACZone(number), userKey, false, !userKey);
 }
 
 void TFormBaseRelation::SetRelationNum(int Value) {
@@ -465,10 +581,124 @@ void TFormBaseRelation::SetRelationNum(int Value) {
                                                 : QColor(0xC0, 0xC0, 0xC0));
     list->setPalette(palette);
   }
+  if (RelationKind() == TRelationKind::rkUserKey) return;
   FillMemberLists();
-  if (QTreeWidgetItem* row = CurrentRelationRow(); row && lvSelectedCorr->topLevelItemCount())
-    setMark(lvSelectedCorr->topLevelItem(0), row->data(0, kMarkRole).toInt());
+  copySelectedMark();
 }
+
+// ---- Memberships ----
+
+void TFormBaseRelation::SetMembershipText(TPropBase* Obj, const QString& Text) {
+  const QString property = MembershipPropertyName(RelationKind(), TMemberSlot::msFirst);
+  if (!Obj || property.isEmpty()) return;
+  // The masks take the decimal number of the text; the correlation sets take the text.
+  Obj->SetPropValue(property, RelationKind() == TRelationKind::rkCorrelation
+                                  ? Text
+                                  : QString::number(Text.toLongLong()));
+}
+
+void TFormBaseRelation::SetMembershipValue(TPropBase* Obj, qint64 Value) {
+  SetMembershipText(Obj, QString::number(Value));
+}
+
+QString TFormBaseRelation::GetMembershipText(TPropBase* Obj) {
+  auto* relation = dynamic_cast<TPropRelation*>(Obj);
+  return relation ? MembershipText(*relation, RelationKind(), TMemberSlot::msFirst)
+                  : QStringLiteral("0");
+}
+
+QString TFormBaseRelation::GetDuplicateText(TPropBase* /*Obj*/) { return QStringLiteral("0"); }
+
+QString TFormBaseRelation::GetSecondaryMembershipText(TPropBase* Obj) {
+  auto* relation = dynamic_cast<TPropRelation*>(Obj);
+  return relation && RelationKind() == TRelationKind::rkZone
+             ? MembershipText(*relation, RelationKind(), TMemberSlot::msSecond)
+             : QStringLiteral("0");
+}
+
+void TFormBaseRelation::SetSecondaryMembershipValue(TPropBase* Obj, qint64 Value) {
+  const QString property = MembershipPropertyName(RelationKind(), TMemberSlot::msSecond);
+  if (Obj && RelationKind() == TRelationKind::rkZone)
+    Obj->SetPropValue(property, QString::number(Value));
+}
+
+QList<int> TFormBaseRelation::RelationsOf(TPropBase* Obj) {
+  auto* relation = dynamic_cast<TPropRelation*>(Obj);
+  return relation ? MemberRelationsOf(*relation, RelationKind(), RelationCount()) : QList<int>{};
+}
+
+// ---- Moves ----
+
+void TFormBaseRelation::AddMemberName(TPropBase* Obj) {
+  if (TRelationHelper* helper = HelperOf(CurrentRelationRow())) {
+    const QString name = MemberName(Obj);
+    if (!helper->DeviceList().contains(name)) helper->DeviceList() << name;
+  }
+}
+
+QTreeWidgetItem* TFormBaseRelation::AddToDestination(QTreeWidgetItem* Item) {
+  TPropBase* obj = ItemObject(Item);
+  if (!obj) return nullptr;
+  const bool fromInputs = Item->treeWidget() == lvSourceInputs;
+  auto* device = dynamic_cast<TPropDevice*>(obj);
+  switch (MemberDestinationOf(RelationKind(), *obj, fromInputs)) {
+    case TMemberDestination::mdInputs:
+      // A detector joins through the element its entry names.
+      if (device && fromInputs && device->IsInput() && IsElementDevice(*device))
+        return AddMemberItem(lvDestinationInputs, obj, true, false, false, Item->text(1));
+      return AddMemberItem(lvDestinationInputs, obj, true, false, false, {});
+    case TMemberDestination::mdOutputs:
+      return AddMemberItem(lvDestinationOutputs, obj, true, false, device != nullptr, {});
+    case TMemberDestination::mdNone:
+      break;
+  }
+  return nullptr;
+}
+
+void TFormBaseRelation::AddSelectedMembers(QTreeWidget* SourceList) {
+  const WaitCursor wait;
+  const bool fromInputs = SourceList == lvSourceInputs;
+  for (int i = 0; i < SourceList->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = SourceList->topLevelItem(i);
+    if (!item->isSelected()) continue;
+    TPropBase* obj = ItemObject(item);
+    auto* relation = dynamic_cast<TPropRelation*>(obj);
+    if (AddToDestination(item) && FRelationNum >= 1 && relation) {
+      AddMemberName(obj);
+      if (const auto slot = AddedMemberSlot(RelationKind(), *obj, fromInputs, item->text(1)))
+        SetRelationMember(*relation, RelationKind(), *slot, FRelationNum, RelationCount(), true);
+    }
+    UpdateRelationMark();
+    item->setSelected(false);
+  }
+}
+
+void TFormBaseRelation::RemoveSelectedMembers(QTreeWidget* MemberList) {
+  const WaitCursor wait;
+  const bool fromInputs = MemberList == lvDestinationInputs;
+  const QList<QTreeWidgetItem*> selected = MemberList->selectedItems();
+  TRelationHelper* helper = HelperOf(CurrentRelationRow());
+  for (qsizetype i = selected.size() - 1; i >= 0 && FRelationNum >= 1; --i) {
+    TPropBase* obj = ItemObject(selected[i]);
+    auto* relation = dynamic_cast<TPropRelation*>(obj);
+    if (!relation) continue;
+    for (const TMemberSlot slot :
+         RemovedMemberSlots(RelationKind(), *obj, fromInputs, selected[i]->text(1)))
+      SetRelationMember(*relation, RelationKind(), slot, FRelationNum, RelationCount(), false);
+    // The name stays while another element of the object is still a member.
+    if (helper && !IsMemberOfRelation(*relation, RelationKind(), FRelationNum, RelationCount()))
+      helper->DeviceList().removeAll(MemberName(obj));
+  }
+  qDeleteAll(selected);
+  if (helper && !lvDestinationInputs->topLevelItemCount() &&
+      !lvDestinationOutputs->topLevelItemCount())
+    helper->DeviceList().clear();
+  QTreeWidgetItem* row = CurrentRelationRow();
+  setMark(row, helper && helper->HasDevices() ? kMarkMembers : -1);
+  copySelectedMark();
+}
+
+// ---- The relation list ----
 
 QTreeWidgetItem* TFormBaseRelation::RelationRow(int number) const {
   for (int i = 0; i < lvRelations->topLevelItemCount(); ++i)
@@ -490,7 +720,12 @@ int TFormBaseRelation::RelationMark(int number) const {
 void TFormBaseRelation::setMark(QTreeWidgetItem* row, int mark) {
   if (!row) return;
   row->setData(0, kMarkRole, mark);
-  row->setIcon(0, markIcon(mark));
+  row->setIcon(0, listImage(mark));
+}
+
+void TFormBaseRelation::copySelectedMark() {
+  if (QTreeWidgetItem* row = CurrentRelationRow(); row && lvSelectedCorr->topLevelItemCount())
+    setMark(lvSelectedCorr->topLevelItem(0), row->data(0, kMarkRole).toInt());
 }
 
 void TFormBaseRelation::UpdateRelationMark() {
@@ -507,27 +742,36 @@ void TFormBaseRelation::UpdateRelationMark() {
 void TFormBaseRelation::RebuildRelationMarks() {
   if (!FVexoPanel) return;
   const WaitCursor wait;
+  std::vector<TRelationHelper*> helpers(size_t(RelationCount()) + 1, nullptr);
   for (int i = 0; i < lvRelations->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = lvRelations->topLevelItem(i);
-    if (TRelationHelper* helper = HelperOf(row)) helper->DeviceList().clear();
+    TRelationHelper* helper = HelperOf(row);
+    if (helper) helper->DeviceList().clear();
     setMark(row, -1);
+    const int number = row->text(0).toInt();
+    if (number >= 1 && number < int(helpers.size())) helpers[size_t(number)] = helper;
   }
-  const int loops = FVexoPanel->NumOfLoop();
-  for (int loop = 1; loop <= loops; ++loop) {
-    for (auto& [address, device] : FVexoPanel->LoopDevices(loop)) {
-      for (int n = 1; n <= RelationCount(); ++n) {
-        if (!IsMemberOf(device, n)) continue;
-        QTreeWidgetItem* row = RelationRow(n);
-        TRelationHelper* helper = HelperOf(row);
-        if (!helper) continue;
-        const QString name = MemberName(device);
-        if (!helper->DeviceList().contains(name)) helper->DeviceList() << name;
-        setMark(row, kMarkMembers);
-      }
+  auto visit = [&](TPropBase* obj) {
+    if (!obj) return;
+    const QString name = MemberName(obj);
+    for (const int n : RelationsOf(obj)) {
+      TRelationHelper* helper = n < int(helpers.size()) ? helpers[size_t(n)] : nullptr;
+      if (!helper) continue;
+      if (!helper->DeviceList().contains(name)) helper->DeviceList() << name;
+      setMark(RelationRow(n), kMarkMembers);
     }
-  }
-  if (QTreeWidgetItem* row = CurrentRelationRow(); row && lvSelectedCorr->topLevelItemCount())
-    setMark(lvSelectedCorr->topLevelItem(0), row->data(0, kMarkRole).toInt());
+  };
+  const int loops = FVexoPanel->NumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop)
+    for (auto& [address, device] : FVexoPanel->LoopDevices(loop)) visit(device);
+  if (cbxInputEvent->isChecked())
+    for (int position : OfferedRelationEvents(loops, [](int) { return true; }))
+      visit(FVexoPanel->GetPropEvent(position));
+  for (int number = 1; number <= FVexoPanel->NumNACZones(); ++number)
+    visit(FVexoPanel->GetPropVexoNACZone(number));
+  for (int number = 1; number <= FVexoPanel->NumZones(); ++number)
+    visit(FVexoPanel->GetPropZone(number));
+  copySelectedMark();
 }
 
 void TFormBaseRelation::HighlightRelationsOf(TPropBase* Obj) {
@@ -542,6 +786,8 @@ void TFormBaseRelation::HighlightRelationsOf(TPropBase* Obj) {
     else if (!Obj && row->data(0, kMarkRole).toInt() > 0)
       setMark(row, kMarkMembers);
   }
+  if (lvDestinationInputs->topLevelItemCount() || lvDestinationOutputs->topLevelItemCount())
+    copySelectedMark();
 }
 
 void TFormBaseRelation::objectSelected(QTreeWidget* list) {
@@ -622,7 +868,63 @@ void TFormBaseRelation::loopBoxChanged(int loop, bool checked) {
   FillSourceLists(true, true);
 }
 
+bool TFormBaseRelation::AcceptsDrop(QTreeWidget* target, const QMimeData* data) const {
+  const auto* drag = dynamic_cast<const TRelationDragData*>(data);
+  if (!drag || IsReadOnlyUser()) return false;
+  return (target == lvDestinationInputs && drag->source == lvSourceInputs) ||
+         (target == lvDestinationOutputs && drag->source == lvSourceOutputs);
+}
+
+bool TFormBaseRelation::DropOn(QTreeWidget* target, const QMimeData* data) {
+  if (!AcceptsDrop(target, data)) return false;
+  auto* source = const_cast<QTreeWidget*>(dynamic_cast<const TRelationDragData*>(data)->source);
+  // A question the addition asks must not run inside the drag's own loop.
+  QMetaObject::invokeMethod(
+      this, [this, source] { moveItems(source, true); }, Qt::QueuedConnection);
+  return true;
+}
+
+void TFormBaseRelation::widenDescriptionColumn(QTreeWidget* list) {
+  int others = 0;
+  for (int column = 0; column < list->columnCount(); ++column)
+    if (column != 1) others += list->columnWidth(column);
+  list->setColumnWidth(1, std::max(100, list->viewport()->width() - others));
+}
+
+void TFormBaseRelation::splitterMoved() {
+  const QList<int> sizes = splBottom->sizes();
+  const QWidget* panes[] = {pnlRelations, pnlProperties};
+  for (int i = 0; i < 2 && i < sizes.size(); ++i) {
+    const int minimum = std::max(panes[i]->minimumHeight(), panes[i]->minimumSizeHint().height());
+    // A move onto a pane's minimum is refused: the panes keep the sizes they had.
+    if (sizes[i] == minimum && !fSplitterSizes.isEmpty()) {
+      splBottom->setSizes(fSplitterSizes);
+      return;
+    }
+  }
+}
+
 bool TFormBaseRelation::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == splBottom->handle(1) && event->type() == QEvent::MouseButtonPress)
+    fSplitterSizes = splBottom->sizes();
+  for (QTreeWidget* list :
+       {lvSourceInputs, lvSourceOutputs, lvDestinationInputs, lvDestinationOutputs})
+    if (watched == list->viewport() && event->type() == QEvent::Resize)
+      widenDescriptionColumn(list);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+    for (QTreeWidget* list : {lvDestinationInputs, lvDestinationOutputs}) {
+      if (watched != list->viewport()) continue;
+      // Both drag events are drop events; the drop itself adds what was dragged.
+      auto* drop = static_cast<QDropEvent*>(event);
+      if (type == QEvent::Drop ? DropOn(list, drop->mimeData())
+                               : AcceptsDrop(list, drop->mimeData()))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
+    }
+  }
   if (watched == edEditor) {
     if (event->type() == QEvent::KeyPress) {
       const int key = static_cast<QKeyEvent*>(event)->key();

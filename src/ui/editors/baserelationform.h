@@ -7,15 +7,19 @@
 // them at once, so the window has no save or cancel step.
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <vector>
 
+#include "model/panels/vexo/relationmembership.h"
 #include "model/properties/propenums.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPushButton;
 class QSplitter;
 class QToolButton;
@@ -45,6 +49,12 @@ class TFormBaseRelation : public QDialog {
   // selected in one of the object lists.
   static constexpr int kMarkMembers = 7;
   static constexpr int kMarkSelected = 8;
+  // Image indices of the object lists' items.
+  static constexpr int kImageDetector = 2;
+  static constexpr int kImageModule = 3;
+  static constexpr int kImageEvent = 4;
+  static constexpr int kImageNAC = 5;
+  static constexpr int kImageZone = 6;
 
   void setVexoPanel(TVexoPanel* panel) { FVexoPanel = panel; }
   TVexoPanel* VexoPanel() const { return FVexoPanel; }
@@ -62,40 +72,64 @@ class TFormBaseRelation : public QDialog {
   int RelationMark(int number) const;
   // The row of relation `number` in the relation list; nullptr when none shows it.
   QTreeWidgetItem* RelationRow(int number) const;
+  // The image index of an object list's item; -1 for none.
+  static int ItemImage(QTreeWidgetItem* item);
+  // The object an item stands for.
+  static TPropBase* ItemObject(QTreeWidgetItem* item);
+  // Whether a drag carrying `data` may be dropped on `target`, and the drop itself: the drop
+  // adds the selection of the list the drag came from, once the drag has ended.
+  bool AcceptsDrop(QTreeWidget* target, const QMimeData* data) const;
+  bool DropOn(QTreeWidget* target, const QMimeData* data);
 
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
   // ---- What the editors define ----
+  // Which relations the editor edits; it chooses the membership properties a move touches.
+  virtual TRelationKind RelationKind() const = 0;
+  // Adds Obj to the member inputs (AsInput) and/or outputs (AsOutput) when it is in the
+  // current relation by its primary membership.
   virtual void AddIfMember(TPropBase* Obj, bool AsInput, bool CheckDuplicates, bool AsOutput);
   virtual void FillSourceLists(bool Inputs, bool Outputs);
   virtual void FillMemberLists();
   virtual void SetRelationNum(int Value);
   virtual void UpdateRelationMark();
-  virtual void AddSelectedMembers(QTreeWidget* SourceList) = 0;
-  virtual void RemoveSelectedMembers(QTreeWidget* MemberList) = 0;
+  // Puts the selected items of an available list into the current relation.
+  virtual void AddSelectedMembers(QTreeWidget* SourceList);
+  // Takes the selected items of a member list out of the current relation.
+  virtual void RemoveSelectedMembers(QTreeWidget* MemberList);
+  // The primary membership (`Zone`, `Correlation_IN1`, `User_Key`) as the editors read and
+  // write it: masks as hexadecimal text of at least two digits, written as decimal numbers.
+  virtual void SetMembershipText(TPropBase* Obj, const QString& Text);
+  virtual void SetMembershipValue(TPropBase* Obj, qint64 Value);
+  virtual QString GetMembershipText(TPropBase* Obj);
+  // Adds an item for Obj to View and returns it (nullptr when nothing was added). Text names
+  // the element of a two-element device (empty: the device itself); ShowBase appends an output
+  // detector's base to its description; a Placeholder adds nothing here. CheckDuplicates adds
+  // nothing when View holds the same object already (for a device: the same element).
+  virtual QTreeWidgetItem* AddMemberItem(QTreeWidget* View, TPropBase* Obj, bool CheckDuplicates,
+                                         bool Placeholder, bool ShowBase, const QString& Text);
   virtual int RelationCount() = 0;
   virtual void InitializeView();
   virtual void SetReadOnly(bool Value);
   virtual void FillRelationList() = 0;
   virtual bool RenameRelation(const QString& Text) = 0;
   virtual void ShowRelationList(bool Visible);
-  // Whether a device is offered among the available inputs at all.
-  virtual bool OffersInput(TPropDevice& device);
-  // Bits set for relation n in an object's memberships, for the marks.
-  virtual bool IsMemberOf(TPropBase* Obj, int relation) = 0;
+  // The second input membership that the correlation editor reads; "0" elsewhere.
+  virtual QString GetDuplicateText(TPropBase* Obj);
+  // The secondary membership (`SecZone` in the zone editor); "0" elsewhere.
+  virtual QString GetSecondaryMembershipText(TPropBase* Obj);
+  // Whether a device is offered in the available lists at all.
+  virtual bool OffersDevice(TPropDevice& device);
   // Runs when the window closes, before the relation list is emptied.
   virtual void SaveState() {}
 
   // ---- Shared steps ----
-  // Adds an item for Obj to View; Text names the element of a two-element device (empty: the
-  // device itself). Nothing is added when CheckDuplicates finds the same element there.
-  QTreeWidgetItem* AddMemberItem(QTreeWidget* View, TPropBase* Obj, bool CheckDuplicates,
-                                 const QString& Text);
-  // The item of a zone or system event (nothing for other objects); CheckDuplicates adds
-  // nothing when the object is in View already.
-  QTreeWidgetItem* AddOtherMemberItem(QTreeWidget* View, TPropBase* Obj, bool CheckDuplicates);
+  // Puts the object of an available list's item into the member list it belongs to; the new
+  // member item, or nullptr when none was added.
+  QTreeWidgetItem* AddToDestination(QTreeWidgetItem* Item);
+  void SetSecondaryMembershipValue(TPropBase* Obj, qint64 Value);
   void RebuildRelationMarks();
   void HighlightRelationsOf(TPropBase* Obj);
   void ClearAllSelections();
@@ -106,9 +140,15 @@ class TFormBaseRelation : public QDialog {
   bool IsReadOnlyUser() const;
   // The element description of a device entry (two-element devices: Text).
   QString ElementDescription(TPropDevice& device, const QString& Text);
-  // The object an item stands for.
-  static TPropBase* ItemObject(QTreeWidgetItem* item);
+  // The NACs the lists offer and show (class-A partners left out).
+  std::vector<int> OfferedNACs() const;
+  // Adds Obj's name to the current relation's member names.
+  void AddMemberName(TPropBase* Obj);
+  // The relations (1 ... RelationCount) Obj is a member of by any of its memberships.
+  QList<int> RelationsOf(TPropBase* Obj);
   void setMark(QTreeWidgetItem* row, int mark);
+  // Copies the current relation row's mark to lvSelectedCorr.
+  void copySelectedMark();
 
   TVexoPanel* FVexoPanel = nullptr;
   int FRelationNum = 0;
@@ -153,8 +193,11 @@ class TFormBaseRelation : public QDialog {
   void moveItems(QTreeWidget* list, bool add);
   void loopBoxChanged(int loop, bool checked);
   void objectSelected(QTreeWidget* list);
+  void widenDescriptionColumn(QTreeWidget* list);
+  void splitterMoved();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   bool fShown = false;
   bool fRenaming = false;
+  QList<int> fSplitterSizes;  // the sizes before the splitter's handle was grabbed
 };

@@ -148,24 +148,27 @@ void TFormZone::FillRelationList() {
   }
 }
 
-bool TFormZone::OffersInput(TPropDevice& device) {
-  return !IsZoneRefusedType(device) && device.Device_Type() != TDeviceTypes::dtUnlatchOutputs &&
-         (device.IsDetector() || !IsUnassignedModule(device));
+void TFormZone::FillSourceLists(bool Inputs, bool /*Outputs*/) {
+  // The output half is not used by zones: it stays empty.
+  TFormBaseRelation::FillSourceLists(Inputs, false);
 }
 
-bool TFormZone::IsMemberOf(TPropBase* Obj, int relation) {
-  auto* device = dynamic_cast<TPropDevice*>(Obj);
-  return device && !ZoneMemberEntriesOf(*device, relation).isEmpty();
+bool TFormZone::OffersDevice(TPropDevice& device) {
+  return !IsZoneRefusedType(device) && device.Device_Type() != TDeviceTypes::dtUnlatchOutputs;
 }
 
 void TFormZone::AddIfMember(TPropBase* Obj, bool AsInput, bool CheckDuplicates, bool AsOutput) {
-  auto* device = dynamic_cast<TPropDevice*>(Obj);
-  if (!device || FRelationNum < 1) return;
-  const QStringList entries = ZoneMemberEntriesOf(*device, FRelationNum);
-  if (AsInput)
-    for (const QString& text : entries) AddMemberItem(lvDestinationInputs, device, CheckDuplicates, text);
-  if (AsOutput && (ReadZoneMask(device->Zone()) & ZoneBit(FRelationNum)))
-    AddMemberItem(lvDestinationOutputs, device, CheckDuplicates, {});
+  auto* relation = dynamic_cast<TPropRelation*>(Obj);
+  if (!relation || FRelationNum < 1) return;
+  const bool inZone = ReadZoneMask(relation->Zone()) & ZoneBit(FRelationNum);
+  if (auto* device = dynamic_cast<TPropDevice*>(Obj)) {
+    if (AsInput)
+      for (const QString& text : ZoneMemberEntriesOf(*device, FRelationNum))
+        AddMemberItem(lvDestinationInputs, device, CheckDuplicates, false, false, text);
+  } else if (AsInput && (inZone || (ReadZoneMask(relation->SecZone()) & ZoneBit(FRelationNum)))) {
+    AddMemberItem(lvDestinationInputs, Obj, CheckDuplicates, false, false, {});
+  }
+  if (AsOutput && inZone) AddMemberItem(lvDestinationOutputs, Obj, CheckDuplicates, false, true, {});
 }
 
 void TFormZone::SetRelationNum(int Value) {
@@ -219,11 +222,8 @@ void TFormZone::AddSelectedMembers(QTreeWidget* SourceList) {
   };
   addition.OnMessage = [](const QString& text) { prompt().information(text); };
   addition.OnAddMember = [this](TPropDevice* device, const QString& text) {
-    if (!AddMemberItem(lvDestinationInputs, device, true, text)) return false;
-    if (TRelationHelper* helper = HelperOf(CurrentRelationRow())) {
-      const QString name = MemberName(device);
-      if (!helper->DeviceList().contains(name)) helper->DeviceList() << name;
-    }
+    if (!AddMemberItem(lvDestinationInputs, device, true, false, false, text)) return false;
+    AddMemberName(device);
     return true;
   };
   addition.OnMovedFrom = [this](TPropDevice* device, int fromZone) {
@@ -240,28 +240,6 @@ void TFormZone::AddSelectedMembers(QTreeWidget* SourceList) {
   };
   addition.Add(items);
   RebuildRelationMarks();
-}
-
-void TFormZone::RemoveSelectedMembers(QTreeWidget* MemberList) {
-  if (FRelationNum < 1) return;
-  const WaitCursor wait;
-  const QList<QTreeWidgetItem*> selected = MemberList->selectedItems();
-  TRelationHelper* helper = HelperOf(CurrentRelationRow());
-  for (qsizetype i = selected.size() - 1; i >= 0; --i) {
-    auto* device = dynamic_cast<TPropDevice*>(ItemObject(selected[i]));
-    if (!device) continue;
-    if (MemberList == lvDestinationInputs)
-      LeaveZone(*device, selected[i]->text(1), FRelationNum);
-    else
-      device->SetPropValue(QStringLiteral("Zone"),
-                           QString::number(ReadZoneMask(device->Zone()) & ~ZoneBit(FRelationNum)));
-    if (helper && ZoneMemberEntriesOf(*device, FRelationNum).isEmpty())
-      helper->DeviceList().removeAll(MemberName(device));
-  }
-  qDeleteAll(selected);
-  if (helper && !lvDestinationInputs->topLevelItemCount() && !lvDestinationOutputs->topLevelItemCount())
-    helper->DeviceList().clear();
-  UpdateRelationMark();
 }
 
 bool TFormZone::RenameRelation(const QString& Text) {

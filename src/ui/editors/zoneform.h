@@ -32,17 +32,17 @@ class TFormZone : public TFormBaseRelation {
  protected:
   void showEvent(QShowEvent* event) override;
 
+  TRelationKind RelationKind() const override { return TRelationKind::rkZone; }
   void AddIfMember(TPropBase* Obj, bool AsInput, bool CheckDuplicates, bool AsOutput) override;
+  void FillSourceLists(bool Inputs, bool Outputs) override;
   void SetRelationNum(int Value) override;
   void AddSelectedMembers(QTreeWidget* SourceList) override;
-  void RemoveSelectedMembers(QTreeWidget* MemberList) override;
   int RelationCount() override;
   void InitializeView() override;
   void SetReadOnly(bool Value) override;
   void FillRelationList() override;
   bool RenameRelation(const QString& Text) override;
-  bool OffersInput(TPropDevice& device) override;
-  bool IsMemberOf(TPropBase* Obj, int relation) override;
+  bool OffersDevice(TPropDevice& device) override;
   void SaveState() override;
 
  private:

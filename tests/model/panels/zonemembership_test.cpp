@@ -198,30 +198,6 @@ TEST_F(ZoneMembership, ReleasingModuleStopsUnderAUserKeyCorrelation) {
   EXPECT_EQ(rel->Zone(), 0x4);
 }
 
-TEST_F(ZoneMembership, LeavingAZoneClearsTheElementThatTheEntryNames) {
-  TPropDevice* pcos = add(TDeviceModel::Drosk2_PCOS, 10);
-  TPropDevice* cos = add(TDeviceModel::Drosk2_COS, 12);
-  TPropDevice* phs = add(TDeviceModel::Drosk_PHS, 14);
-  phs->SetPropValue("Device_Type", "dtHeat_Smoke_Alarm");
-  TPropDevice* plain = add(TDeviceModel::Drosk_PHS, 16);
-  struct Case {
-    TPropDevice* device;
-    const char* description;
-    qint64 zoneAfter;
-    qint64 secZoneAfter;
-  };
-  // Every device starts with both elements in zones 2 and 3 (zone 3 also in Zone).
-  for (const Case& c : {Case{pcos, "PCOS-CO", 0x6, 0x0}, Case{pcos, "PCOS-SMOKE", 0x2, 0x4},
-                        Case{cos, "COS", 0x6, 0x0}, Case{phs, "PHS-SMOKE", 0x6, 0x0},
-                        Case{phs, "PHS-HEAT", 0x2, 0x4}, Case{plain, "PHS", 0x2, 0x0}}) {
-    c.device->SetPropValue("Zone", "6");
-    c.device->SetPropValue("SecZone", "4");
-    LeaveZone(*c.device, c.description, 3);
-    EXPECT_EQ(c.device->Zone(), c.zoneAfter) << c.description;
-    EXPECT_EQ(c.device->SecZone(), c.secZoneAfter) << c.description;
-  }
-}
-
 TEST_F(ZoneMembership, AvailableEntriesSplitTwoElementDetectors) {
   TPropDevice* phs = add(TDeviceModel::Drosk_PHS, 10);
   phs->SetPropValue("Device_Type", "dtHeat_Smoke_Alarm");

@@ -40,3 +40,12 @@ std::vector<int> OfferedRelationEvents(int loopCount,
   }
   return positions;
 }
+
+std::vector<int> OfferedRelationNACs(int nacCount, const std::function<bool(int)>& isClassA) {
+  std::vector<int> numbers;
+  for (int nac = 1; nac <= nacCount; ++nac) {
+    if ((nac == 3 || nac == 4) && isClassA(nac - 2)) continue;
+    numbers.push_back(nac);
+  }
+  return numbers;
+}

@@ -44,18 +44,12 @@ constexpr std::array kRefusedTypes{TDeviceTypes::dtRemote_Reset, TDeviceTypes::d
 
 constexpr int kMaxZones = 32;
 
-bool isHeatSmokeType(TDeviceTypes type) {
-  return type == TDeviceTypes::dtHeat_Smoke_Alarm ||
-         type == TDeviceTypes::dtHeat_Supv_Smoke_Latching ||
-         type == TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching;
-}
-
 // The row of a device that is offered as elements; nullptr for a single-element device.
 const ElementRow* elementRowOf(const TPropDevice& device) {
   TPropDevice& d = const_cast<TPropDevice&>(device);
   for (const ElementRow& row : kElementRows) {
     if (row.model != d.Model()) continue;
-    if (row.heatSmokeTypeOnly && !isHeatSmokeType(d.Device_Type())) return nullptr;
+    if (row.heatSmokeTypeOnly && !IsHeatSmokeType(d.Device_Type())) return nullptr;
     return &row;
   }
   return nullptr;
@@ -86,6 +80,18 @@ QString fillNumbers(QString text, std::initializer_list<int> values) {
 }
 
 }  // namespace
+
+bool IsHeatSmokeType(TDeviceTypes type) {
+  return type == TDeviceTypes::dtHeat_Smoke_Alarm ||
+         type == TDeviceTypes::dtHeat_Supv_Smoke_Latching ||
+         type == TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching;
+}
+
+bool IsCOElementModel(TDeviceModel model) {
+  for (const ElementRow& row : kElementRows)
+    if (row.model == model) return !row.heatSmokeTypeOnly;
+  return false;
+}
 
 qint64 ReadZoneMask(qint64 stored) {
   if (stored < 0 && stored >= std::numeric_limits<qint32>::min())
@@ -159,30 +165,10 @@ bool IsZoneRefusedType(const TPropDevice& device) {
 QStringList AvailableElementsOf(const TPropDevice& device) {
   TPropDevice& d = const_cast<TPropDevice&>(device);
   const QString name = modelName(device);
-  if (isHeatSmokeType(d.Device_Type())) return {name + QStringLiteral("-HEAT"), name + QStringLiteral("-SMOKE")};
+  if (IsHeatSmokeType(d.Device_Type())) return {name + QStringLiteral("-HEAT"), name + QStringLiteral("-SMOKE")};
   const ElementRow* row = elementRowOf(device);
   if (row == nullptr || row->coOnly) return {};
   return {name + QLatin1String(row->first), name + QLatin1String(row->second)};
-}
-
-void LeaveZone(TPropDevice& device, const QString& description, int zone) {
-  const qint64 bit = ZoneBit(zone);
-  auto clear = [&](bool secondary) {
-    const qint64 mask = zoneMaskOf(device, secondary);
-    if (mask & bit) setZoneMask(device, secondary, mask & ~bit);
-  };
-  const ElementRow* row = elementRowOf(device);
-  if (row != nullptr && !row->heatSmokeTypeOnly) {
-    const bool second = row->coOnly || description.contains(QLatin1String("-CO"), Qt::CaseInsensitive);
-    clear(second);
-    return;
-  }
-  if (description.contains(QLatin1String("-SMOKE"), Qt::CaseInsensitive)) {
-    clear(true);
-    return;
-  }
-  clear(false);
-  if (!description.contains(QLatin1String("-HEAT"), Qt::CaseInsensitive)) clear(true);
 }
 
 bool IsUnassignedModule(const TPropDevice& device) {

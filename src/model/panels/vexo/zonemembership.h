@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/common/prompt.h"
+#include "model/properties/deviceenums.h"
 #include "model/properties/propenums.h"
 
 class TPropDevice;
@@ -48,10 +49,10 @@ bool IsZoneRefusedType(const TPropDevice& device);
 // heat/smoke device types and the two-element CO models, none (one entry, the device itself)
 // for every other device.
 QStringList AvailableElementsOf(const TPropDevice& device);
-// Takes the element that a member entry's description names out of zone `zone`. A CO model's
-// description with "-CO" (or the CO-only "COS" and "COD") is its second element; otherwise
-// "-SMOKE" names the second element and anything without "-HEAT" both.
-void LeaveZone(TPropDevice& device, const QString& description, int zone);
+// The heat/smoke device types, whose detectors are offered as a "-HEAT" and a "-SMOKE" entry.
+bool IsHeatSmokeType(TDeviceTypes type);
+// The detectors with a CO element: the two-element CO models and the CO-only ones.
+bool IsCOElementModel(TDeviceModel model);
 // Modules without a device type that can only be outputs until one is chosen.
 bool IsUnassignedModule(const TPropDevice& device);
 // Gives the zone its type and resets its first event notification to that type's defaults.
