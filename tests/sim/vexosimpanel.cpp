@@ -145,6 +145,9 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
       status[7] = static_cast<char>(dbVersion);
       status[29] = static_cast<char>(brand);
       status.replace(32, 21, statusBytes.left(21).leftJustified(21, '\0'));
+      const int led = dbVersion >= 18 ? 60 : 47;
+      status[led] = static_cast<char>(ledWord >> 8);
+      status[led + 1] = static_cast<char>(ledWord & 0xFF);
       return status;
     }
     case 0x83:  // Configuration Download

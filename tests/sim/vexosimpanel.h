@@ -33,6 +33,8 @@ class VexoSimPanel {
   QMap<quint8, std::pair<quint16, quint16>> pointRanges;
   // Status bytes B1 to B21 of the status reply (reply bytes 32 to 52).
   QByteArray statusBytes = QByteArray(21, '\0');
+  // The LED word of the status reply (bytes 60-61, or 47-48 below database version 18).
+  quint16 ledWord = 0;
   // Report pages by the request that asks for them: history and walk-test pages by their
   // first event number, device status and sensitivity pages by loop and first device index.
   // A request without a page gets an empty reply.

@@ -142,6 +142,8 @@ TPanelStatus& TPanelStatus::Instance() {
   return *gInstance;
 }
 
+TPanelStatus* TPanelStatus::Existing() { return gInstance.get(); }
+
 void TPanelStatus::FreeInstance() { gInstance.reset(); }
 
 void TPanelStatus::LoadLookup() {

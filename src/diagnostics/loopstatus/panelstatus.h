@@ -56,6 +56,8 @@ class TPanelStatus {
   static TPanelStatus& Create();
   // Raises "Call TPanelStatus.Create() to instantiate object" before the first Create.
   static TPanelStatus& Instance();
+  // The instance; nullptr before the first Create.
+  static TPanelStatus* Existing();
   // Ends the instance (the program ends; tests start over).
   static void FreeInstance();
 

@@ -254,7 +254,7 @@ void TFormZorvik::DisconnectFromPanel(const TExecuteEvent& aEvent) {
       state == TConnectionStatusType::ctTryingToDisconnect)
     return;
   UpdatingGUIsOnTryingToDisConnect();
-  // The front page's status lights go off here once the page shows them.
+  ResetVexoFacia();
   SessionManager()->DisconnectFromPanel(aEvent);
 }
 

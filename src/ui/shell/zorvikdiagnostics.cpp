@@ -25,6 +25,7 @@ void TFormZorvik::SetUpDiagnostics() {
   // History, walk-test, sensitivity and device-status replies fill the report data objects.
   RegisterReportDataDecoders(*fDiagnosticDispatcher);
   DiagnosticsMainWindow().CurrentPanel = [this] { return vexoPanel(); };
+  DiagnosticsMainWindow().UpdateVexoFacia = [this] { UpdateVexoFacia(); };
   if (SessionManager()) {
     fDiagnosticsSession = std::make_unique<TVexoDiagnosticsSession>(*SessionManager());
     SessionServices services = SessionManager()->Services();

@@ -111,7 +111,8 @@ void TFormZorvik::FormCreate() {
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
     SetAddPanelPopupCaptions();
-    // The front pages' pictures and control arrays join here, with the front pages.
+    SetPanelPictures();
+    BuildControlArrays();
     CreateProjectFolders();
     WriteReportTransformFiles();
     CreateProjectObjects();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "comm/session/sessionservices.h"
+#include "foundation/common/tcolor.h"
 #include "foundation/types.h"
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
@@ -19,6 +20,9 @@
 #include "wire/vexo/vexomainwindow.h"
 
 class QAction;
+class QCheckBox;
+class TALed;
+enum class TVexoFaciaLed : int;
 class ConvPanelLink;
 class ConvStatusLink;
 class QDockWidget;
@@ -273,6 +277,21 @@ class TFormZorvik : public QMainWindow,
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
 
+  // ---- Front-page pictures, control arrays and status LEDs (zorvikfacia.cpp) ----
+  // One control of the front pages for every panel type; nullptr where the type's page has
+  // none.
+  static constexpr int kPanelTypeCount = 23;
+  using TLEDArray = std::array<TALed*, kPanelTypeCount>;
+  // Lights the addressable page's status LEDs from the LED word of the selected panel's loop
+  // status; while no loop-status history is bound every LED goes out instead.
+  void UpdateVexoFacia();
+  // Puts every status LED of the addressable page of the panel shown out.
+  void ResetVexoFacia();
+  // Lights an existing LED: in Colour when On, else in silver.
+  static void SetLEDState(bool On, TALed* LED, TColor Colour);
+  // The status LED of a panel type's page; nullptr when that page has none.
+  TALed* VexoFaciaLed(TVexoFaciaLed led, TPanelType type) const;
+
   // ---- PanelShell ----
   void ShowWaitingForm() override;
   void ForgetWaitingForm() override;
@@ -378,6 +397,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Creation, in order ----
   void FormCreate();
+  void SetPanelPictures();
+  void BuildControlArrays();
   void buildControls();
   void CreateObjectInspector();
   void SetAddPanelMenuCaptions();
@@ -543,6 +564,11 @@ class TFormZorvik : public QMainWindow,
   void IPAccountChanged(TPropBase* Sender, const QString& PropName);
   void OnVexoPanelUpdate(TPropBase* Sender, const QString& PropName);
 
+  // ---- The looks of the addressable page and their status LEDs (zorvikfacia.cpp) ----
+  // The picture and status LEDs of a look on its grey panel, under the display lines there.
+  void buildVexoLook(QFrame* gray, const QString& family);
+  TLEDArray* vexoLedArray(TVexoFaciaLed led);
+
   void mnuExitClick();
   void Terminate();
   void setItemEnabled(const char* name, bool enabled);
@@ -635,5 +661,32 @@ class TFormZorvik : public QMainWindow,
   TMessageTable* fMessageTable = nullptr;
   TFormObjectInspector* fObjectInspector = nullptr;
   QObject* fCursorReset = nullptr;
+  // The control arrays (BuildControlArrays): the front pages' LEDs by panel type, and the
+  // numbered parts of the addressable page by number - 1.
+  TLEDArray fLEDAlarm{};
+  TLEDArray fLEDTrouble{};
+  TLEDArray fLEDSupervisory{};
+  TLEDArray fLEDPower{};
+  TLEDArray fLEDDisable{};
+  TLEDArray fLEDGndFault{};
+  TLEDArray fLEDWalkTest{};
+  TLEDArray fLEDAlarmSilence{};
+  TLEDArray fLEDVexoServiceDetector{};
+  TLEDArray fLEDVexoRemoteDisconnect{};
+  TLEDArray fLEDUserKey1{};
+  TLEDArray fLEDUserKey2{};
+  TLEDArray fLEDVexoMonitor{};
+  TLEDArray fLEDVexoReset{};
+  TLEDArray fLEDVexoPanelSilence{};
+  TLEDArray fLEDVexoDrill{};
+  std::array<QLabel*, 2> fImgVexoAccounts{};
+  std::array<QLabel*, 8> fImgVexoAnnunciators{};
+  std::array<QWidget*, 8> fPnlVexoAnnunciators{};
+  std::array<QCheckBox*, 8> fCBVexoAnnunciators{};
+  std::array<QWidget*, 4> fPnlVexoNACs{};
+  std::array<QLabel*, 8> fImgVexoCMSIPDialer{};
+  std::array<QWidget*, 8> fPnlVexoCMSIPDialer{};
+  std::array<QLabel*, 8> fImgVexoCMSOHReceiver{};
+  std::array<QWidget*, 8> fPnlVexoCMSOHReceiver{};
   ActionGate fGate{this};
 };

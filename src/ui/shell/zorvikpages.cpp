@@ -197,7 +197,12 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
   for (const TabRow& row : kVexoModelTabs) {
     const QString family = QLatin1String(row.caption);
     QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QStringLiteral("Panel"), row.tag);
-    addDisplayLines(tab, QStringLiteral("fcLabel") + family + QStringLiteral("Display"));
+    // The look's grey panel holds its picture, display lines and status LEDs.
+    auto* gray = new QFrame(tab);
+    gray->setObjectName(QStringLiteral("pnl%1Gray").arg(family));
+    (new QVBoxLayout(tab))->addWidget(gray);
+    addDisplayLines(gray, QStringLiteral("fcLabel") + family + QStringLiteral("Display"));
+    buildVexoLook(gray, family);
   }
   for (const TabRow& row : kVexoTabs) {
     QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QLatin1String(row.caption), row.tag);

@@ -149,6 +149,11 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
 
 void TFormZorvik::PrepareVexoFrontPage() {
   pcPanel = pcVexo;
+  // While the panel is connected its LEDs show its last status until the next one; a press
+  // on a part of the page must not put them out.
+  if (!fSessionManager ||
+      fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctConnected)
+    ResetVexoFacia();
   tsVexoAnnunciatorsShow();
   for (int n = 1; n <= 8; ++n) UpdateIPAccountImage(n);
   // The NAC visibility, status lights, connection method and devices parts of the page join
