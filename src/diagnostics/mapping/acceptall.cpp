@@ -3,27 +3,11 @@
 #include <QStringLiteral>
 #include <vector>
 
+#include "diagnostics/mapping/actualexpected.h"
 #include "diagnostics/mapping/mappingfunctions.h"
-#include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/defaultdevices.h"
-#include "model/properties/vexo/defaultnotifications.h"
 #include "model/properties/vexo/propdevice.h"
-
-namespace {
-
-// Clears the project's device at Address together with every address it occupies. A
-// multi-point module also owns the output pair after its input block.
-void clearOccupant(TVexoPanel* project, int loop, int address) {
-  TPropDevice* occupant = project->GetDeviceByAddr(loop, address);
-  if (!occupant) return;
-  int count = occupant->NumberAddresses();
-  if (IsMultiPointModel(occupant->Model())) count += 2;
-  const int start = occupant->Start_Address();
-  for (int a = start; a < start + count; ++a) project->DeleteDevice(loop, a, true);
-}
-
-}  // namespace
 
 bool AcceptAllDevices(int LoopNum, TVexoPanel* ActualPanel, TVexoPanel* ProjectPanel,
                       TMatchMode MatchMode, const std::function<void()>& Step) {
@@ -37,13 +21,7 @@ bool AcceptAllDevices(int LoopNum, TVexoPanel* ActualPanel, TVexoPanel* ProjectP
     const int address = actual->Device_Address();
     TPropDevice* expected = FindMatchingDevice(LoopNum, actual, ProjectPanel, MatchMode);
     if (!expected) {
-      clearOccupant(ProjectPanel, LoopNum, address);
-      expected = ProjectPanel->AddDevice(LoopNum, address, actual->Model(), true, 1);
-      if (!expected)
-        throw QuenbyError(QStringLiteral("Device %1 of loop %2 could not be added: %3")
-                              .arg(address)
-                              .arg(LoopNum)
-                              .arg(ProjectPanel->GetLastError()));
+      expected = AddProjectDevice(ProjectPanel, LoopNum, address, actual->Model());
       added = true;
     }
     if (expected->Device_Address() != address && !ProjectPanel->GetDeviceByAddr(LoopNum, address))

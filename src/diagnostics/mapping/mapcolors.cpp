@@ -26,10 +26,8 @@ bool is(const QString& name, const char* what) {
 
 }  // namespace
 
-QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
-  if (!Device || !Device->HasProperty(PropName)) return {};
-  const QString text = Device->DisplayValue(PropName, Device->GetPropValue(PropName));
-  if (text == QStringLiteral("N/A")) return text;
+QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
+  if (!Device) return Text;
   const TDeviceTypes type = Device->Device_Type();
   if (is(PropName, "AltOperation") &&
       isOneOf(type, {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
@@ -38,7 +36,24 @@ QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
   if ((is(PropName, "Verification") || is(PropName, "Alt_Verification")) &&
       type == TDeviceTypes::dtSmoke_Verified)
     return QStringLiteral("No");
-  return text;
+  return Text;
+}
+
+QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
+  if (!Device || !Device->HasProperty(PropName)) return {};
+  return ComparisonAdjusted(Device, PropName,
+                            Device->DisplayValue(PropName, Device->GetPropValue(PropName)));
+}
+
+TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString& ActualText,
+                                         const QString& ExpectedText) {
+  if (ActualText == ExpectedText) return TPropertyDifference::None;
+  // A relay base found where a sounder base is configured is the same hardware.
+  if (is(PropName, "Base") && ActualText == QStringLiteral("Relay") &&
+      ExpectedText == QStringLiteral("Sounder"))
+    return TPropertyDifference::None;
+  if (is(PropName, "Serial_Number")) return TPropertyDifference::SerialNumber;
+  return isIdentity(PropName) ? TPropertyDifference::Identity : TPropertyDifference::Setting;
 }
 
 int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported) {
@@ -56,19 +71,19 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    const QString actualText = PropertyComparisonText(Actual, name);
-    const QString expectedText = PropertyComparisonText(Expected, name);
-    if (actualText == expectedText) continue;
-    // A relay base found where a sounder base is configured is the same hardware.
-    if (is(name, "Base") && actualText == QStringLiteral("Relay") &&
-        expectedText == QStringLiteral("Sounder"))
-      continue;
-    if (is(name, "Serial_Number")) {
-      if (SerialNumbersSupported) color = mapcolor::Error;
-    } else if (isIdentity(name)) {
-      color = mapcolor::Error;
-    } else {
-      color = mapcolor::Warning;
+    switch (ComparePropertyTexts(name, PropertyComparisonText(Actual, name),
+                                 PropertyComparisonText(Expected, name))) {
+      case TPropertyDifference::None:
+        break;
+      case TPropertyDifference::SerialNumber:
+        if (SerialNumbersSupported) color = mapcolor::Error;
+        break;
+      case TPropertyDifference::Identity:
+        color = mapcolor::Error;
+        break;
+      case TPropertyDifference::Setting:
+        color = mapcolor::Warning;
+        break;
     }
   }
   return color;

@@ -21,11 +21,26 @@ constexpr int CommFault = 0x808080;
 constexpr int Releasing = 0x0080FF;
 }  // namespace mapcolor
 
-// The text a property is compared by: its display value, except where a device type makes a
+// A text shown for a property of the device, as it is compared: where the device type makes a
 // setting meaningless (AltOperation of the heat/supervisory smoke types, the verification of
-// a verified smoke detector), which always compares as "No". "N/A" stays as it is. A property
-// the device does not have compares as an empty text.
+// a verified smoke detector) it reads "No", whatever is stored or shown ("N/A" included), so
+// that such a setting never counts as a difference; any other text stays as it is.
+QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text);
+
+// The text a property is compared by: its display value, adjusted as above. A property the
+// device does not have compares as an empty text.
 QString PropertyComparisonText(TPropDevice* Device, const QString& PropName);
+
+// How much a difference of one property between an installed device and its counterpart
+// weighs, from the two comparison texts.
+enum class TPropertyDifference {
+  None,          // the same, or a relay base found where a sounder base is configured
+  Identity,      // Device_Address, Model or Device_Type
+  SerialNumber,  // counts only where the devices carry serial numbers
+  Setting,       // any other property
+};
+TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString& ActualText,
+                                         const QString& ExpectedText);
 
 // The colour of an installed device against its counterpart (nullptr: none). Serial numbers
 // count only where the channel's devices carry them.

@@ -1,6 +1,7 @@
 #include "diagnostics/mapping/mapdeviceupdate.h"
 
 #include <QStringLiteral>
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 
@@ -34,8 +35,15 @@ bool is(const QString& name, const char* what) {
 
 }  // namespace
 
+TMapDeviceUpdate::~TMapDeviceUpdate() {
+  for (const QPointer<TPropDevice>& device : fAttached)
+    if (device) device->OnUpdate = nullptr;
+}
+
 void TMapDeviceUpdate::Attach(TPropDevice* Device) {
   if (!Device) return;
+  if (std::find(fAttached.begin(), fAttached.end(), Device) == fAttached.end())
+    fAttached.emplace_back(Device);
   Device->OnUpdate = [this](TPropBase* sender, const QString& name) {
     return OnDeviceUpdate(sender, name);
   };

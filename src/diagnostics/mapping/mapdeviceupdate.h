@@ -5,8 +5,10 @@
 // and the map hears which cell to recolour.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 class TPropBase;
 class TPropDevice;
@@ -15,6 +17,10 @@ class TVexoPanel;
 class TMapDeviceUpdate {
  public:
   explicit TMapDeviceUpdate(TVexoPanel* ProjectPanel) : fProjectPanel(ProjectPanel) {}
+  // Every device it was attached to and that still exists lets go of the handler.
+  ~TMapDeviceUpdate();
+  TMapDeviceUpdate(const TMapDeviceUpdate&) = delete;
+  TMapDeviceUpdate& operator=(const TMapDeviceUpdate&) = delete;
 
   // ---- What the map redraws (all optional) ----
   std::function<void()> OnRefreshInspector;
@@ -46,4 +52,5 @@ class TMapDeviceUpdate {
   TPropDevice* projectDevice(TPropDevice& Device, int Address) const;
 
   TVexoPanel* fProjectPanel;
+  std::vector<QPointer<TPropDevice>> fAttached;
 };

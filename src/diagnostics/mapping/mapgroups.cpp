@@ -57,3 +57,21 @@ QString MapGroupMember(const QStringList& Groups, int Start, int Offset) {
   if (Start < 0 || Offset < 0 || index >= Groups.size()) return {};
   return Groups[index].section(QLatin1Char('='), 1);
 }
+
+void ForEachGroupMember(TVexoPanel* MappedPanel, int LoopNum, TPropDevice* Device,
+                        const QStringList& RelModules, const QStringList& RZIModules,
+                        const std::function<void(int Offset, TPropDevice* Member)>& Visit) {
+  if (!MappedPanel || !Device) return;
+  const bool relay = Device->Model() == TDeviceModel::Drosk_REL;
+  if (!relay && !IsMultiPointModel(Device->Model())) return;
+  const QStringList& groups = relay ? RelModules : RZIModules;
+  const int start = MapGroupStart(groups, Device->Serial_Number());
+  if (start < 0) return;
+  const int step = relay ? 2 : 1;
+  const int count = relay ? Device->NumberAddresses() : Device->NumberAddresses() + 2;
+  for (int k = 0; k < count; k += step) {
+    const QString serial = MapGroupMember(groups, start, k);
+    if (serial.isEmpty()) continue;
+    if (TPropDevice* member = MappedPanel->GetDeviceBySerialNum(LoopNum, serial)) Visit(k, member);
+  }
+}

@@ -12,10 +12,15 @@ class TDisplayMsg {
 
   // Shows the notice through the prompt when the flag is set, then clears the flag.
   void DisplayInformation(const QString& aInformation);
+  // The same with the notice on smoke-verified devices, translated.
+  void DisplayVerifiedDeviceInformation();
 
  private:
   bool FShowVerifiedDeviceInfo = false;
 };
+
+// The notice on detectors that may not be smoke-verified, untranslated.
+QString VerifiedDeviceInformation();
 
 // The process-wide notice holder.
 TDisplayMsg& DisplayMsg();

@@ -117,21 +117,9 @@ TFormObjectInspector::RowEditor TFormObjectInspector::rowEditorOf(TPropBase& fir
   const TBaseType kind = first.BaseType(propName);
   RowEditor row = kRows[static_cast<int>(kind)];
   if (kind == btNormal) {
-    const TPropDesc* desc = first.Props().find(propName);
-    if (desc && !desc->isReadOnly()) {
-      switch (desc->kind) {
-        case TPropKind::Integer:
-          row.editor = Editor::Integer;
-          break;
-        case TPropKind::Enumeration:
-        case TPropKind::Boolean:
-          row.editor = Editor::Enum;
-          break;
-        case TPropKind::Text:
-          row.editor = Editor::String;
-          break;
-      }
-    }
+    static constexpr std::array<Editor, 4> kPlain{Editor::None, Editor::Integer, Editor::Enum,
+                                                  Editor::String};
+    row.editor = kPlain[static_cast<size_t>(PlainPropertyEditor(first, propName))];
   }
   return row;
 }

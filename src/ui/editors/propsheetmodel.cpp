@@ -50,6 +50,21 @@ QString PropCellText(TPropBase& first, const QString& propName) {
   }
 }
 
+TPlainEditor PlainPropertyEditor(TPropBase& first, const QString& propName) {
+  const TPropDesc* desc = first.Props().find(propName);
+  if (!desc || desc->isReadOnly()) return TPlainEditor::None;
+  switch (desc->kind) {
+    case TPropKind::Integer:
+      return TPlainEditor::Integer;
+    case TPropKind::Enumeration:
+    case TPropKind::Boolean:
+      return TPlainEditor::Enumeration;
+    case TPropKind::Text:
+      return TPlainEditor::Text;
+  }
+  return TPlainEditor::None;
+}
+
 bool PropCellChecked(TPropBase& first, const QString& propName) {
   return first.GetPropValue(propName).compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
 }

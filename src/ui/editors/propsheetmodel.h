@@ -14,6 +14,9 @@ class TPropBase;
 
 // The value cell's text of a row: by the row's editor kind, from the first object.
 QString PropCellText(TPropBase& first, const QString& propName);
+// The editor of a property of plain kind (btNormal), by its type: none for a read-only one.
+enum class TPlainEditor { None, Integer, Enumeration, Text };
+TPlainEditor PlainPropertyEditor(TPropBase& first, const QString& propName);
 // Whether a check-box row's value reads "YES" in any letter case.
 bool PropCellChecked(TPropBase& first, const QString& propName);
 

@@ -57,13 +57,6 @@ QString displayFamily(TPanelType type) {
   }
 }
 
-// The data-version upgrade's text on smoke-verified devices.
-const char16_t kVerifiedDeviceInformation[] =
-    u"To comply with UL 864 10th\u00a0edition, PHS/PHD and PHCOS/PHCD devices \r\ncannot be "
-    u"configured as a Smoke Verified device type.\r\nPHS/PHD and PHCOS/PHCD devices that were "
-    u"previously configured for \r\nSmoke Verified will be automatically changed to their "
-    u"default setting.";
-
 QString cannotOpenText(const QString& aPanelName) {
   return TranslateString(QStringLiteral("Cannot open panel: ")) +
          VexoFiles().PropProject()->Folder() + aPanelName;
@@ -199,8 +192,7 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
         for (int index = 0; index < panel->GetNumDevices(loop); ++index)
           if (TPropDevice* device = panel->GetDevice(loop, index))
             ::DefaultDevices->SetProperties(*device, false);
-    DisplayMsg().DisplayInformation(
-        TranslateString(QString::fromUtf16(kVerifiedDeviceInformation)));
+    DisplayMsg().DisplayVerifiedDeviceInformation();
     return true;
   } catch (const std::exception& error) {
     prompt().error(ExceptionText(error));

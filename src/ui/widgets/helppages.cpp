@@ -27,6 +27,8 @@ const HelpContextRow kHelpContexts[] = {
     {7, "Help_topics/Diagnostics_Device_Faults.HTM"},
     {8, "Help_topics/Diagnostics_Analog_Status.HTM"},
     {9, "Help_topics/Diagnostics_Mapping_Errors.HTM"},
+    {10, "Help_topics/Device_Mismatches.HTM"},
+    {11, "Help_topics/Actual_vs_Expected.HTM"},
     {12, "Help_topics/Diagnostics_Device_History.HTM"},
 };
 // clang-format on

@@ -6,22 +6,7 @@
 
 namespace {
 
-class AcceptAll : public MappingPanel {
- protected:
-  AcceptAll() { mapped.PropPanel()->setNumber_of_Loops(TNumLoop::nl4); }
-
-  TPropDevice* found(int address, TDeviceModel model, const QString& serial) {
-    TPropDevice* d = place(mapped, 1, address, model, address);
-    if (d) {
-      d->setSerial_Number(serial);
-      d->setCommunicating(TNoYes::Yes);
-    }
-    return d;
-  }
-
-  OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
-  TVexoPanel& mapped = *mappedFile.panel;
-};
+class AcceptAll : public MappedLoopPanel {};
 
 TEST_F(AcceptAll, AnUnmatchedDeviceReplacesAMultiPointModuleWithItsOutputPair) {
   TPropDevice* block = place(panel, 1, 10, TDeviceModel::Drosk_RZI_IPT, 10);

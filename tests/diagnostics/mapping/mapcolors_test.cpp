@@ -4,6 +4,7 @@
 
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -114,6 +115,22 @@ TEST_F(MapColors, DevicesWithoutCounterpartOrOfAnotherKind) {
             mapcolor::Error);
 }
 
+TEST_F(MapColors, AVerifiedSmokeDetectorsVerificationIsNoDifference) {
+  // Both detectors carry the catalogue's lists of their type; what each stores differs.
+  for (TPropDevice* d : {actual, expected}) {
+    write(*d, "Device_Type", "dtSmoke_Verified");
+    if (DefaultDevices) DefaultDevices->SetProperties(*d, false);
+  }
+  write(*actual, "Verification", "Yes");
+  write(*expected, "Alt_Verification", "Yes");
+  for (const char* name : {"Verification", "Alt_Verification"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(PropertyComparisonText(actual, QLatin1String(name)), "No");
+    EXPECT_EQ(PropertyComparisonText(expected, QLatin1String(name)), "No");
+  }
+  EXPECT_EQ(color(), mapcolor::Matched);
+}
+
 TEST(PropertyComparisonText, SettingsTheDeviceTypeIgnoresReadNo) {
   ProjectFolder folder;
   ProcessCatalogue catalogue;
@@ -140,6 +157,15 @@ TEST(PropertyComparisonText, SettingsTheDeviceTypeIgnoresReadNo) {
     EXPECT_EQ(PropertyComparisonText(d, QLatin1String(c.prop)), QLatin1String(c.text));
   }
   EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("NoSuchProperty")), QString());
+
+  // A setting the type makes meaningless reads "No" even where its value is shown as "N/A";
+  // any other "N/A" stays.
+  d->AddValueDisplayStr(QStringLiteral("Verification"), QStringLiteral("Yes"), QStringLiteral("N/A"));
+  write(*d, "Verification", "Yes");
+  write(*d, "Device_Type", "dtSmoke_Verified");
+  EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("Verification")), "No");
+  write(*d, "Device_Type", "dtSmoke");
+  EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("Verification")), "N/A");
 }
 
 }  // namespace

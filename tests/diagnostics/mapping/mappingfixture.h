@@ -3,6 +3,7 @@
 #include "common/channelscope.h"
 #include "model/panels/vexodevicefixture.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
 
 // A four-loop panel of the Drosk catalogue with helpers that place devices on it.
 class MappingPanel : public VexoDevicePanel {
@@ -44,4 +45,23 @@ class MappingPanel : public VexoDevicePanel {
     }
     return device;
   }
+};
+
+// The project panel and a panel of the same model that its loops were mapped into.
+class MappedLoopPanel : public MappingPanel {
+ protected:
+  MappedLoopPanel() { mapped.PropPanel()->setNumber_of_Loops(TNumLoop::nl4); }
+
+  // A device the panel found on loop 1, communicating, its short address its device address.
+  TPropDevice* found(int address, TDeviceModel model, const QString& serial) {
+    TPropDevice* d = place(mapped, 1, address, model, address);
+    if (d) {
+      d->setSerial_Number(serial);
+      d->setCommunicating(TNoYes::Yes);
+    }
+    return d;
+  }
+
+  OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
+  TVexoPanel& mapped = *mappedFile.panel;
 };

@@ -1,5 +1,7 @@
 // The loop map opened from the project tree of the real main window.
 #include <QDialog>
+#include <QDockWidget>
+#include <QTest>
 #include <QDir>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "projectfixture.h"
+#include "ui/diagnostics/map/actualexpectedform.h"
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 
@@ -23,6 +26,7 @@ struct Seen {
   QString cell;
   bool canRetrieve = false;
   bool closeHandlerHeld = false;
+  bool compared = false;
 };
 
 TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
@@ -54,6 +58,10 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
     seen.cell = map->GridMap()->Cells(1, 1);
     seen.canRetrieve = map->RetrieveData()->isEnabled();
     seen.closeHandlerHeld = !form.SessionManager()->OnCloseCommunication;
+    // A device cell shows the device beside its counterpart, docked at the map's left.
+    TMavroColorStringGrid* grid = map->GridMap();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    seen.compared = map->ComparisonDock()->isVisible() && map->ActualExpected()->Actual() == device;
     EXPECT_TRUE(map->grab().save(picture));
     std::cout << "Map window picture: " << picture.toStdString() << std::endl;
     map->reject();
@@ -71,6 +79,7 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
   EXPECT_EQ(seen.actual, mapped);
   EXPECT_TRUE(seen.cell.startsWith("7\r\n")) << seen.cell.toStdString();
   EXPECT_EQ(seen.cell.count("\r\n"), 1);  // no serial number line in this channel
+  EXPECT_TRUE(seen.compared);
   EXPECT_EQ(form.MapForm(), nullptr);
   // The map window retrieves through the main window's session and holds its close handler
   // only while it is open.

@@ -130,9 +130,5 @@ void ApplyDefaultsAfterRead(TVexoPanel* Panel, TVexoPanel* ActualPanel) {
       detector->setLatched(readDetector->Latched());
     }
   }
-  DisplayMsg().DisplayInformation(TranslateString(QString::fromUtf8(
-      "To comply with UL 864 10th\u00a0edition, PHS/PHD and PHCOS/PHCD devices \r\ncannot be "
-      "configured as a Smoke Verified device type.\r\nPHS/PHD and PHCOS/PHCD devices that were "
-      "previously configured for \r\nSmoke Verified will be automatically changed to their "
-      "default setting.")));
+  DisplayMsg().DisplayVerifiedDeviceInformation();
 }

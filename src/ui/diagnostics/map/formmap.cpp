@@ -3,10 +3,12 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDockWidget>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
@@ -23,6 +25,7 @@
 #include "diagnostics/mapping/mapdeviceupdate.h"
 #include "diagnostics/mapping/mapgroups.h"
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "foundation/common/displaymsg.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
@@ -31,6 +34,8 @@
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexoloop.h"
+#include "ui/diagnostics/map/actualexpectedform.h"
+#include "ui/diagnostics/map/devicemismatchesform.h"
 #include "ui/diagnostics/map/mappingsession.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
@@ -140,10 +145,10 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fAcceptAll->setObjectName(QStringLiteral("btnAcceptAll"));
   connect(fAcceptAll, &QPushButton::clicked, this, [this] { AcceptAllClick(); });
   legendLayout->addWidget(fAcceptAll);
-  // The mismatch list comes with its own window.
-  auto* mismatches = new QPushButton(QStringLiteral("Mismatches ..."), fLegend);
-  mismatches->setEnabled(false);
-  legendLayout->addWidget(mismatches);
+  fMismatches = new QPushButton(QStringLiteral("Mismatches ..."), fLegend);
+  fMismatches->setObjectName(QStringLiteral("btnMismatches"));
+  connect(fMismatches, &QPushButton::clicked, this, [this] { MismatchesClick(); });
+  legendLayout->addWidget(fMismatches);
   fRetrieveData = new QPushButton(QStringLiteral("Retrieve Data"), fLegend);
   fRetrieveData->setObjectName(QStringLiteral("btnRetrieveData"));
   fRetrieveData->setEnabled(false);
@@ -238,15 +243,36 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   left->addWidget(new QLabel(QStringLiteral("Loop Selection"), this));
   left->addWidget(fLoopSelection);
   left->addWidget(fLegend, 1);
-  auto* centre = new QHBoxLayout;
+  // The map sits in an area that docks the comparison window at its left.
+  auto* mapArea = new QMainWindow(this);
+  mapArea->setWindowFlags(Qt::Widget);
+  auto* pnlMap = new QWidget(mapArea);
+  pnlMap->setObjectName(QStringLiteral("pnlMap"));
+  auto* centre = new QHBoxLayout(pnlMap);
+  centre->setContentsMargins(0, 0, 0, 0);
   centre->addLayout(left);
   centre->addWidget(fGrid, 1);
+  mapArea->setCentralWidget(pnlMap);
+  fDock = new QDockWidget(QStringLiteral("Setting(s)"), mapArea);
+  fDock->setObjectName(QStringLiteral("pnlDock"));
+  fDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  fCompare = new TFormActualExpected(this, fDock);
+  fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
+  fDock->setWidget(fCompare);
+  mapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
+  fDock->hide();
+  // Floating, it is the comparison window of its own; docked, the panel of the settings.
+  connect(fDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    fDock->setWindowTitle(floating ? QStringLiteral("Actual vs Expected Data")
+                                   : QStringLiteral("Setting(s)"));
+  });
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(fProgress, 1);
   bottom->addWidget(helpButton);
   bottom->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(centre, 1);
+  layout->addWidget(mapArea, 1);
   layout->addLayout(statusBar);
   layout->addLayout(bottom);
 
@@ -257,8 +283,11 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 }
 
 TFormMap::~TFormMap() {
-  // The expected device outlives the window: it must not call back into it.
+  // The devices outlive the window: none may call back into it or its comparison window.
   BindExpected(nullptr);
+  fDeviceUpdate.reset();
+  fCompare->setActual(nullptr);
+  fCompare->setExpected(nullptr);
   if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
 }
 
@@ -330,6 +359,8 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fDeviceUpdate = std::make_unique<TMapDeviceUpdate>(Panel);
   fDeviceUpdate->OnRefreshCell = [this](int shortAddress) { RefreshCell(shortAddress); };
   fDeviceUpdate->OnError = [](const QString& text) { prompt().error(text); };
+  fDeviceUpdate->OnRefreshInspector = [this] { fCompare->Refresh(); };
+  fDeviceUpdate->OnReselect = [this] { Reselect(); };
   fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
   ShowPanelCoder1(Panel, false);
   EnableRetrieveData();
@@ -520,6 +551,8 @@ int TFormMap::CellColor(int Col, int Row) const {
 }
 
 void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
+  fLastCol = Col;
+  fLastRow = Row;
   const bool wheel = fIsMouseScrolled;
   fIsMouseScrolled = false;
   if (!fMap || wheel || fFilling) return;
@@ -534,12 +567,47 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
   if (!actual) return;
   TPropDevice* expected = FindMatchingDevice(fLoopNumber, actual, fExpectedPanel, fMatchMode);
   if (expected && expected->IsDetector() != actual->IsDetector()) {
-    // Nothing is paired: an expected device left bound could be overwritten by the actual one.
+    // Nothing is paired: an expected device left bound could be overwritten by the actual one,
+    // so the comparison window shows nothing and accepts nothing.
     BindExpected(nullptr);
+    fCompare->setActual(nullptr);
+    fCompare->setExpected(nullptr);
     prompt().information(QStringLiteral("A module cannot be compared to a detector!"));
     return;
   }
   BindExpected(expected);
+  ShowComparison(actual, expected);
+}
+
+void TFormMap::ShowComparison(TPropDevice* Actual, TPropDevice* Expected) {
+  fCompare->setActual(Actual);
+  fCompare->setExpected(Expected);
+  if (fDock->isHidden()) fDock->show();
+  if (fDock->isFloating()) fDock->raise();
+}
+
+void TFormMap::Reselect() {
+  bool canSelect = true;
+  SelectCell(fLastCol, fLastRow, canSelect);
+}
+
+TMapLoopScope TFormMap::MapScope() const {
+  TMapLoopScope scope;
+  scope.ProjectPanel = fExpectedPanel;
+  scope.MappedPanel = fActualPanel;
+  scope.LoopNum = fLoopNumber;
+  scope.MatchMode = fMatchMode;
+  scope.RelModules = fRelModules;
+  scope.RZIModules = fRZIModules;
+  return scope;
+}
+
+void TFormMap::MismatchesClick() {
+  TFormDeviceMismatches window(this);
+  window.ActualPanel = fActualPanel;
+  window.ExpectedPanel = fExpectedPanel;
+  window.LoopNumber = fLoopNumber;
+  window.exec();
 }
 
 void TFormMap::BindExpected(TPropDevice* Expected) {
@@ -581,6 +649,7 @@ void TFormMap::RefreshCell(int ShortAddress) {
                                 fSerialNumbersSupported);
   ShowExpectedCounts();
   fGrid->viewport()->update();
+  fCompare->Refresh();
 }
 
 void TFormMap::MatchByClick(int index) {
@@ -602,6 +671,7 @@ void TFormMap::AcceptAllClick() {
   try {
     added = AcceptAllDevices(fLoopNumber, fActualPanel, fExpectedPanel, fMatchMode,
                              [this] { fProgress->setValue(fProgress->value() + 1); });
+    DisplayMsg().DisplayVerifiedDeviceInformation();
   } catch (const QuenbyError& e) {
     // The devices taken before the failure stay taken; the user learns where it stopped.
     prompt().error(e.text());

@@ -10,9 +10,11 @@
 
 #include "diagnostics/mapping/matchmode.h"
 #include "model/properties/propenums.h"
+#include "ui/diagnostics/map/loopmaplink.h"
 
 class QButtonGroup;
 class QComboBox;
+class QDockWidget;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -23,10 +25,11 @@ class TMapObj;
 class TMapDeviceUpdate;
 class TMavroColorStringGrid;
 class TDeviceEditReactions;
+class TFormActualExpected;
 class TPropDevice;
 class TVexoPanel;
 
-class TFormMap : public QDialog {
+class TFormMap : public QDialog, public TLoopMapLink {
  public:
   // User: who is logged on; users who may not change values only look at the map.
   TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent = nullptr);
@@ -46,6 +49,15 @@ class TFormMap : public QDialog {
 
   const QStringList& RelModules() const { return fRelModules; }
   const QStringList& RZIModules() const { return fRZIModules; }
+
+  // What the comparison window works in: the panels, the loop shown, the match mode and the
+  // group lists; and the handler of edits of expected devices.
+  TMapLoopScope MapScope() const override;
+  TMapDeviceUpdate* DeviceUpdate() const override { return fDeviceUpdate.get(); }
+  // The comparison window, docked beside the map ("Setting(s)") once a device is selected.
+  TFormActualExpected* ActualExpected() const { return fCompare; }
+  QDockWidget* ComparisonDock() const { return fDock; }
+  QPushButton* Mismatches() const { return fMismatches; }
 
   int LoopNumber() const { return fLoopNumber; }
   TMatchMode MatchMode() const { return fMatchMode; }
@@ -68,6 +80,8 @@ class TFormMap : public QDialog {
   void AcceptAllClick();
   // Starts the mapping upload into the mapped panel.
   void RetrieveDataClick();
+  // The devices of the loop without counterpart, in their own modal window.
+  void MismatchesClick();
   // One wheel step on the grid: down or up by one device row.
   void GridWheel(bool down);
 
@@ -90,6 +104,9 @@ class TFormMap : public QDialog {
   void RecolorAll();
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   void SelectCell(int Col, int Row, bool& CanSelect);
+  // Selects the cell selected last again, which shows its devices anew.
+  void Reselect();
+  void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);
   void MappingUploadDone();
@@ -110,6 +127,8 @@ class TFormMap : public QDialog {
   bool fShown = false;
   bool fIsMouseScrolled = false;
   bool fFilling = false;
+  int fLastCol = -1;
+  int fLastRow = -1;
   QStringList fRelModules, fRZIModules;
   std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
   std::unique_ptr<TDeviceEditReactions> fGuards;
@@ -124,6 +143,9 @@ class TFormMap : public QDialog {
   QButtonGroup* fMatchByItems = nullptr;
   QPushButton* fAcceptAll = nullptr;
   QPushButton* fRetrieveData = nullptr;
+  QPushButton* fMismatches = nullptr;
+  QDockWidget* fDock = nullptr;
+  TFormActualExpected* fCompare = nullptr;
   QProgressBar* fProgress = nullptr;
   QLabel* fStatus[6] = {};
 };
