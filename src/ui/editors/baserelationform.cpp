@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -656,6 +657,8 @@ QTreeWidgetItem* TFormBaseRelation::AddToDestination(QTreeWidgetItem* Item) {
 }
 
 void TFormBaseRelation::AddSelectedMembers(QTreeWidget* SourceList) {
+  // Without a current relation nothing could store the membership: nothing is shown as added.
+  if (FRelationNum < 1) return;
   const WaitCursor wait;
   const bool fromInputs = SourceList == lvSourceInputs;
   for (int i = 0; i < SourceList->topLevelItemCount(); ++i) {
@@ -663,7 +666,7 @@ void TFormBaseRelation::AddSelectedMembers(QTreeWidget* SourceList) {
     if (!item->isSelected()) continue;
     TPropBase* obj = ItemObject(item);
     auto* relation = dynamic_cast<TPropRelation*>(obj);
-    if (AddToDestination(item) && FRelationNum >= 1 && relation) {
+    if (AddToDestination(item) && relation) {
       AddMemberName(obj);
       if (const auto slot = AddedMemberSlot(RelationKind(), *obj, fromInputs, item->text(1)))
         SetRelationMember(*relation, RelationKind(), *slot, FRelationNum, RelationCount(), true);
@@ -674,11 +677,12 @@ void TFormBaseRelation::AddSelectedMembers(QTreeWidget* SourceList) {
 }
 
 void TFormBaseRelation::RemoveSelectedMembers(QTreeWidget* MemberList) {
+  if (FRelationNum < 1) return;
   const WaitCursor wait;
   const bool fromInputs = MemberList == lvDestinationInputs;
   const QList<QTreeWidgetItem*> selected = MemberList->selectedItems();
   TRelationHelper* helper = HelperOf(CurrentRelationRow());
-  for (qsizetype i = selected.size() - 1; i >= 0 && FRelationNum >= 1; --i) {
+  for (qsizetype i = selected.size() - 1; i >= 0; --i) {
     TPropBase* obj = ItemObject(selected[i]);
     auto* relation = dynamic_cast<TPropRelation*>(obj);
     if (!relation) continue;
@@ -909,8 +913,13 @@ bool TFormBaseRelation::eventFilter(QObject* watched, QEvent* event) {
     fSplitterSizes = splBottom->sizes();
   for (QTreeWidget* list :
        {lvSourceInputs, lvSourceOutputs, lvDestinationInputs, lvDestinationOutputs})
-    if (watched == list->viewport() && event->type() == QEvent::Resize)
-      widenDescriptionColumn(list);
+    if (watched == list->viewport()) {
+      if (event->type() == QEvent::Resize) widenDescriptionColumn(list);
+      // Over no item the list explains nothing.
+      if (event->type() == QEvent::MouseMove &&
+          !list->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint()))
+        list->setToolTip({});
+    }
   const QEvent::Type type = event->type();
   if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
     for (QTreeWidget* list : {lvDestinationInputs, lvDestinationOutputs}) {

@@ -219,12 +219,18 @@ TEST_F(BaseRelationForm, LoopAndFilterBoxesRefillTheAvailableLists) {
 
 TEST_F(BaseRelationForm, MovesWriteTheMembershipOfTheElementAndTheList) {
   auto form = open();
-  choose(*form, 5);
   auto addInput = [&](const QString& group, const QString& description) {
     select(form->lvSourceInputs, group, description);
     ASSERT_FALSE(form->lvSourceInputs->selectedItems().isEmpty()) << description.toStdString();
     form->btnAddInput->click();
   };
+  // Without a current group nothing is taken.
+  form->setRelationNum(0);
+  addInput("Detector", "PCOS-CO");
+  EXPECT_EQ(form->lvDestinationInputs->topLevelItemCount(), 0);
+  EXPECT_EQ(pcos->Correlation_IN2(), "0");
+
+  choose(*form, 5);
   addInput("Detector", "PCOS-CO");
   EXPECT_EQ(pcos->Correlation_IN2(), "10");
   EXPECT_EQ(pcos->Correlation_IN1(), "0");

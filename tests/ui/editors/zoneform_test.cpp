@@ -297,6 +297,8 @@ TEST_F(ZoneForm, TheReportingModeIsShownAndAHoveredItemExplainsItself) {
   EXPECT_EQ(lines[0], "Group: Detector");
   EXPECT_EQ(lines[2], "Loop: 1");
   EXPECT_EQ(lines[3], "Address: 7");
+  QTest::mouseMove(list->viewport(), QPoint(5, list->viewport()->height() - 3));
+  EXPECT_TRUE(list->toolTip().isEmpty());
 }
 
 }  // namespace
