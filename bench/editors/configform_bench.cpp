@@ -1,7 +1,7 @@
 // The loop device configuration window on the largest Tarn1000 panel: four loops of 125
 // detectors and 125 modules. Opening the panel file into its panel object (the reference the
 // window is measured against), showing the window on the opened panel (its grids, model lists
-// and first grid filled), the zone editor opened on one loop and on four, and Select All on a loop's 250 devices from its detector tab (all
+// and first grid filled), the zone and correlation editors opened on one loop and on four, and Select All on a loop's 250 devices from its detector tab (all
 // 250 selected, the 125 detectors on the inspector). Run from the release build with QT_QPA_PLATFORM=offscreen.
 
 #include <benchmark/benchmark.h>
@@ -19,6 +19,7 @@
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/editors/configform.h"
+#include "ui/editors/correlationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/editors/zoneform.h"
 #include <QTreeWidget>
@@ -137,15 +138,16 @@ void BM_SelectAllOfALoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAllOfALoop)->Unit(benchmark::kMillisecond);
 
-// The zone editor opened on the panel with one loop in use (its 250 devices) and with all
+// A relation editor opened on the panel with one loop in use (its 250 devices) and with all
 // four (1000 devices); the two should differ by far less than the device count.
-void BM_OpenZoneEditor(benchmark::State& state) {
+template <class Form>
+void openRelationEditor(benchmark::State& state) {
   auto panel = open(TPanelType::Tarn1000, TarnPanels::get().tarn1000);
   const int loops = int(state.range(0));
   panel->PropPanel()->setNumber_of_Loops(loops == 1 ? TNumLoop::nl1 : TNumLoop::nl4);
   int offered = 0;
   for (auto _ : state) {
-    TFormZone form;
+    Form form;
     form.setVexoPanel(panel.get());
     form.UserType = TAuthority::Administrator;
     form.show();
@@ -157,6 +159,14 @@ void BM_OpenZoneEditor(benchmark::State& state) {
   }
   state.counters["offered"] = offered;
 }
+
+void BM_OpenZoneEditor(benchmark::State& state) { openRelationEditor<TFormZone>(state); }
 BENCHMARK(BM_OpenZoneEditor)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The correlation editor likewise: its available lists, its 199 groups and their marks.
+void BM_OpenCorrelationEditor(benchmark::State& state) {
+  openRelationEditor<TFormCorrelation>(state);
+}
+BENCHMARK(BM_OpenCorrelationEditor)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

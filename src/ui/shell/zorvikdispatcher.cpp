@@ -406,6 +406,7 @@ void TFormZorvik::showVexoNode(int code) {
       // stay with the panel shown, the configuration node opens no window on that panel.
       if (code == 991 && displayed && !fConfigForm) ShowDeviceConfigurationForm();
       if (code == 93 && displayed) ShowZoneEditor();
+      if (code == 910 && displayed) ShowCorrelationEditor();
       if (code == 992) {
         BindPanelStatus();
         ShowMapForm();

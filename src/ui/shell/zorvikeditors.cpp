@@ -1,5 +1,5 @@
 // The editors of an addressable panel that the main window opens: the loop device
-// configuration window, the loop map and the zone editor.
+// configuration window, the loop map and the zone, correlation-group and user-key editors.
 #include <QTreeWidget>
 
 #include "foundation/common/globals.h"
@@ -8,6 +8,7 @@
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/shell/vexomappingsession.h"
 #include "ui/editors/configform.h"
+#include "ui/editors/correlationform.h"
 #include "ui/editors/zoneform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
@@ -72,18 +73,34 @@ void TFormZorvik::ShowMapForm() {
   }
 }
 
-void TFormZorvik::ShowZoneEditor() {
-  auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
+namespace {
+
+// A relation editor made for this one use on the addressable panel, shown modally and released;
+// any other panel gets the message instead.
+template <class Form>
+void showRelationEditor(TPanelBase* shown, TAuthority user, QWidget* owner, const char* what) {
+  auto* panel = dynamic_cast<TVexoPanel*>(shown);
   if (!panel) {
     prompt().information(QStringLiteral("No Panel Selected or Selected Panel is not a Vexo Panel"));
     return;
   }
   try {
-    TFormZone form(this);
+    Form form(owner);
     form.setVexoPanel(panel);
-    form.UserType = CurrentAuthority();
+    form.UserType = user;
     form.exec();
   } catch (const std::exception& error) {
-    prompt().error(QStringLiteral("ShowZoneEditor ") + ExceptionText(error));
+    prompt().error(QLatin1String(what) + ExceptionText(error));
   }
+}
+
+}  // namespace
+
+void TFormZorvik::ShowZoneEditor() {
+  showRelationEditor<TFormZone>(fPanel.get(), CurrentAuthority(), this, "ShowZoneEditor ");
+}
+
+void TFormZorvik::ShowCorrelationEditor() {
+  showRelationEditor<TFormCorrelation>(fPanel.get(), CurrentAuthority(), this,
+                                       "ShowCorrelationEditor ");
 }

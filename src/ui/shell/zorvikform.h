@@ -274,6 +274,9 @@ class TFormZorvik : public QMainWindow,
   TFormMap* MapForm() const { return fMapForm; }
   // The zone editor on the selected addressable panel, modal; any other panel gets a message.
   void ShowZoneEditor();
+  // The correlation-group and user-key editors, likewise.
+  void ShowCorrelationEditor();
+  void ShowUserKeyEditor();
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
 

@@ -119,20 +119,25 @@ TZoneElement ZoneElementOf(const TPropDevice& device, const QString& description
   return {secondary, name + QLatin1String(secondary ? row->second : row->first)};
 }
 
-QStringList ZoneMemberEntriesOf(const TPropDevice& device, int zone) {
-  TPropDevice& d = const_cast<TPropDevice&>(device);
+QStringList ElementEntriesOf(const TPropDevice& device, bool inFirst, bool inSecond) {
   QStringList entries;
-  const qint64 bit = ZoneBit(zone);
-  if (bit == 0) return entries;
   const ElementRow* row = elementRowOf(device);
   if (row == nullptr) {
-    if (zoneMaskOf(d, false) & bit) entries << QString();
+    if (inFirst) entries << QString();
     return entries;
   }
   const QString name = modelName(device);
-  if (zoneMaskOf(d, false) & bit) entries << name + QLatin1String(row->first);
-  if (zoneMaskOf(d, true) & bit) entries << name + QLatin1String(row->second);
+  if (inFirst) entries << name + QLatin1String(row->first);
+  if (inSecond) entries << name + QLatin1String(row->second);
   return entries;
+}
+
+QStringList ZoneMemberEntriesOf(const TPropDevice& device, int zone) {
+  TPropDevice& d = const_cast<TPropDevice&>(device);
+  const qint64 bit = ZoneBit(zone);
+  if (bit == 0) return {};
+  return ElementEntriesOf(device, (zoneMaskOf(d, false) & bit) != 0,
+                          (zoneMaskOf(d, true) & bit) != 0);
 }
 
 int UserKeyCorrelationOfZone(TVexoPanel& panel, int zone) {

@@ -35,6 +35,10 @@ struct TZoneElement {
 
 // The element of `device` named by the available list's description of the entry.
 TZoneElement ZoneElementOf(const TPropDevice& device, const QString& description);
+// The member entries of a device whose first and/or second element is in a relation: one text
+// per element (model name and suffix), an empty text standing for a device that takes part as
+// a whole (which has a first element only).
+QStringList ElementEntriesOf(const TPropDevice& device, bool inFirst, bool inSecond);
 // The member entries a device has in zone `zone`: one text per element in that zone, an empty
 // text standing for the device itself.
 QStringList ZoneMemberEntriesOf(const TPropDevice& device, int zone);

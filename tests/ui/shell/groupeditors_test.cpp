@@ -1,0 +1,101 @@
+// The correlation-group and user-key editors opened from the project tree of the real main
+// window.
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <iostream>
+
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdevice.h"
+#include "projectfixture.h"
+#include "ui/editors/correlationform.h"
+
+namespace {
+
+// Runs `look` on the editor of type Form once it is the modal window on screen with its
+// relations listed, then closes it.
+template <class Form>
+void whenShown(const std::function<void(Form&)>& look) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, look] {
+    auto* editor = dynamic_cast<Form*>(QApplication::activeModalWidget());
+    if (!editor || editor->lvRelations->topLevelItemCount() == 0) return;
+    poll->stop();
+    poll->deleteLater();
+    look(*editor);
+    editor->close();
+  });
+  poll->start();
+}
+
+// A Mavro project with one addressable panel selected, its node's branches open.
+struct GroupEditorShell {
+  GroupEditorShell() : shell(TChannel::Vexo_Mavro, TAuthority::Editor) {
+    shell.show();
+    shell.newProject("Lab");
+    shell.addPanel("LOBBY", TPanelType::Pelm500);
+    shell.tree().setCurrentItem(shell.node("LOBBY"));
+    panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+  }
+  QTreeWidgetItem* node(int kind) {
+    QTreeWidgetItem* found = FindNodeByKind(shell.node("LOBBY"), kind);
+    if (found)
+      for (QTreeWidgetItem* branch = found->parent(); branch; branch = branch->parent())
+        branch->setExpanded(true);
+    return found;
+  }
+  QString picture(const QString& name) {
+    pictures.setAutoRemove(false);
+    return pictures.filePath(name);
+  }
+
+  ShellProject shell;
+  TVexoPanel* panel = nullptr;
+  QTemporaryDir pictures{QDir::tempPath() + "/quenby-group-editors-XXXXXX"};
+};
+
+}  // namespace
+
+TEST(GroupEditors, TheCorrelationsNodeOpensTheEditorOnTheSelectedPanel) {
+  GroupEditorShell lab;
+  ASSERT_TRUE(lab.panel);
+  TPropDevice* smoke = lab.panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1);
+  ASSERT_TRUE(smoke);
+  smoke->SetPropValue("Correlation_IN1", "4");  // group 3
+  QTreeWidgetItem* correlations = lab.node(910);
+  ASSERT_TRUE(correlations);
+  ASSERT_FALSE(correlations->isDisabled());
+
+  bool seen = false;
+  whenShown<TFormCorrelation>([&](TFormCorrelation& editor) {
+    seen = true;
+    EXPECT_EQ(editor.windowTitle(), "Correlations");
+    EXPECT_EQ(editor.VexoPanel(), lab.panel);
+    EXPECT_EQ(editor.lvRelations->topLevelItemCount(), 199);
+    EXPECT_EQ(editor.RelationMark(3), TFormBaseRelation::kMarkMembers);
+    const QString picture = lab.picture("correlation-editor.png");
+    EXPECT_TRUE(editor.grab().save(picture));
+    std::cout << "Correlation editor picture: " << picture.toStdString() << std::endl;
+  });
+  lab.shell.tree().setCurrentItem(correlations);
+
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(lab.shell.tree().currentItem(), lab.shell.node("LOBBY"));
+  EXPECT_TRUE(lab.shell.messages.shown.isEmpty()) << lab.shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(GroupEditors, AConventionalPanelGetsTheLaunchersMessage) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel("HALL", TPanelType::Korr502);
+  shell.tree().setCurrentItem(shell.node("HALL"));
+  ASSERT_TRUE(form.Panel());
+  form.ShowCorrelationEditor();
+  EXPECT_EQ(shell.messages.shown,
+            QStringList{"No Panel Selected or Selected Panel is not a Vexo Panel"});
+}
