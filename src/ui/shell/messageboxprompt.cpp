@@ -1,10 +1,24 @@
 #include "ui/shell/messageboxprompt.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QMessageBox>
 
 Prompt::Button TMessageBoxPrompt::message(Kind kind, const QString& title, const QString& text,
                                           int buttons, Button defaultButton) {
+  return show(kind, title, text, buttons, defaultButton, {});
+}
+
+Prompt::Button TMessageBoxPrompt::messageWithCaptions(Kind kind, const QString& title,
+                                                      const QString& text, int buttons,
+                                                      Button defaultButton,
+                                                      const Captions& captions) {
+  return show(kind, title, text, buttons, defaultButton, captions);
+}
+
+Prompt::Button TMessageBoxPrompt::show(Kind kind, const QString& title, const QString& text,
+                                       int buttons, Button defaultButton,
+                                       const Captions& captions) {
   if (kind == Kind::Error || kind == Kind::Warning)
     qWarning("%s", qPrintable(text));
   else
@@ -41,6 +55,9 @@ Prompt::Button TMessageBoxPrompt::message(Kind kind, const QString& title, const
   QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text,
                   standard);
   if (standardDefault != QMessageBox::NoButton) box.setDefaultButton(standardDefault);
+  for (const auto& [ours, caption] : captions)
+    for (const auto& [button, theirs] : kButtons)
+      if (button == ours && box.button(theirs)) box.button(theirs)->setText(caption);
   const int chosen = box.exec();
   for (const auto& [ours, theirs] : kButtons)
     if (chosen == theirs) return ours;

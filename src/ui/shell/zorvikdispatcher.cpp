@@ -401,12 +401,13 @@ void TFormZorvik::showVexoNode(int code) {
       break;
     }
     case VexoStep::Reselect:
-      // The node's window opens (the zone, correlation-group, user-key and map windows join
-      // here once they exist); then the panel node is shown again. When the user chose to
+      // The node's window opens (the configuration, zone, correlation-group, user-key and map
+      // windows); then the panel node is shown again. When the user chose to
       // stay with the panel shown, the configuration node opens no window on that panel.
       if (code == 991 && displayed && !fConfigForm) ShowDeviceConfigurationForm();
       if (code == 93 && displayed) ShowZoneEditor();
       if (code == 910 && displayed) ShowCorrelationEditor();
+      if (code == 911 && displayed) ShowUserKeyEditor();
       if (code == 992) {
         BindPanelStatus();
         ShowMapForm();

@@ -9,6 +9,7 @@
 #include "ui/shell/vexomappingsession.h"
 #include "ui/editors/configform.h"
 #include "ui/editors/correlationform.h"
+#include "ui/editors/userkeysform.h"
 #include "ui/editors/zoneform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
@@ -103,4 +104,8 @@ void TFormZorvik::ShowZoneEditor() {
 void TFormZorvik::ShowCorrelationEditor() {
   showRelationEditor<TFormCorrelation>(fPanel.get(), CurrentAuthority(), this,
                                        "ShowCorrelationEditor ");
+}
+
+void TFormZorvik::ShowUserKeyEditor() {
+  showRelationEditor<TFormUserKeys>(fPanel.get(), CurrentAuthority(), this, "ShowUserKeyEditor ");
 }

@@ -261,9 +261,6 @@ void TFormZorvik::AddConvPanelNodes(QTreeWidgetItem* Node, int Kind) {
 
 void TFormZorvik::AddVexoPanelNodes(QTreeWidgetItem* Node, int Kind) {
   ::AddVexoPanelNodes(Node, Kind);
-  // Nodes whose windows do not exist yet cannot be selected.
-  for (const int unavailable : {911})
-    if (QTreeWidgetItem* node = FindNodeByKind(Node, unavailable)) node->setDisabled(true);
 }
 
 // ---- Places in the project ----

@@ -29,6 +29,8 @@
 #include "model/properties/vexo/propvexozone.h"
 #include "ui/widgets/mavrospinedit.h"
 
+#include "ui/editors/relationforms.h"
+
 namespace {
 
 // A two-loop panel with its correlation editor.
@@ -59,18 +61,9 @@ class CorrelationForm : public ::testing::Test {
   }
   TPropVexoEvent* resetEvent() { return panel().GetPropEvent(43); }
   std::unique_ptr<TFormCorrelation> open(TAuthority user = TAuthority::Administrator) {
-    auto form = std::make_unique<TFormCorrelation>();
-    form->setVexoPanel(&panel());
-    form->UserType = user;
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
+    return OpenRelationForm<TFormCorrelation>(panel(), user);
   }
-  static QStringList texts(QTreeWidget* list, int column) {
-    QStringList result;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) result << list->topLevelItem(i)->text(column);
-    return result;
-  }
+  static QStringList texts(QTreeWidget* list, int column) { return ListTexts(list, column); }
   // Selects the rows whose text in `column` is one of `values`.
   static void select(QTreeWidget* list, const QStringList& values, int column = 1) {
     list->clearSelection();

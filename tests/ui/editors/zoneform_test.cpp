@@ -26,6 +26,8 @@
 #include "model/properties/vexo/propvexozone.h"
 #include "ui/editors/eventnotificationform.h"
 
+#include "ui/editors/relationforms.h"
+
 namespace {
 
 // A two-loop panel with a few input devices and its zone editor.
@@ -43,18 +45,9 @@ class ZoneForm : public ::testing::Test {
     return device;
   }
   std::unique_ptr<TFormZone> open(TAuthority user = TAuthority::Administrator) {
-    auto form = std::make_unique<TFormZone>();
-    form->setVexoPanel(&panel());
-    form->UserType = user;
-    form->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    return form;
+    return OpenRelationForm<TFormZone>(panel(), user);
   }
-  static QStringList texts(QTreeWidget* list, int column) {
-    QStringList result;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) result << list->topLevelItem(i)->text(column);
-    return result;
-  }
+  static QStringList texts(QTreeWidget* list, int column) { return ListTexts(list, column); }
   static void select(QTreeWidget* list, const QString& description) {
     list->clearSelection();
     for (int i = 0; i < list->topLevelItemCount(); ++i)

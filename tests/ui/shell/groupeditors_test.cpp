@@ -1,6 +1,10 @@
 // The correlation-group and user-key editors opened from the project tree of the real main
 // window.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QMessageBox>
+#include <QToolButton>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -10,7 +14,12 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "projectfixture.h"
+#include "foundation/settings/reginiobj.h"
+#include "model/properties/vexo/propuserkey.h"
+#include "model/properties/vexo/propvexopanel.h"
 #include "ui/editors/correlationform.h"
+#include "ui/editors/userkeysform.h"
+#include "ui/shell/messageboxprompt.h"
 
 namespace {
 
@@ -87,6 +96,40 @@ TEST(GroupEditors, TheCorrelationsNodeOpensTheEditorOnTheSelectedPanel) {
   EXPECT_TRUE(lab.shell.messages.shown.isEmpty()) << lab.shell.messages.shown.join('\n').toStdString();
 }
 
+TEST(GroupEditors, TheUserKeysNodeOpensTheEditorOnTheSelectedPanel) {
+  GroupEditorShell lab;
+  ASSERT_TRUE(lab.panel);
+  lab.panel->GetUserKey(1)->SetPropValue("User_Key_Function", "ufDisable");
+  lab.panel->GetUserKey(1)->SetPropValue("Correlation_Groups", "8");  // group 4 as a whole
+  RegIniObj().SetLastSelUserKey(2);
+  QTreeWidgetItem* keys = lab.node(911);
+  ASSERT_TRUE(keys);
+  ASSERT_FALSE(keys->isDisabled());
+
+  bool seen = false;
+  whenShown<TFormUserKeys>([&](TFormUserKeys& editor) {
+    seen = true;
+    EXPECT_EQ(editor.windowTitle(), "User Keys");
+    EXPECT_EQ(editor.VexoPanel(), lab.panel);
+    EXPECT_TRUE(editor.sbUserKey2->isChecked());
+    EXPECT_EQ(editor.cbxUserKeyFunction->currentText(), "Disable");
+    EXPECT_EQ(editor.lvSourceInputs->topLevelItemCount(), 199);
+    ASSERT_EQ(editor.lvDestinationInputs->topLevelItemCount(), 1);
+    EXPECT_EQ(editor.lvDestinationInputs->topLevelItem(0)->text(2), "Group");
+    const QString picture = lab.picture("user-key-editor.png");
+    EXPECT_TRUE(editor.grab().save(picture));
+    std::cout << "User key editor picture: " << picture.toStdString() << std::endl;
+  });
+  lab.shell.tree().setCurrentItem(keys);
+
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(lab.shell.tree().currentItem(), lab.shell.node("LOBBY"));
+  EXPECT_TRUE(lab.shell.messages.shown.isEmpty()) << lab.shell.messages.shown.join('\n').toStdString();
+  // Closing settled the keys: key 2 acts on a group, key 1 on nothing.
+  EXPECT_EQ(lab.panel->PropPanel()->GetPropValue("User_Key_2_Enabled"), "Yes");
+  EXPECT_EQ(lab.panel->PropPanel()->GetPropValue("User_Key_1_Enabled"), "No");
+}
+
 TEST(GroupEditors, AConventionalPanelGetsTheLaunchersMessage) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
@@ -96,6 +139,24 @@ TEST(GroupEditors, AConventionalPanelGetsTheLaunchersMessage) {
   shell.tree().setCurrentItem(shell.node("HALL"));
   ASSERT_TRUE(form.Panel());
   form.ShowCorrelationEditor();
-  EXPECT_EQ(shell.messages.shown,
-            QStringList{"No Panel Selected or Selected Panel is not a Vexo Panel"});
+  form.ShowUserKeyEditor();
+  const QString refusal = "No Panel Selected or Selected Panel is not a Vexo Panel";
+  EXPECT_EQ(shell.messages.shown, (QStringList{refusal, refusal}));
+}
+
+TEST(GroupEditors, TheProgramsPromptShowsTheCaptionsItIsGiven) {
+  TMessageBoxPrompt boxes;
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(box);
+    for (QAbstractButton* button : box->buttons()) captions << button->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  const Prompt::Button answer = boxes.messageWithCaptions(
+      Prompt::Kind::Information, {}, "Go on?", Prompt::Ok | Prompt::Cancel, Prompt::Ok,
+      {{Prompt::Ok, "Continue"}, {Prompt::Cancel, "Cancel"}});
+  EXPECT_EQ(answer, Prompt::Cancel);
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{"Cancel", "Continue"}));
 }

@@ -196,10 +196,8 @@ TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
   form.SelectNodeByKind(941, true);
   EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{FindNodeByKind(vexo, 941)});
 
-  // The nodes that open windows not built yet cannot be selected.
-  for (const int waiting : {911})
-    EXPECT_TRUE(FindNodeByKind(vexo, waiting)->isDisabled()) << waiting;
-  for (const int ready : {93, 910, 95, 96, 991, 992})
+  // Every node's window exists: each node can be selected.
+  for (const int ready : {93, 910, 911, 95, 96, 991, 992})
     EXPECT_FALSE(FindNodeByKind(vexo, ready)->isDisabled()) << ready;
 
   // With the devices' map selected (as while its window is open; selecting it otherwise
