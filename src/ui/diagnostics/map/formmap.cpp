@@ -259,6 +259,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   fCompare = new TFormActualExpected(this, fDock);
   fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
+  fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });
   fDock->setWidget(fCompare);
   mapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
   fDock->hide();
@@ -288,6 +289,9 @@ TFormMap::~TFormMap() {
   fDeviceUpdate.reset();
   fCompare->setActual(nullptr);
   fCompare->setExpected(nullptr);
+  // The map hid the Coder1 row on every device; the input devices show it again elsewhere.
+  ShowPanelCoder1(fExpectedPanel, true);
+  ShowPanelCoder1(fActualPanel, true);
   if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
 }
 
@@ -403,6 +407,11 @@ void TFormMap::LoopSelectionChange(int index) {
 
 void TFormMap::RebuildLoop(int index) {
   WaitCursor wait;
+  // The devices compared belong to the loop left (or to the panel as it was before an upload):
+  // nothing of them may be accepted into another loop.
+  BindExpected(nullptr);
+  fCompare->setActual(nullptr);
+  fCompare->setExpected(nullptr);
   fLoopNumber = index + 1;
   ClearGrid();
   BuildMap();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
@@ -165,6 +166,20 @@ TEST_F(ComparisonWindow, AcceptActualTakesTheDeviceIntoTheProject) {
   EXPECT_EQ(panel.GetDeviceByAddr(1, 9), nullptr);
   EXPECT_TRUE(other->Reconciled());
   EXPECT_EQ(form->CellColor(3, 1), mapcolor::Reconciled);
+
+  // A counterpart whose installed address is taken stays and only takes the values.
+  TPropDevice* third = found(8, TDeviceModel::Drosk_PS, "2100000034");
+  third->setMessage_Line_1(QStringLiteral("STAIRS"));
+  detector(1, 8, 8)->setSerial_Number(QStringLiteral("2100000042"));
+  TPropDevice* away = detector(1, 12, 12);
+  away->setSerial_Number(QStringLiteral("2100000034"));
+  form->LoopSelection()->setCurrentIndex(1);
+  form->LoopSelection()->setCurrentIndex(0);
+  click(*form, 5, 1);
+  ASSERT_EQ(compare.Expected(), away);
+  QTest::mouseClick(compare.btnAcceptActual, Qt::LeftButton);
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 12), away);
+  EXPECT_EQ(away->Message_Line_1(), "STAIRS");
   EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('|').toStdString();
 }
 
@@ -184,6 +199,20 @@ TEST_F(ComparisonWindow, NothingIsAcceptedAfterTheMapRefusedAPairing) {
   EXPECT_FALSE(compare.btnSelectExpected->isEnabled());
   compare.AcceptActualClick();
   EXPECT_EQ(panel.GetDeviceByAddr(1, 2)->Model(), TDeviceModel::Drosk_MM1);
+  EXPECT_EQ(panel.GetDeviceByAddr(1, 1), nullptr);
+}
+
+TEST_F(ComparisonWindow, NothingOfTheLoopLeftCanBeAcceptedIntoAnother) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  auto form = open();
+  TFormActualExpected& compare = *form->ActualExpected();
+  click(*form, 1, 1);
+  ASSERT_TRUE(compare.btnAcceptActual->isEnabled());
+  form->LoopSelection()->setCurrentIndex(1);
+  EXPECT_EQ(compare.Actual(), nullptr);
+  EXPECT_FALSE(compare.btnAcceptActual->isEnabled());
+  compare.AcceptActualClick();
+  EXPECT_EQ(panel.GetDeviceByAddr(2, 1), nullptr);
   EXPECT_EQ(panel.GetDeviceByAddr(1, 1), nullptr);
 }
 
@@ -260,27 +289,45 @@ TEST_F(ComparisonWindow, SelectExpectedPairsTheChosenProjectDevice) {
 }
 
 TEST_F(ComparisonWindow, TheMismatchesListTheDevicesWithoutCounterpart) {
-  ChannelScope channel(TChannel::Vexo_Mavro);
   found(3, TDeviceModel::Drosk_PS, "2100000018");
   detector(1, 3, 3)->setSerial_Number(QStringLiteral("2100000026"));
-  auto form = open();
-  ASSERT_TRUE(form->Mismatches()->isEnabled());
-  QStringList unconfigured;
-  QString totals;
-  ModalScript script({[&](QDialog* dialog) {
-    auto* window = dynamic_cast<TFormDeviceMismatches*>(dialog);
-    ASSERT_NE(window, nullptr);
-    for (int c = 0; c < window->sgUnconfigured->columnCount(); ++c)
-      unconfigured << window->sgUnconfigured->item(0, c)->text();
-    totals = window->sbUnconfigured->text() + "|" + window->sbUninstalled->text();
-    EXPECT_EQ(window->sgUninstalled->columnCount(), 4);
-    savePicture(*window, "device-mismatches.png", "Device mismatches window");
-    QTest::mouseClick(window->btnOK, Qt::LeftButton);
-  }});
-  QTest::mouseClick(form->Mismatches(), Qt::LeftButton);
-  EXPECT_EQ(script.unexpected(), 0);
-  EXPECT_EQ(unconfigured, (QStringList{"003", "PS", "2100000018"}));
-  EXPECT_EQ(totals, "Total = 001|Total = 001");
+  const struct {
+    TChannel channel;
+    QStringList unconfigured;  // the first row, or nothing
+    int uninstalledColumns;
+    QString totals;
+  } cases[] = {
+      {TChannel::Vexo_Mavro, {"003", "PS", "2100000018"}, 4, "Total = 001|Total = 001"},
+      {TChannel::Vexo_Tarn, {}, 3, "Total = 000|Total = 000"},
+      {TChannel::Vexo_Fennic, {}, 4, "Total = 000|Total = 000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.channel).toStdString());
+    ChannelScope channel(c.channel);
+    auto form = open();
+    ASSERT_TRUE(form->Mismatches()->isEnabled());
+    QStringList unconfigured;
+    int unconfiguredColumns = 0, uninstalledColumns = 0;
+    QString totals;
+    ModalScript script({[&](QDialog* dialog) {
+      auto* window = dynamic_cast<TFormDeviceMismatches*>(dialog);
+      ASSERT_NE(window, nullptr);
+      unconfiguredColumns = window->sgUnconfigured->columnCount();
+      uninstalledColumns = window->sgUninstalled->columnCount();
+      for (int col = 0; window->sgUnconfigured->rowCount() > 0 && col < unconfiguredColumns; ++col)
+        unconfigured << window->sgUnconfigured->item(0, col)->text();
+      totals = window->sbUnconfigured->text() + "|" + window->sbUninstalled->text();
+      if (c.channel == TChannel::Vexo_Mavro)
+        savePicture(*window, "device-mismatches.png", "Device mismatches window");
+      QTest::mouseClick(window->btnOK, Qt::LeftButton);
+    }});
+    QTest::mouseClick(form->Mismatches(), Qt::LeftButton);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(unconfigured, c.unconfigured);
+    EXPECT_EQ(unconfiguredColumns, c.uninstalledColumns - 1);
+    EXPECT_EQ(uninstalledColumns, c.uninstalledColumns);
+    EXPECT_EQ(totals, c.totals);
+  }
 }
 
 }  // namespace

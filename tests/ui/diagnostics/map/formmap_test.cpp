@@ -290,4 +290,20 @@ TEST_F(FormMap, EachFillGivesALinkedAddressItsModulesListsAndKeepsItsType) {
   EXPECT_EQ(linked->Device_Type(), TDeviceTypes::dtNone);
 }
 
+TEST_F(FormMap, ClosingShowsTheCoder1RowOfInputDevicesAgain) {
+  found(2, TDeviceModel::Drosk_MM1, "2100000018")->setIsInput(true);
+  mapping(TNoYes::No);
+  TPropDevice* input = module(1, 2, 2);
+  TPropDevice* output = module(1, 3, 3);
+  input->setIsInput(true);
+  output->setIsInput(false);
+  ASSERT_FALSE(input->IsHidden(QStringLiteral("Coder1")));
+  auto form = open();
+  EXPECT_TRUE(input->IsHidden(QStringLiteral("Coder1")));
+  form.reset();
+  EXPECT_FALSE(input->IsHidden(QStringLiteral("Coder1")));
+  EXPECT_FALSE(mapped.GetDeviceByAddr(1, 2)->IsHidden(QStringLiteral("Coder1")));
+  EXPECT_TRUE(output->IsHidden(QStringLiteral("Coder1")));
+}
+
 }  // namespace
