@@ -304,8 +304,11 @@ void TFormBaseRelation::buildControls() {
        {lvSourceInputs, lvSourceOutputs, lvDestinationInputs, lvDestinationOutputs})
     list->viewport()->installEventFilter(this);
 
+  // The button takes no focus, so pressing it does not first close the list by leaving it.
+  btnExpandList->setFocusPolicy(Qt::NoFocus);
   connect(btnExpandList, &QToolButton::clicked, this,
           [this] { ShowRelationList(lvRelations->isHidden()); });
+  lvRelations->installEventFilter(this);
   connect(lvRelations, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* row) {
     relationRowSelected(row);
     ShowRelationList(false);
@@ -317,6 +320,7 @@ void TFormBaseRelation::buildControls() {
   pnlProperties = new QWidget(splBottom);
   pnlProperties->setObjectName(QStringLiteral("pnlProperties"));
   splBottom->handle(1)->installEventFilter(this);
+  for (QWidget* panel : {pnlRelations, pnlProperties}) panel->installEventFilter(this);
   connect(splBottom, &QSplitter::splitterMoved, this, [this] { splitterMoved(); });
 
   auto* commands = new QHBoxLayout;
@@ -921,6 +925,20 @@ bool TFormBaseRelation::eventFilter(QObject* watched, QEvent* event) {
         list->setToolTip({});
     }
   const QEvent::Type type = event->type();
+  // Enter or Escape in the drop-down list, leaving it, or a click on the empty parts of the
+  // panels closes it.
+  if (watched == lvRelations && lvRelations->isVisible()) {
+    const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+      ShowRelationList(false);
+      return true;
+    }
+    if (type == QEvent::FocusOut && RelationKind() != TRelationKind::rkUserKey)
+      ShowRelationList(false);
+  }
+  if ((watched == pnlRelations || watched == pnlProperties) &&
+      type == QEvent::MouseButtonPress && lvRelations->isVisible())
+    ShowRelationList(false);
   if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
     for (QTreeWidget* list : {lvDestinationInputs, lvDestinationOutputs}) {
       if (watched != list->viewport()) continue;

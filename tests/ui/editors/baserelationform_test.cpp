@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <functional>
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -337,6 +339,30 @@ TEST_F(BaseRelationForm, DropsTakeTheDraggedSelectionOnlyOntoItsOwnMemberList) {
   EXPECT_FALSE(dropOn(view->lvDestinationInputs, *data));
   EXPECT_EQ(view->lvDestinationInputs->topLevelItemCount(), 0);
   EXPECT_EQ(pcos->Correlation_IN1(), "4");
+}
+
+TEST_F(BaseRelationForm, TheDropDownListClosesOnEnterEscapeLeavingAndPanelClicks) {
+  auto form = open();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTreeWidget* list = form->lvRelations;
+  const std::function<void()> closers[] = {
+      [&] { QTest::keyClick(list, Qt::Key_Return); },
+      [&] { QTest::keyClick(list, Qt::Key_Escape); },
+      [&] { form->lvSourceInputs->setFocus(); },
+      [&] { QTest::mouseClick(form->pnlProperties, Qt::LeftButton, {}, QPoint(2, 2)); },
+  };
+  for (size_t i = 0; i < std::size(closers); ++i) {
+    QTest::mouseClick(form->btnExpandList, Qt::LeftButton);
+    ASSERT_TRUE(list->isVisible()) << i;
+    closers[i]();
+    EXPECT_FALSE(list->isVisible()) << i;
+  }
+  EXPECT_TRUE(form->isVisible()) << "Escape closed the list, not the window";
+  // The button toggles the list both ways.
+  QTest::mouseClick(form->btnExpandList, Qt::LeftButton);
+  QTest::mouseClick(form->btnExpandList, Qt::LeftButton);
+  EXPECT_FALSE(list->isVisible());
 }
 
 TEST_F(BaseRelationForm, ListsFillTheirWidthAndTheSplitterRefusesItsMinimum) {
