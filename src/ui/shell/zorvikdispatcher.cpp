@@ -7,6 +7,7 @@
 #include <QButtonGroup>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -290,13 +291,16 @@ void disableAllButDescription(TPropBase* zone) {
 // ---- The dispatcher ----
 
 void TFormZorvik::ShowSelectedNode() {
+  // The pages and tabs brought forward here are no changes the user made.
+  const QScopedValueRollback<bool> byCode(fPageChangeByCode, true);
   fEventNotification->hide();
   QCoreApplication::processEvents();
   setItemVisible("PopUpChangePanelToBrell1000", false);
   QTreeWidgetItem* node = fcTVProject->currentItem();
   if (node) {
     try {
-      fObjectInspector->setProp(nullptr);
+      // A Ctrl-click on the front page adds the node's objects to those shown.
+      if (!fMultiSelected) fObjectInspector->setProp(nullptr);
       if (fObjectInspector->ValidateValues()) {
         UpdateConfigureMenu(node);
         const int kind = NodeKind(node);
@@ -329,6 +333,8 @@ void TFormZorvik::ShowSelectedNode() {
   }
   UpdateMenusForUserAndPanel();
   fSelectedNode = node;
+  // The next node is shown alone unless the page asks again.
+  fMultiSelected = false;
 }
 
 void TFormZorvik::showStructuralNode(int kind, int region, int site) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
@@ -23,6 +24,7 @@ class QAction;
 class QCheckBox;
 class TALed;
 enum class TVexoFaciaLed : int;
+class QMouseEvent;
 class ConvPanelLink;
 class ConvStatusLink;
 class QDockWidget;
@@ -295,6 +297,13 @@ class TFormZorvik : public QMainWindow,
   // The status LED of a panel type's page; nullptr when that page has none.
   TALed* VexoFaciaLed(TVexoFaciaLed led, TPanelType type) const;
 
+  // ---- Conventional front pages (zorvikconvpages.cpp) ----
+  // Whether the mouse drags the page shown (from a press on a frame until the button is
+  // released or the page reaches an edge of the client area).
+  bool ZorvikDragging() const;
+  // Shows frame 0 to 3 of the modem animation.
+  void SetModemFrame(int frameIndex);
+
   // ---- PanelShell ----
   void ShowWaitingForm() override;
   void ForgetWaitingForm() override;
@@ -551,6 +560,23 @@ class TFormZorvik : public QMainWindow,
   // Edits of the project, region and site objects: a new name captions the selected node.
   void OnStorageItemUpdate(TPropBase* Sender, const QString& PropName);
 
+  // ---- The conventional pages (zorvikconvpages.cpp) ----
+  // Draws a model's Panel tab; returns the area of its display lines.
+  QWidget* buildConvPanelTab(QWidget* tab, TPanelType model);
+  // The Dialer tab's frame and the dialer's own page control in it.
+  QWidget* buildConvDialerTab(QWidget* tab, TPanelType model);
+  void buildConvDialerPictures(QWidget* configuration, QWidget* accounts, TPanelType model);
+  void buildModemPicture(QWidget* pnlClient);
+  // Connects the page's elements, display lines and tab changes to what they select.
+  void wireConvPage(TPanelType model);
+  bool convPageMouse(QWidget* widget, QMouseEvent* event);
+  void dragPage(QWidget* sender, const QPoint& at);
+  // A tab the user chose: its node, and the help topic of its caption.
+  void pcConvChange(QTabWidget* page);
+  void pcConvDialerChange(QTabWidget* dialer);
+  void TimerModemLightTimer();
+  void ShowModemPicture();
+
   // ---- Annunciators, IP accounts and panel edits of the addressable page
   // (zorvikvexopage.cpp) ----
   void buildVexoAnnunciatorsTab(QWidget* tsVexoAnnunciators);
@@ -604,7 +630,16 @@ class TFormZorvik : public QMainWindow,
   bool fProjectOpen = false;  // a project is shown in the tree
   bool fZorvikDrag = false;
   bool fPhoneDrag = false;
+  int fZorvikX = 0, fZorvikY = 0;  // the press that started a drag of the page
+  int fPhoneX = 0, fPhoneY = 0;    // the press that started a drag of a picture
   int ImageCnt = 0;
+  QLabel* imgModem = nullptr;
+  std::array<QPixmap, 4> ilModem;
+  QObject* fConvPageMouse = nullptr;
+  // The panel area pressed, selected when the button goes up on it.
+  QPointer<QWidget> fPressedArea;
+  // Pages and tabs are being set by the program: tab changes select no node.
+  bool fPageChangeByCode = false;
   bool fLoggedOn = false;
   bool fTerminateRequested = false;
   int fWrittenFiles = 0;

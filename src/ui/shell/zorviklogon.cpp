@@ -15,6 +15,7 @@
 #include "ui/shell/newuserform.h"
 #include "ui/widgets/rights.h"
 #include "ui/shell/vexologonform.h"
+#include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/zorvikform.h"
 
 void TFormZorvik::Logon() {
@@ -31,6 +32,10 @@ void TFormZorvik::Logon() {
   fZorvikDrag = false;
   fPhoneDrag = false;
   ImageCnt = 1;
+  SetModemFrame(0);
+  // The Brell dialers draw their own tabs.
+  for (const char* dialer : {"pcBrell302Dialer", "pcBrell502Dialer", "pcBrell1004Dialer"})
+    if (auto* tabs = findChild<TDialerPageControl*>(QLatin1String(dialer))) tabs->setOwnerDraw(true);
   setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
 }
 

@@ -246,6 +246,7 @@ void TFormZorvik::buildControls() {
   TimerModemLight = new QTimer(this);
   TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
   TimerModemLight->setInterval(1000);
+  buildModemPicture(pnlClient);
 
   // From here on no item or button is enabled without something to do.
   fGate.Close();

@@ -121,6 +121,10 @@ QListWidget* eventList(QWidget* page, const QString& name) {
 // The remote-module indicators of a model's Peripherals tab: group 1 (jumper on) beside
 // group 2 (jumper off), one captioned panel per module, hidden until a read shows them.
 void addPeripherals(QWidget* tab, TPanelType model) {
+  auto* frame = new QFrame(tab);
+  frame->setObjectName(QStringLiteral("pnl%1PeripheralsFrame").arg(enumToStr(model)));
+  (new QVBoxLayout(tab))->addWidget(frame);
+  tab = frame;
   auto* layout = new QHBoxLayout(tab);
   QGroupBox* groups[2] = {};
   for (int group = 1; group <= 2; ++group) {
@@ -162,20 +166,16 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
     page->setTabPosition(QTabWidget::South);
     page->hide();
     *model.field = page;
+    const auto type = static_cast<TPanelType>(model.kind <= 5 ? model.kind - 3 : model.kind);
     QTabWidget* dialer = nullptr;
     for (const ConvTabRow& row : kConvMainTabs) {
       QWidget* tab = tabPage(page, QStringLiteral("ts") + name + QLatin1String(row.suffix),
                              QLatin1String(row.caption), row.times * model.kind + row.plus);
-      if (row.plus == 0) addDisplayLines(tab, QStringLiteral("fcLabel") + name +
-                                                  QStringLiteral("Display"));
-      if (row.plus == 5)
-        addPeripherals(tab, static_cast<TPanelType>(model.kind <= 5 ? model.kind - 3 : model.kind));
-      if (row.plus == 4) {
-        auto* layout = new QVBoxLayout(tab);
-        dialer = new QTabWidget(tab);
-        dialer->setObjectName(QStringLiteral("pc") + name + QStringLiteral("Dialer"));
-        layout->addWidget(dialer);
-      }
+      if (row.plus == 0)
+        addDisplayLines(buildConvPanelTab(tab, type),
+                        QStringLiteral("fcLabel") + name + QStringLiteral("Display"));
+      if (row.plus == 5) addPeripherals(tab, type);
+      if (row.plus == 4) dialer = static_cast<QTabWidget*>(buildConvDialerTab(tab, type));
     }
     for (const ConvTabRow& row : kConvDialerTabs) {
       if (row.brellOnly && !brell) continue;
@@ -187,8 +187,10 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
       for (const FixedListRow& fixed : kFixedEventLists)
         if (fixed.brell == brell && qstrcmp(fixed.list, row.list) == 0) list->addItems(fixed.rows);
     }
+    buildConvDialerPictures(dialer->widget(0), dialer->widget(1), type);
     // The dialer opens on its Configuration tab on the Brell302 page, on Accounts elsewhere.
     dialer->setCurrentIndex(model.kind == 3 ? 0 : 1);
+    wireConvPage(type);
   }
 
   // The addressable page.

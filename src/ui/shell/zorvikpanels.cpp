@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -123,7 +124,7 @@ bool TFormZorvik::DisplayPanel(TPanelType aPanelType) {
       fObjectInspector->OnExitName = [this](QString& oldName, QString& newName) {
         return RenamePanelFromInspector(oldName, newName);
       };
-      // The modem picture of the conventional channels joins here, with their front pages.
+      if (!isAddressableChannel(fChannel)) ShowModemPicture();
     }
   }
   return result;
@@ -161,6 +162,8 @@ void TFormZorvik::PrepareVexoFrontPage() {
 }
 
 void TFormZorvik::UpdateBrellDialerRestoreTab(TPanelType aPanelType) {
+  // Hiding the tab shown shows another: that is no change the user made.
+  const QScopedValueRollback<bool> byCode(fPageChangeByCode, true);
   const int type = static_cast<int>(aPanelType);
   if (type > 2) return;
   auto* brell = dynamic_cast<TConvPanel*>(fPanel.get());

@@ -1,0 +1,477 @@
+// The front pages of the six conventional models, drawn by the program: on the Panel tab a red
+// frame holding the display lines, the LED block, the zone block with a panel per IDC zone and
+// NAC (its caption, LEDs and disable button) and, on the Korr pages, the button block; on the
+// Dialer tab the basic and advanced configuration pictures and the two account pictures inside
+// the dialer's own page control; on the Peripherals tab the remote-module indicators. Clicks
+// select the tree node the element stands for (convpageclicks.h), the frames drag the page,
+// and the modem picture shows a call in progress.
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "foundation/translation/resstrings.h"
+#include "model/panels/base/panelbase.h"
+#include "model/properties/conv/proppanel.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/frontpages/convpageclicks.h"
+#include "ui/shell/frontpages/dialerpagecontrol.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/aled.h"
+
+namespace {
+
+constexpr const char* kClick = "convClick";
+constexpr const char* kCode = "convCode";
+constexpr const char* kDragsPage = "dragsPage";
+constexpr const char* kDragsSelf = "dragsSelf";
+constexpr const char* kDisplayLine = "displayLine";
+// The frame of the modem animation shown, as the image list numbers it.
+constexpr const char* kImageProperty = "imageIndex";
+
+// Hands the mouse events of the page elements it watches to the window.
+class PageMouse : public QObject {
+ public:
+  using Handler = std::function<bool(QWidget*, QMouseEvent*)>;
+  PageMouse(QObject* parent, Handler handler) : QObject(parent), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseMove:
+        if (auto* widget = qobject_cast<QWidget*>(watched))
+          return handler_(widget, static_cast<QMouseEvent*>(event));
+        break;
+      default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Handler handler_;
+};
+
+// The common LEDs of a page: the name after "LED" + model, the caption, Korr pages only.
+struct LedRow {
+  const char* name;
+  const char* caption;
+  bool korrOnly;
+};
+
+// clang-format off
+const LedRow kCommonLeds[] = {
+    {"Alarm", "Alarm", false},
+    {"Trouble", "Trouble", false},
+    {"Supervisory", "Supervisory", false},
+    {"Power", "Power", false},
+    {"Disable", "Disable", false},
+    {"AnnunTrouble", "Annunciator Trouble", false},
+    {"BattTrouble", "Battery Trouble", false},
+    {"GndFault", "Ground Fault", false},
+    {"WalkTest", "Walk Test", false},
+    {"AlarmSilence", "Alarm Silence", false},
+    {"WaterFlow", "Water Flow", true},
+    {"RemoteDisconnect", "Remote Disconnect", true},
+    {"ServiceDetector", "Service Detector", true},
+};
+
+// The front-panel buttons: lit by the status, pressed on the real panel only.
+const LedRow kPanelButtons[] = {
+    {"Reset", "Reset", false},
+    {"PanelSilence", "Panel Silence", false},
+    {"WalkTest", "Walk Test", false},
+    {"SignalSilence", "Signal Silence", false},
+    {"RemoteDisconnect", "Remote Disconnect", false},
+};
+// clang-format on
+
+QFrame* frame(QWidget* parent, const QString& name, const QString& style = {}) {
+  auto* f = new QFrame(parent);
+  f->setObjectName(name);
+  if (!style.isEmpty()) f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
+  return f;
+}
+
+TALed* led(QWidget* parent, const QString& name, const QString& hint) {
+  auto* l = new TALed(parent);
+  l->setObjectName(name);
+  l->setToolTip(hint);
+  l->setFixedSize(16, 16);
+  return l;
+}
+
+// A button of the drawn panel: a raised caption whose text colour the status sets. It is no
+// control of this program, so it takes no clicks of its own (they reach the element under it).
+QLabel* panelButton(QWidget* parent, const QString& name, const QString& caption) {
+  auto* b = new QLabel(caption, parent);
+  b->setObjectName(name);
+  b->setFrameShape(QFrame::Panel);
+  b->setFrameShadow(QFrame::Raised);
+  b->setAlignment(Qt::AlignCenter);
+  b->setAutoFillBackground(true);
+  return b;
+}
+
+QLabel* picture(QWidget* parent, const QString& name, const QString& hint) {
+  auto* p = new QLabel(parent);
+  p->setObjectName(name);
+  p->setToolTip(hint);
+  p->setAlignment(Qt::AlignCenter);
+  return p;
+}
+
+// The modem with its line lights: frame f (0 to 3) lights the f-th of its four lights.
+QPixmap modemFrame(int f) {
+  QPixmap pixmap(48, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(QColor(0x40, 0x40, 0x48));
+  painter.setPen(Qt::black);
+  painter.drawRoundedRect(QRectF(1, 6, 46, 16), 3, 3);
+  for (int light = 0; light < 4; ++light) {
+    painter.setBrush(light == f ? QColor(Qt::green) : QColor(0x20, 0x50, 0x20));
+    painter.drawEllipse(QRectF(6 + light * 10, 11, 6, 6));
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+// The account picture of the dialer pages: a receiving station.
+QPixmap ConvAccountPicture() {
+  QPixmap pixmap(64, 48);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1.5));
+  painter.setBrush(QColor(0xD8, 0xD8, 0xC8));
+  painter.drawRect(QRectF(8, 14, 48, 30));
+  painter.setBrush(QColor(0x30, 0x60, 0xA0));
+  painter.drawRect(QRectF(14, 20, 36, 14));
+  painter.drawLine(QPointF(32, 14), QPointF(32, 4));
+  painter.drawEllipse(QPointF(32, 4), 3, 3);
+  return pixmap;
+}
+
+// ---- Building the pages ----
+
+QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
+  const QString name = enumToStr(model);
+  const bool korr = ConvPageKind(model) >= 6;
+  auto* tabLayout = new QVBoxLayout(tab);
+  QFrame* red = frame(tab, QStringLiteral("pnl%1RedPanel").arg(name),
+                      QStringLiteral("background-color: #B01010; border-radius: 6px;"));
+  red->setToolTip(TranslateString(QStringLiteral("Panel Contact")));
+  tabLayout->addWidget(red);
+  auto* redLayout = new QVBoxLayout(red);
+  redLayout->setContentsMargins(18, 18, 18, 18);
+  // The Brell pages draw the panel's grey front inside the red frame; the Korr pages put their
+  // blocks on the frame itself.
+  QWidget* front = red;
+  if (!korr) {
+    front = frame(red, QStringLiteral("pnl%1Inner").arg(name),
+                  QStringLiteral("background-color: #8C8C8C; border-radius: 4px;"));
+    redLayout->addWidget(front);
+    redLayout = new QVBoxLayout(front);
+  }
+  QWidget* display = frame(front, QStringLiteral("pnl%1Display").arg(name));
+  display->setMaximumHeight(80);
+  redLayout->addWidget(display);
+
+  auto* middle = new QHBoxLayout;
+  redLayout->addLayout(middle, 1);
+  QFrame* leds = frame(front, QStringLiteral("pnl%1LED").arg(name),
+                       QStringLiteral("background-color: #303030; color: white;"));
+  auto* ledGrid = new QGridLayout(leds);
+  int row = 0;
+  for (const LedRow& l : kCommonLeds) {
+    if (l.korrOnly && !korr) continue;
+    const QString caption = TranslateString(QLatin1String(l.caption));
+    ledGrid->addWidget(led(leds, QStringLiteral("LED%1%2").arg(name, QLatin1String(l.name)),
+                           caption),
+                       row, 0);
+    ledGrid->addWidget(new QLabel(caption, leds), row++, 1);
+  }
+  middle->addWidget(leds);
+
+  QFrame* zones = frame(front, QStringLiteral("pnl%1Zones").arg(name),
+                        QStringLiteral("background-color: #505050; color: white;"));
+  auto* zoneGrid = new QGridLayout(zones);
+  const int idcs = ConvIDCZones(model), nacs = ConvNACZones(model);
+  for (int n = 1; n <= idcs; ++n) {
+    QFrame* idc = frame(zones, QStringLiteral("pnl%1IDC%2").arg(name).arg(n),
+                        QStringLiteral("border: 1px solid #A0A0A0;"));
+    idc->setProperty("tag", n);
+    idc->setToolTip(TranslateString(QStringLiteral("IDC Zone %1")).arg(n));
+    auto* column = new QVBoxLayout(idc);
+    auto* caption = new QLabel(QStringLiteral("IDC %1").arg(n), idc);
+    caption->setObjectName(QStringLiteral("pnl%1IDCCaption%2").arg(name).arg(n));
+    caption->setProperty("tag", n);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    for (const char* lamp : {"Alarm", "Trouble", "Supervisory"})
+      column->addWidget(led(idc, QStringLiteral("LED%1IDC%2%3").arg(name).arg(n).arg(QLatin1String(lamp)),
+                            TranslateString(QLatin1String(lamp))),
+                        0, Qt::AlignHCenter);
+    column->addWidget(panelButton(idc, QStringLiteral("btn%1IDC%2Disable").arg(name).arg(n),
+                                  TranslateString(QStringLiteral("Disable"))));
+    zoneGrid->addWidget(idc, (n - 1) / 5, (n - 1) % 5);
+  }
+  for (int n = 1; n <= nacs; ++n) {
+    QFrame* nac = frame(zones, QStringLiteral("pnl%1NAC%2").arg(name).arg(n),
+                        QStringLiteral("border: 1px solid #A0A0A0;"));
+    nac->setProperty("tag", n);
+    nac->setToolTip(TranslateString(QStringLiteral("NAC Zone %1")).arg(n));
+    auto* column = new QVBoxLayout(nac);
+    auto* caption = new QLabel(QStringLiteral("NAC %1").arg(n), nac);
+    caption->setAlignment(Qt::AlignCenter);
+    column->addWidget(caption);
+    column->addWidget(led(nac, QStringLiteral("LED%1NAC%2Trouble").arg(name).arg(n),
+                          TranslateString(QStringLiteral("Trouble"))),
+                      0, Qt::AlignHCenter);
+    column->addWidget(panelButton(nac, QStringLiteral("btn%1NAC%2Disable").arg(name).arg(n),
+                                  TranslateString(QStringLiteral("Disable"))));
+    zoneGrid->addWidget(nac, 2, n - 1);
+  }
+  middle->addWidget(zones, 1);
+
+  // The front-panel buttons: their own block on the Korr pages, under the LEDs on the Brell's.
+  QWidget* buttons = korr ? frame(front, QStringLiteral("pnl%1Btn").arg(name),
+                                  QStringLiteral("background-color: #404040;"))
+                          : leds;
+  auto* buttonLayout = korr ? static_cast<QLayout*>(new QHBoxLayout(buttons)) : nullptr;
+  for (const LedRow& b : kPanelButtons) {
+    QLabel* button = panelButton(buttons, QStringLiteral("btn%1%2").arg(name, QLatin1String(b.name)),
+                                 TranslateString(QLatin1String(b.caption)));
+    if (korr)
+      buttonLayout->addWidget(button);
+    else
+      ledGrid->addWidget(button, row++, 0, 1, 2);
+  }
+  if (korr) redLayout->addWidget(buttons);
+  return display;
+}
+
+QWidget* TFormZorvik::buildConvDialerTab(QWidget* tab, TPanelType model) {
+  const QString name = enumToStr(model);
+  auto* layout = new QVBoxLayout(tab);
+  QFrame* dialerFrame = frame(tab, QStringLiteral("pnl%1DialerFrame").arg(name));
+  layout->addWidget(dialerFrame);
+  auto* dialer = new TDialerPageControl(dialerFrame);
+  dialer->setObjectName(QStringLiteral("pc%1Dialer").arg(name));
+  // Painting the tabs ends a drag of the page, as the panel's own dialer does.
+  dialer->setOnDrawTab([this] { fZorvikDrag = false; });
+  (new QVBoxLayout(dialerFrame))->addWidget(dialer);
+  return dialer;
+}
+
+void TFormZorvik::buildConvDialerPictures(QWidget* configuration, QWidget* accounts,
+                                          TPanelType model) {
+  const QString name = enumToStr(model);
+  const auto pictures = [](QWidget* tab, const QList<std::pair<QString, QString>>& items) {
+    auto* row = new QHBoxLayout(tab);
+    for (const auto& [objectName, caption] : items) {
+      auto* column = new QVBoxLayout;
+      column->addWidget(picture(tab, objectName, caption), 0, Qt::AlignHCenter);
+      auto* text = new QLabel(caption, tab);
+      text->setAlignment(Qt::AlignHCenter);
+      column->addWidget(text);
+      column->addStretch();
+      row->addLayout(column);
+    }
+    row->addStretch();
+  };
+  pictures(configuration,
+           {{QStringLiteral("img%1BasicConfiguration").arg(name),
+             TranslateString(QStringLiteral("Basic Configuration"))},
+            {QStringLiteral("img%1AdvanceConfiguration").arg(name),
+             TranslateString(QStringLiteral("Advance Configuration"))}});
+  for (const char* which : {"Basic", "Advance"})
+    if (auto* p = configuration->findChild<QLabel*>(
+            QStringLiteral("img%1%2Configuration").arg(name, QLatin1String(which))))
+      p->setPixmap(modemFrame(0).scaled(64, 32));
+  pictures(accounts, {{QStringLiteral("img%1Account1").arg(name),
+                       TranslateString(QStringLiteral("Account %1")).arg(1)},
+                      {QStringLiteral("img%1Account2").arg(name),
+                       TranslateString(QStringLiteral("Account %1")).arg(2)}});
+  for (int n = 1; n <= 2; ++n)
+    accounts->findChild<QLabel*>(QStringLiteral("img%1Account%2").arg(name).arg(n))
+        ->setProperty("tag", n);
+}
+
+void TFormZorvik::buildModemPicture(QWidget* pnlClient) {
+  for (int f = 0; f < 4; ++f) ilModem[size_t(f)] = modemFrame(f);
+  imgModem = picture(pnlClient, QStringLiteral("imgModem"), TranslateString(QStringLiteral("Modem")));
+  imgModem->setFixedSize(48, 24);
+  imgModem->setAttribute(Qt::WA_TranslucentBackground);
+  imgModem->setProperty(kDragsSelf, true);
+  imgModem->installEventFilter(fConvPageMouse);
+  imgModem->hide();
+  connect(TimerModemLight, &QTimer::timeout, this, [this] { TimerModemLightTimer(); });
+}
+
+void TFormZorvik::SetModemFrame(int frameIndex) {
+  if (!imgModem || frameIndex < 0 || frameIndex > 3) return;
+  imgModem->setPixmap(ilModem[size_t(frameIndex)]);
+  imgModem->setProperty(kImageProperty, frameIndex);
+}
+
+void TFormZorvik::TimerModemLightTimer() {
+  if (!imgModem || !imgModem->isVisible()) return;
+  ImageCnt = ImageCnt >= 4 ? 1 : ImageCnt + 1;
+  SetModemFrame(ImageCnt - 1);
+}
+
+void TFormZorvik::ShowModemPicture() {
+  if (!imgModem) return;
+  QWidget* client = imgModem->parentWidget();
+  imgModem->move(0, client->height() - imgModem->height() - 5);
+  imgModem->show();
+  imgModem->raise();
+}
+
+// ---- The mouse on the pages ----
+
+void TFormZorvik::wireConvPage(TPanelType model) {
+  if (!fConvPageMouse)
+    fConvPageMouse = new PageMouse(this, [this](QWidget* widget, QMouseEvent* event) {
+      return convPageMouse(widget, event);
+    });
+  for (const TConvClickRow& row : ConvPageClicks(model)) {
+    auto* element = findChild<QWidget*>(row.element);
+    if (!element) {
+      qWarning("No front-page element %s", qPrintable(row.element));
+      continue;
+    }
+    element->setProperty(kClick, int(row.click));
+    element->setProperty(kCode, row.code);
+    element->setProperty(kDragsPage, row.dragsPage);
+    element->installEventFilter(fConvPageMouse);
+  }
+  const QString name = enumToStr(model);
+  for (int line = 1; line <= 2; ++line)
+    if (auto* label = findChild<QLabel*>(QStringLiteral("fcLabel%1Display%2").arg(name).arg(line))) {
+      label->setProperty(kDisplayLine, line);
+      label->installEventFilter(fConvPageMouse);
+    }
+  // Tab changes the user makes select the tab's node.
+  auto* page = findChild<QTabWidget*>(QStringLiteral("pc") + name);
+  auto* dialer = findChild<QTabWidget*>(QStringLiteral("pc%1Dialer").arg(name));
+  connect(page, &QTabWidget::currentChanged, this, [this, page] { pcConvChange(page); });
+  connect(dialer, &QTabWidget::currentChanged, this, [this, dialer] { pcConvDialerChange(dialer); });
+}
+
+bool TFormZorvik::convPageMouse(QWidget* widget, QMouseEvent* event) {
+  const bool left = event->button() == Qt::LeftButton;
+  const QPoint at = event->position().toPoint();
+  // The modem picture (and what else drags itself) moves with the mouse, unclamped.
+  if (widget->property(kDragsSelf).toBool()) {
+    if (event->type() == QEvent::MouseButtonPress && left) {
+      fPhoneX = at.x();
+      fPhoneY = at.y();
+      fPhoneDrag = true;
+    } else if (event->type() == QEvent::MouseMove && fPhoneDrag) {
+      widget->move(widget->pos() + QPoint(at.x() - fPhoneX, at.y() - fPhoneY));
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      fPhoneDrag = false;
+    }
+    return true;
+  }
+  if (widget->property(kDisplayLine).toInt()) {
+    if (event->type() == QEvent::MouseButtonPress && left && fPanel)
+      inspectAndShow(false, nullptr, fPanel->PropBanner());
+    return event->type() == QEvent::MouseButtonPress;
+  }
+  const auto click = TConvClick(widget->property(kClick).toInt());
+  const int code = widget->property(kCode).toInt();
+  const bool drags = widget->property(kDragsPage).toBool();
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (!left) return false;
+      if (drags) {
+        fZorvikX = at.x();
+        fZorvikY = at.y();
+        fZorvikDrag = true;
+      }
+      if (click == TConvClick::Select) {
+        fMultiSelected = false;
+        SelectNodeByKind(code, false);
+      } else if (click == TConvClick::AddWithCtrl) {
+        fMultiSelected = event->modifiers().testFlag(Qt::ControlModifier);
+        SelectNodeByKind(code, fMultiSelected);
+      } else if (click == TConvClick::Click) {
+        fPressedArea = widget;
+      }
+      return true;
+    case QEvent::MouseMove:
+      if (drags && fZorvikDrag) dragPage(widget, at);
+      return drags;
+    case QEvent::MouseButtonRelease:
+      if (!left) return false;
+      fZorvikDrag = false;
+      if (click == TConvClick::Click && fPressedArea == widget && widget->rect().contains(at))
+        SelectNodeByKind(code, false);
+      fPressedArea = nullptr;
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TFormZorvik::dragPage(QWidget* sender, const QPoint& at) {
+  // The nearest page control above the element moves with the mouse.
+  QWidget* page = sender->parentWidget();
+  while (page && !qobject_cast<QTabWidget*>(page)) page = page->parentWidget();
+  if (!page || !page->parentWidget()) return;
+  QPoint to = page->pos() + QPoint(at.x() - fZorvikX, at.y() - fZorvikY);
+  // It stays inside the client area; reaching an edge ends the drag.
+  const QSize area = page->parentWidget()->size();
+  const auto clamp = [this](int& value, int limit, bool below) {
+    if (below ? value < limit : value > limit) {
+      value = limit;
+      fZorvikDrag = false;
+    }
+  };
+  clamp(to.rx(), 0, true);
+  clamp(to.rx(), std::max(0, area.width() - page->width()), false);
+  clamp(to.ry(), 0, true);
+  clamp(to.ry(), std::max(0, area.height() - page->height()), false);
+  page->move(to);
+}
+
+bool TFormZorvik::ZorvikDragging() const { return fZorvikDrag; }
+
+// ---- Tab changes ----
+
+void TFormZorvik::pcConvChange(QTabWidget* page) {
+  if (fPageChangeByCode || !page->isVisible()) return;
+  QWidget* tab = page->currentWidget();
+  if (!tab) return;
+  fZorvikDrag = false;
+  SelectNodeByKind(tab->property("tag").toInt(), false);
+  ShowHelp(QStringLiteral("Brell_CONV/"), page->tabText(page->currentIndex()));
+}
+
+void TFormZorvik::pcConvDialerChange(QTabWidget* dialer) {
+  if (fPageChangeByCode || !dialer->isVisible()) return;
+  QWidget* tab = dialer->currentWidget();
+  if (!tab) return;
+  const QString name = tab->objectName();
+  // A Brell dialer's event lists follow its dialer model: the list is filled before it shows.
+  if (name.startsWith(QLatin1String("tsBrell"))) {
+    const char* const lists[] = {"DialerEventsSystem", "DialerEventsIDC", "DialerEventsNAC"};
+    for (int which = 0; which < 3; ++which)
+      if (name.endsWith(QLatin1String(lists[which]))) fillBrellEventList(which);
+  }
+  SelectNodeByKind(tab->property("tag").toInt(), false);
+  if (name.startsWith(QLatin1String("tsBrell502"))) ShowObjectInspector();
+}
