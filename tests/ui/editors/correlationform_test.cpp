@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "common/recordingprompt.h"
@@ -27,6 +28,10 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/evnotificationmultiselectform.h"
+#include "ui/editors/userkeysform.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 #include "ui/widgets/mavrospinedit.h"
 
 #include "ui/editors/relationforms.h"
@@ -390,6 +395,45 @@ TEST_F(CorrelationForm, NamesDelaysAndTheReadOnlyView) {
   form = open();
   choose(*form, 6);
   EXPECT_FALSE(form->chkISSignalSilence->isEnabled());
+}
+
+// Both group editors remember their layout and open their own help page.
+template <class Form>
+void layoutAndHelp(TVexoPanel& panel, const QString& page) {
+  {
+    auto form = OpenRelationForm<Form>(panel, TAuthority::Administrator);
+    form->resize(930, 710);
+    form->close();
+  }
+  auto form = OpenRelationForm<Form>(panel, TAuthority::Administrator);
+  EXPECT_EQ(form->size(), QSize(930, 710));
+  form->btnHelp->click();
+  ASSERT_TRUE(THelpWindow::Instance());
+  EXPECT_EQ(THelpWindow::Instance()->Address(), HelpFileAddress(page));
+  delete THelpWindow::Instance();
+  form->close();
+}
+
+TEST_F(CorrelationForm, BothGroupEditorsKeepTheirLayoutAndOpenTheirHelp) {
+  layoutAndHelp<TFormCorrelation>(panel(), "Help_topics/Correlation_Group_Editor.HTM");
+  layoutAndHelp<TFormUserKeys>(panel(), "Help_topics/User_Key_Editor.HTM");
+}
+
+TEST_F(CorrelationForm, MultiSelectOpensOnTheCurrentGroupsNotifications) {
+  auto form = open();
+  choose(*form, 12);
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = dynamic_cast<TFormEvNotificationMultiSelect*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    seen = true;
+    EXPECT_EQ(dialog->RelationListType, TRelationListType::rltCorrelation);
+    ASSERT_TRUE(dialog->lvRelations->currentItem());
+    EXPECT_EQ(dialog->lvRelations->indexOfTopLevelItem(dialog->lvRelations->currentItem()), 11);
+    dialog->reject();
+  });
+  form->btnMultiSelectEvents->click();
+  EXPECT_TRUE(seen);
 }
 
 }  // namespace
