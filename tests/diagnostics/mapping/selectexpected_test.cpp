@@ -110,4 +110,39 @@ TEST_F(SelectExpected, ARelayGroupMissingAnEntryTransfersTheOthers) {
   EXPECT_EQ(panel.GetDeviceByAddr(1, 66)->Short_Address(), 0);
 }
 
+TEST_F(SelectExpected, AMultiPointBlockTransfersItsInputsAndOutputPair) {
+  // Four inputs and the output pair after them; the group list misses its third entry.
+  for (int k = 0; k < 6; ++k) {
+    TPropDevice* member = found(40 + k, TDeviceModel::Drosk_RZI_IPT,
+                                QString::number(8500000000LL + 10 * k), 50 + k);
+    member->setStart_Address(40);
+    member->setNumberAddresses(4);
+    place(panel, 1, 60 + k, TDeviceModel::Drosk_RZI_IPT, 0)->setStart_Address(60);
+  }
+  place(panel, 1, 66, TDeviceModel::Drosk_RZI_IPT, 0);
+  BuildMapGroupLists(&mapped, scope.RelModules, scope.RZIModules);
+  ASSERT_EQ(scope.RZIModules.size(), 6);
+  scope.RZIModules.removeAt(2);
+  scope.MatchMode = TMatchMode::mmByAddress;
+  TransferSelectedIdentity(scope, mapped.GetDeviceByAddr(1, 40), panel.GetDeviceByAddr(1, 60));
+  QList<int> shortAddresses;
+  for (int a = 60; a <= 66; ++a) shortAddresses << panel.GetDeviceByAddr(1, a)->Short_Address();
+  EXPECT_EQ(shortAddresses, (QList<int>{50, 51, 53, 54, 55, 0, 0}));
+}
+
+TEST_F(SelectExpected, TwoModulesAlsoPairTheirFurtherAddresses) {
+  TPropDevice* actual = found(20, TDeviceModel::Drosk_UM, "4100000018", 7);
+  actual->setChild_Address(21);
+  found(21, TDeviceModel::Drosk_UM, "4100000026", 8)->setParent_Address(20);
+  TPropDevice* chosen = place(panel, 1, 30, TDeviceModel::Drosk_UM, 0);
+  chosen->setChild_Address(31);
+  TPropDevice* chosenPair = place(panel, 1, 31, TDeviceModel::Drosk_UM, 0);
+  chosenPair->setParent_Address(30);
+  scope.MatchMode = TMatchMode::mmByAddress;
+  TransferSelectedIdentity(scope, actual, chosen);
+  EXPECT_EQ(chosen->Serial_Number(), "4100000018");
+  EXPECT_EQ(chosenPair->Serial_Number(), "4100000026");
+  EXPECT_EQ(chosenPair->Short_Address(), 8);
+}
+
 }  // namespace

@@ -245,6 +245,19 @@ TEST_F(ComparisonWindow, TheExpectedValueIsEditedInPlace) {
   EXPECT_EQ(compare.Row(), 0);
   EXPECT_EQ(messages.beeps, beeps + 1);
 
+  // A centred text gets the "C" button, which centres what the editor holds.
+  expected->AddBaseType(QStringLiteral("Message_Line_2"), TBaseType::btCenter);
+  compare.SelectRow(rowOf(compare, "Message_Line_2"));
+  auto* centred = dynamic_cast<TPropStringEditor*>(compare.Delegate->OpenEditor());
+  ASSERT_NE(centred, nullptr);
+  ASSERT_NE(compare.Delegate->InvokeButton(), nullptr);
+  EXPECT_EQ(compare.Delegate->InvokeButton()->text(), "C");
+  centred->selectAll();
+  QTest::keyClicks(centred, "AB");
+  QTest::mouseClick(compare.Delegate->InvokeButton(), Qt::LeftButton);
+  const int longest = expected->MaxLength(QStringLiteral("Message_Line_2"), 0);
+  EXPECT_EQ(expected->Message_Line_2(), QString((longest - 2) / 2, u' ') + "AB");
+
   // A read-only installed value is never toggled; an expected check box is.
   expected->AddBaseType(QStringLiteral("Verification"), TBaseType::btCheckBox);
   const int verification = rowOf(compare, "Verification");
@@ -286,6 +299,27 @@ TEST_F(ComparisonWindow, SelectExpectedPairsTheChosenProjectDevice) {
   EXPECT_EQ(compare.Expected(), first);
   EXPECT_TRUE(actual->Reconciled());
   EXPECT_EQ(form->CellColor(1, 1), mapcolor::Reconciled);
+}
+
+TEST_F(ComparisonWindow, WithoutCandidatesEvenOKChangesNothing) {
+  TPropDevice* actual = found(14, TDeviceModel::Drosk_PS, "2100000018");
+  module(1, 30, 5);
+  auto form = open();
+  TFormActualExpected& compare = *form->ActualExpected();
+  click(*form, 1, 1);
+  int result = -1;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* select = dynamic_cast<TFormSelectExpected*>(dialog);
+    ASSERT_NE(select, nullptr);
+    EXPECT_TRUE(select->Candidates().isEmpty());
+    EXPECT_EQ(select->DeviceGrid->RowCount(), 1);
+    QTest::mouseClick(select->btnOK, Qt::LeftButton);
+    result = select->result();
+  }});
+  QTest::mouseClick(compare.btnSelectExpected, Qt::LeftButton);
+  EXPECT_EQ(result, QDialog::Rejected);
+  EXPECT_FALSE(actual->Reconciled());
+  EXPECT_EQ(compare.Expected(), nullptr);
 }
 
 TEST_F(ComparisonWindow, TheMismatchesListTheDevicesWithoutCounterpart) {
