@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "model/properties/conv/proppanel.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/frontpages/convpageclicks.h"
+#include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/aled.h"
@@ -128,39 +128,7 @@ QLabel* picture(QWidget* parent, const QString& name, const QString& hint) {
   return p;
 }
 
-// The modem with its line lights: frame f (0 to 3) lights the f-th of its four lights.
-QPixmap modemFrame(int f) {
-  QPixmap pixmap(48, 24);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(QColor(0x40, 0x40, 0x48));
-  painter.setPen(Qt::black);
-  painter.drawRoundedRect(QRectF(1, 6, 46, 16), 3, 3);
-  for (int light = 0; light < 4; ++light) {
-    painter.setBrush(light == f ? QColor(Qt::green) : QColor(0x20, 0x50, 0x20));
-    painter.drawEllipse(QRectF(6 + light * 10, 11, 6, 6));
-  }
-  return pixmap;
-}
-
 }  // namespace
-
-// The account picture of the dialer pages: a receiving station.
-QPixmap ConvAccountPicture() {
-  QPixmap pixmap(64, 48);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(Qt::black, 1.5));
-  painter.setBrush(QColor(0xD8, 0xD8, 0xC8));
-  painter.drawRect(QRectF(8, 14, 48, 30));
-  painter.setBrush(QColor(0x30, 0x60, 0xA0));
-  painter.drawRect(QRectF(14, 20, 36, 14));
-  painter.drawLine(QPointF(32, 14), QPointF(32, 4));
-  painter.drawEllipse(QPointF(32, 4), 3, 3);
-  return pixmap;
-}
 
 // ---- Building the pages ----
 
@@ -298,7 +266,7 @@ void TFormZorvik::buildConvDialerPictures(QWidget* configuration, QWidget* accou
   for (const char* which : {"Basic", "Advance"})
     if (auto* p = configuration->findChild<QLabel*>(
             QStringLiteral("img%1%2Configuration").arg(name, QLatin1String(which))))
-      p->setPixmap(modemFrame(0).scaled(64, 32));
+      p->setPixmap(ModemFrame(0).scaled(64, 32));
   pictures(accounts, {{QStringLiteral("img%1Account1").arg(name),
                        TranslateString(QStringLiteral("Account %1")).arg(1)},
                       {QStringLiteral("img%1Account2").arg(name),
@@ -309,7 +277,7 @@ void TFormZorvik::buildConvDialerPictures(QWidget* configuration, QWidget* accou
 }
 
 void TFormZorvik::buildModemPicture(QWidget* pnlClient) {
-  for (int f = 0; f < 4; ++f) ilModem[size_t(f)] = modemFrame(f);
+  for (int f = 0; f < 4; ++f) ilModem[size_t(f)] = ModemFrame(f);
   imgModem = picture(pnlClient, QStringLiteral("imgModem"), TranslateString(QStringLiteral("Modem")));
   imgModem->setFixedSize(48, 24);
   imgModem->setAttribute(Qt::WA_TranslucentBackground);

@@ -19,6 +19,7 @@
 #include "model/panels/conventional/interlocks/brellinterlocks.h"
 #include "model/panels/conventional/interlocks/korrinterlocks.h"
 #include "model/panels/conventional/interlocks/remotemodules.h"
+#include "model/panels/conventional/interlocks/zonepairs.h"
 #include "model/properties/conv/propstatus.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/panels/vexo/vexoeventlist.h"
@@ -280,11 +281,6 @@ bool isClassA(TPropBase* zone, const char* propName) {
   return value == QLatin1String("A") || value == QLatin1String("ppA");
 }
 
-// Disables every property of a zone but its description (the partner of a class-A pair).
-void disableAllButDescription(TPropBase* zone) {
-  zone->DisableAll();
-  zone->Enable(QStringLiteral("Description"));
-}
 
 }  // namespace
 
@@ -549,7 +545,7 @@ void TFormZorvik::applyZoneRules(int kind, int code) {
       const int odd = n % 2 ? n : n - 1;
       const int even = odd + 1;
       if (even <= panel->NumIDCZones() && isClassA(convIDCZone(panel, odd), "IDC_Class"))
-        disableAllButDescription(convIDCZone(panel, even));
+        zonepairs::MarkEvenZone(*convIDCZone(panel, even));
       // With a blank, this name is no property: the mapping rules run, not the type rule.
       const QString zoneType = TranslateString(QStringLiteral("Zone Type"));
       if (type == TPanelType::Brell502)
@@ -566,11 +562,11 @@ void TFormZorvik::applyZoneRules(int kind, int code) {
       TPropKorrIDCZone* odd = n % 2 == 0 ? korr->GetPropIDCZone(n - 1) : nullptr;
       if (odd && ((pairedModel && odd->IDC_Class() == TClassType::A) ||
                   odd->Zone_Type() == TKorrZoneType::ppCross_Zone_Alarm))
-        disableAllButDescription(zone);
+        zonepairs::MarkEvenZone(*zone);
     }
   } else if (at.node == ConvNode::NAC && pairedModel && at.n % 2 == 0) {
     TPropBase* zone = panel->GetPropNACZone(at.n);
-    if (isClassA(zone, "NAC_Class")) disableAllButDescription(zone);
+    if (isClassA(zone, "NAC_Class")) zonepairs::MarkEvenZone(*zone);
   }
 }
 

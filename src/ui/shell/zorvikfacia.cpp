@@ -9,6 +9,7 @@
 
 #include "diagnostics/loopstatus/vexofacia.h"
 #include "foundation/translation/resstrings.h"
+#include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/presshook.h"
 #include "ui/shell/vexolooks.h"
 #include "ui/shell/zorvikform.h"
@@ -108,6 +109,12 @@ void TFormZorvik::buildVexoLook(QFrame* gray, const QString& family) {
 // ---- Creation steps ----
 
 void TFormZorvik::SetPanelPictures() {
+  // The account pictures of the conventional dialers.
+  const QPixmap account = ConvAccountPicture();
+  for (const char* model : {"Brell302", "Brell502", "Brell1004", "Korr302", "Korr502", "Korr1004"})
+    for (int n = 1; n <= 2; ++n)
+      if (auto* picture = findChild<QLabel*>(QStringLiteral("img%1Account%2").arg(QLatin1String(model)).arg(n)))
+        picture->setPixmap(account);
   // The pages' repeated pictures are copies of the first.
   copyPicture(findChild<QLabel*>(QStringLiteral("imgVexoCMSAccount1")),
               findChild<QLabel*>(QStringLiteral("imgVexoCMSAccount2")));
@@ -153,6 +160,7 @@ void TFormZorvik::BuildControlArrays() {
   fill(fPnlVexoCMSIPDialer, "pnlVexoCMSIPDialer%1");
   fill(fImgVexoCMSOHReceiver, "imgVexoCMSOHReceiver%1");
   fill(fPnlVexoCMSOHReceiver, "pnlVexoCMSOHReceiver%1");
+  buildConvControlArrays();
 }
 
 // ---- Status LEDs ----

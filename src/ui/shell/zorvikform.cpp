@@ -113,6 +113,7 @@ void TFormZorvik::FormCreate() {
     SetAddPanelPopupCaptions();
     SetPanelPictures();
     BuildControlArrays();
+    InstallConvStatusMessage();
     CreateProjectFolders();
     WriteReportTransformFiles();
     CreateProjectObjects();

@@ -297,7 +297,11 @@ class TFormZorvik : public QMainWindow,
   // The status LED of a panel type's page; nullptr when that page has none.
   TALed* VexoFaciaLed(TVexoFaciaLed led, TPanelType type) const;
 
-  // ---- Conventional front pages (zorvikconvpages.cpp) ----
+  // ---- Conventional front pages (zorvikconvpages.cpp, zorvikconvstatus.cpp) ----
+  using TButtonArray = std::array<QLabel*, kPanelTypeCount>;
+  // The WM_CONV_STATUS handler: lights the page of the panel shown from the status the panel
+  // last reported (an addressable panel's from its LED word).
+  void ShowConvStatus();
   // Whether the mouse drags the page shown (from a press on a frame until the button is
   // released or the page reaches an edge of the client area).
   bool ZorvikDragging() const;
@@ -576,6 +580,9 @@ class TFormZorvik : public QMainWindow,
   void pcConvDialerChange(QTabWidget* dialer);
   void TimerModemLightTimer();
   void ShowModemPicture();
+  // The conventional entries of the control arrays, and the conventional pages' own arrays.
+  void buildConvControlArrays();
+  void InstallConvStatusMessage();
 
   // ---- Annunciators, IP accounts and panel edits of the addressable page
   // (zorvikvexopage.cpp) ----
@@ -726,5 +733,31 @@ class TFormZorvik : public QMainWindow,
   std::array<QWidget*, 8> fPnlVexoCMSIPDialer{};
   std::array<QLabel*, 8> fImgVexoCMSOHReceiver{};
   std::array<QWidget*, 8> fPnlVexoCMSOHReceiver{};
+  // The conventional pages' LEDs and buttons by panel type (and zone or NAC - 1), and the
+  // numbered parts of each model's page by number - 1.
+  TLEDArray fLEDAnnunTrouble{};
+  TLEDArray fLEDBattTrouble{};
+  TLEDArray fLEDRemoteDisconnect{};
+  TLEDArray fLEDWaterFlow{};
+  TLEDArray fLEDServiceDetector{};
+  TButtonArray fBtnRemoteDisconnect{};
+  TButtonArray fBtnWalkTest{};
+  TButtonArray fBtnReset{};
+  TButtonArray fBtnSignalSilence{};
+  TButtonArray fBtnPanelSilence{};
+  std::array<std::array<TALed*, 10>, kPanelTypeCount> fLEDIDCAlarm{};
+  std::array<std::array<TALed*, 10>, kPanelTypeCount> fLEDIDCTrouble{};
+  std::array<std::array<TALed*, 10>, kPanelTypeCount> fLEDIDCSupervisory{};
+  std::array<std::array<QLabel*, 10>, kPanelTypeCount> fBtnIDCDisable{};
+  std::array<std::array<TALed*, 4>, kPanelTypeCount> fLEDNACTrouble{};
+  std::array<std::array<QLabel*, 4>, kPanelTypeCount> fBtnNACDisable{};
+  std::array<QLabel*, 2> fImgBrell302Accounts{}, fImgBrell502Accounts{}, fImgBrell1004Accounts{};
+  std::array<QLabel*, 2> fImgKorr302Accounts{}, fImgKorr502Accounts{}, fImgKorr1004Accounts{};
+  std::array<QWidget*, 3> fPnlBrell302IDCs{}, fPnlKorr302IDCs{};
+  std::array<QWidget*, 5> fPnlBrell502IDCs{}, fPnlKorr502IDCs{};
+  std::array<QWidget*, 10> fPnlBrell1004IDCs{}, fPnlKorr1004IDCs{};
+  std::array<QWidget*, 2> fPnlBrell302NACs{}, fPnlKorr302NACs{}, fPnlBrell502NACs{},
+      fPnlKorr502NACs{};
+  std::array<QWidget*, 4> fPnlBrell1004NACs{}, fPnlKorr1004NACs{};
   ActionGate fGate{this};
 };

@@ -247,6 +247,11 @@ TEST(ConvPages, EachModelShowsItsPage) {
     ASSERT_TRUE(page);
     EXPECT_EQ(page->objectName(), "pc" + enumToStr(type));
     EXPECT_TRUE(page->isVisible());
+    for (int n = 1; n <= 2; ++n)
+      EXPECT_FALSE(pages.form()
+                       .findChild<QLabel*>(QStringLiteral("img%1Account%2").arg(enumToStr(type)).arg(n))
+                       ->pixmap()
+                       .isNull());
     const QString png =
         QDir::temp().filePath(QStringLiteral("quenby_page_%1.png").arg(enumToStr(type)));
     EXPECT_TRUE(pages.form().grab().save(png));
