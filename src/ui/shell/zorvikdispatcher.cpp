@@ -295,8 +295,9 @@ void TFormZorvik::ShowSelectedNode() {
   QTreeWidgetItem* node = fcTVProject->currentItem();
   if (node) {
     try {
-      // A Ctrl-click on the front page adds the node's objects to those shown.
-      if (!fMultiSelected) fObjectInspector->setProp(nullptr);
+      // A node that joins the tree's selection (a Ctrl+press on the front page) joins the
+      // objects shown; any other node starts them anew.
+      if (!fNodeJoinsSelection) fObjectInspector->setProp(nullptr);
       if (fObjectInspector->ValidateValues()) {
         UpdateConfigureMenu(node);
         const int kind = NodeKind(node);
@@ -423,17 +424,8 @@ void TFormZorvik::showVexoNode(int code) {
     case VexoStep::Events: {
       FillVexoEventList();
       pcVexo->setCurrentWidget(pcVexo->findChild<QWidget*>(QStringLiteral("tsVexoEvents")));
-      auto* list = findChild<QListWidget*>(QStringLiteral("lbVexoEvents"));
-      std::vector<TPropBase*> objects;
-      for (int i = 0; i < list->count(); ++i)
-        objects.push_back(static_cast<TPropBase*>(list->item(i)->data(Qt::UserRole).value<QObject*>()));
-      InspectListSelection(list, objects);
-      if (list->currentRow() >= 0) {
-        if (auto* event = dynamic_cast<TPropVexoNotifications*>(objects[size_t(list->currentRow())]))
-          ShowEventNotificationWindow(NotificationsOf(*event), QStringLiteral("System_Event"));
-      }
       ShowObjectInspector();
-      list->setFocus();
+      lbVexoEventsClick();
       break;
     }
   }

@@ -23,6 +23,7 @@
 class QAction;
 class QCheckBox;
 class TALed;
+class TPropVexoLoop;
 enum class TVexoFaciaLed : int;
 class QMouseEvent;
 class ConvPanelLink;
@@ -307,6 +308,17 @@ class TFormZorvik : public QMainWindow,
   bool ZorvikDragging() const;
   // Shows frame 0 to 3 of the modem animation.
   void SetModemFrame(int frameIndex);
+
+  // ---- The addressable page's own controls (zorvikvexofront.cpp) ----
+  // NAC 3 and 4 are shown only when the panel has them and their partner (NAC 1, NAC 2) is
+  // class B; a hidden one of a panel that has it drives no output.
+  void UpdateVexoNACVisibility();
+  // The Devices tab's loops, mapping, classes and fast group ranges from the panel; on the
+  // channels whose panels find their own devices no loop is mapped and the boxes are hidden.
+  void RefreshVexoDevicesPage();
+  // The Events tab's selected events to the inspector, the one at the cursor's notifications
+  // to the notification window.
+  void lbVexoEventsClick();
 
   // ---- PanelShell ----
   void ShowWaitingForm() override;
@@ -600,6 +612,25 @@ class TFormZorvik : public QMainWindow,
   void IPAccountChanged(TPropBase* Sender, const QString& PropName);
   void OnVexoPanelUpdate(TPropBase* Sender, const QString& PropName);
 
+  // ---- Building and handling the addressable page (zorvikvexopage.cpp,
+  // zorvikvexofront.cpp) ----
+  // The NACs (92), Zones (93) or Printer (97) tab's pictures.
+  void buildVexoPictureTab(QWidget* tab, int kind);
+  void buildVexoDevicesTab(QWidget* tsVexoDevices);
+  void buildVexoTabChange();
+  // A press on a part of the page selects its node, together with the nodes selected before
+  // when Ctrl was held.
+  void frontPageClick(int kind, bool ctrl);
+  void imgVexoNACsMouseDown(int n, bool ctrl);
+  void tsVexoDevicesShow();
+  // The panel's loop 1 to 4; nullptr when it has none such.
+  TPropVexoLoop* vexoLoop(int loop) const;
+  void loopMappingClick(int loop);
+  void loopClassClick(int loop, bool classA);
+  void loopFastGroupClick(int loop, int index);
+  void pcVexoChanging();
+  void pcVexoChange();
+
   // ---- The looks of the addressable page and their status LEDs (zorvikfacia.cpp) ----
   // The picture and status LEDs of a look on its grey panel, under the display lines there.
   void buildVexoLook(QFrame* gray, const QString& family);
@@ -706,6 +737,9 @@ class TFormZorvik : public QMainWindow,
   TMessageTable* fMessageTable = nullptr;
   TFormObjectInspector* fObjectInspector = nullptr;
   QObject* fCursorReset = nullptr;
+  bool fVexoTabClicked = false;  // the user chose another tab of the addressable page
+  // The node being shown joins the tree's multi-selection (SelectNodeByKind).
+  bool fNodeJoinsSelection = false;
   // The control arrays (BuildControlArrays): the front pages' LEDs by panel type, and the
   // numbered parts of the addressable page by number - 1.
   TLEDArray fLEDAlarm{};

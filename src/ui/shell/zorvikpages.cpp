@@ -208,20 +208,25 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
   }
   for (const TabRow& row : kVexoTabs) {
     QWidget* tab = tabPage(pcVexo, QLatin1String(row.name), QLatin1String(row.caption), row.tag);
-    if (row.tag == 94) {
+    if (row.tag == 92 || row.tag == 93 || row.tag == 97) {
+      buildVexoPictureTab(tab, row.tag);
+    } else if (row.tag == 99) {
+      buildVexoDevicesTab(tab);
+    } else if (row.tag == 94) {
       buildVexoCMSTab(tab);
     } else if (row.tag == 95) {
       buildVexoCommunicationTab(tab);
     } else if (row.tag == 98) {
       buildVexoAnnunciatorsTab(tab);
     } else if (row.tag == 96) {
-      eventList(tab, QStringLiteral("lbVexoEvents"))
-          ->setSelectionMode(QAbstractItemView::ExtendedSelection);
+      QListWidget* events = eventList(tab, QStringLiteral("lbVexoEvents"));
+      connect(events, &QListWidget::itemClicked, this, [this] { lbVexoEventsClick(); });
       auto* multiSelect = new QPushButton(QStringLiteral("Multi-Select Event Notifications"), tab);
       multiSelect->setObjectName(QStringLiteral("btnMultiSelectEvents"));
       tab->layout()->addWidget(multiSelect);
       Handle(multiSelect->objectName(), [this] { btnMultiSelectEventsClick(); });
     }
   }
+  buildVexoTabChange();
   pcVexo->hide();
 }

@@ -150,6 +150,7 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
 
 void TFormZorvik::PrepareVexoFrontPage() {
   pcPanel = pcVexo;
+  UpdateVexoNACVisibility();
   // While the panel is connected its LEDs show its last status until the next one; a press
   // on a part of the page must not put them out.
   if (!fSessionManager ||
@@ -157,8 +158,7 @@ void TFormZorvik::PrepareVexoFrontPage() {
     ResetVexoFacia();
   tsVexoAnnunciatorsShow();
   for (int n = 1; n <= 8; ++n) UpdateIPAccountImage(n);
-  // The NAC visibility, status lights, connection method and devices parts of the page join
-  // here, with the addressable front page.
+  RefreshVexoDevicesPage();
 }
 
 void TFormZorvik::UpdateBrellDialerRestoreTab(TPanelType aPanelType) {

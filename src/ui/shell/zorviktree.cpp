@@ -343,12 +343,14 @@ void TFormZorvik::SelectNodeByKind(int aKind, bool aMultiSelect) {
   if (!together) fcTVProject->clearSelection();
   // The change event shows the node; when it is the current one already, it is shown here.
   const bool changes = fcTVProject->currentItem() != node;
+  fNodeJoinsSelection = together;
   fcTVProject->selectionModel()->setCurrentIndex(
       fcTVProject->indexFromItem(node),
       together ? QItemSelectionModel::Select | QItemSelectionModel::Current
                : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current);
   if (together) previous->setSelected(true);
   if (!changes || !fTreeChange) ShowSelectedNode();
+  fNodeJoinsSelection = false;
 }
 
 void TFormZorvik::OnHelpGoTo(int code) {

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -19,6 +20,7 @@
 #include "model/properties/vexo/propvexoannunciator.h"
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "ui/shell/presshook.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 
@@ -35,22 +37,37 @@ const QStyle::StandardPixmap kAnnunciatorImages[] = {QStyle::SP_ComputerIcon,
 const QStyle::StandardPixmap kIPAccountImages[] = {QStyle::SP_DialogCancelButton,
                                                    QStyle::SP_DriveNetIcon};
 
-// A numbered picture on its own panel (the element the inspector marks), in a grid cell.
-QLabel* numberedPicture(QWidget* parent, QGridLayout* grid, int n, const QString& panelName,
-                        const QString& pictureName, const QString& caption) {
+// A picture on its own panel (the element the inspector marks) above its caption; the
+// caption is named when a name is given.
+QLabel* pictureOnPanel(QWidget* parent, const QString& panelName, const QString& pictureName,
+                       const QString& caption, const QString& captionName = QString()) {
   auto* panel = new QFrame(parent);
-  panel->setObjectName(panelName.arg(n));
+  panel->setObjectName(panelName);
   panel->setFrameShape(QFrame::StyledPanel);
   auto* layout = new QVBoxLayout(panel);
   auto* picture = new QLabel(panel);
-  picture->setObjectName(pictureName.arg(n));
-  picture->setProperty("tag", n);
+  picture->setObjectName(pictureName);
   layout->addWidget(picture, 0, Qt::AlignHCenter);
-  auto* label = new QLabel(caption.arg(n), panel);
+  auto* label = new QLabel(caption, panel);
+  label->setObjectName(captionName);
   label->setAlignment(Qt::AlignHCenter);
   layout->addWidget(label);
-  grid->addWidget(panel, (n - 1) / 4, (n - 1) % 4);
   return picture;
+}
+
+// Picture n of a numbered set, four to a row of the grid.
+QLabel* numberedPicture(QWidget* parent, QGridLayout* grid, int n, const QString& panelName,
+                        const QString& pictureName, const QString& caption,
+                        const QString& captionName = QString()) {
+  QLabel* picture = pictureOnPanel(parent, panelName.arg(n), pictureName.arg(n), caption.arg(n),
+                                   captionName.isEmpty() ? QString() : captionName.arg(n));
+  picture->setProperty("tag", n);
+  grid->addWidget(picture->parentWidget(), (n - 1) / 4, (n - 1) % 4);
+  return picture;
+}
+
+QPixmap standardPicture(const QWidget* widget, QStyle::StandardPixmap icon) {
+  return widget->style()->standardIcon(icon).pixmap(48, 48);
 }
 
 void drawImage(QLabel* picture, const QStyle::StandardPixmap (&images)[2], int index) {
@@ -72,17 +89,24 @@ int numberOf(const TPropBase* object, int count, Get get) {
 // ---- Building the tabs ----
 
 void TFormZorvik::buildVexoAnnunciatorsTab(QWidget* tsVexoAnnunciators) {
-  auto* grid = new QGridLayout(tsVexoAnnunciators);
+  // The annunciator area: a press beside the annunciators shows them all.
+  auto* area = new QFrame(tsVexoAnnunciators);
+  area->setObjectName(QStringLiteral("pnlVexoGrayAnnunciators"));
+  (new QVBoxLayout(tsVexoAnnunciators))->addWidget(area);
+  auto* grid = new QGridLayout(area);
+  OnPress({area}, [this](bool) { SelectNodeByKind(98, false); });
   for (int n = 1; n <= kAnnunciators; ++n) {
-    QLabel* picture = numberedPicture(tsVexoAnnunciators, grid, n,
-                                      QStringLiteral("pnlVexoAnnunciator%1"),
+    QLabel* picture = numberedPicture(area, grid, n, QStringLiteral("pnlVexoAnnunciator%1"),
                                       QStringLiteral("imgVexoAnnunciator%1"),
-                                      TranslateString(QStringLiteral("Annunciator")) + " %1");
-    auto* installed = new QCheckBox(TranslateString(QStringLiteral("Installed")),
-                                    picture->parentWidget());
+                                      TranslateString(QStringLiteral("Annunciator")) + " %1",
+                                      QStringLiteral("lblVexoAnnunciator%1"));
+    QWidget* panel = picture->parentWidget();
+    auto* installed = new QCheckBox(TranslateString(QStringLiteral("Installed")), panel);
     installed->setObjectName(QStringLiteral("cbAnnunciator%1").arg(n));
-    picture->parentWidget()->layout()->addWidget(installed);
+    panel->layout()->addWidget(installed);
     connect(installed, &QCheckBox::clicked, this, [this, n] { cbAnnunciatorClick(n); });
+    OnPress({picture, panel, panel->findChild<QLabel*>(QStringLiteral("lblVexoAnnunciator%1").arg(n))},
+            [this, n](bool ctrl) { frontPageClick(980 + n, ctrl); });
   }
   connect(pcVexo, &QTabWidget::currentChanged, this, [this, tsVexoAnnunciators](int index) {
     if (pcVexo->widget(index) == tsVexoAnnunciators) tsVexoAnnunciatorsShow();
@@ -90,11 +114,96 @@ void TFormZorvik::buildVexoAnnunciatorsTab(QWidget* tsVexoAnnunciators) {
 }
 
 void TFormZorvik::buildVexoCMSTab(QWidget* tsVexoCMS) {
-  auto* grid = new QGridLayout(tsVexoCMS);
-  for (int n = 1; n <= kIPAccounts; ++n)
-    numberedPicture(tsVexoCMS, grid, n, QStringLiteral("pnlVexoCMSOHReceiver%1"),
-                    QStringLiteral("imgVexoCMSOHReceiver%1"),
-                    TranslateString(QStringLiteral("IP Account")) + " %1");
+  auto* layout = new QVBoxLayout(tsVexoCMS);
+  // The telephone dialer, its two accounts and the off-premises defaults.
+  auto* telco = new QHBoxLayout;
+  layout->addLayout(telco);
+  struct Single {
+    const char* panel;
+    const char* picture;
+    const char* caption;
+    QStyle::StandardPixmap icon;
+    int kind;
+  };
+  const Single singles[] = {
+      {"pnlVexoCMSDialer", "imgVexoCMSDialer", "Dialer", QStyle::SP_DriveNetIcon, 941},
+      {"pnlVexoCMSAccount1", "imgVexoCMSAccount1", "Account 1", QStyle::SP_FileDialogInfoView, 943},
+      {"pnlVexoCMSAccount2", "imgVexoCMSAccount2", "Account 2", QStyle::SP_FileDialogInfoView, 944},
+      {"pnlVexoCMSOffPremiseDefaults", "imgVexoCMSOffPremiseDefaults", "Off-Premises Defaults",
+       QStyle::SP_FileDialogDetailedView, 946},
+  };
+  for (const Single& single : singles) {
+    QLabel* picture = pictureOnPanel(tsVexoCMS, QLatin1String(single.panel),
+                                     QLatin1String(single.picture),
+                                     TranslateString(QLatin1String(single.caption)));
+    // The second account shows the first one's picture.
+    if (single.kind != 944) picture->setPixmap(standardPicture(picture, single.icon));
+    telco->addWidget(picture->parentWidget());
+    const int kind = single.kind;
+    OnPress({picture, picture->parentWidget()}, [this, kind](bool ctrl) { frontPageClick(kind, ctrl); });
+  }
+  telco->addStretch();
+  // The IP dialers, then the IP accounts (receivers).
+  struct Numbered {
+    const char* panel;
+    const char* picture;
+    const char* caption;
+    int kind;  // of number 0
+  };
+  const Numbered sets[] = {
+      {"pnlVexoCMSIPDialer%1", "imgVexoCMSIPDialer%1", "IP Dialer", 9420},
+      {"pnlVexoCMSOHReceiver%1", "imgVexoCMSOHReceiver%1", "IP Account", 9450},
+  };
+  for (const Numbered& set : sets) {
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    for (int n = 1; n <= kIPAccounts; ++n) {
+      QLabel* picture = numberedPicture(tsVexoCMS, grid, n, QLatin1String(set.panel),
+                                        QLatin1String(set.picture),
+                                        TranslateString(QLatin1String(set.caption)) + " %1");
+      if (set.kind == 9420) picture->setPixmap(standardPicture(picture, QStyle::SP_ComputerIcon));
+      const int kind = set.kind + n;
+      OnPress({picture, picture->parentWidget()}, [this, kind](bool ctrl) { frontPageClick(kind, ctrl); });
+    }
+  }
+  layout->addStretch();
+}
+
+void TFormZorvik::buildVexoPictureTab(QWidget* tab, int kind) {
+  // The NAC pictures are numbered; the zones and the printer have one picture each.
+  auto* layout = new QVBoxLayout(tab);
+  if (kind == 92) {
+    auto* grid = new QGridLayout;
+    layout->addLayout(grid);
+    for (int n = 1; n <= 4; ++n) {
+      QLabel* picture = numberedPicture(tab, grid, n, QStringLiteral("pnlVexoNAC%1"),
+                                        QStringLiteral("imgVexoNAC%1"),
+                                        TranslateString(QStringLiteral("NAC")) + " %1",
+                                        QStringLiteral("lblVexoNAC%1"));
+      // The other NACs show the first one's picture.
+      if (n == 1) picture->setPixmap(standardPicture(picture, QStyle::SP_MediaVolume));
+      QWidget* panel = picture->parentWidget();
+      OnPress({picture, panel, panel->findChild<QLabel*>(QStringLiteral("lblVexoNAC%1").arg(n))},
+              [this, n](bool ctrl) { imgVexoNACsMouseDown(n, ctrl); });
+    }
+  } else {
+    const bool zones = kind == 93;
+    QLabel* picture = pictureOnPanel(
+        tab, zones ? QStringLiteral("pnlVexoZones") : QStringLiteral("pnlVexoPrinter"),
+        zones ? QStringLiteral("ImgVexoZones") : QStringLiteral("imgVexoPrinter"),
+        TranslateString(zones ? QStringLiteral("Zones") : QStringLiteral("Printer")));
+    picture->setPixmap(standardPicture(
+        picture, zones ? QStyle::SP_FileDialogListView : QStyle::SP_DialogSaveButton));
+    layout->addWidget(picture->parentWidget(), 0, Qt::AlignLeft);
+    // A press on the zones picture opens the zone editor: one zone never joins a selection.
+    OnPress({picture}, [this, kind, zones](bool ctrl) { frontPageClick(kind, ctrl && !zones); });
+  }
+  layout->addStretch();
+}
+
+void TFormZorvik::frontPageClick(int kind, bool ctrl) {
+  fMultiSelected = ctrl;
+  SelectNodeByKind(kind, fMultiSelected);
 }
 
 // ---- Annunciators ----

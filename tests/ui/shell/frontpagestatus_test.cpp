@@ -13,6 +13,7 @@
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "sim/vexosimulator.h"
@@ -178,10 +179,16 @@ TEST(FrontPageStatus, WithoutABoundHistoryThePageStaysDark) {
   // The main window asked to show the status: there is none to show.
   form.UpdateVexoFacia();
   for (TALed* led : leds) EXPECT_EQ(faceOf(led), "out");
-  // The panel itself is there to edit.
+  // The panel itself is there to edit, from the tree and from its page.
   auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
   ASSERT_TRUE(panel);
   EXPECT_EQ(form.ObjectInspector()->Prop(), static_cast<TPropBase*>(panel->PropPanel()));
+  auto* page = form.findChild<QTabWidget*>("pcVexo");
+  page->setCurrentWidget(form.findChild<QWidget*>("tsVexoCMS"));
+  QTest::mouseClick(form.findChild<QWidget*>("imgVexoCMSOHReceiver2"), Qt::LeftButton);
+  EXPECT_EQ(form.ObjectInspector()->Prop(),
+            static_cast<TPropBase*>(panel->GetPropVexoIPAccounts(2)));
+  EXPECT_EQ(shell.messages.shown.size(), 1);
 }
 
 // The looks' pictures follow the language the program runs in; the Fennic look shows the Tarn

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -177,6 +178,28 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   EXPECT_EQ(map.actual, form.ActualMapPanel());
   EXPECT_EQ(map.loop, "Loop 1");
   EXPECT_EQ(form.MapForm(), nullptr);
+  // The front page's Devices tab opens the same map with its Map button.
+  {
+    MapSeen viaButton;
+    ModalScript mapScript({[&](QDialog* dialog) {
+      auto* window = dynamic_cast<TFormMap*>(dialog);
+      ASSERT_TRUE(window);
+      viaButton.expected = window->ExpectedPanel();
+      viaButton.actual = window->ActualPanel();
+      window->reject();
+    }});
+    QTabBar* tabs = page->tabBar();
+    const int devices = page->indexOf(page->findChild<QWidget*>("tsVexoDevices"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(devices).center());
+    ASSERT_EQ(page->currentIndex(), devices);
+    EXPECT_EQ(NodeKind(tree.currentItem()), 99);
+    auto* mapButton = form.findChild<QPushButton*>("fcBtnVexoDevicesMap");
+    ASSERT_TRUE(mapButton->isEnabled());
+    QTest::mouseClick(mapButton, Qt::LeftButton);
+    EXPECT_TRUE(mapScript.finished());
+    EXPECT_EQ(viaButton.expected, form.Panel());
+    EXPECT_EQ(viaButton.actual, form.ActualMapPanel());
+  }
 
   // Later steps of the road join here: preview the panel's report.
 
