@@ -79,6 +79,10 @@ TEST(FrontPageStatus, TheLedWordLightsThePageOfEachLook) {
     ShownPanel shown(look.channel, look.type);
     TFormZorvik& form = shown.form();
     const QString family = QLatin1String(look.family);
+    // Selecting the panel shows its brand's look.
+    auto* page = form.findChild<QTabWidget*>("pcVexo");
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->currentWidget()->objectName(), "ts" + family + "Panel");
     const QMap<QString, TALed*> leds = ledsOf(form, family);
     ASSERT_EQ(leds.size(), look.leds);
     const auto faces = [&] {
@@ -145,6 +149,12 @@ TEST(FrontPageStatus, AStatusReadByTheSessionLightsThePageUntilItDisconnects) {
       << shown.shell.messages.shown.join('|').toStdString();
   EXPECT_EQ(faceOf(leds["LEDMavroTrouble"]), "yellow");
   EXPECT_EQ(faceOf(leds["LEDMavroSupervisory"]), "silver");
+  // A press on another part of the panel while connected leaves its last status shown.
+  auto* page = form.findChild<QTabWidget*>("pcVexo");
+  page->setCurrentWidget(form.findChild<QWidget*>("tsVexoCMS"));
+  QTest::mouseClick(form.findChild<QWidget*>("imgVexoCMSOHReceiver1"), Qt::LeftButton);
+  EXPECT_EQ(NodeKind(shown.shell.tree().currentItem()), 9451);
+  EXPECT_EQ(faceOf(leds["LEDMavroFireAlarm"]), "red");
 
   form.Connect_Disconnect();
   ASSERT_TRUE(waitUntil([&] {
