@@ -116,6 +116,10 @@ class TCommunication : public QObject {
   ConvLinkPanel* Panel = nullptr;
   ConvLinkStatus* Status = nullptr;
   ConvMemoryMap* MemoryMap = nullptr;
+  // The filters of the device status and sensitivity reads, as the menu items' tags give
+  // them: status 3 (all devices) to 9, sensitivity 0 (all) to 2.
+  quint8 DeviceStatus = 3;
+  quint8 DeviceSensitivity = 0;
 
   TOnPacket OnPacket;
   TOnInfo OnInfo;

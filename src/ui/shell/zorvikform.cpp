@@ -24,6 +24,7 @@
 #include "comm/conventional/convpanellink.h"
 #include "model/panels/conventional/status.h"
 #include "wire/port/seriallinkport.h"
+#include "model/properties/conv/propcomport.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/defaultdevices.h"
@@ -58,6 +59,8 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   SetUpProjectCommands();
   SetUpConfigureCommands();
   SetUpPanelMaintenance();
+  SetUpReportCommands();
+  SetUpDialerCommands();
   FormCreate();
   setPanelShell(this);
   // The addressable panels' links post their window messages here.

@@ -28,6 +28,8 @@ enum class TVexoFaciaLed : int;
 class QMouseEvent;
 class ConvPanelLink;
 class ConvStatusLink;
+class ConvLinkStatus;
+class TPropComPort;
 class QDockWidget;
 class QListWidget;
 class QFrame;
@@ -386,6 +388,32 @@ class TFormZorvik : public QMainWindow,
   // The warning and error boxes of the release-circuit check.
   static void ShowRELErrors(const TRELErrors& errorsREL);
 
+  // ---- Reports (zorvikreports.cpp) ----
+  // The report operations: each previews one report of the panel shown (or of the project,
+  // the users or the activity log) and logs it; a report whose data file is missing says so
+  // instead and logs nothing.
+  void ShowPanelHistoryReport();
+  void ShowPanelStatusReport();
+  void ShowPanelWalkTestReport();
+  void ShowPanelSensitivityReport();
+  void ShowPanelDeviceStatusReport();
+  void ShowPanelConfigurationReport();
+  void ShowPanelRELReport();
+  void ShowPanelDialerReport();
+  // The panel file against the panel as read (addressable: ".ACT") or as it was before the
+  // last conventional read (".ORG").
+  void ShowPanelDifferenceReport();
+  void ShowProjectReport();
+  void ShowUserReport();
+  void ShowActivityReport();
+
+  // ---- Dialer commands of the conventional panels (zorvikdialer.cpp) ----
+  // Hands the operation to the conventional link and dials, when the panel shown has a
+  // number to dial or the serial port is used directly; otherwise "Please enter phone number".
+  bool RunDialerCommand(quint8 Command);
+  // The serial port settings of the conventional link; nullptr until a user is logged on.
+  TPropComPort* PropComPort() const { return fPropComPort.get(); }
+
   // ---- Deferred work ----
   // The window messages of the main window (see messagetable.h); communication posts to it.
   TMessageTable* MessageTable() const { return fMessageTable; }
@@ -540,6 +568,8 @@ class TFormZorvik : public QMainWindow,
   // After a read that a session error ended: the read panel goes back to its ".ACT" file (or
   // is left empty when that cannot be opened), so that no save stores part of a read.
   void RestoreActualPanelAfterFailedRead();
+  // The project's entry of the node's panel gets Status "Read", and the project is saved.
+  void MarkPanelRead(QTreeWidgetItem* node);
 
   // ---- Node dispatcher (zorvikdispatcher.cpp) ----
   void showStructuralNode(int kind, int region, int site);
@@ -636,6 +666,43 @@ class TFormZorvik : public QMainWindow,
   void buildVexoLook(QFrame* gray, const QString& family);
   TLEDArray* vexoLedArray(TVexoFaciaLed led);
 
+  // ---- Reports ----
+  void SetUpReportCommands();
+  // The addressable panel's history, walk test, sensitivity and device status: the upload
+  // offered first, the report previewed from the message loop when its data is ready.
+  void RunSessionReport(int row);
+  void SessionReportReady(int message);
+  // The Vexo branch of the difference report: a read first, or the last read's data.
+  void VexoDifferenceRead();
+  void OnDifferenceReadReady(QObject* Sender);
+  void DifferenceReadDone();
+  // The panel, configuration, REL and dialer reports: the tool windows hidden, the project
+  // and panels saved, then the report.
+  void RunSavedPanelReport(void (TFormZorvik::*report)());
+  // The project, user and activity reports: the tool windows hidden around the report.
+  void RunSystemReport(void (TFormZorvik::*report)());
+  // The node caption the data files of the panel reports are named after.
+  QString ReportPanelCaption() const;
+  void AddReportActivity(const QString& Text);
+
+  // ---- Dialer commands ----
+  void SetUpDialerCommands();
+  void InstallDialerMessages();
+  // A dialer command of the menus or the front page's pop-up: what it does before and after
+  // the common start.
+  void RunDialerMenuCommand(int row, int tag);
+  void mnuComPortClick();
+  void mnuHangUpClick();
+  // The link's status event: posts the status message for the front page.
+  void OnConvStatusUpdate(QObject* Sender, ConvLinkStatus* Status);
+  // After a configuration write: the tree built again, the panel's node selected.
+  void OnConvPanelDownLoad();
+  // After a configuration read: difference report, the overwrite question, the panel's
+  // versions and remote modules kept from the read.
+  void ReloadAfterConventionalRead();
+  // After a history or status upload: the report, the communication window shown again.
+  void ConvUploadReportDone(void (TFormZorvik::*report)());
+
   void mnuExitClick();
   void Terminate();
   void setItemEnabled(const char* name, bool enabled);
@@ -689,6 +756,7 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<TUsers> fUsers;
   std::unique_ptr<TPropDeviceFactory> fDeviceFactory;
   std::unique_ptr<ReportLauncher> fReportLauncher;
+  std::unique_ptr<TPropComPort> fPropComPort;
   // The dialer-events export, made at its first use.
   std::unique_ptr<TdmExport> fdmExport;
   TDefaultDevices* fDefaultDevices = nullptr;  // owned by the window

@@ -8,6 +8,7 @@
 #include "ui/commwindows/formcommunication.h"
 #include "wire/port/seriallinkport.h"
 #include "model/panels/conventional/status.h"
+#include "model/properties/conv/propcomport.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/shell/changepasswordform.h"
@@ -115,6 +116,11 @@ void TFormZorvik::AfterLogon() {
   fFormCommunication = std::make_unique<TFormCommunication>(fCommunication);
   fFormCommunication->setObjectName(QStringLiteral("FormCommunication"));
   fFormCommunication->OnModemLightOff = [this] { TimerModemLight->stop(); };
+  fCommunication->OnUpdateStatus = [this](QObject* sender, ConvLinkStatus* status) {
+    OnConvStatusUpdate(sender, status);
+  };
+  // The dialer commands' and the Settings dialog's view of the port settings.
+  fPropComPort = std::make_unique<TPropComPort>();
   HandPanelToCommunication();
   // The addressable session hangs this link up before it takes the serial port.
   if (SessionManager()) {

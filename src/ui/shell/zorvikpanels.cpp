@@ -245,6 +245,11 @@ void TFormZorvik::UpdateReportMenus() {
     setItemVisible("mnuReportPanelStatus", !vexo);
   }
   setItemEnabled("mnuReportPanel", fPanel != nullptr);
+  for (const char* name : {"mnuPanelConfiguration", "mnuReportREL", "mnuDialerReport",
+                           "mnuReportDifference", "mnuReportPanelHistory", "mnuReportPanelWalkTest",
+                           "mnuReportDeviceSensitivity", "mnuReportPanelDeviceStatus",
+                           "mnuReportPanelStatus"})
+    setItemEnabled(name, fPanel != nullptr);
   setItemEnabled("mnuTool", fPanel != nullptr);
 }
 

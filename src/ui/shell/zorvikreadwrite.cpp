@@ -217,14 +217,7 @@ void TFormZorvik::ConfigurationReadDone() {
     return;
   }
   try {
-    if (QTreeWidgetItem* node = fcTVProject->currentItem()) {
-      int region = 0, site = 0, panelNum = 0;
-      GetNodeItemNumbers(node, region, site, panelNum);
-      fPropProject->SetPanelInfo(region, site, panelNum, QStringLiteral("Status"),
-                                 QStringLiteral("Read"));
-      if (!fPropProject->SaveProject())
-        PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
-    }
+    MarkPanelRead(fcTVProject->currentItem());
     EnableCommunicationGUI(true);
     const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
     PostInfoMessage(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
@@ -254,6 +247,16 @@ void TFormZorvik::ConfigurationReadDone() {
     prompt().error(ExceptionText(error));
   }
   TestFrequencyDefaulted = false;
+}
+
+void TFormZorvik::MarkPanelRead(QTreeWidgetItem* node) {
+  if (!node) return;
+  int region = 0, site = 0, panelNum = 0;
+  GetNodeItemNumbers(node, region, site, panelNum);
+  fPropProject->SetPanelInfo(region, site, panelNum, QStringLiteral("Status"),
+                             QStringLiteral("Read"));
+  if (!fPropProject->SaveProject())
+    PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
 }
 
 void TFormZorvik::RestoreActualPanelAfterFailedRead() {

@@ -3,7 +3,10 @@
 // a property edited there, and the project saved. Each piece of the road that is built later
 // (connecting to the panel simulator, writing, reading back, the loop map, the report) extends this test at
 // the step marked for it, so that the whole road keeps working in one run.
+#include <QAction>
 #include <QComboBox>
+#include <QPrintPreviewWidget>
+#include <cstdio>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "projectfixture.h"
+#include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/diagnostics/map/formmap.h"
@@ -201,7 +205,29 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
     EXPECT_EQ(viaButton.actual, form.ActualMapPanel());
   }
 
-  // Later steps of the road join here: preview the panel's report.
+  // 11. The panel's configuration report, previewed from Reports > Panel > Configuration and
+  // logged with the project and panel.
+  {
+    bool previewed = false;
+    ModalScript reportScript({[&](QDialog* dialog) {
+      auto* preview = dynamic_cast<ReportPreview*>(dialog);
+      ASSERT_TRUE(preview);
+      preview->previewWidget()->updatePreview();
+      const QString png = QDir::temp().filePath("mainroad-configuration-report.png");
+      EXPECT_TRUE(preview->grab().save(png));
+      std::printf("configuration report preview: %s\n", qPrintable(png));
+      previewed = true;
+      dialog->reject();
+    }});
+    QAction* item = form.Item("mnuPanelConfiguration");
+    ASSERT_TRUE(item->isVisible() && item->isEnabled());
+    ASSERT_TRUE(form.Item("mnuReportPanel")->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(previewed);
+  }
+  EXPECT_EQ(activityTexts(shell.project()).first(), "Configuration Report:  Road\\LOBBY");
+
+  // Later steps of the road join here.
 
   // The program ends; the panel shown is saved with it.
   shell.form.reset();

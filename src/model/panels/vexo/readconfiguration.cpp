@@ -63,10 +63,7 @@ void OverwritePanelWithRead(TVexoPanel& Panel, TVexoPanel& ActualPanel) {
 
   Panel.MatchDualAddressDevices();
   ActualPanel.MatchDualAddressDevices();
-  cloneInto(ActualPanel.PropPanelContact(), Panel.PropPanelContact());
-  cloneInto(ActualPanel.PropCUDialer(), Panel.PropCUDialer());
-  cloneInto(ActualPanel.PropComPort(), Panel.PropComPort());
-  cloneInto(ActualPanel.PropTCPIP(), Panel.PropTCPIP());
+  CopyProjectSettingsIntoRead(Panel, ActualPanel);
 
   const QString panelName = Panel.GetPanelName();
   const QString actualFile = VexoFiles().ActualPanelFileName(panelName);
@@ -131,4 +128,11 @@ void ApplyDefaultsAfterRead(TVexoPanel* Panel, TVexoPanel* ActualPanel) {
     }
   }
   DisplayMsg().DisplayVerifiedDeviceInformation();
+}
+
+void CopyProjectSettingsIntoRead(TVexoPanel& Panel, TVexoPanel& ActualPanel) {
+  cloneInto(ActualPanel.PropPanelContact(), Panel.PropPanelContact());
+  cloneInto(ActualPanel.PropCUDialer(), Panel.PropCUDialer());
+  cloneInto(ActualPanel.PropComPort(), Panel.PropComPort());
+  cloneInto(ActualPanel.PropTCPIP(), Panel.PropTCPIP());
 }

@@ -19,6 +19,10 @@ class TVexoPanel;
 // again, the error names it.
 void OverwritePanelWithRead(TVexoPanel& Panel, TVexoPanel& ActualPanel);
 
+// What belongs to the project rather than the panel, copied from the project's panel into the
+// panel as read: its contact and its modem, COM-port and TCP/IP settings.
+void CopyProjectSettingsIntoRead(TVexoPanel& Panel, TVexoPanel& ActualPanel);
+
 // Applies the device catalogue to every device of `Panel` again after a read. Below database
 // version 20, supervisory smoke detectors lose their pre-alarm, and photo-heat detectors
 // configured as smoke-verified (which newer panels refuse) become their model's smoke-heat

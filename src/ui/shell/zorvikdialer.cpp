@@ -1,0 +1,270 @@
+// The dialer commands of the conventional panels: each hands an operation to the conventional
+// link and dials; the link's events come back as window messages, whose handlers reload the
+// panel after a read, show the reports of an upload and rebuild the tree after a write.
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "comm/conventional/communication.h"
+#include "comm/conventional/convpanellink.h"
+#include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
+#include "foundation/files/savestring.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/panels/base/panelbase.h"
+#include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/korrpanel.h"
+#include "model/properties/conv/propcomport.h"
+#include "model/properties/conv/proppanel.h"
+#include "model/properties/conv/propstatus.h"
+#include "ui/commwindows/formcommunication.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/shell/comportform.h"
+#include "ui/shell/messagetable.h"
+#include "ui/shell/projecttree.h"
+#include "ui/shell/zorvikform.h"
+#include "ui/widgets/exceptiontext.h"
+
+namespace {
+
+// What a dialer command does around the common start.
+enum class Before { Nothing, SaveOriginal, SensitivityFilter, StatusFilter };
+enum class After { Nothing, ReadDone, WriteDone, Upload };
+
+struct DialerCommand {
+  // The items of the Communication menu and of the front page's pop-up that run it.
+  const char* items[7];
+  quint8 code;
+  bool modemLight;
+  Before before;
+  After after;
+  int uploadMessage;  // posted when the link's upload ends (After::Upload)
+};
+
+// clang-format off
+const DialerCommand kDialerCommands[] = {
+    {{"mnuReadPanelDialer", "PopUpReadPanel"}, 3, true, Before::SaveOriginal, After::ReadDone, 0},
+    {{"mnuWritePanelDialer", "PopUpWritePanel"}, 2, true, Before::Nothing, After::WriteDone, 0},
+    {{"mnuChangeAccessCode", "PopUpChangePasscode"}, 4, true, Before::Nothing, After::Nothing, 0},
+    {{"mnuReadPanelStatus", "PopUpReadPanelStatus"}, 0x81, true, Before::Nothing, After::Upload,
+     WM_CONV_STATUS_REPORT_DONE},
+    {{"mnuReadPanelHistory", "PopUpReadPanelHistory"}, 0x82, true, Before::Nothing, After::Upload,
+     WM_CONV_HISTORY_DONE},
+    {{"mnuReadAddrAnalogSystemStatus"}, 0x93, false, Before::Nothing, After::Upload,
+     WM_CONV_ANALOG_STATUS_DONE},
+    {{"mnuSensitivityAll", "mnuSensitivityDirty20", "mnuSensitivityDirty80"}, 0x92, false,
+     Before::SensitivityFilter, After::Upload, WM_CONV_SENSITIVITY_DONE},
+    {{"mnuDeviceStatusAll", "mnuDeviceStatusActive", "mnuDeviceStatusAlarm",
+      "mnuDeviceStatusSupervisory", "mnuDeviceStatusTrouble", "mnuDeviceStatusDisabled",
+      "mnuDeviceStatusOther"}, 0x91, false, Before::StatusFilter, After::Upload,
+     WM_CONV_DEVICE_STATUS_DONE},
+    {{"mnuReadWalkTest"}, 0x90, false, Before::Nothing, After::Upload, WM_CONV_WALKTEST_DONE},
+};
+// clang-format on
+
+// The PANEL and remote-module objects of a conventional panel; nullptr for another panel.
+struct ConvObjects {
+  TPropBase* panel = nullptr;
+  TPropRemoteModule* modules = nullptr;
+};
+
+ConvObjects convObjects(TPanelBase* panel) {
+  if (auto* brell = dynamic_cast<TConvPanel*>(panel))
+    return {brell->PropPanel(), brell->PropRemoteModule()};
+  if (auto* korr = dynamic_cast<TKorrPanel*>(panel))
+    return {korr->PropPanel(), korr->PropRemoteModule()};
+  return {};
+}
+
+// The values of a read that the project keeps whatever the user answers: the panel's
+// versions and its remote modules.
+const char* const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
+
+}  // namespace
+
+void TFormZorvik::SetUpDialerCommands() {
+  for (int row = 0; row < int(std::size(kDialerCommands)); ++row)
+    for (const char* item : kDialerCommands[row].items) {
+      if (!item) break;
+      const QString name = QLatin1String(item);
+      Handle(name, [this, row, name] {
+        const QAction* action = Item(name);
+        try {
+          RunDialerMenuCommand(row, action ? action->data().toInt() : 0);
+        } catch (const std::exception& error) {
+          prompt().error(ExceptionText(error));
+        }
+      });
+    }
+  Handle(QStringLiteral("mnuComPort"), [this] { mnuComPortClick(); });
+  Handle(QStringLiteral("mnuHangUp"), [this] { mnuHangUpClick(); });
+  InstallDialerMessages();
+}
+
+bool TFormZorvik::RunDialerCommand(quint8 Command) {
+  if (!fPanel || !fCommunication || !fFormCommunication || !fPropComPort) return false;
+  if (fPanelLink && fPanelLink->PanelFamily() == ConvLinkPanel::Family::Brell)
+    fPropComPort->setUseComPort(TNoYes::No);
+  if (!fCommunication->PhoneNumExists() && fPropComPort->UseComPort() != TNoYes::Yes) {
+    prompt().information(TranslateString(QStringLiteral("Please enter phone number")));
+    return false;
+  }
+  fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
+  fFormCommunication->SetCommand(Command);
+  fObjectInspectorDock->hide();
+  fFormCommunication->show();
+  fFormCommunication->Dial();
+  return true;
+}
+
+void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
+  const DialerCommand& command = kDialerCommands[row];
+  if (!fPanel || !fCommunication) return;
+  if (command.modemLight) TimerModemLight->start();
+  switch (command.before) {
+    case Before::SaveOriginal:
+      if (!fPanel->SavePanelAs(VexoFiles().OrigPanelFileName(fPanel->GetPanelName())))
+        throw QuenbyError(TranslateString(QStringLiteral("Cannot save file: ")) +
+                          VexoFiles().OrigPanelFileName(fPanel->GetPanelName()));
+      fPanel->EnableUpdate(false);
+      break;
+    case Before::SensitivityFilter: fCommunication->DeviceSensitivity = quint8(tag); break;
+    case Before::StatusFilter: fCommunication->DeviceStatus = quint8(tag); break;
+    case Before::Nothing: break;
+  }
+  if (!RunDialerCommand(command.code)) {
+    // Nothing was dialled: no call lights the modem and no read holds the panel's updates.
+    if (command.modemLight) TimerModemLight->stop();
+    if (command.before == Before::SaveOriginal) fPanel->EnableUpdate(true);
+    return;
+  }
+  switch (command.after) {
+    case After::ReadDone:
+      fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
+      break;
+    case After::WriteDone:
+      fCommunication->OnUpLoad = nullptr;
+      fCommunication->OnUpdate = nullptr;
+      // The tree is rebuilt once the link's event has returned: the rebuild frees the panel
+      // the link is still serving.
+      fCommunication->OnDownLoad = [this](QObject*) {
+        QTimer::singleShot(0, this, [this] { OnConvPanelDownLoad(); });
+      };
+      break;
+    case After::Upload:
+      fCommunication->OnUpLoad = [this, message = command.uploadMessage](QObject*) {
+        fMessageTable->Post(message);
+      };
+      break;
+    case After::Nothing: break;
+  }
+}
+
+void TFormZorvik::mnuComPortClick() {
+  if (!fPropComPort) return;
+  TFormComport dialog(*fPropComPort, this);
+  dialog.exec();
+}
+
+void TFormZorvik::mnuHangUpClick() {
+  TimerModemLight->stop();
+  if (fCommunication) fCommunication->TerminateCommunications();
+  if (fFormCommunication) fFormCommunication->hide();
+}
+
+// ---- The link's events ----
+
+void TFormZorvik::OnConvStatusUpdate(QObject*, ConvLinkStatus*) {
+  fMessageTable->Post(WM_CONV_STATUS);
+}
+
+void TFormZorvik::InstallDialerMessages() {
+  fMessageTable->Install(WM_CONV_AUTOANSWER, [this](const WindowMessageEvent&) {
+    if (fCommunication) fCommunication->AutoAnswer();
+  });
+  fMessageTable->Install(WM_CONV_HANGUP, [this](const WindowMessageEvent&) {
+    if (fCommunication) fCommunication->HangUp();
+    TimerModemLight->start();
+  });
+  fMessageTable->Install(WM_CONV_READ_DONE,
+                         [this](const WindowMessageEvent&) { ReloadAfterConventionalRead(); });
+  fMessageTable->Install(WM_CONV_HISTORY_DONE, [this](const WindowMessageEvent&) {
+    ConvUploadReportDone(&TFormZorvik::ShowPanelHistoryReport);
+  });
+  fMessageTable->Install(WM_CONV_STATUS_REPORT_DONE, [this](const WindowMessageEvent&) {
+    ConvUploadReportDone(&TFormZorvik::ShowPanelStatusReport);
+  });
+  // The analog status, device status, sensitivity and walk-test reads end here: their data is
+  // in the link's files and shows only when the user opens the matching report.
+}
+
+void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
+  if (fFormCommunication) fFormCommunication->hide();
+  fObjectInspectorDock->hide();
+  (this->*report)();
+  if (fCommunication) fCommunication->OnUpLoad = nullptr;
+  showMaximized();
+  update();
+  if (fFormCommunication) fFormCommunication->show();
+}
+
+void TFormZorvik::ReloadAfterConventionalRead() {
+  const ConvObjects objects = convObjects(fPanel.get());
+  if (!objects.panel) return;
+  if (fFormCommunication) fFormCommunication->hide();
+  fObjectInspectorDock->hide();
+  // What the read brought and the project keeps in any case.
+  std::vector<std::pair<QString, QString>> kept;
+  if (objects.modules)
+    for (const QString& name : objects.modules->GetAllPropNames())
+      kept.emplace_back(name, objects.modules->GetPropValue(name));
+  std::vector<std::pair<QString, QString>> versions;
+  for (const char* name : kKeptPanelValues)
+    versions.emplace_back(QLatin1String(name), objects.panel->GetPropValue(QLatin1String(name)));
+
+  SavePanels(false);
+  ShowPanelDifferenceReport();
+  const QString name = fPanel->GetPanelName();
+  const QString panelFile = VexoFiles().PanelFileName(name);
+  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
+    // The project's configuration as it was before the read.
+    QFile original(VexoFiles().OrigPanelFileName(name));
+    QString reason;
+    if (!original.open(QIODevice::ReadOnly))
+      reason = original.errorString();
+    else
+      SaveStringToFile(panelFile, original.readAll(), &reason);
+    if (!reason.isEmpty())
+      prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + panelFile + ": " +
+                     reason);
+  }
+  fObjectInspector->setProp(nullptr);
+  if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
+  const ConvObjects reopened = convObjects(fPanel.get());
+  if (reopened.modules)
+    for (const auto& [prop, value] : kept) reopened.modules->SetPropValue(prop, value);
+  for (const auto& [prop, value] : versions) reopened.panel->SetPropValue(prop, value);
+  ShowConvPeripherals();
+  showMaximized();
+  update();
+  if (fFormCommunication) fFormCommunication->show();
+  fPanel->EnableUpdate(true);
+}
+
+void TFormZorvik::OnConvPanelDownLoad() {
+  const QString name = fPanel ? fPanel->GetPanelName() : QString();
+  BuildProjectTree(CurrentProjectName);
+  // The rebuild ends with the root selected: the written panel's node is selected again.
+  for (QTreeWidgetItem* node :
+       fcTVProject->findItems(name, Qt::MatchExactly | Qt::MatchRecursive)) {
+    if (!IsPanelKind(NodeKind(node))) continue;
+    fcTVProject->setCurrentItem(node);
+    break;
+  }
+  if (pcPanel) pcPanel->setVisible(true);
+}

@@ -1,0 +1,257 @@
+// The Reports menu of the real main window: the panel reports of an addressable panel, the
+// reports that offer an upload through the session first, the read before the difference
+// report, and the system reports. Previews are closed as a user closes them.
+#include <QAction>
+#include <QFile>
+#include <QPushButton>
+
+#include "comm/session/vexosessionmanager.h"
+#include "diagnostics/reportdata/reportdataobjects.h"
+#include "diagnostics/reportdata/reportshistory.h"
+#include "model/panels/vexo/vexomodels.h"
+#include "projectfixture.h"
+#include "reports/frame/reportpreview.h"
+#include "sim/vexosimulator.h"
+#include "ui/widgets/waitingform.h"
+#include "wire/linkfakes.h"
+
+namespace {
+
+class ReportCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FreeReportDataObjects();
+    shell.newProject("Road");
+    shell.addPanel("PANEL1", TPanelType::Pelm500);
+  }
+  void TearDown() override { FreeReportDataObjects(); }
+
+  // Selects the panel's node as a click does.
+  TVexoPanel* select(const QString& caption) {
+    shell.root()->setExpanded(true);
+    ModalScript unexpected({});
+    shell.tree().setCurrentItem(shell.node(caption));
+    drainEvents();
+    EXPECT_EQ(unexpected.shown(), QStringList()) << caption.toStdString();
+    return dynamic_cast<TVexoPanel*>(shell.window().Panel());
+  }
+
+  // Runs a menu item as the user picks it; it must be offered.
+  void pick(const char* name) {
+    QAction* item = shell.window().Item(QLatin1String(name));
+    ASSERT_TRUE(item) << name;
+    ASSERT_TRUE(item->isEnabled() && item->isVisible()) << name;
+    item->trigger();
+    drainEvents();
+  }
+
+  // Every report preview or dialog is closed as the user closes it, and counted.
+  static ModalScript::Answer closePreview(int& previews) {
+    return [&previews](QDialog* dialog) {
+      if (dynamic_cast<ReportPreview*>(dialog)) ++previews;
+      dialog->reject();
+    };
+  }
+
+  QStringList activities() { return activityTexts(shell.project()); }
+
+  ShellProject shell{TChannel::Vexo_Mavro};
+};
+
+TEST_F(ReportCommands, AMissingDataFileIsNamedAndLogsNothing) {
+  ASSERT_TRUE(select("PANEL1"));
+  TFormZorvik& form = shell.window();
+  struct Case {
+    void (TFormZorvik::*report)();
+    QString shown;
+  };
+  const Case cases[] = {
+      {&TFormZorvik::ShowPanelWalkTestReport, "PANEL1 walk test file not found!"},
+      {&TFormZorvik::ShowPanelHistoryReport, "PANEL1 history file not found!"},
+      {&TFormZorvik::ShowPanelSensitivityReport, "PANEL1 Device Sensitivity file not found!"},
+      {&TFormZorvik::ShowPanelDeviceStatusReport, "PANEL1 Device Status file not found!"},
+      // The status report shows its text once the current event is over.
+      {&TFormZorvik::ShowPanelStatusReport, "PANEL1 status file not found!"},
+  };
+  const QStringList before = activities();
+  for (const Case& c : cases) {
+    shell.messages.shown.clear();
+    (form.*c.report)();
+    drainEvents();
+    EXPECT_EQ(shell.messages.shown, QStringList{c.shown});
+  }
+  EXPECT_EQ(activities(), before);
+
+  // Declining the upload shows what the panel's file holds: the data object made it empty
+  // when it was given the file, and the report's filter dialog opens on it.
+  shell.messages.answer = Prompt::No;
+  shell.messages.shown.clear();
+  ModalScript filter({[](QDialog* dialog) { dialog->reject(); }});
+  pick("mnuReportPanelWalkTest");
+  EXPECT_EQ(shell.messages.shown, QStringList{"Would you like to upload new data from panel?"});
+  EXPECT_EQ(activities().first(), "Walk Test Report: Road\\PANEL1");
+  EXPECT_TRUE(filter.finished());
+  EXPECT_TRUE(QFile::exists(VexoFiles().WalkTestFileName("PANEL1")));
+  const QStringList afterWalkTest = activities();
+
+  // The difference report with No compares with the last read, and a panel never read has
+  // none: nothing happens. Once read, a missing read file is named.
+  shell.messages.shown.clear();
+  pick("mnuReportDifference");
+  EXPECT_EQ(shell.messages.shown, QStringList{"Do you want to read data from panel?"});
+  shell.project().SetPanelInfo(0, 0, 0, "Status", "Read");
+  QFile::remove(VexoFiles().ActualPanelFileName("PANEL1"));
+  shell.messages.shown.clear();
+  pick("mnuReportDifference");
+  EXPECT_EQ(shell.messages.shown,
+            QStringList({"Do you want to read data from panel?", " File not found"}));
+  EXPECT_EQ(activities(), afterWalkTest);
+}
+
+TEST_F(ReportCommands, PanelFileReportsPreviewAndLogTheirLines) {
+  TVexoPanel* panel = select("PANEL1");
+  ASSERT_TRUE(panel);
+  // A releasing module, so that the releasing report has something to show.
+  for (int position = 1; position <= 6; ++position)
+    ASSERT_TRUE(panel->AddDevice(1, 40 + position, TDeviceModel::Drosk_REL, true, position));
+  panel->MatchDualAddressDevices();
+  int previews = 0;
+  ModalScript script({closePreview(previews), closePreview(previews), closePreview(previews)});
+  pick("mnuPanelConfiguration");
+  pick("mnuReportREL");
+  pick("mnuDialerReport");
+  EXPECT_EQ(previews, 3) << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(activities().mid(0, 3), QStringList({"Dialer Report Road\\PANEL1",
+                                                 "REL Report:  Road\\PANEL1",
+                                                 "Configuration Report:  Road\\PANEL1"}));
+  EXPECT_EQ(FormWaiting(), nullptr);
+}
+
+TEST_F(ReportCommands, AProjectReportThatFailsIsShownAndNotLogged) {
+  int previews = 0;
+  {
+    ModalScript script({closePreview(previews)});
+    pick("mnuReportSystemProject");
+    EXPECT_EQ(previews, 1) << shell.messages.shown.join('|').toStdString();
+  }
+  EXPECT_EQ(activities().first(), "Project Report: Road");
+
+  // The report reads the project's file by its name and version: a version without a folder
+  // has no file to read.
+  shell.project().setVersion("09_09_09");
+  shell.messages.shown.clear();
+  const QStringList before = activities();
+  {
+    ModalScript script({closePreview(previews)});
+    pick("mnuReportSystemProject");
+    EXPECT_EQ(previews, 1);
+  }
+  ASSERT_EQ(shell.messages.shown.size(), 1);
+  EXPECT_TRUE(shell.messages.shown[0].contains("09_09_09")) << shell.messages.shown[0].toStdString();
+  EXPECT_EQ(FormWaiting(), nullptr);
+  EXPECT_EQ(activities(), before);
+}
+
+// Against the panel simulator: the uploads the reports offer.
+class SessionReports : public ReportCommands {
+ protected:
+  void SetUp() override {
+    ReportCommands::SetUp();
+    shell.addPanel("PANEL2", TPanelType::Pelm500);
+    shell.addPanel("KORR", TPanelType::Korr502);
+    port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+  }
+  // Selects an addressable panel that calls the simulator.
+  TVexoPanel* selectCalling(const QString& caption) {
+    TVexoPanel* panel = select(caption);
+    if (!panel) return nullptr;
+    CallSimulatorOverTcp(*panel, port);
+    panel->PropPanel()->setPassword("1234");
+    simulator.panel.password = QByteArray::fromHex("21430000");
+    return panel;
+  }
+  bool sessionIdle() {
+    return waitUntil([&] {
+      return !shell.window().SessionManager()->ChainInFlight() &&
+             shell.window().findChild<QPushButton*>("btnConnect")->isEnabled();
+    }, 20000);
+  }
+  // The first bytes of each request of a command that the panel received.
+  QStringList payloads(quint8 command) {
+    QStringList seen;
+    for (const SimRequest& request : simulator.requests())
+      if (request.command == command) seen << request.payload.left(1).toHex();
+    return seen;
+  }
+
+  VexoSimulator simulator;
+  quint16 port = 0;
+};
+
+TEST_F(SessionReports, UploadsAskTheirFiltersAndHistoryFollowsThePanelSelected) {
+  ASSERT_TRUE(selectCalling("PANEL1"));
+  // Filter dialogs and previews are closed as they open.
+  ModalScript script({});
+  struct Case {
+    const char* item;
+    quint8 command;
+    const char* filter;
+  };
+  const Case cases[] = {
+      {"mnuReportPanelDeviceStatus", 0x91, "03"},
+      {"mnuReportDeviceSensitivity", 0x92, "00"},
+  };
+  for (const Case& c : cases) {
+    simulator.panel.clearRequests();
+    pick(c.item);
+    ASSERT_TRUE(sessionIdle()) << c.item;
+    ASSERT_FALSE(payloads(c.command).isEmpty())
+        << c.item << shell.messages.shown.join('|').toStdString() << " requests "
+        << simulator.requests().size();
+    for (const QString& filter : payloads(c.command)) EXPECT_EQ(filter, c.filter) << c.item;
+  }
+
+  // A second History on another panel switches the one data object to that panel's file.
+  shell.messages.answer = Prompt::No;
+  pick("mnuReportPanelHistory");
+  EXPECT_EQ(ReportsHistory().Filename(), VexoFiles().PanelHistoryFileName("PANEL1"));
+  ASSERT_TRUE(selectCalling("PANEL2"));
+  pick("mnuReportPanelHistory");
+  EXPECT_EQ(ReportsHistory().Filename(), VexoFiles().PanelHistoryFileName("PANEL2"));
+  EXPECT_EQ(ReportsHistory().VexoPanel(), shell.window().Panel());
+
+  // On a Korr panel the history report is the conventional one: no upload is offered, and
+  // the addressable reports are not on the menu.
+  select("KORR");
+  ASSERT_TRUE(shell.window().Panel());
+  shell.messages.shown.clear();
+  pick("mnuReportPanelHistory");
+  EXPECT_EQ(shell.messages.shown, QStringList{"KORR history file not found!"});
+  for (const char* item : {"mnuReportPanelWalkTest", "mnuReportDeviceSensitivity",
+                           "mnuReportPanelDeviceStatus"})
+    EXPECT_FALSE(shell.window().Item(item)->isVisible()) << item;
+}
+
+TEST_F(SessionReports, DifferenceReportReadsFirstWhenAsked) {
+  ASSERT_TRUE(selectCalling("PANEL1"));
+  int previews = 0;
+  ModalScript script({closePreview(previews)});
+  // Never read, and No: nothing happens.
+  shell.messages.answer = Prompt::No;
+  pick("mnuReportDifference");
+  EXPECT_EQ(previews, 0);
+  EXPECT_NE(shell.project().GetPanelInfo(0, 0, 0, "Status"), "Read");
+
+  // Yes reads the panel, marks the panel read and previews the comparison.
+  shell.messages.answer = Prompt::Yes;
+  pick("mnuReportDifference");
+  ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 30000))
+      << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), "Read");
+  EXPECT_EQ(activities().first(), "Difference Report Road\\PANEL1");
+  ASSERT_TRUE(sessionIdle());
+}
+
+}  // namespace
