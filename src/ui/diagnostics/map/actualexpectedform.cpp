@@ -270,6 +270,8 @@ void TFormActualExpected::SelectExpectedClick() {
     TPropDevice* expected = ops.SelectedExpected(actual);
     ops.ReconcileSelection(actual);
     bindDevices(actual, expected);
+    // The map pairs its cell anew, so that edits of the chosen device reach it.
+    if (fLink) fLink->Reselect();
   } catch (const std::exception& error) {
     prompt().error(ExceptionText(error));
   }

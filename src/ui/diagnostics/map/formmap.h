@@ -54,6 +54,7 @@ class TFormMap : public QDialog, public TLoopMapLink {
   // group lists; and the handler of edits of expected devices.
   TMapLoopScope MapScope() const override;
   TMapDeviceUpdate* DeviceUpdate() const override { return fDeviceUpdate.get(); }
+  void Reselect() override;
   // The comparison window, docked beside the map ("Setting(s)") once a device is selected.
   TFormActualExpected* ActualExpected() const { return fCompare; }
   QDockWidget* ComparisonDock() const { return fDock; }
@@ -104,8 +105,6 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void RecolorAll();
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   void SelectCell(int Col, int Row, bool& CanSelect);
-  // Selects the cell selected last again, which shows its devices anew.
-  void Reselect();
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);

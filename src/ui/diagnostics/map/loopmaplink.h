@@ -15,4 +15,6 @@ class TLoopMapLink {
   virtual TMapLoopScope MapScope() const = 0;
   // The handler the map attaches to expected devices; nullptr without project panel.
   virtual TMapDeviceUpdate* DeviceUpdate() const = 0;
+  // Selects the cell selected last again: its devices are paired and shown anew.
+  virtual void Reselect() = 0;
 };

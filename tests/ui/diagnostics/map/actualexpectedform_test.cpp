@@ -23,6 +23,7 @@
 #include "ui/diagnostics/map/mapwindowfixture.h"
 #include "ui/diagnostics/map/selectexpectedform.h"
 #include "ui/widgets/propeditor.h"
+#include "ui/widgets/webhelpform.h"
 
 namespace {
 
@@ -225,6 +226,9 @@ TEST_F(ComparisonWindow, TheExpectedValueIsEditedInPlace) {
   TFormActualExpected& compare = *form->ActualExpected();
   const int line = rowOf(compare, "Message_Line_1");
   compare.SelectRow(line);
+  // The help pane shows the selected property's topic.
+  EXPECT_EQ(compare.FormWebHelp->LastHelpTopic(),
+            expected->HelpFileName(QStringLiteral("Message_Line_1")));
   auto* editor = dynamic_cast<TPropStringEditor*>(compare.Delegate->OpenEditor());
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(editor->PropName(), "Message_Line_1");
@@ -299,6 +303,9 @@ TEST_F(ComparisonWindow, SelectExpectedPairsTheChosenProjectDevice) {
   EXPECT_EQ(compare.Expected(), first);
   EXPECT_TRUE(actual->Reconciled());
   EXPECT_EQ(form->CellColor(1, 1), mapcolor::Reconciled);
+  // The map pairs the cell with the chosen device: its edits reach the map.
+  EXPECT_EQ(form->SelectedExpected(), first);
+  EXPECT_TRUE(first->OnUpdate);
 }
 
 TEST_F(ComparisonWindow, WithoutCandidatesEvenOKChangesNothing) {
