@@ -174,42 +174,36 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
   QFrame* zones = frame(front, QStringLiteral("pnl%1Zones").arg(name),
                         QStringLiteral("background-color: #505050; color: white;"));
   auto* zoneGrid = new QGridLayout(zones);
-  const int idcs = ConvIDCZones(model), nacs = ConvNACZones(model);
-  for (int n = 1; n <= idcs; ++n) {
-    QFrame* idc = frame(zones, QStringLiteral("pnl%1IDC%2").arg(name).arg(n),
-                        QStringLiteral("border: 1px solid #A0A0A0;"));
-    idc->setProperty("tag", n);
-    idc->setToolTip(TranslateString(QStringLiteral("IDC Zone %1")).arg(n));
-    auto* column = new QVBoxLayout(idc);
-    auto* caption = new QLabel(QStringLiteral("IDC %1").arg(n), idc);
-    caption->setObjectName(QStringLiteral("pnl%1IDCCaption%2").arg(name).arg(n));
+  // A panel per circuit ("IDC" or "NAC" n): its caption, its lamps and its disable button.
+  const auto circuit = [&name, zones](const QString& kind, int n, const QString& hint,
+                                      std::initializer_list<const char*> lamps) {
+    const QString prefix = kind + QString::number(n);
+    QFrame* panel = frame(zones, QStringLiteral("pnl%1%2").arg(name, prefix),
+                          QStringLiteral("border: 1px solid #A0A0A0;"));
+    panel->setProperty("tag", n);
+    panel->setToolTip(hint.arg(n));
+    auto* column = new QVBoxLayout(panel);
+    auto* caption = new QLabel(kind + QStringLiteral(" %1").arg(n), panel);
+    caption->setObjectName(QStringLiteral("pnl%1%2Caption%3").arg(name, kind).arg(n));
     caption->setProperty("tag", n);
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
-    for (const char* lamp : {"Alarm", "Trouble", "Supervisory"})
-      column->addWidget(led(idc, QStringLiteral("LED%1IDC%2%3").arg(name).arg(n).arg(QLatin1String(lamp)),
+    for (const char* lamp : lamps)
+      column->addWidget(led(panel, QStringLiteral("LED%1%2%3").arg(name, prefix, QLatin1String(lamp)),
                             TranslateString(QLatin1String(lamp))),
                         0, Qt::AlignHCenter);
-    column->addWidget(panelButton(idc, QStringLiteral("btn%1IDC%2Disable").arg(name).arg(n),
+    column->addWidget(panelButton(panel, QStringLiteral("btn%1%2Disable").arg(name, prefix),
                                   TranslateString(QStringLiteral("Disable"))));
-    zoneGrid->addWidget(idc, (n - 1) / 5, (n - 1) % 5);
-  }
-  for (int n = 1; n <= nacs; ++n) {
-    QFrame* nac = frame(zones, QStringLiteral("pnl%1NAC%2").arg(name).arg(n),
-                        QStringLiteral("border: 1px solid #A0A0A0;"));
-    nac->setProperty("tag", n);
-    nac->setToolTip(TranslateString(QStringLiteral("NAC Zone %1")).arg(n));
-    auto* column = new QVBoxLayout(nac);
-    auto* caption = new QLabel(QStringLiteral("NAC %1").arg(n), nac);
-    caption->setAlignment(Qt::AlignCenter);
-    column->addWidget(caption);
-    column->addWidget(led(nac, QStringLiteral("LED%1NAC%2Trouble").arg(name).arg(n),
-                          TranslateString(QStringLiteral("Trouble"))),
-                      0, Qt::AlignHCenter);
-    column->addWidget(panelButton(nac, QStringLiteral("btn%1NAC%2Disable").arg(name).arg(n),
-                                  TranslateString(QStringLiteral("Disable"))));
-    zoneGrid->addWidget(nac, 2, n - 1);
-  }
+    return panel;
+  };
+  for (int n = 1; n <= ConvIDCZones(model); ++n)
+    zoneGrid->addWidget(circuit(QStringLiteral("IDC"), n, TranslateString(QStringLiteral("IDC Zone %1")),
+                                {"Alarm", "Trouble", "Supervisory"}),
+                        (n - 1) / 5, (n - 1) % 5);
+  for (int n = 1; n <= ConvNACZones(model); ++n)
+    zoneGrid->addWidget(circuit(QStringLiteral("NAC"), n, TranslateString(QStringLiteral("NAC Zone %1")),
+                                {"Trouble"}),
+                        2, n - 1);
   middle->addWidget(zones, 1);
 
   // The front-panel buttons: their own block on the Korr pages, under the LEDs on the Brell's.
