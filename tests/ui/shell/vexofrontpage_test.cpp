@@ -3,6 +3,7 @@
 // panel's wiring leaves, the loop settings of the Devices tab and its buttons, the Events list
 // and the user's change of tab.
 #include <QButtonGroup>
+#include <QDir>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <iostream>
 
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexoannunciator.h"
@@ -107,6 +109,11 @@ TEST(VexoFrontPage, APressOnAPartSelectsItsNode) {
             static_cast<TPropBase*>(front.panel->GetPropVexoIPDialers(3)));
   EXPECT_TRUE(front.shell.messages.shown.isEmpty())
       << front.shell.messages.shown.join('\n').toStdString();
+  for (const char* tab : {"tsVexoCMS", "tsVexoDevices", "tsVexoAnnunciators", "tsVexoNACs"}) {
+    const QString shot = QDir::temp().filePath(QStringLiteral("quenby-frontpage-%1.png").arg(tab));
+    EXPECT_TRUE(front.shown(tab)->window()->grab().save(shot));
+    std::cout << tab << ": " << shot.toStdString() << std::endl;
+  }
 }
 
 // Ctrl adds accounts, dialers and annunciators to the selection; a plain press starts anew.
@@ -243,20 +250,26 @@ TEST(VexoFrontPage, TheDevicesTabWritesEachLoopsSettingsAtOnce) {
   EXPECT_FALSE(front.form().findChild<QCheckBox*>("cbVexoSeftiSeries")->isVisible());
 }
 
-// The Tarn panels find their devices themselves: showing the tab maps no loop, and offers no
-// mapping.
-TEST(VexoFrontPage, OnTarnPanelsTheDevicesTabMapsNoLoop) {
-  FrontPage front(TChannel::Vexo_Tarn, TPanelType::Tarn1000);
-  ASSERT_TRUE(front.panel);
-  front.panel->PropPanel()->SetPropValue("Number_of_Loops", "nl4");
-  for (int loop = 1; loop <= 4; ++loop) front.panel->GetPropLoop(loop)->setMapping(TNoYes::Yes);
-  front.shown("tsVexoDevices");
-  for (int loop = 1; loop <= 4; ++loop) {
-    EXPECT_EQ(front.panel->GetPropLoop(loop)->Mapping(), TNoYes::No) << loop;
+// The Tarn and Fennic panels find their devices themselves: showing the tab maps no loop, and
+// offers no mapping.
+TEST(VexoFrontPage, OnPanelsThatFindTheirDevicesTheDevicesTabMapsNoLoop) {
+  const struct {
+    TChannel channel;
+    TPanelType type;
+  } panels[] = {{TChannel::Vexo_Tarn, TPanelType::Tarn1000}, {TChannel::Vexo_Fennic, TPanelType::Quarn250}};
+  for (const auto& p : panels) {
+    SCOPED_TRACE(enumToStr(p.type).toStdString());
+    FrontPage front(p.channel, p.type);
+    ASSERT_TRUE(front.panel);
+    const int loops = int(front.panel->PropLoops().size());
+    for (int loop = 1; loop <= loops; ++loop) front.panel->GetPropLoop(loop)->setMapping(TNoYes::Yes);
+    front.shown("tsVexoDevices");
+    for (int loop = 1; loop <= loops; ++loop)
+      EXPECT_EQ(front.panel->GetPropLoop(loop)->Mapping(), TNoYes::No) << loop;
+    for (const char* box : {"cbVexoLoop1EnableMapping", "cbVexoLoop2EnableMapping",
+                            "cbVexoEnblMapLoop3", "cbVexoEnblMapLoop4"})
+      EXPECT_FALSE(front.form().findChild<QCheckBox*>(box)->isVisible()) << box;
   }
-  for (const char* box : {"cbVexoLoop1EnableMapping", "cbVexoLoop2EnableMapping",
-                          "cbVexoEnblMapLoop3", "cbVexoEnblMapLoop4"})
-    EXPECT_FALSE(front.form().findChild<QCheckBox*>(box)->isVisible()) << box;
 }
 
 TEST(VexoFrontPage, AVisitorChangesNoLoopSetting) {
