@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,18 @@ struct Latin1Writer : pugi::xml_writer {
     return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   }
 
+  // The bytes below 0x80 at the start of [p, end): most of a document is ASCII, which is
+  // the same in Latin-1, so it is tested eight bytes at a time and copied whole.
+  static size_t asciiRun(const unsigned char* p, const unsigned char* end) {
+    const unsigned char* q = p;
+    for (std::uint64_t word; end - q >= 8; q += 8) {
+      std::memcpy(&word, q, sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+    }
+    while (q < end && *q < 0x80) ++q;
+    return static_cast<size_t>(q - p);
+  }
+
   void character(const unsigned char* p, size_t length) {
     char32_t c = p[0];
     if (length > 1) {
@@ -108,10 +121,11 @@ struct Latin1Writer : pugi::xml_writer {
     bytes.resize(at + (end - p));
     char* o = bytes.data() + at;
     while (p < end) {
-      if (*p < 0x80) {
-        *o++ = static_cast<char>(*p++);
-        continue;
-      }
+      const size_t run = asciiRun(p, end);
+      std::memcpy(o, p, run);
+      o += run;
+      p += run;
+      if (p == end) break;
       const size_t length = sequenceLength(*p);
       if (static_cast<size_t>(end - p) < length) {
         while (p < end) pending[pendingSize++] = *p++;

@@ -284,6 +284,25 @@ TEST(XmlBinding, TextTypesAndLatin1Files) {
   EXPECT_TRUE(long_.contains("Label=\"" + latin1 + '"'));
   EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(long_), "Sample").Get_Label(), wide);
 
+  // Runs of plain letters of every length up to a few words, each ended by one of the other
+  // kinds, so that a character beyond the plain run falls at every place within a word.
+  wide.clear();
+  latin1.clear();
+  for (int run = 0; run < 40; ++run) {
+    const int kind = run % 3;
+    for (int i = 0; i < run; ++i) {
+      wide += QChar(char16_t(u'a' + i % 26));
+      latin1 += char('a' + i % 26);
+    }
+    wide += kind == 0 ? QChar(u'\u00ff') : kind == 1 ? QChar(u'\u20ac') : QChar(u'\u0080');
+    latin1 += kind == 0 ? QByteArray("\xFF") : kind == 1 ? QByteArray("&#8364;")
+                                               : QByteArray("\x80");
+  }
+  root.Set_Label(wide);
+  const QByteArray runs = doc->toBytes();
+  EXPECT_TRUE(runs.contains("Label=\"" + latin1 + '"')) << runs.constData();
+  EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(runs), "Sample").Get_Label(), wide);
+
   // A byte-order mark means UTF-8 whatever the declaration names; an encoding that is
   // neither Latin-1 nor UTF-8 is refused rather than misread.
   const auto marked = XmlDocument::parse(
