@@ -25,6 +25,37 @@ const char* typeName(XmlKind kind) {
   throw QuenbyError(QString("List index out of bounds (%1)").arg(index));
 }
 
+// The tree's UTF-8 text as a QString. Most values are short and hold no character beyond
+// U+00FF: those are widened here in one pass, at a fraction of the cost of the general
+// decoder's set-up, and `narrow` is set. Any other text goes to the general decoder.
+QString fromTreeText(const char* text, bool& narrow) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t size = 0;
+  size_t pairs = 0;
+  for (;; ++size) {
+    const unsigned char byte = bytes[size];
+    if (byte == 0) break;
+    if (byte < 0x80) continue;
+    // A pair of C2 or C3 and a continuation byte is U+0080 to U+00FF (the terminating
+    // zero is no continuation, so this never reads past it).
+    if ((byte != 0xC2 && byte != 0xC3) || (bytes[size + 1] & 0xC0) != 0x80) {
+      narrow = false;
+      return QString::fromUtf8(text);
+    }
+    ++pairs;
+    ++size;
+  }
+  narrow = true;
+  if (size == 0) return QString::fromUtf8(text);
+  QString value(static_cast<qsizetype>(size - pairs), Qt::Uninitialized);
+  auto* out = reinterpret_cast<char16_t*>(value.data());
+  for (size_t i = 0; i < size; ++i) {
+    const unsigned char byte = bytes[i];
+    *out++ = byte < 0x80 ? byte : static_cast<char16_t>(((byte & 0x1F) << 6) | (bytes[++i] & 0x3F));
+  }
+  return value;
+}
+
 // An 8-bit text holds Latin-1 characters only; the others become "?".
 QString toCodePage(QString text) {
   for (const QChar c : std::as_const(text))
@@ -70,11 +101,12 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
   // Every read here is on the path of every getter, so the value is built once and moved.
   pugi::xml_attribute attribute;
   QString value;
+  bool narrow = false;  // no character beyond Latin-1, so none for an 8-bit text to replace
   if (how.mode == XmlReadMode::ChildText) {
-    value = QString::fromUtf8(singleTextNode(childNode(name)).value());
+    value = fromTreeText(singleTextNode(childNode(name)).value(), narrow);
   } else {
     attribute = findAttribute(name);
-    value = QString::fromUtf8(attribute.value());
+    value = fromTreeText(attribute.value(), narrow);
   }
 
   switch (how.mode) {
@@ -90,13 +122,18 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
     case XmlReadMode::Defaulting:
       if (!convertible(value, kind)) {
         value = QString::fromUtf8(how.defaultText);
+        narrow = false;
         attribute.set_value(how.defaultText);
         noteChange();
       }
       break;
   }
-  if (how.fixUps != 0) applyFixUps(value, how.fixUps);
-  return kind == XmlKind::Ansi ? toCodePage(std::move(value)) : value;
+  if (how.fixUps != 0) {
+    applyFixUps(value, how.fixUps);
+    narrow = false;
+  }
+  if (kind == XmlKind::Ansi && !narrow) value = toCodePage(std::move(value));
+  return value;
 }
 
 void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
@@ -125,7 +162,12 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // tree's own hinted search checks the hint by walking the list first, which costs as much.)
   // An element holds each name once (a document with a duplicate is refused), so the order of
   // the search decides nothing but its length.
-  pugi::xml_attribute ahead = hint_ ? hint_ : node_.first_attribute();
+  if (hint_ && std::strcmp(hint_.name(), name) == 0) {
+    const pugi::xml_attribute found = hint_;
+    hint_ = found.next_attribute();
+    return found;
+  }
+  pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
   pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
   while (ahead || behind) {
     for (pugi::xml_attribute* each : {&ahead, &behind}) {

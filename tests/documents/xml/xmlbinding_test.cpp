@@ -248,6 +248,35 @@ TEST(XmlBinding, ReadModesFixUpsAndCollections) {
   }
 }
 
+TEST(XmlBinding, TextsReadAsStored) {
+  // Values of a UTF-8 file read back as the characters stored, wide text whole and 8-bit
+  // text with "?" for each UTF-16 unit beyond Latin-1.
+  const struct {
+    const char* what;
+    const char* stored;  // the attribute's bytes in the file
+    const char16_t* wide;
+    const char16_t* ansi;
+  } cases[] = {
+      {"empty", "", u"", u""},
+      {"plain", "Zone 12", u"Zone 12", u"Zone 12"},
+      {"the ends of Latin-1", "\xC2\x80-\xC3\xBF", u"\u0080-\u00ff", u"\u0080-\u00ff"},
+      {"just beyond Latin-1", "\xC3\xA9\xC4\x80", u"\u00e9\u0100", u"\u00e9?"},
+      {"three bytes", "a\xE2\x82\xAC" "b", u"a\u20acb", u"a?b"},
+      {"beyond the BMP", "\xC3\xA9\xF0\x9F\x94\xA5", u"\u00e9\U0001F525", u"\u00e9??"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto root = bindRoot<TXMLSampleType>(
+        XmlDocument::parse(QByteArray("<Sample Name=\"") + c.stored + "\" Label=\"" + c.stored +
+                           "\"/>"),
+        "Sample");
+    EXPECT_EQ(root.Get_Label(), QString::fromUtf16(c.wide));
+    EXPECT_EQ(root.Get_Name(), QString::fromUtf16(c.ansi));
+    EXPECT_FALSE(root.Get_Name().isNull());
+    EXPECT_FALSE(root.Get_Label().isNull());
+  }
+}
+
 TEST(XmlBinding, TextTypesAndLatin1Files) {
   // "é" stored as the single byte 0xE9 under an ISO-8859-1 declaration.
   const QByteArray stored = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
