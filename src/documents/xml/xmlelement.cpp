@@ -1,5 +1,6 @@
 #include "documents/xml/xmlelement.h"
 
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -26,33 +27,42 @@ const char* typeName(XmlKind kind) {
 }
 
 // The tree's UTF-8 text as a QString. Most values are short and hold no character beyond
-// U+00FF: those are widened here in one pass, at a fraction of the cost of the general
-// decoder's set-up, and `narrow` is set. Any other text goes to the general decoder.
+// U+00FF: those are widened here in one pass, ASCII eight bytes at a time, at a fraction of
+// the cost of the general decoder's set-up, and `narrow` is set. Any other text goes to the
+// general decoder.
 QString fromTreeText(const char* text, bool& narrow) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  size_t size = 0;
-  size_t pairs = 0;
-  for (;; ++size) {
-    const unsigned char byte = bytes[size];
-    if (byte == 0) break;
-    if (byte < 0x80) continue;
-    // A pair of C2 or C3 and a continuation byte is U+0080 to U+00FF (the terminating
-    // zero is no continuation, so this never reads past it).
-    if ((byte != 0xC2 && byte != 0xC3) || (bytes[size + 1] & 0xC0) != 0x80) {
-      narrow = false;
-      return QString::fromUtf8(text);
-    }
-    ++pairs;
-    ++size;
-  }
-  narrow = true;
+  const size_t size = std::strlen(text);
+  narrow = false;
   if (size == 0) return QString::fromUtf8(text);
-  QString value(static_cast<qsizetype>(size - pairs), Qt::Uninitialized);
-  auto* out = reinterpret_cast<char16_t*>(value.data());
-  for (size_t i = 0; i < size; ++i) {
+  QString value(static_cast<qsizetype>(size), Qt::Uninitialized);
+  auto* const start = reinterpret_cast<char16_t*>(value.data());
+  char16_t* out = start;
+  for (size_t i = 0; i < size;) {
+    if (size - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      if ((word & 0x8080808080808080ULL) == 0) {
+        for (size_t k = 0; k < 8; ++k) out[k] = bytes[i + k];
+        out += 8;
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char byte = bytes[i];
-    *out++ = byte < 0x80 ? byte : static_cast<char16_t>(((byte & 0x1F) << 6) | (bytes[++i] & 0x3F));
+    if (byte < 0x80) {
+      *out++ = byte;
+      ++i;
+    } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
+      // U+0080 to U+00FF
+      *out++ = static_cast<char16_t>(((byte & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+      i += 2;
+    } else {
+      return QString::fromUtf8(text, static_cast<qsizetype>(size));
+    }
   }
+  value.truncate(out - start);
+  narrow = true;
   return value;
 }
 

@@ -263,6 +263,12 @@ TEST(XmlBinding, TextsReadAsStored) {
       {"just beyond Latin-1", "\xC3\xA9\xC4\x80", u"\u00e9\u0100", u"\u00e9?"},
       {"three bytes", "a\xE2\x82\xAC" "b", u"a\u20acb", u"a?b"},
       {"beyond the BMP", "\xC3\xA9\xF0\x9F\x94\xA5", u"\u00e9\U0001F525", u"\u00e9??"},
+      // Long runs of plain letters, broken by a character first in an eight-byte word and
+      // by one last in a word.
+      {"long runs and Latin-1", "Detector\xC3\xA9t\xC3\xA9 and a long tail",
+       u"Detector\u00e9t\u00e9 and a long tail", u"Detector\u00e9t\u00e9 and a long tail"},
+      {"long runs and beyond Latin-1", "Loop 1 detector\xC4\x80 and a tail",
+       u"Loop 1 detector\u0100 and a tail", u"Loop 1 detector? and a tail"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
