@@ -259,11 +259,27 @@ struct TreeFaults : pugi::xml_tree_walker {
   // element to element: a set of strings per element would allocate for every attribute,
   // which weighs on documents of many thousand attributes.
   std::vector<const char*> table;
+  std::vector<const char*> names;  // the element's attribute names, in order
 
+  // A hash of the length and the first and last eight bytes: names of one element differ
+  // there nearly always, and an equal hash only costs a comparison of the two names.
   static size_t hash(const char* name) {
-    size_t h = 14695981039346656037ull;
-    for (; *name; ++name) h = (h ^ static_cast<unsigned char>(*name)) * 1099511628211ull;
-    return h;
+    const size_t length = std::strlen(name);
+    std::uint64_t h = (length + 1) * 0x9E3779B97F4A7C15ull;
+    if (length >= 8) {
+      std::uint64_t head;
+      std::uint64_t tail;
+      std::memcpy(&head, name, sizeof head);
+      std::memcpy(&tail, name + length - 8, sizeof tail);
+      h ^= head;
+      h = (h ^ (h >> 31)) * 0xFF51AFD7ED558CCDull;
+      h ^= tail;
+    } else {
+      for (size_t i = 0; i < length; ++i)
+        h = (h ^ static_cast<unsigned char>(name[i])) * 1099511628211ull;
+    }
+    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 29));
   }
   static bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
 
@@ -279,14 +295,14 @@ struct TreeFaults : pugi::xml_tree_walker {
       return true;
     }
     if (checkReferences && reference.reason.isEmpty()) referenceFault(node);
-    size_t count = 0;
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) ++count;
-    if (count < 2) return true;
+    names.clear();
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+      names.push_back(a.name());
+    if (names.size() < 2) return true;
     size_t size = 16;
-    while (size < 2 * count) size *= 2;
+    while (size < 2 * names.size()) size *= 2;
     table.assign(size, nullptr);
-    for (const pugi::xml_attribute attribute : node.attributes()) {
-      const char* name = attribute.name();
+    for (const char* name : names) {
       size_t slot = hash(name) & (size - 1);
       for (; table[slot]; slot = (slot + 1) & (size - 1)) {
         if (std::strcmp(table[slot], name) == 0) {

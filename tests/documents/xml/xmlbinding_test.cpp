@@ -82,6 +82,15 @@ const Case kCases[] = {
      "B1=\"\" B2=\"\" B3=\"\" B4=\"\" B5=\"\" B6=\"\" B7=\"\" B8=\"\" B9=\"\" A5=\"\"/>",
      [](auto&) { return QString(); }, "error: Duplicate attribute \"A5\" (line 1, position 2)",
      nullptr},
+    // Long names alike at both ends, differing only in the middle, none of them twice
+    // until the last.
+    {"long names alike at both ends, the last given twice",
+     "<Sample ZoneLinkAxxDelayRun=\"\" ZoneLinkBxxDelayRun=\"\" ZoneLinkCxxDelayRun=\"\" "
+     "ZoneLinkDxxDelayRun=\"\" ZoneLinkExxDelayRun=\"\">\n"
+     "<Item ZoneLinkAxxDelayRun=\"\" ZoneLinkBxxDelayRun=\"\" ZoneLinkBxxDelayRun=\"\"/>"
+     "</Sample>",
+     [](auto&) { return QString(); },
+     "error: Duplicate attribute \"ZoneLinkBxxDelayRun\" (line 2, position 2)", nullptr},
     {"a comment holding a double hyphen, which would be saved as another text",
      "<Sample><!-- a -- b --></Sample>", [](auto&) { return QString(); },
      "error: A comment must not hold \"--\" nor end in \"-\" (line 1, position 13)", nullptr},
