@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QTimer>
 
+#include "comm/conventional/communication.h"
 #include "foundation/settings/inifile.h"
+#include "model/panels/conventional/convpanel.h"
 #include "projectfixture.h"
 #include "ui/commwindows/formcommunication.h"
 #include "wire/linkfakes.h"
@@ -56,6 +58,30 @@ TEST_F(DialerCommands, WithoutANumberOrADirectPortNothingIsDialled) {
     EXPECT_FALSE(modemLight()->isActive()) << item;
     EXPECT_FALSE(shell.window().FormCommunication()->isVisible()) << item;
   }
+}
+
+TEST_F(DialerCommands, ABrellPanelWithANumberDialsThroughTheModem) {
+  {
+    TIniFile ini(shell.home.file("Zorvik.INI"));
+    ini.WriteString("Communication", "UseComport", "Yes");
+    ini.UpdateFile();
+  }
+  select("BRELL");
+  auto* brell = dynamic_cast<TConvPanel*>(shell.window().Panel());
+  ASSERT_TRUE(brell);
+  for (TPropBase* dialer : {static_cast<TPropBase*>(brell->PropDialer()),
+                            static_cast<TPropBase*>(brell->PropKorrDialer())})
+    if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+  ASSERT_TRUE(shell.window().Communication()->PhoneNumExists());
+  pick("mnuReadPanelStatus");
+  // The setting was switched before the dial: the link dials its modem.
+  EXPECT_EQ(iniUseComport(), "No");
+  EXPECT_FALSE(shell.window().Communication()->DirectMode());
+  EXPECT_TRUE(shell.window().FormCommunication()->isVisible());
+  EXPECT_TRUE(modemLight()->isActive());
+  EXPECT_FALSE(shell.messages.shown.contains("Please enter phone number"));
+  pick("mnuHangUp");
+  EXPECT_FALSE(shell.window().FormCommunication()->isVisible());
 }
 
 TEST_F(DialerCommands, HangUpWithoutACallStopsTheLightAndHidesTheWindow) {

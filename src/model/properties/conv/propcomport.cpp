@@ -16,18 +16,26 @@ TPropComPort::~TPropComPort() = default;
 
 QUENBY_PROPERTY_META(TPropComPort, meta) {}
 
+TIniFile& TPropComPort::file() {
+  // Other objects (the link's own settings, the Settings dialog's) write the same file: each
+  // read and write starts from what the file holds now, never from an older copy.
+  ZorvikIni = std::make_unique<TIniFile>(ZorvikIni->FileName());
+  return *ZorvikIni;
+}
+
 TNoYes TPropComPort::readNoYes(const char* key, TNoYes& field) {
   // Only "No" (any letter case) is No; a missing key reads as "No", any other text, even an
   // empty one, as Yes.
   const QString text =
-      ZorvikIni->ReadString(kSection, QString::fromLatin1(key), QStringLiteral("No"));
+      file().ReadString(kSection, QString::fromLatin1(key), QStringLiteral("No"));
   field = text.toUpper() == QStringLiteral("NO") ? TNoYes::No : TNoYes::Yes;
   return field;
 }
 
 void TPropComPort::writeText(const char* key, const QString& value) {
-  ZorvikIni->WriteString(kSection, QString::fromLatin1(key), value);
-  ZorvikIni->UpdateFile();
+  TIniFile& ini = file();
+  ini.WriteString(kSection, QString::fromLatin1(key), value);
+  ini.UpdateFile();
 }
 
 TNoYes TPropComPort::UseComPort() { return readNoYes("UseComport", fUseComPort); }
@@ -47,7 +55,7 @@ TComPort TPropComPort::ComPort() {
   // Only the first character after "COM" counts ("COM12" is COM1). A text without a digit
   // 1 to 8 there reads as COM1 rather than failing.
   const QString text =
-      ZorvikIni->ReadString(kSection, QStringLiteral("ComPort"), QStringLiteral("COM1"));
+      file().ReadString(kSection, QStringLiteral("ComPort"), QStringLiteral("COM1"));
   const int digit = text.size() >= 4 ? text.at(3).digitValue() : -1;
   fComPort = digit >= 1 && digit <= 8 ? static_cast<TComPort>(digit - 1) : TComPort::COM1;
   return fComPort;

@@ -22,9 +22,11 @@ class TPropComPort : public TPropBase {
   QUENBY_DECLARES_META(TPropComPort)
 
   // The INI file, on the path chosen when the object was created.
-  const QString& IniFileName() const { return ZorvikIni->FileName(); }
+  QString IniFileName() const { return ZorvikIni->FileName(); }
 
  private:
+  // The INI file as it is on disk now.
+  TIniFile& file();
   TNoYes readNoYes(const char* key, TNoYes& field);
   void writeText(const char* key, const QString& value);
 

@@ -135,4 +135,18 @@ TEST_F(ComPortIni, WritesAtOnceAndLeavesOtherSectionsAlone) {
   EXPECT_EQ(TPropComPort().ComPort(), TComPort::COM8);
 }
 
+// Several objects share the file (the link's settings, the dialer commands', the Settings
+// dialog's): each reads what another wrote, and a write keeps what another wrote before it.
+TEST_F(ComPortIni, ObjectsSeeEachOthersWrites) {
+  writeIni("[Communication]\nUseComport=Yes\nComPort=COM2\n");
+  TPropComPort link;
+  TPropComPort dialog;
+  EXPECT_EQ(link.UseComPort(), TNoYes::Yes);
+  dialog.setUseComPort(TNoYes::No);
+  EXPECT_EQ(link.UseComPort(), TNoYes::No);
+  link.setComPort(TComPort::COM4);
+  dialog.setUseNetwork(TNoYes::Yes);
+  EXPECT_EQ(readIni(), "[Communication]\nUseComport=No\nComPort=COM4\nUseNetwork=Yes\n");
+}
+
 }  // namespace
