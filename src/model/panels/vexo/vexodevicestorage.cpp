@@ -2,8 +2,12 @@
 // device tables, writing a new device's element with its notifications, and building the device
 // objects of every loop from the document.
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -361,20 +365,47 @@ bool TVexoPanel::AddDeviceToStorage(int aLoop, int aAddr, TPropDevice* aDevice) 
 
 namespace {
 
+// The names of an element's attributes, sorted.
+std::vector<std::string_view> attributeNames(const pugi::xml_node& node) {
+  std::vector<std::string_view> names;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    names.emplace_back(a.name());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // Gives a stored element the attributes it lacks, from the device its model made: an element
 // written by an early data version has none of those added since, and the readers of a device
 // (the catalogue, the reports, a write to the panel) expect every one. What the element holds
 // is never changed, so an element this program wrote stays as it is.
 template <class Element, class Write, std::size_t N>
 void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
-                     Write write) {
-  for (const char* name : order) {
-    const QString key = QString::fromLatin1(name);
-    const TBridgeKey* entry = kDevice.Find(key);
-    if (!entry) entry = kDetectorOnly.Find(key);
-    if (!entry || element.node().attribute(entry->attribute)) continue;
+                     const std::array<const TBridgeKey*, N>& entries, Write write) {
+  // The element's names are gathered once rather than searched for each name of the order
+  // (an open would otherwise walk every element's attributes some seventy times); a write may
+  // add any attribute, so they are gathered again after one.
+  std::vector<std::string_view> present = attributeNames(element.node());
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!entries[i] || std::binary_search(present.begin(), present.end(),
+                                         std::string_view(entries[i]->attribute)))
+      continue;
+    const QString key = QString::fromLatin1(order[i]);
     write(element, key, valueText(device, key));
+    present = attributeNames(element.node());
   }
+}
+
+// The table entry of each name of a write order: the tables are constant, so they are found
+// once rather than for every element.
+template <std::size_t N>
+std::array<const TBridgeKey*, N> bridgeEntries(const char* const (&order)[N]) {
+  std::array<const TBridgeKey*, N> entries{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const QString key = QString::fromLatin1(order[i]);
+    entries[i] = kDevice.Find(key);
+    if (!entries[i]) entries[i] = kDetectorOnly.Find(key);
+  }
+  return entries;
 }
 
 }  // namespace
@@ -440,6 +471,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
   const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
   const int loops = loopCount.isEmpty() ? 0 : storedNumber(loopCount);
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
+  static const auto detectorEntries = bridgeEntries(kDetectorWriteOrder);
+  static const auto moduleEntries = bridgeEntries(kModuleWriteOrder);
   QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
@@ -462,7 +495,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
         if (device) {
-          completeElement(element, *device, kDetectorWriteOrder, &SetXMLDetector);
+          completeElement(element, *device, kDetectorWriteOrder, detectorEntries, &SetXMLDetector);
           device->XMLDetector = element;
           bindDevice(device);
         }
@@ -475,7 +508,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
         if (!device) continue;
-        completeElement(element, *device, kModuleWriteOrder, &SetXMLModule);
+        completeElement(element, *device, kModuleWriteOrder, moduleEntries, &SetXMLModule);
         device->XMLModule = element;
         bindDevice(device);
         if (IsMultiPointInputModel(model)) {
