@@ -10,6 +10,7 @@
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/propstatus.h"
 #include "projectfixture.h"
+#include "reports/frame/reportpreview.h"
 #include "sim/convsimulator.h"
 #include "ui/commwindows/formcommunication.h"
 #include "wire/linkfakes.h"
@@ -107,6 +108,34 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   EXPECT_GT(differing, 0);
   // The panel's objects write back again.
   EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+}
+
+TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
+  ASSERT_TRUE(select(shell.node("KORR")));
+  simulator.panel.history = {ConvSimPanel::historyRecord(6, 1, 24, 8, 30, true, 22, 4, 1, 1)};
+  struct Case {
+    const char* item;
+    const char* activity;
+  };
+  const Case cases[] = {
+      {"mnuReadPanelHistory", "History Report: Road\\KORR"},
+      {"mnuReadPanelStatus", "Status Report: Road\\KORR"},
+  };
+  for (const Case& c : cases) {
+    int previews = 0;
+    ModalScript script({[&](QDialog* dialog) {
+      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+      dialog->reject();
+    }});
+    pick(c.item);
+    ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 30000))
+        << c.item << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    EXPECT_EQ(activityTexts(shell.project()).first(), c.activity);
+    // The communication window shows again, the upload's event is let go.
+    EXPECT_TRUE(shell.window().FormCommunication()->isVisible()) << c.item;
+    EXPECT_FALSE(shell.window().Communication()->OnUpLoad) << c.item;
+  }
 }
 
 }  // namespace
