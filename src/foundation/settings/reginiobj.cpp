@@ -73,6 +73,7 @@ QUENBY_SETTING(DisplayPacket, bool, readBool, false, QString::number(value ? 1 :
 QUENBY_SETTING(Firmware, bool, readBool, false, QString::number(value ? 1 : 0))
 QUENBY_SETTING(Diagnostics, bool, readBool, false, QString::number(value ? 1 : 0))
 QUENBY_SETTING(HelpLinks, bool, readBool, false, QString::number(value ? 1 : 0))
+QUENBY_SETTING(Training, bool, readBool, false, QString::number(value ? 1 : 0))
 QUENBY_SETTING(TftpPort, int, readInteger, 69, QString::number(value))
 QUENBY_SETTING(LastSelCorr, int, readInteger, 0, QString::number(value))
 QUENBY_SETTING(LastSelZone, int, readInteger, 0, QString::number(value))

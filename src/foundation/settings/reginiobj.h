@@ -5,7 +5,7 @@
 class QSettings;
 
 // The user's own settings that outlive a run: the last user name typed at logon, the relation
-// last selected in each relation editor, the firmware folder and five switches that turn on
+// last selected in each relation editor, the firmware folder and six switches that turn on
 // tracing and hidden parts of the interface.
 //
 // They live under the key Software\Mavro\Lumbra, section "Settings", every value stored as
@@ -34,6 +34,9 @@ class TRegIniObj {
   void SetDiagnostics(bool value);
   bool HelpLinks() const;
   void SetHelpLinks(bool value);
+  // Shows the Help menu's training commands (macros, Show-Me Help, the training speed).
+  bool Training() const;
+  void SetTraining(bool value);
   int LastSelCorr() const;
   void SetLastSelCorr(int value);
   int LastSelZone() const;

@@ -1,6 +1,9 @@
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "ui/diagnostics/frame/vexodiagnosticssession.h"
 #include "ui/shell/zorvikform.h"
+#include "model/properties/training.h"
+#include "ui/shell/training/soundplayer.h"
+#include "ui/shell/training/trainingstage.h"
 
 #include <QAction>
 #include <QDir>
@@ -61,6 +64,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   SetUpPanelMaintenance();
   SetUpReportCommands();
   SetUpDialerCommands();
+  SetUpTraining();
   FormCreate();
   setPanelShell(this);
   // The addressable panels' links post their window messages here.

@@ -18,12 +18,17 @@
 #include "ui/shell/actiongate.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/training/narratorform.h"
+#include "ui/shell/training/recordmacroform.h"
 #include "wire/vexo/vexomainwindow.h"
 
 class QAction;
 class QCheckBox;
 class TALed;
 class TPropVexoLoop;
+class TSoundPlayer;
+class TTraining;
+class TTrainingStage;
 enum class TVexoFaciaLed : int;
 class QMouseEvent;
 class ConvPanelLink;
@@ -321,6 +326,30 @@ class TFormZorvik : public QMainWindow,
   // The Events tab's selected events to the inspector, the one at the cursor's notifications
   // to the notification window.
   void lbVexoEventsClick();
+
+  // ---- Training mode (zorviktraining.cpp) ----
+  // Opens the training folder's project as the project shown, its first node selected, with a
+  // new macro engine whose playback events act on this window, and shows the narrator. False,
+  // with the reason shown, when the training project cannot be opened.
+  bool EnterTrainingMode();
+  // The control of that name on the page shown (see TTrainingStage); nullptr when none.
+  QWidget* FindControlByName(const QString& Name) const;
+  void mnuTrainingSpeedClick();
+  void mnuStopMacroClick();
+  void mnuNewMacroClick();
+  void mnuExistingMacroClick();
+  void mnuShowMeHelpClick();
+  // The recorder beside the page shown, with the narrator beside it, editable.
+  void ShowMacroRecorder();
+  // The engine of the training mode; nullptr before the first training.
+  TTraining* Training() const { return fTraining.get(); }
+  TTrainingStage* TrainingStage() const { return fTrainingStage.get(); }
+  // The recorder and the narrator while they are open.
+  TFormRecordMacro* RecordMacro() const { return fRecordMacro; }
+  TFormNarrator* Narrator() const { return fNarrator; }
+  // The pointer's step in pixels per tick: the training speed, 1 to 10.
+  int TrainingSpeed() const { return fInc; }
+  bool Recording() const { return fRecording; }
 
   // ---- PanelShell ----
   void ShowWaitingForm() override;
@@ -702,6 +731,20 @@ class TFormZorvik : public QMainWindow,
   void ReloadAfterConventionalRead();
   // After a history or status upload: the report, the communication window shown again.
   void ConvUploadReportDone(void (TFormZorvik::*report)());
+  // ---- Training mode ----
+  void SetUpTraining();
+  // Records clicks on the page's buttons, LEDs and display lines while a macro is recorded.
+  void InstallMacroRecording(TPanelType type);
+  // The recording handlers: a pressed button, a clicked LED and a clicked display line
+  // become the next command of the macro.
+  void onMacroPressButtonClick(QWidget* Button);
+  void OnMacroLEDClick(TALed* LED);
+  void fcLabelDisplayClick(QLabel* Label);
+  // Adds the command at the recorder's insert position, lists it and saves the macro.
+  void recordCommand(const QString& Command, const QString& ControlName, const QString& ParamName,
+                     const QString& ParamValue);
+  TFormNarrator* narrator();
+  void closeTrainingWindows();
 
   void mnuExitClick();
   void Terminate();
@@ -861,5 +904,11 @@ class TFormZorvik : public QMainWindow,
   std::array<QWidget*, 2> fPnlBrell302NACs{}, fPnlKorr302NACs{}, fPnlBrell502NACs{},
       fPnlKorr502NACs{};
   std::array<QWidget*, 4> fPnlBrell1004NACs{}, fPnlKorr1004NACs{};
+  std::unique_ptr<TSoundPlayer> fSoundPlayer;
+  std::unique_ptr<TTrainingStage> fTrainingStage;
+  std::unique_ptr<TTraining> fTraining;
+  QPointer<TFormRecordMacro> fRecordMacro;
+  QPointer<TFormNarrator> fNarrator;
+  QObject* fMacroRecording = nullptr;
   ActionGate fGate{this};
 };

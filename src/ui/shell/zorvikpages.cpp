@@ -191,6 +191,7 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
     // The dialer opens on its Configuration tab on the Brell302 page, on Accounts elsewhere.
     dialer->setCurrentIndex(model.kind == 3 ? 0 : 1);
     wireConvPage(type);
+    InstallMacroRecording(type);
   }
 
   // The addressable page.

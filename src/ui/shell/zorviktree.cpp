@@ -488,7 +488,8 @@ void TFormZorvik::CloseProjectView() {
   TimerModemLight->stop();
   fObjectInspector->setProp(nullptr);
   if (fObjectInspectorDock) fObjectInspectorDock->hide();
-  // The narrator and the macro recorder close here too, with the training mode.
+  // The narrator and the macro recorder close with the training mode.
+  closeTrainingWindows();
 }
 
 void TFormZorvik::HidePanelPages() {

@@ -26,7 +26,10 @@ class ShellProject {
  public:
   static inline const QString kVersion = QStringLiteral("01_00_00");
 
-  explicit ShellProject(TChannel channel, TAuthority user = TAuthority::Administrator) {
+  // `beforeStart` runs in the test's data folder before the window is made (settings).
+  explicit ShellProject(TChannel channel, TAuthority user = TAuthority::Administrator,
+                        const std::function<void()>& beforeStart = {}) {
+    if (beforeStart) beforeStart();
     seedUsers({{"admin", "pass", user}});
     ModalScript script({logOnAs("admin", "pass")});
     form = std::make_unique<TFormZorvik>(channel);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QPlainTextEdit;
+class QTextToSpeech;
+class TFormRecordMacro;
+class TTraining;
+
+// The voice that speaks the narrations.
+class TNarratorVoice {
+ public:
+  virtual ~TNarratorVoice() = default;
+  // Starts speaking the text and returns at once.
+  virtual void Speak(const QString& text) = 0;
+  // True from Speak until the voice has ended (or failed).
+  virtual bool Speaking() const = 0;
+  // Called when a speech ends.
+  std::function<void()> OnFinished;
+};
+
+// The system's text-to-speech voice (the Flite engine when it is installed).
+class TSpeechVoice : public TNarratorVoice {
+ public:
+  TSpeechVoice();
+  ~TSpeechVoice() override;
+  void Speak(const QString& text) override;
+  bool Speaking() const override { return fSpeaking; }
+
+ private:
+  void finish();
+
+  std::unique_ptr<QTextToSpeech> SpVoice;
+  bool fSpeaking = false;
+  bool fStarted = false;  // the engine has reported speaking since the last Speak
+};
+
+// The narrator of the training mode: a speech bubble that stays on top, shows the text of a
+// narration and speaks it. The user drags it by its outline. While a macro is recorded the
+// bubble's text is editable and every key released in it stores the text into the selected
+// narration of the recorder.
+class TFormNarrator : public QWidget {
+ public:
+  // Makes the voice of every narrator made afterwards; by default the system's voice.
+  using VoiceFactory = std::function<std::unique_ptr<TNarratorVoice>()>;
+  static void SetVoiceFactory(VoiceFactory factory);
+
+  explicit TFormNarrator(QWidget* parent = nullptr);
+  ~TFormNarrator() override;
+
+  // Shows the message and speaks it; with `sync` the call returns when the voice has ended
+  // (window events are handled meanwhile), else at once.
+  void Narrate(const QString& message, bool sync);
+  QPlainTextEdit* Memo() const { return fMemo; }
+  // The voice, made on the first narration.
+  TNarratorVoice& Voice();
+
+  TTraining* Training = nullptr;
+  // The macro recorder while a macro is recorded.
+  QPointer<TFormRecordMacro> Recorder;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void MemoKeyUp();
+
+  QPlainTextEdit* fMemo = nullptr;
+  std::unique_ptr<TNarratorVoice> SpVoice;
+  QPoint fDragOffset;
+};
