@@ -182,6 +182,36 @@ TEST_F(VexoDeviceStorage, SavedDevicesComeBackAttributeForAttribute) {
   EXPECT_EQ(back->Model(), TDeviceModel::Drosk_PS);
 }
 
+TEST_F(VexoDeviceStorage, AnElementInAnotherOrderKeepsItsValuesAndGetsWhatItLacks) {
+  ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  panel.GetDeviceByAddr(1, 12)->setMessage_Line_2(QStringLiteral("Hall"));
+  ASSERT_TRUE(panel.SavePanel());
+  QStringList saved = elementOf(panel.GetDeviceByAddr(1, 12));
+
+  // The element's attributes stored backwards, one of them left out.
+  pugi::xml_document file;
+  const QByteArray path = opened.file.toLocal8Bit();
+  ASSERT_TRUE(file.load_file(path.constData(), pugi::parse_full));
+  pugi::xml_node element = file.select_node("//Detector").node();
+  ASSERT_TRUE(element);
+  std::vector<std::pair<std::string, std::string>> stored;
+  for (const pugi::xml_attribute& a : element.attributes()) stored.emplace_back(a.name(), a.value());
+  while (element.first_attribute()) element.remove_attribute(element.first_attribute());
+  for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+    if (it->first != "Zone") element.append_attribute(it->first.c_str()).set_value(it->second.c_str());
+  ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  TPropDevice* back = reopened->GetDeviceByAddr(1, 12);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall"));
+  QStringList read = elementOf(back);
+  saved.sort();
+  read.sort();
+  EXPECT_EQ(read, saved);
+}
+
 TEST_F(VexoDeviceStorage, MultiPointRunsStartAgainOnEveryLoop) {
   // Three members of an input block cut at the end of loop 1; loop 2 starts a block at 1.
   for (int addr : {120, 121, 122})

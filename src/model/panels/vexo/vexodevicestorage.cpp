@@ -2,12 +2,10 @@
 // device tables, writing a new device's element with its notifications, and building the device
 // objects of every loop from the document.
 
-#include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <map>
-#include <string_view>
-#include <vector>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -365,13 +363,23 @@ bool TVexoPanel::AddDeviceToStorage(int aLoop, int aAddr, TPropDevice* aDevice) 
 
 namespace {
 
-// The names of an element's attributes, sorted.
-std::vector<std::string_view> attributeNames(const pugi::xml_node& node) {
-  std::vector<std::string_view> names;
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-    names.emplace_back(a.name());
-  std::sort(names.begin(), names.end());
-  return names;
+// Whether the element holds the attribute, searched from `cursor` on and then from the start:
+// an element this program wrote holds its names in the order they are asked for here, so each
+// is most often the next one. `cursor` moves past the one found.
+bool holdsAttribute(const pugi::xml_node& node, pugi::xml_attribute& cursor, const char* name) {
+  for (pugi::xml_attribute a = cursor; a; a = a.next_attribute()) {
+    if (std::strcmp(a.name(), name) == 0) {
+      cursor = a.next_attribute();
+      return true;
+    }
+  }
+  for (pugi::xml_attribute a = node.first_attribute(); a != cursor; a = a.next_attribute()) {
+    if (std::strcmp(a.name(), name) == 0) {
+      cursor = a.next_attribute();
+      return true;
+    }
+  }
+  return false;
 }
 
 // Gives a stored element the attributes it lacks, from the device its model made: an element
@@ -381,17 +389,14 @@ std::vector<std::string_view> attributeNames(const pugi::xml_node& node) {
 template <class Element, class Write, std::size_t N>
 void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
                      const std::array<const TBridgeKey*, N>& entries, Write write) {
-  // The element's names are gathered once rather than searched for each name of the order
-  // (an open would otherwise walk every element's attributes some seventy times); a write may
-  // add any attribute, so they are gathered again after one.
-  std::vector<std::string_view> present = attributeNames(element.node());
+  // Each name is looked for where the last one was found, rather than from the start (an
+  // open would otherwise walk every element's attributes some seventy times).
+  const pugi::xml_node node = element.node();
+  pugi::xml_attribute cursor = node.first_attribute();
   for (std::size_t i = 0; i < N; ++i) {
-    if (!entries[i] || std::binary_search(present.begin(), present.end(),
-                                         std::string_view(entries[i]->attribute)))
-      continue;
+    if (!entries[i] || holdsAttribute(node, cursor, entries[i]->attribute)) continue;
     const QString key = QString::fromLatin1(order[i]);
     write(element, key, valueText(device, key));
-    present = attributeNames(element.node());
   }
 }
 
