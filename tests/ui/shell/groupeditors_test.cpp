@@ -130,7 +130,8 @@ TEST(GroupEditors, TheUserKeysNodeOpensTheEditorOnTheSelectedPanel) {
   EXPECT_EQ(lab.panel->PropPanel()->GetPropValue("User_Key_1_Enabled"), "No");
 }
 
-TEST(GroupEditors, AConventionalPanelGetsTheLaunchersMessage) {
+// Each relation editor's launcher refuses a panel that is not addressable, with one message.
+TEST(GroupEditors, AConventionalPanelGetsEachLaunchersMessage) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
   shell.show();
@@ -138,10 +139,11 @@ TEST(GroupEditors, AConventionalPanelGetsTheLaunchersMessage) {
   shell.addPanel("HALL", TPanelType::Korr502);
   shell.tree().setCurrentItem(shell.node("HALL"));
   ASSERT_TRUE(form.Panel());
+  form.ShowZoneEditor();
   form.ShowCorrelationEditor();
   form.ShowUserKeyEditor();
   const QString refusal = "No Panel Selected or Selected Panel is not a Vexo Panel";
-  EXPECT_EQ(shell.messages.shown, (QStringList{refusal, refusal}));
+  EXPECT_EQ(shell.messages.shown, (QStringList{refusal, refusal, refusal}));
 }
 
 TEST(GroupEditors, TheProgramsPromptShowsTheCaptionsItIsGiven) {

@@ -74,16 +74,3 @@ TEST(ZoneEditor, TheZonesNodeOpensTheEditorOnTheSelectedPanel) {
   EXPECT_EQ(shell.tree().currentItem(), shell.node("LOBBY"));
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
-
-TEST(ZoneEditor, AConventionalPanelGetsTheLaunchersMessage) {
-  ShellProject shell(TChannel::Vexo_Mavro);
-  TFormZorvik& form = shell.window();
-  shell.show();
-  shell.newProject("Lab");
-  shell.addPanel("HALL", TPanelType::Korr502);
-  shell.tree().setCurrentItem(shell.node("HALL"));
-  ASSERT_TRUE(form.Panel());
-  form.ShowZoneEditor();
-  EXPECT_EQ(shell.messages.shown,
-            QStringList{"No Panel Selected or Selected Panel is not a Vexo Panel"});
-}
