@@ -28,9 +28,7 @@ namespace {
 
 bool isTrue(const QString& text) { return text.toUpper() == QLatin1String("TRUE"); }
 
-QString trueFalse(bool value) {
-  return value ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
 // A group of two choices, the first with id 0.
 QGroupBox* radioGroup(QWidget* parent, const char* name, const char* first, const char* second,
@@ -68,18 +66,34 @@ TMacroCommandList::TMacroCommandList(QWidget* parent) : QListWidget(parent) {
   setDefaultDropAction(Qt::MoveAction);
 }
 
-void TMacroCommandList::dragEnterEvent(QDragEnterEvent* event) { event->acceptProposedAction(); }
-void TMacroCommandList::dragMoveEvent(QDragMoveEvent* event) { event->acceptProposedAction(); }
+// Only the list's own rows are taken: anything else dropped here (a file, another program's
+// text) would otherwise move the selected command and rewrite the macro.
+void TMacroCommandList::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->source() == this)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
+
+void TMacroCommandList::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->source() == this)
+    event->acceptProposedAction();
+  else
+    event->ignore();
+}
 
 void TMacroCommandList::dropEvent(QDropEvent* event) {
+  if (event->source() != this) {
+    event->ignore();
+    return;
+  }
   // The list's own rows are never moved here: the macro is reordered and listed again.
   event->setDropAction(Qt::IgnoreAction);
   event->accept();
   if (OnDropAt) OnDropAt(event->position().toPoint());
 }
 
-TFormRecordMacro::TFormRecordMacro(TTraining* training, TFormNarrator* narrator,
-                                   QWidget* parent)
+TFormRecordMacro::TFormRecordMacro(TTraining* training, TFormNarrator* narrator, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint),
       Training(training),
@@ -186,7 +200,9 @@ void TFormRecordMacro::ShowParams(int commandNum) {
   fShowing = true;
   guarded([&] {
     const int params = Training->ParamCount(commandNum);
-    const auto param = [&](int n) { return n < params ? Training->ParamValue(commandNum, n) : QString(); };
+    const auto param = [&](int n) {
+      return n < params ? Training->ParamValue(commandNum, n) : QString();
+    };
     lblParam1->setText(params > 0 ? Training->ParamName(commandNum, 0) : QString());
     const QString word = Training->Command(commandNum);
     if (word == QLatin1String("Blink")) {

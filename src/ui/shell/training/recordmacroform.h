@@ -15,7 +15,8 @@ class QToolButton;
 class TFormNarrator;
 class TTraining;
 
-// The list of a macro's commands; dropping a dragged row hands the drop point on.
+// The list of a macro's commands; dropping one of its own dragged rows hands the drop point
+// on, and nothing else is taken.
 class TMacroCommandList : public QListWidget {
  public:
   explicit TMacroCommandList(QWidget* parent);

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QSlider>
 #include <QListWidget>
+#include <QMimeData>
+#include <QApplication>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -348,6 +351,18 @@ TEST(TrainingMode, ExistingMacroListsItsCommandsForEditing) {
   TTraining saved;
   saved.OpenMacro(t.macro("Drill"));
   EXPECT_EQ(saved.Command(4), "Delay");
+  // Another program's data dropped on the list (no drag of its own rows) moves nothing.
+  r.lbCommand->setCurrentRow(0);
+  QMimeData foreign;
+  foreign.setText("Delay");
+  const QPoint onThird = r.lbCommand->visualItemRect(r.lbCommand->item(2)).center();
+  QDragEnterEvent enter(onThird, Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(r.lbCommand->viewport(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent dropped(QPointF(onThird), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(r.lbCommand->viewport(), &dropped);
+  EXPECT_EQ(t.rowsOfRecorder(),
+            (QStringList{"Narrate", "DisplayLine1", "Blink", "DisplayLine2", "Delay"}));
 
   // Play on the fourth row starts there; the selection follows the command played.
   auto* line1 = t.element<QLabel>("fcLabelBrell302Display1");
