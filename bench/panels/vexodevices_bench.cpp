@@ -91,14 +91,34 @@ class Instructions {
   long long total_ = 0;
 };
 
+// One open of each side, destruction included, as each timed run does it: the instruction
+// counter and the clock cover the same work on both sides. Kept out of line so that callgrind
+// counts one run exactly on a machine whose processor counter cannot be read:
+//   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::openBareOnce*' ...
+//   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::openPanelOnce*' ...
+// (with --benchmark_filter naming one benchmark and --benchmark_min_time=0.01: one run).
+[[gnu::noinline]] bool openBareOnce(const QString& file) {
+  const auto document = vexodoc::LoadVexoPanel(file);
+  return !document.isNull();
+}
+
+// The devices of the panel opened, or -1 when it does not open.
+[[gnu::noinline]] int openPanelOnce(const QString& file) {
+  auto panel = CreateVexoPanel(kType);
+  if (!panel->OpenPanel(file, true)) return -1;
+  int devices = 0;
+  for (int loop = 1; loop <= kLoops; ++loop) devices += panel->GetNumDevices(loop);
+  return devices;
+}
+
 void BM_OpenBareDocument(benchmark::State& state) {
   const QString file = panelFile(largestPerLoop());
   Instructions instructions;
   for (auto _ : state) {
     instructions.start();
-    auto document = vexodoc::LoadVexoPanel(file);
-    benchmark::DoNotOptimize(document);
+    const bool opened = openBareOnce(file);
     instructions.stop();
+    if (!opened) state.SkipWithError("cannot open the document");
   }
   instructions.report(state);
   state.counters["peak_MB"] = peakResidentMB();
@@ -112,12 +132,9 @@ void openPanel(benchmark::State& state, int perLoop) {
   Instructions instructions;
   for (auto _ : state) {
     instructions.start();
-    auto panel = CreateVexoPanel(kType);
-    if (!panel->OpenPanel(file, true)) state.SkipWithError("cannot open the panel");
+    devices = openPanelOnce(file);
     instructions.stop();
-    devices = 0;
-    for (int loop = 1; loop <= kLoops; ++loop) devices += panel->GetNumDevices(loop);
-    benchmark::DoNotOptimize(panel.get());
+    if (devices < 0) state.SkipWithError("cannot open the panel");
   }
   instructions.report(state);
   state.counters["devices"] = devices;
