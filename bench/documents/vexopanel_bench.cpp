@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "documents/vexo/vexopanel.h"
@@ -48,9 +49,10 @@ void fill(const Device& device, const std::vector<DeviceAttribute<Device>>& tabl
 }
 
 // A new panel with every loop full of detectors and modules, each with all its attributes.
+// Its folder goes when the program ends.
 const Files& files() {
-  static Files* made = [] {
-    auto* f = new Files;
+  static const std::unique_ptr<Files> made = [] {
+    auto f = std::make_unique<Files>();
     const QString source = f->dir.filePath("Panel.XML");
     f->source = source.toStdString();
     f->target = f->dir.filePath("Saved.XML").toStdString();

@@ -4,12 +4,14 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "documents/xml/byteblocks.h"
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 
@@ -81,18 +83,6 @@ struct Latin1Writer : pugi::xml_writer {
     return lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
   }
 
-  // The bytes below 0x80 at the start of [p, end): most of a document is ASCII, which is
-  // the same in Latin-1, so it is tested eight bytes at a time and copied whole.
-  static size_t asciiRun(const unsigned char* p, const unsigned char* end) {
-    const unsigned char* q = p;
-    for (std::uint64_t word; end - q >= 8; q += 8) {
-      std::memcpy(&word, q, sizeof word);
-      if (word & 0x8080808080808080ULL) break;
-    }
-    while (q < end && *q < 0x80) ++q;
-    return static_cast<size_t>(q - p);
-  }
-
   void character(const unsigned char* p, size_t length) {
     char32_t c = p[0];
     if (length > 1) {
@@ -121,11 +111,18 @@ struct Latin1Writer : pugi::xml_writer {
     bytes.resize(at + (end - p));
     char* o = bytes.data() + at;
     while (p < end) {
-      const size_t run = asciiRun(p, end);
-      std::memcpy(o, p, run);
-      o += run;
-      p += run;
-      if (p == end) break;
+      // Most of a document is ASCII, the same in Latin-1: copied a block at a time. What is
+      // written stays behind what is read, within the room made above.
+      if (end - p >= static_cast<ptrdiff_t>(byteblocks::kBlock)) {
+        const unsigned high = byteblocks::copyBlock(p, reinterpret_cast<unsigned char*>(o));
+        const unsigned ascii = high == 0 ? byteblocks::kBlock : byteblocks::firstOf(high);
+        o += ascii;
+        p += ascii;
+        if (high == 0) continue;
+      } else if (*p < 0x80) {
+        *o++ = static_cast<char>(*p++);
+        continue;
+      }
       const size_t length = sequenceLength(*p);
       if (static_cast<size_t>(end - p) < length) {
         while (p < end) pending[pendingSize++] = *p++;
@@ -147,27 +144,45 @@ struct Latin1Writer : pugi::xml_writer {
   }
 };
 
-bool isAscii(const QByteArray& bytes) {
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
+// The UTF-8 of `size` Latin-1 bytes, written to `out`, which has room for `size` bytes and
+// one more for each of them beyond ASCII.
+void latin1ToUtf8(const unsigned char* in, size_t size, unsigned char* out) {
+  size_t i = 0;
+  // A block is copied whole and kept up to its first byte beyond ASCII, which becomes two.
+  // What is written never runs past the room: it is ahead of what is read by the bytes beyond
+  // ASCII read so far, and a block is read only while that many bytes are left.
+  while (size - i >= byteblocks::kBlock) {
+    const unsigned high = byteblocks::copyBlock(in + i, out);
+    if (high == 0) {
+      i += byteblocks::kBlock;
+      out += byteblocks::kBlock;
+      continue;
+    }
+    const unsigned ascii = byteblocks::firstOf(high);
+    i += ascii;
+    out += ascii;
+    *out++ = static_cast<unsigned char>(0xC0 | (in[i] >> 6));
+    *out++ = static_cast<unsigned char>(0x80 | (in[i] & 0x3F));
+    ++i;
+  }
+  for (; i < size; ++i) {
+    if (in[i] < 0x80) {
+      *out++ = in[i];
+    } else {
+      *out++ = static_cast<unsigned char>(0xC0 | (in[i] >> 6));
+      *out++ = static_cast<unsigned char>(0x80 | (in[i] & 0x3F));
+    }
+  }
 }
 
 // Latin-1 bytes as UTF-8 text. Most documents are plain ASCII and need no copy.
 QByteArray latin1ToUtf8(const QByteArray& latin1) {
-  if (isAscii(latin1)) return latin1;
-  QByteArray out(latin1.size() * 2, Qt::Uninitialized);
-  char* o = out.data();
-  for (const char c : latin1) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      *o++ = c;
-    } else {
-      *o++ = static_cast<char>(0xC0 | (byte >> 6));
-      *o++ = static_cast<char>(0x80 | (byte & 0x3F));
-    }
-  }
-  out.truncate(o - out.constData());
+  const auto* in = reinterpret_cast<const unsigned char*>(latin1.constData());
+  const size_t size = static_cast<size_t>(latin1.size());
+  const size_t high = byteblocks::countHigh(in, size);
+  if (high == 0) return latin1;
+  QByteArray out(static_cast<qsizetype>(size + high), Qt::Uninitialized);
+  latin1ToUtf8(in, size, reinterpret_cast<unsigned char*>(out.data()));
   return out;
 }
 
@@ -364,6 +379,24 @@ ptrdiff_t nullReferenceAt(const QByteArray& text) {
   return -1;
 }
 
+// Parses the text into `dom`. Latin-1 text is converted to UTF-8 here, a block of ASCII at a
+// time, into a buffer the tree then parses in place and keeps: the tree holds exactly what
+// the parser's own Latin-1 reading gives, at a fraction of its cost.
+pugi::xml_parse_result loadTree(pugi::xml_document& dom, const QByteArray& bytes, bool latin1) {
+  const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const size_t size = static_cast<size_t>(bytes.size());
+  // ASCII text is the same in both encodings.
+  const size_t high = latin1 ? byteblocks::countHigh(in, size) : 0;
+  if (high == 0)
+    return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_utf8);
+  const size_t length = size + high;
+  auto* utf8 = static_cast<unsigned char*>(pugi::get_memory_allocation_function()(length));
+  if (!utf8) throw std::bad_alloc();
+  latin1ToUtf8(in, size, utf8);
+  // The tree owns the buffer from here, whatever the parse finds.
+  return dom.load_buffer_inplace_own(utf8, length, pugi::parse_full, pugi::encoding_utf8);
+}
+
 }  // namespace
 
 std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
@@ -390,9 +423,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
       invalid >= 0) {
     fault = {"Invalid UTF-8 byte sequence", invalid};
   } else {
-    const pugi::xml_parse_result result =
-        doc->dom_.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                              pugi::parse_full, latin1 ? pugi::encoding_latin1 : pugi::encoding_utf8);
+    const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, latin1);
     const bool references = holdsReference(bytes);
     if (!result) {
       fault = {QString::fromUtf8(result.description()), result.offset};

@@ -1,9 +1,10 @@
 #include "documents/xml/xmlelement.h"
 
-#include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
 
+#include "documents/xml/byteblocks.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -26,44 +27,64 @@ const char* typeName(XmlKind kind) {
   throw QuenbyError(QString("List index out of bounds (%1)").arg(index));
 }
 
+// The character U+0080 to U+00FF whose two UTF-8 bytes start at `p`, or -1 when they are
+// no such character. `left` is how many bytes there are from `p`.
+inline int latin1Pair(const unsigned char* p, size_t left) {
+  if ((p[0] != 0xC2 && p[0] != 0xC3) || left < 2 || (p[1] & 0xC0) != 0x80) return -1;
+  return ((p[0] & 0x1F) << 6) | (p[1] & 0x3F);
+}
+
 // The tree's UTF-8 text as a QString. Most values are short and hold no character beyond
-// U+00FF: those are widened here in one pass, ASCII eight bytes at a time, at a fraction of
-// the cost of the general decoder's set-up, and `narrow` is set. Any other text goes to the
-// general decoder.
+// U+00FF: those are widened here in one pass, plain ASCII sixteen or eight bytes at a time,
+// straight into the string's one block of memory, at a fraction of the cost of the general
+// decoder's set-up, and `narrow` is set. Any other text goes to the general decoder.
 QString fromTreeText(const char* text, bool& narrow) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(text);
   const size_t size = std::strlen(text);
   narrow = false;
   if (size == 0) return QString::fromUtf8(text);
-  QString value(static_cast<qsizetype>(size), Qt::Uninitialized);
-  auto* const start = reinterpret_cast<char16_t*>(value.data());
+  // Room for as many units as there are bytes: a character read here takes one byte or two
+  // and is one unit. The length is set once the text is converted (the block always has room
+  // for the terminating null); a text handed to the general decoder frees the block.
+  QString::DataPointer block(QTypedArrayData<char16_t>::allocate(static_cast<qsizetype>(size)));
+  if (!block.data()) throw std::bad_alloc();
+  char16_t* const start = block.data();
   char16_t* out = start;
-  for (size_t i = 0; i < size;) {
-    if (size - i >= 8) {
-      std::uint64_t word;
-      std::memcpy(&word, bytes + i, sizeof word);
-      if ((word & 0x8080808080808080ULL) == 0) {
-        for (size_t k = 0; k < 8; ++k) out[k] = bytes[i + k];
-        out += 8;
-        i += 8;
-        continue;
-      }
+  size_t i = 0;
+  // Blocks of bytes, each widened and stored whole, then kept up to its first byte beyond
+  // ASCII. Nothing is written past the room: what is written stays behind what is read, and
+  // a block is read only while that many bytes are left.
+  while (size - i >= byteblocks::kBlock / 2) {
+    const size_t block = size - i >= byteblocks::kBlock ? byteblocks::kBlock : byteblocks::kBlock / 2;
+    const unsigned high = block == byteblocks::kBlock ? byteblocks::widenBlock(bytes + i, out)
+                                                      : byteblocks::widenHalfBlock(bytes + i, out);
+    if (high == 0) {
+      i += block;
+      out += block;
+      continue;
     }
-    const unsigned char byte = bytes[i];
-    if (byte < 0x80) {
-      *out++ = byte;
-      ++i;
-    } else if ((byte == 0xC2 || byte == 0xC3) && i + 1 < size && (bytes[i + 1] & 0xC0) == 0x80) {
-      // U+0080 to U+00FF
-      *out++ = static_cast<char16_t>(((byte & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
-      i += 2;
-    } else {
-      return QString::fromUtf8(text, static_cast<qsizetype>(size));
-    }
+    const unsigned ascii = byteblocks::firstOf(high);
+    i += ascii;
+    out += ascii;
+    const int c = latin1Pair(bytes + i, size - i);
+    if (c < 0) return QString::fromUtf8(text, static_cast<qsizetype>(size));
+    *out++ = static_cast<char16_t>(c);
+    i += 2;
   }
-  value.truncate(out - start);
+  while (i < size) {
+    if (bytes[i] < 0x80) {
+      *out++ = bytes[i++];
+      continue;
+    }
+    const int c = latin1Pair(bytes + i, size - i);
+    if (c < 0) return QString::fromUtf8(text, static_cast<qsizetype>(size));
+    *out++ = static_cast<char16_t>(c);
+    i += 2;
+  }
+  block.size = out - start;
+  *out = u'\0';
   narrow = true;
-  return value;
+  return QString(std::move(block));
 }
 
 // An 8-bit text holds Latin-1 characters only; the others become "?".

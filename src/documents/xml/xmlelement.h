@@ -172,7 +172,8 @@ class XmlElement {
   struct Ansi {
     using type = QString;
     static constexpr XmlKind kind = XmlKind::Ansi;
-    static QString fromText(const QString& text) { return text; }
+    // By value: a getter's text is moved through, not copied.
+    static QString fromText(QString text) { return text; }
     static QString toText(const QString& value) { return value; }
   };
   struct Wide : Ansi {

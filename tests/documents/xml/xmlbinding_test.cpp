@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
+#include <string>
 
 #include <QFile>
 
@@ -354,6 +356,74 @@ TEST(XmlBinding, TextTypesAndLatin1Files) {
   EXPECT_EQ(bindRoot<TXMLSampleType>(marked, "Sample").Get_Name(), QString::fromUtf8("\u00e9"));
   EXPECT_THROW(XmlDocument::parse("<?xml version=\"1.0\" encoding=\"UTF-16\"?><Sample/>"),
                QuenbyError);
+}
+
+// The tree as the parser writes it, in UTF-8.
+std::string treeText(const pugi::xml_document& dom) {
+  std::ostringstream out;
+  dom.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+  return out.str();
+}
+
+TEST(XmlBinding, CharactersAtEveryPlaceOfLongAndShortTexts) {
+  // A character beyond ASCII after a plain run of every length, at every place relative to
+  // the blocks that text is read, converted and saved in, between runs long and short. A
+  // Latin-1 file opens to exactly the tree the parser's own Latin-1 reading gives, reads
+  // back the characters stored and saves to its own bytes; in a UTF-8 file, a character
+  // beyond Latin-1 reads whole as wide text and as "?" as 8-bit text.
+  const struct {
+    const char* what;
+    QByteArray latin1;  // empty: none
+    QByteArray utf8;
+    QString character;
+    QString ansi;       // as 8-bit text
+  } kinds[] = {
+      {"e acute", "\xE9", "\xC3\xA9", QString(QChar(0xE9)), QString(QChar(0xE9))},
+      {"the first beyond ASCII", "\x80", "\xC2\x80", QString(QChar(0x80)), QString(QChar(0x80))},
+      {"the last of Latin-1", "\xFF", "\xC3\xBF", QString(QChar(0xFF)), QString(QChar(0xFF))},
+      {"two in a row", "\xE9\xE8", "\xC3\xA9\xC3\xA8", QString::fromUtf16(u"\u00e9\u00e8"),
+       QString::fromUtf16(u"\u00e9\u00e8")},
+      {"the euro sign", {}, "\xE2\x82\xAC", QString(QChar(0x20AC)), "?"},
+      {"just beyond Latin-1", {}, "\xC4\x80", QString(QChar(0x100)), "?"},
+      {"beyond the BMP", {}, "\xF0\x9F\x94\xA5", QString::fromUtf16(u"\U0001F525"), "??"},
+  };
+  const auto plain = [](int length) {
+    QByteArray run;
+    for (int i = 0; i < length; ++i) run += char('a' + i % 26);
+    return run;
+  };
+  for (const auto& kind : kinds) {
+    for (int before = 0; before <= 40; ++before) {
+      for (const int after : {0, 1, 7, 8, 15, 16, 17, 33}) {
+        SCOPED_TRACE(QString("%1, %2 before, %3 after").arg(kind.what).arg(before).arg(after)
+                         .toStdString());
+        const QByteArray head = plain(before);
+        const QByteArray tail = plain(after);
+        const QString expected = QString::fromLatin1(head) + kind.character + QString::fromLatin1(tail);
+        const QString expectedAnsi = QString::fromLatin1(head) + kind.ansi + QString::fromLatin1(tail);
+        for (const bool latin1 : {true, false}) {
+          if (latin1 && kind.latin1.isEmpty()) continue;
+          const QByteArray value = head + (latin1 ? kind.latin1 : kind.utf8) + tail;
+          const QByteArray stored =
+              (latin1 ? "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" : "") +
+              QByteArray("<Sample Name=\"") + value + "\" Label=\"" + value + "\">" + value +
+              "<Item Name=\"" + value + "\"/></Sample>";
+          const XmlDocumentPtr doc = XmlDocument::parse(stored);
+          if (latin1) {
+            pugi::xml_document own;
+            ASSERT_TRUE(own.load_buffer(stored.constData(), size_t(stored.size()), pugi::parse_full,
+                                        pugi::encoding_latin1));
+            EXPECT_EQ(treeText(std::as_const(*doc).dom()), treeText(own));
+          }
+          const auto root = bindRoot<TXMLSampleType>(doc, "Sample");
+          EXPECT_EQ(root.Get_Label(), expected);
+          EXPECT_EQ(root.Get_Name(), expectedAnsi);
+          EXPECT_EQ(root.Get_Item(0).Get_Name(), expectedAnsi);
+          EXPECT_EQ(doc->toBytes(), stored);
+        }
+      }
+    }
+  }
 }
 
 TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
