@@ -242,17 +242,30 @@ void TPropBase::ConnectOwner(TPropOwner* owner) {
 
 void TPropBase::Clone(TPropBase& source) {
   try {
-    // An object of the source's own class finds each name where the source found it.
-    const bool sameTable = &source.Props() == &Props();
-    for (const QString& name : source.GetAllPropNames()) {
-      try {
-        const TPropDesc& from = source.descOf(name);
-        const QString text = from.read(source);
-        const TPropDesc* desc = sameTable ? &from : Props().find(name);
-        if (desc && !desc->isReadOnly()) desc->write(*this, text);
-      } catch (...) {
-        // A property that cannot be transferred is skipped.
-        recordCurrentFailure();
+    // An object of the source's own class finds each name where the source found it, and
+    // takes each value as it is rather than through its text.
+    const TPropTable& table = source.Props();
+    if (&table == &Props()) {
+      for (const TPropDesc* desc : table.namedEntries()) {
+        try {
+          if (desc->isReadOnly())
+            desc->read(source);  // the getter runs all the same
+          else
+            desc->copy(*this, source);
+        } catch (...) {
+          // A property that cannot be transferred is skipped.
+          recordCurrentFailure();
+        }
+      }
+    } else {
+      for (const QString& name : source.GetAllPropNames()) {
+        try {
+          const QString text = source.descOf(name).read(source);
+          const TPropDesc* desc = Props().find(name);
+          if (desc && !desc->isReadOnly()) desc->write(*this, text);
+        } catch (...) {
+          recordCurrentFailure();
+        }
       }
     }
     // Objects that share their metadata have nothing to copy.

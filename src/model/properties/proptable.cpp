@@ -33,6 +33,13 @@ int toOrdinal(const QString& text, const EnumType& type) {
   return ordinal;
 }
 
+std::vector<bool> namesGivingBack(const EnumType& type) {
+  std::vector<bool> named(static_cast<size_t>(type.count()));
+  for (int ordinal = 0; ordinal < type.count(); ++ordinal)
+    named[static_cast<size_t>(ordinal)] = type.ordinalOf(type.valueName(ordinal)) == ordinal;
+  return named;
+}
+
 }  // namespace proptext
 
 TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own)
@@ -46,18 +53,44 @@ TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropD
     if (!byName_.contains(NoCaseKey{desc.name})) byName_.insert(NoCaseKey{desc.name}, i);
     if (!byRelay_.contains(NoCaseKey{desc.relay})) byRelay_.insert(NoCaseKey{desc.relay}, i);
   }
+  // At most half the slots taken, so that a search meets a free slot soon.
+  size_t capacity = 8;
+  while (capacity < 4 * entries_.size()) capacity *= 2;
+  exact_.resize(capacity);
+  exactMask_ = capacity - 1;
   for (const TPropDesc& desc : entries_) {
     for (const QString& spelling : {desc.name, desc.relay}) {
-      if (spelling.isEmpty() || exact_.contains(spelling)) continue;
-      if (const TPropDesc* found = findIgnoringCase(spelling))
-        exact_.insert(spelling, found - entries_.data());
+      if (spelling.isEmpty()) continue;
+      const TPropDesc* found = findIgnoringCase(spelling);
+      if (!found) continue;
+      size_t slot = exactHash(spelling) & exactMask_;
+      while (!exact_[slot].spelling.isEmpty() && exact_[slot].spelling != spelling)
+        slot = (slot + 1) & exactMask_;
+      if (exact_[slot].spelling.isEmpty()) exact_[slot] = {spelling, found - entries_.data()};
     }
   }
+  named_.reserve(entries_.size());
+  for (const QString& name : std::as_const(names_)) named_.push_back(find(name));
+}
+
+size_t TPropTable::exactHash(QStringView spelling) {
+  const qsizetype size = spelling.size();
+  if (size == 0) return 0;
+  size_t hash = static_cast<size_t>(size);
+  hash = hash * 131 + spelling[0].unicode();
+  hash = hash * 131 + spelling[size / 2].unicode();
+  hash = hash * 131 + spelling[size - 1].unicode();
+  return hash ^ (hash >> 7);
 }
 
 const TPropDesc* TPropTable::find(const QString& name) const {
-  const auto known = exact_.constFind(name);
-  if (known != exact_.cend()) return &entries_[static_cast<size_t>(known.value())];
+  if (!name.isEmpty() && !exact_.empty()) {
+    for (size_t slot = exactHash(name) & exactMask_;; slot = (slot + 1) & exactMask_) {
+      const ExactSlot& each = exact_[slot];
+      if (each.spelling.isEmpty()) break;
+      if (each.spelling == name) return &entries_[static_cast<size_t>(each.index)];
+    }
+  }
   return findIgnoringCase(name);
 }
 

@@ -52,6 +52,8 @@ namespace proptext {
 qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName);
 quint64 toUnsigned(const QString& text, quint64 max, const char* typeName);
 int toOrdinal(const QString& text, const EnumType& type);
+// For each ordinal of the type, whether its name reads back as that ordinal.
+std::vector<bool> namesGivingBack(const EnumType& type);
 }  // namespace proptext
 
 template <typename T>
@@ -72,6 +74,7 @@ struct TPropText<QString> {
   static const EnumType* enumeration() { return nullptr; }
   static QString toText(const QString& value) { return value; }
   static QString fromText(const QString& text) { return text; }
+  static bool givesBack(const QString&) { return true; }
 };
 
 template <>
@@ -82,6 +85,7 @@ struct TPropText<bool> {
   static bool fromText(const QString& text) {
     return proptext::toOrdinal(text, booleanEnumType()) == 1;
   }
+  static bool givesBack(bool) { return true; }
 };
 
 template <typename T>
@@ -97,7 +101,8 @@ struct TPropText<T> {
     } else {
       return static_cast<T>(proptext::toUnsigned(text, std::numeric_limits<T>::max(), "integer"));
     }
-  }
+  }  // Decimal text reads back as the same number in the type's range.
+  static bool givesBack(T) { return true; }
 };
 
 template <QuenbyEnumeration T>
@@ -107,6 +112,12 @@ struct TPropText<T> {
   static QString toText(T value) { return enumToStr(value); }
   static T fromText(const QString& text) {
     return static_cast<T>(proptext::toOrdinal(text, enumType<T>()));
+  }  // Whether the value's name reads back as the value: not so for a value without a name (a
+  // gap in the declaration or out of range), nor for a second name equal ignoring case.
+  static bool givesBack(T value) {
+    static const std::vector<bool> named = proptext::namesGivingBack(enumType<T>());
+    const auto ordinal = static_cast<size_t>(static_cast<int>(value));
+    return ordinal < named.size() && named[ordinal];
   }
 };
 
@@ -119,6 +130,12 @@ struct TPropDesc {
   // Converts the text (conversion error before anything is stored) and runs the setter;
   // nullptr for a property without a setter.
   void (*write)(TPropBase&, const QString&) = nullptr;
+  // Runs the getter of the second object and hands its value to the setter of the first, the
+  // objects being of the class the descriptor belongs to. The same as writing what read gives,
+  // without making the text and reading it back, wherever the text gives back the value; for
+  // a value without a text of its own it takes the way through the text, and fails as that
+  // does. nullptr for a property without a setter.
+  void (*copy)(TPropBase& to, TPropBase& from) = nullptr;
 
   bool isReadOnly() const { return write == nullptr; }
 
@@ -139,6 +156,11 @@ struct TPropDesc {
         const T value = TPropText<T>::fromText(text);
         (static_cast<C&>(object).*Set)(value);
       };
+      desc.copy = [](TPropBase& to, TPropBase& from) {
+        T value = (static_cast<C&>(from).*Get)();
+        if (!TPropText<T>::givesBack(value)) value = TPropText<T>::fromText(TPropText<T>::toText(value));
+        (static_cast<C&>(to).*Set)(value);
+      };
     }
     return desc;
   }
@@ -155,6 +177,8 @@ class TPropTable {
   // The property of a name, compared ignoring case with the published names first and the
   // relayed names second; nullptr when none.
   const TPropDesc* find(const QString& name) const;
+  // What find answers for each published name, in table order.
+  const std::vector<const TPropDesc*>& namedEntries() const { return named_; }
 
  private:
   const TPropDesc* findIgnoringCase(const QString& name) const;
@@ -162,8 +186,18 @@ class TPropTable {
   std::vector<TPropDesc> entries_;
   QStringList names_;
   // What find answers for each name and relayed name exactly as declared: setters and most
-  // callers pass those spellings.
-  QHash<QString, qsizetype> exact_;
+  // callers pass those spellings, every write of every property object asks, and a large
+  // panel makes hundreds of thousands of writes when it opens. An open-addressed table hashed
+  // by the length and three characters of the spelling: cheaper than hashing every character,
+  // and the spellings of one class differ there nearly always (the text decides a clash).
+  struct ExactSlot {
+    QString spelling;  // empty: a free slot
+    qsizetype index = -1;
+  };
+  static size_t exactHash(QStringView spelling);
+  std::vector<ExactSlot> exact_;
+  size_t exactMask_ = 0;
+  std::vector<const TPropDesc*> named_;
   // The first entry of each published name and of each relayed name, compared ignoring case:
   // other spellings, and names the table does not hold, are answered in one step too.
   QHash<NoCaseKey, qsizetype> byName_;

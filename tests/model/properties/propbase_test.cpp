@@ -34,6 +34,49 @@ TEST(PropTable, AncestorsFirstInDeclarationOrder) {
   EXPECT_FALSE(zone.HasProperty("objectName"));
 }
 
+// Names alike in length, first, middle and last letter: the table must still tell each
+// spelling's own entry, and a lookalike it does not hold from all of them.
+class TPropLookalikes : public TPropBase {
+ public:
+  // clang-format off
+  QUENBY_PROPERTIES(TPropLookalikes, TPropBase,
+                    (int, Zone_A1),
+                    (int, Zone_B1),
+                    (int, Zone_C1, plain, "Zone_D1"),
+                    (int, Zone_E1))
+  // clang-format on
+};
+
+TEST(PropTable, EachSpellingFindsItsOwnEntryAmongLookalikes) {
+  const TPropTable& table = TPropLookalikes::StaticProps();
+  struct Case {
+    const char* spelling;
+    const char* found;  // nullptr: none
+  };
+  const Case cases[] = {
+      {"Zone_A1", "Zone_A1"}, {"Zone_B1", "Zone_B1"}, {"Zone_C1", "Zone_C1"},
+      {"Zone_D1", "Zone_C1"}, {"Zone_E1", "Zone_E1"}, {"zone_b1", "Zone_B1"},
+      {"ZONE_D1", "Zone_C1"}, {"Zone_F1", nullptr},   {"", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spelling);
+    const TPropDesc* desc = table.find(c.spelling);
+    if (c.found) {
+      ASSERT_NE(desc, nullptr);
+      EXPECT_EQ(desc->name, c.found);
+    } else {
+      EXPECT_EQ(desc, nullptr);
+    }
+  }
+  TPropLookalikes object;
+  object.SetPropValue("Zone_D1", "4");
+  object.SetPropValue("Zone_B1", "2");
+  EXPECT_EQ(object.Zone_C1(), 4);
+  EXPECT_EQ(object.Zone_B1(), 2);
+  EXPECT_EQ(object.Zone_A1(), 0);
+  EXPECT_EQ(object.CurPropName, "Zone_B1");
+}
+
 TEST_F(PropBaseTest, TextConversionByName) {
   struct Case {
     const char* name;
@@ -215,6 +258,44 @@ TEST_F(PropBaseTest, FailuresAreAbsorbedButReportedByName) {
     FAIL() << "the owner's failure was not reported";
   } catch (const TPropRelayError& error) {
     EXPECT_EQ(error.text(), "Document is read-only");
+  }
+}
+
+// A clone takes every value the source's getters give, in table order, each reaching the
+// copy's owner as its text; a value that has no text (an enumeration value without a name)
+// cannot be handed over, as its text could not be read back.
+TEST_F(PropBaseTest, CloneHandsOverEveryValueAsItsTextWould) {
+  TPropTestZone source;
+  source.setDescription("Hall 2");
+  source.setDelay(-12);
+  source.setLatched(TNoYes::Yes);
+  source.setZone_Type(TZoneType::WaterFlow_Retard);
+  source.setMarketplace(TCountry::Canada);
+  source.setArmed(true);
+  source.setCounter(9000000000LL);
+  source.setWait(65535);
+  zone.Clone(source);
+  EXPECT_EQ(owner.writes,
+            (QStringList{"Description=Hall 2", "Delay=-12", "Latched=Yes",
+                         "Zone_Type=WaterFlow_Retard", "MarketPlace=Canada", "Armed=True",
+                         "Counter=9000000000", "Wait=65535"}));
+  EXPECT_EQ(updates, (QStringList{"Description", "Delay", "Latched", "Zone_Type", "MarketPlace",
+                                  "Armed", "Counter", "Wait"}));
+  EXPECT_EQ(zone.RelayFailures(), 0);
+  EXPECT_EQ(zone.CurPropName, "Wait");
+
+  for (const int nameless : {99, -1}) {
+    SCOPED_TRACE(nameless);
+    owner.writes.clear();
+    source.setZone_Type(static_cast<TZoneType>(nameless));
+    source.setDelay(nameless);
+    const int failures = zone.RelayFailures();
+    zone.Clone(source);
+    EXPECT_EQ(zone.RelayFailures(), failures + 1);
+    EXPECT_EQ(zone.LastRelayFailure(), "'' is not a valid TZoneType value");
+    EXPECT_EQ(zone.Zone_Type(), TZoneType::WaterFlow_Retard);
+    EXPECT_EQ(zone.Delay(), nameless);
+    EXPECT_FALSE(owner.writes.join(',').contains("Zone_Type"));
   }
 }
 

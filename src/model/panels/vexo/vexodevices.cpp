@@ -2,6 +2,8 @@
 // the halves of devices that take more than one address.
 
 #include <QSet>
+#include <charconv>
+#include <iterator>
 #include <memory>
 
 #include "documents/catalogue/catalogue.h"
@@ -16,8 +18,14 @@
 
 namespace {
 
+// "Device_<loop>_<address>", written in one go: every device of a panel gets one.
 QString deviceName(int aLoop, int aAddr) {
-  return QStringLiteral("Device_%1_%2").arg(aLoop).arg(aAddr);
+  // "Device_", at most eleven characters of each number and the "_" between them.
+  char text[32] = "Device_";
+  char* const loopEnd = std::to_chars(text + 7, text + 18, aLoop).ptr;
+  loopEnd[0] = '_';
+  const char* const end = std::to_chars(loopEnd + 1, std::end(text), aAddr).ptr;
+  return QString::fromLatin1(text, end - text);
 }
 
 QString messageLine(int aLoop, int aAddr) {

@@ -154,12 +154,12 @@ quint32 TPropDevice::readBits(const char* key, quint32& field) {
 
 void TPropDevice::setInternal_Trouble_Bits(quint32 value) {
   fInternal_Trouble_Bits = value;
-  relay("Internal_Trouble_Bits", QString::number(value));
+  if (relays()) relay("Internal_Trouble_Bits", QString::number(value));
 }
 
 void TPropDevice::setState_Bits(quint32 value) {
   fState_Bits = value;
-  relay("State_Bits", QString::number(value));
+  if (relays()) relay("State_Bits", QString::number(value));
 }
 
 double TPropDevice::readDate(const char* key, double& field) {
@@ -173,12 +173,12 @@ double TPropDevice::readDate(const char* key, double& field) {
 
 void TPropDevice::setProduction_Date(double value) {
   fProduction_Date = value;
-  relay("Production_Date", FloatToStrUS(value));
+  if (relays()) relay("Production_Date", FloatToStrUS(value));
 }
 
 void TPropDevice::setMaintenance_Date(double value) {
   fMaintenance_Date = value;
-  relay("Maintenance_Date", FloatToStrUS(value));
+  if (relays()) relay("Maintenance_Date", FloatToStrUS(value));
 }
 
 TNoYes TPropDevice::readNoYes(const char* key, TNoYes& field) {
@@ -189,7 +189,7 @@ TNoYes TPropDevice::readNoYes(const char* key, TNoYes& field) {
 
 void TPropDevice::writeNoYes(const char* key, TNoYes& field, TNoYes value) {
   field = value;
-  relay(key, NoYesToStr(value));
+  if (relays()) relay(key, NoYesToStr(value));
 }
 
 bool TPropDevice::IsInput() {

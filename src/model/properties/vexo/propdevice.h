@@ -65,7 +65,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   int Name() { return readInt(#Name, f##Name, TNumberRule::Rule); } \
   void set##Name(int value) {                                       \
     f##Name = value;                                                \
-    relay(#Name, QString::number(value));                           \
+    if (relays()) relay(#Name, QString::number(value));             \
   }
   QUENBY_DEVICE_INT(Card_Address, KeepOld)
   QUENBY_DEVICE_INT(Short_Address, KeepOld)
@@ -225,6 +225,9 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   void placeNotifications();
   void setType(TDeviceTypes& field, TDeviceTypes value, const char* propName);
   bool askOwner(const char* key, QString& text);
+  // Whether a write handler listens: the text of a value is made only for one (a device is
+  // built from its catalogue model by some forty writes before the panel binds it).
+  bool relays() const { return IsDetector() ? bool(OnSetDetector) : bool(OnSetModule); }
   void relay(const char* key, const QString& text);
   int readInt(const char* key, int& field, TNumberRule rule);
   quint32 readBits(const char* key, quint32& field);

@@ -22,6 +22,26 @@ TPropNotification::TPropNotification(QObject* owner) : TPropBase(owner) {
   HelpPrefix = QStringLiteral("Event_");
 }
 
+void TPropNotification::TakeDefaults(const QString& event, const QString& cid,
+                                     const QString& ipAccount) {
+  if (OnSetProperty || OnUpdate) {
+    setEvent(event);
+    setLCD(TNoYes::Yes);
+    setPrinter(TNoYes::Yes);
+    setTelco_Account(TVexoAccountType::atAccount_1);
+    setCID(cid);
+    setIP_Account(ipAccount);
+    return;
+  }
+  fEvent = event;
+  fLCD = TNoYes::Yes;
+  fPrinter = TNoYes::Yes;
+  fTelco_Account = TVexoAccountType::atAccount_1;
+  fCID = cid;
+  fIP_Account = ipAccount;
+  AfterPropertyWrite(Relay::IP_Account());
+}
+
 void TPropNotification::SetWarning(TNotificationProp Name, bool Value) {
   if (Name != TNotificationProp::noEventType) fWarnings.at(static_cast<size_t>(Name)) = Value;
 }

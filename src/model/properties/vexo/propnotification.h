@@ -27,6 +27,12 @@ class TPropNotification : public TPropBase {
   // clang-format on
   QUENBY_DECLARES_META(TPropNotification)
 
+  // Stores the defaults of a new notification (shown on the LCD and printer, telephone account
+  // 1) as the setters store them, in their order. With no one listening to the writes yet, as
+  // for every notification just made, each write but the last tells nothing, so only the last
+  // runs the write relay.
+  void TakeDefaults(const QString& event, const QString& cid, const QString& ipAccount);
+
   // Warning marks of the settings an editor flags; noEventType carries none.
   void SetWarning(TNotificationProp Name, bool Value);
   bool GetWarning(TNotificationProp Name) const;

@@ -33,16 +33,13 @@ void TPropVexoNotifications::ChangeEventNotificationAddress(int aDeviceAddr) {
 
 void TPropVexoNotifications::CreateDefaultNotifications(
     std::span<const TDefaultNotification> defaults) {
+  fNotifications.reserve(fNotifications.size() + defaults.size());
   for (const TDefaultNotification& entry : defaults) {
     auto notification = std::make_unique<TPropNotification>(this);
-    notification->setEvent(SystemText(entry.event));
-    notification->setLCD(TNoYes::Yes);
-    notification->setPrinter(TNoYes::Yes);
     // The coders start at 0; writing 0 again would only cost time, thousands of times over
     // when a large panel opens.
-    notification->setTelco_Account(TVexoAccountType::atAccount_1);
-    notification->setCID(QString::fromLatin1(entry.cid));
-    notification->setIP_Account(QString::fromLatin1(entry.ipAccount));
+    notification->TakeDefaults(SystemText(entry.event), QString::fromLatin1(entry.cid),
+                               QString::fromLatin1(entry.ipAccount));
     AddEventNotification(std::move(notification));
   }
 }

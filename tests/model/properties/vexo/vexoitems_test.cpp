@@ -64,8 +64,28 @@ TEST(DefaultNotifications, EachItemKindStartsWithItsOwnList) {
                     notification->Coder4(),
                 0);
       EXPECT_EQ(notification->parent(), item.get()) << c.kind;
+      EXPECT_EQ(notification->CurPropName, "IP_Account") << c.kind;  // the last default written
     }
   }
+}
+
+// A notification that an owner already listens to hears every default written, in order.
+TEST(DefaultNotifications, AnOwnerListeningHearsEveryDefault) {
+  TPropNotification notification;
+  RecordingOwner document;
+  notification.ConnectOwner(&document);
+  QStringList updates;
+  notification.OnUpdate = [&updates](TPropBase*, const QString& name) {
+    updates.append(name);
+    return true;
+  };
+  notification.TakeDefaults("Test", "604", "1,2");
+  const QStringList written = {"Event=Test", "LCD=Yes",  "Printer=Yes", "Telco_Account=atAccount_1",
+                               "CID=604",    "IP_Account=1,2"};
+  EXPECT_EQ(document.writes, written);
+  EXPECT_EQ(updates.size(), written.size());
+  EXPECT_EQ(notification.CurPropName, "IP_Account");
+  EXPECT_EQ(notification.Event(), "Test");
 }
 
 TEST(DefaultNotifications, DefaultsShowWhenTheDocumentHoldsNothing) {
