@@ -6,11 +6,16 @@
 // trip. `BM_StatusRoundTrip` measures the round trip alone: the link, the chain and the event
 // loop, with the simulator's answer and nothing decoded. The read runs with the copies of
 // every record kept under Downloaded/ and Uploaded/ (argument 1), as the program keeps them,
-// and without them (0) for comparison. Run from the release build.
+// and without them (0) for comparison. With argument 1 the panel sends what the copies of the
+// read before hold, as a panel read again does; with argument 2 every copy on disk differs
+// from what the panel sends (changed outside the timing), so that each one is replaced.
+// Run from the release build.
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -91,6 +96,39 @@ struct SimulatedPanel {
   }
 };
 
+// Changes one byte of every record copy of a read, in place, so that the next read finds
+// none of its records on disk already. Answers how many copies it changed.
+int alterReadCopies(const QString& home) {
+  QDir folder(home + QStringLiteral("/Uploaded"));
+  int altered = 0;
+  for (const QString& name : folder.entryList(QDir::Files)) {
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadWrite)) continue;
+    QByteArray bytes = file.readAll();
+    if (bytes.isEmpty()) continue;
+    bytes[bytes.size() - 1] = static_cast<char>(bytes.back() ^ 0x5A);
+    file.seek(0);
+    if (file.write(bytes) == bytes.size()) ++altered;
+  }
+  return altered;
+}
+
+// One read of the whole configuration; answers whether it completed.
+bool readConfiguration(SimulatedPanel& panel) {
+  panel.simulator->panel.clearRequests();
+  panel.codec.loaded.clear();
+  // The event loop waits for the sockets as the program's does (no polling).
+  QEventLoop loop;
+  bool read = false;
+  QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+  panel.manager->Configuration_Upload([&](QObject*) {
+    read = true;
+    loop.quit();
+  });
+  loop.exec();
+  return read;
+}
+
 SimulatedPanel* simulatedPanel() {
   static SimulatedPanel* panel = new SimulatedPanel;
   return panel;
@@ -103,20 +141,24 @@ void BM_ConfigurationRead(benchmark::State& state) {
     return;
   }
   SetRecordCopiesKept(state.range(0) != 0);
+  const bool changed = state.range(0) == 2;
+  // The copies to change come from a read before the measured ones.
+  if (changed && !readConfiguration(*panel)) {
+    state.SkipWithError("the read did not complete");
+    return;
+  }
   double requests = 0;
   for (auto _ : state) {
-    panel->simulator->panel.clearRequests();
-    panel->codec.loaded.clear();
-    // The event loop waits for the sockets as the program's does (no polling).
-    QEventLoop loop;
-    bool read = false;
-    QTimer::singleShot(600000, &loop, &QEventLoop::quit);
-    panel->manager->Configuration_Upload([&](QObject*) {
-      read = true;
-      loop.quit();
-    });
-    loop.exec();
-    if (!read) {
+    if (changed) {
+      state.PauseTiming();
+      const int altered = alterReadCopies(panel->home.path());
+      state.ResumeTiming();
+      if (altered == 0) {
+        state.SkipWithError("no record copy to change");
+        return;
+      }
+    }
+    if (!readConfiguration(*panel)) {
       state.SkipWithError("the read did not complete");
       return;
     }
@@ -132,6 +174,7 @@ BENCHMARK(BM_ConfigurationRead)
     ->ArgName("copies")
     ->Arg(1)
     ->Arg(0)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -15,6 +15,8 @@ class TempHome {
   QString path() const { return dir_.path(); }
   // Path of a file or folder inside the temporary data folder.
   QString file(const QString& relative) const { return dir_.filePath(relative); }
+  // The content of a file inside the folder; "(missing)" when it cannot be read.
+  QByteArray contents(const QString& relative) const;
 
  private:
   QTemporaryDir dir_;

@@ -165,3 +165,40 @@ TEST(FileWriters, ATraceIsRenamedIntoPlaceWithoutItsOwnSync) {
   EXPECT_EQ(QDir(home.file("")).entryList(QDir::Files | QDir::Hidden), QStringList{"Panel.bin"});
   SyncRenamedFiles();  // the folder written into is synced; nothing to report
 }
+
+// A trace whose file holds its bytes already is not written again, but it looks as if it had
+// been: the same content, the save's time, and no temporary file left from a killed save.
+// Bytes that differ, even of the same length, replace the file.
+TEST(FileWriters, ATraceAlreadyOnDiskIsOnlyGivenTheSavesTime) {
+  TempHome home;
+  const QString name = home.file("Device_1_005.bin");
+  const QDateTime longAgo = QDateTime::currentDateTime().addDays(-3);
+  struct Case {
+    const char* before;
+    const char* saved;
+  } cases[] = {{"ABCD", "ABCD"}, {"ABCD", "ABCE"}, {"ABCD", "ABC"}, {"", ""}, {"", "A"}};
+  for (const Case& c : cases) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(c.before);
+    ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    file.close();
+    QFile leftover(name + ".saving");
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
+
+    EXPECT_EQ(SaveFileRenamed(name, c.saved), "") << c.saved;
+    EXPECT_EQ(readFile(name), c.saved);
+    EXPECT_GT(QFileInfo(name).lastModified(), longAgo.addDays(2)) << c.saved;
+    EXPECT_EQ(QDir(home.file("")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"Device_1_005.bin"})
+        << c.saved;
+  }
+  // A link keeps pointing at the file it names.
+  ASSERT_TRUE(QFile::link(name, home.file("link.bin")));
+  EXPECT_EQ(SaveFileRenamed(home.file("link.bin"), "A"), "");
+  EXPECT_TRUE(QFileInfo(home.file("link.bin")).isSymLink());
+  EXPECT_EQ(SaveFileRenamed(home.file("link.bin"), "B"), "");
+  EXPECT_TRUE(QFileInfo(home.file("link.bin")).isSymLink());
+  EXPECT_EQ(readFile(name), "B");
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include <QFile>
@@ -62,24 +63,75 @@ QSet<QString>& renamedFolders() {
   return folders;
 }
 
-// The save of both kinds: `sync` syncs the temporary file before the rename.
-QString saveThroughTemporary(const QString& fileName, const QByteArray& bytes, bool sync) {
-  const QString target = finalName(fileName);
-  const QFileInfo existing(target);
-  if (existing.isDir()) return QStringLiteral("Filename refers to a directory");
-  if (existing.exists() && !existing.isWritable())
+// Creates the temporary file of a save, without following a link in its place. A temporary
+// left by a save that was killed is removed first; an ordinary save finds none and pays for no
+// removal.
+int openTemporary(const QByteArray& temporaryPath, mode_t mode, QString& reason) {
+  for (bool removed = false;; removed = true) {
+    const int fd = ::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST || removed) break;
+    if (::unlink(temporaryPath.constData()) != 0 && errno != ENOENT) break;
+  }
+  reason = systemReason(errno);
+  return -1;
+}
+
+// Whether the file `path` (as `old` describes it) holds `bytes` already, in which case it is
+// only given the time of this save, as a replaced file would have. Reading a few hundred bytes
+// costs far less than a new file and the removal of the old one: a panel read again mostly
+// brings back the records its copies hold. Anything unexpected answers no, and the file is
+// replaced as any other.
+bool holdsAlready(const QByteArray& path, const struct stat& old, const QByteArray& bytes) {
+  if (!S_ISREG(old.st_mode) || old.st_size != bytes.size()) return false;
+  const Descriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  if (file.get() < 0) return false;
+  QByteArray content(bytes.size() + 1, Qt::Uninitialized);
+  qsizetype got = 0;
+  while (got < content.size()) {
+    const ssize_t n = ::read(file.get(), content.data() + got, static_cast<size_t>(content.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += n;
+  }
+  if (got != bytes.size() || std::memcmp(content.constData(), bytes.constData(), static_cast<size_t>(got)) != 0)
+    return false;
+  return ::futimens(file.get(), nullptr) == 0;
+}
+
+// The save of both kinds: `sync` syncs the temporary file before the rename. `replaced` is
+// the file that was replaced: the target of a link in the name's place.
+QString saveThroughTemporary(const QString& fileName, const QByteArray& bytes, bool sync,
+                             QString* replaced = nullptr) {
+  // One look at the name tells a plain file (or none) from a link; only a link needs its
+  // chain followed.
+  QString target = fileName;
+  QByteArray targetPath = QFile::encodeName(target);
+  struct stat old {};
+  bool replacing = ::lstat(targetPath.constData(), &old) == 0;
+  if (replacing && S_ISLNK(old.st_mode)) {
+    target = finalName(fileName);
+    targetPath = QFile::encodeName(target);
+    replacing = ::stat(targetPath.constData(), &old) == 0;
+  }
+  if (replacing && S_ISDIR(old.st_mode)) return QStringLiteral("Filename refers to a directory");
+  if (replacing && ::access(targetPath.constData(), W_OK) != 0)
     return QStringLiteral("Existing file %1 is not writable").arg(target);
 
   // The temporary file has one fixed name per file, so that one left by a save that was
   // killed is removed by the next save of that file instead of piling up beside it.
-  const QByteArray temporaryPath = QFile::encodeName(target + QStringLiteral(".saving"));
-  if (::unlink(temporaryPath.constData()) != 0 && errno != ENOENT) return systemReason(errno);
-  struct stat old {};
-  const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+  const QByteArray temporaryPath = targetPath + ".saving";
+  if (!sync && replacing && holdsAlready(targetPath, old, bytes) &&
+      (::unlink(temporaryPath.constData()) == 0 || errno == ENOENT)) {
+    if (replaced) *replaced = target;
+    return {};
+  }
+
   // Until the old file's permissions are copied, nobody else may read what is being written.
-  Descriptor file(::open(temporaryPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                         replacing ? 0600 : 0666));
-  if (file.get() < 0) return systemReason(errno);
+  QString reason;
+  Descriptor file(openTemporary(temporaryPath, replacing ? 0600 : 0666, reason));
+  if (file.get() < 0) return reason;
   const auto fail = [&temporaryPath](const QString& reason) {
     ::unlink(temporaryPath.constData());
     return reason;
@@ -101,8 +153,9 @@ QString saveThroughTemporary(const QString& fileName, const QByteArray& bytes, b
   // a trace is renamed without, and synced with the others of its operation at its end.
   if (sync && calls.fsync(file.get()) != 0) return fail(systemReason(errno));
   if (const QString reason = file.close(); !reason.isEmpty()) return fail(reason);
-  if (::rename(temporaryPath.constData(), QFile::encodeName(target).constData()) != 0)
+  if (::rename(temporaryPath.constData(), targetPath.constData()) != 0)
     return fail(systemReason(errno));
+  if (replaced) *replaced = target;
   return {};
 }
 
@@ -113,10 +166,12 @@ QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes) {
 }
 
 QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes) {
-  const QString reason = saveThroughTemporary(fileName, bytes, false);
+  QString written;
+  const QString reason = saveThroughTemporary(fileName, bytes, false, &written);
   if (reason.isEmpty()) {
+    const QString folder = QFileInfo(written).absolutePath();
     const std::lock_guard<std::mutex> guard(renamedFoldersLock());
-    renamedFolders().insert(QFileInfo(finalName(fileName)).absolutePath());
+    renamedFolders().insert(folder);
   }
   return reason;
 }

@@ -17,7 +17,8 @@ QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes);
 // The same save without the sync: the target is never torn (a complete temporary file is
 // renamed over it), but the system may lose the newest content in a crash. For best-effort
 // traces only (the record copies of a panel read or write), never for what the user keeps.
-// The folder is noted for SyncRenamedFiles.
+// A file that holds `bytes` already is left in place and only given the time of the save:
+// rewriting it would change nothing but that. The folder is noted for SyncRenamedFiles.
 QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
 // Syncs, once each, the file systems of the folders SaveFileRenamed wrote into since the last
 // call: the operation that wrote the traces calls it when it ends. A folder that cannot be

@@ -1,14 +1,11 @@
 #include "model/panels/records/configureddevice.h"
 
-#include <QDir>
 #include <QtGlobal>
 
 #include "foundation/bits/byteorder.h"
 #include "foundation/bits/hextext.h"
 #include "foundation/common/panelvalues.h"
 #include "foundation/common/textroutines.h"
-#include "foundation/files/savefile.h"
-#include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propnotification.h"
@@ -400,28 +397,6 @@ void TConfiguredDevice::TransferToUserKeyAssociation(TPropUserKey& AUserKey,
 
 QString DeviceRecordFileName(const QString& prefix, int loop, int address) {
   return QStringLiteral("%1_%2_%3.bin").arg(prefix).arg(loop).arg(address, 3, 10, QChar(u'0'));
-}
-
-namespace {
-bool recordCopiesKept = true;
-}  // namespace
-
-void SetRecordCopiesKept(bool kept) { recordCopiesKept = kept; }
-
-void KeepRecordCopy(const QString& folder, const QString& fileName, const QByteArray& bytes) {
-  if (!recordCopiesKept) return;
-  // A copy is a trace of what crossed the link, not the user's data: it is renamed into
-  // place whole, so it is never torn, but without a sync of its own; the session syncs the
-  // copies of an operation once when the operation ends (SyncRenamedFiles). Project files
-  // keep the full safe save.
-  const QString dir = VexoFiles().AppPath() + folder;
-  QString reason;
-  if (!QDir().mkpath(dir))
-    reason = QStringLiteral("the folder cannot be created");
-  else if (reason = SaveFileRenamed(dir + u'/' + fileName, bytes); reason.isEmpty())
-    return;
-  qWarning("The copy %s/%s of a device record was not written: %s", qPrintable(folder),
-           qPrintable(fileName), qPrintable(reason));
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "model/properties/vexo/proprelation.h"
+#include "model/panels/records/recordcopies.h"
 
 class TPropNotification;
 class TPropUserKey;
@@ -197,11 +198,5 @@ QString LabelMessageLine(const QString& label, int index);
 TDeviceCorrGroup BitArrayToCorrGroup(const QString& hex);
 QString CorrGroupToHex(const TDeviceCorrGroup& group);
 
-// Keeps a copy of a record sent or received under the data folder's "Downloaded/" or
-// "Uploaded/" folder, renamed into place without a sync of its own (see SyncRenamedFiles). A
-// copy that cannot be written is logged; the record itself is never affected.
-void KeepRecordCopy(const QString& folder, const QString& fileName, const QByteArray& bytes);
-// Copies are kept unless this turns them off: the link benchmark compares a read without them.
-void SetRecordCopiesKept(bool kept);
 // "Device_<loop>_<nnn>.bin" and "ActualDevice_<loop>_<nnn>.bin".
 QString DeviceRecordFileName(const QString& prefix, int loop, int address);
