@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <new>
 #include <vector>
 
 #include <QFile>
@@ -391,7 +390,8 @@ pugi::xml_parse_result loadTree(pugi::xml_document& dom, const QByteArray& bytes
     return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_utf8);
   const size_t length = size + high;
   auto* utf8 = static_cast<unsigned char*>(pugi::get_memory_allocation_function()(length));
-  if (!utf8) throw std::bad_alloc();
+  // Without the room, the parser's own reading fails as it always has, with its own reason.
+  if (!utf8) return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_latin1);
   latin1ToUtf8(in, size, utf8);
   // The tree owns the buffer from here, whatever the parse finds.
   return dom.load_buffer_inplace_own(utf8, length, pugi::parse_full, pugi::encoding_utf8);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -55,6 +57,19 @@ QString itemNames(const TXMLSampleType& root) {
   return names.join(',');
 }
 
+// A root with hundreds of attributes, the middle one given again last when `twice`, and two
+// items sharing their names with each other.
+const char* hundredsOfAttributes(bool twice) {
+  static const std::array<std::string, 2> texts = [] {
+    std::string distinct = "<Sample";
+    for (int i = 0; i < 300; ++i) distinct += " A" + std::to_string(i) + "=\"\"";
+    return std::array<std::string, 2>{
+        distinct + R"(><Item Name="a"/><Item Name="b"/></Sample>)",
+        distinct + R"( A150=""><Item Name="a"/></Sample>)"};
+  }();
+  return texts[twice].c_str();
+}
+
 struct Case {
   const char* what;
   const char* xml;                                   // the file as stored
@@ -93,6 +108,11 @@ const Case kCases[] = {
      "</Sample>",
      [](auto&) { return QString(); },
      "error: Duplicate attribute \"ZoneLinkBxxDelayRun\" (line 2, position 2)", nullptr},
+    {"hundreds of attributes, none twice", hundredsOfAttributes(false),
+     [](auto&) { return QString(); }, "", hundredsOfAttributes(false)},
+    {"an attribute given twice among hundreds", hundredsOfAttributes(true),
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"A150\" (line 1, position 2)",
+     nullptr},
     {"a comment holding a double hyphen, which would be saved as another text",
      "<Sample><!-- a -- b --></Sample>", [](auto&) { return QString(); },
      "error: A comment must not hold \"--\" nor end in \"-\" (line 1, position 13)", nullptr},
@@ -424,6 +444,34 @@ TEST(XmlBinding, CharactersAtEveryPlaceOfLongAndShortTexts) {
       }
     }
   }
+}
+
+TEST(XmlBinding, ALatin1TextWithoutMemoryToOpenInIsRefusedWithTheReason) {
+  // Every block of the tree's from a size on is refused, as a machine out of memory would.
+  static size_t limit;
+  struct Allocation {
+    pugi::allocation_function allocate = pugi::get_memory_allocation_function();
+    pugi::deallocation_function deallocate = pugi::get_memory_deallocation_function();
+    Allocation() {
+      pugi::set_memory_management_functions(
+          [](size_t size) { return size >= limit ? nullptr : std::malloc(size); }, std::free);
+    }
+    ~Allocation() { pugi::set_memory_management_functions(allocate, deallocate); }
+  };
+  limit = 50000;
+  const QByteArray stored = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><Sample Name=\"" +
+                            QByteArray(60000, '\xE9') + "\"/>";
+  QString error;
+  {
+    const Allocation failing;
+    try {
+      XmlDocument::parse(stored);
+    } catch (const QuenbyError& e) {
+      error = e.text();
+    }
+  }
+  EXPECT_TRUE(error.startsWith("Could not allocate memory")) << error.toStdString();
+  EXPECT_EQ(bindRoot<TXMLSampleType>(XmlDocument::parse(stored), "Sample").Get_Name().size(), 60000);
 }
 
 TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
