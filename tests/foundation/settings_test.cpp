@@ -152,6 +152,35 @@ TEST_F(Settings, ValuesAreReadAsTheyAreStored) {
   }
 }
 
+// What an object has read does not hide a later change: a value another object writes, or
+// one edited by hand in the file (rewritten in place) or the file removed, is read at the
+// next read.
+TEST_F(Settings, AValueChangedElsewhereIsReadAtOnce) {
+  TRegIniObj reg;
+  TRegIniObj other;
+  EXPECT_FALSE(reg.Debug());
+  other.SetDebug(true);
+  EXPECT_TRUE(reg.Debug());
+  const struct {
+    const char* content;
+    bool debug;
+    int zone;
+  } edits[] = {
+      {"[Settings]\nDebug=00\n", false, 0},
+      {"[Settings]\nDebug=1\nDisplayPacket=1\n", true, 0},
+      {"[Settings]\nDebug=0\nDisplayPacket=1\nLastSelZone=3\n", false, 3},
+      {"[Settings]\nDebug=1\nDisplayPacket=1\nLastSelZone=12\n", true, 12},
+  };
+  for (const auto& edit : edits) {
+    writeAll(reg.FileName(), edit.content);
+    EXPECT_EQ(reg.Debug(), edit.debug) << edit.content;
+    EXPECT_EQ(reg.LastSelZone(), edit.zone) << edit.content;
+  }
+  ASSERT_TRUE(QFile::remove(reg.FileName()));
+  EXPECT_FALSE(reg.Debug());
+  EXPECT_FALSE(other.DisplayPacket());
+}
+
 TEST_F(Settings, WrittenValuesComeBack) {
   TRegIniObj reg;
   reg.SetLastUser("Smith, J\u00e9r\u00f4me");

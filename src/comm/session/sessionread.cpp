@@ -10,6 +10,7 @@
 #include "comm/session/panelrecordcodec.h"
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
+#include "foundation/files/savefile.h"
 #include "foundation/bits/bitarrayhelper.h"
 #include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
@@ -330,6 +331,8 @@ void TVexoSessionManager::OnUserKeyReceived(const QByteArray& aStream) {
 
 void TVexoSessionManager::FinishConfigurationUpload() {
   SetReplyHandler(nullptr);
+  // The record copies the read kept, written without a sync each.
+  SyncRenamedFiles();
   // The keys are rebuilt before anyone hears of the read's end.
   if (ActualDatabaseVersion() <= kOldUserKeysUpTo) ConvertOldUserKeys();
   FinishOperation(TSessionOperation::Configuration_Upload, [this] {

@@ -8,6 +8,7 @@
 #include "comm/session/sessiontext.h"
 #include "comm/session/vexosessionmanager.h"
 #include "wire/vexo/vexobasecommunication.h"
+#include "foundation/files/savefile.h"
 #include "foundation/common/globals.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -205,6 +206,8 @@ void TVexoSessionManager::NextWalkLoop(const char* lastLoopLine) {
 
 void TVexoSessionManager::FinishDeviceListProcess() {
   CommStatusWindow* window = services_.statusWindow;
+  // The copies of the device records the upload kept, written without a sync each.
+  SyncRenamedFiles();
   if (FDevice_List_Process_Type == TDeviceListProcessType::dtMapping) {
     if (!fSessionError) {
       ShowInfo(sessionText("Mapping Upload Complete"));

@@ -315,6 +315,8 @@ void TVexoSessionManager::OnUserKeyAcknowledged() {
 
 void TVexoSessionManager::FinishConfigurationDownload() {
   if (fCurrentLink) fCurrentLink->EndWriteToPanel();
+  // The record copies the write kept, written without a sync each.
+  SyncRenamedFiles();
   FinishOperation(TSessionOperation::Configuration_Download,
                   [this] { OnCDDisconnectFromPanelReady(this); });
 }

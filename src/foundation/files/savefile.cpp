@@ -186,7 +186,7 @@ void SyncRenamedFiles() {
   for (const QString& folder : std::as_const(folders)) {
     const Descriptor directory(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.get() < 0 || ::syncfs(directory.get()) != 0) {
+    if (directory.get() < 0 || saveFileCalls().syncfs(directory.get()) != 0) {
       qWarning("The files written into %s were not synced: %s", qPrintable(folder),
                qPrintable(systemReason(errno)));
     }

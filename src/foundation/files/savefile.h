@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QString>
@@ -25,10 +26,12 @@ QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
 // synced is logged with the reason.
 void SyncRenamedFiles();
 
-// The system calls by which a save writes and syncs its temporary file. Tests replace them
-// to make a save fail as a full disk or a failing disk would.
+// The system calls by which a save writes and syncs its temporary file, and by which the
+// traces' folders are synced. Tests replace them to make a save fail as a full disk or a
+// failing disk would, or to see what is synced.
 struct SaveFileCalls {
   ssize_t (*write)(int fd, const void* data, size_t size);
   int (*fsync)(int fd);
+  int (*syncfs)(int fd) = ::syncfs;
 };
 SaveFileCalls& saveFileCalls();

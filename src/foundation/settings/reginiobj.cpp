@@ -6,6 +6,14 @@
 
 #include "foundation/settings/datafolder.h"
 
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QHash>
+#include <QList>
+#include <mutex>
+#include <optional>
+
 namespace {
 
 const QString kSection = QStringLiteral("Settings");
@@ -23,16 +31,100 @@ std::unique_ptr<QSettings> openStore() {
   return settings;
 }
 
-}  // namespace
+// The files the store reads, first to last: with a data folder of its own, its one file;
+// else the user's file, the user's file of every program of the maker, and the same two of
+// the system, as the native store falls back from one to the next.
+QStringList storeFiles() {
+  if (!qEnvironmentVariable("QUENBY_HOME").isEmpty())
+    return {QuenbyDataFolder() + QStringLiteral("/Mavro/Lumbra.conf")};
+  static const QStringList native = [] {
+    QStringList files;
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+      for (const QString& program : {QStringLiteral("Lumbra"), QString()})
+        files << QSettings(QSettings::NativeFormat, scope, QStringLiteral("Mavro"), program).fileName();
+    return files;
+  }();
+  return native;
+}
 
-QString TRegIniObj::readText(const QString& name, const QString& def) const {
+// What tells one state of a file from another: absent, or its identity, size and times.
+struct FileState {
+  bool present = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  timespec changed{};
+
+  explicit FileState(const QString& name) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(name).constData(), &info) != 0) return;
+    present = true;
+    device = info.st_dev;
+    inode = info.st_ino;
+    size = info.st_size;
+    modified = info.st_mtim;
+    changed = info.st_ctim;
+  }
+  bool operator==(const FileState& other) const {
+    return present == other.present && device == other.device && inode == other.inode &&
+           size == other.size && modified.tv_sec == other.modified.tv_sec &&
+           modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec &&
+           changed.tv_nsec == other.changed.tv_nsec;
+  }
+};
+
+// The value stored under `name`; none where the store has none or cannot be read.
+std::optional<QString> storedText(const QString& name) {
   const auto store = openStore();
-  if (store->status() != QSettings::NoError) return def;
+  if (store->status() != QSettings::NoError) return std::nullopt;
   const QVariant value = store->value(name);
-  if (!value.isValid()) return def;
+  if (!value.isValid()) return std::nullopt;
   // A hand-edited value with unquoted commas comes back as a list; it is still one text.
   if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(", ");
   return value.toString();
+}
+
+}  // namespace
+
+// The values read from the store while its files stayed as they were. Opening the store
+// for every read looked for its files several times over; one look at each tells whether
+// what was read still holds.
+class TRegIniObj::ReadValues {
+ public:
+  std::optional<QString> text(const QString& name) {
+    const std::lock_guard<std::mutex> guard(lock_);
+    const QStringList files = storeFiles();
+    QList<FileState> states;
+    for (const QString& file : files) states.append(FileState(file));
+    if (files != files_ || states != states_) {
+      values_.clear();
+      files_ = files;
+      states_ = states;
+    }
+    auto found = values_.constFind(name);
+    if (found == values_.cend()) found = values_.insert(name, storedText(name));
+    return *found;
+  }
+  // After a write: whatever was read is read again.
+  void forget() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    values_.clear();
+    files_.clear();
+  }
+
+ private:
+  std::mutex lock_;
+  QStringList files_;
+  QList<FileState> states_;
+  QHash<QString, std::optional<QString>> values_;
+};
+
+TRegIniObj::TRegIniObj() : read_(std::make_unique<ReadValues>()) {}
+TRegIniObj::~TRegIniObj() = default;
+
+QString TRegIniObj::readText(const QString& name, const QString& def) const {
+  return read_->text(name).value_or(def);
 }
 
 int TRegIniObj::readInteger(const QString& name, int def) const {
@@ -50,6 +142,7 @@ void TRegIniObj::writeText(const QString& name, const QString& value) {
   if (store->status() != QSettings::NoError) return;
   store->setValue(name, value);
   store->sync();
+  read_->forget();
 }
 
 QString TRegIniObj::FileName() const { return openStore()->fileName(); }

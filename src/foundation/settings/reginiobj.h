@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QSettings;
 
@@ -11,10 +12,17 @@ class QSettings;
 // They live under the key Software\Mavro\Lumbra, section "Settings", every value stored as
 // text: the native settings store of the user, or, when QUENBY_HOME is set, the file
 // Mavro/Lumbra.conf inside that folder, so a separate data folder carries its own settings.
-// Nothing is cached: every read goes to the store. A store that cannot be read gives the
-// defaults; a write that cannot be stored is dropped.
+// A read goes to the store again whenever one of its files changed since the last one (its
+// size, times or identity), so a value written elsewhere, by another object or by hand, is
+// read at once; the link reads its tracing switches with every packet. A store that cannot
+// be read gives the defaults; a write that cannot be stored is dropped.
 class TRegIniObj {
  public:
+  TRegIniObj();
+  ~TRegIniObj();
+  TRegIniObj(const TRegIniObj&) = delete;
+  TRegIniObj& operator=(const TRegIniObj&) = delete;
+
   QString LastUser() const;
   void SetLastUser(const QString& value);
   bool Debug() const;
@@ -48,12 +56,16 @@ class TRegIniObj {
   QString FileName() const;
 
  private:
+  class ReadValues;
+
   QString readText(const QString& name, const QString& def) const;
   // Switches are read as numbers: any number but 0 is true; a text that is no number
   // reads as the default.
   bool readBool(const QString& name, bool def) const;
   int readInteger(const QString& name, int def) const;
   void writeText(const QString& name, const QString& value);
+
+  std::unique_ptr<ReadValues> read_;
 };
 
 // The program's one settings object.

@@ -4,6 +4,7 @@
 // the panel maps, the user keys of old panels are rebuilt, each panel object keeps the
 // user-key items of its own read, and a read under random faults
 // either completes with the right records or ends with an error, the project files untouched.
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <unistd.h>
@@ -146,6 +147,32 @@ TEST_F(ConfigurationRead, ACopyThatCannotBeWrittenIsLoggedAndTheReadGoesOn) {
   EXPECT_NE(log.find("Uploaded/Device_1_005.bin"), std::string::npos) << log;
   EXPECT_NE(log.find("No space left on device"), std::string::npos) << log;
   EXPECT_NE(panels.actual()->GetDeviceByAddr(1, 5), nullptr);
+}
+
+namespace synced {
+QStringList folders;
+// Notes the folder a sync was asked for, and syncs it.
+int noting(int fd) {
+  folders << QFileInfo(QStringLiteral("/proc/self/fd/%1").arg(fd)).symLinkTarget();
+  return ::syncfs(fd);
+}
+}  // namespace synced
+
+// The record copies a write or a read kept are synced once, folder by folder, before the
+// operation says it is complete.
+TEST_F(ConfigurationRead, TheCopiesOfAnOperationAreSyncedOnceWhenItEnds) {
+  ASSERT_TRUE(connectAt(18));
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls().syncfs = synced::noting;
+  synced::folders.clear();
+  const bool written = write();
+  const QStringList afterWrite = synced::folders;
+  synced::folders.clear();
+  const bool read = this->read();
+  saveFileCalls() = saved;
+  ASSERT_TRUE(written && read) << window.lines.join('|').toStdString();
+  EXPECT_EQ(afterWrite, QStringList{QFileInfo(home.file("Downloaded")).canonicalFilePath()});
+  EXPECT_EQ(synced::folders, QStringList{QFileInfo(home.file("Uploaded")).canonicalFilePath()});
 }
 
 // A read that had to connect closes the session through the main window's message and
