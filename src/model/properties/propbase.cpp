@@ -401,8 +401,10 @@ void TPropBase::Show(const QString& propName, bool showIt) {
     Hidden(propName);
     return;
   }
-  if (!containsNoCase(meta().hidden, propName)) return;
-  removeNoCase(own().hidden, propName);
+  // Found once: the detached list holds the name at the same place.
+  const int index = indexOfNoCase(meta().hidden, propName);
+  if (index < 0) return;
+  own().hidden.removeAt(index);
   rowsChanged();
   fireVisibleUpdate();
 }
@@ -410,8 +412,9 @@ void TPropBase::Show(const QString& propName, bool showIt) {
 void TPropBase::Show(std::initializer_list<QString> propNames) {
   bool changed = false;
   for (const QString& name : propNames) {
-    if (!containsNoCase(meta().hidden, name)) continue;
-    removeNoCase(own().hidden, name);
+    const int index = indexOfNoCase(meta().hidden, name);
+    if (index < 0) continue;
+    own().hidden.removeAt(index);
     changed = true;
   }
   if (!changed) return;

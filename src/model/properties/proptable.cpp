@@ -1,5 +1,7 @@
 #include "model/properties/proptable.h"
 
+#include <cstring>
+
 #include "foundation/common/textroutines.h"
 
 const EnumType& booleanEnumType() {
@@ -88,7 +90,10 @@ const TPropDesc* TPropTable::find(const QString& name) const {
     for (size_t slot = exactHash(name) & exactMask_;; slot = (slot + 1) & exactMask_) {
       const ExactSlot& each = exact_[slot];
       if (each.spelling.isEmpty()) break;
-      if (each.spelling == name) return &entries_[static_cast<size_t>(each.index)];
+      if (each.spelling.size() == name.size() &&
+          std::memcmp(each.spelling.constData(), name.constData(),
+                      static_cast<size_t>(name.size()) * sizeof(QChar)) == 0)
+        return &entries_[static_cast<size_t>(each.index)];
     }
   }
   return findIgnoringCase(name);

@@ -182,6 +182,44 @@ TEST_F(VexoDeviceStorage, SavedDevicesComeBackAttributeForAttribute) {
   EXPECT_EQ(back->Model(), TDeviceModel::Drosk_PS);
 }
 
+// Comments and elements of other names among a loop's device elements are passed over: each
+// device is bound to its own element, reads from it and writes to it.
+TEST_F(VexoDeviceStorage, DevicesBindToTheirOwnElementsAmongOtherNodes) {
+  for (int addr : {4, 9, 15})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  for (int addr : {6, 11})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  ASSERT_TRUE(panel.SavePanel());
+
+  pugi::xml_document file;
+  const QByteArray path = opened.file.toLocal8Bit();
+  ASSERT_TRUE(file.load_file(path.constData(), pugi::parse_full));
+  const pugi::xml_node loop = file.select_node("//Loop").node();
+  for (const char* list : {"Detectors", "Modules"}) {
+    pugi::xml_node second = loop.child(list).first_child().next_sibling();
+    ASSERT_TRUE(second) << list;
+    loop.child(list).insert_child_before(pugi::node_comment, second).set_value(" moved ");
+    loop.child(list)
+        .insert_child_before("Note", second)
+        .append_attribute("Address")
+        .set_value("77");
+  }
+  ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  EXPECT_EQ(reopened->GetNumDevices(1), 5);
+  for (int addr : {4, 6, 9, 11, 15}) {
+    SCOPED_TRACE(addr);
+    TPropDevice* device = reopened->GetDeviceByAddr(1, addr);
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(elementOf(device).contains(QStringLiteral("Address=%1").arg(addr)));
+    device->setMessage_Line_2(QStringLiteral("Room %1").arg(addr));
+    EXPECT_TRUE(elementOf(device).contains(QStringLiteral("MessageLine2=Room %1").arg(addr)));
+  }
+  EXPECT_EQ(reopened->GetDeviceByAddr(1, 77), nullptr);
+}
+
 TEST_F(VexoDeviceStorage, AnElementInAnotherOrderKeepsItsValuesAndGetsWhatItLacks) {
   ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
   panel.GetDeviceByAddr(1, 12)->setMessage_Line_2(QStringLiteral("Hall"));

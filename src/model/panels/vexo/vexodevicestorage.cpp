@@ -486,6 +486,12 @@ void TVexoPanel::LoadDevicesFromStorage() {
     const vexodoc::TXMLModulesType modules = loop.Get_Modules();
     const int detectorCount = detectors.Count();
     const int moduleCount = modules.Count();
+    // The elements are taken one after the other from the tree rather than by their place in
+    // their list: reading an element's attributes below makes the document forget where its
+    // lists were read last, and each place would be counted from the first element again.
+    // Building the devices adds, moves and removes no element.
+    pugi::xml_node detectorNode = detectors.node().child("Detector");
+    pugi::xml_node moduleNode = modules.node().child("Module");
     // The runs of multi-point blocks start again on every loop, so that a block cut at the
     // end of one loop lends nothing to the next.
     int outputRun = 1;
@@ -493,28 +499,33 @@ void TVexoPanel::LoadDevicesFromStorage() {
     int start = 0;
     for (int index = 0; index < std::max(detectorCount, moduleCount); ++index) {
       if (index < detectorCount) {
-        const vexodoc::TXMLDetectorType element = detectors.Get_Detector(index);
+        const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
+        detectorNode = detectorNode.next_sibling("Detector");
         const TDeviceModel model = StrToDeviceModel(element.Get_Model());
         const int address = storedNumber(element.Get_Address());
         auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
         if (device) {
-          completeElement(element, *device, kDetectorWriteOrder, detectorEntries, &SetXMLDetector);
+          // The device's handle is taken before the element is completed (completing starts
+          // the element's attribute search over): binding reads the address through it, and
+          // it still knows where the address was read.
           device->XMLDetector = element;
+          completeElement(element, *device, kDetectorWriteOrder, detectorEntries, &SetXMLDetector);
           bindDevice(device);
         }
       }
       if (index < moduleCount) {
-        const vexodoc::TXMLModuleType element = modules.Get_Module(index);
+        const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
+        moduleNode = moduleNode.next_sibling("Module");
         const TDeviceModel model = StrToDeviceModel(element.Get_Model());
         const int address = storedNumber(element.Get_Address());
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
         if (!device) continue;
-        completeElement(element, *device, kModuleWriteOrder, moduleEntries, &SetXMLModule);
         device->XMLModule = element;
+        completeElement(element, *device, kModuleWriteOrder, moduleEntries, &SetXMLModule);
         bindDevice(device);
         if (IsMultiPointInputModel(model)) {
           if (inputRun > 16) inputRun = 1;

@@ -88,7 +88,7 @@ TDeviceTypes TPropDevice::Device_Type() {
 }
 
 void TPropDevice::setDevice_Type(TDeviceTypes value) {
-  setType(fDevice_Type, value, "Device_Type");
+  setType(fDevice_Type, value, Relay::Device_Type());
 }
 
 TDeviceTypes TPropDevice::Operation() {
@@ -96,13 +96,15 @@ TDeviceTypes TPropDevice::Operation() {
   return fOperation;
 }
 
-void TPropDevice::setOperation(TDeviceTypes value) { setType(fOperation, value, "Operation"); }
+void TPropDevice::setOperation(TDeviceTypes value) {
+  setType(fOperation, value, Relay::Operation());
+}
 
-void TPropDevice::setType(TDeviceTypes& field, TDeviceTypes value, const char* propName) {
+void TPropDevice::setType(TDeviceTypes& field, TDeviceTypes value, const QString& propName) {
   if (!allowChange(OnBeforeDeviceTypeChange, value)) return;
   const TDeviceTypes old = field;
   field = value;
-  AfterPropertyWrite(QString::fromLatin1(propName));
+  AfterPropertyWrite(propName);
   if (old != value) DeviceTypeChanged(old, value);
 }
 

@@ -223,7 +223,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
  private:
   // Gives every notification the device's loop, address and the notification's position.
   void placeNotifications();
-  void setType(TDeviceTypes& field, TDeviceTypes value, const char* propName);
+  void setType(TDeviceTypes& field, TDeviceTypes value, const QString& propName);
   bool askOwner(const char* key, QString& text);
   // Whether a write handler listens: the text of a value is made only for one (a device is
   // built from its catalogue model by some forty writes before the panel binds it).

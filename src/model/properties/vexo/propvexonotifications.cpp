@@ -1,6 +1,36 @@
 #include "model/properties/vexo/propvexonotifications.h"
 
+#include <QMutex>
+#include <cstring>
+#include <unordered_map>
+
+#include "foundation/translation/resstrings.h"
 #include "model/properties/propmeta.h"
+
+namespace {
+
+// The texts of a default table, each made once and then shared: a large panel holds thousands
+// of notifications with the same few events, codes and accounts. Texts are known by where
+// they are kept, and checked against what is kept there now.
+template <QString (*Make)(const char*)>
+QString tableText(const char* text) {
+  struct Made {
+    QByteArray source;
+    QString text;
+  };
+  static QMutex mutex;
+  static std::unordered_map<const char*, Made> made;
+  const QMutexLocker lock(&mutex);
+  Made& entry = made[text];
+  if (entry.text.isNull() || std::strcmp(entry.source.constData(), text) != 0)
+    entry = {QByteArray(text), Make(text)};
+  return entry.text;
+}
+
+QString fromUtf8(const char* text) { return QString::fromUtf8(text); }
+QString fromLatin1(const char* text) { return QString::fromLatin1(text); }
+
+}  // namespace
 
 TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
                                                std::span<const TDefaultNotification> defaults)
@@ -38,8 +68,10 @@ void TPropVexoNotifications::CreateDefaultNotifications(
     auto notification = std::make_unique<TPropNotification>(this);
     // The coders start at 0; writing 0 again would only cost time, thousands of times over
     // when a large panel opens.
-    notification->TakeDefaults(SystemText(entry.event), QString::fromLatin1(entry.cid),
-                               QString::fromLatin1(entry.ipAccount));
+    // The event's English name in the active language, as SystemText gives it.
+    notification->TakeDefaults(TranslateString(tableText<fromUtf8>(entry.event)),
+                               tableText<fromLatin1>(entry.cid),
+                               tableText<fromLatin1>(entry.ipAccount));
     AddEventNotification(std::move(notification));
   }
 }
