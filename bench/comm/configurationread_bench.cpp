@@ -176,6 +176,8 @@ BENCHMARK(BM_ConfigurationRead)
     ->Arg(0)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
+    // The copies may be written on a thread of their own: its time is the read's too.
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Iterations(3);
 

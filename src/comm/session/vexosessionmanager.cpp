@@ -13,6 +13,7 @@
 #include "wire/vexo/vexotcpipcommunication.h"
 #include "wire/vexo/vexomainwindow.h"
 #include "foundation/files/savefile.h"
+#include "foundation/files/tracewriter.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -39,22 +40,23 @@ const TOperationFrame& OperationFrame(TSessionOperation operation) {
   using C = TSessionClosing;
   static const TOperationFrame kFrames[] = {
       {O::Configuration_Download, true, true, true, "Starting Configuration Write To Panel", true,
-       C::MainWindowDisconnect},
+       C::MainWindowDisconnect, true},
       {O::Configuration_Upload, true, true, true, "Starting Configuration Read From Panel", true,
-       C::ReadDisconnectMessage},
-      {O::PanelStatus_Upload, false, false, false, "", false, C::Never},
+       C::ReadDisconnectMessage, true},
+      {O::PanelStatus_Upload, false, false, false, "", false, C::Never, false},
       {O::PanelDiagnostic_Upload, false, true, false, "Checking Connection...", true,
-       C::DisconnectMessage},
-      {O::Mapping_Upload, true, true, true, "Begin Mapping Upload", true, C::MainWindowDisconnect},
+       C::DisconnectMessage, true},
+      {O::Mapping_Upload, true, true, true, "Begin Mapping Upload", true, C::MainWindowDisconnect,
+       true},
       {O::History_Report, false, true, true, "Checking Connection...", true,
-       C::MainWindowDisconnect},
+       C::MainWindowDisconnect, false},
       {O::WalkTest_Report, false, true, true, "Checking Connection...", true,
-       C::MainWindowDisconnect},
+       C::MainWindowDisconnect, false},
       {O::DeviceStatus_Report, false, true, true, "Checking Connection...", true,
-       C::MainWindowDisconnect},
+       C::MainWindowDisconnect, false},
       {O::DeviceSensitivity_Report, false, true, true, "Checking Connection...", true,
-       C::MainWindowDisconnect},
-      {O::AnalogSystemStatus_Report, false, false, false, "", true, C::Never},
+       C::MainWindowDisconnect, false},
+      {O::AnalogSystemStatus_Report, false, false, false, "", true, C::Never, false},
   };
   for (const TOperationFrame& frame : kFrames)
     if (frame.operation == operation) return frame;
@@ -74,6 +76,7 @@ TVexoSessionManager::TVexoSessionManager(QObject* owner)
 
 TVexoSessionManager::~TVexoSessionManager() {
   FPanelStatusTimer.stop();
+  FinishTraceWrites();
   for (auto& [type, parts] : links_)
     if (parts.link.get() == gCurrentLink) gCurrentLink = nullptr;
 }
@@ -197,7 +200,16 @@ void TVexoSessionManager::BeginOperation(TSessionOperation operation,
   if (frame.recordsStartStatus) fOperationStartStatus = fSMConnectionStatus;
   if (frame.showsStatusWindow) ShowStatusForm(true);
   if (*frame.firstLine) ShowInfo(sessionText(frame.firstLine));
-  CheckConnection(startStep);
+  if (!frame.keepsCopies) {
+    CheckConnection(startStep);
+    return;
+  }
+  // The copies are written off the chain from its first request until the operation's end
+  // (SyncRenamedFiles) or its cancel.
+  CheckConnection([startStep] {
+    DeferTraceWrites();
+    startStep();
+  });
 }
 
 bool TVexoSessionManager::WaitToStart(TSessionOperation operation) {
@@ -315,6 +327,8 @@ int TVexoSessionManager::LoopsPresent() {
 
 void TVexoSessionManager::CancelOperation() {
   SessionMainWindow* main = services_.mainWindow;
+  // The copies kept so far are written before the operation is dropped.
+  FinishTraceWrites();
   if (OnConfiguration_DownloadReady) {
     // The write is abandoned: its completion never fires.
     OnConfiguration_DownloadReady = nullptr;

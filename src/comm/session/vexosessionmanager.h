@@ -63,6 +63,8 @@ struct TOperationFrame {
   const char* firstLine;  // empty: none
   bool waitsForBusyLink;
   TSessionClosing closing;
+  // Keeps record copies: they are written off the request chain until the operation ends.
+  bool keepsCopies;
 };
 const TOperationFrame& OperationFrame(TSessionOperation operation);
 

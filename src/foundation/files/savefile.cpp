@@ -1,5 +1,7 @@
 #include "foundation/files/savefile.h"
 
+#include "foundation/files/tracewriter.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -177,6 +179,8 @@ QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes) {
 }
 
 void SyncRenamedFiles() {
+  // Every trace the operation handed to the writer thread is renamed into place first.
+  FinishTraceWrites();
   QSet<QString> folders;
   {
     const std::lock_guard<std::mutex> guard(renamedFoldersLock());

@@ -21,8 +21,9 @@ QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes);
 // A file that holds `bytes` already is left in place and only given the time of the save:
 // rewriting it would change nothing but that. The folder is noted for SyncRenamedFiles.
 QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
-// Syncs, once each, the file systems of the folders SaveFileRenamed wrote into since the last
-// call: the operation that wrote the traces calls it when it ends. A folder that cannot be
+// Waits for the trace writes still queued (see DeferTraceWrites), then syncs, once each, the
+// file systems of the folders SaveFileRenamed wrote into since the last call: the operation
+// that wrote the traces calls it when it ends. A folder that cannot be
 // synced is logged with the reason.
 void SyncRenamedFiles();
 

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "foundation/files/savefile.h"
+#include "foundation/files/tracewriter.h"
 #include "foundation/files/vexofiles.h"
 
 namespace {
@@ -63,10 +64,12 @@ void KeepRecordCopy(const QString& folder, const QString& fileName, const QByteA
   if (!recordCopiesKept) return;
   // A copy is a trace of what crossed the link, not the user's data: it is renamed into
   // place whole, so it is never torn, but without a sync of its own; the session syncs the
-  // copies of an operation once when the operation ends (SyncRenamedFiles). Project files
-  // keep the full safe save.
-  const QString reason = writeCopy(VexoFiles().AppPath() + folder, fileName, bytes);
-  if (reason.isEmpty()) return;
-  qWarning("The copy %s/%s of a device record was not written: %s", qPrintable(folder),
-           qPrintable(fileName), qPrintable(reason));
+  // copies of an operation once when the operation ends (SyncRenamedFiles), and while the
+  // operation runs they are written off its thread. Project files keep the full safe save.
+  PostTraceWrite([dir = VexoFiles().AppPath() + folder, folder, fileName, bytes] {
+    const QString reason = writeCopy(dir, fileName, bytes);
+    if (reason.isEmpty()) return;
+    qWarning("The copy %s/%s of a device record was not written: %s", qPrintable(folder),
+             qPrintable(fileName), qPrintable(reason));
+  });
 }
