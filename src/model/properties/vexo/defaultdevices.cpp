@@ -211,7 +211,10 @@ void TDefaultDevices::Initialize() {
   LoadModel();
 }
 
-void TDefaultDevices::ClearDefaults() { fDefaults.clear(); }
+void TDefaultDevices::ClearDefaults() {
+  fDefaults.clear();
+  fByModel.clear();
+}
 
 void TDefaultDevices::LoadModel() {
   ClearDefaults();
@@ -224,6 +227,7 @@ void TDefaultDevices::LoadModel() {
     const bool detector = row.Detector == 1;
     std::unique_ptr<TCatalogueDevice> owned(factory_.CreateDevice(detector, nullptr));
     TCatalogueDevice& device = *owned;
+    fByModel[row.PanelModelID] = owned.get();
     fDefaults[modelKey(row.PanelModelID)] = std::move(owned);
 
     device.setModel(static_cast<TDeviceModel>(row.PanelModelID));
@@ -249,8 +253,8 @@ void TDefaultDevices::LoadModel() {
 }
 
 TCatalogueDevice* TDefaultDevices::GetDefaultDevice(TDeviceModel model) const {
-  const auto found = fDefaults.find(modelKey(static_cast<int>(model)));
-  return found == fDefaults.end() ? nullptr : found->second.get();
+  const auto found = fByModel.find(static_cast<int>(model));
+  return found == fByModel.end() ? nullptr : found->second;
 }
 
 TCatalogueDevice* TDefaultDevices::GetDefaultDetector(TDeviceModel model) const {

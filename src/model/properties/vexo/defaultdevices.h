@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -127,6 +128,8 @@ class TDefaultDevices : public TPropBase {
   bool fClone = false;
   // Key: the model code as three digits, so the map runs in model order.
   std::map<QString, std::unique_ptr<TCatalogueDevice>> fDefaults;
+  // The same devices by model code: a panel asks for the model of every device it opens.
+  std::unordered_map<int, TCatalogueDevice*> fByModel;
   std::unique_ptr<Tables> tables_;
   TChannel fChannel = TChannel::Harnel;
   int fBrand = 2;

@@ -74,8 +74,11 @@ QUENBY_PROPERTY_META(TPropDevice, meta) {
 TPropDevice::TPropDevice(QObject* owner)
     : TPropVexoNotifications(owner, DeviceDefaultNotifications()) {
   HelpPrefix = QStringLiteral("Device_");
-  fSerial_Number = QString::fromLatin1(kNoSerialNumber);
-  fByte_Pool = QString(kBytePoolLength, QLatin1Char('0'));
+  // Shared by every new device until one changes them: a large panel makes thousands.
+  static const QString noSerialNumber = QString::fromLatin1(kNoSerialNumber);
+  static const QString emptyBytePool(kBytePoolLength, QLatin1Char('0'));
+  fSerial_Number = noSerialNumber;
+  fByte_Pool = emptyBytePool;
   // The defaults are numbered by their place; the loop and address are not known yet.
   for (int i = 1; i <= Event_Notification_Count(); ++i) GetEventNotification(i)->NotificationNum = i;
 }

@@ -411,6 +411,10 @@ TEST_F(Catalogue, ChangingTheChannelOrMarketNeedsLoadModel) {
   EXPECT_EQ(defaults(*catalogue).size(), 48u);
   catalogue->LoadModel();
   EXPECT_EQ(defaults(*catalogue).size(), 33u);
+  // Looked up by model, the devices are those of the new series only.
+  EXPECT_EQ(catalogue->GetDefaultDevice(TDeviceModel::Drosk_PHS), nullptr);
+  ASSERT_NE(catalogue->GetDefaultDevice(TDeviceModel::Tarn_PHD), nullptr);
+  EXPECT_EQ(catalogue->GetDefaultDevice(TDeviceModel::Tarn_PHD)->Model(), TDeviceModel::Tarn_PHD);
 }
 
 TEST_F(Catalogue, BadTablesFailToLoadAndKeepThePreviousCatalogue) {
