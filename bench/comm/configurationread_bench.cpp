@@ -129,9 +129,17 @@ bool readConfiguration(SimulatedPanel& panel) {
   return read;
 }
 
-SimulatedPanel* simulatedPanel() {
-  static SimulatedPanel* panel = new SimulatedPanel;
+// Made by the first benchmark that needs it; main removes it, and with it its data folder,
+// while the application still exists.
+std::unique_ptr<SimulatedPanel>& simulatedPanelSlot() {
+  static std::unique_ptr<SimulatedPanel> panel;
   return panel;
+}
+
+SimulatedPanel* simulatedPanel() {
+  std::unique_ptr<SimulatedPanel>& panel = simulatedPanelSlot();
+  if (!panel) panel = std::make_unique<SimulatedPanel>();
+  return panel.get();
 }
 
 void BM_ConfigurationRead(benchmark::State& state) {
@@ -221,5 +229,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  if (simulatedPanelSlot()) DefaultDevices = nullptr;
+  simulatedPanelSlot().reset();
   return 0;
 }
