@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QLocale>
+
+#include "common/temphome.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
+#include "foundation/translation/resstrings.h"
+#include "foundation/vocabulary/vocabulary.h"
 #include "model/panels/vexodevicefixture.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -53,6 +59,49 @@ TEST_F(VexoDevices, ListsDevicesInAddressOrderAndFindsThem) {
   d12->setSerial_Number(QStringLiteral("2100000120"));
   EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("2100000120")), d12);
   EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("210000012")), nullptr);
+}
+
+// The first message line names the loop and the address with at least three digits, in the
+// wording of the active language.
+TEST_F(VexoDevices, FirstMessageLineNamesLoopAndAddressInTheActiveLanguage) {
+  struct Case {
+    int loop;
+    int addr;
+    const char* english;
+    const char* translated;
+  };
+  const Case cases[] = {
+      {1, 5, "Loop 1 Device 005", "Boucle 1, appareil 005"},
+      {2, 12, "Loop 2 Device 012", "Boucle 2, appareil 012"},
+      {4, 250, "Loop 4 Device 250", "Boucle 4, appareil 250"},
+  };
+  for (const Case& c : cases) {
+    TPropDevice* device = panel.AddDevice(c.loop, c.addr, TDeviceModel::Drosk_PS, true, 1);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Message_Line_1(), c.english);
+  }
+
+  // A language module that words the line its own way (each of its lines translates the
+  // program text of that place).
+  TempHome home;
+  QStringList lines(vocabularyTexts().size());
+  const qsizetype place = vocabularyTexts().indexOf(QStringLiteral("Loop %d Device %3.3d"));
+  ASSERT_GE(place, 0);
+  lines[place] = QStringLiteral("Boucle %d, appareil %3.3d");
+  QFile module(home.file(QStringLiteral("Quenby.FRC")));
+  ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+  module.write("QUENBY LANGUAGE MODULE 1\n" + lines.join(u'\n').toUtf8() + "\n");
+  module.close();
+  const QLocale before;
+  QLocale::setDefault(QLocale(QStringLiteral("fr_CA")));
+  TResStrings::ResetInstance();
+  for (const Case& c : cases) {
+    TPropDevice* device = panel.AddDevice(c.loop, c.addr, TDeviceModel::Drosk_PS, true, 1);
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->Message_Line_1(), c.translated);
+  }
+  QLocale::setDefault(before);
+  TResStrings::ResetInstance();
 }
 
 TEST_F(VexoDevices, CatalogueDeviceReplacesTheOneAtItsAddressAndUnknownModelsAddNothing) {

@@ -2,7 +2,9 @@
 // the halves of devices that take more than one address.
 
 #include <QSet>
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -29,7 +31,21 @@ QString deviceName(int aLoop, int aAddr) {
 }
 
 QString messageLine(int aLoop, int aAddr) {
-  QString text = TranslateString(QStringLiteral("Loop %d Device %3.3d"));
+  static const QString english = QStringLiteral("Loop %d Device %3.3d");
+  QString text = TranslateString(english);
+  if (text == english && aAddr >= 0) {
+    // The English wording, which most panels get, written in one go: every device of a panel
+    // gets one.
+    char line[48] = "Loop ";
+    char* end = std::to_chars(line + 5, line + 16, aLoop).ptr;
+    std::memcpy(end, " Device ", 8);
+    end += 8;
+    char digits[12];
+    const char* const digitsEnd = std::to_chars(digits, std::end(digits), aAddr).ptr;
+    for (auto width = digitsEnd - digits; width < 3; ++width) *end++ = '0';
+    end = std::copy(static_cast<const char*>(digits), digitsEnd, end);
+    return QString::fromLatin1(line, end - line);
+  }
   text.replace(QStringLiteral("%3.3d"), QStringLiteral("%1").arg(aAddr, 3, 10, QChar(u'0')));
   text.replace(QStringLiteral("%d"), QString::number(aLoop));
   return text;
