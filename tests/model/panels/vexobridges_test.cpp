@@ -160,10 +160,19 @@ TEST(VexoBridges, EveryPanelSettingRoundTripsThroughItsDocument) {
   for (const QString& key : keys)
     EXPECT_EQ(fresh.PropPanel()->GetPropValue(key), values[key]) << key.toStdString();
 
-  // No password is stored as it was typed.
-  const QByteArray saved = folder.read("Panel1.XML");
-  for (const char* password : {"7C5E", "1D2F", "3A4B", "5C6D", "9182"})
-    EXPECT_FALSE(saved.contains(password)) << password;
+  // No password is stored as it was typed. Each stored text is compared whole: a ciphered
+  // text holds random bytes, so it (or the file) may hold a typed text by chance.
+  for (const char* key : {"Password", "Old_Password", "Level_1_Password", "Level_2_Password",
+                          "Annunciator_Password"}) {
+    const TBridgeKey* entry = nullptr;
+    for (const TBridgeKey& candidate : kPanel.Keys())
+      if (QLatin1String(candidate.key) == QLatin1String(key)) entry = &candidate;
+    ASSERT_NE(entry, nullptr) << key;
+    const QString stored =
+        GetAttribute(fresh.XMLVexoPanel(), QString::fromLatin1(entry->attribute));
+    EXPECT_FALSE(stored.isEmpty()) << key;
+    EXPECT_NE(stored.compare(values[key], Qt::CaseInsensitive), 0) << key;
+  }
 }
 
 // Enumerated settings are stored without their type's prefix; stored names are read back
