@@ -12,6 +12,7 @@
 #include "ui/shell/messagetable.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/aled.h"
+#include "ui/widgets/childindex.h"
 
 namespace {
 
@@ -26,19 +27,19 @@ void setDisableColour(QLabel* button, bool disabled) {
 
 }  // namespace
 
-void TFormZorvik::buildConvControlArrays() {
+void TFormZorvik::buildConvControlArrays(const TChildIndex& controls) {
   for (int t = 0; t < kPanelTypeCount; ++t) {
     const auto type = static_cast<TPanelType>(t);
     TPanelType page;
     if (!ConvPageModel(type, page)) continue;
     const QString model = enumToStr(page);
     const bool korr = ConvPageKind(page) >= 6;
-    const auto ledOf = [this, &model](const QString& name) {
+    const auto ledOf = [&controls, &model](const QString& name) {
       // The LED class has no meta-object of its own: found by name, checked by its type.
-      return dynamic_cast<TALed*>(findChild<QWidget*>(QStringLiteral("LED") + model + name));
+      return dynamic_cast<TALed*>(controls.find<QWidget*>(QStringLiteral("LED") + model + name));
     };
-    const auto buttonOf = [this, &model](const QString& name) {
-      return findChild<QLabel*>(QStringLiteral("btn") + model + name);
+    const auto buttonOf = [&controls, &model](const QString& name) {
+      return controls.find<QLabel*>(QStringLiteral("btn") + model + name);
     };
     const struct {
       TLEDArray* array;
@@ -94,11 +95,12 @@ void TFormZorvik::buildConvControlArrays() {
   for (const auto& page : pages) {
     const QString model = QLatin1String(page.model);
     for (int n = 1; n <= 2; ++n)
-      (*page.accounts)[size_t(n - 1)] = findChild<QLabel*>(QStringLiteral("img%1Account%2").arg(model).arg(n));
+      (*page.accounts)[size_t(n - 1)] =
+          controls.find<QLabel*>(QStringLiteral("img%1Account%2").arg(model).arg(n));
     for (int n = 1; n <= page.idcCount; ++n)
-      page.idcs[n - 1] = findChild<QWidget*>(QStringLiteral("pnl%1IDC%2").arg(model).arg(n));
+      page.idcs[n - 1] = controls.find<QWidget*>(QStringLiteral("pnl%1IDC%2").arg(model).arg(n));
     for (int n = 1; n <= page.nacCount; ++n)
-      page.nacs[n - 1] = findChild<QWidget*>(QStringLiteral("pnl%1NAC%2").arg(model).arg(n));
+      page.nacs[n - 1] = controls.find<QWidget*>(QStringLiteral("pnl%1NAC%2").arg(model).arg(n));
   }
 }
 

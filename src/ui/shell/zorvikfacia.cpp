@@ -12,6 +12,7 @@
 #include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/presshook.h"
 #include "ui/shell/vexolooks.h"
+#include "ui/widgets/childindex.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/aled.h"
 
@@ -137,19 +138,21 @@ void TFormZorvik::SetPanelPictures() {
 }
 
 void TFormZorvik::BuildControlArrays() {
+  // Hundreds of controls are looked up by name: the tree is walked once for all of them.
+  const TChildIndex controls(this);
   // The status LEDs of the addressable looks, one page for all types of a family.
   for (const TVexoLook& look : VexoLooks())
     for (TVexoFaciaLed led : VexoFaciaLeds(look.channel)) {
       // The LED class has no meta-object of its own: found by name, checked by its type.
-      auto* light = dynamic_cast<TALed*>(findChild<QWidget*>(VexoLedName(look, led)));
+      auto* light = dynamic_cast<TALed*>(controls.find<QWidget*>(VexoLedName(look, led)));
       TLEDArray* array = vexoLedArray(led);
       for (int type = int(look.first); type <= int(look.last); ++type) (*array)[size_t(type)] = light;
     }
   // The numbered parts of the addressable page.
-  const auto fill = [this](auto& array, const char* name) {
+  const auto fill = [&controls](auto& array, const char* name) {
     using Control = std::remove_pointer_t<typename std::decay_t<decltype(array)>::value_type>;
     for (size_t n = 1; n <= array.size(); ++n)
-      array[n - 1] = findChild<Control*>(QString::fromLatin1(name).arg(int(n)));
+      array[n - 1] = controls.find<Control*>(QString::fromLatin1(name).arg(int(n)));
   };
   fill(fImgVexoAccounts, "imgVexoCMSAccount%1");
   fill(fImgVexoAnnunciators, "imgVexoAnnunciator%1");
@@ -160,7 +163,7 @@ void TFormZorvik::BuildControlArrays() {
   fill(fPnlVexoCMSIPDialer, "pnlVexoCMSIPDialer%1");
   fill(fImgVexoCMSOHReceiver, "imgVexoCMSOHReceiver%1");
   fill(fPnlVexoCMSOHReceiver, "pnlVexoCMSOHReceiver%1");
-  buildConvControlArrays();
+  buildConvControlArrays(controls);
 }
 
 // ---- Status LEDs ----

@@ -73,6 +73,7 @@ class TUsers;
 class TVexoSessionManager;
 class TDiagnosticDispatcher;
 class TVexoDiagnosticsSession;
+class TChildIndex;
 
 // The main window. Its creation sets up everything the rest of the program takes for
 // granted, in a fixed order: the channel, the menus by channel, the folders and built-in
@@ -652,7 +653,7 @@ class TFormZorvik : public QMainWindow,
   void TimerModemLightTimer();
   void ShowModemPicture();
   // The conventional entries of the control arrays, and the conventional pages' own arrays.
-  void buildConvControlArrays();
+  void buildConvControlArrays(const TChildIndex& controls);
   void InstallConvStatusMessage();
 
   // ---- Annunciators, IP accounts and panel edits of the addressable page

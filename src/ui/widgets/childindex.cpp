@@ -1,0 +1,10 @@
+#include "ui/widgets/childindex.h"
+
+TChildIndex::TChildIndex(const QObject* root) { gather(root); }
+
+void TChildIndex::gather(const QObject* parent) {
+  const QObjectList& children = parent->children();
+  for (QObject* child : children)
+    if (!child->objectName().isEmpty()) byName_[child->objectName()].append(child);
+  for (QObject* child : children) gather(child);
+}
