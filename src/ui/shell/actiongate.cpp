@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "ui/widgets/childindex.h"
+
 namespace {
 
 QMenu* submenuOf(QAction* action) { return action->menu<QMenu*>(); }
@@ -23,13 +25,31 @@ void ActionGate::Close() {
     if (IsOwnControl(action)) fWanted.insert(action->objectName(), action->isEnabled());
   for (QAbstractButton* button : fRoot->findChildren<QAbstractButton*>())
     if (IsOwnControl(button)) fWanted.insert(button->objectName(), button->isEnabled());
+  const TChildIndex controls(fRoot);
+  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) {
+    Control& control = fControls[it.key()];
+    control.action = controls.find<QAction*>(it.key());
+    if (!control.action) control.button = controls.find<QAbstractButton*>(it.key());
+  }
   for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) Apply(it.key());
 }
 
+QAction* ActionGate::FindAction(const QString& name) const {
+  const auto known = fControls.constFind(name);
+  if (known != fControls.cend() && (known->action || known->button)) return known->action;
+  return fRoot->findChild<QAction*>(name);
+}
+
+QAbstractButton* ActionGate::FindButton(const QString& name) const {
+  const auto known = fControls.constFind(name);
+  if (known != fControls.cend() && (known->action || known->button)) return known->button;
+  return fRoot->findChild<QAbstractButton*>(name);
+}
+
 bool ActionGate::Handle(const QString& name, std::function<void()> handler) {
-  if (QAction* action = fRoot->findChild<QAction*>(name)) {
+  if (QAction* action = FindAction(name)) {
     QObject::connect(action, &QAction::triggered, fRoot, [handler] { handler(); });
-  } else if (auto* button = fRoot->findChild<QAbstractButton*>(name)) {
+  } else if (auto* button = FindButton(name)) {
     QObject::connect(button, &QAbstractButton::clicked, fRoot, [handler] { handler(); });
   } else {
     return false;
@@ -61,9 +81,9 @@ bool ActionGate::Live(QAction* action) const {
 }
 
 void ActionGate::Apply(const QString& name) {
-  if (QAction* action = fRoot->findChild<QAction*>(name)) {
+  if (QAction* action = FindAction(name)) {
     Apply(action);
-  } else if (auto* button = fRoot->findChild<QAbstractButton*>(name)) {
+  } else if (auto* button = FindButton(name)) {
     button->setEnabled(fWanted.value(name) && fHandled.contains(name));
   }
 }

@@ -6,6 +6,7 @@
 // is enabled only while one of its items is.
 
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <functional>
@@ -43,8 +44,18 @@ class ActionGate {
   bool Live(QAction* action) const;
   void Apply(QAction* action);
   void Apply(const QString& name);
+  // The item or else the button named, as findChild finds them; the gated ones are found
+  // once, when the gate closes, instead of by a walk of the whole window each time.
+  QAction* FindAction(const QString& name) const;
+  QAbstractButton* FindButton(const QString& name) const;
+
+  struct Control {
+    QPointer<QAction> action;
+    QPointer<QAbstractButton> button;
+  };
 
   QObject* fRoot;
   QSet<QString> fHandled;
   QHash<QString, bool> fWanted;
+  QHash<QString, Control> fControls;
 };

@@ -244,6 +244,20 @@ TEST(ActionGateTest, ItemsFollowWhatIsWantedOnceHandled) {
   EXPECT_TRUE(button->isEnabled());
   EXPECT_FALSE(gate.Handle("noSuchItem", [] {}));
   EXPECT_FALSE(gate.SetWanted("noSuchItem", true));
+
+  // The gate finds its controls once when it closes: one deleted since is not reached, and
+  // another of its name made since is found instead.
+  delete button;
+  EXPECT_TRUE(gate.SetWanted("btnGo", false));
+  EXPECT_FALSE(gate.Handle("btnGo", [] {}));
+  auto* again = new QPushButton("Go", &window);
+  again->setObjectName("btnGo");
+  int pressed = 0;
+  ASSERT_TRUE(gate.Handle("btnGo", [&pressed] { ++pressed; }));
+  EXPECT_TRUE(gate.SetWanted("btnGo", true));
+  EXPECT_TRUE(again->isEnabled());
+  again->click();
+  EXPECT_EQ(pressed, 1);
 }
 
 // The rights of each user type, as the menus show them after the logon and with a panel.
