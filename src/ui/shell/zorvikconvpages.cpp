@@ -23,6 +23,7 @@
 #include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/aled.h"
+#include "ui/widgets/childindex.h"
 
 namespace {
 
@@ -308,8 +309,10 @@ void TFormZorvik::wireConvPage(TPanelType model) {
     fConvPageMouse = new PageMouse(this, [this](QWidget* widget, QMouseEvent* event) {
       return convPageMouse(widget, event);
     });
+  // Some thirty elements are looked up by name: the window's tree is walked once for them.
+  const TChildIndex controls(this);
   for (const TConvClickRow& row : ConvPageClicks(model)) {
-    auto* element = findChild<QWidget*>(row.element);
+    auto* element = controls.find<QWidget*>(row.element);
     if (!element) {
       qWarning("No front-page element %s", qPrintable(row.element));
       continue;
@@ -321,13 +324,14 @@ void TFormZorvik::wireConvPage(TPanelType model) {
   }
   const QString name = enumToStr(model);
   for (int line = 1; line <= 2; ++line)
-    if (auto* label = findChild<QLabel*>(QStringLiteral("fcLabel%1Display%2").arg(name).arg(line))) {
+    if (auto* label =
+            controls.find<QLabel*>(QStringLiteral("fcLabel%1Display%2").arg(name).arg(line))) {
       label->setProperty(kDisplayLine, line);
       label->installEventFilter(fConvPageMouse);
     }
   // Tab changes the user makes select the tab's node.
-  auto* page = findChild<QTabWidget*>(QStringLiteral("pc") + name);
-  auto* dialer = findChild<QTabWidget*>(QStringLiteral("pc%1Dialer").arg(name));
+  auto* page = controls.find<QTabWidget*>(QStringLiteral("pc") + name);
+  auto* dialer = controls.find<QTabWidget*>(QStringLiteral("pc%1Dialer").arg(name));
   connect(page, &QTabWidget::currentChanged, this, [this, page] { pcConvChange(page); });
   connect(dialer, &QTabWidget::currentChanged, this, [this, dialer] { pcConvDialerChange(dialer); });
 }
