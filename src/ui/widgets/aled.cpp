@@ -2,8 +2,10 @@
 
 #include <QEnterEvent>
 #include <QPainter>
+#include <QMutex>
 #include <QTimer>
 #include <deque>
+#include <unordered_map>
 
 namespace {
 
@@ -123,16 +125,50 @@ TALed::TALed(QWidget* parent) : QWidget(parent) {
 
 TALed::~TALed() { ResetLedTimer(); }
 
+namespace {
+
+// A face as an LED shows it: the drawn face, filled from `centre` with `fill` and, without a
+// border, its surround with `surround`. Drawing one takes thousands of pixel steps and the main
+// window alone shows some three hundred LEDs in a few styles and colours, so each distinct face
+// is drawn once and shared (an image is implicitly shared; an LED only paints its own).
+QImage ColouredFace(TLEDStyle style, bool bordered, QPoint centre, QRgb fill, QRgb surround) {
+  struct Key {
+    TLEDStyle style;
+    bool bordered;
+    QPoint centre;
+    QRgb fill;
+    QRgb surround;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const noexcept {
+      return qHashMulti(0, static_cast<int>(k.style), k.bordered, k.centre.x(), k.centre.y(),
+                        k.fill, k.surround);
+    }
+  };
+  static QMutex mutex;
+  static std::unordered_map<Key, QImage, KeyHash> faces;
+  const Key key{style, bordered, centre, fill, bordered ? 0u : surround};
+  const QMutexLocker lock(&mutex);
+  if (const auto found = faces.find(key); found != faces.end()) return found->second;
+  // Colours come and go with the status shown: keep the table small.
+  if (faces.size() >= 256) faces.clear();
+  QImage face = LedFace(style, bordered);
+  FloodFill(face, centre, QColor(fill));
+  if (!bordered) FloodFill(face, QPoint(0, 0), QColor(surround));
+  faces.emplace(key, face);
+  return face;
+}
+
+}  // namespace
+
 void TALed::CreateLedBitmap() {
-  for (QImage& face : fLedBitmap) face = LedFace(fLEDStyle, fBordered);
-  resize(fLedBitmap[0].size());
+  resize(shapeOf(fLEDStyle).size);
   const QPoint centre(width() / 2, height() / 2);
-  FloodFill(fLedBitmap[0], centre, fTrueColor);
-  FloodFill(fLedBitmap[1], centre, fFalseColor);
-  if (!fBordered) {
-    // The surround takes the colour of what lies behind the LED.
-    for (QImage& face : fLedBitmap) FloodFill(face, QPoint(0, 0), fBordColor);
-  }
+  // The surround takes the colour of what lies behind the LED.
+  const QRgb surround = fBordColor.rgb();
+  fLedBitmap[0] = ColouredFace(fLEDStyle, fBordered, centre, fTrueColor.rgb(), surround);
+  fLedBitmap[1] = ColouredFace(fLEDStyle, fBordered, centre, fFalseColor.rgb(), surround);
 }
 
 void TALed::paintEvent(QPaintEvent*) {

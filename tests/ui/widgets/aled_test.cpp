@@ -121,3 +121,40 @@ TEST(ALed, LedsOnAPanelFollowItsColour) {
   LedsFollowPanelColor(&panel);
   EXPECT_EQ(cornerOf(*onPanel), original.color(panel.backgroundRole()));
 }
+
+TEST(ALed, EachLedShowsTheFaceOfItsOwnSettingsWhateverOthersShow) {
+  // LEDs alike but for one setting each, all alive at once: every one shows the face drawn for
+  // its own style, border, colour and surround, before and after the others were made.
+  const QColor colours[] = {Qt::red, Qt::yellow};
+  struct Made {
+    std::unique_ptr<TALed> led;
+    QImage expected;
+  };
+  std::vector<Made> made;
+  for (const TLEDStyle style : {TLEDStyle::LEDSmall, TLEDStyle::LEDLarge, TLEDStyle::LEDSqSmall,
+                                TLEDStyle::LEDSqLarge, TLEDStyle::LEDVertical,
+                                TLEDStyle::LEDHorizontal}) {
+    for (const bool bordered : {true, false}) {
+      for (const QColor& fill : colours) {
+        for (const QColor& surround : colours) {
+          auto led = std::make_unique<TALed>();
+          led->setBlink(false);
+          led->setLEDStyle(style);
+          led->setBordered(bordered);
+          led->setTrueColor(fill);
+          led->setBorderColor(surround);
+          led->setValue(true);
+          QImage expected = LedFace(style, bordered);
+          FloodFill(expected, QPoint(expected.width() / 2, expected.height() / 2), fill);
+          if (!bordered) FloodFill(expected, QPoint(0, 0), surround);
+          EXPECT_EQ(led->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+              << enumToStr(style).toStdString() << bordered << fill.name().toStdString()
+              << surround.name().toStdString();
+          made.push_back({std::move(led), expected});
+        }
+      }
+    }
+  }
+  for (const Made& m : made)
+    EXPECT_EQ(m.led->grab().toImage().convertToFormat(QImage::Format_RGB32), m.expected);
+}
