@@ -5,6 +5,7 @@
 // the dialer's own page control; on the Peripherals tab the remote-module indicators. Clicks
 // select the tree node the element stands for (convpageclicks.h), the frames drag the page,
 // and the modem picture shows a call in progress.
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +27,25 @@
 #include "ui/widgets/childindex.h"
 
 namespace {
+
+void setFill(QWidget* widget, const QColor& fill) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, fill);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// The background of the window around the drawn panel, which its display and buttons show.
+QColor plainFill(const QWidget* widget) {
+  return QApplication::palette(widget).color(QPalette::Window);
+}
+
+// Gives a widget inside a circuit's edged frame the ordinary text colour back.
+void setPlainText(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, QApplication::palette(widget).color(QPalette::WindowText));
+  widget->setPalette(palette);
+}
 
 constexpr const char* kClick = "convClick";
 constexpr const char* kCode = "convCode";
@@ -94,10 +114,14 @@ const LedRow kPanelButtons[] = {
 };
 // clang-format on
 
-QFrame* frame(QWidget* parent, const QString& name, const QString& style = {}) {
+// A frame filled with one colour (none: see-through). The colour is its palette's, not a style
+// sheet's: under a style sheet every widget inside goes through the style-sheet style, which
+// made building the six pages several times dearer. The palette passes to the widgets inside,
+// so those that fill their own background (the display, the circuits, the buttons) set theirs.
+QFrame* frame(QWidget* parent, const QString& name, const QColor& fill = {}) {
   auto* f = new QFrame(parent);
   f->setObjectName(name);
-  if (!style.isEmpty()) f->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, style));
+  if (fill.isValid()) setFill(f, fill);
   return f;
 }
 
@@ -117,7 +141,7 @@ QLabel* panelButton(QWidget* parent, const QString& name, const QString& caption
   b->setFrameShape(QFrame::Panel);
   b->setFrameShadow(QFrame::Raised);
   b->setAlignment(Qt::AlignCenter);
-  b->setAutoFillBackground(true);
+  setFill(b, plainFill(b));
   return b;
 }
 
@@ -137,8 +161,7 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
   const QString name = enumToStr(model);
   const bool korr = ConvPageKind(model) >= 6;
   auto* tabLayout = new QVBoxLayout(tab);
-  QFrame* red = frame(tab, QStringLiteral("pnl%1RedPanel").arg(name),
-                      QStringLiteral("background-color: #B01010; border-radius: 6px;"));
+  QFrame* red = frame(tab, QStringLiteral("pnl%1RedPanel").arg(name), QColor(0xB0, 0x10, 0x10));
   red->setToolTip(TranslateString(QStringLiteral("Panel Contact")));
   tabLayout->addWidget(red);
   auto* redLayout = new QVBoxLayout(red);
@@ -147,19 +170,17 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
   // blocks on the frame itself.
   QWidget* front = red;
   if (!korr) {
-    front = frame(red, QStringLiteral("pnl%1Inner").arg(name),
-                  QStringLiteral("background-color: #8C8C8C; border-radius: 4px;"));
+    front = frame(red, QStringLiteral("pnl%1Inner").arg(name), QColor(0x8C, 0x8C, 0x8C));
     redLayout->addWidget(front);
     redLayout = new QVBoxLayout(front);
   }
-  QWidget* display = frame(front, QStringLiteral("pnl%1Display").arg(name));
+  QWidget* display = frame(front, QStringLiteral("pnl%1Display").arg(name), plainFill(front));
   display->setMaximumHeight(80);
   redLayout->addWidget(display);
 
   auto* middle = new QHBoxLayout;
   redLayout->addLayout(middle, 1);
-  QFrame* leds = frame(front, QStringLiteral("pnl%1LED").arg(name),
-                       QStringLiteral("background-color: #303030; color: white;"));
+  QFrame* leds = frame(front, QStringLiteral("pnl%1LED").arg(name), QColor(0x30, 0x30, 0x30));
   auto* ledGrid = new QGridLayout(leds);
   int row = 0;
   for (const LedRow& l : kCommonLeds) {
@@ -172,15 +193,19 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
   }
   middle->addWidget(leds);
 
-  QFrame* zones = frame(front, QStringLiteral("pnl%1Zones").arg(name),
-                        QStringLiteral("background-color: #505050; color: white;"));
+  QFrame* zones = frame(front, QStringLiteral("pnl%1Zones").arg(name), QColor(0x50, 0x50, 0x50));
   auto* zoneGrid = new QGridLayout(zones);
   // A panel per circuit ("IDC" or "NAC" n): its caption, its lamps and its disable button.
   const auto circuit = [&name, zones](const QString& kind, int n, const QString& hint,
                                       std::initializer_list<const char*> lamps) {
     const QString prefix = kind + QString::number(n);
-    QFrame* panel = frame(zones, QStringLiteral("pnl%1%2").arg(name, prefix),
-                          QStringLiteral("border: 1px solid #A0A0A0;"));
+    QFrame* panel = frame(zones, QStringLiteral("pnl%1%2").arg(name, prefix), plainFill(zones));
+    // A one-pixel grey edge: a plain box is drawn in the text colour, which the caption and
+    // the button inside set back to the ordinary one.
+    panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette edge = panel->palette();
+    edge.setColor(QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+    panel->setPalette(edge);
     panel->setProperty("tag", n);
     panel->setToolTip(hint.arg(n));
     auto* column = new QVBoxLayout(panel);
@@ -188,13 +213,16 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
     caption->setObjectName(QStringLiteral("pnl%1%2Caption%3").arg(name, kind).arg(n));
     caption->setProperty("tag", n);
     caption->setAlignment(Qt::AlignCenter);
+    setPlainText(caption);
     column->addWidget(caption);
     for (const char* lamp : lamps)
       column->addWidget(led(panel, QStringLiteral("LED%1%2%3").arg(name, prefix, QLatin1String(lamp)),
                             TranslateString(QLatin1String(lamp))),
                         0, Qt::AlignHCenter);
-    column->addWidget(panelButton(panel, QStringLiteral("btn%1%2Disable").arg(name, prefix),
-                                  TranslateString(QStringLiteral("Disable"))));
+    QLabel* disable = panelButton(panel, QStringLiteral("btn%1%2Disable").arg(name, prefix),
+                                  TranslateString(QStringLiteral("Disable")));
+    setPlainText(disable);
+    column->addWidget(disable);
     return panel;
   };
   for (int n = 1; n <= ConvIDCZones(model); ++n)
@@ -208,8 +236,7 @@ QWidget* TFormZorvik::buildConvPanelTab(QWidget* tab, TPanelType model) {
   middle->addWidget(zones, 1);
 
   // The front-panel buttons: their own block on the Korr pages, under the LEDs on the Brell's.
-  QWidget* buttons = korr ? frame(front, QStringLiteral("pnl%1Btn").arg(name),
-                                  QStringLiteral("background-color: #404040;"))
+  QWidget* buttons = korr ? frame(front, QStringLiteral("pnl%1Btn").arg(name), QColor(0x40, 0x40, 0x40))
                           : leds;
   auto* buttonLayout = korr ? static_cast<QLayout*>(new QHBoxLayout(buttons)) : nullptr;
   for (const LedRow& b : kPanelButtons) {

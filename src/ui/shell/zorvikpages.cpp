@@ -103,7 +103,11 @@ void addDisplayLines(QWidget* page, const QString& prefix) {
     label->setProperty("tag", line);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    label->setStyleSheet(QStringLiteral("font-family: monospace;"));
+    // A font rather than a style sheet, which would put the label through the style-sheet style.
+    QFont font = label->font();
+    font.setFamilies({QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    label->setFont(font);
     layout->addWidget(label);
   }
   layout->addStretch();
