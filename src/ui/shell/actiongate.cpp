@@ -31,6 +31,13 @@ void ActionGate::Close() {
     control.action = controls.find<QAction*>(it.key());
     if (!control.action) control.button = controls.find<QAbstractButton*>(it.key());
   }
+  for (auto& [name, handler] : std::exchange(fPending, {})) {
+    if (!Connect(name, std::move(handler), controls.find<QAction*>(name),
+                 controls.find<QAbstractButton*>(name)))
+      qWarning("A handler was given for \"%s\", which nothing in the window carries",
+               qPrintable(name));
+  }
+  fClosed = true;
   for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) Apply(it.key());
 }
 
@@ -47,15 +54,26 @@ QAbstractButton* ActionGate::FindButton(const QString& name) const {
 }
 
 bool ActionGate::Handle(const QString& name, std::function<void()> handler) {
-  if (QAction* action = FindAction(name)) {
+  if (!fClosed) {
+    fPending.emplace_back(name, std::move(handler));
+    return true;
+  }
+  QAction* action = FindAction(name);
+  return Connect(name, std::move(handler), action, action ? nullptr : FindButton(name));
+}
+
+// The item, or else the button, runs the handler.
+bool ActionGate::Connect(const QString& name, std::function<void()> handler, QAction* action,
+                         QAbstractButton* button) {
+  if (action) {
     QObject::connect(action, &QAction::triggered, fRoot, [handler] { handler(); });
-  } else if (auto* button = FindButton(name)) {
+  } else if (button) {
     QObject::connect(button, &QAbstractButton::clicked, fRoot, [handler] { handler(); });
   } else {
     return false;
   }
   fHandled.insert(name);
-  if (IsGated(name)) Apply(name);
+  if (fClosed && IsGated(name)) Apply(name);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QAbstractButton;
@@ -24,7 +26,9 @@ class ActionGate {
   void Close();
 
   // Connects the item or button named to its handler and lets it follow what is wanted.
-  // False for a name nothing under the root carries.
+  // False for a name nothing under the root carries. Before the gate closes (the window is
+  // still being built) the handler is kept and connected when the gate closes, to the control
+  // of the name found then: true, and a name nothing carries by then is reported and dropped.
   bool Handle(const QString& name, std::function<void()> handler);
 
   // What the rights and the panel shown want; the item follows while it has a handler.
@@ -48,6 +52,8 @@ class ActionGate {
   // once, when the gate closes, instead of by a walk of the whole window each time.
   QAction* FindAction(const QString& name) const;
   QAbstractButton* FindButton(const QString& name) const;
+  bool Connect(const QString& name, std::function<void()> handler, QAction* action,
+               QAbstractButton* button);
 
   struct Control {
     QPointer<QAction> action;
@@ -55,6 +61,10 @@ class ActionGate {
   };
 
   QObject* fRoot;
+  bool fClosed = false;
+  // Handlers given before the gate closed, in order: finding each control then meant a walk of
+  // the whole window per name.
+  std::vector<std::pair<QString, std::function<void()>>> fPending;
   QSet<QString> fHandled;
   QHash<QString, bool> fWanted;
   QHash<QString, Control> fControls;

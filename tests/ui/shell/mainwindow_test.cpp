@@ -260,6 +260,39 @@ TEST(ActionGateTest, ItemsFollowWhatIsWantedOnceHandled) {
   EXPECT_EQ(pressed, 1);
 }
 
+// Handlers given while the window is still being built are connected when the gate closes, to
+// the controls made by then, in the order given; a name nothing carries by then is dropped.
+TEST(ActionGateTest, HandlersGivenBeforeClosingRunOnceClosed) {
+  QWidget window;
+  ActionGate gate(&window);
+  QStringList ran;
+  EXPECT_TRUE(gate.Handle("btnLater", [&ran] { ran << "first"; }));
+  EXPECT_TRUE(gate.Handle("mnuLater", [&ran] { ran << "item"; }));
+  EXPECT_TRUE(gate.Handle("btnLater", [&ran] { ran << "second"; }));
+  EXPECT_TRUE(gate.Handle("btnNever", [&ran] { ran << "never"; }));
+  // Made after their handlers were given: a button, and an item beside a button of its name
+  // (the item takes the handler, as it would once the gate is closed).
+  auto* button = new QPushButton("Later", &window);
+  button->setObjectName("btnLater");
+  auto* menu = new QMenu(&window);
+  QAction* item = menu->addAction("Later");
+  item->setObjectName("mnuLater");
+  auto* twin = new QPushButton("Twin", &window);
+  twin->setObjectName("mnuLater");
+  gate.Close();
+
+  EXPECT_TRUE(gate.IsHandled("btnLater"));
+  EXPECT_TRUE(gate.IsHandled("mnuLater"));
+  EXPECT_FALSE(gate.IsHandled("btnNever"));
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_TRUE(item->isEnabled());
+  button->click();
+  item->trigger();
+  twin->click();
+  EXPECT_EQ(ran, QStringList({"first", "second", "item"}));
+  EXPECT_FALSE(gate.Handle("btnNever", [] {}));
+}
+
 // The rights of each user type, as the menus show them after the logon and with a panel.
 struct RightsCase {
   TAuthority type;
