@@ -37,6 +37,7 @@
 #include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/lazystandardicon.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
     auto* picture = new QLabel(background);
     picture->setObjectName(QLatin1String(row.picture));
     picture->setToolTip(TranslateString(QLatin1String(row.hint)));
-    picture->setPixmap(style()->standardIcon(row.icon).pixmap(48, 48));
+    picture->setPixmap(StandardPicture(row.icon));
     (new QHBoxLayout(background))->addWidget(picture);
     for (QObject* target : {static_cast<QObject*>(background), static_cast<QObject*>(picture)})
       new EventHook(target, QEvent::MouseButtonPress, [this, index] {
@@ -134,7 +135,7 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
   QPushButton* btnWrite =
       commButton(tab, "btnWriteToPanel", TranslateString(QStringLiteral("Write to panel")));
   QPushButton* btnHelp = commButton(tab, "BitBtnHelp", TranslateString(QStringLiteral("Help")));
-  btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+  btnHelp->setIcon(LazyStandardIcon(this, QStyle::SP_DialogHelpButton));
   for (QPushButton* button : {btnConnect, btnRead, btnWrite, btnHelp}) buttons->addWidget(button);
   buttons->addStretch();
   layout->addLayout(buttons);

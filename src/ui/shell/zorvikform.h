@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPointer>
@@ -676,6 +677,9 @@ class TFormZorvik : public QMainWindow,
   // zorvikvexofront.cpp) ----
   // The NACs (92), Zones (93) or Printer (97) tab's pictures.
   void buildVexoPictureTab(QWidget* tab, int kind);
+  // A standard picture of the style at the front pages' picture size, drawn once per window:
+  // the pages show the same few pictures over and over, and each is read from its files.
+  QPixmap StandardPicture(int icon);
   void buildVexoDevicesTab(QWidget* tsVexoDevices);
   void buildVexoTabChange();
   // A press on a part of the page selects its node, together with the nodes selected before
@@ -912,4 +916,5 @@ class TFormZorvik : public QMainWindow,
   QPointer<TFormNarrator> fNarrator;
   QObject* fMacroRecording = nullptr;
   ActionGate fGate{this};
+  QHash<int, QPixmap> fStandardPictures;
 };

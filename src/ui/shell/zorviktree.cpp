@@ -26,6 +26,7 @@
 #include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/lazystandardicon.h"
 #include "ui/widgets/waitingform.h"
 
 using namespace projecttree;
@@ -37,7 +38,7 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& hint,
   auto* button = new QToolButton(parent);
   button->setObjectName(QLatin1String(name));
   button->setToolTip(hint);
-  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIcon(LazyStandardIcon(parent, icon));
   button->setAutoRaise(true);
   return button;
 }

@@ -66,10 +66,6 @@ QLabel* numberedPicture(QWidget* parent, QGridLayout* grid, int n, const QString
   return picture;
 }
 
-QPixmap standardPicture(const QWidget* widget, QStyle::StandardPixmap icon) {
-  return widget->style()->standardIcon(icon).pixmap(48, 48);
-}
-
 void drawImage(QLabel* picture, const QStyle::StandardPixmap (&images)[2], int index) {
   picture->setProperty(kImageProperty, index);
   picture->setPixmap(picture->style()->standardIcon(images[index]).pixmap(48, 48));
@@ -137,7 +133,7 @@ void TFormZorvik::buildVexoCMSTab(QWidget* tsVexoCMS) {
                                      QLatin1String(single.picture),
                                      TranslateString(QLatin1String(single.caption)));
     // The second account shows the first one's picture.
-    if (single.kind != 944) picture->setPixmap(standardPicture(picture, single.icon));
+    if (single.kind != 944) picture->setPixmap(StandardPicture(single.icon));
     telco->addWidget(picture->parentWidget());
     const int kind = single.kind;
     OnPress({picture, picture->parentWidget()}, [this, kind](bool ctrl) { frontPageClick(kind, ctrl); });
@@ -161,12 +157,20 @@ void TFormZorvik::buildVexoCMSTab(QWidget* tsVexoCMS) {
       QLabel* picture = numberedPicture(tsVexoCMS, grid, n, QLatin1String(set.panel),
                                         QLatin1String(set.picture),
                                         TranslateString(QLatin1String(set.caption)) + " %1");
-      if (set.kind == 9420) picture->setPixmap(standardPicture(picture, QStyle::SP_ComputerIcon));
+      if (set.kind == 9420) picture->setPixmap(StandardPicture(QStyle::SP_ComputerIcon));
       const int kind = set.kind + n;
       OnPress({picture, picture->parentWidget()}, [this, kind](bool ctrl) { frontPageClick(kind, ctrl); });
     }
   }
   layout->addStretch();
+}
+
+QPixmap TFormZorvik::StandardPicture(int icon) {
+  auto found = fStandardPictures.constFind(icon);
+  if (found == fStandardPictures.cend())
+    found = fStandardPictures.insert(
+        icon, style()->standardIcon(static_cast<QStyle::StandardPixmap>(icon)).pixmap(48, 48));
+  return *found;
 }
 
 void TFormZorvik::buildVexoPictureTab(QWidget* tab, int kind) {
@@ -181,7 +185,7 @@ void TFormZorvik::buildVexoPictureTab(QWidget* tab, int kind) {
                                         TranslateString(QStringLiteral("NAC")) + " %1",
                                         QStringLiteral("lblVexoNAC%1"));
       // The other NACs show the first one's picture.
-      if (n == 1) picture->setPixmap(standardPicture(picture, QStyle::SP_MediaVolume));
+      if (n == 1) picture->setPixmap(StandardPicture(QStyle::SP_MediaVolume));
       QWidget* panel = picture->parentWidget();
       OnPress({picture, panel, panel->findChild<QLabel*>(QStringLiteral("lblVexoNAC%1").arg(n))},
               [this, n](bool ctrl) { imgVexoNACsMouseDown(n, ctrl); });
@@ -192,8 +196,8 @@ void TFormZorvik::buildVexoPictureTab(QWidget* tab, int kind) {
         tab, zones ? QStringLiteral("pnlVexoZones") : QStringLiteral("pnlVexoPrinter"),
         zones ? QStringLiteral("ImgVexoZones") : QStringLiteral("imgVexoPrinter"),
         TranslateString(zones ? QStringLiteral("Zones") : QStringLiteral("Printer")));
-    picture->setPixmap(standardPicture(
-        picture, zones ? QStyle::SP_FileDialogListView : QStyle::SP_DialogSaveButton));
+    picture->setPixmap(
+        StandardPicture(zones ? QStyle::SP_FileDialogListView : QStyle::SP_DialogSaveButton));
     layout->addWidget(picture->parentWidget(), 0, Qt::AlignLeft);
     // A press on the zones picture opens the zone editor: one zone never joins a selection.
     OnPress({picture}, [this, kind, zones](bool ctrl) { frontPageClick(kind, ctrl && !zones); });
