@@ -19,7 +19,7 @@ EnumType::EnumType(const char* typeName, const char* declaration)
   }
   for (int i = 0; i < names_.size(); ++i) {
     const NoCaseKey key{names_[i]};
-    if (!key.text.isEmpty() && !ordinals_.contains(key)) ordinals_.insert(key, i);
+    if (!key.text().isEmpty() && !ordinals_.contains(key)) ordinals_.insert(key, i);
   }
 }
 

@@ -123,4 +123,25 @@ TEST(TextRoutines, SameTextNoCase) {
   }
 }
 
+// Texts are ordered as the general comparison ignoring case orders them, also where a long
+// beginning is the same, where only the letter case differs, and beyond ASCII, where a
+// character folds to a plain letter or a pair of surrogates is one character.
+TEST(TextRoutines, CompareTextNoCaseOrdersAsTheGeneralComparison) {
+  const char16_t* texts[] = {
+      u"",          u"Device_Type|dtSmoke", u"DEVICE_TYPE|DTSMOKE", u"Device_Type|dtSmok",
+      u"Device_Type|dtSmokeX", u"Device_Type_X|a", u"Device_Type|", u"Model|Drosk_PS",
+      u"[", u"{", u"_", u"|", u"a1_@", u"A1_@",
+      u"été", u"ÉTÉ", u"éta", u"ez", u"K|x", u"k|x", u"l",
+      u"a𐐀x", u"A𐐨X", u"a𐐀y", u"a\xd801",
+  };
+  const auto sign = [](int value) { return (value > 0) - (value < 0); };
+  for (const char16_t* x : texts) {
+    for (const char16_t* y : texts) {
+      const QString a = QString::fromUtf16(x), b = QString::fromUtf16(y);
+      EXPECT_EQ(sign(compareTextNoCase(a, b)), sign(a.compare(b, Qt::CaseInsensitive)))
+          << a.toStdString() << " / " << b.toStdString();
+    }
+  }
+}
+
 }  // namespace

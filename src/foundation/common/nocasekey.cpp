@@ -4,10 +4,10 @@
 
 #include "foundation/common/textroutines.h"
 
-size_t hashNoCase(QStringView text, size_t seed) noexcept {
+size_t foldedHashNoCase(QStringView text) noexcept {
   // FNV-1a over the folded characters. A comparison ignoring case folds whole characters, so
   // a surrogate pair is folded as the one character it encodes.
-  size_t hash = seed ^ static_cast<size_t>(14695981039346656037ULL);
+  size_t hash = static_cast<size_t>(14695981039346656037ULL);
   const qsizetype size = text.size();
   for (qsizetype i = 0; i < size; ++i) {
     char32_t c = text[i].unicode();
@@ -25,4 +25,10 @@ size_t hashNoCase(QStringView text, size_t seed) noexcept {
   return hash;
 }
 
-bool operator==(const NoCaseKey& a, const NoCaseKey& b) { return sameTextNoCase(a.text, b.text); }
+size_t hashNoCase(QStringView text, size_t seed) noexcept {
+  return seededHashNoCase(foldedHashNoCase(text), seed);
+}
+
+bool operator==(const NoCaseKey& a, const NoCaseKey& b) {
+  return a.folded_ == b.folded_ && sameTextNoCase(a.text_, b.text_);
+}

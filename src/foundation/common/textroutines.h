@@ -4,6 +4,8 @@
 // point, whatever the user's locale), and small text helpers.
 
 #include <QDateTime>
+#include <QStringView>
+#include <algorithm>
 #include <QString>
 
 #include "foundation/types.h"
@@ -68,4 +70,24 @@ inline bool sameTextNoCase(const QString& a, const QString& b) {
     if (c != d) return false;
   }
   return true;
+}
+
+// The order of two texts ignoring letter case, as QString::compare ignoring case orders them
+// (below, equal or above 0), found letter by letter without its general folding while both
+// texts are ASCII: property objects keep sorted lists of thousands of such keys. Texts often
+// share a long beginning ("Device_Type|..."), so equal ASCII letters are passed over first.
+inline int compareTextNoCase(QStringView a, QStringView b) {
+  const qsizetype common = std::min(a.size(), b.size());
+  const QChar* x = a.data();
+  const QChar* y = b.data();
+  for (qsizetype i = 0; i < common; ++i) {
+    char16_t c = x[i].unicode();
+    char16_t d = y[i].unicode();
+    if (c == d && c < 0x80) continue;
+    if (c >= 0x80 || d >= 0x80) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
+    if (c >= u'A' && c <= u'Z') c += u'a' - u'A';
+    if (d >= u'A' && d <= u'Z') d += u'a' - u'A';
+    if (c != d) return c < d ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }

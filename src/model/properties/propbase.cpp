@@ -2,16 +2,14 @@
 
 #include <algorithm>
 #include <exception>
-#include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include <QMutex>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/textroutines.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
+#include "model/properties/enumhidekeys.h"
 
 namespace {
 
@@ -339,6 +337,16 @@ void TPropBase::AddValueDisplayStr(const QString& propName, const QString& propV
   own().valueTexts.put(joinedKey(propName, QLatin1Char('-'), propValue), displayStr, false);
 }
 
+TPropTextList::Prepared TPropBase::PreparedValueDisplayStr(const QString& propName,
+                                                           const QString& propValue,
+                                                           const QString& displayStr) {
+  return {NoCaseKey{joinedKey(propName, QLatin1Char('-'), propValue)}, displayStr, false};
+}
+
+void TPropBase::AddValueDisplayStrs(const std::vector<TPropTextList::Prepared>& texts) {
+  if (!texts.empty()) own().valueTexts.putAll(texts);
+}
+
 void TPropBase::AddBaseType(const QString& propName, TBaseType baseType) {
   TPropMetaData::putInt(own().baseTypes, propName, static_cast<int>(baseType));
 }
@@ -432,22 +440,6 @@ void TPropBase::HideAll() {
 
 namespace {
 
-// The order of two texts ignoring letter case, as QString::compare ignoring case orders them
-// (below, equal or above 0), found letter by letter without its general folding while both
-// texts are ASCII: the catalogue hides and shows thousands of values in these sorted lists.
-int compareTextNoCase(QStringView a, QStringView b) {
-  const qsizetype common = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < common; ++i) {
-    char16_t x = a[i].unicode();
-    char16_t y = b[i].unicode();
-    if (x >= 0x80 || y >= 0x80) return a.sliced(i).compare(b.sliced(i), Qt::CaseInsensitive);
-    if (x >= u'A' && x <= u'Z') x += u'a' - u'A';
-    if (y >= u'A' && y <= u'Z') y += u'a' - u'A';
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
-}
-
 // Where the key stands, or would stand, in a list sorted ignoring case.
 qsizetype sortedPlace(const QStringList& sorted, const QString& key) {
   const auto at = std::lower_bound(sorted.begin(), sorted.end(), key,
@@ -477,53 +469,33 @@ void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
   if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);
 }
 
-namespace {
-
-// The ordinals of an enumeration's named values in the order of the hidden list (ignoring case,
-// declared order among names equal ignoring case), worked out once per enumeration: keys that
-// share the property name sort as their value names do. Enumerations live as long as the program.
-const std::vector<int>& orderIgnoringCase(const EnumType& enumeration) {
-  static QMutex mutex;
-  static std::unordered_map<const EnumType*, std::vector<int>> orders;
-  const QMutexLocker lock(&mutex);
-  auto [place, added] = orders.try_emplace(&enumeration);
-  if (added) {
-    const QStringList& names = enumeration.names();
-    std::vector<int>& order = place->second;
-    for (int i = 0; i < names.size(); ++i) {
-      if (!names[i].isEmpty()) order.push_back(i);
-    }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return compareTextNoCase(names[a], names[b]) < 0;
-    });
-  }
-  return place->second;
-}
-
-}  // namespace
-
-void TPropBase::HideAllEnum(const QString& propName) {
+void TPropBase::HideAllEnum(const QString& propName, TEnumHideKeyCache* keyCache) {
   const TPropDesc* desc = Props().find(propName);
   if (!desc || !desc->enumeration) return;
+  QStringList made;
+  const QStringList& keys = keyCache ? keyCache->keys(propName, *desc->enumeration)
+                                     : (made = enumHideKeys(propName, *desc->enumeration));
+  if (keys.isEmpty()) return;
   // The whole enumeration is merged into the sorted list in one pass: inserted one by one, each
   // name moved the list's tail (the catalogue hides every device type of every model at start).
-  // The outcome is the one of hiding the names in their declared order: a name equal ignoring
-  // case to one already hidden, or to an earlier name, is left out.
+  // Only the entries between the first and the last key are compared with the keys; those
+  // before and after are taken as they stand. A key already hidden is left out.
   const auto less = [](const QString& a, const QString& b) { return compareTextNoCase(a, b) < 0; };
-  const QStringList& names = desc->enumeration->names();
-  const std::vector<int>& order = orderIgnoringCase(*desc->enumeration);
   const QStringList& hidden = meta().enumHidden;
+  const auto from = std::lower_bound(hidden.cbegin(), hidden.cend(), keys.constFirst(), less);
+  const auto to = std::upper_bound(from, hidden.cend(), keys.constLast(), less);
   QStringList merged;
-  merged.reserve(hidden.size() + static_cast<qsizetype>(order.size()));
-  auto old = hidden.cbegin();
-  for (const int ordinal : order) {
-    QString key = enumKey(propName, names[ordinal]);
-    while (old != hidden.cend() && less(*old, key)) merged.append(*old++);
-    if (old != hidden.cend() && !less(key, *old)) continue;  // hidden already
-    if (!merged.isEmpty() && !less(merged.constLast(), key)) continue;  // an earlier name's twin
-    merged.append(std::move(key));
+  merged.reserve(hidden.size() + keys.size());
+  for (auto before = hidden.cbegin(); before != from; ++before) merged.append(*before);
+  qsizetype added = 0;
+  auto old = from;
+  for (const QString& key : keys) {
+    while (old != to && less(*old, key)) merged.append(*old++);
+    if (old != to && !less(key, *old)) continue;  // hidden already
+    merged.append(key);
+    ++added;
   }
-  if (merged.size() == hidden.size() - (hidden.cend() - old)) return;  // nothing new
+  if (added == 0) return;
   while (old != hidden.cend()) merged.append(*old++);
   own().enumHidden = std::move(merged);
 }

@@ -66,6 +66,7 @@
 #include "model/properties/proptable.h"
 
 class TPropBase;
+class TEnumHideKeyCache;
 
 // Owner's read handler: the property's current value as text ("" leaves the field as it is).
 using TGetProperty = std::function<QString(TPropBase* sender, const QString& propName)>;
@@ -174,6 +175,12 @@ class TPropBase : public QObject {
   void AddDescDisplayStr(const QString& propName, const QString& displayStr);
   void AddValueDisplayStr(const QString& propName, const QString& propValue,
                           const QString& displayStr);
+  // A value text made once to be added to many objects: AddValueDisplayStrs adds such texts,
+  // in turn, as AddValueDisplayStr adds each.
+  static TPropTextList::Prepared PreparedValueDisplayStr(const QString& propName,
+                                                         const QString& propValue,
+                                                         const QString& displayStr);
+  void AddValueDisplayStrs(const std::vector<TPropTextList::Prepared>& texts);
   void AddBaseType(const QString& propName, TBaseType baseType);
   void AddMaxLength(const QString& propName, int length);
   void AddMinLength(const QString& propName, int length);
@@ -193,7 +200,9 @@ class TPropBase : public QObject {
   // The key "Prop|Value" when it was newly hidden, else "".
   QString HideEnum(const QString& propName, const QString& enumName);
   void ShowEnum(const QString& propName, const QString& enumName);
-  void HideAllEnum(const QString& propName);
+  // Hides every named value of the property's enumeration. A caller that does so for many
+  // objects passes a cache, and the objects share the keys it made once.
+  void HideAllEnum(const QString& propName, TEnumHideKeyCache* keyCache = nullptr);
   void Sort(const QString& propName, bool sorted);
   void PropOrder(const QString& propName);
   void InitializePropNames();

@@ -8,15 +8,27 @@ const TPropTextList::Text* TPropTextList::find(const QString& key) const {
 }
 
 void TPropTextList::put(const QString& key, const QString& text, bool translate) {
+  put(NoCaseKey{key}, text, translate);
+}
+
+void TPropTextList::put(const NoCaseKey& key, const QString& text, bool translate) {
   // One look-up finds the key or makes its slot: the catalogue puts thousands of texts at start.
   const qsizetype before = first_.size();
-  qsizetype& first = first_[NoCaseKey{key}];
+  qsizetype& first = first_[key];
   if (first_.size() == before) {
-    entries_[first] = {key, text, translate};
+    entries_[first] = {key.text(), text, translate};
     return;
   }
   first = entries_.size();
-  entries_.append({key, text, translate});
+  entries_.append({key.text(), text, translate});
+}
+
+void TPropTextList::putAll(const std::vector<Prepared>& texts) {
+  // Room for every text at once: the table is not rebuilt at each doubling on the way.
+  const auto more = static_cast<qsizetype>(texts.size());
+  first_.reserve(first_.size() + more);
+  entries_.reserve(entries_.size() + more);
+  for (const Prepared& each : texts) put(each.key, each.text, each.translate);
 }
 
 void TPropTextList::append(const Text& entry) {

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 
 #include "foundation/common/nocasekey.h"
 
@@ -22,6 +23,12 @@ class TPropTextList {
     bool translate = false;
   };
   using const_iterator = QList<Text>::const_iterator;
+  // A text made to be put into many lists alike, its key hashed once.
+  struct Prepared {
+    NoCaseKey key;
+    QString text;
+    bool translate = false;
+  };
 
   qsizetype size() const { return entries_.size(); }
   bool isEmpty() const { return entries_.isEmpty(); }
@@ -33,6 +40,9 @@ class TPropTextList {
   const Text* find(const QString& key) const;
   // Replaces the first entry of the key, which takes the new spelling, or appends one.
   void put(const QString& key, const QString& text, bool translate);
+  void put(const NoCaseKey& key, const QString& text, bool translate);
+  // Puts each text in turn, as put does, with room made for all of them at once.
+  void putAll(const std::vector<Prepared>& texts);
   // Appends an entry, even one whose key the list holds already.
   void append(const Text& entry);
   // Takes `from`'s entries at the positions both lists have, then `from`'s further entries

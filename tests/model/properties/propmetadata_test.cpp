@@ -5,6 +5,7 @@
 
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
+#include "model/properties/enumhidekeys.h"
 #include "model/properties/propbase.h"
 #include "model/properties/testprops.h"
 
@@ -176,6 +177,36 @@ TEST(PropMetadata, HidingAWholeEnumerationEqualsHidingEachName) {
   const QStringList before = all.EnumHiddenList();
   all.HideAllEnum("ZONE_TYPE");  // nothing new: the list stays as it was
   EXPECT_EQ(all.EnumHiddenList(), before);
+}
+
+// Keys made once in a cache hide what keys made for each object hide, whatever each object
+// hid before; an object's property name is spelled as it is given.
+TEST(PropMetadata, HidingAWholeEnumerationWithSharedKeysEqualsHidingItAlone) {
+  TEnumHideKeyCache cache;
+  const std::function<void(TPropTestZone&)> states[] = {
+      [](TPropTestZone&) {},
+      [](TPropTestZone& zone) {
+        zone.HideEnum("Armed", "True");
+        zone.HideEnum("ZONE_TYPE", "alarm_VERIFIED");
+        zone.HideEnum("Zone_Type", "No_such_value");
+        zone.HideEnum("Zz", "last");
+      },
+      [](TPropTestZone& zone) { zone.HideAllEnum("Zone_Type"); },
+  };
+  for (const auto& state : states) {
+    for (const char* name : {"Zone_Type", "zone_TYPE"}) {
+      TPropTestZone alone, shared;
+      state(alone);
+      state(shared);
+      alone.HideAllEnum(name);
+      shared.HideAllEnum(name, &cache);
+      EXPECT_EQ(shared.EnumHiddenList(), alone.EnumHiddenList()) << name;
+    }
+  }
+  TPropTestZone country;
+  country.HideAllEnum("Marketplace", &cache);
+  EXPECT_TRUE(country.IsEnumHidden("Marketplace", "US"));
+  EXPECT_FALSE(country.IsEnumHidden("Zone_Type", "Alarm_verified"));
 }
 
 TEST(PropMetadata, HiddenEnumerationValues) {

@@ -68,4 +68,54 @@ TEST(PropTextList, OverlayTakesPositionsThenPutsOrAppendsTheRest) {
   EXPECT_EQ(kept.find("B-1"), &kept[1]);
 }
 
+// Putting a block of prepared texts leaves what putting them one by one leaves: a key the list
+// holds under another spelling is replaced in place, a key twice in the block ends with its
+// last text and its first place, a key the list holds twice has its first entry replaced, and
+// the list the block went into was a copy whose original stays as it was.
+TEST(PropTextList, PuttingAPreparedBlockEqualsPuttingEachText) {
+  TPropTextList start;
+  start.put("Model-Drosk_PS", "PS", false);
+  start.put("Device_Type-dtSmoke", "Smoke", true);
+  start.append({"device_type-DTHEAT", "Heat", false});
+  start.append({"Device_Type-dtHeat", "Heat again", false});
+  const std::vector<TPropTextList::Prepared> block = {
+      {NoCaseKey{"DEVICE_TYPE-DTSMOKE"}, "Photo", false},
+      {NoCaseKey{"Operation-dtSmoke"}, "Photo", false},
+      {NoCaseKey{"Device_Type-dtHeat"}, "Thermal", true},
+      {NoCaseKey{"Device_Type-dtPull"}, "Pull", false},
+      {NoCaseKey{"device_type-dtpull"}, "Manual pull", true},
+      {NoCaseKey{"Operation-dtPull"}, "Pull", false},
+  };
+
+  TPropTextList each = start;
+  for (const auto& text : block) each.put(text.key.text(), text.text, text.translate);
+  TPropTextList all = start;
+  all.putAll(block);
+
+  const auto entries = [](const TPropTextList& list) {
+    QStringList out;
+    for (const auto& entry : list)
+      out << entry.key + u'=' + entry.text + (entry.translate ? QStringLiteral("*") : QString());
+    return out;
+  };
+  EXPECT_EQ(entries(all), entries(each));
+  EXPECT_EQ(entries(all), (QStringList{"Model-Drosk_PS=PS", "DEVICE_TYPE-DTSMOKE=Photo",
+                                       "Device_Type-dtHeat=Thermal*", "Device_Type-dtHeat=Heat again",
+                                       "Operation-dtSmoke=Photo", "device_type-dtpull=Manual pull*",
+                                       "Operation-dtPull=Pull"}));
+  for (const char* key : {"device_type-dtsmoke", "DEVICE_TYPE-DTHEAT", "Device_Type-DTPULL",
+                          "operation-dtpull", "Model-drosk_ps", "Operation-dtHeat"}) {
+    const auto* found = all.find(key);
+    const auto* expected = each.find(key);
+    ASSERT_EQ(found == nullptr, expected == nullptr) << key;
+    if (found) {
+      EXPECT_EQ(found - &all[0], expected - &each[0]) << key;
+    }
+  }
+  EXPECT_EQ(entries(start), (QStringList{"Model-Drosk_PS=PS", "Device_Type-dtSmoke=Smoke*",
+                                         "device_type-DTHEAT=Heat",
+                                         "Device_Type-dtHeat=Heat again"}));
+  EXPECT_EQ(start.find("Device_Type-dtPull"), nullptr);
+}
+
 }  // namespace

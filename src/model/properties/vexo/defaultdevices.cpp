@@ -1,11 +1,13 @@
 #include "model/properties/vexo/defaultdevices.h"
 
+#include <optional>
 #include <utility>
 
 #include "documents/catalogue/catalogue.h"
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
+#include "model/properties/enumhidekeys.h"
 
 TDefaultDevices* DefaultDevices = nullptr;
 
@@ -107,6 +109,14 @@ const QString kAltOperation = QStringLiteral("AltOperation");
 struct TDefaultDevices::Tables {
   std::vector<ModelRow> models;                         // in file order
   std::vector<QString> deviceTypeTexts;                 // UserDeviceType by position
+  // What every device is given of the tables, made once for all of them: the value texts of
+  // the device types (of Device_Type and Operation, one after the other per type, as a device
+  // is given them; and of Device_Type only), the Model value text of each row of `models`
+  // (none for a model without a name), and the keys that hide every value of an enumeration.
+  std::vector<TPropTextList::Prepared> deviceTypeAndOperationTexts;
+  std::vector<TPropTextList::Prepared> deviceTypeOnlyTexts;
+  std::vector<std::optional<TPropTextList::Prepared>> modelTexts;
+  TEnumHideKeyCache hideKeys;
   std::vector<DevTypeListRow> devTypeLists;             // in file order
   QHash<int, ModelRow> dicModels;                       // PanelModelID
   QHash<QString, ModelAddressRow> dicModelAddress;      // ModelID + Address
@@ -154,6 +164,10 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
                  r.Get_Name(),       r.Get_Detector(),     r.Get_NumberAddresses(),
                  r.Get_FamilyType(), r.Get_HardwareType()};
     addUnique(t.dicModels, row.PanelModelID, row);
+    const QString name = enumType<TDeviceModel>().valueName(row.PanelModelID);
+    t.modelTexts.push_back(name.isEmpty() ? std::nullopt
+                                          : std::optional(TPropBase::PreparedValueDisplayStr(
+                                                kModel, name, row.Name)));
     t.models.push_back(std::move(row));
   }
   for (int i = 0, n = addresses.Count(); i < n; ++i) {
@@ -166,6 +180,16 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
     const TXMLDeviceType r = types.Get_DeviceType(i);
     addUnique(t.dicDeviceTypes, r.Get_DeviceTypeID(), i);
     t.deviceTypeTexts.push_back(r.Get_UserDeviceType());
+  }
+  const EnumType& typeEnum = enumType<TDeviceTypes>();
+  for (std::size_t i = 0; i < t.deviceTypeTexts.size(); ++i) {
+    const QString name = typeEnum.valueName(static_cast<int>(i));
+    if (name.isEmpty()) continue;
+    const QString& text = t.deviceTypeTexts[i];
+    t.deviceTypeOnlyTexts.push_back(TPropBase::PreparedValueDisplayStr(kDeviceType, name, text));
+    t.deviceTypeAndOperationTexts.push_back(t.deviceTypeOnlyTexts.back());
+    t.deviceTypeAndOperationTexts.push_back(
+        TPropBase::PreparedValueDisplayStr(kOperation, name, text));
   }
   RunCounter listRuns;
   for (int i = 0, n = lists.Count(); i < n; ++i) {
@@ -409,18 +433,20 @@ bool TDefaultDevices::GetEnumValueName(TCatalogueDevice& aDevice, int ordinal,
 void TDefaultDevices::ApplyModelChoices(TCatalogueDevice& aDevice) {
   if (fClone) return;
   TPropBase& object = aDevice.PropObject();
-  object.HideAllEnum(kModel);
+  object.HideAllEnum(kModel, &tables_->hideKeys);
   const EnumType& modelType = enumType<TDeviceModel>();
+  std::vector<TPropTextList::Prepared> texts;
   for (std::size_t i = 1; i < tables_->models.size(); ++i) {
     const ModelRow& row = tables_->models[i];
     if (row.Brand != fBrand && row.Brand != 4) continue;
-    const QString name = modelType.valueName(row.PanelModelID);
-    if (name.isEmpty()) continue;
+    const std::optional<TPropTextList::Prepared>& text = tables_->modelTexts[i];
+    if (!text) continue;
     const bool sameKind = aDevice.IsDetector() ? row.Detector == 1 : row.Detector == 0;
     if (!sameKind) continue;
-    object.ShowEnum(kModel, name);
-    object.AddValueDisplayStr(kModel, name, row.Name);
+    object.ShowEnum(kModel, modelType.valueName(row.PanelModelID));
+    texts.push_back(*text);
   }
+  object.AddValueDisplayStrs(texts);
 }
 
 void TDefaultDevices::ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID,
@@ -428,15 +454,11 @@ void TDefaultDevices::ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID
   TPropBase& object = aDevice.PropObject();
   const EnumType& typeEnum = enumType<TDeviceTypes>();
   if (!fClone) {
-    for (std::size_t i = 0; i < tables_->deviceTypeTexts.size(); ++i) {
-      const QString name = typeEnum.valueName(static_cast<int>(i));
-      if (name.isEmpty()) continue;
-      object.AddValueDisplayStr(kDeviceType, name, tables_->deviceTypeTexts[i]);
-      if (withOperation) object.AddValueDisplayStr(kOperation, name, tables_->deviceTypeTexts[i]);
-    }
+    object.AddValueDisplayStrs(withOperation ? tables_->deviceTypeAndOperationTexts
+                                             : tables_->deviceTypeOnlyTexts);
   }
-  object.HideAllEnum(kDeviceType);
-  if (withOperation) object.HideAllEnum(kOperation);
+  object.HideAllEnum(kDeviceType, &tables_->hideKeys);
+  if (withOperation) object.HideAllEnum(kOperation, &tables_->hideKeys);
   // Every type of the list is offered, whatever market its row serves.
   walkRun(tables_->dicDeviceTypeLists, QString::number(aListID), [&](const DevTypeListRow& row) {
     const QString name = typeEnum.valueName(row.DeviceTypeID);
@@ -454,7 +476,7 @@ void TDefaultDevices::ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, 
     const auto type = tables_->dicPropertyTypes.constFind(row.PropertyTypeID);
     if (type == tables_->dicPropertyTypes.constEnd()) return false;
     const QString propName = QString(*type).replace(QLatin1Char(' '), QLatin1Char('_'));
-    object.HideAllEnum(propName);
+    object.HideAllEnum(propName, &tables_->hideKeys);
     object.Show(propName, true);
     ApplyPropertyValues(aDevice, propName, row.PropertyTypeID, row.PropertySetID);
     QString valueName;
