@@ -110,31 +110,33 @@ void TFormZorvik::buildVexoLook(QFrame* gray, const QString& family) {
 // ---- Creation steps ----
 
 void TFormZorvik::SetPanelPictures() {
+  // Some thirty pictures are looked up by name: the tree is walked once for all of them.
+  const TChildIndex controls(this);
   // The account pictures of the conventional dialers.
   const QPixmap account = ConvAccountPicture();
   for (const char* model : {"Brell302", "Brell502", "Brell1004", "Korr302", "Korr502", "Korr1004"})
     for (int n = 1; n <= 2; ++n)
-      if (auto* picture = findChild<QLabel*>(QStringLiteral("img%1Account%2").arg(QLatin1String(model)).arg(n)))
+      if (auto* picture = controls.find<QLabel*>(QStringLiteral("img%1Account%2").arg(QLatin1String(model)).arg(n)))
         picture->setPixmap(account);
   // The pages' repeated pictures are copies of the first.
-  copyPicture(findChild<QLabel*>(QStringLiteral("imgVexoCMSAccount1")),
-              findChild<QLabel*>(QStringLiteral("imgVexoCMSAccount2")));
+  copyPicture(controls.find<QLabel*>(QStringLiteral("imgVexoCMSAccount1")),
+              controls.find<QLabel*>(QStringLiteral("imgVexoCMSAccount2")));
   for (int n = 2; n <= 4; ++n)
-    copyPicture(findChild<QLabel*>(QStringLiteral("imgVexoNAC1")),
-                findChild<QLabel*>(QStringLiteral("imgVexoNAC%1").arg(n)));
+    copyPicture(controls.find<QLabel*>(QStringLiteral("imgVexoNAC1")),
+                controls.find<QLabel*>(QStringLiteral("imgVexoNAC%1").arg(n)));
   // The panels' pictures carry their title in the user's language.
   const TImageStorage store;
   const int slot = DrawingSlot(CurrentLanguage());
   for (const TVexoLook& look : VexoLooks()) {
-    auto* picture = findChild<QLabel*>(QLatin1String(look.picture));
+    auto* picture = controls.find<QLabel*>(QLatin1String(look.picture));
     if (!picture || !look.drawings[slot]) continue;
     const QString drawing = QLatin1String(look.drawings[slot]);
     picture->setPixmap(store.Picture(drawing));
     picture->setProperty(kPictureProperty, drawing);
   }
   // The Fennic panels look like the Tarn ones.
-  copyPicture(findChild<QLabel*>(QStringLiteral("imgTarnPanel")),
-              findChild<QLabel*>(QStringLiteral("ImgFennicPanel")));
+  copyPicture(controls.find<QLabel*>(QStringLiteral("imgTarnPanel")),
+              controls.find<QLabel*>(QStringLiteral("ImgFennicPanel")));
 }
 
 void TFormZorvik::BuildControlArrays() {
