@@ -331,13 +331,11 @@ void TFormZorvik::ShowModemPicture() {
 
 // ---- The mouse on the pages ----
 
-void TFormZorvik::wireConvPage(TPanelType model) {
+void TFormZorvik::wireConvPage(TPanelType model, const TChildIndex& controls) {
   if (!fConvPageMouse)
     fConvPageMouse = new PageMouse(this, [this](QWidget* widget, QMouseEvent* event) {
       return convPageMouse(widget, event);
     });
-  // Some thirty elements are looked up by name: the window's tree is walked once for them.
-  const TChildIndex controls(this);
   for (const TConvClickRow& row : ConvPageClicks(model)) {
     auto* element = controls.find<QWidget*>(row.element);
     if (!element) {

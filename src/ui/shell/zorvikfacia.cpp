@@ -109,9 +109,7 @@ void TFormZorvik::buildVexoLook(QFrame* gray, const QString& family) {
 
 // ---- Creation steps ----
 
-void TFormZorvik::SetPanelPictures() {
-  // Some thirty pictures are looked up by name: the tree is walked once for all of them.
-  const TChildIndex controls(this);
+void TFormZorvik::SetPanelPictures(const TChildIndex& controls) {
   // The account pictures of the conventional dialers.
   const QPixmap account = ConvAccountPicture();
   for (const char* model : {"Brell302", "Brell502", "Brell1004", "Korr302", "Korr502", "Korr1004"})
@@ -139,9 +137,7 @@ void TFormZorvik::SetPanelPictures() {
               controls.find<QLabel*>(QStringLiteral("ImgFennicPanel")));
 }
 
-void TFormZorvik::BuildControlArrays() {
-  // Hundreds of controls are looked up by name: the tree is walked once for all of them.
-  const TChildIndex controls(this);
+void TFormZorvik::BuildControlArrays(const TChildIndex& controls) {
   // The status LEDs of the addressable looks, one page for all types of a family.
   for (const TVexoLook& look : VexoLooks())
     for (TVexoFaciaLed led : VexoFaciaLeds(look.channel)) {

@@ -1,6 +1,7 @@
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "ui/diagnostics/frame/vexodiagnosticssession.h"
 #include "ui/shell/zorvikform.h"
+#include "ui/widgets/childindex.h"
 #include "model/properties/training.h"
 #include "ui/shell/training/soundplayer.h"
 #include "ui/shell/training/trainingstage.h"
@@ -118,8 +119,12 @@ void TFormZorvik::FormCreate() {
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
     SetAddPanelPopupCaptions();
-    SetPanelPictures();
-    BuildControlArrays();
+    {
+      // Hundreds of controls are looked up by name: the window is walked once for all.
+      const TChildIndex controls(this);
+      SetPanelPictures(controls);
+      BuildControlArrays(controls);
+    }
     InstallConvStatusMessage();
     CreateProjectFolders();
     WriteReportTransformFiles();

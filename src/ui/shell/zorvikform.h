@@ -484,8 +484,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Creation, in order ----
   void FormCreate();
-  void SetPanelPictures();
-  void BuildControlArrays();
+  void SetPanelPictures(const TChildIndex& controls);
+  void BuildControlArrays(const TChildIndex& controls);
   void buildControls();
   void CreateObjectInspector();
   void SetAddPanelMenuCaptions();
@@ -644,8 +644,9 @@ class TFormZorvik : public QMainWindow,
   QWidget* buildConvDialerTab(QWidget* tab, TPanelType model);
   void buildConvDialerPictures(QWidget* configuration, QWidget* accounts, TPanelType model);
   void buildModemPicture(QWidget* pnlClient);
-  // Connects the page's elements, display lines and tab changes to what they select.
-  void wireConvPage(TPanelType model);
+  // Connects the page's elements, display lines and tab changes to what they select; the
+  // elements are found in `controls`, an index of the window made once its pages are built.
+  void wireConvPage(TPanelType model, const TChildIndex& controls);
   bool convPageMouse(QWidget* widget, QMouseEvent* event);
   void dragPage(QWidget* sender, const QPoint& at);
   // A tab the user chose: its node, and the help topic of its caption.

@@ -15,6 +15,7 @@
 
 #include "model/panels/conventional/interlocks/remotemodules.h"
 #include "ui/shell/zorvikform.h"
+#include "ui/widgets/childindex.h"
 
 namespace {
 
@@ -194,7 +195,12 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
     buildConvDialerPictures(dialer->widget(0), dialer->widget(1), type);
     // The dialer opens on its Configuration tab on the Brell302 page, on Accounts elsewhere.
     dialer->setCurrentIndex(model.kind == 3 ? 0 : 1);
-    wireConvPage(type);
+  }
+  // Their elements looked up by name in one walk of the window for all six pages.
+  const TChildIndex controls(this);
+  for (const auto& model : models) {
+    const auto type = static_cast<TPanelType>(model.kind <= 5 ? model.kind - 3 : model.kind);
+    wireConvPage(type, controls);
     InstallMacroRecording(type);
   }
 
