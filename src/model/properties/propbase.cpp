@@ -469,6 +469,34 @@ void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
   if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);
 }
 
+QString TPropBase::EnumKey(const QString& propName, const QString& enumName) {
+  return enumKey(propName, enumName);
+}
+
+void TPropBase::ShowEnumKeys(const QStringList& keys) {
+  const QStringList& hidden = meta().enumHidden;
+  std::vector<qsizetype> places;
+  for (const QString& key : keys) {
+    const qsizetype place = sortedPlace(hidden, key);
+    if (holdsAt(hidden, place, key)) places.push_back(place);
+  }
+  if (places.empty()) return;
+  // Removed in one pass, not each moving the list's tail.
+  std::sort(places.begin(), places.end());
+  QStringList& list = own().enumHidden;
+  QString* const data = list.data();
+  qsizetype kept = places.front();
+  auto next = places.cbegin();
+  for (qsizetype i = places.front(); i < list.size(); ++i) {
+    if (next != places.cend() && *next == i) {
+      while (next != places.cend() && *next == i) ++next;  // a key given twice
+      continue;
+    }
+    data[kept++] = std::move(data[i]);
+  }
+  list.resize(kept);
+}
+
 void TPropBase::HideAllEnum(const QString& propName, TEnumHideKeyCache* keyCache) {
   const TPropDesc* desc = Props().find(propName);
   if (!desc || !desc->enumeration) return;
@@ -484,19 +512,28 @@ void TPropBase::HideAllEnum(const QString& propName, TEnumHideKeyCache* keyCache
   const QStringList& hidden = meta().enumHidden;
   const auto from = std::lower_bound(hidden.cbegin(), hidden.cend(), keys.constFirst(), less);
   const auto to = std::upper_bound(from, hidden.cend(), keys.constLast(), less);
+  // Runs of old entries and of keys are copied whole.
   QStringList merged;
   merged.reserve(hidden.size() + keys.size());
-  for (auto before = hidden.cbegin(); before != from; ++before) merged.append(*before);
+  merged.append(hidden.cbegin(), from);
   qsizetype added = 0;
   auto old = from;
-  for (const QString& key : keys) {
-    while (old != to && less(*old, key)) merged.append(*old++);
-    if (old != to && !less(key, *old)) continue;  // hidden already
-    merged.append(key);
-    ++added;
+  auto key = keys.cbegin();
+  while (key != keys.cend()) {
+    const auto olds = old;
+    while (old != to && less(*old, *key)) ++old;
+    merged.append(olds, old);
+    if (old != to && !less(*key, *old)) {  // hidden already
+      ++key;
+      continue;
+    }
+    const auto news = key;
+    for (++key; key != keys.cend() && (old == to || less(*key, *old));) ++key;
+    merged.append(news, key);
+    added += key - news;
   }
   if (added == 0) return;
-  while (old != hidden.cend()) merged.append(*old++);
+  merged.append(old, hidden.cend());
   own().enumHidden = std::move(merged);
 }
 

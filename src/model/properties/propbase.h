@@ -200,6 +200,10 @@ class TPropBase : public QObject {
   // The key "Prop|Value" when it was newly hidden, else "".
   QString HideEnum(const QString& propName, const QString& enumName);
   void ShowEnum(const QString& propName, const QString& enumName);
+  // The key "Prop|Value" of a value in the hidden list, made once to show the value of many
+  // objects: ShowEnumKeys shows the values of several keys, as ShowEnum shows each.
+  static QString EnumKey(const QString& propName, const QString& enumName);
+  void ShowEnumKeys(const QStringList& keys);
   // Hides every named value of the property's enumeration. A caller that does so for many
   // objects passes a cache, and the objects share the keys it made once.
   void HideAllEnum(const QString& propName, TEnumHideKeyCache* keyCache = nullptr);

@@ -209,6 +209,37 @@ TEST(PropMetadata, HidingAWholeEnumerationWithSharedKeysEqualsHidingItAlone) {
   EXPECT_FALSE(country.IsEnumHidden("Zone_Type", "Alarm_verified"));
 }
 
+// Showing several keys at once leaves what showing each value in turn leaves: keys in any
+// order and spelling, one given twice, one of a value not hidden, one of another property.
+TEST(PropMetadata, ShowingSeveralKeysEqualsShowingEachValue) {
+  TPropTestZone several, each;
+  for (TPropTestZone* zone : {&several, &each}) {
+    zone->HideAllEnum("Zone_Type");
+    zone->HideAllEnum("Marketplace");
+    zone->HideEnum("Armed", "True");
+  }
+  const std::pair<const char*, const char*> shown[] = {
+      {"Marketplace", "US"},        {"zone_type", "WATER_FLOW"}, {"Zone_Type", "Alarm_verified"},
+      {"Zone_Type", "Water_Flow"},  {"Armed", "False"},          {"ARMED", "true"},
+      {"Zone_Type", "No_such_one"}, {"MARKETPLACE", "us"},
+  };
+  QStringList keys;
+  for (const auto& [prop, value] : shown) {
+    keys << TPropBase::EnumKey(prop, value);
+    each.ShowEnum(prop, value);
+  }
+  several.ShowEnumKeys(keys);
+  EXPECT_EQ(several.EnumHiddenList(), each.EnumHiddenList());
+  EXPECT_FALSE(several.IsEnumHidden("Zone_Type", "Water_Flow"));
+  EXPECT_FALSE(several.IsEnumHidden("Armed", "True"));
+  EXPECT_TRUE(several.IsEnumHidden("Zone_Type", "WaterFlow_Retard"));
+
+  // Nothing to show changes nothing, not even the object's share of its class's lists.
+  TPropTestZone untouched;
+  untouched.ShowEnumKeys({TPropBase::EnumKey("Zone_Type", "Water_Flow")});
+  EXPECT_TRUE(untouched.SharesClassMeta());
+}
+
 TEST(PropMetadata, HiddenEnumerationValues) {
   TPropTestZone zone;
   EXPECT_EQ(zone.HideEnum("Zone_Type", "Alarm_verified"), "Zone_Type|Alarm_verified");

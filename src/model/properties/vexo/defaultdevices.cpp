@@ -27,6 +27,11 @@ struct TDefaultDevices::DevTypeListRow {
   int DevTypeListID, DeviceTypeID, Market, MatchKeyID, PanelModelID;
 };
 
+// The hidden-list keys of the types of a device-type list, of Device_Type and of Operation.
+struct TDefaultDevices::ListKeys {
+  QStringList deviceTypes, operations;
+};
+
 namespace {
 
 struct PropertyListRow {
@@ -111,11 +116,18 @@ struct TDefaultDevices::Tables {
   std::vector<QString> deviceTypeTexts;                 // UserDeviceType by position
   // What every device is given of the tables, made once for all of them: the value texts of
   // the device types (of Device_Type and Operation, one after the other per type, as a device
-  // is given them; and of Device_Type only), the Model value text of each row of `models`
-  // (none for a model without a name), and the keys that hide every value of an enumeration.
+  // is given them; and of Device_Type only), the Model value text and hidden-list key of each
+  // row of `models` (none for a model without a name), the hidden-list keys of the types of
+  // each device-type list as they are first asked for, and the keys that hide every value of
+  // an enumeration.
   std::vector<TPropTextList::Prepared> deviceTypeAndOperationTexts;
   std::vector<TPropTextList::Prepared> deviceTypeOnlyTexts;
-  std::vector<std::optional<TPropTextList::Prepared>> modelTexts;
+  struct ModelChoice {
+    QString key;
+    TPropTextList::Prepared text;
+  };
+  std::vector<std::optional<ModelChoice>> modelChoices;
+  QHash<int, ListKeys> listKeys;  // DevTypeListID
   TEnumHideKeyCache hideKeys;
   std::vector<DevTypeListRow> devTypeLists;             // in file order
   QHash<int, ModelRow> dicModels;                       // PanelModelID
@@ -165,9 +177,13 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
                  r.Get_FamilyType(), r.Get_HardwareType()};
     addUnique(t.dicModels, row.PanelModelID, row);
     const QString name = enumType<TDeviceModel>().valueName(row.PanelModelID);
-    t.modelTexts.push_back(name.isEmpty() ? std::nullopt
-                                          : std::optional(TPropBase::PreparedValueDisplayStr(
-                                                kModel, name, row.Name)));
+    if (name.isEmpty()) {
+      t.modelChoices.emplace_back();
+    } else {
+      t.modelChoices.push_back(Tables::ModelChoice{
+          TPropBase::EnumKey(kModel, name),
+          TPropBase::PreparedValueDisplayStr(kModel, name, row.Name)});
+    }
     t.models.push_back(std::move(row));
   }
   for (int i = 0, n = addresses.Count(); i < n; ++i) {
@@ -434,40 +450,51 @@ void TDefaultDevices::ApplyModelChoices(TCatalogueDevice& aDevice) {
   if (fClone) return;
   TPropBase& object = aDevice.PropObject();
   object.HideAllEnum(kModel, &tables_->hideKeys);
-  const EnumType& modelType = enumType<TDeviceModel>();
+  QStringList keys;
   std::vector<TPropTextList::Prepared> texts;
   for (std::size_t i = 1; i < tables_->models.size(); ++i) {
     const ModelRow& row = tables_->models[i];
     if (row.Brand != fBrand && row.Brand != 4) continue;
-    const std::optional<TPropTextList::Prepared>& text = tables_->modelTexts[i];
-    if (!text) continue;
+    const std::optional<Tables::ModelChoice>& choice = tables_->modelChoices[i];
+    if (!choice) continue;
     const bool sameKind = aDevice.IsDetector() ? row.Detector == 1 : row.Detector == 0;
     if (!sameKind) continue;
-    object.ShowEnum(kModel, modelType.valueName(row.PanelModelID));
-    texts.push_back(*text);
+    keys.append(choice->key);
+    texts.push_back(choice->text);
   }
+  object.ShowEnumKeys(keys);
   object.AddValueDisplayStrs(texts);
+}
+
+const TDefaultDevices::ListKeys& TDefaultDevices::ListShowKeys(int aListID) {
+  auto found = tables_->listKeys.find(aListID);
+  if (found != tables_->listKeys.end()) return *found;
+  ListKeys keys;
+  const EnumType& typeEnum = enumType<TDeviceTypes>();
+  // Every type of the list is offered, whatever market its row serves.
+  walkRun(tables_->dicDeviceTypeLists, QString::number(aListID), [&](const DevTypeListRow& row) {
+    const QString name = typeEnum.valueName(row.DeviceTypeID);
+    if (tables_->dicDeviceTypes.contains(row.DeviceTypeID) && !name.isEmpty()) {
+      keys.deviceTypes.append(TPropBase::EnumKey(kDeviceType, name));
+      keys.operations.append(TPropBase::EnumKey(kOperation, name));
+    }
+    return false;
+  });
+  return *tables_->listKeys.insert(aListID, std::move(keys));
 }
 
 void TDefaultDevices::ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID,
                                           bool withOperation) {
   TPropBase& object = aDevice.PropObject();
-  const EnumType& typeEnum = enumType<TDeviceTypes>();
   if (!fClone) {
     object.AddValueDisplayStrs(withOperation ? tables_->deviceTypeAndOperationTexts
                                              : tables_->deviceTypeOnlyTexts);
   }
   object.HideAllEnum(kDeviceType, &tables_->hideKeys);
   if (withOperation) object.HideAllEnum(kOperation, &tables_->hideKeys);
-  // Every type of the list is offered, whatever market its row serves.
-  walkRun(tables_->dicDeviceTypeLists, QString::number(aListID), [&](const DevTypeListRow& row) {
-    const QString name = typeEnum.valueName(row.DeviceTypeID);
-    if (tables_->dicDeviceTypes.contains(row.DeviceTypeID) && !name.isEmpty()) {
-      object.ShowEnum(kDeviceType, name);
-      if (withOperation) object.ShowEnum(kOperation, name);
-    }
-    return false;
-  });
+  const ListKeys& offered = ListShowKeys(aListID);
+  object.ShowEnumKeys(offered.deviceTypes);
+  if (withOperation) object.ShowEnumKeys(offered.operations);
 }
 
 void TDefaultDevices::ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, bool setDefaults) {

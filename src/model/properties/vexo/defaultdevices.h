@@ -103,6 +103,7 @@ class TDefaultDevices : public TPropBase {
   struct ModelRow;
   struct ModelAddressRow;
   struct DevTypeListRow;
+  struct ListKeys;
 
   static std::unique_ptr<Tables> ReadTables();
   void ClearDefaults();
@@ -116,6 +117,8 @@ class TDefaultDevices : public TPropBase {
                                QString& valueName);
 
   void ApplyModelChoices(TCatalogueDevice& aDevice);
+  // The hidden-list keys of the types a device-type list offers, made when first asked for.
+  const ListKeys& ListShowKeys(int aListID);
   void ApplyDeviceTypeList(TCatalogueDevice& aDevice, int aListID, bool withOperation);
   void ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, bool setDefaults);
   void ApplyPropertyValues(TCatalogueDevice& aDevice, const QString& propName, int aPropertyTypeID,
