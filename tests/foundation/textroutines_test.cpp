@@ -132,7 +132,8 @@ TEST(TextRoutines, CompareTextNoCaseOrdersAsTheGeneralComparison) {
       u"Device_Type|dtSmokeX", u"Device_Type_X|a", u"Device_Type|", u"Model|Drosk_PS",
       u"[", u"{", u"_", u"|", u"a1_@", u"A1_@",
       u"été", u"ÉTÉ", u"éta", u"ez", u"K|x", u"k|x", u"l",
-      u"a𐐀x", u"A𐐨X", u"a𐐀y", u"a\xd801",
+      u"a𐐀x", u"A𐐨X", u"a𐐀y", u"a\xd801", u"Device_Type|dtSmokeé", u"DEVICE_TYPE|DTSMOKEÉ",
+      u"abcd𐐀x", u"ABCD𐐨X", u"abc𐐀x", u"ééééa", u"ÉÉÉÉb", u"xyz𐐀", u"xyz𐐨",
   };
   const auto sign = [](int value) { return (value > 0) - (value < 0); };
   for (const char16_t* x : texts) {

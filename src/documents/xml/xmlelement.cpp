@@ -98,6 +98,8 @@ QString toCodePage(QString text) {
 bool convertible(const QString& text, XmlKind kind) {
   if (text.isEmpty()) return false;
   if (kind != XmlKind::Int) return true;
+  int plain = 0;
+  if (XmlElement::Int::plainValue(text, plain)) return true;
   bool ok = false;
   text.trimmed().toInt(&ok, 10);
   return ok;

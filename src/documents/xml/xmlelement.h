@@ -67,6 +67,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringView>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -182,8 +183,27 @@ class XmlElement {
   struct Int {
     using type = int;
     static constexpr XmlKind kind = XmlKind::Int;
-    static int fromText(const QString& text) { return text.trimmed().toInt(); }
+    static int fromText(const QString& text) {
+      int value = 0;
+      return plainValue(text, value) ? value : text.trimmed().toInt();
+    }
     static QString toText(int value) { return QString::number(value); }
+    // A plain decimal, an optional "-" and one to nine ASCII digits with nothing around them,
+    // as most stored integers are: read here without the general conversion, which gives it
+    // the same value. False for any other text.
+    static bool plainValue(QStringView text, int& value) {
+      const qsizetype sign = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+      const qsizetype digits = text.size() - sign;
+      if (digits < 1 || digits > 9) return false;
+      int magnitude = 0;
+      for (qsizetype i = sign; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        magnitude = magnitude * 10 + (c - u'0');
+      }
+      value = sign ? -magnitude : magnitude;
+      return true;
+    }
   };
   static constexpr XmlRead Text{XmlReadMode::Text};
   static constexpr XmlRead Value{XmlReadMode::Value};

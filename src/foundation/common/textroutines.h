@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringView>
 #include <algorithm>
+#include <cstring>
 #include <QString>
 
 #include "foundation/types.h"
@@ -80,7 +81,15 @@ inline int compareTextNoCase(QStringView a, QStringView b) {
   const qsizetype common = std::min(a.size(), b.size());
   const QChar* x = a.data();
   const QChar* y = b.data();
-  for (qsizetype i = 0; i < common; ++i) {
+  qsizetype i = 0;
+  // Four equal ASCII units at a time while there are four.
+  for (; i + 4 <= common; i += 4) {
+    quint64 p, q;
+    std::memcpy(&p, x + i, sizeof p);
+    std::memcpy(&q, y + i, sizeof q);
+    if (p != q || (p & 0xFF80FF80FF80FF80ULL) != 0) break;
+  }
+  for (; i < common; ++i) {
     char16_t c = x[i].unicode();
     char16_t d = y[i].unicode();
     if (c == d && c < 0x80) continue;

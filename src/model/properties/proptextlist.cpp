@@ -24,10 +24,11 @@ void TPropTextList::put(const NoCaseKey& key, const QString& text, bool translat
 }
 
 void TPropTextList::putAll(const std::vector<Prepared>& texts) {
-  // Room for every text at once: the table is not rebuilt at each doubling on the way.
-  const auto more = static_cast<qsizetype>(texts.size());
-  first_.reserve(first_.size() + more);
-  entries_.reserve(entries_.size() + more);
+  // Room for every text at once: the table is not rebuilt at each doubling on the way. The
+  // list still grows by doubling, so that many small blocks do not copy it for each.
+  const qsizetype needed = entries_.size() + static_cast<qsizetype>(texts.size());
+  first_.reserve(needed);
+  if (entries_.capacity() < needed) entries_.reserve(std::max(needed, 2 * entries_.size()));
   for (const Prepared& each : texts) put(each.key, each.text, each.translate);
 }
 

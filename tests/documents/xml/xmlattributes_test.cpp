@@ -101,4 +101,31 @@ TEST(XmlAttributes, ReadingAndWritingByNameFollowTheReadMode) {
   EXPECT_THROW(SetAttribute(element, "Missing", "1"), QuenbyError);
 }
 
+// An integer attribute reads as the general conversion reads its text, and a text that is no
+// integer is refused, whatever shortcut plain decimals take: signs, spaces, leading zeros,
+// digits beyond ASCII and values at and beyond the limits of an int.
+TEST(XmlAttributes, IntegersReadAsTheGeneralConversionReadsThem) {
+  const char16_t* texts[] = {
+      u"0",         u"7",          u"-7",         u"0012",        u"-000000001", u"999999999",
+      u"-999999999", u"1234567890", u"2147483647", u"2147483648", u"-2147483648", u"-2147483649",
+      u" 12",       u"12 ",        u"+5",         u"-",          u"--1",        u"1-",
+      u"1e3",       u"0x10",       u"١٢",         u"１２",       u"",           u"12a",
+  };
+  for (const char16_t* each : texts) {
+    const QString text = QString::fromUtf16(each);
+    bool ok = false;
+    const int general = text.trimmed().toInt(&ok, 10);
+    EXPECT_EQ(XmlElement::Int::fromText(text), general) << text.toStdString();
+
+    QString xml = R"(<Derived Count="" />)";
+    xml.insert(xml.indexOf(u'"') + 1, text.toHtmlEscaped());
+    const auto element = bindRoot<TXMLDerivedType>(XmlDocument::parse(xml.toUtf8()), "Derived");
+    if (ok) {
+      EXPECT_EQ(element.Get_Count(), general) << text.toStdString();
+    } else {
+      EXPECT_THROW(element.Get_Count(), QuenbyError) << text.toStdString();
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "model/properties/vexo/defaultdevices.h"
 
+#include <charconv>
 #include <optional>
 #include <utility>
 
@@ -45,7 +46,23 @@ struct PropertyValueRow {
 
 // Keys are decimal numbers joined without a separator ("7612" for model 76, address 12), so
 // that the tables must keep them apart as the panels' own tools do.
-QString joined(int a, int b) { return QString::number(a) + QString::number(b); }
+QString joined(int a, int b) {
+  // Written once into one block: keys are made for every row read and every look-up.
+  char text[2 * 12];
+  char* end = std::to_chars(text, text + sizeof text, a).ptr;
+  end = std::to_chars(end, text + sizeof text, b).ptr;
+  return QString::fromLatin1(text, end - text);
+}
+
+// The group's text followed by the number, in one block.
+QString numbered(const QString& group, int number) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  QString key;
+  key.reserve(group.size() + (end - digits));
+  key.append(group).append(QLatin1String(digits, end - digits));
+  return key;
+}
 
 template <typename Key, typename Row>
 void addUnique(QHash<Key, Row>& dictionary, const Key& key, Row row) {
@@ -60,7 +77,7 @@ class RunCounter {
   QString next(const QString& group) {
     position_ = group == group_ ? position_ + 1 : 1;
     group_ = group;
-    return group + QString::number(position_);
+    return numbered(group, position_);
   }
 
  private:
@@ -73,7 +90,7 @@ class RunCounter {
 template <typename Row, typename Visit>
 void walkRun(const QHash<QString, Row>& dictionary, const QString& group, Visit visit) {
   for (int position = 1;; ++position) {
-    const auto row = dictionary.constFind(group + QString::number(position));
+    const auto row = dictionary.constFind(numbered(group, position));
     if (row == dictionary.constEnd() || visit(*row)) return;
   }
 }
@@ -516,18 +533,23 @@ void TDefaultDevices::ApplyPropertyList(TCatalogueDevice& aDevice, int aListID, 
 
 void TDefaultDevices::ApplyPropertyValues(TCatalogueDevice& aDevice, const QString& propName,
                                           int aPropertyTypeID, int aPropertySetID) {
-  TPropBase& object = aDevice.PropObject();
   const QString group = joined(aPropertyTypeID, aPropertySetID);
+  QStringList keys;
+  std::vector<TPropTextList::Prepared> texts;
   walkRun(tables_->dicPropertyValues, group, [&](const PropertyValueRow& row) {
     // Joined keys of another pair may share the text ("1" + "12" and "11" + "2").
     QString valueName;
     if (row.PropertyTypeID == aPropertyTypeID && row.PropertySetID == aPropertySetID &&
         GetEnumValueName(aDevice, row.Index, propName, valueName)) {
-      object.ShowEnum(propName, valueName);
-      object.AddValueDisplayStr(propName, valueName, row.Name);
+      keys.append(TPropBase::EnumKey(propName, valueName));
+      texts.push_back(TPropBase::PreparedValueDisplayStr(propName, valueName, row.Name));
     }
     return false;
   });
+  // Shown and given their texts together, as showing and adding each in turn would leave them.
+  TPropBase& object = aDevice.PropObject();
+  object.ShowEnumKeys(keys);
+  object.AddValueDisplayStrs(texts);
 }
 
 void TDefaultDevices::ApplyRole(TCatalogueDevice& aDevice, const ModelPropertyRow& row) {
