@@ -32,15 +32,20 @@ const std::vector<int>& orderIgnoringCase(const EnumType& enumeration) {
 
 }  // namespace
 
+QString joinedKey(const QString& propName, QLatin1Char separator, const QString& value) {
+  QString key;
+  key.reserve(propName.size() + 1 + value.size());
+  key.append(propName).append(separator).append(value);
+  return key;
+}
+
 QStringList enumHideKeys(const QString& propName, const EnumType& enumeration) {
   const QStringList& names = enumeration.names();
   const std::vector<int>& order = orderIgnoringCase(enumeration);
   QStringList keys;
   keys.reserve(static_cast<qsizetype>(order.size()));
   for (const int ordinal : order) {
-    QString key;
-    key.reserve(propName.size() + 1 + names[ordinal].size());
-    key.append(propName).append(QLatin1Char('|')).append(names[ordinal]);
+    QString key = enumHideKey(propName, names[ordinal]);
     // A later name equal ignoring case to the one before it is its twin.
     if (!keys.isEmpty() && compareTextNoCase(keys.constLast(), key) == 0) continue;
     keys.append(std::move(key));

@@ -12,6 +12,13 @@
 
 #include "foundation/enumtype.h"
 
+// A metadata key: "name", the separator and "value" in one allocation (the catalogue makes
+// such keys by the thousand at start).
+QString joinedKey(const QString& propName, QLatin1Char separator, const QString& value);
+// The key of one value.
+inline QString enumHideKey(const QString& propName, const QString& enumName) {
+  return joinedKey(propName, QLatin1Char('|'), enumName);
+}
 QStringList enumHideKeys(const QString& propName, const EnumType& enumeration);
 
 // The keys made once per property name and enumeration, for a caller that hides every value

@@ -53,17 +53,8 @@ QString filled(QString text, const TPropMetaData::Error& error) {
   return text;
 }
 
-// "name", the separator and "value" in one allocation: the catalogue makes such keys by the
-// hundred thousand at start.
-QString joinedKey(const QString& propName, QLatin1Char separator, const QString& value) {
-  QString key;
-  key.reserve(propName.size() + 1 + value.size());
-  key.append(propName).append(separator).append(value);
-  return key;
-}
-
 QString enumKey(const QString& propName, const QString& enumName) {
-  return joinedKey(propName, QLatin1Char('|'), enumName);
+  return enumHideKey(propName, enumName);
 }
 
 // Sets a flag for the lifetime of the guard and puts the previous state back on the way out,
