@@ -53,10 +53,6 @@ QString filled(QString text, const TPropMetaData::Error& error) {
   return text;
 }
 
-QString enumKey(const QString& propName, const QString& enumName) {
-  return enumHideKey(propName, enumName);
-}
-
 // Sets a flag for the lifetime of the guard and puts the previous state back on the way out,
 // errors included, so relays of the same object may nest.
 class FlagGuard {
@@ -447,7 +443,7 @@ bool holdsAt(const QStringList& sorted, qsizetype place, const QString& key) {
 }  // namespace
 
 QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
-  const QString key = enumKey(propName, enumName);
+  const QString key = enumHideKey(propName, enumName);
   const qsizetype place = sortedPlace(meta().enumHidden, key);
   if (holdsAt(meta().enumHidden, place, key)) return QString();
   own().enumHidden.insert(place, key);
@@ -455,13 +451,13 @@ QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
 }
 
 void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
-  const QString key = enumKey(propName, enumName);
+  const QString key = enumHideKey(propName, enumName);
   const qsizetype place = sortedPlace(meta().enumHidden, key);
   if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);
 }
 
 QString TPropBase::EnumKey(const QString& propName, const QString& enumName) {
-  return enumKey(propName, enumName);
+  return enumHideKey(propName, enumName);
 }
 
 void TPropBase::ShowEnumKeys(const QStringList& keys) {
@@ -679,7 +675,7 @@ bool TPropBase::IsSorted(const QString& propName) const {
 }
 
 bool TPropBase::IsEnumHidden(const QString& propName, const QString& enumName) const {
-  const QString key = enumKey(propName, enumName);
+  const QString key = enumHideKey(propName, enumName);
   return holdsAt(meta().enumHidden, sortedPlace(meta().enumHidden, key), key);
 }
 
