@@ -5,6 +5,16 @@
 // or deleting every device of one loop. Run with --benchmark_counters_tabular=true; the peak
 // resident memory of the process is reported as a counter, and the run ends with the growth of
 // each benchmark's time per doubling of its size (linear work: 2x).
+//
+// A loop built just before its timed work still sits partly in the processor core's own
+// caches (a megabyte or two), and a small loop far more of it than a large one: moving 250
+// devices ran about an eighth faster from a loop just built than from emptied caches, moving
+// 1000 no faster, which read as growth above linear where there is none. Each timed run over
+// a loop therefore starts with the core's caches emptied, so that every size starts alike.
+// For the growth table run
+//   --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+// (medians; the sizes' runs interleaved, so that the machine's changing load falls on every
+// size alike).
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -14,6 +24,7 @@
 #include <QTemporaryDir>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "documents/vexo/vexopanel.h"
 #include "model/panels/vexo/deviceaddressing.h"
@@ -159,6 +170,15 @@ std::unique_ptr<TVexoPanel> loopOf(const QString& file, int count) {
   return panel;
 }
 
+// Fills the processor core's caches with other data: writes a block well beyond any core's
+// own caches, a cache line at a time.
+void evictCoreCaches() {
+  static std::vector<char> other(32 << 20);
+  for (std::size_t at = 0; at < other.size(); at += 64) ++other[at];
+  benchmark::DoNotOptimize(other.data());
+  benchmark::ClobberMemory();
+}
+
 // Times `work` on a fresh loop of `range(0)` devices; `fault` names what it left wrong, if
 // anything.
 template <class Work, class Fault>
@@ -168,6 +188,7 @@ void overALoop(benchmark::State& state, const char* fileName, Work work, Fault f
   for (auto _ : state) {
     state.PauseTiming();
     auto panel = loopOf(file, count);
+    evictCoreCaches();
     state.ResumeTiming();
     work(*panel, count);
     state.PauseTiming();

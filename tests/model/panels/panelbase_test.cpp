@@ -103,7 +103,7 @@ constexpr TBridgeKey kContactKeys[] = {
     {"Phone", "Phone", TBridgeConversion::Cipher},
     {"Comment", "Email", TBridgeConversion::Comment},
 };
-constexpr TBridgeTable kContact(kContactKeys);
+constinit const TBridgeTable kContact(kContactKeys);
 
 vexodoc::TXMLContactType contactElement() {
   return bindRoot<vexodoc::TXMLContactType>(

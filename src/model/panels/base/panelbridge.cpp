@@ -1,5 +1,6 @@
 #include "model/panels/base/panelbridge.h"
 
+#include <QHash>
 #include <QStringList>
 #include <cstring>
 
@@ -7,10 +8,28 @@
 #include "foundation/common/panelvalues.h"
 #include "foundation/quenbyerror.h"
 
+struct TBridgeTable::Index {
+  // The first entry of each key.
+  QHash<QString, const TBridgeKey*> byKey;
+};
+
+TBridgeTable::~TBridgeTable() { delete index_; }
+
+const TBridgeTable::Index& TBridgeTable::index() const {
+  std::call_once(indexed_, [this] {
+    auto* made = new Index;
+    made->byKey.reserve(static_cast<qsizetype>(keys_.size()));
+    for (const TBridgeKey& entry : keys_) {
+      const QString key = QString::fromLatin1(entry.key);
+      if (!made->byKey.contains(key)) made->byKey.insert(key, &entry);
+    }
+    index_ = made;
+  });
+  return *index_;
+}
+
 const TBridgeKey* TBridgeTable::Find(const QString& key) const {
-  for (const TBridgeKey& entry : keys_)
-    if (key == QLatin1String(entry.key)) return &entry;
-  return nullptr;
+  return index().byKey.value(key, nullptr);
 }
 
 bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attributes,

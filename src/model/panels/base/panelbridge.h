@@ -19,6 +19,7 @@
 //   kContact.Read(contactElement, XmlAttributes<TXMLContactType>(), name, text);
 
 #include <QString>
+#include <mutex>
 #include <span>
 
 #include "documents/xml/xmlelement.h"
@@ -58,6 +59,9 @@ struct TBridgeKey {
 class TBridgeTable {
  public:
   explicit constexpr TBridgeTable(std::span<const TBridgeKey> keys) : keys_(keys) {}
+  ~TBridgeTable();
+  TBridgeTable(const TBridgeTable&) = delete;
+  TBridgeTable& operator=(const TBridgeTable&) = delete;
 
   std::span<const TBridgeKey> Keys() const { return keys_; }
 
@@ -93,7 +97,14 @@ class TBridgeTable {
   }
 
  private:
+  struct Index;
+  const Index& index() const;
+
   std::span<const TBridgeKey> keys_;
+  // Every read and write of a property finds its key: the keys by name, made on the first
+  // look-up (the tables are constants made before any code runs).
+  mutable std::once_flag indexed_;
+  mutable const Index* index_ = nullptr;  // owned
 };
 
 // The text as stored and as read back under each conversion.

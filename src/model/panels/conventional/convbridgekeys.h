@@ -237,13 +237,13 @@ inline constexpr TBridgeKey kRemoteModuleKeys[] = {
 // The contact: the address in Contact, the comment in Comment.
 template <class Root>
 bool WriteContact(const Root& root, const QString& key, const QString& value) {
-  static constexpr TBridgeTable contact(kContactKeys), comment(kCommentKeys);
+  static constinit const TBridgeTable contact(kContactKeys), comment(kCommentKeys);
   return contact.Write(root.Get_Contact(), key, value) ||
          comment.Write(root.Get_Comment(), key, value);
 }
 template <class Root>
 QString ReadContact(const Root& root, const QString& key) {
-  static constexpr TBridgeTable contact(kContactKeys), comment(kCommentKeys);
+  static constinit const TBridgeTable contact(kContactKeys), comment(kCommentKeys);
   QString text;
   if (!contact.Read(root.Get_Contact(), key, text)) comment.Read(root.Get_Comment(), key, text);
   return text;

@@ -9,10 +9,10 @@ namespace {
 // The groups only a Brell panel's document has: the attached dialer of the Korr kind with its
 // events, and the restore event. The attached dialer's line timing and accounts are keyed as
 // the panel's own (the family's tables).
-constexpr TBridgeTable kKorrDialer(kAttachedKorrDialerKeys);
-constexpr TBridgeTable kKorrEvent(kActRestoreEventKeys);
-constexpr TBridgeTable kKorrSystemEvent(kActRestoreSystemEventKeys);
-constexpr TBridgeTable kRestore(kRestoreKeys);
+constinit const TBridgeTable kKorrDialer(kAttachedKorrDialerKeys);
+constinit const TBridgeTable kKorrEvent(kActRestoreEventKeys);
+constinit const TBridgeTable kKorrSystemEvent(kActRestoreSystemEventKeys);
+constinit const TBridgeTable kRestore(kRestoreKeys);
 
 }  // namespace
 
