@@ -195,7 +195,14 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // tree's own hinted search checks the hint by walking the list first, which costs as much.)
   // An element holds each name once (a document with a duplicate is refused), so the order of
   // the search decides nothing but its length.
-  if (hint_ && std::strcmp(hint_.name(), name) == 0) {
+  // Most names passed over differ from the one sought in their first letter: that is told
+  // apart without a call. (An element being filled passes over every name it holds at each
+  // new one, since a name it lacks is looked for through all it holds.)
+  const auto sameName = [name](const pugi::xml_attribute& each) {
+    const char* const held = each.name();
+    return *held == *name && std::strcmp(held, name) == 0;
+  };
+  if (hint_ && sameName(hint_)) {
     const pugi::xml_attribute found = hint_;
     hint_ = found.next_attribute();
     return found;
@@ -205,7 +212,7 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   while (ahead || behind) {
     for (pugi::xml_attribute* each : {&ahead, &behind}) {
       if (!*each) continue;
-      if (std::strcmp(each->name(), name) == 0) {
+      if (sameName(*each)) {
         hint_ = each->next_attribute();
         return *each;
       }
