@@ -194,13 +194,10 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // is most often the one after the last, the same again or one a few places before it. (The
   // tree's own hinted search checks the hint by walking the list first, which costs as much.)
   // An element holds each name once (a document with a duplicate is refused), so the order of
-  // the search decides nothing but its length.
-  // Most names passed over differ from the one sought in their first letter: that is told
-  // apart without a call. (An element being filled passes over every name it holds at each
-  // new one, since a name it lacks is looked for through all it holds.)
+  // the search decides nothing but its length. An element being filled passes over every
+  // name it holds at each new one, since a name it lacks is looked for through all it holds.
   const auto sameName = [name](const pugi::xml_attribute& each) {
-    const char* const held = each.name();
-    return *held == *name && std::strcmp(held, name) == 0;
+    return sameXmlName(each.name(), name);
   };
   if (hint_ && sameName(hint_)) {
     const pugi::xml_attribute found = hint_;

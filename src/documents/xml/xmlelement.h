@@ -68,6 +68,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -95,6 +96,12 @@ constexpr XmlRead operator|(XmlRead read, XmlFixUp fixUp) {
 constexpr XmlRead operator|(XmlRead read, XmlWriteRule rule) {
   read.writeRules |= static_cast<unsigned>(rule);
   return read;
+}
+
+// Whether two tree names are the same text. Most names passed over in a search differ from
+// the one sought in their first letter, which this tells without a call.
+inline bool sameXmlName(const char* a, const char* b) {
+  return *a == *b && std::strcmp(a, b) == 0;
 }
 
 // One attribute of an element class's table: its name, kind and read mode (with the rules its

@@ -3,7 +3,6 @@
 // objects of every loop from the document.
 
 #include <array>
-#include <cstring>
 #include <functional>
 #include <map>
 
@@ -366,19 +365,15 @@ namespace {
 // Whether the element holds the attribute, searched from `cursor` on and then from the start:
 // an element this program wrote holds its names in the order they are asked for here, so each
 // is most often the next one. `cursor` moves past the one found.
-// Names that differ are mostly told apart by their first letter (an attribute an element lacks
-// is looked for through all it holds).
-bool sameName(const char* a, const char* b) { return *a == *b && std::strcmp(a, b) == 0; }
-
 bool holdsAttribute(const pugi::xml_node& node, pugi::xml_attribute& cursor, const char* name) {
   for (pugi::xml_attribute a = cursor; a; a = a.next_attribute()) {
-    if (sameName(a.name(), name)) {
+    if (sameXmlName(a.name(), name)) {
       cursor = a.next_attribute();
       return true;
     }
   }
   for (pugi::xml_attribute a = node.first_attribute(); a != cursor; a = a.next_attribute()) {
-    if (sameName(a.name(), name)) {
+    if (sameXmlName(a.name(), name)) {
       cursor = a.next_attribute();
       return true;
     }
