@@ -24,12 +24,17 @@ function(quenby_library target)
   set_property(GLOBAL APPEND PROPERTY QUENBY_LIBRARIES ${target})
 endfunction()
 
-# quenby_tests(<folder> LIBS <targets>... [WIDGETS])
+# quenby_tests(<folder> LIBS <targets>... [WIDGETS] [SHARDS <n>])
 # One test program per library: every *.cpp in tests/<folder>/ (recursively), linked with
 # the shared test main. WIDGETS gives the program a QApplication instead of a
 # QCoreApplication.
+#
+# CTest runs the program as <n> tests, <folder>/1 ... <folder>/<n> (1 by default), each one
+# process taking every n-th case (GoogleTest's sharding): starting an instrumented program per
+# case cost far more than the cases themselves. A failed test lists its failed cases by name at
+# the end of its output, and a crash follows the "[ RUN ]" line of the case that crashed.
 function(quenby_tests folder)
-  cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "WIDGETS" "SHARDS" "LIBS" ${ARGN})
   string(REPLACE "/" "_" name ${folder})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
@@ -43,10 +48,17 @@ function(quenby_tests folder)
   endif()
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${folder}/${shard} COMMAND test_${name})
+    # A share runs many cases one after the other: its limit is the sum of theirs, roughly.
+    set_tests_properties(${folder}/${shard} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 3600)
+  endforeach()
 endfunction()
 
 # quenby_layering_links(<file>)
