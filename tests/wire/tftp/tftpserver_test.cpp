@@ -346,8 +346,9 @@ TEST_F(TftpServer, ARealTransferCompletesDuringAFloodOfSilentRequests) {
     if (++sent == 50) flood.stop();
   });
   flood.start(20);
-  QTest::qWait(200);  // the flood fills every place first
-  EXPECT_EQ(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+  // The flood fills every place first (however slowly a loaded machine sends it).
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return server.TransfersUnderWay() == TTftpServer::kMaxTransfers; }, 5000));
   const Fetch got = fetch("image.bin");
   EXPECT_EQ(got.exitCode, 0);
   EXPECT_EQ(got.bytes, image);
