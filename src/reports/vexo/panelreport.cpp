@@ -709,11 +709,13 @@ class TFormReportVexoPanel::Layout {
     for (const auto& [index, fieldName, property] :
          {std::tuple{6, "Verification", "Verification"},
           {7, "AltVerification", "Alt_Verification"}}) {
-      label(module, col(index), {}, false).onPrint = [this, modules, fieldName,
-                                                       property](PrintText& print) {
-        print.text = r_.DeviceSettingText(*modules(), QLatin1String(fieldName), {},
-                                          QLatin1String(property));
-      };
+      // Copies, not the bindings themselves: clang before 16 (the fuzz build's compiler on
+      // Debian 12) refuses a lambda that captures a structured binding.
+      label(module, col(index), {}, false).onPrint =
+          [this, modules, field = QLatin1String(fieldName),
+           prop = QLatin1String(property)](PrintText& print) {
+            print.text = r_.DeviceSettingText(*modules(), field, {}, prop);
+          };
     }
     ReportBand& moduleFooter = engine.addBand(BandType::Detail, 8);
     moduleFooter.beforePrint = [this, modules] {
