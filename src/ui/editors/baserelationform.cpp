@@ -22,6 +22,7 @@
 #include <algorithm>
 
 #include "foundation/common/globals.h"
+#include "foundation/common/prompt.h"
 #include "foundation/enumtype.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/relationevents.h"
@@ -33,6 +34,7 @@
 #include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/dialogkeys.h"
 #include "ui/widgets/listviewhelpers.h"
 #include "ui/widgets/progressform.h"
 #include "ui/widgets/waitcursor.h"
@@ -286,15 +288,8 @@ void TFormBaseRelation::buildControls() {
     sortOnClickExceptName(list);
     list->installEventFilter(this);
     connect(list, &QTreeWidget::itemSelectionChanged, this, [this, list] { objectSelected(list); });
-    connect(list, &QTreeWidget::itemEntered, this, [list](QTreeWidgetItem* item) {
-      QStringList lines;
-      const char* const labels[] = {"Group: ",          "Description: ",    "Loop: ",
-                                    "Address: ",        "Type: ",           "Message Line 1: ",
-                                    "Message Line 2: "};
-      for (int column = 0; column < 7; ++column)
-        lines << QLatin1String(labels[column]) + item->text(column);
-      list->setToolTip(lines.join(u'\r'));
-    });
+    connect(list, &QTreeWidget::itemEntered, this,
+            [this, list](QTreeWidgetItem* item) { list->setToolTip(HoverHint(list, item)); });
   }
   sortOnClickExceptName(lvRelations);
   for (QTreeWidget* list : {lvSourceInputs, lvSourceOutputs})
@@ -974,6 +969,43 @@ bool TFormBaseRelation::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QDialog::eventFilter(watched, event);
+}
+
+TFormBaseRelation::TRelationNaming TFormBaseRelation::RelationNaming(int) {
+  return {nullptr, nullptr, nullptr};
+}
+
+bool TFormBaseRelation::RenameRelation(const QString& Text) {
+  QTreeWidgetItem* row = CurrentRelationRow();
+  if (!row) return false;
+  const TRelationNaming naming = RelationNaming(row->text(0).toInt());
+  if (!naming.nameProperty) return false;
+  const QString name = Text.trimmed();
+  if (name.isEmpty()) {
+    prompt().information(TranslateString(QLatin1String(naming.invalidNameText)));
+    return false;
+  }
+  row->setText(1, name);
+  if (naming.relation) naming.relation->SetPropValue(QLatin1String(naming.nameProperty), name);
+  return true;
+}
+
+QString TFormBaseRelation::HoverHint(QTreeWidget*, QTreeWidgetItem* item) const {
+  QStringList lines;
+  const char* const labels[] = {"Group: ",          "Description: ",    "Loop: ",
+                                "Address: ",        "Type: ",           "Message Line 1: ",
+                                "Message Line 2: "};
+  for (int column = 0; column < 7; ++column)
+    lines << QLatin1String(labels[column]) + item->text(column);
+  return lines.join(u'\r');
+}
+
+void TFormBaseRelation::keyPressEvent(QKeyEvent* event) {
+  if (KeyBelongsToPropertyEditor(event)) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TFormBaseRelation::done(int result) {

@@ -84,6 +84,9 @@ class TFormBaseRelation : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  // Escape in an in-place editor (a notification cell, a property field) undoes that edit and
+  // leaves the window open.
+  void keyPressEvent(QKeyEvent* event) override;
 
   // ---- What the editors define ----
   // Which relations the editor edits; it chooses the membership properties a move touches.
@@ -114,7 +117,17 @@ class TFormBaseRelation : public QDialog {
   virtual void InitializeView();
   virtual void SetReadOnly(bool Value);
   virtual void FillRelationList() = 0;
-  virtual bool RenameRelation(const QString& Text) = 0;
+  // Gives the current relation a new name: the relation list's row and the relation object
+  // (RelationNaming); a blank name is refused with the naming's message.
+  virtual bool RenameRelation(const QString& Text);
+  struct TRelationNaming {
+    TPropBase* relation;          // the object of the relation numbered; nullptr: none
+    const char* nameProperty;     // the property that holds its name
+    const char* invalidNameText;  // told when the name is blank
+  };
+  // How relation `number` (1 ...) is named; an editor whose relations cannot be renamed
+  // keeps the default, which renames nothing.
+  virtual TRelationNaming RelationNaming(int number);
   virtual void ShowRelationList(bool Visible);
   // The second input membership that the correlation editor reads; "0" elsewhere.
   virtual QString GetDuplicateText(TPropBase* Obj);
@@ -122,6 +135,8 @@ class TFormBaseRelation : public QDialog {
   virtual QString GetSecondaryMembershipText(TPropBase* Obj);
   // Whether a device is offered in the available lists at all.
   virtual bool OffersDevice(TPropDevice& device);
+  // The hint of an object list's item under the mouse: the device's fields, one per line.
+  virtual QString HoverHint(QTreeWidget* list, QTreeWidgetItem* item) const;
   // Runs when the window closes, before the relation list is emptied.
   virtual void SaveState() {}
 

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -520,6 +521,18 @@ void TFormConfig::closeEvent(QCloseEvent* e) {
   QDialog::closeEvent(e);
 }
 
+void TFormConfig::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      e->accept();
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+  }
+}
+
 void TFormConfig::SetReadOnly(bool readOnly) {
   fReadOnly = readOnly;
   for (QListWidget* list : fModels) list->setEnabled(!readOnly);
@@ -838,9 +851,14 @@ void TFormConfig::startGridDrag(int gridNum) {
 
 void TFormConfig::deleteSelectedClicked() {
   if (!fPanel || fReadOnly) return;
+  // Only the rows of this grid: after Select All the set also holds the loop's addresses shown
+  // on the other tab of a split loop, which this Delete must not touch.
   QSet<int> selected;
-  for (int address = 0; address < kSelectionBits; ++address)
+  const TMavroColorStringGrid* grid = Grid(fGridNum);
+  for (int r = 1; r < grid->RowCount(); ++r) {
+    const int address = addressOfRow(fGridNum, r);
     if (IsSelected(fGridNum, address)) selected.insert(address);
+  }
   ObjectInspector->setProp(nullptr);
   clearNotifications();
   TDeviceAddressing rules = addressing();
@@ -857,6 +875,8 @@ void TFormConfig::deleteSelectedClicked() {
 
 void TFormConfig::devicesChanged() {
   hideEditors();
+  // A module may reach into the loop's other grid: that one is filled again when shown.
+  fDirty.fill(false);
   RefreshGrid();
   UpdateStatusBar();
   Grid(fGridNum)->viewport()->update();
@@ -883,54 +903,61 @@ void TFormConfig::selectCell(int gridNum, int col, int row) {
   fOnEnterGrid = true;
   fGridScrolled = false;
   isSelAllDevice = false;
+  ObjectInspector->ShowHelpPanel(true);
   if (row < 1) return;
   // The grid's own selection events are held off while this one is handled.
-  fSelecting = true;
-  struct Release {
-    bool& flag;
-    ~Release() { flag = false; }
-  } release{fSelecting};
+  const QScopedValueRollback<bool> selecting(fSelecting, true);
   try {
     TPropDevice* device = deviceAtRow(row);
     if (!device) {
+      // An empty address: nothing on the sheet, and no help beside it.
       hideEditors();
       ClearSelection(gridNum);
       ObjectInspector->setProp(nullptr);
       clearNotifications();
+      ObjectInspector->ShowHelpPanel(false);
+      if (Grid(gridNum)->isVisible()) Grid(gridNum)->setFocus();
       Grid(gridNum)->viewport()->update();
       return;
     }
-    Detached<TBeforeDeviceTypeChange> quietType(device->OnBeforeDeviceTypeChange);
     const int address = addressOfRow(gridNum, row);
-    if (CtrlKeyPressed) {
-      if (IsSelected(gridNum, address)) {
-        // The sheet and the notifications show exactly the devices still selected.
-        DeselectAddress(gridNum, address);
-        showSelection();
-      } else {
-        SelectAddress(gridNum, address);
-        addToSheet(device);
-      }
-    } else {
-      clearNotifications();
-      ClearSelection(gridNum);
-      SelectAddress(gridNum, address);
-      ObjectInspector->setProp(device);
-      notify(device);
-    }
-    if (DefaultDevices) {
-      DefaultDevices->SetProperties(*device, false);
-      if (device->Parent_Address() > 0) {
-        if (TPropDevice* parent = fPanel->GetDeviceByAddr(fLoopNum, device->Parent_Address()))
-          DefaultDevices->SetLinkModuleProperties(*parent, *device);
-      }
-    }
+    pickDevice(gridNum, address, device, CtrlKeyPressed);
     if (!fReadOnly) openCellEditor(device, col, row);
-    watch(device);
     Grid(gridNum)->viewport()->update();
   } catch (const std::exception& error) {
     prompt().error(QStringLiteral("sgSelectCell ") + ExceptionText(error));
   }
+}
+
+void TFormConfig::pickDevice(int gridNum, int address, TPropDevice* device, bool ctrl) {
+  ObjectInspector->ShowHelpPanel(true);
+  // A pick ends a Select All: a later Delete deletes what is picked, asking for a module.
+  isSelAllDevice = false;
+  Detached<TBeforeDeviceTypeChange> quietType(device->OnBeforeDeviceTypeChange);
+  if (ctrl) {
+    if (IsSelected(gridNum, address)) {
+      // The sheet and the notifications show exactly the devices still selected.
+      DeselectAddress(gridNum, address);
+      showSelection();
+    } else {
+      SelectAddress(gridNum, address);
+      addToSheet(device);
+    }
+  } else {
+    clearNotifications();
+    ClearSelection(gridNum);
+    SelectAddress(gridNum, address);
+    ObjectInspector->setProp(device);
+    notify(device);
+  }
+  if (DefaultDevices) {
+    DefaultDevices->SetProperties(*device, false);
+    if (device->Parent_Address() > 0) {
+      if (TPropDevice* parent = fPanel->GetDeviceByAddr(fLoopNum, device->Parent_Address()))
+        DefaultDevices->SetLinkModuleProperties(*parent, *device);
+    }
+  }
+  watch(device);
 }
 
 void TFormConfig::openCellEditor(TPropDevice* device, int col, int row) {
@@ -985,25 +1012,24 @@ void TFormConfig::gridMouseDown(int gridNum, QMouseEvent* e, bool& handled) {
   int row = -1;
   Grid(gridNum)->MouseToCell(e->position().toPoint(), col, row);
   if (col != 0 || row < 1 || gridNum != fGridNum || !fPanel) return;
-  // The address cell: its device alone on the inspector, the row current.
+  // The address cell: its device alone on the inspector, the row current, and the same
+  // reactions to its edits as a device picked by any other cell.
   hideEditors();
   TPropDevice* device = deviceAtRow(row);
   if (!device) return;
   handled = true;
-  const int address = addressOfRow(gridNum, row);
-  ClearSelection(gridNum);
-  SelectAddress(gridNum, address);
-  clearNotifications();
   // Moving the mouse on from here drags the device to another row.
   if (e->button() == Qt::LeftButton && !fReadOnly) {
     fDragGrid = gridNum;
     fDragStart = e->position().toPoint();
   }
-  fSelecting = true;
-  Grid(gridNum)->setCurrentCellAt(1, row);
-  fSelecting = false;
-  ObjectInspector->setProp(device);
-  notify(device);
+  const QScopedValueRollback<bool> selecting(fSelecting, true);
+  try {
+    Grid(gridNum)->setCurrentCellAt(1, row);
+    pickDevice(gridNum, addressOfRow(gridNum, row), device, false);
+  } catch (const std::exception& error) {
+    prompt().error(QStringLiteral("sgSelectCell ") + ExceptionText(error));
+  }
   Grid(gridNum)->viewport()->update();
 }
 

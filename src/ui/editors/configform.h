@@ -142,6 +142,9 @@ class TFormConfig : public QDialog {
   void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  // The window's dialog keys are off: Escape and Enter belong to the cell and row editors
+  // (Escape undoes the edit) and neither close the window nor press a button.
+  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -155,6 +158,9 @@ class TFormConfig : public QDialog {
   void selectCell(int gridNum, int col, int row);
   // The device at the address of the current grid's row on the current loop (nullptr: none).
   TPropDevice* deviceAtRow(int row);
+  // A device picked on a grid's row (with Ctrl: added to or taken from the selection): on the
+  // inspector and the notification grid, its catalogue lists refreshed, its edits watched.
+  void pickDevice(int gridNum, int address, TPropDevice* device, bool ctrl);
   // Adds a device to the inspector's sheet and the notification grid.
   void addToSheet(TPropDevice* device);
   // The device's edits get the reactions of this window (questions, catalogue, serials).

@@ -22,6 +22,7 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/dialogkeys.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/evnotificationmultiselectform.h"
 #include "ui/widgets/formlayoutadapter.h"
@@ -67,7 +68,11 @@ TFormCorrelation::TFormCorrelation(QWidget* parent) : TFormBaseRelation(parent) 
   edtDelay->setMinValue(0);
   edtDelay->setMaxValue(kMaxDelay);
   edtDelay->setValue(0);
-  for (TMavroSpinEdit* spin : {edtActivationCount, edtDelay}) spin->setFixedWidth(80);
+  for (TMavroSpinEdit* spin : {edtActivationCount, edtDelay}) {
+    spin->setFixedWidth(80);
+    // Restoring the text writes it, as typing does.
+    UndoLineOnEscape(spin);
+  }
   chkISSignalSilence =
       new QCheckBox(TranslateString(QStringLiteral("In Suite Signal Silence")), pnlProperties);
   chkISSignalSilence->setObjectName(QStringLiteral("chkISSignalSilence"));
@@ -338,18 +343,9 @@ void TFormCorrelation::RemoveSelectedMembers(QTreeWidget* MemberList) {
   }
 }
 
-bool TFormCorrelation::RenameRelation(const QString& Text) {
-  const QString name = Text.trimmed();
-  if (name.isEmpty()) {
-    prompt().information(TranslateString(QStringLiteral("Invalid Correlation Name")));
-    return false;
-  }
-  QTreeWidgetItem* row = CurrentRelationRow();
-  if (!row) return false;
-  row->setText(1, name);
-  if (TPropVexoCorrelation* group = FVexoPanel->GetCorrelation(row->text(0).toInt() - 1))
-    group->SetPropValue(QStringLiteral("Correlation_Name"), name);
-  return true;
+TFormBaseRelation::TRelationNaming TFormCorrelation::RelationNaming(int number) {
+  return {FVexoPanel ? FVexoPanel->GetCorrelation(number - 1) : nullptr, "Correlation_Name",
+          "Invalid Correlation Name"};
 }
 
 void TFormCorrelation::ShowRelationList(bool Visible) {

@@ -47,7 +47,7 @@ class TFormCorrelation : public TFormBaseRelation {
   void InitializeView() override;
   void SetReadOnly(bool Value) override;
   void FillRelationList() override;
-  bool RenameRelation(const QString& Text) override;
+  TRelationNaming RelationNaming(int number) override;
   void ShowRelationList(bool Visible) override;
   QString GetDuplicateText(TPropBase* Obj) override;
   void SaveState() override;

@@ -12,6 +12,7 @@
 #include "model/properties/proptable.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propvexonotifications.h"
+#include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/propenumeditor.h"
 #include "ui/widgets/propeditor.h"
@@ -241,7 +242,8 @@ void TFormEventNotification::selectCell(int col, int row) {
 }
 
 void TFormEventNotification::showHelp(int col, int row) {
-  if (!fOnHelpUpdateNotifyEvent) return;
+  TFormObjectInspector* main = MainObjectInspector();
+  if (!fOnHelpUpdateNotifyEvent && !main) return;
   QString topic;
   if (col != 0) {
     topic = fProp->HelpFileName(GetPropName(col));
@@ -251,7 +253,10 @@ void TFormEventNotification::showHelp(int col, int row) {
     topic = QStringLiteral("its:") + VexoFiles().EmbbedTopic() + QStringLiteral("Vexo\\") +
             HelpPrefix + event + QStringLiteral(".HTM");
   }
-  fOnHelpUpdateNotifyEvent(this, topic);
+  if (fOnHelpUpdateNotifyEvent)
+    fOnHelpUpdateNotifyEvent(this, topic);
+  else
+    main->ShowHelp(topic);
 }
 
 void TFormEventNotification::placeEditor(QWidget* editor, int col, int row, int width, int height) {

@@ -2,18 +2,21 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/common/prompt.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propnotification.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/propvexoevent.h"
 #include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/dialogkeys.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
 
@@ -285,7 +288,8 @@ void TFormEvNotificationMultiSelect::MergeSelectedEvents() {
   bindShown(merged);
 }
 
-void TFormEvNotificationMultiSelect::ApplyToSelected() {
+template <typename Visit>
+void TFormEvNotificationMultiSelect::forEachApplied(Visit&& visit) const {
   const TNotificationList shown = EventNotification->GetNotificationsList();
   if (shown.isEmpty()) return;
   for (int row : selectedRows()) {
@@ -293,9 +297,53 @@ void TFormEvNotificationMultiSelect::ApplyToSelected() {
       for (TPropNotification* n : RowNotifications(row)) {
         if (n == d || n->Event() != d->Event()) continue;
         for (const Setting& setting : kSettings)
-          if (!d->GetWarning(setting.mark))
-            n->SetPropValue(QLatin1String(setting.name), valueOf(*d, setting));
+          if (!d->GetWarning(setting.mark) && !visit(*n, QLatin1String(setting.name), valueOf(*d, setting)))
+            return;
       }
     }
   }
+}
+
+void TFormEvNotificationMultiSelect::ApplyToSelected() {
+  forEachApplied([](TPropNotification& n, const QString& name, const QString& value) {
+    n.SetPropValue(name, value);
+    return true;
+  });
+}
+
+bool TFormEvNotificationMultiSelect::HasUnappliedChanges() const {
+  bool changed = false;
+  forEachApplied([&changed](TPropNotification& n, const QString& name, const QString& value) {
+    changed = n.GetPropValue(name) != value;
+    return !changed;
+  });
+  return changed;
+}
+
+void TFormEvNotificationMultiSelect::reject() {
+  // An editor still open writes its text first.
+  EventNotification->HideEditors();
+  if (btnSave->isEnabled() && HasUnappliedChanges()) {
+    switch (prompt().message(Prompt::Kind::Confirmation, {},
+                             TranslateString(QLatin1String(kApplyQuestion)),
+                             Prompt::Yes | Prompt::No | Prompt::Cancel, Prompt::Yes)) {
+      case Prompt::Yes:
+        ApplyToSelected();
+        done(QDialog::Accepted);
+        return;
+      case Prompt::No:
+        break;
+      default:
+        return;  // the window stays open
+    }
+  }
+  QDialog::reject();
+}
+
+void TFormEvNotificationMultiSelect::keyPressEvent(QKeyEvent* e) {
+  if (KeyBelongsToPropertyEditor(e)) {
+    e->accept();
+    return;
+  }
+  QDialog::keyPressEvent(e);
 }

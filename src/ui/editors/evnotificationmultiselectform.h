@@ -49,6 +49,15 @@ class TFormEvNotificationMultiSelect : public QDialog {
 
   // Writes the unmarked settings of the shown notifications into every selected row.
   void ApplyToSelected();
+  // Whether Apply would change a selected row: a combined setting edited since it was shown.
+  bool HasUnappliedChanges() const;
+  // Closing by the title bar or Escape loses nothing: changes not yet applied are offered
+  // first (Yes applies them, No drops them, Cancel stays).
+  void reject() override;
+  // The question asked when the window is closed (title-bar button or Escape) with changes
+  // not yet applied.
+  static constexpr const char* kApplyQuestion =
+      "Apply the changes made to the selected rows before closing?";
   // The notification list of a row.
   TNotificationList RowNotifications(int row) const;
 
@@ -60,6 +69,10 @@ class TFormEvNotificationMultiSelect : public QDialog {
   TRelationListType RelationListType;
   TVexoPanel* VexoPanel;
 
+ protected:
+  // Escape in a cell editor undoes that edit and leaves the window open.
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
   void FillRelations();
   void selectionChanged();
@@ -69,6 +82,10 @@ class TFormEvNotificationMultiSelect : public QDialog {
   void bindShown(const TNotificationList& list);
   QList<int> selectedRows() const;
   TPropNotification* keep(std::unique_ptr<TPropNotification> merged);
+  // Visits every setting Apply copies: the row's notification, the setting's name and the
+  // shown value; the visit returns false to stop.
+  template <typename Visit>
+  void forEachApplied(Visit&& visit) const;
 
   // The notifications the merges made; freed with the dialog.
   std::vector<std::unique_ptr<TPropNotification>> fMerged;

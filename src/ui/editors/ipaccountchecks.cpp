@@ -58,6 +58,8 @@ int ipAccountPortConflict(TVexoPanel& panel, const TPropVexoIPAccount& account,
 bool ipAccountAddressTaken(TVexoPanel& panel, TPropVexoIPAccount& account) {
   try {
     const std::array<int, 4> address = octetsOf(account);
+    // 0.0.0.0 is no address yet: the unused accounts all have it.
+    if (address == std::array<int, 4>{}) return false;
     const int own = account.Account_Index();
     for (int n = 1; n <= kIPAccounts; ++n) {
       if (n == own) continue;

@@ -22,5 +22,6 @@ int ipAccountPortConflict(TVexoPanel& panel, const TPropVexoIPAccount& account,
                           const QString& portText);
 
 // Whether another IP account of the panel (1 to 8, other than the account's own
-// Account_Index) has the same four octets.
+// Account_Index) has the same four octets; 0.0.0.0, the address of an unused account, is
+// taken by none.
 bool ipAccountAddressTaken(TVexoPanel& panel, TPropVexoIPAccount& account);

@@ -324,8 +324,13 @@ void TFormObjectInspector::EditorProcessArrowKey() {
 
 void TFormObjectInspector::setOnShowError(const TShowError& handler) {
   fOnShowError = handler;
-  fPropIntegerEditor->OnShowError = handler;
-  fPropSerialNumberEditor->OnShowError = handler;
+  // Every editor that checks a value on leaving reports through it: a refused value (a
+  // password of the wrong length, say) is told, not just put back.
+  for (TPropBaseEditor* editor :
+       std::initializer_list<TPropBaseEditor*>{fPropStringEditor, fPropSerialNumberEditor,
+                                               fPropNameEditor, fPropIntegerEditor, fPropHexEditor,
+                                               fPropModemPhoneEditor, fPropMemoEditor, fPropCIDEditor})
+    editor->OnShowError = handler;
 }
 
 // ---- Binding ----
@@ -844,7 +849,7 @@ bool TFormObjectInspector::ValidateValues() {
   try {
     for (TPropBaseEditor* editor : std::initializer_list<TPropBaseEditor*>{
              fPropStringEditor, fPropSerialNumberEditor, fPropIntegerEditor, fPropHexEditor,
-             fPropNameEditor}) {
+             fPropNameEditor, fPropCIDEditor}) {
       if (!editor->isHidden() && editor->OnExit) editor->OnExit(editor);
     }
   } catch (const std::exception&) {
@@ -915,6 +920,17 @@ bool TFormObjectInspector::ProcessIsDuplicate(QObject* Sender) {
 }
 
 // ---- Help and layout ----
+
+namespace {
+QPointer<TFormObjectInspector>& mainInspector() {
+  static QPointer<TFormObjectInspector> inspector;
+  return inspector;
+}
+}  // namespace
+
+TFormObjectInspector* MainObjectInspector() { return mainInspector().data(); }
+
+void setMainObjectInspector(TFormObjectInspector* inspector) { mainInspector() = inspector; }
 
 void TFormObjectInspector::ShowHelp(const QString& HelpTopic) {
   FormWebHelp->ShowHelp(HelpTopic);

@@ -228,3 +228,9 @@ class TFormObjectInspector : public QWidget {
   bool fFocus = false;
   bool fHelpDocked = false;
 };
+
+// The main window's inspector: it shows the help topics of the windows that have no sheet of
+// their own (the notification grids of the relation editors and of the multi-select dialog).
+// Set by the main window; nullptr while there is none.
+TFormObjectInspector* MainObjectInspector();
+void setMainObjectInspector(TFormObjectInspector* inspector);

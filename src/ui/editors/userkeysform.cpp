@@ -200,8 +200,6 @@ void TFormUserKeys::FillRelationList() {
   }
 }
 
-bool TFormUserKeys::RenameRelation(const QString& /*Text*/) { return false; }
-
 void TFormUserKeys::AddIfMember(TPropBase* /*Obj*/, bool /*AsInput*/, bool /*CheckDuplicates*/,
                                 bool /*AsOutput*/) {}
 
@@ -279,6 +277,14 @@ void TFormUserKeys::EnableKeyItems(bool Enable) {
   QPalette palette = lvDestinationInputs->palette();
   palette.setColor(QPalette::Base, Enable ? QColor(Qt::white) : QColor(0xC0, 0xC0, 0xC0));
   lvDestinationInputs->setPalette(palette);
+}
+
+QString TFormUserKeys::HoverHint(QTreeWidget* list, QTreeWidgetItem* item) const {
+  QStringList lines;
+  for (int column = 0; column < list->columnCount(); ++column)
+    if (!list->isColumnHidden(column))
+      lines << list->headerItem()->text(column) + QStringLiteral(": ") + item->text(column);
+  return lines.join(u'\r');
 }
 
 void TFormUserKeys::ShowOptionColumn(bool Visible) {

@@ -46,8 +46,9 @@ class TFormUserKeys : public TFormBaseRelation {
   void InitializeView() override;
   void SetReadOnly(bool Value) override;
   void FillRelationList() override;
-  bool RenameRelation(const QString& Text) override;
   void SaveState() override;
+  // The lists hold correlation groups: the hint names the shown columns of the group's row.
+  QString HoverHint(QTreeWidget* list, QTreeWidgetItem* item) const override;
 
  private:
   // A group's row; with Placeholder a blank row standing for all latched outputs. Nothing is

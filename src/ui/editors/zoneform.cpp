@@ -18,6 +18,7 @@
 #include "model/panels/vexo/zonemembership.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexozone.h"
+#include "ui/editors/dialogkeys.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/evnotificationmultiselectform.h"
 #include "ui/widgets/formlayoutadapter.h"
@@ -92,12 +93,15 @@ TFormZone::TFormZone(QWidget* parent) : TFormBaseRelation(parent) {
   host->addWidget(EventNotification);
   EventNotification->hide();
 
-  connect(edtMessageLine1, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QStringLiteral("Message_Line_1"), text);
-  });
-  connect(edtMessageLine2, &QLineEdit::textEdited, this, [this](const QString& text) {
-    if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QStringLiteral("Message_Line_2"), text);
-  });
+  const std::pair<QLineEdit*, const char*> lines[] = {{edtMessageLine1, "Message_Line_1"},
+                                                      {edtMessageLine2, "Message_Line_2"}};
+  for (const auto& [line, property] : lines) {
+    const auto write = [this, property](const QString& text) {
+      if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QLatin1String(property), text);
+    };
+    connect(line, &QLineEdit::textEdited, this, write);
+    UndoLineOnEscape(line, write);
+  }
   connect(cbxZoneType, &QComboBox::activated, this, [this](int index) { zoneTypeChosen(index); });
   connect(btnMultiSelectEvents, &QPushButton::clicked, this, [this] { multiSelect(); });
   connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kZoneHelpContext); });
@@ -242,18 +246,8 @@ void TFormZone::AddSelectedMembers(QTreeWidget* SourceList) {
   RebuildRelationMarks();
 }
 
-bool TFormZone::RenameRelation(const QString& Text) {
-  const QString name = Text.trimmed();
-  if (name.isEmpty()) {
-    prompt().information(TranslateString(QStringLiteral("Invalid Zone Name")));
-    return false;
-  }
-  QTreeWidgetItem* row = CurrentRelationRow();
-  if (!row) return false;
-  row->setText(1, name);
-  if (TPropVexoZone* zone = FVexoPanel->GetPropZone(row->text(0).toInt()))
-    zone->SetPropValue(QStringLiteral("ZoneName"), name);
-  return true;
+TFormBaseRelation::TRelationNaming TFormZone::RelationNaming(int number) {
+  return {FVexoPanel ? FVexoPanel->GetPropZone(number) : nullptr, "ZoneName", "Invalid Zone Name"};
 }
 
 void TFormZone::SetReadOnly(bool Value) {

@@ -41,7 +41,7 @@ class TFormZone : public TFormBaseRelation {
   void InitializeView() override;
   void SetReadOnly(bool Value) override;
   void FillRelationList() override;
-  bool RenameRelation(const QString& Text) override;
+  TRelationNaming RelationNaming(int number) override;
   bool OffersDevice(TPropDevice& device) override;
   void SaveState() override;
 

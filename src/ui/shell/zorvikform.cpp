@@ -162,6 +162,8 @@ void TFormZorvik::FormCreate() {
 void TFormZorvik::CreateObjectInspector() {
   fObjectInspector = new TFormObjectInspector();
   fObjectInspector->EditorProcessArrowKey();
+  // The help topics of windows without a sheet of their own go to this one's help pane.
+  setMainObjectInspector(fObjectInspector);
   // Errors of the inspector's editors are shown once the event that found them has ended.
   fObjectInspector->setOnShowError(
       [this](QObject*, const QString& text) { PostErrorMessage(text); });

@@ -262,7 +262,9 @@ bool TPropBaseEditor::event(QEvent* e) {
 void TPropBaseEditor::keyPressEvent(QKeyEvent* e) {
   int key = e->key();
   if (OnKeyDown) guarded("key down", [&] { OnKeyDown(this, key, e->modifiers()); });
-  if (key == 0) {
+  // Escape is the editor's undo (on key down or up, by kind): it goes no further, so that it
+  // never closes the window the editor sits in.
+  if (key == 0 || key == Qt::Key_Escape) {
     e->accept();
     return;
   }
@@ -556,7 +558,12 @@ bool TPropCIDEditor::ValidateLength(bool showErr) {
   return true;
 }
 
-void TPropCIDEditor::HandleKeyUp(QObject*, int&, Qt::KeyboardModifiers) {
+void TPropCIDEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
+  // Escape takes the code back to what it was when the editor was opened.
+  if (key == Qt::Key_Escape) {
+    revertToOldValue();
+    return;
+  }
   if (ValidateLength(false)) commitText();
 }
 

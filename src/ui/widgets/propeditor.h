@@ -8,7 +8,8 @@
 // values, whatever was written while typing. An object that refuses a value gets its own old
 // value back at once and the others keep the new one. Checks on leaving (length, range,
 // duplicates, validity) use the limits and error texts of the first object and restore every
-// object when they fail.
+// object when they fail. Escape takes the value back to that of binding time and goes no
+// further: it never closes the window around the box.
 //
 // The box's key, focus, change and mouse events are routed through replaceable handlers
 // (OnKeyDown, OnKeyPress, OnKeyUp, OnEnter, OnExit, OnChange, OnMouseDown), which the

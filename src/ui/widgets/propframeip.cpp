@@ -99,7 +99,12 @@ void TPropFrameIP::focusChanged(QWidget* old, QWidget* now) {
 }
 
 void TPropFrameIP::HandleExit(QObject*) {
-  if (!OnValidate || OnValidate(this)) return;
+  if (!OnValidate || OnValidate(this)) {
+    // Two accounts may share an address on different ports: the user is warned, the address
+    // is kept.
+    if (IsDuplicate && IsDuplicate(this)) prompt().warning(QLatin1String(kDuplicateAddress));
+    return;
+  }
   prompt().warning(QStringLiteral("Invalid Subnet Mask"));
   for (TPropIntegerEditor* field : edCoders) field->RestoreOldValues();
   if (edCoders[0]->isVisible() && edCoders[0]->isEnabled()) edCoders[0]->setFocus();

@@ -23,15 +23,17 @@ class TPropFrameIP : public QFrame {
   void setProp(TPropBase* prop);
   void AddProps(const TPropList& aCompList, const QString& aPropName);
   // Leaving the frame: OnValidate refusing the four octets shows "Invalid Subnet Mask" and
-  // restores them all.
+  // restores them all; an address IsDuplicate finds taken is warned about and kept.
   virtual void HandleExit(QObject* sender);
+  static constexpr const char* kDuplicateAddress =
+      "This IP address is already used by another IP account.";
 
   std::array<TPropIntegerEditor*, 4> edCoders{};
   QString PropName1, PropName2, PropName3, PropName4;
   TEditorNotify OnMoveUp;
   TEditorNotify OnMoveDown;
   TOnValidate OnValidate;
-  // Attached by hosts that test for duplicate addresses; the frame itself does not ask it.
+  // Attached by hosts that test for duplicate addresses; asked when the frame is left.
   TIsDuplicate IsDuplicate;
 
  protected:

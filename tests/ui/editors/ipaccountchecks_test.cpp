@@ -65,6 +65,10 @@ TEST(IPAccountChecks, PortAndAddressAgainstThePanelAndTheOtherAccounts) {
   setAddress(*panel.GetPropVexoIPAccounts(7), 10, 0, 0, 3);
   EXPECT_TRUE(ipAccountAddressTaken(panel, account));
   EXPECT_TRUE(ipAccountAddressTaken(panel, *panel.GetPropVexoIPAccounts(7)));
+  // Unused accounts share 0.0.0.0 without being duplicates.
+  setAddress(account, 0, 0, 0, 0);
+  setAddress(*panel.GetPropVexoIPAccounts(7), 0, 0, 0, 0);
+  EXPECT_FALSE(ipAccountAddressTaken(panel, account));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propuserkey.h"
+#include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -201,6 +202,21 @@ TEST_F(UserKeysForm, TheOptionOfAGroupInADisableKey) {
   QTest::mouseClick(form->sbUserKey2, Qt::LeftButton);
   QTest::mouseClick(form->sbUserKey1, Qt::LeftButton);
   EXPECT_EQ(texts(members, 2), QStringList{"Group"});
+}
+
+TEST_F(UserKeysForm, TheHoverHintNamesTheGroupsFields) {
+  setKey(1, "ufDisable", "8");  // group 4 as Members
+  auto form = open();
+  const auto hintOver = [](QTreeWidget* list, int row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    emit list->itemEntered(item, 0);
+    return list->toolTip().split(u'\r');
+  };
+  const QString name4 = panel().GetCorrelation(3)->Correlation_Name();
+  EXPECT_EQ(hintOver(form->lvDestinationInputs, 0),
+            (QStringList{"Number: 004", "Description: " + name4, "Option: Members"}));
+  EXPECT_EQ(hintOver(form->lvSourceInputs, 0),
+            (QStringList{"Number: 001", "Description: " + panel().GetCorrelation(0)->Correlation_Name()}));
 }
 
 TEST_F(UserKeysForm, RelayAndSounderGroupsInADisableKey) {

@@ -25,6 +25,10 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
 #include "ui/editors/eventnotificationform.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
+#include "ui/widgets/propeditor.h"
+#include <QStatusBar>
 
 #include "ui/editors/relationforms.h"
 
@@ -230,6 +234,45 @@ TEST_F(ZoneForm, ZonePropertiesAreWrittenAtOnce) {
   chooseZone(*form, 5);
   chooseZone(*form, 4);
   EXPECT_EQ(form->edtMessageLine1->text(), "Lobby");
+}
+
+TEST_F(ZoneForm, EscapeInANotificationCellOrAFieldUndoesItAndHelpGoesToTheMainInspector) {
+  TFormObjectInspector main;
+  setMainObjectInspector(&main);
+  TPropVexoZone* zone = panel().GetPropZone(4);
+  const QString cid = zone->GetEventNotification(2)->CID();
+  auto form = open();
+  chooseZone(*form, 4);
+  TFormEventNotification& grid = *form->EventNotification;
+  int column = -1;
+  for (int c = 0; c < grid.sgEventNotification->ColCount(); ++c)
+    if (grid.GetPropName(c) == "CID") column = c;
+  ASSERT_GE(column, 0);
+  TMavroColorStringGrid& cells = *grid.sgEventNotification;
+  QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, cells.CellRect(column, 2).center());
+  EXPECT_TRUE(main.StatusBar->currentMessage().contains("CID"))
+      << main.StatusBar->currentMessage().toStdString();
+  auto* editor = dynamic_cast<TPropCIDEditor*>(grid.OpenEditor());
+  ASSERT_TRUE(editor);
+  editor->selectAll();
+  QTest::keyClicks(editor, cid == "321" ? "322" : "321");
+  EXPECT_NE(zone->GetEventNotification(2)->CID(), cid);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  EXPECT_EQ(zone->GetEventNotification(2)->CID(), cid);
+  EXPECT_TRUE(form->isVisible());
+  // A message line typed over goes back the same way.
+  const QString line1 = form->edtMessageLine1->text();
+  QTest::keyClicks(form->edtMessageLine1, "HALF");
+  EXPECT_EQ(zone->Message_Line_1(), line1 + "HALF");
+  QTest::keyClick(form->edtMessageLine1, Qt::Key_Escape);
+  EXPECT_EQ(form->edtMessageLine1->text(), line1);
+  EXPECT_EQ(zone->Message_Line_1().trimmed(), line1.trimmed());
+  EXPECT_TRUE(form->isVisible());
+  // Escape elsewhere still closes the window.
+  form->lvSourceInputs->setFocus();
+  QTest::keyClick(form->lvSourceInputs, Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+  setMainObjectInspector(nullptr);
 }
 
 TEST_F(ZoneForm, SortingTheZonesByNumberDescendingPutsTheHighestFirst) {

@@ -11,12 +11,14 @@
 
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "foundation/translation/resstrings.h"
 #include "model/properties/vexo/propdevice.h"
 #include "projectfixture.h"
 #include "ui/editors/configformdrag.h"
 #include "ui/editors/configform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/numericform.h"
+#include "ui/widgets/propenumeditor.h"
 
 namespace {
 
@@ -78,16 +80,6 @@ void clickAddress(TMavroColorStringGrid* grid, int col, int address) {
   ASSERT_GE(row, 1) << "no row shows address " << address;
   grid->scrollTo(grid->model()->index(row - 1, col));
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
-}
-
-// Project "Lab" with one panel of the type, on the shown main window, its node selected; the
-// panel object the window shows.
-TVexoPanel* showPanel(ShellProject& shell, const QString& name, TPanelType type) {
-  shell.show();
-  shell.newProject("Lab");
-  shell.addPanel(name, type);
-  shell.tree().setCurrentItem(shell.node(name));
-  return dynamic_cast<TVexoPanel*>(shell.window().Panel());
 }
 
 // Opens the loop configuration window from the panel's Configuration node, as a user clicks it.
@@ -175,7 +167,7 @@ TEST(DeviceConfiguration, ARenamedPanelIsOpenedAgainAndItsWindowShownOnce) {
 
 TEST(DeviceConfiguration, AddDeviceAndDeleteSelectedChangeThePanelsLoop) {
   ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
-  TVexoPanel* panel = showPanel(shell, "LOBBY", TPanelType::Pelm500);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
   ASSERT_TRUE(panel);
 
   QStringList steps;
@@ -221,7 +213,7 @@ TEST(DeviceConfiguration, DevicesAddedMovedAndDroppedOnATarn1000AreInItsReopened
   QTemporaryDir pictures(QDir::tempPath() + "/quenby-config-grid-XXXXXX");
   pictures.setAutoRemove(false);
   ShellProject shell(TChannel::Vexo_Tarn, TAuthority::Editor);
-  ASSERT_TRUE(showPanel(shell, "TARN", TPanelType::Tarn1000));
+  ASSERT_TRUE(shell.showPanel("TARN", TPanelType::Tarn1000));
 
   bool serialHidden = false;
   QString picture;
@@ -296,4 +288,194 @@ TEST(DeviceConfiguration, DevicesAddedMovedAndDroppedOnATarn1000AreInItsReopened
   EXPECT_EQ(second->Start_Address(), 220);
   EXPECT_EQ(reopened->GetDeviceByAddr(1, 40)->Message_Line_1(), QStringLiteral("Loop 1 Device 012"));
   EXPECT_EQ(reopened->GetDeviceByAddr(1, 10)->Model(), TDeviceModel::Tarn_PD);
+}
+
+namespace {
+
+// The cell editor the grid shows; nullptr when none is open.
+template <typename Editor>
+Editor* openGridEditor(TMavroColorStringGrid* grid) {
+  for (auto* editor : grid->viewport()->findChildren<Editor*>())
+    if (editor->isVisible()) return editor;
+  return nullptr;
+}
+
+// The addresses of the loop's devices, in order.
+QList<int> loopAddresses(TVexoPanel& panel, int loop) {
+  QList<int> addresses;
+  for (const auto& entry : panel.LoopDevices(loop)) addresses << entry.first;
+  return addresses;
+}
+
+}  // namespace
+
+TEST(DeviceConfiguration, SelectAllThenDeleteOnTheDetectorTabLeavesEveryModuleOfTheLoop) {
+  const struct {
+    TChannel channel;
+    TPanelType type;
+    TDeviceModel detector;
+    TDeviceModel module;
+    int firstModule;
+  } cases[] = {
+      {TChannel::Vexo_Mavro, TPanelType::Pelm500, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1,
+       130},
+      {TChannel::Vexo_Tarn, TPanelType::Tarn1000, TDeviceModel::Tarn_PD, TDeviceModel::Tarn_IDC_1B,
+       205},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    ShellProject shell(c.channel, TAuthority::Editor);
+    TVexoPanel* panel = shell.showPanel("LOOP", c.type);
+    ASSERT_TRUE(panel);
+    for (int address : {3, 4}) ASSERT_TRUE(panel->AddDevice(1, address, c.detector, true, 1));
+    for (int address : {c.firstModule, c.firstModule + 1})
+      ASSERT_TRUE(panel->AddDevice(1, address, c.module, true, 1));
+
+    QString moduleCell;
+    ModalScript script({[&](QDialog* dialog) {
+      auto* config = dynamic_cast<TFormConfig*>(dialog);
+      ASSERT_TRUE(config);
+      ASSERT_EQ(config->GridNum(), 1);
+      config->btbnSelectAll->click();
+      config->btbnDeleteOneDevice->click();
+      // The module tab still lists its devices.
+      config->pcDeviceConfig->setCurrentIndex(1);
+      TMavroColorStringGrid* modules = config->Grid(2);
+      moduleCell = modules->Cells(1, GridRowOfAddress(modules, c.firstModule));
+      config->btbnClose->click();
+    }});
+    openConfiguration(shell, "LOOP");
+
+    EXPECT_TRUE(script.finished());
+    EXPECT_EQ(loopAddresses(*panel, 1), (QList<int>{c.firstModule, c.firstModule + 1}));
+    EXPECT_FALSE(moduleCell.isEmpty());
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
+}
+
+TEST(DeviceConfiguration, ADevicePickedByItsAddressCellReactsToATypeChangeAsAnyOther) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  TPropDevice* module = panel->AddDevice(1, 130, TDeviceModel::Drosk_UM, true, 1);
+  ASSERT_TRUE(module);
+  ASSERT_GT(module->NumberAddresses(), 1);
+  module->setZone(0x4);  // zone 3
+  ASSERT_TRUE(panel->AddDevice(1, 140, TDeviceModel::Drosk_MM1, true, 1));
+
+  QString typeCell;
+  QString typeShown;
+  QStringList said;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    config->pcDeviceConfig->setCurrentIndex(1);
+    TMavroColorStringGrid* grid = config->Grid(2);
+    // Select All first: the pick that follows ends it.
+    config->btbnSelectAll->click();
+    clickAddress(grid, 0, 130);
+    TFormObjectInspector& inspector = *config->ObjectInspector;
+    ASSERT_EQ(inspector.Prop(), module);
+    const int row = InspectorRow(inspector, QStringLiteral("Device_Type"));
+    ASSERT_GE(row, 0);
+    inspector.setRow(row);
+    TPropEnumEditor* list = inspector.fPropEnumEditor;
+    ASSERT_FALSE(list->isHidden());
+    typeShown = TranslateString(
+        module->DisplayValue(QStringLiteral("Device_Type"), QStringLiteral("dtRelay_Non_Silenceable")));
+    const int item = list->findText(typeShown);
+    ASSERT_GE(item, 0) << typeShown.toStdString();
+    list->setCurrentIndex(item);
+    emit list->activated(item);
+    typeCell = grid->Cells(2, GridRowOfAddress(grid, 130));
+    said << shell.messages.shown;
+    shell.messages.shown.clear();
+    // Delete asks about the module's other address, as for any single pick.
+    config->btbnDeleteOneDevice->click();
+    said << shell.messages.shown;
+    config->btbnClose->click();
+  }});
+  openConfiguration(shell, "LOBBY");
+
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(said, (QStringList{
+                      "Device UM at address 130 will be removed from Zone 3. Continue?",
+                      "Deletion of single address will lead to deletion of all addresses "
+                      "associated with the module. Do you wish to proceed?"}));
+  EXPECT_EQ(typeCell, typeShown);
+  // Only the picked module went; the other module stays.
+  EXPECT_EQ(loopAddresses(*panel, 1), QList<int>{140});
+}
+
+TEST(DeviceConfiguration, EscapeInAHalfTypedEditorUndoesItAndKeepsTheWindowOpen) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  TPropDevice* device = panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1);
+  ASSERT_TRUE(device);
+  const QString line1 = device->Message_Line_1();
+  const QString line2 = device->Message_Line_2();
+
+  QStringList typed;  // the value while half-typed
+  QStringList afterEscape;
+  QList<bool> open;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    TMavroColorStringGrid* grid = config->Grid(1);
+    // The grid's own cell editor of Message Line 1.
+    clickAddress(grid, 3, 7);
+    TPropStringEditor* cell = openGridEditor<TPropStringEditor>(grid);
+    ASSERT_TRUE(cell);
+    QTest::keyClicks(cell, QStringLiteral("HALF"));
+    typed << device->Message_Line_1();
+    QTest::keyClick(cell, Qt::Key_Escape);
+    afterEscape << device->Message_Line_1() + "|" + grid->Cells(3, GridRowOfAddress(grid, 7));
+    open << config->isVisible();
+    // The Properties row of Message Line 2.
+    TFormObjectInspector& inspector = *config->ObjectInspector;
+    const int row = InspectorRow(inspector, QStringLiteral("Message_Line_2"));
+    ASSERT_GE(row, 0);
+    inspector.setRow(row);
+    TPropStringEditor* editor = inspector.fPropStringEditor;
+    ASSERT_FALSE(editor->isHidden());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("HALF"));
+    typed << device->Message_Line_2();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    afterEscape << device->Message_Line_2();
+    open << config->isVisible();
+    config->btbnClose->click();
+  }});
+  openConfiguration(shell, "LOBBY");
+
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(typed, (QStringList{"HALF", "HALF"}));
+  EXPECT_EQ(afterEscape, (QStringList{line1 + "|" + line1, line2}));
+  EXPECT_EQ(open, (QList<bool>{true, true}));
+  EXPECT_EQ(device->Message_Line_1(), line1);
+  EXPECT_EQ(device->Message_Line_2(), line2);
+}
+
+TEST(DeviceConfiguration, TheHelpPaneShowsForADeviceAndHidesForAnEmptyAddress) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  QList<bool> shown;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    TMavroColorStringGrid* grid = config->Grid(1);
+    QWidget* help = config->ObjectInspector->pnlHelpBox;
+    for (int address : {9, 7, 9, 7}) {
+      clickAddress(grid, 3, address);
+      shown << help->isVisible();
+    }
+    config->btbnClose->click();
+  }});
+  openConfiguration(shell, "LOBBY");
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(shown, (QList<bool>{false, true, false, true}));
 }

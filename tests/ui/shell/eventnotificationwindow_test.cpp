@@ -1,8 +1,10 @@
 // The main window's event-notification window: the Events node of an addressable panel shows
 // the first event's notifications in the client area, and any other node hides it again.
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include "model/panels/vexo/vexopanel.h"
@@ -116,4 +118,109 @@ TEST(EventNotificationWindow, TheEventsTabOpensTheMultiSelectDialogAtTheSelected
     EXPECT_TRUE(answered);
     EXPECT_TRUE(script.finished());
   }
+}
+
+namespace {
+
+// The column of the grid that shows the property; -1 when none does.
+int gridColumn(TFormEventNotification& grid, const QString& propName) {
+  for (int c = 0; c < grid.sgEventNotification->ColCount(); ++c)
+    if (grid.GetPropName(c) == propName) return c;
+  return -1;
+}
+
+}  // namespace
+
+TEST(EventNotificationWindow, TheMultiSelectDialogClosedByItsTitleBarLosesNoEdit) {
+  // answer: to the question on closing; escape: the edit is undone in its cell first.
+  const struct {
+    const char* name;
+    bool escape;
+    Prompt::Button answer;
+    bool asked;
+    bool applied;
+  } cases[] = {
+      {"applied", false, Prompt::Yes, true, true},
+      {"dropped", false, Prompt::No, true, false},
+      {"undone in the cell", true, Prompt::Yes, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EventsNode f(TAuthority::Editor);
+    ASSERT_TRUE(f.panel);
+    TFormZorvik& form = f.shell.window();
+    form.SelectNodeByKind(96, false);
+    TPropNotification* target = nullptr;
+    QString before;
+    bool openAfterEscape = true;
+    bool openAfterCancel = false;
+    ModalScript script({[&](QDialog* window) {
+      auto* dialog = dynamic_cast<TFormEvNotificationMultiSelect*>(window);
+      ASSERT_TRUE(dialog);
+      // Two events: the grid shows copies of their notifications, applied to them on request.
+      dialog->lvRelations->topLevelItem(0)->setSelected(true);
+      dialog->lvRelations->topLevelItem(1)->setSelected(true);
+      target = dialog->RowNotifications(0).value(0);
+      ASSERT_TRUE(target);
+      before = target->CID();
+      TFormEventNotification& grid = *dialog->EventNotification;
+      const TNotificationList shown = grid.GetNotificationsList();
+      int row = -1;
+      for (int i = 0; i < shown.size(); ++i)
+        if (shown[i]->Event() == target->Event()) row = i + 1;
+      ASSERT_GE(row, 1);
+      ASSERT_NE(shown[row - 1], target);
+      const int col = gridColumn(grid, "CID");
+      ASSERT_GE(col, 0);
+      TMavroColorStringGrid& cells = *grid.sgEventNotification;
+      QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, cells.CellRect(col, row).center());
+      auto* cid = dynamic_cast<QLineEdit*>(grid.OpenEditor());
+      ASSERT_TRUE(cid);
+      cid->selectAll();
+      QTest::keyClicks(cid, before == "321" ? "322" : "321");
+      if (c.escape) {
+        QTest::keyClick(cid, Qt::Key_Escape);
+        openAfterEscape = dialog->isVisible();
+      }
+      // Cancel first: the window stays.
+      f.shell.messages.answer = Prompt::Cancel;
+      dialog->close();
+      openAfterCancel = dialog->isVisible();
+      f.shell.messages.answer = c.answer;
+      dialog->close();
+    }});
+    QTest::mouseClick(form.findChild<QPushButton*>("btnMultiSelectEvents"), Qt::LeftButton);
+
+    ASSERT_TRUE(script.finished());
+    ASSERT_TRUE(target);
+    EXPECT_TRUE(openAfterEscape);
+    EXPECT_EQ(openAfterCancel, c.asked);
+    const QStringList question(QString::fromLatin1(TFormEvNotificationMultiSelect::kApplyQuestion));
+    EXPECT_EQ(f.shell.messages.shown, c.asked ? question + question : QStringList{});
+    EXPECT_EQ(target->CID() != before, c.applied) << target->CID().toStdString();
+  }
+}
+
+TEST(EventNotificationWindow, TheMultiSelectGridNamesItsHelpTopicsInTheMainInspector) {
+  EventsNode f(TAuthority::Editor);
+  ASSERT_TRUE(f.panel);
+  TFormZorvik& form = f.shell.window();
+  form.SelectNodeByKind(96, false);
+  QString topic;
+  ModalScript script({[&](QDialog* window) {
+    auto* dialog = dynamic_cast<TFormEvNotificationMultiSelect*>(window);
+    ASSERT_TRUE(dialog);
+    dialog->lvRelations->topLevelItem(0)->setSelected(true);
+    TFormEventNotification& grid = *dialog->EventNotification;
+    const int col = gridColumn(grid, "CID");
+    TMavroColorStringGrid& cells = *grid.sgEventNotification;
+    form.ObjectInspector()->StatusBar->clearMessage();
+    QTest::mouseClick(cells.viewport(), Qt::LeftButton, {}, cells.CellRect(col, 1).center());
+    topic = form.ObjectInspector()->StatusBar->currentMessage();
+    dialog->btnClose->click();
+  }});
+  QTest::mouseClick(form.findChild<QPushButton*>("btnMultiSelectEvents"), Qt::LeftButton);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(topic.endsWith(".HTM", Qt::CaseInsensitive)) << topic.toStdString();
+  EXPECT_TRUE(topic.contains("CID")) << topic.toStdString();
 }

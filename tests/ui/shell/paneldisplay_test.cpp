@@ -12,7 +12,9 @@
 #include "model/panels/base/panelbase.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
+#include "model/properties/vexo/propvexodialer.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/propframeip.h"
 
 namespace {
 
@@ -168,6 +170,73 @@ TEST(PanelDisplay, APanelRenamedInTheInspectorTakesItsFilesAlong) {
   for (const char* ext : {".XML", ".ACT", ".AMP", ".DIA", ".EXT"}) {
     EXPECT_FALSE(QFile::exists(folder + "PANEL1" + ext)) << ext;
     EXPECT_TRUE(QFile::exists(folder + "LOBBY" + ext)) << ext;
+  }
+}
+
+TEST(PanelDisplay, APasswordOfTheWrongLengthIsToldAndPutBack) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  ASSERT_TRUE(shell.showPanel("LOBBY", TPanelType::Pelm500));
+  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+  TPropBase* panel = inspector.Prop();
+  ASSERT_TRUE(panel);
+  const struct {
+    const char* row;
+    TPropBaseEditor* editor;
+  } cases[] = {
+      {"Password", inspector.fPropHexEditor},
+      {"Level_1_Password", inspector.fPropHexEditor},
+      {"Level_2_Password", inspector.fPropHexEditor},
+      {"Annunciator_Password", inspector.fPropCIDEditor},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    shell.messages.shown.clear();
+    const QString before = panel->GetPropValue(c.row);
+    typeInInspector(inspector, c.row, "12", c.editor);
+    EXPECT_EQ(shell.messages.shown, QStringList{"Password must be 4 digits long"});
+    EXPECT_EQ(panel->GetPropValue(c.row), before);
+  }
+}
+
+TEST(PanelDisplay, AnIPAccountGivenTheAddressOfAnotherIsWarnedAbout) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  TPropVexoIPAccount* second = panel->GetPropVexoIPAccounts(2);
+  second->setIP1(10);
+  second->setIP2(0);
+  second->setIP3(0);
+  second->setIP4(5);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const struct {
+    const char* last;  // the last octet typed for account 1
+    bool warned;
+  } cases[] = {{"6", false}, {"5", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last);
+    shell.messages.shown.clear();
+    form.SelectNodeByKind(9451, false);
+    TFormObjectInspector& inspector = *form.ObjectInspector();
+    ASSERT_EQ(inspector.Prop(), panel->GetPropVexoIPAccounts(1));
+    const int row = InspectorRow(inspector, "IP1");
+    ASSERT_GE(row, 0);
+    inspector.setRow(row);
+    TPropFrameIP* frame = inspector.fPropFrameIP;
+    ASSERT_FALSE(frame->isHidden());
+    const char* const octets[] = {"10", "0", "0", c.last};
+    for (int k = 0; k < 4; ++k) {
+      frame->edCoders[k]->setFocus();
+      frame->edCoders[k]->selectAll();
+      QTest::keyClicks(frame->edCoders[k], QLatin1String(octets[k]));
+    }
+    // Leaving the frame for the project tree.
+    shell.tree().setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.messages.shown,
+              c.warned ? QStringList{TPropFrameIP::kDuplicateAddress} : QStringList{});
+    EXPECT_EQ(panel->GetPropVexoIPAccounts(1)->IP4(), QString(c.last).toInt());
   }
 }
 

@@ -66,6 +66,16 @@ class ShellProject {
     form->BuildProjectTree(CurrentProjectName);
   }
 
+  // Project "Lab" with one panel of the type, shown on the window with its node selected; the
+  // addressable panel object the window shows (nullptr for another kind).
+  TVexoPanel* showPanel(const QString& name, TPanelType type) {
+    show();
+    newProject("Lab");
+    addPanel(name, type);
+    tree().setCurrentItem(node(name));
+    return dynamic_cast<TVexoPanel*>(form->Panel());
+  }
+
   // Selects the project node anew (after a build it is selected without being shown).
   void selectRoot() {
     tree().setCurrentItem(nullptr);
@@ -83,13 +93,18 @@ class ShellProject {
   std::unique_ptr<TFormZorvik> form;
 };
 
+// The inspector's row of the property; -1 when it shows none.
+inline int InspectorRow(const TFormObjectInspector& inspector, const QString& propName) {
+  for (int i = 0; i < inspector.PropCount(); ++i)
+    if (inspector.GetPropName(i) == propName) return i;
+  return -1;
+}
+
 // Types `text` over the value of the inspector's row `propName` in its editor (the name
 // editor unless another is named) and leaves the row.
 inline void typeInInspector(TFormObjectInspector& inspector, const QString& propName,
                             const QString& text, TPropBaseEditor* rowEditor = nullptr) {
-  int row = -1;
-  for (int i = 0; i < inspector.PropCount(); ++i)
-    if (inspector.GetPropName(i) == propName) row = i;
+  const int row = InspectorRow(inspector, propName);
   ASSERT_GE(row, 0) << propName.toStdString();
   inspector.setRow(row);
   TPropBaseEditor* editor = rowEditor ? rowEditor : inspector.fPropNameEditor;
