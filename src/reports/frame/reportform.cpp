@@ -32,3 +32,7 @@ void ReportForm::SavePdf(const QString& fileName) { SaveReportPdf(Prepare(), fil
 void ReportForm::SaveDocument(const QString& fileName, ReportTextFormat format) {
   SaveReportDocument(Prepare(), fileName, format);
 }
+
+void ReportForm::SaveRtf(const QString& fileName) { SaveReportRtf(Prepare(), fileName); }
+
+void ReportForm::SaveXlsx(const QString& fileName) { SaveReportXlsx(Prepare(), fileName); }

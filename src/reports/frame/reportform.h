@@ -49,6 +49,8 @@ class ReportForm {
   // The prepared-report file (.QRP): the PDF of the prepared pages.
   void SavePrepared(const QString& fileName) { SavePdf(fileName); }
   void SaveDocument(const QString& fileName, ReportTextFormat format);
+  void SaveRtf(const QString& fileName);
+  void SaveXlsx(const QString& fileName);
 
  protected:
   // The report's own resets at the start of a preparation, before OnStartReport.

@@ -798,7 +798,9 @@ class TFormReportVexoPanel::Layout {
     label(band, col(0), tr(group), false);
     label(band, QRectF(columns[1].left, 0, 90, kRow), {}, false).onPrint =
         [devices, model](PrintText& print) { print.text = model(*devices()); };
-    if (side) label(band, QRectF(columns[1].left + 90, 0, 60, kRow), tr(side), false);
+    // Modules have no side; their empty label keeps the columns of the spreadsheet export
+    // those of the detectors.
+    label(band, QRectF(columns[1].left + 90, 0, 60, kRow), side ? tr(side) : QString(), false);
     field(band, col(2), "Num", [this] { return r_.loops(); });
     field(band, col(3), "Address", devices);
     label(band, col(4), {}, false).onPrint = deviceTypeHandler(devices);
