@@ -1,9 +1,10 @@
 #include "reports/frame/reportform.h"
 
+#include "foundation/translation/resstrings.h"
 #include "reports/frame/reportpreview.h"
 
 ReportForm::ReportForm(const QString& title, QPageLayout::Orientation orientation)
-    : engine_(title, orientation) {
+    : engine_(TranslateString(title), orientation) {
   engine_.beforePrint = [this] {
     shading.reset();
     BeforePrint();

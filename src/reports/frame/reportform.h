@@ -19,6 +19,7 @@ class QWidget;
 
 class ReportForm {
  public:
+  // `title`: the report's English title, which the report shows translated.
   ReportForm(const QString& title, QPageLayout::Orientation orientation);
   virtual ~ReportForm();
   ReportForm(const ReportForm&) = delete;
