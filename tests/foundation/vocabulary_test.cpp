@@ -9,9 +9,9 @@
 namespace {
 
 // The size of the table and the digest of all of it, both changed by each text appended.
-constexpr qsizetype kVocabularySize = 1754;
+constexpr qsizetype kVocabularySize = 1756;
 const QByteArray kVocabularyDigest =
-    "bb7e2014bd69b68b507a9c09dadde02f0b8b9f3c40f6b18d4afdb840bd50173e";
+    "de9ded7b356da35bb6e89ea7b925ea37f92c1bb81321cea23497b60a22f7881b";
 
 TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
   const QStringList& texts = vocabularyTexts();
@@ -31,7 +31,8 @@ TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
       {1244, "Project"},
       {1245, "Region "},
       {1246, "Date :"},
-      {kVocabularySize - 1, "Preparing Report . . ."},
+      {1753, "Preparing Report . . ."},
+      {kVocabularySize - 1, "This IP Account is disabled"},
   };
   for (auto a : anchors) EXPECT_EQ(texts[a.position], QString::fromUtf8(a.text)) << a.position;
 

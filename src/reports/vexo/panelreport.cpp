@@ -662,14 +662,14 @@ class TFormReportVexoPanel::Layout {
     field(detector, at(kFollowCol, 2), "Follow_CO");
     label(detector, at(kOperationCol, 0), {}, false).onPrint = [this, detectors](PrintText& print) {
       Dataset& rows = *detectors();
-      print.text = showsOperation(rows) ? deviceTypeText(rows) : QStringLiteral("N/A");
+      print.text = showsOperation(rows) ? deviceTypeText(rows) : tr("N/A");
     };
     label(detector, at(kOperationCol, 1), {}, false).onPrint = [this, detectors](PrintText& print) {
       Dataset& rows = *detectors();
       print.text = showsOperation(rows)
                        ? optionText(rows.text(QStringLiteral("AltOperation")),
                                     QStringLiteral("altoperation"))
-                       : QStringLiteral("N/A");
+                       : tr("N/A");
     };
     ReportBand& detectorFooter = engine.addBand(BandType::Detail, 8);
     detectorFooter.beforePrint = [this, detectors] {
