@@ -4,11 +4,12 @@
 // drawing the same texts on the same pages (counter "ratio_bare", target: under 3) and against
 // the same report of one loop of 250 devices (counter "ratio_one_loop", target: under 4.5, so
 // the time grows with the devices). Run from the release build with
-// --benchmark_counters_tabular=true.
+// --benchmark_counters_tabular=true. Then the same report saved in each export format.
 
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <pugixml.hpp>
 
 #include "common/fixedfolder.h"
@@ -122,5 +123,50 @@ void BM_PanelReportToPdf(benchmark::State& state) {
   state.counters["ratio_one_loop"] = oneLoopNs > 0 ? reportNs / oneLoopNs : 0;
 }
 BENCHMARK(BM_PanelReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same report to each export format, from its panel file to the saved file (the time of
+// the benchmark), and the save alone from the prepared pages (counter "save_ms"), beside the
+// PDF. No target: the figures are recorded as they are.
+enum class ExportFormat { Pdf, Rtf, Xlsx, Odt, Html };
+
+void saveAs(const PreparedReport& prepared, ExportFormat format, const QString& file) {
+  switch (format) {
+    case ExportFormat::Pdf: SaveReportPdf(prepared, file); break;
+    case ExportFormat::Rtf: SaveReportRtf(prepared, file); break;
+    case ExportFormat::Xlsx: SaveReportXlsx(prepared, file); break;
+    case ExportFormat::Odt: SaveReportDocument(prepared, file, ReportTextFormat::Odf); break;
+    case ExportFormat::Html: SaveReportDocument(prepared, file, ReportTextFormat::Html); break;
+  }
+}
+
+void BM_PanelReportAs(benchmark::State& state, ExportFormat format, const char* extension) {
+  Setup& setup = Setup::get();
+  const QString file = LargestPanel::get().home.filePath(QStringLiteral("Panel.") + extension);
+  double saveNs = 0;
+  for (auto _ : state) {
+    TFormReportVexoPanel report;
+    report.SetExpectedPanel(setup.fourLoopPanel.get());
+    report.SetProjectName(QStringLiteral("Benchmark"));
+    report.SetPanelFileName(setup.fourLoops);
+    const PreparedReport prepared = report.Prepare();
+    QElapsedTimer timer;
+    timer.start();
+    saveAs(prepared, format, file);
+    saveNs += double(timer.nsecsElapsed());
+  }
+  state.counters["pages"] = double(setup.layout.pages.size());
+  state.counters["save_ms"] = saveNs / 1e6 / double(state.iterations());
+  state.counters["bytes"] = double(QFileInfo(file).size());
+}
+BENCHMARK_CAPTURE(BM_PanelReportAs, pdf, ExportFormat::Pdf, "pdf")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PanelReportAs, rtf, ExportFormat::Rtf, "rtf")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PanelReportAs, xlsx, ExportFormat::Xlsx, "xlsx")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PanelReportAs, odt, ExportFormat::Odt, "odt")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_PanelReportAs, html, ExportFormat::Html, "html")
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

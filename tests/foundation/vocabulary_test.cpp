@@ -8,13 +8,18 @@
 
 namespace {
 
+// The size of the table and the digest of all of it, both changed by each text appended.
+constexpr qsizetype kVocabularySize = 1756;
+const QByteArray kVocabularyDigest =
+    "de9ded7b356da35bb6e89ea7b925ea37f92c1bb81321cea23497b60a22f7881b";
+
 TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
   const QStringList& texts = vocabularyTexts();
-  ASSERT_EQ(texts.size(), 1246);
-  EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), 1246);
+  ASSERT_EQ(texts.size(), kVocabularySize);
+  EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), kVocabularySize);
 
   const struct {
-    int position;
+    qsizetype position;
     const char* text;
   } anchors[] = {
       {0, "AlarmOn"},
@@ -25,13 +30,21 @@ TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
       {224, "   Follow CO"},
       {1244, "Project"},
       {1245, "Region "},
+      {1246, "Date :"},
+      {1753, "Preparing Report . . ."},
+      {kVocabularySize - 1, "This IP Account is disabled"},
   };
   for (auto a : anchors) EXPECT_EQ(texts[a.position], QString::fromUtf8(a.text)) << a.position;
 
-  // A digest over the whole table catches any text moved, lost or altered by one character.
-  const QByteArray joined = texts.join(QChar(0)).toUtf8();
-  EXPECT_EQ(QCryptographicHash::hash(joined, QCryptographicHash::Sha256).toHex(),
+  // Digests catch any text moved, lost or altered by one character: one over the table as it
+  // was first fixed, which later texts only ever follow, and one over the whole table.
+  const auto digest = [](const QStringList& part) {
+    return QCryptographicHash::hash(part.join(QChar(0)).toUtf8(), QCryptographicHash::Sha256)
+        .toHex();
+  };
+  EXPECT_EQ(digest(texts.mid(0, 1246)),
             "b4840936a4fea3ab8a308e558f930c64ef51e974c00899e21d8b406f8eb70982");
+  EXPECT_EQ(digest(texts), kVocabularyDigest);
 }
 
 TEST(Vocabulary, KeepsSpecialCharacters) {

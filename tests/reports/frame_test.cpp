@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <QLocale>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -126,6 +127,39 @@ TEST_F(ReportFrame, StartsEveryPreparationOnceAndShadesFromTheFirstRowEachTime) 
   EXPECT_EQ(report.startCount, before + 1);
   EXPECT_EQ(report.shading.counter(), 3);
   EXPECT_TRUE(QFile(home_.file("printed.pdf")).size() > 0);
+}
+
+TEST_F(ReportFrame, ShadingRunsOnAcrossPageBreaksAndEveryPrintFromThePreviewShadesAlike) {
+  TestReport report;
+  // An odd number of rows over three pages: a print that went on from the colour the
+  // previous preparation ended with would shade every row of it the other way.
+  report.SetDataFile(records(NumberedRecords(111)));
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_EQ(prepared.pages.size(), 3u);
+  // The rows alternate from the first to the last, across both page breaks.
+  QList<QColor> fills;
+  for (const ReportPage& page : prepared.pages)
+    for (const ReportItem& item : page.items)
+      if (item.kind == ReportItem::Kind::Fill && item.rect.height() == 18) fills << item.color;
+  ASSERT_EQ(fills.size(), 111);
+  for (qsizetype row = 0; row < fills.size(); ++row)
+    EXPECT_EQ(fills[row], row % 2 ? QColor(Qt::white) : ButtonFaceColor()) << "row " << row;
+
+  // Two prints from the preview give page 2 the same colours.
+  ReportPreview preview(report);
+  preview.previewWidget()->updatePreview();
+  QList<QImage> secondPages;
+  for (const char* name : {"first", "second"}) {
+    const QString pdf = home_.file(QString(name) + ".pdf");
+    preview.printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview.printer()->setOutputFileName(pdf);
+    preview.previewWidget()->print();
+    const QString root = home_.file(name);
+    RunPoppler("pdftoppm", {"-f", "2", "-l", "2", "-r", "24", "-png", "-singlefile", pdf, root});
+    secondPages << QImage(root + ".png");
+    ASSERT_FALSE(secondPages.last().isNull()) << name;
+  }
+  EXPECT_EQ(secondPages[0], secondPages[1]);
 }
 
 TEST_F(ReportFrame, TranslatesVocabularyWordsAndShowsDayCountsAsLocalDates) {
@@ -258,6 +292,14 @@ TEST_F(ReportFrame, PreviewSavesEachFormatItOffers) {
   ASSERT_TRUE(html.open(QIODevice::ReadOnly));
   EXPECT_TRUE(html.readAll().contains("Message 002"));
   EXPECT_TRUE(QFile::exists(home_.file("copy.odt")));
+  preview.saveAs(home_.file("copy.rtf"));
+  preview.saveAs(home_.file("copy.xlsx"));
+  QFile rtf(home_.file("copy.rtf")), xlsx(home_.file("copy.xlsx"));
+  ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+  const QByteArray document = rtf.readAll();
+  EXPECT_TRUE(document.startsWith("{\\rtf1") && document.contains("Message 002"));
+  ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(xlsx.read(4) == QByteArray("PK\x03\x04", 4));
 }
 
 }  // namespace

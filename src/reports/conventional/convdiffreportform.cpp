@@ -73,12 +73,8 @@ struct ConvDiffReportForm::Section {
   int position() const { return positions && !positions->eof() ? positions->recNo() : -1; }
 };
 
-ConvDiffReportForm::ConvDiffReportForm(const QString& title, const QString& transformFile,
-                                       bool translateCaptions)
-    : ReportForm(title, QPageLayout::Portrait),
-      panel_(transformFile),
-      saved_(transformFile),
-      translateCaptions_(translateCaptions) {
+ConvDiffReportForm::ConvDiffReportForm(const QString& title, const QString& transformFile)
+    : ReportForm(title, QPageLayout::Portrait), panel_(transformFile), saved_(transformFile) {
   startReportOnPrepare = false;  // a block's heading starts it
 }
 
@@ -118,10 +114,6 @@ int ConvDiffReportForm::panelCount(const char* nested) const {
   return panel->record(0).nested(QLatin1String(nested)).recordCount();
 }
 
-QString ConvDiffReportForm::caption(const QString& text) const {
-  return translateCaptions_ ? TranslateString(text) : text;
-}
-
 QString ConvDiffReportForm::sideText(const Section* section, int side,
                                      const QString& field) const {
   Dataset* rows = panelRows(side);
@@ -136,8 +128,7 @@ QString ConvDiffReportForm::sideText(const Section* section, int side,
 void ConvDiffReportForm::AddBlocks(const std::vector<DiffBlock>& blocks) {
   ReportEngine& report = engine();
   ConvHeaderLabels header =
-      AddConvHeader(report, BandType::Title, caption(title()), caption("Date :"),
-                    translateCaptions_);
+      AddConvHeader(report, BandType::Title, title(), TranslateString(QStringLiteral("Date :")));
   projectName_ = header.project;
   panelName_ = header.panel;
   ReportBand& master = report.addBand(BandType::Detail, 0);
@@ -151,15 +142,15 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
   const std::function<bool()> holds = [when = block.when] { return !when || when(); };
 
   ReportBand& heading = report.addBand(BandType::Detail, 0);
-  heading.addLabel(QRectF(kRecordLeft, 4, width - 8, 20), caption(QLatin1String(block.caption)),
+  heading.addLabel(QRectF(kRecordLeft, 4, width - 8, 20), TranslateString(QLatin1String(block.caption)),
                    ReportFont(11, true));
   heading.height = 26;
   std::vector<ReportColumn> columns;
   if (block.recordCaption)
-    columns.push_back({kRecordLeft, kAttributeLeft - kRecordLeft, caption(QLatin1String(block.recordCaption))});
-  columns.push_back({kAttributeLeft, kPanelLeft - kAttributeLeft, caption("Attribute")});
-  columns.push_back({kPanelLeft, kSavedLeft - kPanelLeft, caption("Panel Data")});
-  columns.push_back({kSavedLeft, width - kSavedLeft, caption("Zorvik Data")});
+    columns.push_back({kRecordLeft, kAttributeLeft - kRecordLeft, QLatin1String(block.recordCaption)});
+  columns.push_back({kAttributeLeft, kPanelLeft - kAttributeLeft, QStringLiteral("Attribute")});
+  columns.push_back({kPanelLeft, kSavedLeft - kPanelLeft, QStringLiteral("Panel Data")});
+  columns.push_back({kSavedLeft, width - kSavedLeft, QStringLiteral("Zorvik Data")});
   AddColumnHeadings(heading, width, columns);
   const bool starts = block.startsReport;
 
@@ -202,8 +193,7 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
     if (block.fixedRecord) {
       ReportBand& line = report.addBand(BandType::Detail, kLine);
       line.addLabel(QRectF(kRecordLeft, 0, kAttributeLeft - kRecordLeft, kLine),
-                    QLatin1String(block.fixedRecord), font)
-          .onPrint = OnTranslate();
+                    TranslateString(QLatin1String(block.fixedRecord)), font);
       line.beforePrint = holds;
       heading.subDetails.push_back(&line);
     }
@@ -212,7 +202,7 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
   for (const DiffRow& row : block.rows) {
     ReportBand& band = report.addBand(BandType::Detail, kLine);
     band.addLabel(QRectF(kAttributeLeft, 0, kPanelLeft - kAttributeLeft - 4, kLine),
-                  caption(QLatin1String(row.caption)), font);
+                  TranslateString(QLatin1String(row.caption)), font);
     ReportControl* values[2] = {
         &band.addLabel(QRectF(kPanelLeft, 0, kSavedLeft - kPanelLeft - 4, kLine), {}, font),
         &band.addLabel(QRectF(kSavedLeft, 0, width - kSavedLeft, kLine), {}, font)};
@@ -236,7 +226,7 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
   }
   ReportBand& none = report.addBand(BandType::Detail, kLine);
   none.addLabel(QRectF(kAttributeLeft, 0, width - kAttributeLeft, kLine),
-                caption("There are no differences"), font);
+                TranslateString(QStringLiteral("There are no differences")), font);
   none.beforePrint = [this, holds] { return holds() && !anyPrinted_; };
   owner->subDetails.push_back(&none);
   ReportBand& spacer = report.addBand(BandType::Detail, 10);

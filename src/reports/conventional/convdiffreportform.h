@@ -71,7 +71,7 @@ class ConvDiffReportForm : public ReportForm {
   void SetPanelFileName(const QString& panelName);
 
  protected:
-  ConvDiffReportForm(const QString& title, const QString& transformFile, bool translateCaptions);
+  ConvDiffReportForm(const QString& title, const QString& transformFile);
   // The title band, the blocks in print order, and the page footer.
   void AddBlocks(const std::vector<DiffBlock>& blocks);
   // The panel document's rows (side 1) and the saved copy's (side 2); nullptr until opened.
@@ -81,13 +81,11 @@ class ConvDiffReportForm : public ReportForm {
 
  private:
   struct Section;
-  QString caption(const QString& text) const;
   void addBlock(ReportBand& master, const DiffBlock& block);
   QString sideText(const Section* section, int side, const QString& field) const;
 
   mutable ReportDataFeed panel_;
   mutable ReportDataFeed saved_;
-  bool translateCaptions_;
   QString fProjectName;
   QString fPanelFileName;
   ReportControl* projectName_ = nullptr;

@@ -40,12 +40,9 @@ Dataset* NestedRows(Dataset* panel, const char* field) {
 }
 
 ConvHeaderLabels AddConvHeader(ReportEngine& engine, BandType type, const QString& title,
-                               const QString& dateCaption, bool translateCaptions) {
+                               const QString& dateCaption) {
   const double width = engine.contentWidth();
-  const auto caption = [translateCaptions](const char* text) {
-    const QString caption = QLatin1String(text);
-    return translateCaptions ? TranslateString(caption) : caption;
-  };
+  const auto caption = [](const char* text) { return TranslateString(QLatin1String(text)); };
   ReportBand& band = engine.addBand(type, 0);
   ReportControl& titleLabel = band.addLabel(QRectF(0, 0, width, 28), title, ReportFont(14, true));
   titleLabel.align = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -68,7 +65,8 @@ ConvHeaderLabels AddConvHeader(ReportEngine& engine, BandType type, const QStrin
 
 ReportControl& ConvReportLayout::AddPageHeader(const QString& title, const QString& dateCaption) {
   const ConvHeaderLabels labels =
-      AddConvHeader(engine_, BandType::PageHeader, title, dateCaption, true);
+      AddConvHeader(engine_, BandType::PageHeader, TranslateString(title),
+                    TranslateString(dateCaption));
   labels.panel->onPrint = [panel = panel_](PrintText& print) {
     print.text = PanelText(panel(), QStringLiteral("PanelName"));
   };
@@ -229,11 +227,9 @@ ReportBand& ConvReportLayout::AddTable(const TableSection& table) {
   for (const TableColumn& column : table.columns) {
     captions.push_back({left + 4, column.width - 4, QLatin1String(column.caption)});
     const PrintHandler handler = column.custom ? column.custom : ValueHandler(column.text);
-    if (column.fixedText) {
+    if (column.fixedText)
       lines.addLabel(QRectF(left + 4, 0, column.width - 4, kLine),
-                     QLatin1String(column.fixedText), font)
-          .onPrint = handler;
-    }
+                     TranslateString(QLatin1String(column.fixedText)), font);
     const bool sideBySide = column.fields.size() > 1;
     for (qsizetype i = 0; i < column.fields.size(); ++i) {
       const QRectF cell = sideBySide ? QRectF(left + 4 + i * kDigitWidth, 0, kDigitWidth, kLine)

@@ -83,13 +83,14 @@ TableSection AccountsTable(const char* nested, std::function<bool()> when = {});
 
 // The header lines of the conventional reports in a new band of that type (a page header, or
 // a title on the first page only): the title centred, "Project :" and "Panel :" with their
-// value labels, and the date caption with the date and time.
+// value labels, and the date caption with the date and time. The title and the date caption
+// are given as shown (translated); the other captions are translated here.
 struct ConvHeaderLabels {
   ReportControl* project = nullptr;
   ReportControl* panel = nullptr;
 };
 ConvHeaderLabels AddConvHeader(ReportEngine& engine, BandType type, const QString& title,
-                               const QString& dateCaption, bool translateCaptions);
+                               const QString& dateCaption);
 
 // The panel row's nested set of that name; nullptr while the panel rows are closed or have
 // no row under the cursor.
@@ -110,7 +111,8 @@ TableSection AccountsTable(const char* nested, std::function<bool()> when = {});
   Dataset* nestedRows(const char* field) const;
 
   // The page header: the title centred, "Project :" with the returned label, "Panel :" with
-  // the panel row's `PanelName`, and the date caption with the date and time.
+  // the panel row's `PanelName`, and the date caption with the date and time; the title and
+  // the date caption in English, shown translated.
   ReportControl& AddPageHeader(const QString& title, const QString& dateCaption);
   void AddPageFooter();
 

@@ -79,7 +79,7 @@ TFormReportConvHistory::TFormReportConvHistory(const TResStrings* strings)
 
 void TFormReportConvHistory::SetProjectName(const QString& name) {
   fProjectName = name;
-  projectLabel_->text = QStringLiteral("(Project : ") + name + QLatin1Char(')');
+  projectLabel_->text = TranslateString(QStringLiteral("(Project : %s)")).replace("%s", name);
 }
 
 void TFormReportConvHistory::SetHistoryFileName(const QString& fileName) {

@@ -25,7 +25,7 @@ std::vector<DiffRow> korrEventRows(bool account) {
 
 TFormDiffReportConvPanel::TFormDiffReportConvPanel()
     : ConvDiffReportForm(QStringLiteral("Conventional Panel Difference Report"),
-                         VexoFiles().ConvPanelTransformFile(), false) {
+                         VexoFiles().ConvPanelTransformFile()) {
   const auto brell = [this] { return IsBrellDACT(); };
   const auto korr = [this] { return IsKorrDACT(); };
   // NAC 3 and NAC 4 of a zone count only on panels of more than five IDC zones.

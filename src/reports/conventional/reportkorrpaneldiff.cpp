@@ -23,7 +23,7 @@ std::vector<DiffRow> eventRows(bool account) {
 
 TFormDiffReportKorrPanel::TFormDiffReportKorrPanel()
     : ConvDiffReportForm(QStringLiteral("Panel Difference Report"),
-                         VexoFiles().KorrPanelTransformFile(), true) {
+                         VexoFiles().KorrPanelTransformFile()) {
   // NAC 3 and NAC 4 of a zone count only on panels of more than five IDC zones.
   const auto aboveFive = [this] { return panelCount("IDCZone") > 5; };
   AddBlocks({

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "documents/transforms/dataset.h"
 #include "foundation/common/textroutines.h"
@@ -192,7 +193,13 @@ class ReportEngine::Run {
   void placeControls(const ReportBand& band, std::vector<Evaluated>& controls, bool exported) {
     ReportPage& out = result_.pages.back();
     const QPointF origin(engine_.margins.left(), y_);
-    std::vector<std::pair<QPointF, QString>> cells;
+    struct Cell {
+      QPointF at;
+      QString text;
+      int column;
+      bool bold;
+    };
+    std::vector<Cell> cells;
     for (Evaluated& each : controls) {
       const ReportControl& control = *each.control;
       if (control.kind == ReportControl::Kind::PageNumber) {
@@ -218,16 +225,52 @@ class ReportEngine::Run {
         item.background = each.print.background;
       }
       out.items.push_back(std::move(item));
-      if (isText(control.kind) && control.exported) cells.emplace_back(rect.topLeft(), each.print.text);
+      if (isText(control.kind) && control.exported)
+        cells.push_back(
+            {rect.topLeft(), each.print.text, columnOf(band, control), control.font.bold()});
     }
     if (!exported || cells.empty()) return;
     std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-      return qRound(a.first.y()) != qRound(b.first.y()) ? a.first.y() < b.first.y()
-                                                        : a.first.x() < b.first.x();
+      return qRound(a.at.y()) != qRound(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
     });
-    ExportRow row{bandIndex(band), {}};
-    for (const auto& cell : cells) row.cells << cell.second;
+    // Bands printed once rather than per row of a dataset hold captions and headings; a row
+    // band's column captions (its lines of bold texts only, after its first line) are a row
+    // of captions of their own.
+    const bool captionBand = band.type != BandType::Detail || !band.dataSet;
+    const auto boldLine = [&cells](size_t from) {
+      for (size_t i = from; i < cells.size() && qRound(cells[i].at.y()) == qRound(cells[from].at.y());
+           ++i)
+        if (!cells[i].bold && !cells[i].text.trimmed().isEmpty()) return false;
+      return true;
+    };
+    ExportRow row{bandIndex(band), {}, {}, {}, captionBand};
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const bool newLine = i > 0 && qRound(cells[i].at.y()) != qRound(cells[i - 1].at.y());
+      if (newLine && !row.caption && boldLine(i)) {
+        result_.exportRows.push_back(std::move(row));
+        row = ExportRow{bandIndex(band), {}, {}, {}, true};
+      }
+      row.cells << cells[i].text;
+      row.columns.push_back(cells[i].column);
+      row.lines.push_back(row.lines.empty() ? 0 : row.lines.back() + (newLine ? 1 : 0));
+    }
     result_.exportRows.push_back(std::move(row));
+  }
+
+  // The control's column: its place among the band's exported texts, shown or not, read line
+  // by line and left to right. Found once per band and preparation.
+  int columnOf(const ReportBand& band, const ReportControl& control) {
+    const auto known = columns_.find(&control);
+    if (known != columns_.end()) return known->second;
+    std::vector<const ReportControl*> texts;
+    for (const ReportControl& each : band.controls)
+      if (isText(each.kind) && each.exported) texts.push_back(&each);
+    std::stable_sort(texts.begin(), texts.end(), [](const ReportControl* a, const ReportControl* b) {
+      return qRound(a->rect.top()) != qRound(b->rect.top()) ? a->rect.top() < b->rect.top()
+                                                            : a->rect.left() < b->rect.left();
+    });
+    for (size_t i = 0; i < texts.size(); ++i) columns_[texts[i]] = int(i);
+    return columns_[&control];
   }
 
   int bandIndex(const ReportBand& band) const {
@@ -241,6 +284,7 @@ class ReportEngine::Run {
   std::vector<ReportBand*> titles_, pageHeaders_, details_, pageFooters_, summaries_;
   std::vector<ReportBand*> openHeaders_;
   std::vector<Dataset*> datasets_;
+  std::unordered_map<const ReportControl*, int> columns_;
   int pageNumber_ = 0;
   double y_ = 0;
   double bodyTop_ = 0;

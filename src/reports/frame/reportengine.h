@@ -42,6 +42,9 @@ class ReportEngine {
   // headers or footers, and children print only through that band.
   ReportBand& addBand(BandType type, double height);
 
+  // Every band, in the order added.
+  const std::vector<std::unique_ptr<ReportBand>>& bands() const { return bands_; }
+
   // The width the bands have between the side margins.
   double contentWidth() const;
 

@@ -11,6 +11,8 @@
 
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
+#include "reports/frame/reportrtf.h"
+#include "reports/frame/reportxlsx.h"
 
 namespace {
 
@@ -102,4 +104,12 @@ void SaveReportDocument(const PreparedReport& report, const QString& fileName,
     throw QuenbyError(QStringLiteral("Cannot save %1: the document could not be written")
                           .arg(fileName));
   save(fileName, buffer.data());
+}
+
+void SaveReportRtf(const PreparedReport& report, const QString& fileName) {
+  save(fileName, PreparedReportRtf(report));
+}
+
+void SaveReportXlsx(const PreparedReport& report, const QString& fileName) {
+  save(fileName, PreparedReportXlsx(report));
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // Print and save of prepared pages: on a printer, as PDF (also the prepared-report file
-// .QRP, which holds the PDF of its pages), and as HTML or ODF text documents made of the
-// cells the bands emitted. Saving replaces a file only once the new one is complete; a
+// .QRP, which holds the PDF of its pages), as an RTF document of the pages, as HTML or ODF
+// text documents made of the cells the bands emitted, and as an XLSX spreadsheet of them. Saving replaces a file only once the new one is complete; a
 // failure is a QuenbyError with its reason.
 
 #include <QByteArray>
@@ -24,3 +24,5 @@ enum class ReportTextFormat { Html, Odf };
 void FillReportDocument(const PreparedReport& report, QTextDocument& document);
 void SaveReportDocument(const PreparedReport& report, const QString& fileName,
                         ReportTextFormat format);
+void SaveReportRtf(const PreparedReport& report, const QString& fileName);
+void SaveReportXlsx(const PreparedReport& report, const QString& fileName);

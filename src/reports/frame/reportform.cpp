@@ -1,9 +1,10 @@
 #include "reports/frame/reportform.h"
 
+#include "foundation/translation/resstrings.h"
 #include "reports/frame/reportpreview.h"
 
 ReportForm::ReportForm(const QString& title, QPageLayout::Orientation orientation)
-    : engine_(title, orientation) {
+    : engine_(TranslateString(title), orientation) {
   engine_.beforePrint = [this] {
     shading.reset();
     BeforePrint();
@@ -32,3 +33,7 @@ void ReportForm::SavePdf(const QString& fileName) { SaveReportPdf(Prepare(), fil
 void ReportForm::SaveDocument(const QString& fileName, ReportTextFormat format) {
   SaveReportDocument(Prepare(), fileName, format);
 }
+
+void ReportForm::SaveRtf(const QString& fileName) { SaveReportRtf(Prepare(), fileName); }
+
+void ReportForm::SaveXlsx(const QString& fileName) { SaveReportXlsx(Prepare(), fileName); }

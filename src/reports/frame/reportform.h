@@ -19,6 +19,7 @@ class QWidget;
 
 class ReportForm {
  public:
+  // `title`: the report's English title, which the report shows translated.
   ReportForm(const QString& title, QPageLayout::Orientation orientation);
   virtual ~ReportForm();
   ReportForm(const ReportForm&) = delete;
@@ -49,6 +50,8 @@ class ReportForm {
   // The prepared-report file (.QRP): the PDF of the prepared pages.
   void SavePrepared(const QString& fileName) { SavePdf(fileName); }
   void SaveDocument(const QString& fileName, ReportTextFormat format);
+  void SaveRtf(const QString& fileName);
+  void SaveXlsx(const QString& fileName);
 
  protected:
   // The report's own resets at the start of a preparation, before OnStartReport.

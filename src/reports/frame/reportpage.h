@@ -35,10 +35,18 @@ struct ReportPage {
   std::vector<ReportItem> items;
 };
 
-// One printed band's texts, left to right, for the text exports.
+// One printed band's texts, left to right, for the text and spreadsheet exports.
 struct ExportRow {
   int band = 0;  // which band printed it; rows of one band in a run make one table
   QStringList cells{};
+  // For each cell, its column: its control's place among the band's text controls, line by
+  // line and left to right, so that a text hidden in one row does not move the others.
+  std::vector<int> columns{};
+  // For each cell, its printed line within the band (0 for the first).
+  std::vector<int> lines{};
+  // Printed by a band of captions (title, page header, a band printed once without rows of
+  // its own, such as a detail's header or footer) rather than by a detail row.
+  bool caption = false;
 };
 
 struct PreparedReport {

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QToolBar>
 
@@ -15,8 +16,8 @@
 namespace {
 
 const char* const kFilters =
-    "Prepared report (*.QRP);;PDF document (*.pdf);;ODF text document (*.odt);;"
-    "HTML document (*.html)";
+    "Prepared report (*.QRP);;PDF document (*.pdf);;RTF document (*.rtf);;"
+    "Excel spreadsheet (*.xlsx);;ODF text document (*.odt);;HTML document (*.html)";
 
 }  // namespace
 
@@ -39,8 +40,15 @@ ReportPreview::ReportPreview(ReportForm& report, QWidget* parent)
   connect(this, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { paint(printer); });
   chooseFile = [this] {
-    return QFileDialog::getSaveFileName(this, TranslateString(QStringLiteral("Save as")), {},
-                                        QLatin1String(kFilters));
+    QString filter;
+    QString fileName = QFileDialog::getSaveFileName(
+        this, TranslateString(QStringLiteral("Save as")), {}, QLatin1String(kFilters), &filter);
+    // A name without an extension takes the one of the format chosen in the dialog.
+    static const QRegularExpression extension(QStringLiteral("\\(\\*(\\.\\w+)\\)"));
+    const QRegularExpressionMatch chosen = extension.match(filter);
+    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty() && chosen.hasMatch())
+      fileName += chosen.captured(1);
+    return fileName;
   };
   if (auto* toolBar = findChild<QToolBar*>()) {
     toolBar->addSeparator();
@@ -93,7 +101,11 @@ void ReportPreview::saveAsClicked() {
 void ReportPreview::saveAs(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix().toLower();
   try {
-    if (suffix == QLatin1String("odt"))
+    if (suffix == QLatin1String("rtf"))
+      report_.SaveRtf(fileName);
+    else if (suffix == QLatin1String("xlsx"))
+      report_.SaveXlsx(fileName);
+    else if (suffix == QLatin1String("odt"))
       report_.SaveDocument(fileName, ReportTextFormat::Odf);
     else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
       report_.SaveDocument(fileName, ReportTextFormat::Html);

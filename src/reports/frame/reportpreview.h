@@ -1,7 +1,7 @@
 #pragma once
 
 // The report preview: a print preview dialog that prepares the report at each repaint and
-// offers Print and "Save as" (the prepared report .QRP, PDF, ODF or HTML). It opens
+// offers Print and "Save as" (the prepared report .QRP, PDF, RTF, XLSX, ODF or HTML). It opens
 // maximised, fitted to the page width, without a minimize button.
 
 #include <QPrintPreviewDialog>
@@ -26,8 +26,8 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
   int exec() override;
   QPrintPreviewWidget* previewWidget() const;
 
-  // Saves the report in the format that the file's extension names (.pdf, .odt, .html or
-  // .htm, and .QRP or anything else as the prepared report); a failure is shown.
+  // Saves the report in the format that the file's extension names (.pdf, .rtf, .xlsx, .odt,
+  // .html or .htm, and .QRP or anything else as the prepared report); a failure is shown.
   void saveAs(const QString& fileName);
   // Asks for the file "Save as" saves to; an empty answer saves nothing. A file dialog
   // unless replaced.

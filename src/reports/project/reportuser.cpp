@@ -97,8 +97,7 @@ TFormReportUser::TFormReportUser(const TResStrings* strings)
     print.text = UserProjectsText(names);
   };
   user.subDetails.push_back(&projects);
-
-  AddPageFooter(report);
+  // The page number stands in the page header only: the report has no page footer.
 }
 
 Dataset* TFormReportUser::users() const {

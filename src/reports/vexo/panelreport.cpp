@@ -662,14 +662,14 @@ class TFormReportVexoPanel::Layout {
     field(detector, at(kFollowCol, 2), "Follow_CO");
     label(detector, at(kOperationCol, 0), {}, false).onPrint = [this, detectors](PrintText& print) {
       Dataset& rows = *detectors();
-      print.text = showsOperation(rows) ? deviceTypeText(rows) : QStringLiteral("N/A");
+      print.text = showsOperation(rows) ? deviceTypeText(rows) : tr("N/A");
     };
     label(detector, at(kOperationCol, 1), {}, false).onPrint = [this, detectors](PrintText& print) {
       Dataset& rows = *detectors();
       print.text = showsOperation(rows)
                        ? optionText(rows.text(QStringLiteral("AltOperation")),
                                     QStringLiteral("altoperation"))
-                       : QStringLiteral("N/A");
+                       : tr("N/A");
     };
     ReportBand& detectorFooter = engine.addBand(BandType::Detail, 8);
     detectorFooter.beforePrint = [this, detectors] {
@@ -800,7 +800,9 @@ class TFormReportVexoPanel::Layout {
     label(band, col(0), tr(group), false);
     label(band, QRectF(columns[1].left, 0, 90, kRow), {}, false).onPrint =
         [devices, model](PrintText& print) { print.text = model(*devices()); };
-    if (side) label(band, QRectF(columns[1].left + 90, 0, 60, kRow), tr(side), false);
+    // Modules have no side; their empty label keeps the columns of the spreadsheet export
+    // those of the detectors.
+    label(band, QRectF(columns[1].left + 90, 0, 60, kRow), side ? tr(side) : QString(), false);
     field(band, col(2), "Num", [this] { return r_.loops(); });
     field(band, col(3), "Address", devices);
     label(band, col(4), {}, false).onPrint = deviceTypeHandler(devices);

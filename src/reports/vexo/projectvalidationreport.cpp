@@ -6,7 +6,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 
 TFormProjectValidationReport::TFormProjectValidationReport()
-    : ReportForm(TranslateString(QStringLiteral("Project Validation Report")),
+    : ReportForm(QStringLiteral("Project Validation Report"),
                  QPageLayout::Portrait),
       feed_(VexoFiles().VexoProjectValidationFile()) {
   ReportEngine& report = engine();

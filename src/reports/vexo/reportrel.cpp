@@ -157,7 +157,7 @@ void TFormReportREL::buildBands() {
     const Dataset& rows = *modules();
     return numberOf(rows, QStringLiteral("Address")) == numberOf(rows, QStringLiteral("StartAddress"));
   };
-  moduleBand.addLabel(QRectF(0, 6, 50, 18), QStringLiteral("REL"), bold);
+  moduleBand.addLabel(QRectF(0, 6, 50, 18), captionText("REL"), bold);
   moduleBand.addLabel(QRectF(60, 6, 40, 18), captionText("Loop"), bold);
   moduleBand.addField(QRectF(100, 6, 40, 18), QStringLiteral("Num"), plain).dataSet = loopSource;
   moduleBand.addLabel(QRectF(160, 6, 110, 18), captionText("Address Range:"), bold);

@@ -11,7 +11,7 @@ constexpr double kRowHeight = 17;
 TFormVexoListReport::TFormVexoListReport(const QString& title,
                                          QPageLayout::Orientation orientation,
                                          const QString& transformFile, bool pageNumberInHeader)
-    : ReportForm(TranslateString(title), orientation), feed_(transformFile) {
+    : ReportForm(title, orientation), feed_(transformFile) {
   ReportEngine& report = engine();
   header_ = AddReportHeader(report, this->title(), {.reportFilter = true});
   header_.reportFilter->onPrint = OnTranslate();

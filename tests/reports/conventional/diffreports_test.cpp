@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <pugixml.hpp>
 
 #include "common/fixedfolder.h"
@@ -11,6 +12,8 @@
 #include "reports/conventional/convdocuments.h"
 #include "reports/conventional/reportconvpaneldiff.h"
 #include "reports/conventional/reportkorrpaneldiff.h"
+#include "reports/exportreaders.h"
+#include "reports/frame/reportclock.h"
 
 namespace {
 
@@ -206,6 +209,48 @@ TEST_F(DiffReports, BrellComparesEachBlockByItsRule) {
       EXPECT_EQ(text.count(kNoDifferences), noDifferences) << text.toStdString();
     }
   }
+}
+
+// A Brell panel with differences in several blocks, saved as PDF, RTF and XLSX: the RTF holds
+// every line of the PDF in order; each difference is a spreadsheet row of its attribute, the
+// panel's value and the saved one, in that order, under the captions of those columns.
+TEST_F(DiffReports, ABrellReportReadsTheSameInEveryFormat) {
+  const DocEdit model{"/Panel", "Dialer_Model", "BrellDACT"};
+  WriteDataFile("Panel1.XML", PanelDocument(TPanelType::Brell1004,
+                                            {model,
+                                             {"/Panel", "LCDMessage1", "Lumbra Two"},
+                                             {"/Panel/IDCZones/IDCZone[3]", "IDCName", "Stair B"},
+                                             {"/Panel/IDCZones/IDCZone[2]", "NAC3", "No"},
+                                             {"/Panel/Dialer/Accounts/Account[2]", "Format", "42"}}));
+  WriteDataFile("Panel1.ORG", PanelDocument(TPanelType::Brell1004, {model}));
+  // Every format prints the same date and time.
+  SetReportClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
+  const auto realClock = qScopeGuard([] { SetReportClock({}); });
+  TFormDiffReportConvPanel report;
+  report.SetProjectName(QStringLiteral("Site A"));
+  report.SetPanelFileName(QStringLiteral("Panel1"));
+  const QString pdf = home_.file("diff.pdf"), rtf = home_.file("diff.rtf"),
+                xlsx = home_.file("diff.xlsx");
+  report.SavePdf(pdf);
+  report.SaveRtf(rtf);
+  report.SaveXlsx(xlsx);
+
+  const QStringList pdfLines = PdfTextLines(pdf);
+  ASSERT_TRUE(pdfLines.contains("Display Line 1 Lumbra Two Lumbra"));
+  const QStringList missing = LinesMissingInOrder(pdfLines, RtfPlainText(rtf));
+  EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+
+  QList<QStringList> sheet;
+  for (const auto& row : XlsxRows(xlsx)) {
+    QStringList texts;
+    for (const SheetCell& cell : row) texts << cell.text;
+    sheet << texts;
+  }
+  for (const QStringList& difference :
+       {QStringList{"Display Line 1", "Lumbra Two", "Lumbra"},
+        QStringList{"Description", "Stair B", "IDC Zone 3"}, QStringList{"NAC 3", "No", "Yes"},
+        QStringList{"Attribute", "Panel Data", "Zorvik Data"}})
+    EXPECT_TRUE(sheet.contains(difference)) << difference.join(" | ").toStdString();
 }
 
 TEST_F(DiffReports, AFiveZonePanelNeverComparesNacThreeAndFour) {

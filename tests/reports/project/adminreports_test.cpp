@@ -103,6 +103,9 @@ TEST_F(AdminReports, UsersPrintDecipheredWithTheirProjectsAndNoPassword) {
   // The undecipherable last name prints empty.
   EXPECT_EQ(LineWith(text, "guest"), "2 guest");
   EXPECT_FALSE(text.contains("not-a-cipher"));
+  // The page number, in the page header, once on the page.
+  EXPECT_EQ(text.count("Page:"), 1) << text.toStdString();
+  EXPECT_TRUE(LineWith(text, "Page:").simplified().endsWith("Page: 1")) << text.toStdString();
 
   // The memo: one blank, then the names.
   const PreparedReport prepared = report.Prepare();

@@ -1,4 +1,5 @@
 #include <QRegularExpression>
+#include <map>
 
 #include "common/channelscope.h"
 
@@ -6,6 +7,7 @@
 #include "reports/vexo/devicetypetext.h"
 #include "reports/vexo/panelreport.h"
 #include "vexoreportfixture.h"
+#include "reports/exportreaders.h"
 
 namespace {
 
@@ -232,6 +234,62 @@ TEST_F(PanelReport, ModelNamesOfTheLoopTablesAndOfTheZoneLines) {
     EXPECT_EQ(zone5.filter(QRegularExpression(QString("^Detector %1-CO Secondary 1 1 ").arg(co)))
                   .size(), 1) << zone5.join('\n').toStdString();
   }
+}
+
+// The largest panel, every address of its four loops taken and each loop's devices in the zone
+// of its number, saved as PDF, RTF and XLSX: the RTF holds every line of the PDF in order, and
+// the spreadsheet has a row per device in the loop lists and in the zone lists, its loop,
+// address and type in the columns of their captions.
+TEST_F(PanelReport, TheLargestReportReadsTheSameInEveryFormat) {
+  const int perLoop = panel.MaxDevicePerLoop();
+  for (int loop = 1; loop <= 4; ++loop)
+    for (int address = 1; address <= perLoop; ++address)
+      ASSERT_NE(panel.AddDevice(loop, address,
+                                address % 2 ? TDeviceModel::Drosk_PS : TDeviceModel::Drosk_MM1,
+                                true, 1),
+                nullptr);
+  save();
+  for (int loop = 1; loop <= 4; ++loop) {
+    const QByteArray path = QString("//Loop[@Num='%1']//*[@Address]").arg(loop).toLatin1();
+    editSaved(path.constData(), "Zone", QByteArray::number(1 << (loop - 1)).constData());
+  }
+  auto report = open();
+  const QString pdf = home.file("largest.pdf"), rtf = home.file("largest.rtf"),
+                xlsx = home.file("largest.xlsx");
+  report->SavePdf(pdf);
+  report->SaveRtf(rtf);
+  report->SaveXlsx(xlsx);
+  std::printf("report files: %s %s %s\n", qPrintable(pdf), qPrintable(rtf), qPrintable(xlsx));
+
+  const QStringList pdfLines = PdfTextLines(pdf);
+  ASSERT_GT(pdfLines.size(), 4 * perLoop);
+  const QStringList missing = LinesMissingInOrder(pdfLines, RtfPlainText(rtf));
+  EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+
+  const auto rows = XlsxRows(xlsx);
+  const auto text = [](const std::vector<SheetCell>& row, size_t column) {
+    return column < row.size() ? row[column].text : QString();
+  };
+  // Loop lists: loop, address and model from the first column on; zone lists: under the
+  // zone's heading, loop, address and device type in the fourth to sixth columns.
+  std::map<std::pair<int, int>, int> listed, zoned;
+  int zone = 0;
+  for (const auto& row : rows) {
+    if (text(row, 0) == "Zone") zone = text(row, 1).toInt();
+    const QString model = text(row, 2);
+    if ((model == "PS" || model == "MM1") && row[0].number && row[1].number)
+      ++listed[{text(row, 0).toInt(), text(row, 1).toInt()}];
+    if (text(row, 0) == "Detector" || text(row, 0) == "Module") {
+      EXPECT_TRUE(row.size() > 5 && row[3].number && row[4].number) << text(row, 1).toStdString();
+      EXPECT_EQ(text(row, 3).toInt(), zone);
+      EXPECT_FALSE(text(row, 5).isEmpty());
+      ++zoned[{text(row, 3).toInt(), text(row, 4).toInt()}];
+    }
+  }
+  EXPECT_EQ(listed.size(), size_t(4 * perLoop));
+  EXPECT_EQ(zoned.size(), size_t(4 * perLoop));
+  for (const auto& [device, count] : listed) EXPECT_EQ(count, 1) << device.first << "." << device.second;
+  for (const auto& [device, count] : zoned) EXPECT_EQ(count, 1) << device.first << "." << device.second;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // report, and the system reports. Previews are closed as a user closes them.
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
+#include <QDir>
 #include <QPushButton>
 
 #include "comm/session/vexosessionmanager.h"
@@ -126,6 +128,45 @@ TEST_F(ReportCommands, PanelFileReportsPreviewAndLogTheirLines) {
                                                  "REL Report:  Road\\PANEL1",
                                                  "Configuration Report:  Road\\PANEL1"}));
   EXPECT_EQ(FormWaiting(), nullptr);
+}
+
+// Reports > Panel > Configuration, then "Save as" in the preview as a spreadsheet and as an
+// RTF document, as a user picks each file.
+TEST_F(ReportCommands, TheConfigurationReportSavesAsASpreadsheetAndAnRtfDocument) {
+  ASSERT_TRUE(select("PANEL1"));
+  const QString xlsx = QDir::temp().filePath("reportcommands-configuration.xlsx");
+  const QString rtf = QDir::temp().filePath("reportcommands-configuration.rtf");
+  QFile::remove(xlsx);
+  QFile::remove(rtf);
+  const auto cleanUp = qScopeGuard([&] {
+    QFile::remove(xlsx);
+    QFile::remove(rtf);
+  });
+  bool saved = false;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* preview = dynamic_cast<ReportPreview*>(dialog);
+    ASSERT_TRUE(preview);
+    QAction* save = preview->findChild<QAction*>("actSaveAs");
+    ASSERT_TRUE(save && save->isEnabled());
+    for (const QString& file : {xlsx, rtf}) {
+      preview->chooseFile = [file] { return file; };
+      save->trigger();
+    }
+    saved = true;
+    dialog->reject();
+  }});
+  pick("mnuPanelConfiguration");
+  ASSERT_TRUE(saved) << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+
+  QFile spreadsheet(xlsx), document(rtf);
+  ASSERT_TRUE(spreadsheet.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(spreadsheet.read(4) == QByteArray("PK\x03\x04", 4));  // a zip container
+  const QByteArray text = document.readAll();
+  EXPECT_TRUE(text.startsWith("{\\rtf1"));
+  EXPECT_TRUE(text.contains("Vexo Panel Configuration Report"));
+  EXPECT_TRUE(text.contains("PANEL1"));
 }
 
 TEST_F(ReportCommands, AProjectReportThatFailsIsShownAndNotLogged) {
