@@ -421,9 +421,9 @@ TEST(TcpLine, APanelThatClosesTheConnectionEndsTheRequestAtOnce) {
 }
 
 // A panel that floods the TCP line with packets (stale replies of another tag) while a timer
-// ticks on the link's thread: the packets are looked at without a single look at the settings
-// files (their two switches were read when the line opened), and a switch written meanwhile is
-// followed from the next packet on. The longest gap between two ticks is printed: the stall a
+// ticks on the link's thread: the packets are handed on in bounded batches and looked at
+// without a single look at the settings files (their two switches were read when the line
+// opened), and a switch written meanwhile is followed from the next packet on. The longest gap between two ticks is printed: the stall a
 // flood causes.
 TEST(TcpLine, AFloodOfPacketsReadsNoSettingsPerPacket) {
   TempHome home;
@@ -467,9 +467,11 @@ TEST(TcpLine, AFloodOfPacketsReadsNoSettingsPerPacket) {
     lastTick = now;
   });
   ticker.start(5);
-  qint64 received = 0;
-  QObject::connect(&line.port, &ILinkPort::received,
-                   [&](const QByteArray& batch) { received += batch.size(); });
+  qint64 received = 0, largestBatch = 0;
+  QObject::connect(&line.port, &ILinkPort::received, [&](const QByteArray& batch) {
+    received += batch.size();
+    largestBatch = std::max<qint64>(largestBatch, batch.size());
+  });
   const bool all = waitUntil([&] { return written && received == flood.size(); }, 60000);
   ticker.stop();
   EXPECT_TRUE(all) << received << " of " << flood.size() << " bytes";
@@ -477,6 +479,8 @@ TEST(TcpLine, AFloodOfPacketsReadsNoSettingsPerPacket) {
       << "the settings were looked at while packets came in";
   EXPECT_LE(looksAtConnect, 2u);
   EXPECT_EQ(shown, 0);
+  // What one turn of the event loop handles is bounded, however much the panel sends.
+  EXPECT_LE(largestBatch, TcpLinkPort::kMostReadAtOnce);
   std::printf("%d packets over TCP in %lld ms; longest gap between two 5 ms ticks: %lld ms\n",
               kPackets, static_cast<long long>(clock.elapsed()), static_cast<long long>(longestGap));
 
