@@ -48,15 +48,20 @@ TEST(WorkDocuments, AMissingRootIsCreatedAndAnotherRootRefused) {
     EXPECT_EQ(r.bind(empty), r.tag);
     EXPECT_TRUE(empty->toBytes().endsWith(QByteArray("<") + r.tag + "/>"));
     EXPECT_EQ(errorText([&] { r.bind(XmlDocument::parse("<Training/>")); }),
-              "Interface not supported");
+              QString("The file holds a \"Training\" document, not the \"%1\" document expected "
+                      "here")
+                  .arg(r.tag));
   }
   const QString other = writeFile(home, "Other.XML", "<Panel/>");
   for (const auto& open : std::initializer_list<std::function<void()>>{
            [&] { correlationsdoc::LoadCorrelations(other); },
            [&] { userkeysdoc::LoadUserKeys(other); }, [&] { loopsdoc::LoadLoops(other); },
            [&] { trainingdoc::LoadTraining(other); },
-           [&] { validationdoc::LoadProjectValidation(other); }})
-    EXPECT_EQ(errorText(open), "Interface not supported");
+           [&] { validationdoc::LoadProjectValidation(other); }}) {
+    const QString error = errorText(open);
+    EXPECT_TRUE(error.startsWith(other + " holds a \"Panel\" document, not the \""))
+        << error.toStdString();
+  }
 }
 
 TEST(WorkDocuments, AFileWrittenFromItsTemplateOpensEmpty) {

@@ -7,9 +7,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+#include <QTimer>
 #include <QTcpServer>
 
 #include "wire/port/comportpaths.h"
@@ -37,6 +42,39 @@ enum class Line { Tcp, Pty };
 std::string lineName(const ::testing::TestParamInfo<Line>& info) {
   return info.param == Line::Tcp ? "Tcp" : "Pty";
 }
+
+// A plain socket listening on a port of 127.0.0.1 the system picks, with that accept queue;
+// `address` gets the port. -1 when any step fails.
+int loopbackListener(int backlog, sockaddr_in& address) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+      ::listen(listener, backlog) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (listener >= 0) ::close(listener);
+    return -1;
+  }
+  return listener;
+}
+
+// A TCP/IP link to a port of 127.0.0.1, with its panel, the main window it posts to and a
+// recorder of its events.
+struct LoopbackTcpLink {
+  explicit LoopbackTcpLink(quint16 tcpPort) : link(&port), recorder(link) {
+    panel.tcpAddress = "127.0.0.1";
+    panel.tcpPort = tcpPort;
+    window.link = &link;
+    link.SetVexoPanel(&panel);
+  }
+  FakeLinkPanel panel;
+  FakeMainWindow window;
+  TcpLinkPort port;
+  TVexoTcpIpCommunication link;
+  LinkRecorder recorder;
+};
 
 // A link of either kind connected to a fresh simulator.
 class SimLink : public ::testing::TestWithParam<Line> {
@@ -300,15 +338,9 @@ TEST(LinkConnect, APortThatCannotOpenReportsAConnectError) {
 TEST(LinkConnect, AConnectionThatNeverCompletesTimesOut) {
   // A listening socket whose accept queue is full: the system drops further connection
   // requests, so a connect neither completes nor fails.
-  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
   sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
-  ASSERT_EQ(::listen(listener, 0), 0);
-  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+  const int listener = loopbackListener(0, address);
+  ASSERT_GE(listener, 0);
   std::vector<std::unique_ptr<QTcpSocket>> fillers;
   for (int i = 0; i < 3; ++i) {
     fillers.push_back(std::make_unique<QTcpSocket>());
@@ -332,6 +364,140 @@ TEST(LinkConnect, AConnectionThatNeverCompletesTimesOut) {
   ::close(listener);
 }
 
+// A panel that closes the TCP connection ends the request in flight at once, with the error of
+// a request whose resends all went unanswered (the session's "Retry Failed and Communications
+// Were Aborted"), and the line is closed; nothing waits out a reply time-out. A terminate
+// request ends quietly with the line, and a line the link closes itself reports nothing.
+TEST(TcpLine, APanelThatClosesTheConnectionEndsTheRequestAtOnce) {
+  enum class Request { Status, Terminate, None };
+  struct Case {
+    const char* what;
+    Request request;
+    bool linkCloses;
+    QStringList events;
+  };
+  const QStringList lost = {"com:etRetryFailed", "disconnected"};
+  const Case cases[] = {
+      {"closed while a request waits", Request::Status, false, lost},
+      {"closed with no request in flight", Request::None, false, lost},
+      {"closed after a terminate request", Request::Terminate, false, {"disconnected"}},
+      {"closed by the link itself", Request::None, true, {"disconnected"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    LoopbackTcpLink line(server.serverPort());
+    TVexoTcpIpCommunication& link = line.link;
+    LinkRecorder& recorder = line.recorder;
+    // Far longer than the bound of any wait below: an operation that waited out its time-outs
+    // would fail the test.
+    link.SetReplyTimeOut(60000);
+    link.Connect();
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains("connected"); }));
+    ASSERT_TRUE(waitUntil([&] { return server.hasPendingConnections(); }));
+    std::unique_ptr<QTcpSocket> peer(server.nextPendingConnection());
+    recorder.events.clear();
+    if (c.request == Request::Status) link.Get_Status_Request();
+    if (c.request == Request::Terminate) link.Terminate_Communications();
+    if (c.request != Request::None) {
+      ASSERT_TRUE(waitUntil([&] { return peer->bytesAvailable() > 0; }));
+    }
+    peer->readAll();
+    if (c.linkCloses)
+      link.Disconnect();
+    else
+      peer->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return recorder.events.contains("disconnected"); }, 5000))
+        << recorder.events.join('|').toStdString();
+    drainEvents();
+    QStringList seen = recorder.events;
+    seen.removeIf([](const QString& e) { return e.startsWith("info:"); });
+    EXPECT_EQ(seen, c.events) << recorder.events.join('|').toStdString();
+    EXPECT_FALSE(link.Connected());
+    EXPECT_FALSE(link.ReplyTimerActive());
+    EXPECT_FALSE(recorder.events.contains("info:Retransmitting . . ."));
+  }
+}
+
+// A panel that floods the TCP line with packets (stale replies of another tag) while a timer
+// ticks on the link's thread: the packets are handed on in bounded batches and looked at
+// without a single look at the settings files (their two switches were read when the line
+// opened), and a switch written meanwhile is followed from the next packet on. The longest gap between two ticks is printed: the stall a
+// flood causes.
+TEST(TcpLine, AFloodOfPacketsReadsNoSettingsPerPacket) {
+  TempHome home;
+  sockaddr_in address{};
+  const int listener = loopbackListener(1, address);
+  ASSERT_GE(listener, 0);
+
+  constexpr int kPackets = 30000;
+  QByteArray stale = hex("0045 77 81") + QByteArray(65, '\x01');
+  QByteArray flood;
+  for (int i = 0; i < kPackets; ++i) flood += stale;
+  std::atomic<bool> written = false;
+  std::atomic<bool> done = false;
+  std::thread panelSide([&] {
+    const int peer = ::accept(listener, nullptr, nullptr);
+    for (qsizetype at = 0; peer >= 0 && at < flood.size();) {
+      const ssize_t n = ::write(peer, flood.constData() + at, static_cast<size_t>(flood.size() - at));
+      if (n <= 0) break;
+      at += n;
+    }
+    written = true;
+    while (!done) QThread::msleep(5);
+    if (peer >= 0) ::close(peer);
+  });
+
+  LoopbackTcpLink line(ntohs(address.sin_port));
+  TVexoTcpIpCommunication& link = line.link;
+  int shown = 0;
+  link.OnDisplayInfo = [&](const QString& text, bool) { shown += text == "Received:"; };
+  const quint64 looksBefore = RegIniObj().StoreLooks();
+  link.Connect();
+  const quint64 looksAtConnect = RegIniObj().StoreLooks() - looksBefore;
+
+  QElapsedTimer clock;
+  clock.start();
+  qint64 lastTick = 0, longestGap = 0;
+  QTimer ticker;
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longestGap = std::max(longestGap, now - lastTick);
+    lastTick = now;
+  });
+  ticker.start(5);
+  qint64 received = 0, largestBatch = 0;
+  QObject::connect(&line.port, &ILinkPort::received, [&](const QByteArray& batch) {
+    received += batch.size();
+    largestBatch = std::max<qint64>(largestBatch, batch.size());
+  });
+  const bool all = waitUntil([&] { return written && received == flood.size(); }, 60000);
+  ticker.stop();
+  EXPECT_TRUE(all) << received << " of " << flood.size() << " bytes";
+  EXPECT_EQ(RegIniObj().StoreLooks() - looksBefore, looksAtConnect)
+      << "the settings were looked at while packets came in";
+  EXPECT_LE(looksAtConnect, 2u);
+  EXPECT_EQ(shown, 0);
+  // What one turn of the event loop handles is bounded, however much the panel sends.
+  EXPECT_LE(largestBatch, TcpLinkPort::kMostReadAtOnce);
+  std::printf("%d packets over TCP in %lld ms; longest gap between two 5 ms ticks: %lld ms\n",
+              kPackets, static_cast<long long>(clock.elapsed()), static_cast<long long>(longestGap));
+
+  // A switch written while the line is open shows the next packets.
+  RegIniObj().SetDisplayPacket(true);
+  link.DataTrigger(stale);
+  RegIniObj().SetDisplayPacket(false);
+  link.DataTrigger(stale);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(line.recorder.only("data:").isEmpty());
+
+  done = true;
+  link.Disconnect();
+  panelSide.join();
+  ::close(listener);
+}
+
 TEST(SimulatorProgram, AnswersAStatusRequestOverTcp) {
   QProcess program;
   program.start(QUENBY_VEXOSIM, {});
@@ -339,15 +505,9 @@ TEST(SimulatorProgram, AnswersAStatusRequestOverTcp) {
   ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
   const QString first = QString::fromLatin1(program.readLine()).trimmed();
   ASSERT_TRUE(first.startsWith("tcp ")) << first.toStdString();
-  FakeLinkPanel panel;
-  panel.tcpAddress = "127.0.0.1";
-  panel.tcpPort = static_cast<quint16>(first.mid(4).toInt());
-  FakeMainWindow window;
-  TcpLinkPort port;
-  TVexoTcpIpCommunication link(&port);
-  window.link = &link;
-  LinkRecorder recorder(link);
-  link.SetVexoPanel(&panel);
+  LoopbackTcpLink line(static_cast<quint16>(first.mid(4).toInt()));
+  TVexoTcpIpCommunication& link = line.link;
+  LinkRecorder& recorder = line.recorder;
   link.Connect();
   ASSERT_TRUE(waitUntil([&] { return link.Connected(); }));
   link.Get_Status_Request();

@@ -347,6 +347,13 @@ void setAttributeByName(const XmlElement& element, const XmlAttrTable& table,
 pugi::xml_node rootNode(XmlDocument& document, const char* tag) {
   const pugi::xml_node root = document.dom().document_element();
   if (!root) return document.dom().append_child(tag);
-  if (std::strcmp(root.name(), tag) != 0) throw QuenbyError("Interface not supported");
+  if (std::strcmp(root.name(), tag) != 0) {
+    // Said so that a technician who picked or copied the wrong file knows what went wrong.
+    const QString what = QString("holds a \"%1\" document, not the \"%2\" document expected here")
+                             .arg(QString::fromUtf8(root.name()), QString::fromUtf8(tag));
+    throw QuenbyError(document.fileName().isEmpty()
+                          ? QStringLiteral("The file ") + what
+                          : QString("%1 %2").arg(document.fileName(), what));
+  }
   return root;
 }

@@ -359,7 +359,7 @@ void SetAttribute(const Element& element, const QString& name, const QString& te
 }
 
 // The root element of `document` bound as `Root`. A document without a root element gets
-// one with `tag`; a root of another tag fails with "Interface not supported".
+// one with `tag`; a root of another tag fails with a text naming the file and both tags.
 pugi::xml_node rootNode(XmlDocument& document, const char* tag);
 
 template <class Root>

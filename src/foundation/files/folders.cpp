@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include "foundation/files/savefile.h"
+#include "foundation/files/stagedfolder.h"
 
 namespace {
 constexpr auto kEveryEntry = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
@@ -34,13 +38,47 @@ bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Fa
   const QDir dest(Dest);
   bool ok = true;
   for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden)) {
-    // Regular files only: opening a pipe or a device would wait or read without end.
-    if (!entry.isFile()) continue;
+    // Regular files only: opening a pipe or a device would wait or read without end. What a
+    // killed save left is no file of the folder.
+    if (!entry.isFile() || IsSaveTemporary(entry.fileName())) continue;
     const QString target = dest.filePath(entry.fileName());
     if (const QString reason = CopyFileReplacing(entry.filePath(), target); !reason.isEmpty()) {
       ok = false;
       if (Failures) *Failures << QStringLiteral("%1: %2").arg(target, reason);
     }
+  }
+  return ok;
+}
+
+bool CopyFolderTree(const QString& Source, const QString& Dest, QStringList* Failures) {
+  if (!CopyFolderFiles(Source, Dest, Failures)) return false;
+  bool ok = true;
+  const QDir source(Source), dest(Dest);
+  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Hidden)) {
+    if (!entry.isFile() || IsSaveTemporary(entry.fileName())) continue;
+    // The copy keeps the original's time: a version's date is its project document's.
+    struct stat original {};
+    const QByteArray target = QFile::encodeName(dest.filePath(entry.fileName()));
+    if (::stat(QFile::encodeName(entry.filePath()).constData(), &original) == 0) {
+      const timespec times[2] = {original.st_atim, original.st_mtim};
+      ::utimensat(AT_FDCWD, target.constData(), times, 0);
+    }
+  }
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (stagedfolder::IsStagingName(entry.fileName())) continue;
+    const QString target = dest.filePath(entry.fileName());
+    if (entry.isSymLink()) {
+      // A link stays a link: whatever checks the copy finds it where it was.
+      if (QFile::link(entry.symLinkTarget(), target)) continue;
+      ok = false;
+      if (Failures) *Failures << QStringLiteral("%1: the link cannot be made").arg(target);
+      continue;
+    }
+    if (CopyFolderTree(entry.filePath(), target, Failures)) continue;
+    ok = false;
+    if (Failures && !QFileInfo(target).isDir())
+      *Failures << QStringLiteral("%1: the folder cannot be created").arg(target);
   }
   return ok;
 }

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 
-// Copies every file of Source (subfolders, pipes and devices are not copied) into Dest,
+// Copies every file of Source (subfolders, pipes, devices and the temporary files of killed
+// saves are not copied) into Dest,
 // replacing files of the same name only with a complete copy synced to disk; Dest is created
 // when missing (one level). False when Source is no folder, Dest cannot be made, or any file
 // fails to copy; the other files are copied all the same. Failures, when given, receives a
@@ -14,6 +15,11 @@
 QString CopyFileReplacing(const QString& Source, const QString& Target);
 
 bool CopyFolderFiles(const QString& Source, const QString& Dest, QStringList* Failures = nullptr);
+
+// Copies the folder with its sub-folders as CopyFolderFiles copies one folder, each copy with
+// the time of its original; a link to a folder is made again as a link, staging folders
+// (stagedfolder.h) are left out. False when anything failed to copy.
+bool CopyFolderTree(const QString& Source, const QString& Dest, QStringList* Failures = nullptr);
 
 // Deletes the folder with all its files and subfolders. A symbolic link inside is removed
 // as a link and never followed; a folder given as a symbolic link loses only the link.

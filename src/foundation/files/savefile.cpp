@@ -163,6 +163,10 @@ QString saveThroughTemporary(const QString& fileName, const QByteArray& bytes, b
 
 }  // namespace
 
+bool IsSaveTemporary(const QString& fileName) {
+  return fileName.endsWith(QLatin1String(".saving"));
+}
+
 QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes) {
   return saveThroughTemporary(fileName, bytes, true);
 }

@@ -15,6 +15,10 @@
 // an empty text on success. Nothing is thrown; nothing is left behind on failure.
 QString SaveFileReplacing(const QString& fileName, const QByteArray& bytes);
 
+// Whether a file name is the temporary file of a save (a save that was killed may leave one):
+// copies and archives of a folder leave such files out.
+bool IsSaveTemporary(const QString& fileName);
+
 // The same save without the sync: the target is never torn (a complete temporary file is
 // renamed over it), but the system may lose the newest content in a crash. For best-effort
 // traces only (the record copies of a panel read or write), never for what the user keeps.

@@ -94,6 +94,7 @@ class TRegIniObj::ReadValues {
  public:
   std::optional<QString> text(const QString& name) {
     const std::lock_guard<std::mutex> guard(lock_);
+    ++looks_;
     const QStringList files = storeFiles();
     QList<FileState> states;
     for (const QString& file : files) states.append(FileState(file));
@@ -112,9 +113,14 @@ class TRegIniObj::ReadValues {
     values_.clear();
     files_.clear();
   }
+  quint64 looks() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    return looks_;
+  }
 
  private:
   std::mutex lock_;
+  quint64 looks_ = 0;
   QStringList files_;
   QList<FileState> states_;
   QHash<QString, std::optional<QString>> values_;
@@ -143,7 +149,10 @@ void TRegIniObj::writeText(const QString& name, const QString& value) {
   store->setValue(name, value);
   store->sync();
   read_->forget();
+  ++writes_;
 }
+
+quint64 TRegIniObj::StoreLooks() const { return read_->looks(); }
 
 QString TRegIniObj::FileName() const { return openStore()->fileName(); }
 

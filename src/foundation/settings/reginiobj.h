@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <memory>
 
 class QSettings;
@@ -14,8 +15,9 @@ class QSettings;
 // Mavro/Lumbra.conf inside that folder, so a separate data folder carries its own settings.
 // A read goes to the store again whenever one of its files changed since the last one (its
 // size, times or identity), so a value written elsewhere, by another object or by hand, is
-// read at once; the link reads its tracing switches with every packet. A store that cannot
-// be read gives the defaults; a write that cannot be stored is dropped.
+// read at once. A reader on a hot path (the link's tracing switches, looked at for every
+// packet) keeps the values it read and reads again only when WriteCount moved. A store that
+// cannot be read gives the defaults; a write that cannot be stored is dropped.
 class TRegIniObj {
  public:
   TRegIniObj();
@@ -55,6 +57,12 @@ class TRegIniObj {
   // The file behind the store (for a native store, whatever the platform reports).
   QString FileName() const;
 
+  // How many values were written through this object so far.
+  quint64 WriteCount() const { return writes_; }
+  // How many reads looked at the store's files so far (each such look costs a system call
+  // per file): what a reader that keeps its values saves is counted here.
+  quint64 StoreLooks() const;
+
  private:
   class ReadValues;
 
@@ -66,6 +74,7 @@ class TRegIniObj {
   void writeText(const QString& name, const QString& value);
 
   std::unique_ptr<ReadValues> read_;
+  std::atomic<quint64> writes_ = 0;
 };
 
 // The program's one settings object.

@@ -383,7 +383,8 @@ void TFormProject::OpenSelectedProject() {
   }
   const QString file = VexoFiles().ProjFileName(project, version);
   if (!fProject.OpenProject(file)) {
-    prompt().error(tr_("Cannot open project: ") + file);
+    // The file and what is wrong in it, so that it can be mended or restored.
+    prompt().error(tr_("Cannot open project: ") + fProject.OpenError());
     return;
   }
   CurProj = project;

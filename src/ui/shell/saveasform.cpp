@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "foundation/common/prompt.h"
-#include "foundation/files/folders.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/project/projectversions.h"
@@ -141,40 +140,16 @@ bool TFormSaveAs::SaveNewVersion() {
   }
   Version = seMajorVersion->text() + u'_' + seMinorVersion->text() + u'_' +
             seBuildVersion->text();
-  const QString source = fProject.Folder();
   const QString target = VexoFiles().ProjectVersionPath(name, Version);
   if (QDir(target).exists()) {
     prompt().information(TranslateString(
         QStringLiteral("Version already exists, please choose another version number")));
     return false;
   }
-  const QString projectFolder = VexoFiles().ProjectPath(name);
-  if (!QDir(projectFolder).exists() && !QDir().mkdir(projectFolder)) {
-    prompt().error(TranslateString(QStringLiteral("Cannot create folder ")) + projectFolder);
-    return false;
-  }
-  const QString notes = projectversions::EncodeChangeNotes(Memo->toPlainText());
-  QStringList failures;
-  if (!CopyFolderFiles(source, target, &failures)) {
-    prompt().error(TranslateString(QStringLiteral("Cannot copy the project's files:")) +
-                   QStringLiteral("\n") + failures.join(u'\n'));
-    return false;
-  }
-  // The project object points at the new version only while it is written; the caller opens
-  // the new version from its file.
-  const QString oldFolder = fProject.Folder(), oldName = fProject.Project_Name(),
-                oldVersion = fProject.Version(), oldChanges = fProject.Changes();
-  fProject.setFolder(target);
-  fProject.setProject_Name(name);
-  fProject.setVersion(Version);
-  fProject.setChanges(notes);
-  const bool saved = fProject.SaveProjectAs(target + QStringLiteral("Project.XML"));
-  fProject.setVersion(oldVersion);
-  if (!saved) {
-    fProject.setFolder(oldFolder);
-    fProject.setProject_Name(oldName);
-    fProject.setChanges(oldChanges);
-    prompt().error(TranslateString(QStringLiteral("Cannot save project")));
+  const QString failure = projectversions::WriteNewVersion(
+      fProject, name, Version, projectversions::EncodeChangeNotes(Memo->toPlainText()));
+  if (!failure.isEmpty()) {
+    prompt().error(failure);
     return false;
   }
   return true;

@@ -17,6 +17,7 @@
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/filewriters.h"
+#include "foundation/files/stagedfolder.h"
 #include "foundation/files/vexofiles.h"
 #include "comm/session/conventionalcontrol.h"
 #include "comm/session/vexosessionmanager.h"
@@ -192,6 +193,9 @@ void TFormZorvik::CreateProjectFolders() {
   // A folder that cannot be made shows when a file is written into it.
   QDir().mkpath(VexoFiles().ProjectsDir());
   QDir().mkpath(VexoFiles().TemplateDir());
+  // A Save As or an import killed half-way left its staging folder; the projects are as they
+  // were before it.
+  stagedfolder::RemoveStagingLeftovers(VexoFiles().ProjectsDir());
 }
 
 void TFormZorvik::WriteReportTransformFiles() {

@@ -61,9 +61,10 @@ bool TFormZorvik::RunLogon() {
     if (user->Change_Password() == TNoYes::Yes) {
       TFormChangePassword change;
       if (change.exec() != QDialog::Accepted) return false;
-      user->setPassword(change.edNewPassword->text());
-      user->setChange_Password(TNoYes::No);
-      fUsers->SaveUser();
+      // Both values in one save of the users file.
+      fUsers->SetUserValues(user->UserNum,
+                            {{QStringLiteral("Password"), change.edNewPassword->text()},
+                             {QStringLiteral("Change_Password"), enumToStr(TNoYes::No)}});
     }
     AfterLogon();
     return true;

@@ -140,7 +140,7 @@ void TFormZorvik::mnuSaveAsClick() {
           .arg(newName, dialog.Version));
   if (!fPropProject->OpenProject(VexoFiles().ProjFileName(newName, dialog.Version)))
     prompt().error(TranslateString(QStringLiteral("Cannot open project: ")) +
-                   VexoFiles().ProjFileName(newName, dialog.Version));
+                   fPropProject->OpenError());
   CurrentProjectName = fPropProject->Project_Name();
   // The panel shown goes on in its copy in the new version folder: opened anew from there.
   if (fPanel) {

@@ -124,7 +124,7 @@ bool TFormZorvik::EnterTrainingMode() {
   try {
     if (!fPropProject->OpenProject(folder + QStringLiteral("Project.xml")))
       throw QuenbyError(TranslateString(QStringLiteral("Cannot open the training project: ")) +
-                        folder + QStringLiteral("Project.xml"));
+                        fPropProject->OpenError());
   } catch (const std::exception& error) {
     showError(error);
     return false;

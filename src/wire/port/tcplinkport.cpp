@@ -1,6 +1,9 @@
 #include "wire/port/tcplinkport.h"
 
 TcpLinkPort::TcpLinkPort(QObject* parent) : ILinkPort(parent) {
+  // The socket reads no more than this from the system until it has been handed on; the rest
+  // waits there for the next turn of the event loop.
+  socket_.setReadBufferSize(kMostReadAtOnce);
   connectTimer_.setSingleShot(true);
   connect(&connectTimer_, &QTimer::timeout, this,
           [this] { fail(QStringLiteral("Connection timed out")); });
@@ -12,6 +15,16 @@ TcpLinkPort::TcpLinkPort(QObject* parent) : ILinkPort(parent) {
   connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError) {
     if (connecting_) fail(socket_.errorString());
   });
+  connect(&socket_, &QTcpSocket::disconnected, this, [this] {
+    if (closing_ || connecting_) return;
+    // What the peer sent before it closed reaches the link first.
+    if (const QByteArray rest = socket_.readAll(); !rest.isEmpty()) emit received(rest);
+    const QString reason = socket_.error() == QAbstractSocket::RemoteHostClosedError ||
+                                   socket_.error() == QAbstractSocket::UnknownSocketError
+                               ? QStringLiteral("The panel closed the connection")
+                               : socket_.errorString();
+    emit lost(reason);
+  });
   connect(&socket_, &QTcpSocket::readyRead, this, [this] {
     const QByteArray batch = socket_.readAll();
     if (!batch.isEmpty()) emit received(batch);
@@ -19,7 +32,7 @@ TcpLinkPort::TcpLinkPort(QObject* parent) : ILinkPort(parent) {
 }
 
 void TcpLinkPort::open() {
-  socket_.abort();
+  abortQuietly();
   connecting_ = true;
   connectTimer_.start(settings_.connectTimeOutMs);
   socket_.connectToHost(settings_.host, settings_.tcpPort);
@@ -28,14 +41,20 @@ void TcpLinkPort::open() {
 void TcpLinkPort::fail(const QString& text) {
   connectTimer_.stop();
   connecting_ = false;
-  socket_.abort();
+  abortQuietly();
   emit openFailed(text);
+}
+
+void TcpLinkPort::abortQuietly() {
+  closing_ = true;
+  socket_.abort();
+  closing_ = false;
 }
 
 void TcpLinkPort::close() {
   connectTimer_.stop();
   connecting_ = false;
-  socket_.abort();
+  abortQuietly();
 }
 
 bool TcpLinkPort::isOpen() const {

@@ -6,11 +6,16 @@
 #include "wire/port/linkport.h"
 
 // A TCP connection to the settings' host and port. An attempt that neither connects nor fails
-// within the connect time-out is abandoned and reported as failed.
+// within the connect time-out is abandoned and reported as failed. A connection the peer
+// closes (or that breaks) is reported as lost at once. Received bytes are handed on at most
+// kMostReadAtOnce at a time, one batch per turn of the event loop: a peer that floods the line
+// never holds the window up for longer than the handling of one batch.
 class TcpLinkPort : public ILinkPort {
   Q_OBJECT
 
  public:
+  static constexpr qint64 kMostReadAtOnce = 16 * 1024;
+
   explicit TcpLinkPort(QObject* parent = nullptr);
 
   void setSettings(const LinkPortSettings& settings) override { settings_ = settings; }
@@ -22,9 +27,12 @@ class TcpLinkPort : public ILinkPort {
 
  private:
   void fail(const QString& text);
+  // Drops the connection without reporting it as lost: the link asked for it.
+  void abortQuietly();
 
   LinkPortSettings settings_;
   QTcpSocket socket_;
   QTimer connectTimer_;
   bool connecting_ = false;
+  bool closing_ = false;
 };

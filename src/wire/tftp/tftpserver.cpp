@@ -33,6 +33,8 @@ class TTftpServer::Transfer : public QObject {
 
   // Whether the peer has acknowledged a block: it is a client that answers.
   bool Answered() const { return block_ > 1; }
+  const QHostAddress& Peer() const { return peer_; }
+  quint16 PeerPort() const { return peerPort_; }
 
   // Ends the transfer to make room for another: the peer is told why.
   void evict() {
@@ -218,7 +220,7 @@ void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& pe
     emit RequestFailed(QStringLiteral("\"%1\" is not a file of the folder").arg(name));
     return;
   }
-  if (!makeRoom()) {
+  if (!makeRoom(peer, peerPort)) {
     refuse(TftpErrorCode::AllocationExceeded, QStringLiteral("Too many transfers at once"), peer,
            peerPort);
     emit RequestFailed(QStringLiteral("too many transfers at once"));
@@ -233,13 +235,36 @@ void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& pe
   transfers_.push_back(std::move(transfer));
 }
 
-bool TTftpServer::makeRoom() {
+bool TTftpServer::makeRoom(const QHostAddress& peer, quint16 peerPort) {
+  // The transfers are kept in the order they started: the first silent one is the oldest.
+  const auto silentOf = [this](const QHostAddress& host) {
+    std::vector<Transfer*> silent;
+    for (const auto& held : transfers_)
+      if (!held->Answered() && held->Peer().isEqual(host)) silent.push_back(held.get());
+    return silent;
+  };
+  const std::vector<Transfer*> own = silentOf(peer);
+  const auto samePort = std::find_if(own.begin(), own.end(), [peerPort](const Transfer* held) {
+    return held->PeerPort() == peerPort;
+  });
+  if (samePort != own.end()) {
+    (*samePort)->evict();
+    return true;
+  }
+  if (static_cast<int>(own.size()) >= kMaxSilentPerHost) {
+    own.front()->evict();
+    return true;
+  }
   if (static_cast<int>(transfers_.size()) < kMaxTransfers) return true;
-  // The transfers are kept in the order they started: the first unanswered one is the oldest.
-  const auto silent = std::find_if(transfers_.begin(), transfers_.end(),
-                                   [](const auto& held) { return !held->Answered(); });
-  if (silent == transfers_.end()) return false;
-  (*silent)->evict();
+  // The host that holds the most silent transfers gives up its oldest one.
+  std::vector<Transfer*> most;
+  for (const auto& held : transfers_) {
+    if (held->Answered()) continue;
+    std::vector<Transfer*> silent = silentOf(held->Peer());
+    if (silent.size() > most.size()) most = std::move(silent);
+  }
+  if (most.empty()) return false;
+  most.front()->evict();
   return true;
 }
 

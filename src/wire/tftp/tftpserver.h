@@ -10,10 +10,13 @@
 // resends a block whose acknowledgement does not come within the retransmission time-out,
 // giving up after the fifth send.
 //
-// Up to kMaxTransfers transfers run at once. A request beyond that takes the place of the
-// oldest transfer whose peer has not acknowledged a single block yet (a peer that asks and
-// never answers holds nothing for long); when every transfer's peer has answered, the request
-// is refused with error 3. An error packet is never answered (RFC 1350), and nothing but a
+// Up to kMaxTransfers transfers run at once. A peer whose transfer has not had a single block
+// acknowledged yet is silent; a host may hold at most kMaxSilentPerHost silent transfers, so
+// a host that floods the server with requests it never acknowledges takes its own places,
+// never those of the others: its next request replaces its own oldest silent transfer, and a
+// request repeated from the same port replaces the one it asked for before. A request beyond
+// kMaxTransfers takes the place of the oldest silent transfer of the host that holds the most
+// of them; when every transfer's peer has answered, the request is refused with error 3. An error packet is never answered (RFC 1350), and nothing but a
 // read or write request is answered on the listening port, so no two servers can be made to
 // exchange packets for ever.
 //
@@ -37,6 +40,7 @@ class TTftpServer : public QObject {
   static constexpr int kDefaultRetransmitMs = 2000;
   static constexpr int kMaxSends = 5;
   static constexpr int kMaxTransfers = 8;
+  static constexpr int kMaxSilentPerHost = kMaxTransfers / 2;
 
   explicit TTftpServer(QObject* parent = nullptr);
   ~TTftpServer() override;
@@ -74,9 +78,9 @@ class TTftpServer : public QObject {
   class Transfer;
   void readPendingRequests();
   void serveRead(const QString& requestedName, const QHostAddress& peer, quint16 peerPort);
-  // Frees a place for one more transfer; false when every place holds a transfer whose peer
-  // has answered.
-  bool makeRoom();
+  // Frees a place for one more transfer to the peer; false when every place holds a transfer
+  // whose peer has answered.
+  bool makeRoom(const QHostAddress& peer, quint16 peerPort);
   void refuse(quint16 code, const QString& message, const QHostAddress& peer, quint16 peerPort);
   void transferEnded(Transfer* transfer, bool success);
 

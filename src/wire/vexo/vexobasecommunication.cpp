@@ -91,6 +91,8 @@ void TVexoBaseCommunication::Connect() {
   FVexoCUTimeOutTimer.stop();
   fUnusableReplyTimer.stop();
   fDataGram.Clear();
+  fSwitchesRead = false;
+  ReadPacketSwitches();
 }
 
 void TVexoBaseCommunication::Disconnect() {
@@ -249,11 +251,16 @@ void TVexoBaseCommunication::BindReceivedData() {
   if (!fApdComPort || receivedConnection_) return;
   receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                 [this](const QByteArray& batch) { DataTrigger(batch); });
+  // Queued: the port is closed from within, which it must not be while it reports.
+  lostConnection_ = connect(fApdComPort, &ILinkPort::lost, this,
+                            &TVexoBaseCommunication::LineLost, Qt::QueuedConnection);
 }
 
 void TVexoBaseCommunication::UnbindReceivedData() {
   QObject::disconnect(receivedConnection_);
+  QObject::disconnect(lostConnection_);
   receivedConnection_ = {};
+  lostConnection_ = {};
 }
 
 // ---- Reply processing, time-out and resend ----
@@ -292,6 +299,21 @@ void TVexoBaseCommunication::ProcessPacket() {
 void TVexoBaseCommunication::TimeOutTimerTimer() {
   FVexoCUTimeOutTimer.stop();
   ComErrorHandler(TComErrorType::etTimeOut);
+}
+
+void TVexoBaseCommunication::LineLost(const QString& reason) {
+  // Reported late, when the line is open again, it speaks of a line that is gone already.
+  if (!fConnected || (fApdComPort && fApdComPort->isOpen())) return;
+  FVexoCUTimeOutTimer.stop();
+  fUnusableReplyTimer.stop();
+  ReportInfo(sysText("The connection to the panel was lost:") + u' ' + reason);
+  // A terminate request ends with the line, as when its reply does not come.
+  if (fCommand != VexoCmd::TerminateCommunications) {
+    fConnected = false;
+    GiveUp();
+  }
+  // The session that heard the failure has closed the line already; else it is closed here.
+  if (receivedConnection_) Disconnect();
 }
 
 void TVexoBaseCommunication::UnusableReplyTimedOut() {
@@ -341,10 +363,20 @@ void TVexoBaseCommunication::RaiseDataReady() {
 
 // ---- Packet display ----
 
+void TVexoBaseCommunication::ReadPacketSwitches() {
+  const quint64 writes = RegIniObj().WriteCount();
+  if (fSwitchesRead && writes == fSwitchesReadAt) return;
+  fDisplayPackets = RegIniObj().DisplayPacket();
+  fTracePackets = RegIniObj().Debug();
+  fSwitchesReadAt = writes;
+  fSwitchesRead = true;
+}
+
 void TVexoBaseCommunication::ShowPacket(const QByteArray& packet, bool incoming) {
   try {
-    const bool display = RegIniObj().DisplayPacket();
-    const bool debug = RegIniObj().Debug();
+    ReadPacketSwitches();
+    const bool display = fDisplayPackets;
+    const bool debug = fTracePackets;
     if (!display && !debug) return;
     auto out = [&](const QString& line) {
       if (display) ShowDisplayInfo(line, false);

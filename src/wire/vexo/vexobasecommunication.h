@@ -217,6 +217,9 @@ class TVexoBaseCommunication : public QObject {
   // The length field against the data stream's size; a mismatch reports error 4.
   bool CheckLength();
   void ShowPacket(const QByteArray& packet, bool incoming);
+  // Reads the two switches ShowPacket follows: once per connection and again only after a
+  // setting was written, never per packet (a flood would spend its time in the settings).
+  void ReadPacketSwitches();
 
   // The frames of a serial or modem line, gathered from the received batches.
   FrameCollector fDataGram;
@@ -245,10 +248,17 @@ class TVexoBaseCommunication : public QObject {
   // Runs once from the first reply that moved its request on by no step; a request the panel
   // keeps answering that way is given up when it ends, so no chain waits for ever.
   QTimer fUnusableReplyTimer;
+  bool fDisplayPackets = false;
+  bool fTracePackets = false;
+  quint64 fSwitchesReadAt = 0;  // the settings' write count when they were read
+  bool fSwitchesRead = false;
 
  private:
   void TimeOutTimerTimer();
   void UnusableReplyTimedOut();
+  // The line ended from the far side: the request in flight ends at once, as one whose resends
+  // all went unanswered, instead of waiting out its time-outs.
+  void LineLost(const QString& reason);
   void PortOpened();
   void PortOpenFailed(const QString& errorText);
   // The common steps of every request builder.
@@ -265,6 +275,7 @@ class TVexoBaseCommunication : public QObject {
   bool ProcessInitiateSession();
 
   QMetaObject::Connection receivedConnection_;
+  QMetaObject::Connection lostConnection_;
   QMetaObject::Connection openedConnection_;
   QMetaObject::Connection openFailedConnection_;
 };

@@ -295,9 +295,9 @@ TEST(BrellPanelDocument, OpeningFailures) {
   const struct {
     const char* what;
     QByteArray text;
-    const char* error;  // the start of the error text
+    const char* error;  // a part of the error text
   } cases[] = {
-      {"another root", "<VexoPanel/>", "Interface not supported"},
+      {"another root", "<VexoPanel/>", " holds a \"VexoPanel\" document, not the "},
       {"an empty file", "", ""},
       {"not well-formed", "<Panel>", ""},
   };
@@ -305,7 +305,7 @@ TEST(BrellPanelDocument, OpeningFailures) {
     SCOPED_TRACE(c.what);
     const QString error = errorText([&] { openText(home, c.text); });
     EXPECT_NE(error, "(no error)");
-    EXPECT_TRUE(error.startsWith(QLatin1String(c.error))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(c.error))) << error.toStdString();
   }
   EXPECT_NE(errorText([&] { LoadConvPanel(home.file("missing.XML")); }), "(no error)");
 }

@@ -221,7 +221,8 @@ TEST(CatalogueTables, BadFilesFailToOpenOrToRead) {
   TempHome home;
   EXPECT_NE(errorText([&] { LoadModels(home.file("tblModels.XML")); }), "(no error)");
   const QString wrongRoot = writeFile(home, "wrong.XML", "<DeviceTypes/>");
-  EXPECT_EQ(errorText([&] { LoadModels(wrongRoot); }), "Interface not supported");
+  EXPECT_EQ(errorText([&] { LoadModels(wrongRoot); }),
+            wrongRoot + " holds a \"DeviceTypes\" document, not the \"Models\" document expected here");
 
   const QString rows = writeFile(
       home, "rows.XML", R"(<Models><Model ModelID="" PanelModelID="x" SlideSwitch="1"/></Models>)");

@@ -120,5 +120,8 @@ TEST(KorrPanelDocument, OpensABrellDocumentAndRefusesOtherRoots) {
   EXPECT_EQ(brell.Get_Events().Get_System().Get_SystemEvent(0).Get_Act_42_Digit_1(), "");
   EXPECT_EQ(brell.Get_Events().Get_System().Get_SystemEvent(0).Get_Name(), "AC_Failure");
 
-  EXPECT_EQ(errorText([&] { openText(home, "<VexoPanel/>"); }), "Interface not supported");
+  const QString wrongRoot = errorText([&] { openText(home, "<VexoPanel/>"); });
+  EXPECT_TRUE(wrongRoot.endsWith(" holds a \"VexoPanel\" document, not the \"Panel\" document "
+                                 "expected here"))
+      << wrongRoot.toStdString();
 }

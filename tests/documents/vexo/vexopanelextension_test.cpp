@@ -77,7 +77,9 @@ TEST(VexoPanelExtension, OpenAndMissingLists) {
   EXPECT_EQ(childTags(zonesOnly.node()), QStringList({"Zones", "Correlations"}));
   EXPECT_EQ(zonesOnly.Get_Zones().Count(), 1);
 
-  EXPECT_EQ(errorText([&] { openExtension(home, "<VexoPanel/>"); }), "Interface not supported");
+  EXPECT_TRUE(errorText([&] { openExtension(home, "<VexoPanel/>"); })
+                  .endsWith(" holds a \"VexoPanel\" document, not the \"VexoPanelExtension\" "
+                            "document expected here"));
   EXPECT_NE(errorText([&] { LoadVexoPanelExtension(home.file("Missing.EXT")); }), "(no error)");
   EXPECT_NE(errorText([&] { openExtension(home, "<VexoPanelExtension>"); }), "(no error)");
 }

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "common/logcapture.h"
 #include "common/temphome.h"
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 #include "model/properties/savedocument.h"
 
@@ -349,3 +352,129 @@ TEST_F(UsersTest, TheUserLoggedOnKeepsItsOwnRecordWhenUsersAreDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the safe saves (each syncs its file once) while it lives.
+struct SaveCounter {
+  SaveCounter() : saved(saveFileCalls()) {
+    count() = 0;
+    saveFileCalls().fsync = [](int fd) {
+      ++count();
+      return ::fsync(fd);
+    };
+  }
+  ~SaveCounter() { saveFileCalls() = saved; }
+  static int& count() {
+    static int n = 0;
+    return n;
+  }
+  SaveFileCalls saved;
+};
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Ada (number 1, project North) and Bob (number 2, project South), NextID 2, then the file
+// edited by someone who can write the data folder. Nobody ever sees another user's project;
+// a user whose number tells no single user apart keeps none and is named in a warning; the
+// next new user gets a number nobody holds; reading and logging on leave the file as it is.
+TEST_F(UsersTest, AnEditedUserNumberLendsNobodyAnotherUsersProjects) {
+  using Edit = std::function<void(const usersdoc::TXMLUsersType&)>;
+  struct Case {
+    const char* what;
+    Edit edit;
+    bool adaKeeps, bobKeeps;
+    int newNumber;
+  };
+  const Case cases[] = {
+      {"as stored", [](const auto&) {}, true, true, 3},
+      {"Bob takes Ada's number", [](const auto& d) { d.Get_User(1).Set_id(1); }, false, false, 3},
+      {"Ada takes Bob's number", [](const auto& d) { d.Get_User(0).Set_id(2); }, false, false, 3},
+      {"Bob's number never given", [](const auto& d) { d.Get_User(1).Set_id(9); }, true, false, 10},
+      {"NextID lowered", [](const auto& d) { d.Set_NextID(1); }, true, false, 3},
+      {"NextID lowered to 0", [](const auto& d) { d.Set_NextID(0); }, false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      auto users = open();
+      addUser(*users, TAuthority::Editor, "Ada", "Tulip");
+      addUser(*users, TAuthority::Editor, "Bob", "Rose");
+      ASSERT_TRUE(users->AddUserProj(0, "North"));
+      ASSERT_TRUE(users->AddUserProj(1, "South"));
+    }
+    {
+      const usersdoc::TXMLUsersType document = usersdoc::LoadUsers(file());
+      c.edit(document);
+      ASSERT_TRUE(SaveBoundDocument(document));
+    }
+    const QByteArray edited = fileBytes(file());
+    LogCapture log;
+    auto users = open();
+    struct Who {
+      const char* name;
+      const char* password;
+      bool keeps;
+      const char* own;
+      const char* other;
+    };
+    for (const Who& who : {Who{"Ada", "Tulip", c.adaKeeps, "North", "South"},
+                           Who{"Bob", "Rose", c.bobKeeps, "South", "North"}}) {
+      SCOPED_TRACE(who.name);
+      ASSERT_TRUE(users->Logon(who.name, who.password));
+      const int id = users->CurrentUser()->User_ID();
+      EXPECT_EQ(users->IsProjAssignedToUser(id, who.own), who.keeps);
+      EXPECT_FALSE(users->IsProjAssignedToUser(id, who.other));
+      EXPECT_EQ(log.containing(QStringLiteral("\"%1\"").arg(who.name)).size(), who.keeps ? 0 : 1)
+          << log.warnings.join('\n').toStdString();
+    }
+    EXPECT_EQ(fileBytes(file()), edited) << "reading and logging on wrote the file";
+    users->AddUser(TAuthority::Editor);
+    EXPECT_EQ(users->GetUser(2, "User_ID").toInt(), c.newNumber);
+    EXPECT_FALSE(users->IsProjAssignedToUser(c.newNumber, "North"));
+    EXPECT_FALSE(users->IsProjAssignedToUser(c.newNumber, "South"));
+    ASSERT_TRUE(QFile::remove(file()));
+  }
+}
+
+// How often a logon and the changes around it save the users file: a logon never (a user type
+// that cannot be read stays on disk as it is), a change of several values once, the same
+// values again never.
+TEST_F(DamagedUserTest, ALogonSavesNothingAndAChangeSavesOnce) {
+  storeAda(TAuthority::Administrator);
+  {
+    auto users = open();
+    ASSERT_TRUE(users->SetUser(0, "Change_Password", "Yes"));
+  }
+  replaceStored(&usersdoc::TXMLUserType::Set_Authority, "not*base64");
+  const QByteArray stored = fileBytes(file());
+  SaveCounter saves;
+  QElapsedTimer clock;
+  clock.start();
+  auto users = open();
+  ASSERT_TRUE(users->Logon("Ada", "Tulip"));
+  const qint64 logonMs = clock.elapsed();
+  EXPECT_EQ(users->CurrentUser()->User_Type(), TAuthority::Visitor);
+  EXPECT_EQ(SaveCounter::count(), 0);
+  EXPECT_EQ(fileBytes(file()), stored);
+  std::printf("open and logon of the users file: %lld ms, %d saves\n",
+              static_cast<long long>(logonMs), SaveCounter::count());
+
+  // The forced change of password: both values in one save.
+  const QList<std::pair<QString, QString>> change = {{"Password", "Lily"},
+                                                     {"Change_Password", "No"}};
+  ASSERT_TRUE(users->SetUserValues(users->CurrentUser()->UserNum, change));
+  EXPECT_EQ(SaveCounter::count(), 1);
+  ASSERT_TRUE(users->SetUserValues(users->CurrentUser()->UserNum, change));
+  EXPECT_TRUE(users->SetUser(0, "Phone", ""));
+  EXPECT_EQ(SaveCounter::count(), 1);
+  EXPECT_EQ(users->CurrentUser()->Change_Password(), TNoYes::No);
+  EXPECT_TRUE(open()->Logon("Ada", "Lily"));
+  // The user type that could not be read is still the file's own.
+  EXPECT_EQ(usersdoc::LoadUsers(file()).Get_User(0).Get_Authority(), "not*base64");
+}

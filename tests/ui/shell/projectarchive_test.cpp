@@ -7,8 +7,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 
+#include "common/faultycalls.h"
+#include "foundation/files/folders.h"
+#include "foundation/files/stagedfolder.h"
 #include "ui/shell/archive/projectarchive.h"
 #include "filetree.h"
 #include "zipbytes.h"
@@ -183,6 +187,73 @@ TEST(ProjectNameFromArchiveTest, TheNameEndsAtTheFirstDot) {
                                                           {"/x/.x.Vexo", ""}};
   for (const auto& [path, name] : cases)
     EXPECT_EQ(ProjectNameFromArchive(path), name) << path.toStdString();
+}
+
+// An import is written whole or not at all, over an existing project as into a new one: a full
+// disk, a failing sync or a kill at any write or sync leaves every file of the projects as it
+// was (a kill's staging folder is removed at the next start), or the import is complete.
+TEST_F(ProjectArchiveTest, AnImportIsAllOrNothingUnderEveryFault) {
+  using faultycalls::Fault;
+  const std::vector<ZipEntry> entries = {{"01_00_00/Project.XML", "new"},
+                                         {"01_00_00/North.ACT", QByteArray(2000, 'a')},
+                                         {"03_00_00/Project.XML", "three"}};
+  const QString archive = archiveOf(zipArchive(entries, "8"));
+  const QString projects = dir.filePath("Projects");
+  // A save of alpha killed earlier left its temporary file: it is no part of the project.
+  writeFile(project + "/01_00_00/Project.XML.saving", "half");
+  int cases = 0;
+  for (const char* name : {"alpha", "gamma"}) {
+    const QString target = projects + "/" + name;
+    for (const Fault fault :
+         {Fault::FullDisk, Fault::FailedSync, Fault::KilledAtWrite, Fault::KilledAtSync}) {
+      for (int at = 0;; ++at) {
+        SCOPED_TRACE(QStringLiteral("%1, %2 %3").arg(name, faultycalls::name(fault)).arg(at).toStdString());
+        const auto before = tree(projects);
+        auto complete = before;
+        for (const ZipEntry& entry : entries)
+          complete[QStringLiteral("%1/%2").arg(name, QString::fromUtf8(entry.name))] = entry.data;
+        complete.erase(QStringLiteral("%1/01_00_00/Project.XML.saving").arg(name));
+        const faultycalls::Outcome outcome =
+            faultycalls::run(fault, at, [&] { return ExtractProjectArchive(archive, target); });
+        const bool killed = fault == Fault::KilledAtWrite || fault == Fault::KilledAtSync;
+        if (killed) stagedfolder::RemoveStagingLeftovers(projects);
+        const auto now = tree(projects);
+        if (!outcome.struck || now == complete) {
+          EXPECT_EQ(outcome.failure.toStdString(), "");
+          EXPECT_EQ(now, complete);
+        } else {
+          ++cases;
+          EXPECT_EQ(now, before);
+          EXPECT_TRUE(killed || !outcome.failure.isEmpty());
+          EXPECT_EQ(QFileInfo::exists(target), std::string(name) == "alpha");
+        }
+        // Back to the state before, for the next fault.
+        stagedfolder::RemoveStagingLeftovers(projects);
+        for (const auto& [path, bytes] : complete)
+          if (!before.count(path)) QFile::remove(projects + "/" + path);
+        for (const auto& [path, bytes] : before) writeFile(projects + "/" + path, bytes);
+        if (std::string(name) == "gamma") DeleteFolderTree(target);
+        QDir(project).rmdir("03_00_00");
+        ASSERT_EQ(tree(projects), before);
+        // The operation makes fewer such calls: it went through.
+        if (!outcome.struck) break;
+      }
+    }
+  }
+  std::printf("%d faults injected into imports: each left the projects as they were or the import whole\n", cases);
+}
+
+TEST_F(ProjectArchiveTest, AnExportLeavesOutWhatKilledSavesLeft) {
+  writeFile(project + "/01_00_00/Project.XML.saving", "half");
+  writeFile(project + "/.03_00_00.staging/Project.XML", "staged");
+  const QString archive = dir.filePath("alpha.Vexo");
+  ASSERT_EQ(WriteProjectArchive(project, archive), "");
+  QStringList names;
+  ASSERT_TRUE(ArchiveEntryNames(archive, names));
+  names.sort();
+  EXPECT_EQ(names, QStringList({"01_00_00/Panels/P1.XML", "01_00_00/Project.XML",
+                                QString::fromUtf8("02_00_00/Notiz \xC3\xBC.txt"),
+                                "02_00_00/Project.XML"}));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
+#include "foundation/files/savefile.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/project/projectversions.h"
 #include "model/properties/users/users.h"
+#include "filetree.h"
 #include "projectfixture.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/projectnameform.h"
@@ -400,3 +403,102 @@ TEST(ProjectMenu, AFirstAdministratorStartsInTheProjectManagerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+ssize_t fullDisk(int, const void*, size_t) {
+  errno = ENOSPC;
+  return -1;
+}
+
+}  // namespace
+
+// Save As on a full disk, through the main window: the reason is shown, the dialog stays open
+// for another try, and the projects are as they were, with the version number still free.
+TEST(ProjectMenu, SaveAsOnAFullDiskSaysWhyAndLeavesTheProjectAsItWas) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  makeProject(shell, "Road", {"01_00_00"});
+  ASSERT_TRUE(SaveStringToFile(VexoFiles().ProjectVersionPath("Road", "01_00_00") + "P.XML",
+                               QByteArray(4000, 'p')));
+  {
+    ModalScript script({[&](QDialog* window) {
+      selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Road");
+      click(window, "BitBtnOpenProject");
+    }});
+    form.Item("mnuOpenProject")->trigger();
+  }
+  ASSERT_EQ(shell.project().Folder(), VexoFiles().ProjectVersionPath("Road", "01_00_00"));
+  const auto before = tree(VexoFiles().ProjectsDir());
+  bool stayedOpen = false;
+  {
+    ModalScript script({[&](QDialog* window) {
+      auto* saveAs = dynamic_cast<TFormSaveAs*>(window);
+      ASSERT_TRUE(saveAs);
+      saveAs->seMinorVersion->setValue(1);
+      const SaveFileCalls saved = saveFileCalls();
+      saveFileCalls().write = fullDisk;
+      click(window, "BitBtnOk");
+      saveFileCalls() = saved;
+      stayedOpen = window->isVisible();
+      click(window, "BitBtnCancel");
+    }});
+    form.Item("mnuSaveAs")->trigger();
+    EXPECT_EQ(script.unexpected(), 0);
+  }
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(shell.messages.shown.size(), 1);
+  EXPECT_TRUE(shell.messages.shown[0].contains("No space left on device"))
+      << shell.messages.shown[0].toStdString();
+  EXPECT_EQ(tree(VexoFiles().ProjectsDir()), before);
+  EXPECT_EQ(projectversions::VersionFolders("Road"), QStringList{"01_00_00"});
+  EXPECT_EQ(shell.project().Folder(), VexoFiles().ProjectVersionPath("Road", "01_00_00"));
+  EXPECT_EQ(shell.project().Version(), "01_00_00");
+}
+
+// A project document that cannot be read is named with the parser's reason and its line, or
+// with what kind of document it holds instead; the manager stays open.
+TEST(ProjectMenu, ADamagedProjectDocumentIsNamedWithTheReason) {
+  struct Case {
+    const char* what;
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cut short", "<?xml version=\"1.0\"?>\n<Project Name=\"Road\"\n  Version=", "(line 3,"},
+      {"an attribute given twice",
+       "<?xml version=\"1.0\"?>\n<Project Name=\"Road\"\n Name=\"Lane\"/>",
+       "Duplicate attribute \"Name\" (line 2,"},
+      {"another document", "<?xml version=\"1.0\"?>\n<VexoPanel/>",
+       " holds a \"VexoPanel\" document, not the \"Project\" document expected here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShellProject shell(TChannel::Vexo_Mavro);
+    TFormZorvik& form = shell.window();
+    shell.show();
+    makeProject(shell, "Road", {"01_00_00"});
+    const QString file = VexoFiles().ProjFileName("Road", "01_00_00");
+    ASSERT_TRUE(SaveStringToFile(file, c.text));
+    {
+      ModalScript script({[&](QDialog* window) {
+        selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Road");
+        click(window, "BitBtnOpenProject");
+        EXPECT_TRUE(window->isVisible());
+        click(window, "BitBtnClose");
+      }});
+      form.Item("mnuOpenProject")->trigger();
+      EXPECT_EQ(script.unexpected(), 0);
+    }
+    // Selecting the version already says why its change notes cannot be shown; opening it
+    // says why it cannot be opened.
+    ASSERT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join("|").toStdString();
+    EXPECT_TRUE(shell.messages.shown[0].startsWith(file));
+    const QString shown = shell.messages.shown[1];
+    EXPECT_TRUE(shown.startsWith("Cannot open project: " + file)) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(c.reason)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Interface not supported"));
+    EXPECT_FALSE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  }
+}

@@ -285,9 +285,11 @@ TEST_F(TftpServer, TransfersAreCappedSilentPeersGiveWayFirst) {
   writeFile(QDir(folder).filePath("image.bin"), randomBytes(2000));
   const QByteArray request("\0\1image.bin\0octet\0", 18);
   std::vector<std::unique_ptr<QUdpSocket>> clients;
+  // Each client on a host of its own (127.0.0.1, .2, ...).
   auto ask = [&] {
     clients.push_back(std::make_unique<QUdpSocket>());
-    EXPECT_TRUE(clients.back()->bind(QHostAddress::LocalHost, 0));
+    EXPECT_TRUE(clients.back()->bind(
+        QHostAddress(QStringLiteral("127.0.0.%1").arg(clients.size())), 0));
     clients.back()->writeDatagram(request, QHostAddress::LocalHost, server.Port());
   };
   auto next = [](QUdpSocket& socket) {
@@ -346,13 +348,58 @@ TEST_F(TftpServer, ARealTransferCompletesDuringAFloodOfSilentRequests) {
     if (++sent == 50) flood.stop();
   });
   flood.start(20);
-  // The flood fills every place first (however slowly a loaded machine sends it).
-  EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return server.TransfersUnderWay() == TTftpServer::kMaxTransfers; }, 5000));
+  // Every request of the flood comes from the same port: each takes the place of the last
+  // (waited for by count, however slowly a loaded machine sends them).
+  EXPECT_TRUE(QTest::qWaitFor([&] { return sent >= 5 && server.TransfersUnderWay() >= 1; }, 5000));
+  EXPECT_EQ(server.TransfersUnderWay(), 1);
   const Fetch got = fetch("image.bin");
   EXPECT_EQ(got.exitCode, 0);
   EXPECT_EQ(got.bytes, image);
   EXPECT_LE(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+}
+
+// One host floods the server with requests it never acknowledges, a thousand a second from
+// ever new ports (and a few repeated from the same port), while another host's client fetches
+// the image five times: it takes only its own places, and every genuine download completes.
+TEST_F(TftpServer, GenuineDownloadsCompleteUnderAFloodOfSilentRequests) {
+  REQUIRE_CURL();
+  server.SetRetransmitTimeOut(2000);
+  const QByteArray image = randomBytes(100000);
+  writeFile(QDir(folder).filePath("image.bin"), image);
+  const QHostAddress flooderHost(QStringLiteral("127.0.0.2"));
+  std::vector<std::unique_ptr<QUdpSocket>> flooders;
+  for (int i = 0; i < 64; ++i) {
+    flooders.push_back(std::make_unique<QUdpSocket>());
+    ASSERT_TRUE(flooders.back()->bind(flooderHost, 0));
+  }
+  QElapsedTimer clock;
+  clock.start();
+  qint64 sent = 0;
+  QTimer flood;
+  QObject::connect(&flood, &QTimer::timeout, [&] {
+    // As many as a thousand a second asks for by now.
+    for (; sent < clock.elapsed(); ++sent) {
+      QUdpSocket& socket = *flooders[static_cast<std::size_t>(sent % 64)];
+      socket.writeDatagram(QByteArray("\0\1image.bin\0octet\0", 18), QHostAddress::LocalHost,
+                           server.Port());
+      while (socket.hasPendingDatagrams()) socket.receiveDatagram();
+    }
+  });
+  flood.start(5);
+  QTest::qWait(200);
+  int completed = 0;
+  for (int download = 0; download < 5; ++download) {
+    const Fetch got = fetch("image.bin");
+    EXPECT_EQ(got.exitCode, 0) << "download " << download;
+    if (got.exitCode == 0 && got.bytes == image) ++completed;
+    EXPECT_LE(server.TransfersUnderWay(), TTftpServer::kMaxTransfers);
+  }
+  flood.stop();
+  const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+  EXPECT_EQ(completed, 5);
+  std::printf("%lld silent requests in %.1f s (%.0f a second): %d of 5 downloads complete\n",
+              static_cast<long long>(sent), seconds, static_cast<double>(sent) / seconds,
+              completed);
 }
 
 TEST_F(TftpServer, APortThatCannotBeBoundGivesAClearMessage) {

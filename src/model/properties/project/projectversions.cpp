@@ -6,7 +6,11 @@
 #include <algorithm>
 
 #include "documents/project/project.h"
+#include "foundation/files/folders.h"
+#include "foundation/files/stagedfolder.h"
 #include "foundation/files/vexofiles.h"
+#include "foundation/translation/resstrings.h"
+#include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 
 namespace projectversions {
@@ -17,6 +21,7 @@ const QString kStoredBreak = QStringLiteral("&#13;&#10;");
 
 QStringList sortedFolders(const QString& path) {
   QStringList names = QDir(path).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  names.removeIf(stagedfolder::IsStagingName);
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;
   });
@@ -80,6 +85,51 @@ QStringList AssignedProjects(TUsers& users, int userId) {
   for (const QString& name : ProjectFolders())
     if (users.IsProjAssignedToUser(userId, name)) assigned << name;
   return assigned;
+}
+
+QString WriteNewVersion(TPropProject& project, const QString& name, const QString& version,
+                        const QString& notes) {
+  if (!IsPlainFolderName(name) || !IsPlainFolderName(version))
+    return TranslateString(QStringLiteral("Invalid project name: %1")).arg(name);
+  // What a killed Save As or import left goes first; it is never taken for a version.
+  stagedfolder::RemoveStagingLeftovers(VexoFiles().ProjectsDir());
+  const QString projectFolder = VexoFiles().ProjectPath(name);
+  const QString versionFolder = VexoFiles().ProjectVersionPath(name, version);
+  if (QFileInfo::exists(versionFolder))
+    return TranslateString(
+        QStringLiteral("Version already exists, please choose another version number"));
+  // A new project is staged whole, so that no empty project is left by a failure.
+  const bool newProject = !QFileInfo::exists(projectFolder);
+  const QString destination = newProject ? projectFolder : versionFolder;
+  QString staging;
+  if (QString reason = stagedfolder::PrepareStagingFolder(destination, staging); !reason.isEmpty())
+    return reason;
+  const QString staged = newProject ? staging + u'/' + version + u'/' : staging + u'/';
+  const auto fail = [&staging](const QString& reason) {
+    DeleteFolderTree(staging);
+    return reason;
+  };
+  QStringList failures;
+  if (!CopyFolderFiles(project.Folder(), staged, &failures))
+    return fail(TranslateString(QStringLiteral("Cannot copy the project's files:")) +
+                QStringLiteral("\n") + failures.join(u'\n'));
+  // The project object names the new version only while its document is written there.
+  const QString oldFolder = project.Folder(), oldName = project.Project_Name(),
+                oldVersion = project.Version(), oldChanges = project.Changes();
+  project.setFolder(versionFolder);
+  project.setProject_Name(name);
+  project.setVersion(version);
+  project.setChanges(notes);
+  const bool saved = project.SaveProjectAs(staged + QStringLiteral("Project.XML"));
+  project.setFolder(oldFolder);
+  project.setProject_Name(oldName);
+  project.setVersion(oldVersion);
+  project.setChanges(oldChanges);
+  if (!saved) return fail(TranslateString(QStringLiteral("Cannot save project")));
+  if (QString reason = stagedfolder::PutInPlace(staging, destination); !reason.isEmpty())
+    return fail(reason);
+  project.setFolder(versionFolder);
+  return {};
 }
 
 bool IsPlainFolderName(const QString& name) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class TPropProject;
 class TUsers;
 
 namespace projectversions {
@@ -15,7 +16,8 @@ namespace projectversions {
 inline constexpr const char* kFirstVersion = "01_00_00";
 
 // The names of the sub-folders of the project's folder, ascending ignoring letter case; empty
-// for a project without a folder.
+// for a project without a folder. A staging folder left by a killed save is never listed,
+// here or in ProjectFolders.
 QStringList VersionFolders(const QString& projectName);
 
 // The names of the sub-folders of the projects folder (every project, assigned or not),
@@ -46,6 +48,17 @@ bool ReadChangeNotes(const QString& projectName, const QString& version, QString
 // The projects of the projects folder assigned to the user with that id, ascending ignoring
 // letter case. Every user, an administrator too, sees only his own projects.
 QStringList AssignedProjects(TUsers& users, int userId);
+
+// Writes the open project as version `version` of project `name` with the change notes
+// `notes` (in their stored form): the files of the open version folder (not the temporaries of
+// killed saves) and the project document with that name, version and notes. All or nothing:
+// the new version (or, for a name without a project folder, the new project) is built in a
+// staging folder beside it, synced, and renamed into place; a failure or a kill leaves the
+// projects as they were and the version number free. The project object keeps its name,
+// version and notes; its folder becomes the new version's once that is in place, and the
+// caller reopens the project document from there. Returns the reason of a failure, or "".
+QString WriteNewVersion(TPropProject& project, const QString& name, const QString& version,
+                        const QString& notes);
 
 // A name that names one folder directly inside its parent: not empty, not "." or "..", no
 // "/" or "\" and no NUL.

@@ -243,8 +243,10 @@ void TPropProject::FireSetProperty(const QString& propName) {
 bool TPropProject::OpenProject(const QString& FileName) {
   try {
     fProject = LoadProject(FileName);
+    fOpenError.clear();
     return true;
-  } catch (const QuenbyError&) {
+  } catch (const QuenbyError& error) {
+    fOpenError = error.text();
     return false;
   }
 }

@@ -59,8 +59,11 @@ class TPropProject : public TPropStorageItem {
   void FireSetProperty(const QString& propName) override;
 
   // ---- The project document ----
-  // False when the file cannot be opened as a project document; the open one stays.
+  // False when the file cannot be opened as a project document; the open one stays, and
+  // OpenError tells why: the file and the parser's reason (with the line), or what is wrong
+  // with the document.
   bool OpenProject(const QString& FileName);
+  const QString& OpenError() const { return fOpenError; }
   // False when no document is open, its file no longer exists or writing fails.
   bool SaveProject();
   bool SaveProjectAs(const QString& FileName);
@@ -137,6 +140,7 @@ class TPropProject : public TPropStorageItem {
   Source fFolderSource{*this};
   projectdoc::TXMLProjectType fProject;
   activitydoc::TXMLActivitiesType fActivities;
+  QString fOpenError;
 };
 
 // A region of the open project, addressed by RegionNum.

@@ -1,7 +1,9 @@
 #include "model/properties/users/users.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "foundation/cipher/stringcipher.h"
 #include "foundation/translation/resstrings.h"
@@ -107,6 +109,7 @@ bool TUsers::OpenUser(const QString& aFileName) {
   fPropUsers.clear();
   fPropUserProjs.clear();
   fUserProjsOf = -1;
+  fDamagedIds.clear();
   fUsers = {};
   if (!QFileInfo::exists(aFileName)) {
     fUsers = usersdoc::NewUsers(aFileName);
@@ -114,6 +117,15 @@ bool TUsers::OpenUser(const QString& aFileName) {
   }
   try {
     fUsers = usersdoc::LoadUsers(aFileName);
+    fDamagedIds = damagedIds();
+    for (int i = 0; i < NumUsers(); ++i) {
+      if (!fDamagedIds.contains(user(i).Get_id())) continue;
+      qWarning("The users file %s was edited: user \"%s\" has the number %d, which is held by "
+               "another user or was never given; the user keeps no project until an "
+               "administrator mends the file",
+               qPrintable(aFileName), qPrintable(GetUser(i, QStringLiteral("User_Name"))),
+               user(i).Get_id());
+    }
   } catch (const QuenbyError& error) {
     // Nothing stays bound, so no save can replace the damaged file with a list of our own:
     // its users and their rights are still in it for whoever mends it.
@@ -127,6 +139,17 @@ bool TUsers::OpenUser(const QString& aFileName) {
 }
 
 bool TUsers::SaveUser() { return SaveBoundDocument(fUsers); }
+
+QSet<int> TUsers::damagedIds() const {
+  QSet<int> seen, damaged;
+  const int nextId = fUsers.isNull() ? 0 : fUsers.Get_NextID();
+  for (int i = 0; i < NumUsers(); ++i) {
+    const int id = user(i).Get_id();
+    if (id > nextId || seen.contains(id)) damaged.insert(id);
+    seen.insert(id);
+  }
+  return damaged;
+}
 
 usersdoc::TXMLUserType TUsers::user(int UserNum) const { return fUsers.Get_User(UserNum); }
 
@@ -200,16 +223,33 @@ QString TUsers::GetUser(int UserNum, const QString& PropName) const {
 }
 
 bool TUsers::SetUser(int UserNum, const QString& PropName, const QString& PropValue) {
+  return SetUserValues(UserNum, {{PropName, PropValue}});
+}
+
+bool TUsers::SetUserValues(int UserNum, const QList<std::pair<QString, QString>>& Values) {
   if (UserNum < 0 || UserNum >= NumUsers()) return false;
+  for (const auto& [name, value] : Values)
+    if (name.compare(kUserId, Qt::CaseInsensitive) != 0 && !userField(name)) return false;
   const usersdoc::TXMLUserType element = user(UserNum);
-  if (PropName.compare(kUserId, Qt::CaseInsensitive) == 0) {
-    element.Set_id(TPropText<int>::fromText(PropValue.trimmed()));
-  } else if (const UserField* field = userField(PropName)) {
-    (element.*field->set)(EncryptString(PropValue));
-  } else {
-    return false;
+  bool changed = false;
+  for (const auto& [name, value] : Values) {
+    if (name.compare(kUserId, Qt::CaseInsensitive) == 0) {
+      const int id = TPropText<int>::fromText(value.trimmed());
+      if (id == element.Get_id()) continue;
+      element.Set_id(id);
+      fDamagedIds = damagedIds();
+      changed = true;
+      continue;
+    }
+    // The same value again changes nothing; a value that cannot be read is replaced only by
+    // one the user chose.
+    const UserField* field = userField(name);
+    const QString stored = (element.*field->get)();
+    if (DecryptString(stored) == value && (stored.isEmpty() || !value.isEmpty())) continue;
+    (element.*field->set)(EncryptString(value));
+    changed = true;
   }
-  return SaveUser();
+  return !changed || SaveUser();
 }
 
 QString TUsers::GetUserProj(int UserNum, int ProjNum, const QString& PropName) const {
@@ -228,8 +268,12 @@ void TUsers::AddUser(TAuthority aAuthority) {
   try {
     // No list is open when its file could not be read: a new one must not replace it.
     if (fUsers.isNull()) throw QuenbyError(QStringLiteral("Cannot add user"));
+    // Above every number in use, whatever NextID says: a lowered NextID must not hand out a
+    // number that another user holds, and with it that user's projects.
+    int highest = fUsers.Get_NextID();
+    for (int i = 0; i < NumUsers(); ++i) highest = std::max(highest, user(i).Get_id());
     const usersdoc::TXMLUserType element = fUsers.Add();
-    const int id = fUsers.Get_NextID() + 1;
+    const int id = highest + 1;
     fUsers.Set_NextID(id);
     element.Set_id(id);
     element.Set_UserName(EncryptString(TranslateString(QStringLiteral("User ")) +
@@ -243,6 +287,7 @@ void TUsers::AddUser(TAuthority aAuthority) {
     element.Set_ResetPassword(no);
     element.Set_ChangePassword(no);
     element.Set_Authority(EncryptString(AuthorityToStr(aAuthority)));
+    fDamagedIds = damagedIds();
     if (!SaveUser()) throw QuenbyError(QStringLiteral("Cannot add user"));
     LoadUsers();
   } catch (const QuenbyError&) {
@@ -252,6 +297,7 @@ void TUsers::AddUser(TAuthority aAuthority) {
 
 bool TUsers::DeleteUser(int UserNum) {
   fUsers.Delete(UserNum);
+  fDamagedIds = damagedIds();
   // The user logged on relays to its record by position: it follows its record when one
   // before it goes. When its own record goes it stays logged on with the values it has until
   // the program ends, relaying to no other user's record and numbered as no user.
@@ -324,6 +370,8 @@ bool TUsers::RenameProject(const QString& OldProjName, const QString& NewProjNam
 }
 
 bool TUsers::IsProjAssignedToUser(int UserId, const QString& ProjName) {
+  // A number that tells no single user apart would show one user another's projects.
+  if (fDamagedIds.contains(UserId)) return false;
   LoadUsers();
   for (int i = 0; i < NumUsers(); ++i) {
     if (fPropUsers[i]->User_ID() != UserId) continue;
@@ -360,10 +408,14 @@ bool TUsers::Logon(const QString& aUserName, const QString& aPassword) {
   if (!isAuthorityName(DecryptString(user(match->UserNum).Get_Authority())))
     qWarning("The user type of user \"%s\" cannot be read: the user logs on as a Visitor",
              qPrintable(match->User_Name()));
+  // The view takes the user's values without handing them back to the record: they are the
+  // record's own, and a value that could not be read must stay on disk as it is.
   fCurrentUser->UserNum = match->UserNum;
+  const TSetUserProperty relay = std::exchange(fCurrentUser->OnSetUser, nullptr);
   for (const char* name : kLogonCopy) {
     const QString propName = QLatin1String(name);
     fCurrentUser->SetPropValue(propName, match->GetPropValue(propName));
   }
+  fCurrentUser->OnSetUser = relay;
   return true;
 }

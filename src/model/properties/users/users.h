@@ -4,6 +4,9 @@
 // project, the logon, and the view of the user logged on. Every stored value but the user
 // number is enciphered; the views show and take plain text.
 
+#include <QList>
+#include <QSet>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -67,7 +70,10 @@ class TUsers {
 
   // Opens the users file, or starts an empty list to be saved as that file when it does not
   // exist. A file that cannot be read as a users document raises QuenbyError naming the
-  // file, and leaves no list open: nothing is added or saved over it.
+  // file, and leaves no list open: nothing is added or saved over it. Reading never writes.
+  // A user number held by more than one user, or above NextID (the number of the newest
+  // user), marks an edited file: such users keep no project assignment, and a warning names
+  // them; the file stays as it is.
   bool OpenUser(const QString& aFileName);
   // Writes the document to its own file; false when writing fails (or nothing is open).
   bool SaveUser();
@@ -87,15 +93,18 @@ class TUsers {
   // Plain values by property name (ignoring case); "" while the document holds no user.
   // A User_Type that cannot be deciphered or names no user type reads as "Visitor".
   QString GetUser(int UserNum, const QString& PropName) const;
-  // Stores one value and saves; false for a user or name that does not exist, or when saving
-  // fails.
+  // Stores one value and saves when it differs from the stored one; false for a user or name
+  // that does not exist, or when saving fails.
   bool SetUser(int UserNum, const QString& PropName, const QString& PropValue);
+  // Stores several values of one user (property name, value) with one save, made only when
+  // any of them differs; false as SetUser, with nothing stored when a name does not exist.
+  bool SetUserValues(int UserNum, const QList<std::pair<QString, QString>>& Values);
   QString GetUserProj(int UserNum, int ProjNum, const QString& PropName) const;
   // Stores the project's new name without saving; false for a name other than Project_Name.
   bool SetUserProj(int UserNum, int ProjNum, const QString& PropName, const QString& PropValue);
 
-  // Appends a user with the next number, named "User <number>", and saves. Failure leaves
-  // "Cannot add user" in Error.
+  // Appends a user with the next number, above every number in use whatever NextID says,
+  // named "User <number>", and saves. Failure leaves "Cannot add user" in Error.
   void AddUser(TAuthority aAuthority);
   // The user logged on follows its record; when that record is deleted it keeps its values,
   // relays nowhere and is numbered -1.
@@ -108,12 +117,14 @@ class TUsers {
   // Takes the project (name ignoring case) from every user that has it; true when any had it.
   bool DeleteProject(const QString& ProjName);
   bool RenameProject(const QString& OldProjName, const QString& NewProjName);
+  // False for a user number that marks an edited file (see OpenUser).
   bool IsProjAssignedToUser(int UserId, const QString& ProjName);
 
   // Checks a user name and password, both ignoring case, against the views of LoadUsers; on
   // success CurrentUser addresses that user. A stored password that is empty or cannot be
   // deciphered matches no entry; both it and a user type that cannot be read are logged
-  // with the user's name.
+  // with the user's name. A logon writes nothing: the file is not saved, and a value that
+  // cannot be read stays on disk as it is.
   bool Logon(const QString& aUserName, const QString& aPassword);
 
   TPropUser* CurrentUser() const { return fCurrentUser.get(); }
@@ -130,11 +141,14 @@ class TUsers {
   usersdoc::TXMLUserProjType userProj(int UserNum, int ProjNum) const;
   void bindUser(TPropUser& view, int UserNum);
   int findProject(int UserNum, const QString& ProjName) const;
+  // The user numbers that tell no single user apart: held twice, or above NextID.
+  QSet<int> damagedIds() const;
 
   usersdoc::TXMLUsersType fUsers;
   std::vector<std::unique_ptr<TPropUser>> fPropUsers;
   std::vector<std::unique_ptr<TPropUserProj>> fPropUserProjs;
   int fUserProjsOf = -1;  // the user whose project views are loaded
+  QSet<int> fDamagedIds;  // see damagedIds, as the file was read or last changed
   std::unique_ptr<TPropUser> fCurrentUser;
   QString fError;
 };

@@ -7,9 +7,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <memory>
 
+#include "foundation/files/folders.h"
 #include "foundation/files/savefile.h"
+#include "foundation/files/stagedfolder.h"
 #include "foundation/translation/resstrings.h"
 
 namespace projectarchive {
@@ -92,6 +95,14 @@ QString samePathKey(const QString& path) {
   return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// What a killed save or import left behind is no part of the project: the temporary file of a
+// save and a staging folder.
+bool isLeftover(const QString& relativePath) {
+  const QStringList parts = relativePath.split(u'/');
+  return IsSaveTemporary(parts.last()) ||
+         std::any_of(parts.begin(), parts.end() - 1, stagedfolder::IsStagingName);
+}
+
 }  // namespace
 
 QString WriteProjectArchive(const QString& projectFolder, const QString& archivePath,
@@ -108,7 +119,7 @@ QString WriteProjectArchive(const QString& projectFolder, const QString& archive
   while (it.hasNext()) {
     const QString file = it.next();
     const QString key = samePathKey(file);
-    if (key == target || key == samePathKey(archivePath + QStringLiteral(".saving"))) continue;
+    if (key == target || isLeftover(root.relativeFilePath(file))) continue;
     files << file;
   }
   files.sort();
@@ -267,26 +278,43 @@ QString ExtractProjectArchive(const QString& archivePath, const QString& project
   std::vector<Entry> entries;
   if (QString refused = checkedEntries(archive.get(), entries); !refused.isEmpty()) return refused;
 
-  if (!QDir().mkpath(projectFolder))
-    return TranslateString(QStringLiteral("Cannot create folder ")) + projectFolder;
-  const QString root = QFileInfo(projectFolder).canonicalFilePath();
+  // The project is built whole beside its place, from a copy of what it holds now, and put in
+  // place in one step: a failure or a kill leaves it as it was.
+  const QString projectsFolder = QFileInfo(QDir::cleanPath(projectFolder)).path();
+  if (!QDir().mkpath(projectsFolder))
+    return TranslateString(QStringLiteral("Cannot create folder ")) + projectsFolder;
+  QString staging;
+  if (QString failure = stagedfolder::PrepareStagingFolder(projectFolder, staging);
+      !failure.isEmpty())
+    return failure;
+  const auto fail = [&staging](const QString& failure) {
+    DeleteFolderTree(staging);
+    return failure;
+  };
+  QStringList failures;
+  if (QFileInfo(projectFolder).isDir() && !CopyFolderTree(projectFolder, staging, &failures))
+    return fail(TranslateString(QStringLiteral("Cannot copy the project's files:")) +
+                QStringLiteral("\n") + failures.join(u'\n'));
+  const QString root = QFileInfo(staging).canonicalFilePath();
   for (const Entry& entry : entries) {
     const QString target = root + u'/' + entry.path;
     const QString folder = entry.folder ? target : QFileInfo(target).path();
     if (!QDir().mkpath(folder))
-      return TranslateString(QStringLiteral("Cannot create folder ")) + folder;
+      return fail(TranslateString(QStringLiteral("Cannot create folder ")) + folder);
     // A link already in the project folder must not lead the extraction elsewhere.
     if (!staysInside(root, folder) || QFileInfo(target).isSymLink())
-      return TranslateString(QStringLiteral("The archive entry \"%1\" lies outside the project "
-                                            "folder"))
-          .arg(entry.path);
+      return fail(TranslateString(QStringLiteral("The archive entry \"%1\" lies outside the "
+                                                 "project folder"))
+                      .arg(entry.path));
     if (entry.folder) continue;
     QByteArray bytes;
     if (QString failure = extractEntry(archive.get(), entry, bytes); !failure.isEmpty())
-      return failure;
+      return fail(failure);
     if (QString failure = SaveFileReplacing(target, bytes); !failure.isEmpty())
-      return target + QStringLiteral(": ") + failure;
+      return fail(QDir(projectFolder).filePath(entry.path) + QStringLiteral(": ") + failure);
   }
+  if (QString failure = stagedfolder::PutInPlace(staging, projectFolder); !failure.isEmpty())
+    return fail(failure);
   return {};
 }
 

@@ -24,7 +24,8 @@ inline constexpr qint64 kMaxEntries = 100000;
 
 // Writes the archive of `projectFolder` to `archivePath` with `comment`, in one pass, through a
 // temporary file that replaces an existing archive only once complete. An archive path inside
-// the project folder is not packed into itself. Returns the reason of a failure, or "".
+// the project folder is not packed into itself, nor what killed saves left (their temporary
+// files, staging folders). Returns the reason of a failure, or "".
 QString WriteProjectArchive(const QString& projectFolder, const QString& archivePath,
                             const QString& comment = QString::number(kDatabaseVersion));
 
@@ -46,8 +47,10 @@ bool ArchiveEntryNames(const QString& archivePath, QStringList& names);
 
 // Extracts every entry into `projectFolder` (created when missing), creating folders as
 // needed; files of the same name are replaced, other files stay. Every entry is checked first:
-// an unsafe name or a size over the limits refuses the archive with nothing written. Returns
-// the reason of a failure, or "".
+// an unsafe name or a size over the limits refuses the archive with nothing written. All or
+// nothing: the project is built in a staging folder beside it (from a copy of its present
+// files), synced and put in place in one step, so a failure or a kill leaves the project
+// folder as it was, or absent when it was. Returns the reason of a failure, or "".
 QString ExtractProjectArchive(const QString& archivePath, const QString& projectFolder);
 
 // The project name an archive file stands for: its file name up to the first ".".

@@ -442,7 +442,8 @@ TEST_F(Catalogue, BadTablesFailToLoadAndKeepThePreviousCatalogue) {
        "Duplicates not allowed"},
       {files.PropertyTypesFile(),
        head + R"(<PropertyTypes><PropertyType Name="Base"/></PropertyTypes>)", nullptr},
-      {files.DeviceTypesFile(), head + "<Models/>", "Interface not supported"},
+      {files.DeviceTypesFile(), head + "<Models/>",
+       " holds a \"Models\" document, not the \"DeviceTypes\" document expected here"},
       {files.PropertyValuesFile(), "not xml", nullptr},
   };
   for (const Case& c : cases) {
@@ -455,7 +456,9 @@ TEST_F(Catalogue, BadTablesFailToLoadAndKeepThePreviousCatalogue) {
     original.close();
     writeTable(c.file, c.text);
     const QString error = errorText([&] { catalogue->Initialize(); });
-    if (c.error) {
+    if (c.error && c.error[0] == ' ') {
+      EXPECT_EQ(error, c.file + c.error);
+    } else if (c.error) {
       EXPECT_EQ(error, c.error);
     } else {
       EXPECT_NE(error, "(no error)");
