@@ -38,6 +38,7 @@
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/shell/shipped/shippedfiles.h"
 #include "ui/widgets/exceptiontext.h"
 
 namespace {
@@ -128,6 +129,7 @@ void TFormZorvik::FormCreate() {
     InstallConvStatusMessage();
     CreateProjectFolders();
     WriteReportTransformFiles();
+    fWrittenFiles += int(WriteShippedFiles(ProgramFileStamp()).size());
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();
