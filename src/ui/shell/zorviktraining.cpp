@@ -89,9 +89,9 @@ void TFormZorvik::SetUpTraining() {
   QAction* training = Item(QStringLiteral("mnuTraining"));
   training->setCheckable(true);
   training->setChecked(RegIniObj().Training());
-  connect(training, &QAction::toggled, this, [this](bool on) {
-    RegIniObj().SetTraining(on);
-    ShowTrainingItems(on);
+  Handle(QStringLiteral("mnuTraining"), [this, training] {
+    RegIniObj().SetTraining(training->isChecked());
+    ShowTrainingItems(training->isChecked());
   });
   ShowTrainingItems(RegIniObj().Training());
   Handle(QStringLiteral("mnuTrainingSpeed"), [this] { mnuTrainingSpeedClick(); });
@@ -111,8 +111,9 @@ void TFormZorvik::ShowTrainingItems(bool shown) {
 }
 
 void TFormZorvik::UpdateTrainingMenu() {
-  setItemVisible("mnuTraining",
-                 HasRight(CurrentAuthority(), TRight::ManageUsersAndProjects));
+  const bool offered = HasRight(CurrentAuthority(), TRight::ManageUsersAndProjects);
+  setItemVisible("mnuTraining", offered);
+  fGate.SetWanted(QStringLiteral("mnuTraining"), offered);
 }
 
 TFormNarrator* TFormZorvik::narrator() {

@@ -189,7 +189,8 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
   EXPECT_EQ(THelpWindow::Instance()->Browser->documentTitle(), "Quenby");
   saveShot(*THelpWindow::Instance(), "quenby-help-window.png");
 
-  // A device's zone row in the inspector, beside the addressable panel's front page.
+  // A device's type row in the inspector, beside the addressable panel's front page: its page
+  // follows the device's model, named as the catalogue names it.
   auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
   ASSERT_TRUE(panel);
   TPropDevice* device = panel->GetDeviceByAddr(1, 7);
@@ -197,9 +198,11 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
   form.ObjectInspector()->setProp(device);
   TFormObjectInspector& inspector = *form.ObjectInspector();
   for (int row = 0; row < inspector.PropCount(); ++row)
-    if (inspector.GetPropName(row) == "Zone") inspector.setRow(row);
-  EXPECT_EQ(project.pane().wbHelp->documentTitle(), "Detector: Zone");
+    if (inspector.GetPropName(row) == "Device_Type") inspector.setRow(row);
+  EXPECT_EQ(QFileInfo(project.pane().ShownFile()).fileName(), "Device_Device_Type_PD.HTM");
+  EXPECT_EQ(project.pane().wbHelp->documentTitle(), "Detector: Device Type");
   // The addressable panel itself: its page and the help pane beside the inspector.
+  project.shell.selectRoot();
   project.shell.tree().setCurrentItem(project.shell.node("VEXO"));
   if (inspector.PropCount() > 1) inspector.setRow(1);
   EXPECT_TRUE(project.pane().wbHelp->documentTitle().startsWith("Vexo panel: "))

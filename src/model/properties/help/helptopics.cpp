@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <cstring>
 
+#include "foundation/common/globals.h"
 #include "model/properties/propbase.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/proptable.h"
@@ -92,10 +93,22 @@ std::vector<TPropHelpTopic> PropertyHelpTopics() {
         } catch (const std::exception&) {
           return;  // a value the object refuses asks for nothing
         }
-        for (int i = 0; i < names.size(); ++i) {
-          const QString address = other->HelpFileName(names[i]);
-          if (address != usual[i]) add(entry, names[i], address, prop, value, folder);
+        // A device's model is shown by its short name, which the catalogue gives every device
+        // and which one channel words otherwise: its topics follow that name.
+        const bool model = prop == QLatin1String("Model");
+        const TChannel running = CurrentChannel;
+        for (const TChannel channel : {running, TChannel::Vexo_Yorl}) {
+          if (model) {
+            CurrentChannel = channel;
+            other->AddValueDisplayStr(prop, value, ModelDisplayName(value));
+          }
+          for (int i = 0; i < names.size(); ++i) {
+            const QString address = other->HelpFileName(names[i]);
+            if (address != usual[i]) add(entry, names[i], address, prop, value, folder);
+          }
+          if (!model) break;
         }
+        CurrentChannel = running;
       };
       for (const TPropDesc& desc : object->Props().entries()) {
         if (!desc.enumeration || desc.isReadOnly()) continue;

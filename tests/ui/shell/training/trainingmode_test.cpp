@@ -546,7 +546,10 @@ TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
         : TimedVoice(20), form_(form), spoken_(spoken), shown_(shown) {}
     void Speak(const QString& text) override {
       *spoken_ << text;
-      if (auto* bubble = form_->findChild<TFormNarrator*>()) *shown_ << bubble->Memo()->toPlainText();
+      // (The narrator declares no meta-object of its own: it is found by its type.)
+      for (QWidget* widget : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* bubble = dynamic_cast<TFormNarrator*>(widget))
+          *shown_ << bubble->Memo()->toPlainText();
       TimedVoice::Speak(text);
     }
     TFormZorvik* form_;
@@ -560,6 +563,7 @@ TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
   QAction* training = form.Item("mnuTraining");
   ASSERT_TRUE(training);
   EXPECT_TRUE(training->isVisible());
+  EXPECT_TRUE(training->isEnabled());
   EXPECT_FALSE(training->isChecked());
   EXPECT_FALSE(form.Item("mnuShowMeHelp")->isVisible());
   training->trigger();
