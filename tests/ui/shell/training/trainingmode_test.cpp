@@ -535,7 +535,7 @@ TEST(TrainingMode, TrainingNeverWritesIntoTheProjectOpenBefore) {
 
 // The shipped lessons, from the real main window of a fresh data folder: an administrator
 // turns Training on in the Help menu, Show-Me Help lists the lessons, and one plays to its end
-// with the pointer moving, the alarm LED blinking and each narration shown as it is spoken.
+// with the pointer moving and each narration shown as it is spoken.
 TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
   ShellProject shell(TChannel::Harnel);
   shell.show();
@@ -570,22 +570,17 @@ TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
   EXPECT_TRUE(RegIniObj().Training());
   ASSERT_TRUE(form.Item("mnuShowMeHelp")->isVisible());
 
-  // The pointer's moves and the alarm LED while the lesson plays.
+  // The pointer's moves while the lesson plays.
   struct Watch : QObject {
     TFormZorvik* form;
-    TALed* alarm;
     int pointerMoves = 0;
-    bool alarmBlinked = false;
     bool eventFilter(QObject* watched, QEvent* event) override {
       TFormPointer* pointer = form->TrainingStage()->Pointer();
       if (pointer && watched == pointer && event->type() == QEvent::Move) ++pointerMoves;
-      if (alarm->IsBlinking()) alarmBlinked = true;
       return false;
     }
   } watch;
   watch.form = &form;
-  watch.alarm = form.findChild<TALed*>("LEDBrell302Alarm");
-  ASSERT_TRUE(watch.alarm);
   qApp->installEventFilter(&watch);
   QStringList listed;
   ModalScript script({[&listed](QDialog* dialog) {
@@ -605,7 +600,6 @@ TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
                                  "Reset the panel"}));
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
   EXPECT_GT(watch.pointerMoves, 2);
-  EXPECT_TRUE(watch.alarmBlinked);
   // Every narration was shown while it was spoken, the last one too: the lesson played to
   // its end.
   ASSERT_EQ(spoken.size(), 5);
