@@ -1,5 +1,6 @@
 #include "diagnostics/mapping/disabledmap.h"
 
+#include "diagnostics/mapping/mappicture.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -14,6 +15,7 @@ void TDisabledMap::CreateMapObjects() {
     object->Addr = device->Short_Address();
     object->IsDetector = device->IsDetector();
     object->IsModule = device->IsModule();
+    object->Picture = MapPictureOf(*device);
   }
   const int count = MapObjCount();
   MaxCol = 2 * fColsPerRow;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "diagnostics/mapping/mappicture.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -70,6 +71,7 @@ void TEnabledMap::collectNodes() {
     node.Level = device->Level();
     node.IsDetector = device->IsDetector();
     node.IsModule = device->IsModule();
+    node.Picture = MapPictureOf(*device);
     fNodes.push_back(node);
     if (device->Eol_Anchor() == TNoYes::Yes && device->Balanced() == TNoYes::Yes)
       fEolAnchors.push_back({node.ShortAddr});
@@ -90,6 +92,7 @@ void TEnabledMap::linkNodes() {
     TMapObj* object = getOrCreate(node.NextShortAddr, node.ShortAddr, node.Level);
     object->IsDetector = node.IsDetector;
     object->IsModule = node.IsModule;
+    object->Picture = node.Picture;
     TMapObj* parent = findMapObj(keyOf(node.NextShortAddr));
     if (!parent) parent = getOrCreate(-1, node.NextShortAddr, 0);
     parent->AddAChild(node.ShortAddr);

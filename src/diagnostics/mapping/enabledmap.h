@@ -25,6 +25,7 @@ struct TMapNode : TShortAddress {
   int Level = 0;
   bool IsDetector = false;
   bool IsModule = false;
+  TMapPicture Picture = TMapPicture::Panel;
 };
 
 class TEnabledMap : public TMap {

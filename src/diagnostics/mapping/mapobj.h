@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+// What a cell's picture shows: the panel, or the kind of device at the address.
+enum class TMapPicture { Panel, Detector, Heat, Module, Relay, Sounder };
+
 class TMapObj {
  public:
   // Short address of the next object toward the panel; -1 for the panel and for an object
@@ -21,6 +24,7 @@ class TMapObj {
   int Color = 0xFFFFFF;
   bool IsDetector = false;
   bool IsModule = false;
+  TMapPicture Picture = TMapPicture::Panel;
 
   // The objects whose Parent this is, in the order they were added.
   void AddAChild(int address) { fChildren.append(QString::number(address)); }

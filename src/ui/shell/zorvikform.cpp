@@ -39,6 +39,7 @@
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/shell/shipped/shippedfiles.h"
 #include "ui/widgets/exceptiontext.h"
 
 namespace {
@@ -129,6 +130,7 @@ void TFormZorvik::FormCreate() {
     InstallConvStatusMessage();
     CreateProjectFolders();
     WriteReportTransformFiles();
+    fWrittenFiles += int(WriteShippedFiles(ProgramFileStamp()).size());
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();

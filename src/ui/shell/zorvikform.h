@@ -739,6 +739,10 @@ class TFormZorvik : public QMainWindow,
   void ConvUploadReportDone(void (TFormZorvik::*report)());
   // ---- Training mode ----
   void SetUpTraining();
+  // Shows or hides the training items of the Help menu, as the setting says.
+  void ShowTrainingItems(bool shown);
+  // The Training switch of the Help menu is offered to administrators only.
+  void UpdateTrainingMenu();
   // Records clicks on the page's buttons, LEDs and display lines while a macro is recorded.
   void InstallMacroRecording(TPanelType type);
   // The recording handlers: a pressed button, a clicked LED and a clicked display line

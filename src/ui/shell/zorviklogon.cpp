@@ -177,6 +177,7 @@ void TFormZorvik::UpdateMenusForUserAndPanel() {
   setItemEnabled("mnuSaveAsTemplate", shown && editTree);
   setItemEnabled("mnuDeleteTemplate", editTree);
   setItemEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));
+  UpdateTrainingMenu();
 
   // Users who may not change values add nothing to the tree either.
   if (!HasRight(user, TRight::ChangeValues))

@@ -119,6 +119,7 @@ const MenuRow kMenus[] = {
     {"mnuManagement", "mnuManageProject", "&Project..."},
 
     {"", "mnuHelp", "&Help", Submenu},
+    {"mnuHelp", "mnuTraining", "&Training", Hidden},
     {"mnuHelp", "mnuTrainingDemo", "Training Demo", Hidden},
     {"mnuHelp", "mnuTrainingSpeed", "Training Speed", Hidden},
     {"mnuHelp", "mnuRecordMacro", "Record Macro", Submenu | Hidden},

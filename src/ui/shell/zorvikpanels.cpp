@@ -257,8 +257,10 @@ void TFormZorvik::ShowHelp(const QString& HelpTopic) { ShowHelp(QString(), HelpT
 
 void TFormZorvik::ShowHelp(const QString& HelpFolder, const QString& HelpTopic) {
   if (!fObjectInspector) return;
+  // No topic: the pane's own first page, which says what the pane is for.
+  const QString topic = HelpTopic.isEmpty() ? QStringLiteral("index") : HelpFolder + HelpTopic;
   fObjectInspector->FormWebHelp->ShowHelp(QStringLiteral("its:") + VexoFiles().EmbbedTopic() +
-                                          HelpFolder + HelpTopic + QStringLiteral(".HTM"));
+                                          topic + QStringLiteral(".HTM"));
 }
 
 // ---- Renaming from the inspector ----

@@ -30,6 +30,7 @@
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/aled.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/rights.h"
 
 namespace {
 
@@ -84,18 +85,35 @@ void TFormZorvik::SetUpTraining() {
     return lineNum == 1 || lineNum == 2 ? fLCDs[size_t(lineNum - 1)].data() : nullptr;
   };
   fTrainingStage->Narrator = [this] { return narrator(); };
-  // Training Demo has nothing to do and stays hidden; the others show with the setting.
-  const bool shown = RegIniObj().Training();
-  // A hidden item reads disabled when the gate takes it: it is wanted once shown.
-  for (const char* name : {"mnuTrainingSpeed", "mnuRecordMacro", "mnuShowMeHelp", "mnuStopMacro"}) {
-    setItemVisible(name, shown);
-    fGate.SetWanted(QLatin1String(name), shown);
-  }
+  // The setting is switched by a checkable item that administrators see (UpdateTrainingMenu).
+  QAction* training = Item(QStringLiteral("mnuTraining"));
+  training->setCheckable(true);
+  training->setChecked(RegIniObj().Training());
+  Handle(QStringLiteral("mnuTraining"), [this, training] {
+    RegIniObj().SetTraining(training->isChecked());
+    ShowTrainingItems(training->isChecked());
+  });
+  ShowTrainingItems(RegIniObj().Training());
   Handle(QStringLiteral("mnuTrainingSpeed"), [this] { mnuTrainingSpeedClick(); });
   Handle(QStringLiteral("mnuNewMacro"), [this] { mnuNewMacroClick(); });
   Handle(QStringLiteral("mnuExistingMacro"), [this] { mnuExistingMacroClick(); });
   Handle(QStringLiteral("mnuShowMeHelp"), [this] { mnuShowMeHelpClick(); });
   Handle(QStringLiteral("mnuStopMacro"), [this] { mnuStopMacroClick(); });
+}
+
+void TFormZorvik::ShowTrainingItems(bool shown) {
+  // Training Demo has nothing to do and stays hidden; the others show with the setting.
+  // A hidden item reads disabled when the gate takes it: it is wanted once shown.
+  for (const char* name : {"mnuTrainingSpeed", "mnuRecordMacro", "mnuShowMeHelp", "mnuStopMacro"}) {
+    setItemVisible(name, shown);
+    fGate.SetWanted(QLatin1String(name), shown);
+  }
+}
+
+void TFormZorvik::UpdateTrainingMenu() {
+  const bool offered = HasRight(CurrentAuthority(), TRight::ManageUsersAndProjects);
+  setItemVisible("mnuTraining", offered);
+  fGate.SetWanted(QStringLiteral("mnuTraining"), offered);
 }
 
 TFormNarrator* TFormZorvik::narrator() {

@@ -14,6 +14,7 @@
 #include "projectfixture.h"
 #include "ui/diagnostics/map/actualexpectedform.h"
 #include "ui/diagnostics/map/formmap.h"
+#include "ui/diagnostics/pictures/pictures.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 
 namespace {
@@ -29,15 +30,30 @@ struct Seen {
   bool compared = false;
 };
 
+// The shown main window with the Tarn1000 panel "LOBBY" of project "Lab" selected.
+void selectLobby(ShellProject& shell) {
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel("LOBBY", TPanelType::Tarn1000);
+  shell.tree().setCurrentItem(shell.node("LOBBY"));
+}
+
+// Selects the panel's map node, which opens the map.
+void openMapNode(ShellProject& shell) {
+  QTreeWidgetItem* node = FindNodeByKind(shell.node("LOBBY"), 992);
+  ASSERT_TRUE(node);
+  ASSERT_FALSE(node->isDisabled());
+  for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(node);
+}
+
 TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
   QTemporaryDir pictures(QDir::tempPath() + "/quenby-map-form-XXXXXX");
   pictures.setAutoRemove(false);
   ShellProject shell(TChannel::Vexo_Tarn);
   TFormZorvik& form = shell.window();
-  shell.show();
-  shell.newProject("Lab");
-  shell.addPanel("LOBBY", TPanelType::Tarn1000);
-  shell.tree().setCurrentItem(shell.node("LOBBY"));
+  selectLobby(shell);
   auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
   TVexoPanel* mapped = form.ActualMapPanel();
   ASSERT_TRUE(panel && mapped);
@@ -66,12 +82,7 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
     std::cout << "Map window picture: " << picture.toStdString() << std::endl;
     map->reject();
   }});
-  QTreeWidgetItem* node = FindNodeByKind(shell.node("LOBBY"), 992);
-  ASSERT_TRUE(node);
-  ASSERT_FALSE(node->isDisabled());
-  for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
-    branch->setExpanded(true);
-  shell.tree().setCurrentItem(node);
+  openMapNode(shell);
 
   EXPECT_TRUE(seen.opened);
   EXPECT_TRUE(seen.registered);
@@ -90,3 +101,58 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
 }
 
 }  // namespace
+
+// Each device of the loop is drawn with the picture of its kind.
+TEST(MapWindow, EachDeviceIsDrawnWithThePictureOfItsKind) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  selectLobby(shell);
+  TVexoPanel* mapped = form.ActualMapPanel();
+  ASSERT_TRUE(mapped);
+  struct Case {
+    TDeviceModel model;
+    int address;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {TDeviceModel::Tarn_PD, 1, "map-detector"},  {TDeviceModel::Tarn_HD, 2, "map-heat"},
+      {TDeviceModel::Tarn_RLY, 3, "map-relay"},    {TDeviceModel::Tarn_NAC, 4, "map-sounder"},
+      {TDeviceModel::Tarn_270, 5, "map-module"},
+  };
+  for (const Case& c : cases) {
+    TPropDevice* device = mapped->AddDevice(1, c.address, c.model, true, 1);
+    ASSERT_TRUE(device) << c.picture;
+    device->setShort_Address(c.address);
+    device->setCommunicating(TNoYes::Yes);
+  }
+  QStringList wrong;
+  int drawn = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    TMavroColorStringGrid* grid = map->GridMap();
+    for (int row = 1; row < grid->RowCount(); ++row)
+      for (int col = 1; col < grid->ColCount(); ++col) {
+        const int address = grid->Cells(col, row).section("\r\n", 0, 0).toInt();
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [address](const Case& c) { return c.address == address; });
+        if (c == std::end(cases)) continue;
+        QPixmap bitmap;
+        TMavroAlign align{};
+        bool background = false;
+        QColor colour;
+        grid->OnGetBitmap(grid, row, col, {}, bitmap, align, background, colour);
+        ++drawn;
+        if (bitmap.toImage() != DrawnPicture(c->picture, 32, 32, Qt::white).toImage())
+          wrong << QStringLiteral("%1 at %2").arg(c->picture).arg(address);
+      }
+    const QString shot = QDir::temp().filePath("quenby-map-pictures.png");
+    EXPECT_TRUE(map->grab().save(shot));
+    std::cout << "Map pictures: " << shot.toStdString() << std::endl;
+    map->reject();
+  }});
+  openMapNode(shell);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(drawn, 5);
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(", ").toStdString();
+}

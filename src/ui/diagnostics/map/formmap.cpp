@@ -38,6 +38,7 @@
 #include "ui/diagnostics/map/devicemismatchesform.h"
 #include "ui/diagnostics/map/mappingsession.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/diagnostics/pictures/pictures.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
@@ -79,23 +80,24 @@ constexpr std::array<TPlimWireStyle, 10> kWireStyles{{
     TPlimWireStyle::wsSIDEWAYS_L, TPlimWireStyle::wsMULTI_LINK,
 }};
 
-// The pictures of the map: the panel, a detector, a module.
+// The pictures of the map, in the order of TMapPicture, then the main and the further
+// addresses of a device of several addresses.
+constexpr int kMultiMainPicture = 6;
+constexpr int kMultiFurtherPicture = 7;
 QList<QPixmap> mapImages() {
   QList<QPixmap> images;
-  for (int kind = 0; kind < 3; ++kind) {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.setBrush(kind == 0 ? QColor(Qt::lightGray) : QColor(Qt::white));
-    if (kind == 1)
-      painter.drawEllipse(QRect(4, 4, 24, 24));
-    else
-      painter.drawRect(QRect(kind == 0 ? 2 : 6, 4, kind == 0 ? 28 : 20, 24));
-    images.append(picture);
-  }
+  for (const char* name : {"map-panel", "map-detector", "map-heat", "map-module", "map-relay",
+                           "map-sounder", "map-multi-main", "map-multi-further"})
+    // The grid shows the cell's colour where a picture is white, as it did for its own.
+    images.append(DrawnPicture(QLatin1String(name), 32, 32, Qt::white));
   return images;
+}
+
+// The picture of a cell's object.
+int mapImage(const TMapObj& obj) {
+  if (obj.IsSubModule()) return kMultiFurtherPicture;
+  if (obj.IsMultiLinkModule()) return kMultiMainPicture;
+  return static_cast<int>(obj.Picture);
 }
 
 // The devices, detectors and modules of a panel's loop in three labels (0 without panel).
@@ -182,7 +184,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
     if (!fMap || !fMap->FindColRow(ACol, ARow, obj)) return;
     ADrawBackGround = true;
     ABackGroundColor = toQColor(obj->Color);
-    const int image = obj->IsModule ? 2 : obj->IsDetector ? 1 : 0;
+    const int image = mapImage(*obj);
     if (image < fGrid->Images().size()) ABitmap = fGrid->Images().at(image);
     ABitmapAlign = fShowDevicesAsMapped && ARow == 1 && ACol == 1 ? TMavroAlign::bBottomCenter
                                                                   : TMavroAlign::bTopCenter;

@@ -18,8 +18,9 @@
 
 namespace {
 
-constexpr int kImageErrors = 4;
-constexpr int kImageNoErrors = 2;
+// A counter with errors shows Fault; one without shows Normal, never the red of an alarm.
+constexpr int kImageErrors = kImageFault;
+constexpr int kImageNoErrors = kImageNormal;
 
 }  // namespace
 

@@ -1,31 +1,14 @@
 #include "ui/diagnostics/pages/statusimages.h"
 
-#include <QPainter>
-#include <QPixmap>
 #include <QTreeWidgetItem>
-#include <array>
 
-namespace {
-
-QIcon disc(const QColor& colour) {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(colour.darker(160));
-  painter.setBrush(colour);
-  painter.drawEllipse(2, 2, 11, 11);
-  return QIcon(pixmap);
-}
-
-}  // namespace
+#include "ui/diagnostics/pictures/pictures.h"
 
 QIcon DiagnosticsStatusImage(int aIndex) {
-  // Active red, Trouble yellow, Fault orange, Normal green.
-  static const std::array<QColor, 4> colours{QColor(220, 30, 30), QColor(240, 210, 0),
-                                             QColor(255, 128, 0), QColor(0, 170, 0)};
-  if (aIndex < 2 || aIndex > 5) return {};
-  return disc(colours[aIndex - 2]);
+  static const char* const kPictures[] = {"status-active", "status-trouble", "status-fault",
+                                          "status-normal", "status-disabled", "status-unknown"};
+  if (aIndex < kImageActive || aIndex > kImageUnknown) return {};
+  return QIcon(DrawnPicture(QLatin1String(kPictures[aIndex - kImageActive]), 16, 16));
 }
 
 void SetRowImage(QTreeWidgetItem* aRow, int aIndex) {

@@ -4,8 +4,15 @@
 
 class QTreeWidgetItem;
 
-// The status images of the diagnostics lists: 2 Active, 3 Trouble, 4 Fault, 5 Normal (0 and 1
-// are the sort marks, drawn by the header itself).
+// The status images of the diagnostics lists (0 and 1 are the sort marks, drawn by the header
+// itself), each in the colour of its meaning: red Active, yellow Trouble, orange Fault, green
+// Normal, grey Disabled, white Unknown.
+inline constexpr int kImageActive = 2;
+inline constexpr int kImageTrouble = 3;
+inline constexpr int kImageFault = 4;
+inline constexpr int kImageNormal = 5;
+inline constexpr int kImageDisabled = 6;
+inline constexpr int kImageUnknown = 7;
 QIcon DiagnosticsStatusImage(int aIndex);
 
 // The role under which a row keeps the index of its image (-1 for none), so that what a row

@@ -4,18 +4,47 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 #include <QDebug>
 
 TMediaSoundPlayer::TMediaSoundPlayer() = default;
 
-TMediaSoundPlayer::~TMediaSoundPlayer() {
-  if (MediaPlayer) MediaPlayer->stop();
+TMediaSoundPlayer::~TMediaSoundPlayer() { Stop(); }
+
+void TMediaSoundPlayer::playEffect(const QString& fileName, bool wait) {
+  if (!fEffect) fEffect = std::make_unique<QSoundEffect>();
+  fEffect->stop();
+  fEffect->setSource(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+  if (!wait) {
+    fEffect->play();
+    return;
+  }
+  // The wait ends with the sound, with a stop, with an error (a file that cannot be decoded),
+  // which is logged, or after the longest a shipped sound lasts.
+  QEventLoop loop;
+  QSoundEffect* effect = fEffect.get();
+  QObject::connect(effect, &QSoundEffect::playingChanged, &loop, [&loop, effect] {
+    if (!effect->isPlaying()) loop.quit();
+  });
+  QObject::connect(effect, &QSoundEffect::statusChanged, &loop, [&loop, effect, fileName] {
+    if (effect->status() != QSoundEffect::Error) return;
+    qWarning().noquote() << "Sound" << fileName << "cannot be played";
+    loop.quit();
+  });
+  QTimer::singleShot(kLongestEffectMs, &loop, &QEventLoop::quit);
+  effect->play();
+  if (effect->status() != QSoundEffect::Error) loop.exec();
 }
 
 void TMediaSoundPlayer::Play(const QString& fileName, bool wait) {
   if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return;
+  if (fileName.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive)) {
+    playEffect(fileName, wait);
+    return;
+  }
   if (!MediaPlayer) {
     fOutput = std::make_unique<QAudioOutput>();
     MediaPlayer = std::make_unique<QMediaPlayer>();
@@ -47,5 +76,6 @@ void TMediaSoundPlayer::Play(const QString& fileName, bool wait) {
 }
 
 void TMediaSoundPlayer::Stop() {
+  if (fEffect) fEffect->stop();
   if (MediaPlayer) MediaPlayer->stop();
 }

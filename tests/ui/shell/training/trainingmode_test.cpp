@@ -81,6 +81,8 @@ struct Trainer {
       : shell(TChannel::Harnel, TAuthority::Administrator,
               [shown] { RegIniObj().SetTraining(shown); }) {
     const QString dir = VexoFiles().TrainingDir();
+    // The lessons the program ships give way to this test's own.
+    EXPECT_TRUE(QDir(dir).removeRecursively());
     EXPECT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(SaveStringToFile(
         dir + "Project.xml",
@@ -530,3 +532,78 @@ TEST(TrainingMode, TrainingNeverWritesIntoTheProjectOpenBefore) {
 }
 
 }  // namespace
+
+// The shipped lessons, from the real main window of a fresh data folder: an administrator
+// turns Training on in the Help menu, Show-Me Help lists the lessons, and one plays to its end
+// with the pointer moving and each narration shown as it is spoken.
+TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
+  ShellProject shell(TChannel::Harnel);
+  shell.show();
+  TFormZorvik& form = shell.window();
+  // The voice notes what it speaks and what the bubble shows meanwhile.
+  struct Voice : TimedVoice {
+    Voice(TFormZorvik* form, QStringList* spoken, QStringList* shown)
+        : TimedVoice(20), form_(form), spoken_(spoken), shown_(shown) {}
+    void Speak(const QString& text) override {
+      *spoken_ << text;
+      // (The narrator declares no meta-object of its own: it is found by its type.)
+      for (QWidget* widget : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* bubble = dynamic_cast<TFormNarrator*>(widget))
+          *shown_ << bubble->Memo()->toPlainText();
+      TimedVoice::Speak(text);
+    }
+    TFormZorvik* form_;
+    QStringList* spoken_;
+    QStringList* shown_;
+  };
+  QStringList spoken, shown;
+  TFormNarrator::SetVoiceFactory(
+      [&] { return std::unique_ptr<TNarratorVoice>(new Voice(&form, &spoken, &shown)); });
+
+  QAction* training = form.Item("mnuTraining");
+  ASSERT_TRUE(training);
+  EXPECT_TRUE(training->isVisible());
+  EXPECT_TRUE(training->isEnabled());
+  EXPECT_FALSE(training->isChecked());
+  EXPECT_FALSE(form.Item("mnuShowMeHelp")->isVisible());
+  training->trigger();
+  EXPECT_TRUE(RegIniObj().Training());
+  ASSERT_TRUE(form.Item("mnuShowMeHelp")->isVisible());
+
+  // The pointer's moves while the lesson plays.
+  struct Watch : QObject {
+    TFormZorvik* form;
+    int pointerMoves = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      TFormPointer* pointer = form->TrainingStage()->Pointer();
+      if (pointer && watched == pointer && event->type() == QEvent::Move) ++pointerMoves;
+      return false;
+    }
+  } watch;
+  watch.form = &form;
+  qApp->installEventFilter(&watch);
+  QStringList listed;
+  ModalScript script({[&listed](QDialog* dialog) {
+    auto* browser = dialog->findChild<QTextBrowser*>("WebBrowser");
+    ASSERT_TRUE(browser);
+    ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->toPlainText().isEmpty(); }, 2000));
+    listed = browser->toPlainText().split('\n', Qt::SkipEmptyParts);
+    followLink("Acknowledge and silence an alarm")(dialog);
+  }});
+  form.Item("mnuShowMeHelp")->trigger();
+  qApp->removeEventFilter(&watch);
+  TFormNarrator::SetVoiceFactory({});
+
+  EXPECT_TRUE(script.finished());
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"Acknowledge and silence an alarm", "Read the event history",
+                                 "Reset the panel"}));
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_GT(watch.pointerMoves, 2);
+  // Every narration was shown while it was spoken, the last one too: the lesson played to
+  // its end.
+  ASSERT_EQ(spoken.size(), 5);
+  EXPECT_EQ(shown, spoken);
+  EXPECT_TRUE(spoken.last().startsWith("The Alarm Silence light")) << spoken.last().toStdString();
+  EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell302Display2")->text(), "SIGNALS SILENCED");
+}

@@ -1,0 +1,231 @@
+// Builds the embedded help pages of the property objects when the program is built: one page
+// per topic a property row can ask for, made from the metadata the classes hold (caption,
+// kind of entry, limits, value texts, read-only rows), each with the hand-written
+// introduction of its object. Pages written by hand in the help set are left to them.
+//
+//   quenby_helpgen <introductions> <hand-written help folder> <output folder> <qrc file>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QTextStream>
+#include <cstdio>
+
+#include "diagnostics/mapping/connector.h"
+#include "model/properties/help/helptopics.h"
+#include "model/properties/propbase.h"
+#include "model/properties/propmeta.h"
+#include "model/properties/proptable.h"
+
+namespace {
+
+const QString kEmbedFolder = QStringLiteral("EN_US_Vexo_CU_EMBED");
+
+struct Introduction {
+  QString title;  // what the object is called ("Zone")
+  QString html;   // the paragraphs
+};
+
+// "[TClass] Title" starts an object's introduction; the lines up to the next one are its HTML.
+// Lines starting with "#" are comments.
+QHash<QString, Introduction> readIntroductions(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    throw std::runtime_error("cannot read " + fileName.toStdString());
+  QHash<QString, Introduction> intros;
+  QString current;
+  QTextStream in(&file);
+  while (!in.atEnd()) {
+    const QString line = in.readLine();
+    if (line.startsWith(u'#')) continue;
+    if (line.startsWith(u'[')) {
+      const qsizetype end = line.indexOf(u']');
+      current = line.mid(1, end - 1);
+      intros[current].title = line.mid(end + 1).trimmed();
+      continue;
+    }
+    if (!current.isEmpty()) intros[current].html += line + u'\n';
+  }
+  return intros;
+}
+
+QString editorText(TBaseType type) {
+  switch (type) {
+    case TBaseType::btNormal: return {};
+    case TBaseType::btMemo: return QStringLiteral("Text of several lines.");
+    case TBaseType::btPhone: return QStringLiteral("A telephone number: digits only.");
+    case TBaseType::btModemPhone:
+      return QStringLiteral("A telephone number; the dialling characters of a modem (comma for a pause, * and #) are accepted.");
+    case TBaseType::btHex: return QStringLiteral("Hexadecimal digits (0-9, A-F).");
+    case TBaseType::btDate: return QStringLiteral("A date, chosen in the calendar of the cell.");
+    case TBaseType::btTime: return QStringLiteral("A time of day (hours and minutes).");
+    case TBaseType::btCoder:
+      return QStringLiteral("A coder pattern of four digits, written like 3-0-0-0.");
+    case TBaseType::btIP:
+    case TBaseType::btIPAddress:
+      return QStringLiteral("An IP address of four numbers from 0 to 255, written like 192.168.1.20.");
+    case TBaseType::btSubnetMask:
+      return QStringLiteral("A subnet mask such as 255.255.255.0: its bits set from the left without a gap.");
+    case TBaseType::btCorrelationZone:
+    case TBaseType::btZone: return QStringLiteral("Zones, chosen in the list of the cell.");
+    case TBaseType::btCID: return QStringLiteral("A Contact ID event code of three digits.");
+    case TBaseType::btCenter: return QStringLiteral("A text centred on the panel's display.");
+    case TBaseType::btDaylightSaving:
+      return QStringLiteral("The start and end of daylight-saving time, set in the small dialog the cell opens.");
+    case TBaseType::btCheckBox: return QStringLiteral("A check box: checked means Yes.");
+    case TBaseType::btName: return QStringLiteral("A name.");
+    case TBaseType::btSerialNumber:
+      return QStringLiteral("The device's serial number of ten digits; the last digit is a check digit, so a mistyped number is refused.");
+  }
+  return {};
+}
+
+QString esc(const QString& text) { return text.toHtmlEscaped(); }
+
+// The relative way from a page up to the embedded topics' folder.
+QString upToSet(const QString& page) { return QStringLiteral("../").repeated(page.count(u'/')); }
+
+QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro) {
+  const QString& prop = topic.propName;
+  const QString caption = object.DisplayDesc(prop);
+  const QString objectTitle = intro.title.isEmpty() ? QString::fromLatin1(topic.className)
+                                                    : intro.title;
+  const TPropDesc* desc = object.Props().find(prop);
+  QString html;
+  QTextStream out(&html);
+  out << "<html>\n<head>\n<title>" << esc(objectTitle) << ": " << esc(caption) << "</title>\n"
+      << "<link rel=\"stylesheet\" type=\"text/css\" href=\"" << upToSet(topic.page)
+      << "quenby.css\">\n</head>\n<body>\n";
+  out << "<h1>" << esc(caption) << "</h1>\n";
+  out << "<p class=\"object\">" << esc(objectTitle);
+  if (!topic.conditionValue.isEmpty())
+    out << " &mdash; " << esc(object.DisplayDesc(topic.conditionProp)) << ": "
+        << esc(object.DisplayValue(topic.conditionProp, topic.conditionValue));
+  out << "</p>\n";
+  out << intro.html;
+  out << "<h2>This field</h2>\n<table>\n";
+  out << "<tr><th>Row</th><td>" << esc(caption) << "</td></tr>\n";
+  if (const QString editor = editorText(object.BaseType(prop)); !editor.isEmpty())
+    out << "<tr><th>Entry</th><td>" << esc(editor) << "</td></tr>\n";
+  else if (desc && desc->kind == TPropKind::Integer)
+    out << "<tr><th>Entry</th><td>A whole number.</td></tr>\n";
+  else if (desc && desc->kind == TPropKind::Text)
+    out << "<tr><th>Entry</th><td>Text.</td></tr>\n";
+  else
+    out << "<tr><th>Entry</th><td>A choice from the list of the cell.</td></tr>\n";
+  if (object.CheckLength(prop)) {
+    const int most = object.MaxLength(prop, 0);
+    const int least = object.MinLength(prop);
+    out << "<tr><th>Length</th><td>";
+    if (least > 0) out << "at least " << least << " characters; ";
+    if (most > 0) out << "at most " << most << " characters";
+    out << "</td></tr>\n";
+  }
+  if (object.CheckMinMax(prop))
+    out << "<tr><th>Range</th><td>from " << object.MinValue(prop) << " to "
+        << object.MaxValue(prop) << "</td></tr>\n";
+  const bool readOnly = (desc && desc->isReadOnly()) || object.IsPermanentDisable(prop);
+  if (readOnly)
+    out << "<tr><th>Changes</th><td>Shown only: the program or the panel sets this value.</td></tr>\n";
+  else if (object.IsDisable(prop))
+    out << "<tr><th>Changes</th><td>Read-only until another setting of this object allows it.</td></tr>\n";
+  if (object.IsHidden(prop))
+    out << "<tr><th>Shown</th><td>Only for the models or settings that use it.</td></tr>\n";
+  out << "</table>\n";
+  if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
+    QStringList shown;
+    for (const QString& value : desc->enumeration->names())
+      if (!value.isEmpty() && !object.IsEnumHidden(prop, value))
+        shown.append(object.DisplayValue(prop, value));
+    shown.removeDuplicates();
+    if (!shown.isEmpty()) {
+      out << "<h2>Values</h2>\n<ul>\n";
+      for (const QString& value : shown) out << "<li>" << esc(value) << "</li>\n";
+      out << "</ul>\n";
+    }
+  }
+  out << "<p class=\"back\"><a href=\"" << upToSet(topic.page)
+      << "index.HTM\">About the help beside the inspector</a></p>\n";
+  out << "</body>\n</html>\n";
+  return html;
+}
+
+void writeIfChanged(const QString& fileName, const QByteArray& bytes) {
+  QFile existing(fileName);
+  if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes) return;
+  existing.close();
+  QDir().mkpath(QFileInfo(fileName).path());
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw std::runtime_error("cannot write " + fileName.toStdString());
+}
+
+// Whether the hand-written set has the page (letter case ignored, as the program looks).
+bool handWritten(const QString& folder, const QString& page) {
+  QString path = folder;
+  for (const QString& name : page.split(u'/')) {
+    QString found;
+    for (const QString& entry : QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+      if (entry.compare(name, Qt::CaseInsensitive) == 0) found = entry;
+    if (found.isEmpty()) return false;
+    path += u'/' + found;
+  }
+  return true;
+}
+
+int run(const QStringList& args) {
+  if (args.size() != 5) {
+    std::fprintf(stderr, "usage: quenby_helpgen <introductions> <help folder> <output> <qrc>\n");
+    return 2;
+  }
+  const QHash<QString, Introduction> intros = readIntroductions(args[1]);
+  const QString handFolder = args[2] + u'/' + kEmbedFolder + QStringLiteral("/Embedded_Topics");
+  const QString outFolder = args[3];
+  QStringList missingIntros;
+  QString qrc;
+  QTextStream entries(&qrc);
+  entries << "<RCC>\n<qresource prefix=\"/help\">\n";
+  int pages = 0;
+  for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
+    if (handWritten(handFolder, topic.page)) continue;
+    const QString className = QString::fromLatin1(topic.className);
+    if (!intros.contains(className) && !missingIntros.contains(className))
+      missingIntros.append(className);
+    const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
+    const QString relative = kEmbedFolder + QStringLiteral("/Embedded_Topics/") + topic.page;
+    writeIfChanged(outFolder + u'/' + relative,
+                   renderPage(topic, *object, intros.value(className)).toLatin1());
+    entries << "<file alias=\"" << relative.toHtmlEscaped() << "\">" << outFolder << u'/'
+            << relative.toHtmlEscaped() << "</file>\n";
+    ++pages;
+  }
+  // One style sheet serves the help file and the embedded pages.
+  entries << "<file alias=\"" << kEmbedFolder << "/Embedded_Topics/quenby.css\">" << args[2]
+          << "/EN_US_Vexo_CU/quenby.css</file>\n";
+  entries << "</qresource>\n</RCC>\n";
+  if (!missingIntros.isEmpty()) {
+    std::fprintf(stderr, "quenby_helpgen: no introduction for %s\n",
+                 qPrintable(missingIntros.join(QStringLiteral(", "))));
+    return 1;
+  }
+  writeIfChanged(args[4], qrc.toUtf8());
+  std::printf("quenby_helpgen: %d embedded pages\n", pages);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  // The property classes of the libraries above the property model: naming them links them in.
+  TConnector::StaticMeta();
+  try {
+    return run(app.arguments());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "quenby_helpgen: %s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,62 @@
+#include "ui/shell/shipped/shippedfiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "foundation/files/filewriters.h"
+#include "foundation/files/vexofiles.h"
+
+// The embedded pages are compiled into this static library by a step of their own, which
+// nothing else refers to. (Outside any namespace, as the resource's functions are.)
+static void initResources() {
+  static const bool done = [] {
+    Q_INIT_RESOURCE(helpembedded);
+    return true;
+  }();
+  (void)done;
+}
+
+namespace {
+
+// The resource folders whose trees are laid out as in the data folder.
+const char* const kRoots[] = {":/help", ":/shipped"};
+
+template <typename Each>
+void forEachShipped(Each each) {
+  initResources();
+  for (const char* root : kRoots) {
+    const QString base = QLatin1String(root);
+    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString resource = it.next();
+      each(resource, resource.mid(base.size() + 1));
+    }
+  }
+}
+
+}  // namespace
+
+QStringList ShippedFiles() {
+  QStringList files;
+  forEachShipped([&files](const QString&, const QString& relative) { files.append(relative); });
+  files.sort();
+  return files;
+}
+
+QStringList WriteShippedFiles(uint32_t stamp) {
+  QStringList written;
+  const QString folder = VexoFiles().AppPath();
+  forEachShipped([&](const QString& resource, const QString& relative) {
+    const QString target = folder + relative;
+    QDir().mkpath(QFileInfo(target).path());
+    QFile file(resource);
+    file.open(QIODevice::ReadOnly);
+    // The writer stores each character as one byte, so a file's bytes read as Latin-1 come
+    // back unchanged: pages and sounds alike.
+    if (WriteFileIfOlder(target, QString::fromLatin1(file.readAll()), stamp))
+      written.append(target);
+  });
+  return written;
+}

@@ -1,0 +1,279 @@
+// The help set the program ships: written into the data folder at start-up, a page for every
+// address the program builds, and no broken link inside it.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTimer>
+#include <iostream>
+
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/help/helptopics.h"
+#include "model/properties/vexo/propdevice.h"
+#include "foundation/files/filewriters.h"
+#include "projectfixture.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/editors/zoneform.h"
+#include "ui/shell/shipped/shippedfiles.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
+#include "ui/widgets/webhelpform.h"
+
+namespace {
+
+QString embedded(const QString& page) {
+  return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + page;
+}
+
+bool installed(const QString& address) {
+  const QString file = HelpPageFile(address);
+  return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+// Every node of the tree below `node`, itself first.
+void collectNodes(QTreeWidgetItem* node, QList<QTreeWidgetItem*>& nodes) {
+  nodes.append(node);
+  for (int i = 0; i < node->childCount(); ++i) collectNodes(node->child(i), nodes);
+}
+
+// A project with an addressable, a Brell and a Korr panel, each with a device or zone to
+// inspect, in a shown main window.
+struct HelpProject {
+  HelpProject() : shell(TChannel::Vexo_Tarn) {
+    shell.show();
+    shell.newProject("Help");
+    shell.addPanel("VEXO", TPanelType::Tarn1000);
+    shell.addPanel("BRELL", TPanelType::Brell502);
+    shell.addPanel("KORR", TPanelType::Korr1004);
+    shell.tree().setCurrentItem(shell.node("VEXO"));
+    if (auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel()))
+      panel->AddDevice(1, 7, TDeviceModel::Tarn_PD, true, 1);
+  }
+  TFormWebHelp& pane() { return *shell.window().ObjectInspector()->FormWebHelp; }
+  ShellProject shell;
+};
+
+// Saves a picture of the window in the temporary folder and names it in the output.
+void saveShot(QWidget& window, const char* name) {
+  const QString file = QDir::temp().filePath(QLatin1String(name));
+  EXPECT_TRUE(window.grab().save(file));
+  std::cout << "Screenshot: " << file.toStdString() << std::endl;
+}
+
+}  // namespace
+
+// The help set reaches the data folder at start-up, the program's own addresses all find
+// their pages there, and a newer program replaces them while an unchanged one keeps them.
+TEST(HelpSet, EveryAddressTheProgramBuildsHasItsPage) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+  TFormWebHelp& pane = project.pane();
+  QStringList missing;
+  const auto expectPage = [&missing](const QString& address, const QString& from) {
+    if (!installed(address)) missing << from + QStringLiteral(": ") + address;
+  };
+
+  // The help file: its default page, every help context, the user manager's page.
+  expectPage(HelpFileAddress(), "F1");
+  int contexts = 0;
+  for (int context = 1; context <= 100; ++context)
+    if (const QString page = HelpContextPage(context); !page.isEmpty()) {
+      ++contexts;
+      expectPage(HelpFileAddress(page), QStringLiteral("context %1").arg(context));
+    }
+  EXPECT_EQ(contexts, 12);
+  expectPage(HelpFileAddress("Help_topics/About_the_User_Manager.htm"), "user manager");
+  // The windows' own embedded pages.
+  for (const char* topic : {"OpenProject", "NewProject", "DeleteProject", "ProjectManager",
+                            "NewUser", "index"})
+    expectPage(embedded(QLatin1String(topic) + ".HTM"), "window");
+
+  // Every topic a property row of any class asks for.
+  const std::vector<TPropHelpTopic> topics = PropertyHelpTopics();
+  EXPECT_GT(topics.size(), 500u);
+  for (const TPropHelpTopic& topic : topics)
+    expectPage(embedded(topic.page), QLatin1String(topic.className) + "." + topic.propName);
+
+  // Every node of the three panels, every row of what each node inspects, and every tab of the
+  // conventional front pages, as the technician selects them.
+  QList<QTreeWidgetItem*> nodes;
+  collectNodes(project.shell.root(), nodes);
+  int selected = 0;
+  // The editors some nodes open come and go without being worked.
+  QTimer closer;
+  closer.setInterval(50);
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start();
+  for (QTreeWidgetItem* node : nodes) {
+    if (node->isDisabled()) continue;
+    project.shell.tree().setCurrentItem(node);
+    QCoreApplication::processEvents();
+    ++selected;
+    const QString where = QStringLiteral("node %1 (%2)").arg(node->text(0)).arg(NodeKind(node));
+    if (!pane.LastHelpTopic().isEmpty() && pane.ShownFile().isEmpty())
+      missing << where + QStringLiteral(": ") + pane.ShownAddress();
+    TFormObjectInspector& inspector = *form.ObjectInspector();
+    for (int row = 0; row < inspector.PropCount(); ++row) {
+      inspector.setRow(row);
+      if (pane.ShownFile().isEmpty())
+        missing << where + QStringLiteral(" row ") + inspector.GetPropName(row) +
+                       QStringLiteral(": ") + pane.ShownAddress();
+    }
+    for (QTabWidget* pages : form.findChildren<QTabWidget*>()) {
+      if (!pages->isVisible() || pages->objectName().startsWith("pcVexo")) continue;
+      for (int tab = 0; tab < pages->count(); ++tab) {
+        pages->setCurrentIndex(tab);
+        if (!pane.LastHelpTopic().isEmpty() && pane.ShownFile().isEmpty())
+          missing << where + QStringLiteral(" tab ") + pages->tabText(tab) +
+                         QStringLiteral(": ") + pane.ShownAddress();
+      }
+    }
+  }
+  EXPECT_GT(selected, 60);
+  missing.removeDuplicates();
+  EXPECT_TRUE(missing.isEmpty()) << missing.size() << " without a page:\n"
+                                 << missing.join('\n').toStdString();
+}
+
+// Every link of every shipped page leads somewhere: to a page of the set, to a page of the
+// help file, or to a node the tree of a panel has.
+TEST(HelpSet, EveryLinkInsideTheSetWorks) {
+  HelpProject project;
+  QSet<int> kinds;
+  QList<QTreeWidgetItem*> nodes;
+  collectNodes(project.shell.root(), nodes);
+  for (QTreeWidgetItem* node : nodes) kinds.insert(NodeKind(node));
+
+  const QRegularExpression link(QStringLiteral("(?:href|src)=\"([^\"]+)\""),
+                                QRegularExpression::CaseInsensitiveOption);
+  QStringList broken;
+  int pages = 0, links = 0;
+  for (const QString& relative : ShippedFiles()) {
+    if (!relative.endsWith(".HTM", Qt::CaseInsensitive)) continue;
+    const QString file = VexoFiles().AppPath() + relative;
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+    ++pages;
+    const QString text = QString::fromLatin1(in.readAll());
+    for (auto it = link.globalMatch(text); it.hasNext();) {
+      const QString target = it.next().captured(1);
+      ++links;
+      const QString resolved =
+          QUrl::fromLocalFile(file).resolved(QUrl(target)).toLocalFile();
+      const THelpLink route = RouteHelpLink(resolved);
+      const bool works = route.kind == THelpLink::Kind::GoTo ? kinds.contains(route.code)
+                                                              : installed(route.address);
+      if (!works) broken << relative + QStringLiteral(" -> ") + target;
+    }
+  }
+  EXPECT_GT(pages, 500);
+  EXPECT_GT(links, pages);
+  EXPECT_TRUE(broken.isEmpty()) << broken.join('\n').toStdString();
+}
+
+// The pages a technician meets first are the ones of the window or object in front of him.
+TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+
+  QTest::keyClick(&form, Qt::Key_F1);
+  ASSERT_TRUE(THelpWindow::Instance());
+  EXPECT_FALSE(THelpWindow::Instance()->PageFile().isEmpty());
+  EXPECT_EQ(THelpWindow::Instance()->Browser->documentTitle(), "Quenby");
+  saveShot(*THelpWindow::Instance(), "quenby-help-window.png");
+
+  // A device's type row in the inspector, beside the addressable panel's front page: its page
+  // follows the device's model, named as the catalogue names it.
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  TPropDevice* device = panel->GetDeviceByAddr(1, 7);
+  ASSERT_TRUE(device);
+  form.ObjectInspector()->setProp(device);
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  for (int row = 0; row < inspector.PropCount(); ++row)
+    if (inspector.GetPropName(row) == "Device_Type") inspector.setRow(row);
+  EXPECT_EQ(QFileInfo(project.pane().ShownFile()).fileName(), "Device_Device_Type_PD.HTM");
+  EXPECT_EQ(project.pane().wbHelp->documentTitle(), "Detector: Device Type");
+  // The addressable panel itself: its page and the help pane beside the inspector.
+  project.shell.selectRoot();
+  project.shell.tree().setCurrentItem(project.shell.node("VEXO"));
+  if (inspector.PropCount() > 1) inspector.setRow(1);
+  EXPECT_TRUE(project.pane().wbHelp->documentTitle().startsWith("Vexo panel: "))
+      << project.pane().wbHelp->documentTitle().toStdString();
+  saveShot(form, "quenby-help-pane.png");
+
+  // The zone editor's Help button.
+  QString zoneTitle;
+  QTimer zonePoll;
+  zonePoll.setInterval(20);
+  QObject::connect(&zonePoll, &QTimer::timeout, [&] {
+    auto* zones = dynamic_cast<TFormZone*>(QApplication::activeModalWidget());
+    if (!zones) return;
+    zonePoll.stop();
+    QTest::mouseClick(zones->btnHelp, Qt::LeftButton);
+    zoneTitle = THelpWindow::Instance()->Browser->documentTitle();
+    zones->close();
+  });
+  zonePoll.start();
+  project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node("VEXO"), 93));
+  EXPECT_EQ(zoneTitle, "Zones");
+
+  // The diagnostics window's Help button, on its first page.
+  QString diagnosticsTitle;
+  QTimer diagnosticsPoll;
+  diagnosticsPoll.setInterval(20);
+  QObject::connect(&diagnosticsPoll, &QTimer::timeout, [&] {
+    TFormDiagnostics* window = FormDiagnostics();
+    if (!window || QApplication::activeModalWidget() != window) return;
+    diagnosticsPoll.stop();
+    auto* help = window->findChild<QPushButton*>("btnHelp");
+    ASSERT_TRUE(help);
+    QTest::mouseClick(help, Qt::LeftButton);
+    diagnosticsTitle = THelpWindow::Instance()->Browser->documentTitle();
+    window->close();
+  });
+  diagnosticsPoll.start();
+  project.shell.tree().setCurrentItem(project.shell.node("VEXO"));
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_TRUE(diagnosticsTitle.startsWith("Diagnostics: ")) << diagnosticsTitle.toStdString();
+}
+
+// A link of a help page that names a node selects that node of the panel shown.
+TEST(HelpSet, AShortcutLinkSelectsItsNode) {
+  HelpProject project;
+  project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node("VEXO"), 94));
+  TFormWebHelp& pane = project.pane();
+  EXPECT_EQ(QFileInfo(pane.ShownFile()).fileName(), "Accounts.HTM");
+  emit pane.wbHelp->anchorClicked(QUrl("Shortcut_topics/941.HTM"));
+  ASSERT_TRUE(project.shell.tree().currentItem());
+  EXPECT_EQ(NodeKind(project.shell.tree().currentItem()), 941);
+}
+
+// The shipped files are written once per program: an unchanged program keeps a page the user
+// changed, a newer one brings its own again.
+TEST(HelpSet, StartUpWritesTheShippedFilesWhenMissingOrOlder) {
+  TempHome home;
+  const QStringList first = WriteShippedFiles(DateTimeToFileStamp(QDateTime(QDate(2026, 1, 2), QTime(3, 4))));
+  ASSERT_FALSE(first.isEmpty());
+  EXPECT_EQ(first.size(), ShippedFiles().size());
+  const QString index = VexoFiles().AppPath() + "EN_US_Vexo_CU/index.HTM";
+  ASSERT_TRUE(first.contains(index));
+  EXPECT_TRUE(WriteShippedFiles(DateTimeToFileStamp(QDateTime(QDate(2026, 1, 2), QTime(3, 4))))
+                  .isEmpty());
+  const QStringList newer =
+      WriteShippedFiles(DateTimeToFileStamp(QDateTime(QDate(2026, 2, 1), QTime(3, 4))));
+  EXPECT_EQ(newer.size(), first.size());
+  // Sounds are bytes, not text: they come out as they were compiled in.
+  const QString ding = VexoFiles().AppPath() + "Sound/Ding.wav";
+  QFile written(ding), shipped(":/shipped/Sound/Ding.wav");
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll(), shipped.readAll());
+}
