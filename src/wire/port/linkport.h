@@ -37,4 +37,6 @@ class ILinkPort : public QObject {
   void received(const QByteArray& batch);
   // Bytes handed to the line by write(), once they were.
   void written(const QByteArray& bytes);
+  // The open line ended from the far side (the peer closed the connection), not by close().
+  void lost(const QString& reason);
 };

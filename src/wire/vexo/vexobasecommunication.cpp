@@ -249,11 +249,16 @@ void TVexoBaseCommunication::BindReceivedData() {
   if (!fApdComPort || receivedConnection_) return;
   receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                 [this](const QByteArray& batch) { DataTrigger(batch); });
+  // Queued: the port is closed from within, which it must not be while it reports.
+  lostConnection_ = connect(fApdComPort, &ILinkPort::lost, this,
+                            &TVexoBaseCommunication::LineLost, Qt::QueuedConnection);
 }
 
 void TVexoBaseCommunication::UnbindReceivedData() {
   QObject::disconnect(receivedConnection_);
+  QObject::disconnect(lostConnection_);
   receivedConnection_ = {};
+  lostConnection_ = {};
 }
 
 // ---- Reply processing, time-out and resend ----
@@ -292,6 +297,20 @@ void TVexoBaseCommunication::ProcessPacket() {
 void TVexoBaseCommunication::TimeOutTimerTimer() {
   FVexoCUTimeOutTimer.stop();
   ComErrorHandler(TComErrorType::etTimeOut);
+}
+
+void TVexoBaseCommunication::LineLost(const QString& reason) {
+  if (!fConnected) return;
+  FVexoCUTimeOutTimer.stop();
+  fUnusableReplyTimer.stop();
+  ReportInfo(sysText("The connection to the panel was lost:") + u' ' + reason);
+  // A terminate request ends with the line, as when its reply does not come.
+  if (fCommand != VexoCmd::TerminateCommunications) {
+    fConnected = false;
+    GiveUp();
+  }
+  // The session that heard the failure has closed the line already; else it is closed here.
+  if (receivedConnection_) Disconnect();
 }
 
 void TVexoBaseCommunication::UnusableReplyTimedOut() {

@@ -249,6 +249,9 @@ class TVexoBaseCommunication : public QObject {
  private:
   void TimeOutTimerTimer();
   void UnusableReplyTimedOut();
+  // The line ended from the far side: the request in flight ends at once, as one whose resends
+  // all went unanswered, instead of waiting out its time-outs.
+  void LineLost(const QString& reason);
   void PortOpened();
   void PortOpenFailed(const QString& errorText);
   // The common steps of every request builder.
@@ -265,6 +268,7 @@ class TVexoBaseCommunication : public QObject {
   bool ProcessInitiateSession();
 
   QMetaObject::Connection receivedConnection_;
+  QMetaObject::Connection lostConnection_;
   QMetaObject::Connection openedConnection_;
   QMetaObject::Connection openFailedConnection_;
 };
