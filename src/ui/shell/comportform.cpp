@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "foundation/settings/reginiobj.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
+#include "ui/shell/serialportchooser.h"
 
 TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     : QDialog(parent), fComPort(comPort) {
@@ -27,6 +29,14 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     group->addButton(rbPorts[i], i);
     ports->addWidget(rbPorts[i]);
   }
+  auto* device = new QLabel(TranslateString(QStringLiteral("Device")), rgComport);
+  cbDevice = new TSerialPortChooser(rgComport);
+  cbDevice->setObjectName(QStringLiteral("cbDevice"));
+  device->setBuddy(cbDevice);
+  ports->addWidget(device);
+  ports->addWidget(cbDevice);
+  // The empty device field names the port the chosen COM number opens.
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { cbDevice->SetComPort(id + 1); });
   cbUseComPort = new QCheckBox(TranslateString(QStringLiteral("Use COM Port")), this);
   cbUseComPort->setObjectName(QStringLiteral("cbUseComPort"));
   cbUseNetwork = new QCheckBox(TranslateString(QStringLiteral("Use Network")), this);
@@ -70,6 +80,8 @@ void TFormComport::FormShow() {
   // A stored port above the four offered selects none, and OK keeps it.
   const int port = static_cast<int>(fComPort.ComPort());
   for (int i = 0; i < kPorts; ++i) rbPorts[i]->setChecked(i == port);
+  cbDevice->SetComPort(port + 1);
+  cbDevice->SetDevice(RegIniObj().SerialDevice(TSerialPortUse::Conventional));
   cbDebug->setChecked(RegIniObj().Debug());
 }
 
@@ -83,5 +95,6 @@ void TFormComport::btnOKClick() {
   fComPort.setUseNetwork(cbUseNetwork->isChecked() ? TNoYes::Yes : TNoYes::No);
   fComPort.setUseComPort(cbUseComPort->isChecked() ? TNoYes::Yes : TNoYes::No);
   if (const int port = SelectedPort(); port >= 0) fComPort.setComPort(static_cast<TComPort>(port));
+  RegIniObj().SetSerialDevice(TSerialPortUse::Conventional, cbDevice->Device());
   accept();
 }
