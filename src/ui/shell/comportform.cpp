@@ -29,12 +29,10 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     group->addButton(rbPorts[i], i);
     ports->addWidget(rbPorts[i]);
   }
-  auto* device = new QLabel(TranslateString(QStringLiteral("Device")), rgComport);
-  cbDevice = new TSerialPortChooser(rgComport);
+  auto* device = new QLabel(TranslateString(QStringLiteral("Device")), this);
+  cbDevice = new TSerialPortChooser(this);
   cbDevice->setObjectName(QStringLiteral("cbDevice"));
   device->setBuddy(cbDevice);
-  ports->addWidget(device);
-  ports->addWidget(cbDevice);
   // The empty device field names the port the chosen COM number opens.
   connect(group, &QButtonGroup::idClicked, this, [this](int id) { cbDevice->SetComPort(id + 1); });
   cbUseComPort = new QCheckBox(TranslateString(QStringLiteral("Use COM Port")), this);
@@ -57,15 +55,23 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
   auto* top = new QHBoxLayout;
   top->addWidget(rgComport);
   top->addLayout(checks);
+  // The width the device field asks for is left empty here, not spread over the choices.
+  top->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  auto* devices = new QHBoxLayout;
+  devices->addWidget(device);
+  devices->addWidget(cbDevice, 1);
+  layout->addLayout(devices);
   layout->addLayout(buttons);
 
-  connect(cbUseComPort, &QCheckBox::clicked, rgComport, &QWidget::setEnabled);
+  // The device goes with the port choice.
+  for (QWidget* choice : {static_cast<QWidget*>(rgComport), static_cast<QWidget*>(cbDevice)})
+    connect(cbUseComPort, &QCheckBox::clicked, choice, &QWidget::setEnabled);
   // The trace switch takes effect at once; Cancel leaves it as clicked.
   connect(cbDebug, &QCheckBox::clicked, this, [](bool checked) { RegIniObj().SetDebug(checked); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -77,6 +83,7 @@ void TFormComport::FormShow() {
   cbUseComPort->setChecked(fComPort.UseComPort() == TNoYes::Yes);
   cbUseNetwork->setChecked(fComPort.UseNetwork() == TNoYes::Yes);
   rgComport->setEnabled(cbUseComPort->isChecked());
+  cbDevice->setEnabled(cbUseComPort->isChecked());
   // A stored port above the four offered selects none, and OK keeps it.
   const int port = static_cast<int>(fComPort.ComPort());
   for (int i = 0; i < kPorts; ++i) rbPorts[i]->setChecked(i == port);

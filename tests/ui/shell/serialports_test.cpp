@@ -5,7 +5,9 @@
 // panel simulator through it. The addressable panel's Communication tab offers the same
 // choice for its cable and its modem.
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "comm/conventional/communication.h"
 #include "comm/convfakes.h"
 #include "comm/session/vexosessionmanager.h"
+#include "model/panels/conventional/korrpanel.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "foundation/settings/reginiobj.h"
@@ -110,6 +113,9 @@ TEST_F(SerialPortChoice, TheAdapterPickedInTheSettingReachesTheConventionalPanel
   shell.root()->setExpanded(true);
   shell.tree().setCurrentItem(shell.node("KORR"));
   drainEvents();
+  auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+  ASSERT_TRUE(korr);
+  korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
   int previews = 0;
   ModalScript report({[&](QDialog* dialog) {
     previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
@@ -158,9 +164,11 @@ class VexoSerialDevice : public ::testing::Test {
     return form().findChild<T*>(QLatin1String(name));
   }
   void method(int item) {
-    auto* button = child<QAbstractButton>(qPrintable(QStringLiteral("rgVexoConnectionMethodItem%1").arg(item)));
+    auto* button =
+        child<QAbstractButton>(qPrintable(QStringLiteral("rgVexoConnectionMethodItem%1").arg(item)));
     ASSERT_TRUE(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    // On the item's own circle and caption, not the empty space right of them.
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     drainEvents();
   }
 
