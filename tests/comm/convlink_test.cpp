@@ -280,3 +280,37 @@ TEST_F(ConvLink, HistoryEventNamesByFamily) {
 }
 
 }  // namespace
+
+// A direct line whose port goes away (an adapter unplugged) or cannot be opened again ends the
+// request in flight at once, not after its reply time-out, and says why.
+TEST_F(ConvLink, ALineThatGoesAwayEndsTheRequestAtOnce) {
+  struct Case {
+    const char* name;
+    std::function<void()> fault;
+    QString info;
+  };
+  const QString gone = "the serial port /dev/ttyUSB0 went away (adapter unplugged or line closed)";
+  const QString missing = "No serial port /dev/ttyUSB0: plug the adapter in or choose another port";
+  const Case cases[] = {
+      {"lost while waiting", [&] { emit port.lost(gone); },
+       "The connection to the panel was lost: " + gone},
+      {"not there when sent",
+       [&] {
+         port.close();
+         port.failText = missing;
+         link->StatusRequest();
+       },
+       missing},
+  };
+  for (const Case& c : cases) {
+    port.failText.clear();
+    setMode("Yes");
+    link->StatusRequest();
+    recorder->events.clear();
+    c.fault();
+    EXPECT_FALSE(link->RequestInFlight()) << c.name;
+    EXPECT_EQ(recorder->errors(), QStringList{"error:2:Transmission Failed"}) << c.name;
+    EXPECT_EQ(recorder->events.count("info:" + c.info), 1)
+        << recorder->events.join('|').toStdString();
+  }
+}

@@ -10,11 +10,17 @@
 
 SimPty::SimPty(QObject* parent) : QObject(parent) {}
 
-SimPty::~SimPty() {
+SimPty::~SimPty() { close(); }
+
+void SimPty::close() {
   delete notifier_;
+  notifier_ = nullptr;
   delete writable_;
+  writable_ = nullptr;
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
+  master_ = slave_ = -1;
+  pending_.clear();
 }
 
 QString SimPty::open() {

@@ -20,6 +20,9 @@ class SimPty : public QObject {
   // Opens the pair; returns the path of the side a program opens (empty on failure).
   QString open();
   bool isOpen() const { return master_ >= 0; }
+  // Closes both sides here: the program's side, if it has it open, sees the line hang up, as
+  // when a USB adapter is pulled.
+  void close();
   // Sends the bytes in order; what the line's buffer cannot take now follows as it drains.
   void write(const QByteArray& bytes);
 

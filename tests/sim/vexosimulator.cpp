@@ -88,6 +88,10 @@ void VexoSimulator::tcpClientGone(QTcpSocket* socket) {
   }
 }
 
+void VexoSimulator::closePty() {
+  if (pty_) pty_->close();
+}
+
 QString VexoSimulator::openPty() {
   pty_ = new SimPty(this);
   connect(pty_, &SimPty::received, this, &VexoSimulator::serialBytes);

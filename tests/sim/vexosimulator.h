@@ -55,6 +55,8 @@ class VexoSimulator : public QObject {
   // Opens a pseudo-terminal pair in raw mode; returns the path of the side a program opens
   // (empty on failure).
   QString openPty();
+  // Pulls the line: the pseudo-terminal pair is closed, as an unplugged adapter would be.
+  void closePty();
 
   // Serves the serial line through `writer` instead of a pseudo-terminal (a modem in
   // between); the line's bytes come in through lineBytes.

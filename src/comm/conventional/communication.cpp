@@ -6,6 +6,7 @@
 
 #include "wire/conventional/convframe.h"
 #include "wire/modem/modemline.h"
+#include "foundation/settings/reginiobj.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
 #include "foundation/translation/resstrings.h"
@@ -42,9 +43,18 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
   if (fApdComPort) {
     receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                   [this](const QByteArray& batch) { CollectBytes(batch); });
-    // A port that cannot be opened says why in the log; its request then times out.
+    // A port that cannot be opened says why in the log. On a direct cable the request it was
+    // opened for can get no reply: it ends at once rather than after its time-outs.
     openFailedConnection_ = connect(fApdComPort, &ILinkPort::openFailed, this,
-                                    [this](const QString& reason) { ReportInfo(reason); });
+                                    [this](const QString& reason) {
+                                      ReportInfo(reason);
+                                      if (fInFlight && DirectMode()) GiveUp();
+                                    });
+    // A line that broke (an adapter unplugged) ends the request in flight at once as well.
+    lostConnection_ = connect(fApdComPort, &ILinkPort::lost, this, [this](const QString& reason) {
+      ReportInfo(sysText("The connection to the panel was lost:") + u' ' + reason);
+      if (fInFlight) GiveUp();
+    });
   }
   InitializeCom();
 }
@@ -52,6 +62,7 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
 TCommunication::~TCommunication() {
   QObject::disconnect(receivedConnection_);
   QObject::disconnect(openFailedConnection_);
+  QObject::disconnect(lostConnection_);
 }
 
 void TCommunication::SetCommand(quint8 value) {
@@ -85,11 +96,19 @@ void TCommunication::InitializeCom() {
   if (SetUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(SetUpPauseMs));
 }
 
+void TCommunication::FollowPortChoice() {
+  if (!DirectMode()) return;
+  const QString device = SerialDevicePath(TSerialPortUse::Conventional,
+                                          static_cast<int>(fComSettings->ComPort()) + 1);
+  if (fConnected && (!fApdComPort || fApdComPort->settings().device == device)) return;
+  InitializeCom();
+}
+
 void TCommunication::SetComNumber(int value) {
   fComNumber = value;
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
-  settings.device = ComPortDevicePath(value);
+  settings.device = SerialDevicePath(TSerialPortUse::Conventional, value);
   fApdComPort->setSettings(settings);
 }
 
@@ -97,7 +116,7 @@ void TCommunication::InitializeApdComPort(int speed) {
   fComNumber = static_cast<int>(fComSettings->ComPort()) + 1;
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
-  settings.device = ComPortDevicePath(fComNumber);
+  settings.device = SerialDevicePath(TSerialPortUse::Conventional, fComNumber);
   settings.baudRate = speed;
   fApdComPort->setSettings(settings);
   // The dial port is opened here on a direct cable; a modem line opens it when it dials.

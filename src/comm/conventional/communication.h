@@ -164,6 +164,10 @@ class TCommunication : public QObject {
   // direct cable, and pauses.
   void InitializeCom();
   void InitializeApdComPort(int speed);
+  // On a direct cable: sets the line up again when the port chosen in the settings (its COM
+  // number or the device the user picked) changed since it was set up, so a new choice
+  // applies from the next operation on.
+  void FollowPortChoice();
   // True on a direct cable ("UseComport" anything but "No").
   bool DirectMode() const;
 
@@ -262,6 +266,7 @@ class TCommunication : public QObject {
   std::unique_ptr<TPropComPort> fComSettings;
   QMetaObject::Connection receivedConnection_;
   QMetaObject::Connection openFailedConnection_;
+  QMetaObject::Connection lostConnection_;
   bool fConnected = false;
   int fComNumber = 1;
   quint8 fCommand = 0;

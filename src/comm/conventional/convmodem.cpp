@@ -5,6 +5,7 @@
 #include "wire/commtext.h"
 #include "comm/conventional/communication.h"
 #include "wire/modem/modemline.h"
+#include "foundation/settings/reginiobj.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
 #include "model/properties/conv/propcomport.h"
@@ -27,6 +28,7 @@ QString withNumber(const char* format, const QString& value) {
 bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
 
 void TCommunication::Dial() {
+  FollowPortChoice();
   if (fConnected || DirectMode()) {
     // The line is up: the passcode last known to be in the panel is tried first; a panel
     // that called back has opened the session already.
@@ -74,7 +76,8 @@ void TCommunication::ModemPortClose() {
   ReportInfo(sysText("Auto Answering . . ."));
   if (fApdComPort) {
     LinkPortSettings settings = fApdComPort->settings();
-    settings.device = ComPortDevicePath(fApdTapiDevice->PortNumber);
+    settings.device =
+        SerialDevicePath(TSerialPortUse::Conventional, fApdTapiDevice->PortNumber);
     settings.baudRate = kModemBaudRate;
     fApdComPort->setSettings(settings);
     fApdComPort->open();

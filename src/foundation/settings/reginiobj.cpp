@@ -166,6 +166,24 @@ void TRegIniObj::SetFirmwarePath(const QString& value) {
   writeText(QStringLiteral("FirmwarePath"), value);
 }
 
+namespace {
+QString serialDeviceKey(TSerialPortUse use) {
+  switch (use) {
+    case TSerialPortUse::Conventional: return QStringLiteral("ConventionalSerialDevice");
+    case TSerialPortUse::VexoComPort: return QStringLiteral("VexoSerialDevice");
+    case TSerialPortUse::VexoModem: return QStringLiteral("VexoModemDevice");
+  }
+  return {};
+}
+}  // namespace
+
+QString TRegIniObj::SerialDevice(TSerialPortUse use) const {
+  return readText(serialDeviceKey(use), {}).trimmed();
+}
+void TRegIniObj::SetSerialDevice(TSerialPortUse use, const QString& device) {
+  writeText(serialDeviceKey(use), device.trimmed());
+}
+
 #define QUENBY_SETTING(Name, Type, read, def, toText)                        \
   Type TRegIniObj::Name() const { return read(QStringLiteral(#Name), def); } \
   void TRegIniObj::Set##Name(Type value) { writeText(QStringLiteral(#Name), toText); }

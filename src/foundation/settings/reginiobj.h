@@ -6,6 +6,13 @@
 
 class QSettings;
 
+// The serial lines the program opens, each with a device of its own the user may pick.
+enum class TSerialPortUse {
+  Conventional,  // the conventional panels' cable or modem (the "COM Port Setting" window)
+  VexoComPort,   // an addressable panel's serial cable
+  VexoModem,     // the modem that calls an addressable panel
+};
+
 // The user's own settings that outlive a run: the last user name typed at logon, the relation
 // last selected in each relation editor, the firmware folder and six switches that turn on
 // tracing and hidden parts of the interface.
@@ -53,6 +60,10 @@ class TRegIniObj {
   void SetLastSelZone(int value);
   int LastSelUserKey() const;
   void SetLastSelUserKey(int value);
+  // The serial device the user picked for a line ("/dev/ttyUSB0"); empty when none was, and
+  // the line's COM number says which port it opens.
+  QString SerialDevice(TSerialPortUse use) const;
+  void SetSerialDevice(TSerialPortUse use, const QString& device);
 
   // The file behind the store (for a native store, whatever the platform reports).
   QString FileName() const;

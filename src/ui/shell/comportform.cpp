@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "foundation/settings/reginiobj.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
+#include "ui/shell/serialportchooser.h"
 
 TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     : QDialog(parent), fComPort(comPort) {
@@ -27,6 +29,12 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     group->addButton(rbPorts[i], i);
     ports->addWidget(rbPorts[i]);
   }
+  auto* device = new QLabel(TranslateString(QStringLiteral("Device")), this);
+  cbDevice = new TSerialPortChooser(this);
+  cbDevice->setObjectName(QStringLiteral("cbDevice"));
+  device->setBuddy(cbDevice);
+  // The empty device field names the port the chosen COM number opens.
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { cbDevice->SetComPort(id + 1); });
   cbUseComPort = new QCheckBox(TranslateString(QStringLiteral("Use COM Port")), this);
   cbUseComPort->setObjectName(QStringLiteral("cbUseComPort"));
   cbUseNetwork = new QCheckBox(TranslateString(QStringLiteral("Use Network")), this);
@@ -47,15 +55,23 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
   auto* top = new QHBoxLayout;
   top->addWidget(rgComport);
   top->addLayout(checks);
+  // The width the device field asks for is left empty here, not spread over the choices.
+  top->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(btnOK);
   buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  auto* devices = new QHBoxLayout;
+  devices->addWidget(device);
+  devices->addWidget(cbDevice, 1);
+  layout->addLayout(devices);
   layout->addLayout(buttons);
 
-  connect(cbUseComPort, &QCheckBox::clicked, rgComport, &QWidget::setEnabled);
+  // The device goes with the port choice.
+  for (QWidget* choice : {static_cast<QWidget*>(rgComport), static_cast<QWidget*>(cbDevice)})
+    connect(cbUseComPort, &QCheckBox::clicked, choice, &QWidget::setEnabled);
   // The trace switch takes effect at once; Cancel leaves it as clicked.
   connect(cbDebug, &QCheckBox::clicked, this, [](bool checked) { RegIniObj().SetDebug(checked); });
   connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
@@ -67,9 +83,12 @@ void TFormComport::FormShow() {
   cbUseComPort->setChecked(fComPort.UseComPort() == TNoYes::Yes);
   cbUseNetwork->setChecked(fComPort.UseNetwork() == TNoYes::Yes);
   rgComport->setEnabled(cbUseComPort->isChecked());
+  cbDevice->setEnabled(cbUseComPort->isChecked());
   // A stored port above the four offered selects none, and OK keeps it.
   const int port = static_cast<int>(fComPort.ComPort());
   for (int i = 0; i < kPorts; ++i) rbPorts[i]->setChecked(i == port);
+  cbDevice->SetComPort(port + 1);
+  cbDevice->SetDevice(RegIniObj().SerialDevice(TSerialPortUse::Conventional));
   cbDebug->setChecked(RegIniObj().Debug());
 }
 
@@ -83,5 +102,6 @@ void TFormComport::btnOKClick() {
   fComPort.setUseNetwork(cbUseNetwork->isChecked() ? TNoYes::Yes : TNoYes::No);
   fComPort.setUseComPort(cbUseComPort->isChecked() ? TNoYes::Yes : TNoYes::No);
   if (const int port = SelectedPort(); port >= 0) fComPort.setComPort(static_cast<TComPort>(port));
+  RegIniObj().SetSerialDevice(TSerialPortUse::Conventional, cbDevice->Device());
   accept();
 }

@@ -2,7 +2,9 @@
 
 // "COM Port Setting": the serial port and network use of the conventional communication, and
 // the communication trace switch. OK writes the port settings; the trace switch is written as
-// soon as it is clicked, and Cancel does not take it back.
+// soon as it is clicked, and Cancel does not take it back. Beside the COM number the user may
+// pick the device itself (a USB serial adapter); that choice is the user's own setting and
+// the COM number stays as stored.
 
 #include <QDialog>
 
@@ -11,6 +13,7 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 class TPropComPort;
+class TSerialPortChooser;
 
 class TFormComport : public QDialog {
  public:
@@ -25,6 +28,7 @@ class TFormComport : public QDialog {
 
   QGroupBox* rgComport;
   QRadioButton* rbPorts[kPorts];
+  TSerialPortChooser* cbDevice;
   QCheckBox* cbUseComPort;
   QCheckBox* cbUseNetwork;
   QCheckBox* cbDebug;

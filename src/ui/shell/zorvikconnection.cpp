@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +35,8 @@
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/projecttree.h"
+#include "ui/shell/serialportchooser.h"
+#include "wire/vexo/vexodialercommunication.h"
 #include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/helpwindow.h"
@@ -77,6 +80,65 @@ class EventHook : public QObject {
   QEvent::Type type_;
   std::function<void()> onEvent_;
 };
+
+// The serial device of the method shown: the addressable panel's cable or its modem. The
+// choice is the user's own setting, stored as soon as a port is picked or a path typed.
+constexpr char kSerialUse[] = "serialUse";
+
+QWidget* buildSerialDeviceRow(QWidget* parent) {
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("pnlVexoSerialDevice"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(row);
+  label->setObjectName(QStringLiteral("lblVexoSerialDevice"));
+  auto* chooser = new TSerialPortChooser(row);
+  chooser->setObjectName(QStringLiteral("cbVexoSerialDevice"));
+  label->setBuddy(chooser);
+  layout->addWidget(label);
+  layout->addWidget(chooser, 1);
+  const auto store = [chooser] {
+    const QVariant use = chooser->property(kSerialUse);
+    if (use.isValid())
+      RegIniObj().SetSerialDevice(static_cast<TSerialPortUse>(use.toInt()), chooser->Device());
+  };
+  QObject::connect(chooser, &QComboBox::activated, chooser, store);
+  QObject::connect(chooser->lineEdit(), &QLineEdit::editingFinished, chooser, store);
+  row->hide();
+  return row;
+}
+
+// Shows the device row for a serial method (its COM number named in the empty field), or
+// hides it for TCP/IP.
+void showSerialDevice(QWidget* window, TVexoPanel& panel, TConnectionType type) {
+  auto* row = window->findChild<QWidget*>(QStringLiteral("pnlVexoSerialDevice"));
+  if (!row) return;
+  auto* chooser = row->findChild<TSerialPortChooser*>(QStringLiteral("cbVexoSerialDevice"));
+  auto* label = row->findChild<QLabel*>(QStringLiteral("lblVexoSerialDevice"));
+  TSerialPortUse use = TSerialPortUse::VexoComPort;
+  int comNumber = 1;
+  switch (type) {
+    case TConnectionType::ctModem:
+      use = TSerialPortUse::VexoModem;
+      comNumber = TVexoDialerCommunication::kModemPortNumber;
+      label->setText(TranslateString(QStringLiteral("Modem port")));
+      break;
+    case TConnectionType::ctComPort:
+      if (panel.PropComPort())
+        comNumber = static_cast<int>(panel.PropComPort()->Com_Port_Number()) + 1;
+      label->setText(TranslateString(QStringLiteral("Serial port")));
+      break;
+    case TConnectionType::ctTcpIp:
+      row->hide();
+      chooser->setProperty(kSerialUse, QVariant());
+      return;
+  }
+  chooser->setProperty(kSerialUse, QVariant());
+  chooser->SetComPort(comNumber);
+  chooser->SetDevice(RegIniObj().SerialDevice(use));
+  chooser->setProperty(kSerialUse, static_cast<int>(use));
+  row->show();
+}
 
 QPushButton* commButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
@@ -127,6 +189,7 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
     Handle(group->button(item)->objectName(), [this, item] { rgVexoConnectionMethodClick(item); });
   layout->addWidget(methods);
   layout->addLayout(pictures);
+  layout->addWidget(buildSerialDeviceRow(tab));
 
   auto* buttons = new QHBoxLayout;
   QPushButton* btnConnect = commButton(tab, "btnConnect", TranslateString(QStringLiteral("Connect")));
@@ -210,6 +273,7 @@ void TFormZorvik::ShowConnectionMethod(TConnectionType ConnectionType) {
       break;
     case TConnectionType::ctTcpIp: settings = panel->PropTCPIP(); break;
   }
+  showSerialDevice(this, *panel, ConnectionType);
   auto* control = findChild<QWidget*>(QLatin1String(kConnectionMethods[index].picture) +
                                       QStringLiteral("Panel"));
   if (settings) InspectProperty(false, control, settings);
@@ -325,8 +389,9 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
 }
 
 void TFormZorvik::EnableConnectionMethod(bool aEnable) {
-  if (auto* methods = findChild<QWidget*>(QStringLiteral("rgVexoConnectionMethod")))
-    methods->setEnabled(aEnable);
+  // The serial device goes with the method: neither changes under an open session.
+  for (const char* name : {"rgVexoConnectionMethod", "pnlVexoSerialDevice"})
+    if (auto* control = findChild<QWidget*>(QLatin1String(name))) control->setEnabled(aEnable);
 }
 
 void TFormZorvik::EnableDisableItems(bool Enable) {

@@ -2,6 +2,7 @@
 
 #include "foundation/settings/datafolder.h"
 #include "foundation/settings/inifile.h"
+#include "foundation/settings/reginiobj.h"
 
 QString ComPortDevicePath(int portNumber) {
   const TIniFile ini(QuenbyDataFolder() + QStringLiteral("/Zorvik.INI"));
@@ -10,4 +11,9 @@ QString ComPortDevicePath(int portNumber) {
       ini.ReadString(QStringLiteral("Ports"), QStringLiteral("COM%1").arg(portNumber), fallback)
           .trimmed();
   return path.isEmpty() ? fallback : path;
+}
+
+QString SerialDevicePath(TSerialPortUse use, int portNumber) {
+  const QString picked = RegIniObj().SerialDevice(use);
+  return picked.isEmpty() ? ComPortDevicePath(portNumber) : picked;
 }

@@ -6,7 +6,9 @@
 
 // A serial line: the settings' device path at its baud rate, 8 data bits, no parity, one stop
 // bit, no flow control. A pseudo-terminal works as well: its missing modem-control lines are
-// not an error.
+// not an error. A device that cannot be opened says why in words a user can act on; a device
+// that goes away while open (an adapter unplugged, the far end of a pseudo-terminal closed)
+// closes the port and is reported as lost at once.
 class SerialLinkPort : public ILinkPort {
   Q_OBJECT
 
@@ -21,6 +23,10 @@ class SerialLinkPort : public ILinkPort {
   void write(const QByteArray& bytes) override;
 
  private:
+  void portError(QSerialPort::SerialPortError error);
+
   LinkPortSettings settings_;
   QSerialPort port_;
+  bool losing_ = false;
+  int opening_ = 0;  // counts the opens, so a loss reported late finds its own line
 };

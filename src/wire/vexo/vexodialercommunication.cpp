@@ -7,6 +7,7 @@
 #include "wire/modem/modemcalllog.h"
 #include "wire/modem/modemline.h"
 #include "wire/modem/modemstatusdisplay.h"
+#include "foundation/settings/reginiobj.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
 #include "wire/trace/porttrace.h"
@@ -40,7 +41,7 @@ QString TVexoDialerCommunication::PhoneNumber() const {
 void TVexoDialerCommunication::SetLine(int portNumber) {
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
-  settings.device = ComPortDevicePath(portNumber);
+  settings.device = SerialDevicePath(TSerialPortUse::VexoModem, portNumber);
   settings.baudRate = kBaudRate;
   fApdComPort->setSettings(settings);
 }

@@ -1,5 +1,6 @@
 #include "wire/vexo/vexoserialcommunication.h"
 
+#include "foundation/settings/reginiobj.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
 #include "wire/vexo/vexolinkpanel.h"
@@ -9,7 +10,7 @@ void TVexoSerialCommunication::Initialize() {
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
   const int portNumber = FVexoPanel ? FVexoPanel->ComPortNumber().value_or(1) : 1;
-  settings.device = ComPortDevicePath(portNumber);
+  settings.device = SerialDevicePath(TSerialPortUse::VexoComPort, portNumber);
   settings.baudRate = kBaudRate;
   fApdComPort->setSettings(settings);
   BindReceivedData();

@@ -1,0 +1,62 @@
+# What `cmake --install` puts in place, and the Debian package CPack builds from it: the
+# program with one link per channel name, its desktop entry, its icon (the drawing and
+# PNG renderings of it) and its AppStream metadata. The program keeps its data in the user's
+# data folder; nothing is installed for it.
+include(GNUInstallDirs)
+
+set(QUENBY_CHANNEL_NAMES zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu)
+
+install(TARGETS quenby RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+foreach(channel ${QUENBY_CHANNEL_NAMES})
+  # The links made beside the built program, installed as links.
+  install(FILES $<TARGET_FILE_DIR:quenby>/${channel} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
+
+set(QUENBY_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
+install(FILES ${QUENBY_PACKAGING}/quenby.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUENBY_PACKAGING}/org.quenby.Quenby.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${QUENBY_PACKAGING}/quenby.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The PNG sizes are rendered from the drawing when the program is built.
+find_program(QUENBY_RSVG_CONVERT rsvg-convert)
+set(QUENBY_ICON_SIZES 16 24 32 48 64 128 256)
+if(QUENBY_RSVG_CONVERT)
+  set(icons)
+  foreach(size ${QUENBY_ICON_SIZES})
+    set(png ${CMAKE_BINARY_DIR}/icons/${size}x${size}/quenby.png)
+    add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+      COMMAND ${QUENBY_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${QUENBY_PACKAGING}/quenby.svg
+      DEPENDS ${QUENBY_PACKAGING}/quenby.svg
+      VERBATIM)
+    list(APPEND icons ${png})
+    install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(quenby_icons ALL DEPENDS ${icons})
+else()
+  message(WARNING "rsvg-convert (Debian package librsvg2-bin) not found: the icon's PNG sizes "
+                  "are not built, and an install lacks them. scripts/setup installs it.")
+endif()
+
+# ---- The Debian package (scripts/package) ----
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quenby)
+set(CPACK_PACKAGE_VENDOR "Quenby")
+set(CPACK_PACKAGE_CONTACT "Quenby developers <quenby@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool for fire alarm control panels")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Keeps projects of fire alarm control panels, edits their configuration, reads it from a\n"
+    "panel and writes it back over a serial cable, a modem or TCP/IP, and prints reports.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+# The shared libraries the program links (Qt 6, pugixml, OpenSSL, libzip) are found by
+# dpkg-shlibdeps; what it loads at run time without linking is named here: the speech engine
+# of the training narrations and the fonts the reports are laid out in.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-speech-flite-plugin, fonts-liberation2")
+set(CPACK_STRIP_FILES ON)
+include(CPack)

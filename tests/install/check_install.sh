@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Installs the build in <build folder> into a temporary prefix and checks what a desktop
+# needs from it: the program and its channel links, a desktop entry that passes
+# desktop-file-validate and starts the installed program, the icon it names (the drawing and
+# every PNG size, each of its own size), and AppStream metadata that passes appstreamcli.
+set -uo pipefail
+build=$1
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+passed=0
+failed=0
+check() {  # check <what> <command...>
+  local what=$1
+  shift
+  if "$@"; then
+    passed=$((passed + 1))
+  else
+    echo "FAILED: $what"
+    failed=$((failed + 1))
+  fi
+}
+
+if ! cmake --install "$build" --prefix "$stage/usr" >"$stage/install.log" 2>&1; then
+  cat "$stage/install.log"
+  echo "0 passed, 1 failed"
+  exit 1
+fi
+usr=$stage/usr
+
+check "the program is installed" test -x "$usr/bin/quenby"
+for channel in zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu; do
+  check "the channel link $channel names the program" \
+    test "$(readlink "$usr/bin/$channel")" = quenby
+done
+
+desktop=$usr/share/applications/quenby.desktop
+check "desktop-file-validate passes" desktop-file-validate "$desktop"
+check "the entry is in Utility and Engineering" \
+  grep -qx 'Categories=Utility;Engineering;' "$desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+check "the entry starts the installed program ($exec_line)" test -x "$usr/bin/${exec_line%% *}"
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+check "the drawing of icon $icon" test -s "$usr/share/icons/hicolor/scalable/apps/$icon.svg"
+for size in 16 24 32 48 64 128 256; do
+  png=$usr/share/icons/hicolor/${size}x${size}/apps/$icon.png
+  check "the ${size}x${size} icon" grep -q "PNG image data, $size x $size" <(file "$png")
+done
+
+for metainfo in "$usr"/share/metainfo/*.metainfo.xml; do
+  check "appstreamcli validates $(basename "$metainfo")" \
+    appstreamcli validate --no-net "$metainfo"
+  check "the metadata launches the desktop entry" \
+    grep -q '<launchable type="desktop-id">quenby.desktop</launchable>' "$metainfo"
+done
+
+echo "$passed passed, $failed failed"
+test "$failed" -eq 0
