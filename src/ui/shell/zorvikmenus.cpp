@@ -156,6 +156,9 @@ const MenuRow kMenus[] = {
     {"PopupMenuDialer", "PopUpChangePasscode", "Change Passcode"},
     {"PopupMenuDialer", "PopUpReadPanelStatus", "Read Panel Status"},
     {"PopupMenuDialer", "PopUpReadPanelHistory", "Read Panel History"},
+    {"PopupMenuDialer", "PopUpComPortSeparator", "", Separator},
+    {"PopupMenuDialer", "PopUpComPort", "Settings"},
+    {"PopupMenuDialer", "PopUpHangUp", "Hang Up"},
 };
 // clang-format on
 
@@ -247,6 +250,7 @@ void TFormZorvik::buildControls() {
   TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
   TimerModemLight->setInterval(1000);
   buildModemPicture(pnlClient);
+  buildNarratorPicture(pnlClient);
 
   // From here on no item or button is enabled without something to do.
   fGate.Close();

@@ -83,7 +83,7 @@ TEST_F(MappingAndCounters, CountersShowTheSelectedLoopsWithAnImageByTheirErrors)
     const char* errors;
     int image;
   };
-  const Row rows[] = {{"1", "7", "0", 2}, {"2", "4294967295", "5", 4}};
+  const Row rows[] = {{"1", "7", "0", 5}, {"2", "4294967295", "5", 4}};
   for (int i = 0; i < 2; ++i) {
     QTreeWidgetItem* row = list->topLevelItem(i);
     EXPECT_EQ(row->text(1), rows[i].loop);

@@ -18,8 +18,9 @@
 
 namespace {
 
+// A counter with errors is drawn as a fault; one without as normal (image 2 is Active, red).
 constexpr int kImageErrors = 4;
-constexpr int kImageNoErrors = 2;
+constexpr int kImageNoErrors = 5;
 
 }  // namespace
 
