@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QString>
+
+#include "documents/xml/xmldocument.h"
 
 #include "foundation/common/textroutines.h"
 #include "foundation/files/filewriters.h"
@@ -14,22 +17,36 @@
 // all. A document that cannot be written or loaded raises and leaves nothing bound and no
 // name, so that no later reply or save can go into a file that was not read; while nothing is
 // bound, Bound() and Save() raise.
+//
+// A report's data file is different: it exists only once an upload saved it, so that a report
+// of a panel never uploaded can say its file is missing. For such a file (Missing::StayMissing)
+// a missing file binds an empty document in memory and writes nothing until Save.
 template <class Root>
 class DiagnosticFile {
  public:
   using Loader = Root (*)(const QString&);
   using Template = QString (*)();
+  enum class Missing { WriteEmpty, StayMissing };
 
-  DiagnosticFile(Loader load, Template newDocument, const char* kind)
-      : load_(load), newDocument_(newDocument), kind_(kind) {}
+  DiagnosticFile(Loader load, Template newDocument, const char* kind,
+                 Missing missing = Missing::WriteEmpty)
+      : load_(load), newDocument_(newDocument), kind_(kind), missing_(missing) {}
 
   const QString& FileName() const { return fileName_; }
   void SetFileName(const QString& fileName) {
     const QString old = fileName_;
     fileName_ = fileName;
     try {
+      const bool rebind = root_.isNull() || fileName != old;
+      if (missing_ == Missing::StayMissing && !QFileInfo::exists(fileName)) {
+        if (rebind) {
+          const XmlDocumentPtr document = XmlDocument::parse(newDocument_().toLatin1(), fileName);
+          root_ = Root(document, document->dom().document_element());
+        }
+        return;
+      }
       WriteFileIfMissing(fileName, newDocument_());
-      if (root_.isNull() || fileName != old) root_ = load_(fileName);
+      if (rebind) root_ = load_(fileName);
     } catch (...) {
       root_ = Root();
       fileName_.clear();
@@ -76,6 +93,7 @@ class DiagnosticFile {
   Loader load_;
   Template newDocument_;
   const char* kind_;
+  Missing missing_;
   QString fileName_;
   Root root_;
 };

@@ -16,7 +16,8 @@ constexpr int kAddress = 0, kLoop = 2, kStateBits = 3, kMessage = 7;
 }  // namespace
 
 TReports_DeviceStatus::TReports_DeviceStatus()
-    : fFile(statusreportdoc::LoadReportStatus, NewStatusReportDocument, "device status report") {}
+    : fFile(statusreportdoc::LoadReportStatus, NewStatusReportDocument, "device status report",
+            decltype(fFile)::Missing::StayMissing) {}
 
 void TReports_DeviceStatus::FromStream(const QByteArray& aStream) {
   const statusreportdoc::TXMLStatusType& document = fFile.Bound();

@@ -30,7 +30,8 @@ constexpr TDeviceModel kBypassModels[] = {TDeviceModel::Drosk_PHS, TDeviceModel:
 }  // namespace
 
 TReports_History::TReports_History()
-    : fFile(historyreportdoc::LoadHistory, NewHistoryReportDocument, "history report") {}
+    : fFile(historyreportdoc::LoadHistory, NewHistoryReportDocument, "history report",
+            decltype(fFile)::Missing::StayMissing) {}
 
 void TReports_History::FromStream(const QByteArray& aStream) {
   fFile.Bound();

@@ -38,7 +38,7 @@ QString greater(int months) { return u'>' + QString::number(months); }
 
 TReports_Sensitivity::TReports_Sensitivity()
     : fFile(sensitivityreportdoc::LoadSensitivity, NewSensitivityReportDocument,
-            "sensitivity report") {}
+            "sensitivity report", decltype(fFile)::Missing::StayMissing) {}
 
 QString TReports_Sensitivity::COLifeLeftText(int index, bool longLife) {
   if (index < 0 || index > 14) return QStringLiteral("Invalid");

@@ -228,7 +228,8 @@ void TFormZorvik::deleteNode(QTreeWidgetItem* node) {
   for (QTreeWidgetItem* at = fPanelNode; at; at = at->parent())
     if (at == node) fPanelNode = nullptr;
   delete node;
-  FreePanel();
+  // All four objects go, unsaved: a later save must not write a deleted panel's files back.
+  FreePanels();
 }
 
 // ---- Templates ----
@@ -312,8 +313,9 @@ void TFormZorvik::mnuCreateFromTemplateClick() {
     prompt().error(tr_("Cannot copy the template ") + name + QStringLiteral(":\n") +
                    failures.join(u'\n'));
   const bool vexo = dynamic_cast<TVexoPanel*>(fPanel.get()) != nullptr;
-  // The panel shown opens anew from the template's copy, under its own new name.
-  FreePanel();
+  // The panel shown opens anew from the template's copies, under its own new name: none of
+  // its objects may be saved over those copies first.
+  FreePanels();
   try {
     if (vexo) UpgradePanelDataVersion(fPropProject->Folder(), newName);
   } catch (const std::exception& error) {

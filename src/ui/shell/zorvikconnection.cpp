@@ -323,6 +323,18 @@ void TFormZorvik::DisconnectFromPanel(const TExecuteEvent& aEvent) {
   SessionManager()->DisconnectFromPanel(aEvent);
 }
 
+void TFormZorvik::DisconnectConnectedSession() {
+  if (SessionManager() &&
+      SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected)
+    DisconnectFromPanel([this](QObject* sender) { OnDisconnectedFromPanelReady(sender); });
+}
+
+void TFormZorvik::DisconnectAndHideStatusForm() {
+  if (!SessionManager()) return;
+  DisconnectConnectedSession();
+  SessionManager()->ShowStatusForm(false);
+}
+
 void TFormZorvik::Connect_Disconnect() {
   if (!SessionManager()) return;
   switch (SessionManager()->SMConnectionStatus()) {
@@ -330,7 +342,7 @@ void TFormZorvik::Connect_Disconnect() {
       prompt().information(TranslateString(QStringLiteral("Trying to connect. Please Wait...")));
       break;
     case TConnectionStatusType::ctConnected:
-      DisconnectFromPanel([this](QObject* sender) { OnDisconnectedFromPanelReady(sender); });
+      DisconnectConnectedSession();
       break;
     case TConnectionStatusType::ctTryingToDisconnect:
       prompt().information(TranslateString(QStringLiteral("Trying to disconnect. Please Wait...")));

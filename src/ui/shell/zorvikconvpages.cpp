@@ -5,11 +5,13 @@
 // the dialer's own page control; on the Peripherals tab the remote-module indicators. Clicks
 // select the tree node the element stands for (convpageclicks.h), the frames drag the page,
 // and the modem picture shows a call in progress.
+#include <QAction>
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QTabWidget>
@@ -305,8 +307,17 @@ void TFormZorvik::buildModemPicture(QWidget* pnlClient) {
   imgModem->setAttribute(Qt::WA_TranslucentBackground);
   imgModem->setProperty(kDragsSelf, true);
   imgModem->installEventFilter(fConvPageMouse);
+  imgModem->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(imgModem, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupDialerMenu(imgModem->mapToGlobal(at)); });
   imgModem->hide();
   connect(TimerModemLight, &QTimer::timeout, this, [this] { TimerModemLightTimer(); });
+}
+
+void TFormZorvik::PopupDialerMenu(const QPoint& at) {
+  // The pop-up repeats the Communication menu, and is offered as that menu is.
+  const QAction* menu = Item(QStringLiteral("mnuCommunication"));
+  if (menu && menu->isEnabled()) PopupMenuDialer->popup(at);
 }
 
 void TFormZorvik::SetModemFrame(int frameIndex) {
@@ -358,6 +369,10 @@ void TFormZorvik::wireConvPage(TPanelType model, const TChildIndex& controls) {
   auto* page = controls.find<QTabWidget*>(QStringLiteral("pc") + name);
   auto* dialer = controls.find<QTabWidget*>(QStringLiteral("pc%1Dialer").arg(name));
   connect(page, &QTabWidget::currentChanged, this, [this, page] { pcConvChange(page); });
+  // The dialer commands pop up over the page.
+  page->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(page, &QWidget::customContextMenuRequested, this,
+          [this, page](const QPoint& at) { PopupDialerMenu(page->mapToGlobal(at)); });
   connect(dialer, &QTabWidget::currentChanged, this, [this, dialer] { pcConvDialerChange(dialer); });
 }
 

@@ -101,8 +101,10 @@ void TFormZorvik::SetUpDialerCommands() {
         }
       });
     }
-  Handle(QStringLiteral("mnuComPort"), [this] { mnuComPortClick(); });
-  Handle(QStringLiteral("mnuHangUp"), [this] { mnuHangUpClick(); });
+  for (const char* item : {"mnuComPort", "PopUpComPort"})
+    Handle(QLatin1String(item), [this] { mnuComPortClick(); });
+  for (const char* item : {"mnuHangUp", "PopUpHangUp"})
+    Handle(QLatin1String(item), [this] { mnuHangUpClick(); });
   InstallDialerMessages();
 }
 

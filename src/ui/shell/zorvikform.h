@@ -257,6 +257,9 @@ class TFormZorvik : public QMainWindow,
   bool RenameProjectFromInspector(const QString& OldName, const QString& NewName);
   // Shows the Reports menu's panel items of the family of the panel open.
   void UpdateReportMenus();
+  // "Releasing Report" is offered for the addressable panel open, on the channels that have
+  // the report.
+  bool ReleasingReportOffered() const;
   // The embedded help topic "its:" + base + topic (+ folder) + ".HTM" in the inspector's pane.
   void ShowHelp(const QString& HelpTopic);
   void ShowHelp(const QString& HelpFolder, const QString& HelpTopic);
@@ -352,6 +355,8 @@ class TFormZorvik : public QMainWindow,
   // The pointer's step in pixels per tick: the training speed, 1 to 10.
   int TrainingSpeed() const { return fInc; }
   bool Recording() const { return fRecording; }
+  // The narrator picture of the client area.
+  QLabel* NarratorPicture() const { return imgNarrator; }
 
   // ---- PanelShell ----
   void ShowWaitingForm() override;
@@ -379,6 +384,12 @@ class TFormZorvik : public QMainWindow,
   void btnConnectClick() override;
   // The Connect button's action by the session's state.
   void Connect_Disconnect() override;
+  // Ends a connected session as the Disconnect command does, so that the Communication menu,
+  // the Connect button and the status lights end alike whatever ended it (another panel, the
+  // panel freed, another project); nothing while not connected.
+  void DisconnectConnectedSession();
+  // The same, then the Communication Status window hidden: before another panel or project.
+  void DisconnectAndHideStatusForm();
   // The display callback handed to the session: the status bar, the Communication Status
   // window's log and, with aPopupMsg, a box once the event has returned.
   void VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg);
@@ -412,8 +423,9 @@ class TFormZorvik : public QMainWindow,
   void btnReadFromPanelClick();
   // Tools > Validate Project.
   void mnuValidateProjectClick();
-  // Hides the inspector and the Communication Status window, remembering whether they were
-  // shown; RestoreToolWindows gives them that visibility again.
+  // Hides the inspector, the event-notification window, the Communication Status window and
+  // the inspector's help while it floats, remembering whether they were shown;
+  // RestoreToolWindows gives them that visibility again.
   void HideToolWindows();
   void RestoreToolWindows();
   // The warning and error boxes of the release-circuit check.
@@ -552,6 +564,8 @@ class TFormZorvik : public QMainWindow,
   void HandPanelToCommunication();
   // The line-changed event of the panel's banner: display line LCDNum (1 or 2) shows Text.
   void UpdateDisplayLine(int LCDNum, const QString& Text);
+  // The page's display lines show the open panel's banner and follow its changes.
+  void ShowPanelBanner();
   void FreePanel();
   void FreeActualPanel();
   void FreeActualMapPanel();
@@ -644,6 +658,11 @@ class TFormZorvik : public QMainWindow,
   QWidget* buildConvDialerTab(QWidget* tab, TPanelType model);
   void buildConvDialerPictures(QWidget* configuration, QWidget* accounts, TPanelType model);
   void buildModemPicture(QWidget* pnlClient);
+  // The narrator picture of the client area, shown while training.
+  void buildNarratorPicture(QWidget* pnlClient);
+  // The dialer commands' pop-up of the conventional page at a screen point, while the
+  // Communication menu is offered.
+  void PopupDialerMenu(const QPoint& at);
   // Connects the page's elements, display lines and tab changes to what they select; the
   // elements are found in `controls`, an index of the window made once its pages are built.
   void wireConvPage(TPanelType model, const TChildIndex& controls);
@@ -792,6 +811,7 @@ class TFormZorvik : public QMainWindow,
   int fPhoneX = 0, fPhoneY = 0;    // the press that started a drag of a picture
   int ImageCnt = 0;
   QLabel* imgModem = nullptr;
+  QLabel* imgNarrator = nullptr;
   std::array<QPixmap, 4> ilModem;
   QObject* fConvPageMouse = nullptr;
   // The panel area pressed, selected when the button goes up on it.
@@ -850,6 +870,8 @@ class TFormZorvik : public QMainWindow,
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
+  bool fEventNotificationWasVisible = false;
+  bool fFloatingHelpWasVisible = false;
   // A read was started and has not been handled to its end: a read that a session error ends
   // leaves the read panel as its file holds it.
   bool fReadUnderWay = false;

@@ -157,6 +157,9 @@ const MenuRow kMenus[] = {
     {"PopupMenuDialer", "PopUpChangePasscode", "Change Passcode"},
     {"PopupMenuDialer", "PopUpReadPanelStatus", "Read Panel Status"},
     {"PopupMenuDialer", "PopUpReadPanelHistory", "Read Panel History"},
+    {"PopupMenuDialer", "PopUpComPortSeparator", "", Separator},
+    {"PopupMenuDialer", "PopUpComPort", "Settings"},
+    {"PopupMenuDialer", "PopUpHangUp", "Hang Up"},
 };
 // clang-format on
 
@@ -248,6 +251,7 @@ void TFormZorvik::buildControls() {
   TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));
   TimerModemLight->setInterval(1000);
   buildModemPicture(pnlClient);
+  buildNarratorPicture(pnlClient);
 
   // From here on no item or button is enabled without something to do.
   fGate.Close();

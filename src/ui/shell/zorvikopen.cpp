@@ -114,11 +114,16 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   HelpTopicFolder = aHelpFolder;
   ShowHelp(QString());
   fPanel = std::move(panel);
-  TPropBanner* banner = fPanel->PropBanner();
+  ShowPanelBanner();
+  return true;
+}
+
+void TFormZorvik::ShowPanelBanner() {
+  TPropBanner* banner = fPanel ? fPanel->PropBanner() : nullptr;
+  if (!banner) return;
   UpdateDisplayLine(1, banner->Line_1());
   UpdateDisplayLine(2, banner->Line_2());
   banner->OnUpdateLCD = [this](int line, const QString& text) { UpdateDisplayLine(line, text); };
-  return true;
 }
 
 void TFormZorvik::UpdateDisplayLine(int LCDNum, const QString& Text) {
@@ -212,11 +217,8 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
   panel->SetPanelName(aPanelName);
   HelpTopicFolder = QStringLiteral("Brell_PLUS/");
   ShowHelp(QString());
-  TPropBanner* banner = panel->PropBanner();
   fPanel = std::move(panel);
-  UpdateDisplayLine(1, banner->Line_1());
-  UpdateDisplayLine(2, banner->Line_2());
-  banner->OnUpdateLCD = [this](int line, const QString& text) { UpdateDisplayLine(line, text); };
+  ShowPanelBanner();
   static_cast<TVexoPanel*>(fPanel.get())->PropPanel()->OnUpdate =
       [this](TPropBase* sender, const QString& name) {
         OnVexoPanelUpdate(sender, name);
@@ -280,9 +282,7 @@ void TFormZorvik::SavePanels(bool aFree) {
 
 void TFormZorvik::FreePanel() {
   if (!fPanel) return;
-  if (fSessionManager &&
-      fSessionManager->SMConnectionStatus() == TConnectionStatusType::ctConnected)
-    fSessionManager->DisconnectFromPanel([](QObject*) {});
+  DisconnectConnectedSession();
   // The inspector and the conventional link let go of the panel's objects before they end.
   fObjectInspector->setProp(nullptr);
   fObjectInspector->VexoPanel = nullptr;

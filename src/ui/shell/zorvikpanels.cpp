@@ -143,8 +143,7 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
     attachTreeChange(attached);
     return false;
   }
-  fSessionManager->DisconnectFromPanel([](QObject*) {});
-  fSessionManager->ShowStatusForm(false);
+  DisconnectAndHideStatusForm();
   return true;
 }
 
@@ -236,12 +235,18 @@ bool TFormZorvik::InspectProperty(bool MultiSelect, QWidget* Control, TPropBase*
   return true;
 }
 
+bool TFormZorvik::ReleasingReportOffered() const {
+  // The Tarn and Fennic channels have no releasing report at all.
+  return vexoPanel() && fChannel != TChannel::Vexo_Tarn && fChannel != TChannel::Vexo_Fennic;
+}
+
 void TFormZorvik::UpdateReportMenus() {
   if (fPanel) {
     const bool vexo = dynamic_cast<TVexoPanel*>(fPanel.get()) != nullptr;
     for (const char* name : {"mnuReportPanelWalkTest", "mnuReportDeviceSensitivity",
                              "mnuReportPanelDeviceStatus", "mnuDialerReport", "mnuTool"})
       setItemVisible(name, vexo);
+    setItemVisible("mnuReportREL", ReleasingReportOffered());
     setItemVisible("mnuReportPanelStatus", !vexo);
   }
   setItemEnabled("mnuReportPanel", fPanel != nullptr);

@@ -1,6 +1,7 @@
 // The Project menu's project commands: the project manager in its variants, Save, Save As a
 // new version, Close, Import and Export; and Management > User..., the user manager.
 #include <QDockWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -76,7 +77,8 @@ void TFormZorvik::OnProjectManagement() { RunProjectManager(TFormProject::foAll)
 
 void TFormZorvik::OnProjectDeleted() {
   HidePanelPages();
-  FreePanel();
+  // The project's folder is gone: no object of its panels may be saved into it.
+  FreePanels();
   findChild<QWidget*>(QStringLiteral("pnlProject"))->hide();
   fObjectInspector->setProp(nullptr);
   if (fObjectInspectorDock) fObjectInspectorDock->hide();
@@ -84,27 +86,16 @@ void TFormZorvik::OnProjectDeleted() {
   UpdateProjectItems();
 }
 
-namespace {
-
-// Ends a connected session before the project changes under it.
-void disconnectSession(TVexoSessionManager* session) {
-  if (!session) return;
-  if (session->SMConnectionStatus() == TConnectionStatusType::ctConnected)
-    session->DisconnectFromPanel([](QObject*) {});
-  session->ShowStatusForm(false);
-}
-
-}  // namespace
-
 void TFormZorvik::mnuManageProjectClick() {
-  disconnectSession(fSessionManager.get());
+  DisconnectAndHideStatusForm();
   if (!RunProjectManager(TFormProject::foAll)) return;
   SelectNodeByKind(0, false);
 }
 
 void TFormZorvik::mnuOpenProjectClick() {
-  disconnectSession(fSessionManager.get());
+  DisconnectAndHideStatusForm();
   SavePanels(false);
+  imgNarrator->hide();
   if (!RunProjectManager(TFormProject::foOpen)) return;
   SetFrontPagesVisible(false);
   UpdateMenusForUserAndPanel();
@@ -144,7 +135,7 @@ void TFormZorvik::mnuSaveAsClick() {
   CurrentProjectName = fPropProject->Project_Name();
   // The panel shown goes on in its copy in the new version folder: opened anew from there.
   if (fPanel) {
-    FreePanel();
+    FreePanels();
     ShowSelectedNode();
   }
 }

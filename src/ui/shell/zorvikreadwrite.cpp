@@ -22,7 +22,9 @@
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/webhelpform.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
@@ -76,14 +78,24 @@ void TFormZorvik::InstallSessionMessages() {
 
 void TFormZorvik::HideToolWindows() {
   fInspectorWasVisible = fObjectInspectorDock->isVisible();
+  fEventNotificationWasVisible = fEventNotification && fEventNotification->isVisible();
   TCommStatusForm* statusForm = GetCommStatusForm();
   fStatusFormWasVisible = statusForm->isVisible();
+  // The inspector's help floats in a window of its own unless docked; docked, it goes with
+  // the inspector or the tree.
+  QWidget* help = fObjectInspector->FormWebHelp;
+  fFloatingHelpWasVisible = help->isWindow() && help->isVisible();
   fObjectInspectorDock->hide();
+  if (fEventNotification) fEventNotification->hide();
   statusForm->hide();
+  if (help->isWindow()) help->hide();
 }
 
 void TFormZorvik::RestoreToolWindows() {
+  QWidget* help = fObjectInspector->FormWebHelp;
+  if (help->isWindow() && fFloatingHelpWasVisible) help->show();
   fObjectInspectorDock->setVisible(fInspectorWasVisible);
+  if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
   GetCommStatusForm()->setVisible(fStatusFormWasVisible);
 }
 
@@ -235,7 +247,8 @@ void TFormZorvik::ConfigurationReadDone() {
       // The panel's objects are made anew from the file: the inspector lets go of them first.
       fObjectInspector->setProp(nullptr);
       OverwritePanelWithRead(*panel, *actual);
-      // The front page's simulated display shows the banner here once the page has one.
+      // The simulated display shows the banner the panel was read with.
+      ShowPanelBanner();
       ApplyDefaultsAfterRead(panel, actual);
       if (!panel->SavePanel()) prompt().error(panel->GetLastError());
       ShowSelectedNode();

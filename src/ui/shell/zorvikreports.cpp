@@ -85,12 +85,13 @@ const DataFileReport kDataFileReports[] = {
 struct PanelFileReport {
   PanelPreview preview;
   const char* activity;
+  bool addressableOnly;  // a conventional panel has no such report and logs none
 };
 enum PanelFileReportRow { kConfiguration, kREL, kDialer };
 const PanelFileReport kPanelFileReports[] = {
-    {&TPanelBase::ShowPanelReport, "Configuration Report: "},
-    {&TPanelBase::ShowRELReport, "REL Report: "},
-    {&TPanelBase::ShowDialerReport, "Dialer Report"},
+    {&TPanelBase::ShowPanelReport, "Configuration Report: ", false},
+    {&TPanelBase::ShowRELReport, "REL Report: ", true},
+    {&TPanelBase::ShowDialerReport, "Dialer Report", true},
 };
 
 // The addressable panel's reports through the session: the menu item, the data object given
@@ -218,8 +219,8 @@ QUENBY_DATA_FILE_REPORT(ShowPanelDeviceStatusReport, kDeviceStatus)
 
 #define QUENBY_PANEL_FILE_REPORT(Operation, Row)                                             \
   void TFormZorvik::Operation() {                                                            \
-    if (!fPanel) return;                                                                     \
     const PanelFileReport& row = kPanelFileReports[Row];                                     \
+    if (!fPanel || (row.addressableOnly && !vexoPanel())) return;                            \
     const QString name = fPanel->GetPanelName();                                             \
     (fPanel.get()->*row.preview)(VexoFiles().PanelFileName(name));                           \
     AddReportActivity(TranslateString(QLatin1String(row.activity)) + QLatin1Char(' ') +      \

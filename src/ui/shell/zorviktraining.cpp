@@ -8,6 +8,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -116,6 +117,43 @@ void TFormZorvik::UpdateTrainingMenu() {
   fGate.SetWanted(QStringLiteral("mnuTraining"), offered);
 }
 
+namespace {
+
+// The narrator: a head in profile that speaks, the sound going out in three arcs.
+QPixmap narratorPicture() {
+  QPixmap picture(96, 96);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(60, 60, 60), 2));
+  painter.setBrush(QColor(70, 110, 170));
+  // Shoulders, then the head on them.
+  painter.drawRoundedRect(QRectF(8, 66, 56, 28), 12, 12);
+  painter.setBrush(QColor(255, 224, 189));
+  painter.drawEllipse(QRectF(14, 18, 44, 48));
+  // The open mouth, facing right.
+  painter.setBrush(QColor(150, 40, 40));
+  painter.drawEllipse(QRectF(46, 46, 9, 6));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(230, 140, 0), 3, Qt::SolidLine, Qt::RoundCap));
+  for (int arc = 0; arc < 3; ++arc) {
+    const qreal r = 8 + arc * 8;
+    painter.drawArc(QRectF(58 - r, 49 - r, 2 * r, 2 * r), -40 * 16, 80 * 16);
+  }
+  return picture;
+}
+
+}  // namespace
+
+void TFormZorvik::buildNarratorPicture(QWidget* pnlClient) {
+  imgNarrator = new QLabel(pnlClient);
+  imgNarrator->setObjectName(QStringLiteral("imgNarrator"));
+  imgNarrator->setPixmap(narratorPicture());
+  imgNarrator->setFixedSize(96, 96);
+  imgNarrator->setAttribute(Qt::WA_TranslucentBackground);
+  imgNarrator->hide();
+}
+
 TFormNarrator* TFormZorvik::narrator() {
   if (!fNarrator) {
     fNarrator = new TFormNarrator(this);
@@ -169,6 +207,12 @@ bool TFormZorvik::EnterTrainingMode() {
   bubble->Training = fTraining.get();
   bubble->move(mapToGlobal(QPoint(width() - bubble->width() - 20, 40)));
   bubble->show();
+  // The narrator's picture stands at the bottom right of the client area.
+  QWidget* client = imgNarrator->parentWidget();
+  imgNarrator->move(client->width() - imgNarrator->width() - 8,
+                    client->height() - imgNarrator->height() - 8);
+  imgNarrator->show();
+  imgNarrator->raise();
   return true;
 }
 

@@ -410,7 +410,7 @@ void TFormZorvik::ShowTreePopup(QTreeWidgetItem* node) {
       HelpTopicFolder = QStringLiteral("Brell_CONV/");
     else if (dynamic_cast<TKorrPanel*>(fPanel.get()))
       HelpTopicFolder = QStringLiteral("Brell_PLUS/");
-    setItemVisible("mnuReportREL", vexo);
+    setItemVisible("mnuReportREL", ReleasingReportOffered());
   }
   const QRect text = fcTVProject->visualItemRect(node);
   PopupMenuAdd->popup(fcTVProject->viewport()->mapToGlobal(text.bottomLeft()));

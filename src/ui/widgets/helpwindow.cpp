@@ -1,5 +1,6 @@
 #include "ui/widgets/helpwindow.h"
 
+#include <QApplication>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -15,6 +16,11 @@ THelpWindow* THelpWindow::Instance() { return gHelpWindow; }
 
 THelpWindow& THelpWindow::Open(const QString& address) {
   if (!gHelpWindow) gHelpWindow = new THelpWindow();
+  // Asked for from a modal window, help becomes a window of that one: a modal window blocks
+  // every window but its own, and help must scroll and close while it is open.
+  QWidget* owner = QApplication::activeModalWidget();
+  if (owner == gHelpWindow) owner = nullptr;
+  if (gHelpWindow->parentWidget() != owner) gHelpWindow->setParent(owner, Qt::Window);
   gHelpWindow->showAddress(address);
   gHelpWindow->show();
   gHelpWindow->raise();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "common/recordingprompt.h"
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "foundation/common/textroutines.h"
 #include "ui/diagnostics/diagnosticswindowfixture.h"
@@ -292,6 +295,24 @@ TEST_F(LoopStatusHistory, StatusSortsActiveFirstThenRestoreFirstAndClearEmptiesT
   // Reopened: one "Active" row per bit set in the newest status.
   onHistory([](TFormLoopStatus_History& history) {
     EXPECT_EQ(column(history.List(), 4), QStringList({"Active", "Active"}));
+  });
+}
+
+TEST_F(LoopStatusHistory, AClearThatCannotBeSavedKeepsTheListAndSaysWhy) {
+  TPanelStatus& status = TPanelStatus::Instance();
+  status.FromStream(reply(18, {{1, 0x01}}));
+  status.FromStream(reply(18, {{1, 0x01}, {2, 0x80}}));
+  open();
+  PromptRecorder messages;
+  onHistory([&](TFormLoopStatus_History& history) {
+    const int rows = history.List()->topLevelItemCount();
+    ASSERT_GT(rows, 0);
+    // A folder where the history file was: the cleared history cannot be written.
+    ASSERT_TRUE(QFile::remove(dls()));
+    ASSERT_TRUE(QDir().mkdir(dls()));
+    QTest::mouseClick(history.ClearButton(), Qt::LeftButton);
+    EXPECT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(history.List()->topLevelItemCount(), rows);
   });
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <QTreeWidget>
 #include <iostream>
@@ -25,11 +26,13 @@
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/widgets/helpwindow.h"
 #include "ui/diagnostics/pages/advancedcounterspage.h"
 #include "ui/diagnostics/pages/analogstatuspage.h"
 #include "ui/diagnostics/pages/devicefaultspage.h"
 #include "ui/diagnostics/pages/devicehistorypage.h"
 #include "model/properties/vexo/propdevice.h"
+#include "ui/diagnostics/pages/loopcheckbox.h"
 #include "ui/diagnostics/pages/loopstatuspage.h"
 #include "ui/diagnostics/pages/mappingerrorspage.h"
 #include "wire/linkfakes.h"
@@ -113,6 +116,23 @@ TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuO
   EXPECT_EQ(FormDiagnostics(), nullptr);
   EXPECT_EQ(form.SessionManager()->PanelStatusTimer().interval(), rateMs);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// The shown main window with the Pelm500 panel "PELM" of project "Diag" selected, at a
+// database version, calling the simulator on `port` over TCP with the simulator's password.
+TVexoPanel* selectCallingPelmPanel(ShellProject& shell, VexoSimulator& simulator, quint16 port,
+                                   const QString& version) {
+  shell.show();
+  shell.newProject("Diag");
+  shell.addPanel("PELM", TPanelType::Pelm500);
+  shell.tree().setCurrentItem(shell.node("PELM"));
+  auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+  if (!panel) return nullptr;
+  panel->PropPanel()->setDatabase_Version(version);
+  CallSimulatorOverTcp(*panel, port);
+  panel->PropPanel()->setPassword("1234");
+  simulator.panel.password = QByteArray::fromHex("21430000");
+  return panel;
 }
 
 // Saves a picture of the widget to the temporary folder and names it.
@@ -215,24 +235,9 @@ TEST(DiagnosticsWindow, RefreshOnAConnectedTwoLoopPanelSavesTheMappingErrorsAndC
   const std::unique_ptr<void, void (*)(void*)> counterPage(
       &shell, [](void*) { RegIniObj().SetDiagnostics(false); });
   TFormZorvik& form = shell.window();
-  shell.show();
-  shell.newProject("Diag");
-  shell.addPanel("PELM", TPanelType::Pelm500);
-  shell.tree().setCurrentItem(shell.node("PELM"));
-  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
-  ASSERT_TRUE(panel);
   // The selected panel at the version of the panel it reaches: the loop status is kept in that
   // version's layout, which is the one the session counts the loops by.
-  panel->PropPanel()->setDatabase_Version("18");
-  panel->PropPanel()->setConnection_Type(TConnectionType::ctTcpIp);
-  TPropTCPIP* tcp = panel->PropTCPIP();
-  tcp->setIP1(127);
-  tcp->setIP2(0);
-  tcp->setIP3(0);
-  tcp->setIP4(1);
-  tcp->setTCP_IP_Port(port);
-  panel->PropPanel()->setPassword("1234");
-  simulator.panel.password = QByteArray::fromHex("21430000");
+  ASSERT_TRUE(selectCallingPelmPanel(shell, simulator, port, "18"));
   // The simulated panel's configuration record says loop 2 is present (byte 62, bit 6).
   QByteArray configuration(120, '\0');
   configuration[62] = 0x40;
@@ -369,6 +374,103 @@ TEST(DiagnosticsWindow, ADoubleClickedDeviceFaultShowsTheDevicesHistory) {
   EXPECT_EQ(shownSerial, "5000002");
   EXPECT_EQ(historyRows, 2);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Counts the mouse presses that reach a widget.
+struct PressCounter : QObject {
+  int presses = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) ++presses;
+    return false;
+  }
+};
+
+// Help asked for in the modal diagnostics window takes the mouse while that window stays open,
+// and closes before it.
+TEST(DiagnosticsWindow, HelpOpenedFromTheWindowTakesTheMouseAndClosesWhileItIsOpen) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(shell);
+  PressCounter counter;
+  bool helpShown = false, helpClosed = false, diagnosticsOpen = false;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    QTest::mouseClick(window.findChild<QPushButton*>("btnHelp"), Qt::LeftButton);
+    THelpWindow* help = THelpWindow::Instance();
+    ASSERT_TRUE(help);
+    helpShown = help->isVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    QWidget* viewport = help->Browser->viewport();
+    viewport->installEventFilter(&counter);
+    // A press through the window system, as a user's: a window that a modal one blocks
+    // never gets it.
+    const QPoint at = viewport->mapTo(help, QPoint(10, 10));
+    QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {}, at);
+    viewport->removeEventFilter(&counter);
+    help->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    helpClosed = THelpWindow::Instance() == nullptr;
+    diagnosticsOpen = window.isVisible();
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_TRUE(helpShown);
+  EXPECT_EQ(counter.presses, 1);
+  EXPECT_TRUE(helpClosed);
+  EXPECT_TRUE(diagnosticsOpen);
+}
+
+// The Condition column of the Device Faults list, row by row.
+QStringList conditions(TFormDiagnostics& window) {
+  QStringList texts;
+  QTreeWidget* list = window.DeviceFaultsPage()->List();
+  for (int i = 0; i < list->topLevelItemCount(); ++i) texts << list->topLevelItem(i)->text(1);
+  return texts;
+}
+
+// A panel of database version 17 in the project, reached from the diagnostics window's own
+// Connect: the panel says it is at version 18, and the next refresh of Device Faults names the
+// state bits by the four-loop table of that version.
+TEST(DiagnosticsWindow, DeviceFaultsNameTheStateBitsByTheVersionOfThePanelConnectedFromTheWindow) {
+  VexoSimulator simulator;
+  simulator.panel.dbVersion = 18;
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  TVexoPanel* panel = selectCallingPelmPanel(shell, simulator, port, "17");
+  ASSERT_TRUE(panel);
+  // A detector whose state bits 4 and 9 are set.
+  TPropDevice* device =
+      form.DiagnosticPanel()->AddDevice(1, 1, TDeviceModel::Drosk_PHS, true, 1);
+  ASSERT_TRUE(device);
+  device->setSerial_Number("5000001");
+  device->setState_Bits((1u << 4) | (1u << 9));
+  device->setResponse_Current(19);
+
+  QStringList before, after;
+  bool connected = false;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QCoreApplication::processEvents();
+    before = conditions(window);
+    QTest::mouseClick(window.ConnectButton(), Qt::LeftButton);
+    connected = waitUntil([&] {
+      return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+             window.ConnectButton()->isEnabled();
+    });
+    // Loop 1 taken off and on again: two refreshes of the list.
+    TLoopCheckBox* loop1 = window.Page("tbsDeviceTroubles")->LoopBox(1);
+    QTest::mouseClick(loop1, Qt::LeftButton);
+    QTest::mouseClick(loop1, Qt::LeftButton);
+    after = conditions(window);
+    QTest::mouseClick(window.ConnectButton(), Qt::LeftButton);
+    waitUntil([&] {
+      return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected;
+    });
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(connected) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  EXPECT_EQ(panel->PropPanel()->Database_Version(), "18");
+  EXPECT_EQ(before, QStringList({"Dirty Alert", "Open Fault"}));
+  EXPECT_EQ(after, QStringList({"Active3", "End of Life"}));
 }
 
 }  // namespace

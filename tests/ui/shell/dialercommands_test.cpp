@@ -1,6 +1,11 @@
 // The dialer commands of the conventional panels through the real main window's
 // Communication menu, where no call can be made: the checks before a dial and the hang-up.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "comm/conventional/communication.h"
@@ -37,6 +42,16 @@ class DialerCommands : public ::testing::Test {
     return ini.ReadString("Communication", "UseComport", "");
   }
   QTimer* modemLight() { return shell.window().findChild<QTimer*>("TimerModemLight"); }
+  // Selects the Brell panel with a number to dial.
+  TConvPanel* selectBrellWithNumber() {
+    select("BRELL");
+    auto* brell = dynamic_cast<TConvPanel*>(shell.window().Panel());
+    if (!brell) return nullptr;
+    for (TPropBase* dialer : {static_cast<TPropBase*>(brell->PropDialer()),
+                              static_cast<TPropBase*>(brell->PropKorrDialer())})
+      if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+    return brell;
+  }
 
   ShellProject shell{TChannel::Vexo_Mavro};
 };
@@ -66,12 +81,7 @@ TEST_F(DialerCommands, ABrellPanelWithANumberDialsThroughTheModem) {
     ini.WriteString("Communication", "UseComport", "Yes");
     ini.UpdateFile();
   }
-  select("BRELL");
-  auto* brell = dynamic_cast<TConvPanel*>(shell.window().Panel());
-  ASSERT_TRUE(brell);
-  for (TPropBase* dialer : {static_cast<TPropBase*>(brell->PropDialer()),
-                            static_cast<TPropBase*>(brell->PropKorrDialer())})
-    if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+  ASSERT_TRUE(selectBrellWithNumber());
   ASSERT_TRUE(shell.window().Communication()->PhoneNumExists());
   pick("mnuReadPanelStatus");
   // The setting was switched before the dial: the link dials its modem.
@@ -92,6 +102,50 @@ TEST_F(DialerCommands, HangUpWithoutACallStopsTheLightAndHidesTheWindow) {
   EXPECT_FALSE(modemLight()->isActive());
   EXPECT_FALSE(shell.window().FormCommunication()->isVisible());
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+}
+
+// A right click on a conventional page pops the dialer commands up; each item does what its
+// Communication menu twin does.
+TEST_F(DialerCommands, ThePagesPopUpOffersTheDialerCommandsSettingsAndHangUp) {
+  shell.show();
+  ASSERT_TRUE(selectBrellWithNumber());
+  QTabWidget* page = shell.window().ShownPage();
+  ASSERT_TRUE(page && page->isVisible());
+  auto* popup = shell.window().findChild<QMenu*>("PopupMenuDialer");
+  ASSERT_TRUE(popup);
+  // Over any part of the page, here the first display line.
+  auto* line = page->findChild<QLabel*>("fcLabelBrell302Display1");
+  ASSERT_TRUE(line);
+  const QPoint at(3, 3);
+  QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
+  QApplication::sendEvent(line, &menuEvent);
+  ASSERT_TRUE(popup->isVisible());
+  QStringList captions;
+  for (QAction* item : popup->actions())
+    if (!item->isSeparator() && item->isVisible()) captions << item->text();
+  EXPECT_EQ(captions, QStringList({"Write To Panel", "Read From Panel", "Change Passcode",
+                                   "Read Panel Status", "Read Panel History", "Settings",
+                                   "Hang Up"}));
+  popup->hide();
+
+  const struct {
+    const char* item;
+    quint8 code;
+  } dials[] = {{"PopUpWritePanel", 2}, {"PopUpReadPanel", 3}, {"PopUpChangePasscode", 4},
+               {"PopUpReadPanelStatus", 0x81}, {"PopUpReadPanelHistory", 0x82}};
+  for (const auto& dial : dials) {
+    SCOPED_TRACE(dial.item);
+    pick(dial.item);
+    EXPECT_EQ(shell.window().Communication()->Command(), dial.code);
+    EXPECT_TRUE(shell.window().FormCommunication()->isVisible());
+    EXPECT_TRUE(modemLight()->isActive());
+    pick("PopUpHangUp");
+    EXPECT_FALSE(shell.window().FormCommunication()->isVisible());
+    EXPECT_FALSE(modemLight()->isActive());
+  }
+  ModalScript script({[](QDialog* window) { window->reject(); }});
+  pick("PopUpComPort");
+  EXPECT_EQ(script.shown(), QStringList{"FormComport"});
 }
 
 }  // namespace

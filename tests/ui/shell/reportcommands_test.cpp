@@ -2,6 +2,7 @@
 // reports that offer an upload through the session first, the read before the difference
 // report, and the system reports. Previews are closed as a user closes them.
 #include <QAction>
+#include <QDockWidget>
 #include <QFile>
 #include <QScopeGuard>
 #include <QDir>
@@ -14,6 +15,8 @@
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
+#include "ui/editors/eventnotificationform.h"
+#include "ui/widgets/webhelpform.h"
 #include "ui/widgets/waitingform.h"
 #include "wire/linkfakes.h"
 
@@ -84,16 +87,48 @@ TEST_F(ReportCommands, AMissingDataFileIsNamedAndLogsNothing) {
   }
   EXPECT_EQ(activities(), before);
 
-  // Declining the upload shows what the panel's file holds: the data object made it empty
-  // when it was given the file, and the report's filter dialog opens on it.
+  // Declining the upload on a panel never uploaded: the report names its missing file, and
+  // handing the data object the panel's file made none.
   shell.messages.answer = Prompt::No;
+  const struct {
+    const char* item;
+    QString missing;
+    QString file;
+  } declined[] = {
+      {"mnuReportPanelHistory", "PANEL1 history file not found!",
+       VexoFiles().PanelHistoryFileName("PANEL1")},
+      {"mnuReportPanelWalkTest", "PANEL1 walk test file not found!",
+       VexoFiles().WalkTestFileName("PANEL1")},
+      {"mnuReportDeviceSensitivity", "PANEL1 Device Sensitivity file not found!",
+       VexoFiles().DeviceSensitivityFileName("PANEL1")},
+      {"mnuReportPanelDeviceStatus", "PANEL1 Device Status file not found!",
+       VexoFiles().DeviceStatusFileName("PANEL1")},
+  };
+  for (const auto& report : declined) {
+    SCOPED_TRACE(report.item);
+    shell.messages.shown.clear();
+    ModalScript none({});
+    pick(report.item);
+    EXPECT_EQ(shell.messages.shown,
+              QStringList({"Would you like to upload new data from panel?", report.missing}));
+    EXPECT_FALSE(QFile::exists(report.file));
+    EXPECT_EQ(none.shown(), QStringList());
+  }
+  EXPECT_EQ(activities(), before);
+
+  // Once uploaded, No shows what the file holds: the report's filter dialog opens on it.
+  {
+    const QString file = VexoFiles().WalkTestFileName("PANEL1");
+    ReportsWalkTest().SetFilename(file);
+    ReportsWalkTest().Save();
+    ASSERT_TRUE(QFile::exists(file));
+  }
   shell.messages.shown.clear();
   ModalScript filter({[](QDialog* dialog) { dialog->reject(); }});
   pick("mnuReportPanelWalkTest");
   EXPECT_EQ(shell.messages.shown, QStringList{"Would you like to upload new data from panel?"});
   EXPECT_EQ(activities().first(), "Walk Test Report: Road\\PANEL1");
   EXPECT_TRUE(filter.finished());
-  EXPECT_TRUE(QFile::exists(VexoFiles().WalkTestFileName("PANEL1")));
   const QStringList afterWalkTest = activities();
 
   // The difference report with No compares with the last read, and a panel never read has
@@ -167,6 +202,52 @@ TEST_F(ReportCommands, TheConfigurationReportSavesAsASpreadsheetAndAnRtfDocument
   EXPECT_TRUE(text.startsWith("{\\rtf1"));
   EXPECT_TRUE(text.contains("Vexo Panel Configuration Report"));
   EXPECT_TRUE(text.contains("PANEL1"));
+}
+
+TEST_F(ReportCommands, TheReleasingReportIsOfferedForAddressablePanelsOnly) {
+  shell.addPanel("KORR", TPanelType::Korr502);
+  QAction* rel = shell.window().Item("mnuReportREL");
+  for (const auto& [caption, offered] : {std::pair{"KORR", false}, std::pair{"PANEL1", true},
+                                         std::pair{"KORR", false}}) {
+    select(caption);
+    ASSERT_TRUE(shell.window().Panel()) << caption;
+    EXPECT_EQ(rel->isVisible(), offered) << caption;
+  }
+  // Asked of a conventional panel all the same, it shows nothing and logs nothing.
+  const QStringList before = activities();
+  ModalScript none({});
+  shell.window().ShowPanelRELReport();
+  drainEvents();
+  EXPECT_EQ(none.shown(), QStringList());
+  EXPECT_EQ(activities(), before);
+}
+
+// A report hides the tool windows while its preview is up, the floating help and the
+// event-notification window with the inspector, and gives each its place back afterwards.
+TEST_F(ReportCommands, TheToolWindowsStepAsideForAReportAndComeBack) {
+  shell.show();
+  ASSERT_TRUE(select("PANEL1"));
+  TFormZorvik& form = shell.window();
+  form.ObjectInspector()->FloatHelp();
+  QWidget* help = form.ObjectInspector()->FormWebHelp;
+  QWidget* notification = form.EventNotification();
+  auto* inspector = form.findChild<QDockWidget*>("dockProperties");
+  notification->show();
+  inspector->show();
+  ASSERT_TRUE(help->isWindow() && help->isVisible() && notification->isVisible());
+  QStringList shownDuring;
+  int previews = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    for (QWidget* window : {help, notification, static_cast<QWidget*>(inspector)})
+      if (window->isVisible()) shownDuring << window->objectName();
+    closePreview(previews)(dialog);
+  }});
+  pick("mnuReportSystemUser");
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(shownDuring, QStringList());
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_TRUE(notification->isVisible());
+  EXPECT_TRUE(inspector->isVisible());
 }
 
 TEST_F(ReportCommands, AProjectReportThatFailsIsShownAndNotLogged) {

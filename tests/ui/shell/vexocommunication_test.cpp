@@ -19,6 +19,7 @@
 #include "diagnostics/reportdata/reportdataobjects.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -342,11 +343,17 @@ TEST_P(AcceptedRead, ReplacesTheProjectPanelKeepingItsOwnValues) {
   ASSERT_TRUE(written);
   written->setBase(TDroskBaseType::Relay);
   written->setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  panel()->PropBanner()->setLine_1("FIRE HALL NORTH");
   ASSERT_TRUE(writeConnected());
   // The project's own detector is changed since: the read brings the panel's back. The
-  // project's password is changed too (the session stays open on the old one).
+  // project's password is changed too (the session stays open on the old one), and its
+  // banner, which the page's display shows.
   written->setBase(TDroskBaseType::Standard);
   panel()->PropPanel()->setPassword("4321");
+  panel()->PropBanner()->setLine_1("NOT YET WRITTEN");
+  auto* display = form().findChild<QLabel*>("fcLabelMavroDisplay1");
+  ASSERT_TRUE(display);
+  ASSERT_EQ(display->text(), "NOT YET WRITTEN");
   shell.messages.shown.clear();
 
   ASSERT_TRUE(readAnswering(Prompt::Yes));
@@ -356,6 +363,10 @@ TEST_P(AcceptedRead, ReplacesTheProjectPanelKeepingItsOwnValues) {
             changes ? TDeviceTypes::dtSmoke_Heat : TDeviceTypes::dtSmoke_Verified);
   EXPECT_EQ(fromPanel->Base(), TDroskBaseType::Relay);
   EXPECT_EQ(shown(kUL864), changes ? 1 : 0);
+  // The display shows the banner read, and follows the panel object read.
+  EXPECT_EQ(display->text(), "FIRE HALL NORTH");
+  panel()->PropBanner()->setLine_1("EDITED AFTER");
+  EXPECT_EQ(display->text(), "EDITED AFTER");
   TPropVexoPanel* own = panel()->PropPanel();
   EXPECT_EQ(own->Password(), QStringLiteral("4321"));
   EXPECT_EQ(own->Connection_Type(), TConnectionType::ctTcpIp);

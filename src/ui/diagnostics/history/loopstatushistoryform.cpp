@@ -103,7 +103,9 @@ void TFormLoopStatus_History::btnClearClick() {
   try {
     TPanelStatus::Instance().ClearXML();
   } catch (const std::exception& error) {
+    // The file still holds the history: the list goes on showing it.
     prompt().error(ExceptionText(error));
+    return;
   }
   fList->clear();
 }

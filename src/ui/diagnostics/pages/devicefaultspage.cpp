@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "diagnostics/devicestatus/devicestatehistory.h"
+#include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
@@ -64,6 +66,9 @@ TDeviceFaultsPage::TDeviceFaultsPage(TDiagnosticsPage& aPage,
 }
 
 void TDeviceFaultsPage::Refresh_DeviceStatus(TVexoPanel* aPanel) {
+  // The state bits mean what the database version of the panel now selected says: a connect
+  // since the last refresh may have changed it.
+  if (aPanel) LoadDeviceStateLookups(VexoFiles().DiagDeviceStatusHistory(aPanel->PanelName()));
   SetProgressText(QStringLiteral("Loading Device Status"));
   if (TALed* led = fPage.Led(QStringLiteral("ledDeviceStatus"))) led->setValue(true);
   ClearSortMarks(fList);

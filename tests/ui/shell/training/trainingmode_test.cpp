@@ -162,6 +162,24 @@ TEST(TrainingMode, TheSpeedDialogSetsThePointersStepOnlyWithClose) {
   EXPECT_EQ(t.form().TrainingSpeed(), 8);
 }
 
+TEST(TrainingMode, TheNarratorPictureStandsInTheClientAreaUntilAProjectIsOpened) {
+  Trainer t;
+  QLabel* picture = t.form().NarratorPicture();
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->isVisible());
+  t.newMacro("Intro");
+  EXPECT_TRUE(picture->isVisible());
+  EXPECT_FALSE(picture->pixmap().isNull());
+  const QWidget* client = picture->parentWidget();
+  EXPECT_TRUE(client->rect().contains(picture->geometry())) << client->objectName().toStdString();
+  {
+    ModalScript script({cancel()});
+    t.trigger("mnuOpenProject");
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_FALSE(picture->isVisible());
+}
+
 TEST(TrainingMode, NewMacroWithoutAUsableNameCreatesNothing) {
   Trainer t;
   const QString dir = VexoFiles().TrainingDir();
