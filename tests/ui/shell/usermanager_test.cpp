@@ -278,10 +278,11 @@ TEST(FirstAdministratorHelp, TheAddAdministratorWindowShowsItsHelpPage) {
     }});
     TFormZorvik form(TChannel::Vexo_Mavro);
     ASSERT_TRUE(form.LoggedOn());
+    // A page already in the data folder is kept; without one, the program's own page shows.
     if (installed)
       EXPECT_TRUE(shown.contains("Choose the first administrator.")) << shown.toStdString();
     else
-      EXPECT_TRUE(shown.contains("NewUser")) << shown.toStdString();
+      EXPECT_TRUE(shown.contains("No user is known yet")) << shown.toStdString();
   }
 }
 
