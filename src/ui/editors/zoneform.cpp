@@ -96,8 +96,9 @@ TFormZone::TFormZone(QWidget* parent) : TFormBaseRelation(parent) {
   const std::pair<QLineEdit*, const char*> lines[] = {{edtMessageLine1, "Message_Line_1"},
                                                       {edtMessageLine2, "Message_Line_2"}};
   for (const auto& [line, property] : lines) {
-    const auto write = [this, property](const QString& text) {
-      if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(QLatin1String(property), text);
+    // A copy, not the binding: Debian 12's clang (the fuzz build's) refuses to capture a binding.
+    const auto write = [this, name = QLatin1String(property)](const QString& text) {
+      if (TPropVexoZone* zone = CurrentZone()) zone->SetPropValue(name, text);
     };
     connect(line, &QLineEdit::textEdited, this, write);
     UndoLineOnEscape(line, write);
