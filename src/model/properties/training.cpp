@@ -14,6 +14,20 @@ bool isTrue(const QString& text) { return text.toUpper() == QLatin1String("TRUE"
 
 }  // namespace
 
+TLedShow BlinkParamShow(const QString& param) {
+  if (isTrue(param)) return TLedShow::Blinking;
+  return param.toUpper() == QLatin1String("OFF") ? TLedShow::Off : TLedShow::Steady;
+}
+
+QString BlinkParamText(TLedShow show) {
+  switch (show) {
+    case TLedShow::Blinking: return QStringLiteral("True");
+    case TLedShow::Steady: return QStringLiteral("False");
+    case TLedShow::Off: break;
+  }
+  return QStringLiteral("Off");
+}
+
 TTraining::TTraining() : ProcessPendingMessages([] { QCoreApplication::processEvents(); }) {}
 
 const trainingdoc::TXMLTrainingType& TTraining::macro() const {
@@ -50,8 +64,7 @@ void TTraining::playCommand(int commandNum) {
   const auto param = [&](int paramNum) { return command.Get_Param(paramNum).Get_value(); };
   if (word == QLatin1String("Blink")) {
     if (!OnBlinkCommand) return;
-    const bool turnOn = isTrue(param(0));
-    OnBlinkCommand(command.Get_ControlName(), turnOn);
+    OnBlinkCommand(command.Get_ControlName(), BlinkParamShow(param(0)));
   } else if (word == QLatin1String("Delay")) {
     if (OnDelayCommand)
       OnDelayCommand(static_cast<int>(proptext::toSigned(param(0), INT_MIN, INT_MAX, "integer")));

@@ -12,7 +12,8 @@
 // called.
 //
 // Command words, matched exactly, with their parameters taken by position:
-//   "Blink"          ControlName the LED; 0 "True" to start blinking
+//   "Blink"          ControlName the LED; 0 "True" blinking, "Off" dark, any other text
+//                    (as "False") lit steadily
 //   "Delay"          0 milliseconds
 //   "DisplayLine1"   0 the text of display line 1      ("DisplayLine2": of line 2)
 //   "PlaySoundFile"  0 the sound file; 1 "True" to wait for its end
@@ -20,6 +21,13 @@
 //   "Narrate"        0 the message; 1 "True" to speak synchronously
 // A Boolean parameter is true when its text, upper-cased, is "TRUE". Any other word is
 // skipped.
+// What a "Blink" command shows on its LED: the three choices of the recorder. An alarm
+// blinks until it is acknowledged, then stays lit; a reset puts the light out.
+enum class TLedShow { Blinking, Steady, Off };
+// The LED shown by the command's first parameter, and the parameter that shows it.
+TLedShow BlinkParamShow(const QString& param);
+QString BlinkParamText(TLedShow show);
+
 class TTraining {
  public:
   using TNotifyEvent = std::function<void(TTraining& sender)>;
@@ -31,7 +39,7 @@ class TTraining {
   TNotifyEvent OnInitMacro;
   std::function<void(int commandNum)> OnNextCommand;
   TNotifyEvent OnExitMacro;
-  std::function<void(const QString& controlName, bool turnOn)> OnBlinkCommand;
+  std::function<void(const QString& controlName, TLedShow show)> OnBlinkCommand;
   std::function<void(int delay)> OnDelayCommand;
   std::function<void(int displayLineNum, const QString& text)> OnDisplayLineCommand;
   std::function<void(const QString& controlName)> OnPressButtonCommand;

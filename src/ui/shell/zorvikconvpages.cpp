@@ -127,9 +127,19 @@ QFrame* frame(QWidget* parent, const QString& name, const QColor& fill = {}) {
   return f;
 }
 
+// The colour an LED lights in when its condition holds, as the status display lights it: red
+// for an alarm or water flow, lime for power, yellow for every other condition.
+QColor signalColour(const QString& ledName) {
+  if (ledName.endsWith(QLatin1String("Alarm")) || ledName.endsWith(QLatin1String("WaterFlow")))
+    return Qt::red;
+  if (ledName.endsWith(QLatin1String("Power"))) return QColor(0x00, 0xFF, 0x00);
+  return Qt::yellow;
+}
+
 TALed* led(QWidget* parent, const QString& name, const QString& hint) {
   auto* l = new TALed(parent);
   l->setObjectName(name);
+  l->setSignalColor(signalColour(name));
   l->setToolTip(hint);
   l->setFixedSize(16, 16);
   return l;

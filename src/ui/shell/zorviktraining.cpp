@@ -75,6 +75,9 @@ bool isValidMacroName(const QString& name) {
 
 void showError(const std::exception& error) { prompt().error(ExceptionText(error)); }
 
+// The blink half-period of the panels' Alarm LEDs.
+constexpr int kAlarmBlinkMs = 500;
+
 }  // namespace
 
 void TFormZorvik::SetUpTraining() {
@@ -164,6 +167,7 @@ TFormNarrator* TFormZorvik::narrator() {
 }
 
 void TFormZorvik::closeTrainingWindows() {
+  fTrainingStage->ClearTheStage();
   if (fRecordMacro) fRecordMacro->close();
   if (fNarrator) fNarrator->deleteLater();
   fNarrator = nullptr;
@@ -197,6 +201,8 @@ bool TFormZorvik::EnterTrainingMode() {
     }
   if (fObjectInspectorDock) fObjectInspectorDock->hide();
   if (imgModem) imgModem->hide();
+  // Every lesson starts from a panel at rest, whatever a panel read before left lit.
+  fTrainingStage->SetTheStage();
   fTraining = std::make_unique<TTraining>();
   fTrainingStage->InstallHandlers(*fTraining);
   fTraining->OnCloseMacro = [this](TTraining&) {
@@ -333,12 +339,19 @@ void TFormZorvik::InstallMacroRecording(TPanelType type) {
     });
   const bool brell = type == TPanelType::Brell302 || type == TPanelType::Brell502 ||
                      type == TPanelType::Brell1004;
-  for (TALed* led : page->findChildren<TALed*>()) {
+  // The LED class has no meta-object of its own: asked for by class, every widget of the page
+  // would answer, and a click on a frame would be recorded as a button press.
+  for (QWidget* widget : page->findChildren<QWidget*>()) {
+    auto* led = dynamic_cast<TALed*>(widget);
+    if (!led) continue;
     led->installEventFilter(fMacroRecording);
-    if (led->objectName() == QStringLiteral("LED%1Alarm").arg(name))
+    if (led->objectName() == QStringLiteral("LED%1Alarm").arg(name)) {
+      // A blinking alarm LED dings twice a second.
+      led->setInterval(kAlarmBlinkMs);
       led->OnTimer = [this](QObject* sender) {
         fTrainingStage->LEDAlarmTimer(static_cast<TALed*>(sender));
       };
+    }
   }
   if (!brell) return;
   // The front-panel buttons and the zone and NAC disable buttons, and the display lines.

@@ -48,6 +48,10 @@ class TALed : public QWidget {
   // The face on screen: false the lit one, true the unlit one.
   bool ColorTemp() const { return fColorTemp; }
   bool IsBlinking() const { return fLedTimer != nullptr; }
+  // The colour the LED lights in when its condition holds (red for an alarm, yellow for a
+  // trouble, lime for power), given by the page that places it; invalid when none was given.
+  QColor SignalColor() const { return fSignalColor; }
+  void setSignalColor(const QColor& color) { fSignalColor = color; }
 
   TNotify OnTimer;
   TNotify OnMouseEnter;
@@ -86,6 +90,7 @@ class TALed : public QWidget {
   QImage fLedBitmap[2];  // [0] the lit face, [1] the unlit face
   bool fColorTemp = true;
   QTimer* fLedTimer = nullptr;
+  QColor fSignalColor;
 };
 
 // Gives every LED placed directly on `panel` the panel's background colour as its border

@@ -41,8 +41,11 @@ struct RecordedTraining {
     training.OnStopMacro = [this](TTraining&) { log << "stop"; };
     training.OnCloseMacro = [this](TTraining&) { log << "close"; };
     training.OnNextCommand = [this](int n) { log << QString("next %1").arg(n); };
-    training.OnBlinkCommand = [this](const QString& c, bool on) {
-      log << QString("blink %1 %2").arg(c).arg(on);
+    training.OnBlinkCommand = [this](const QString& c, TLedShow show) {
+      const char* shown = show == TLedShow::Blinking ? "blinking"
+                          : show == TLedShow::Steady ? "steady"
+                                                     : "off";
+      log << QString("blink %1 %2").arg(c, shown);
     };
     training.OnDelayCommand = [this](int ms) { log << QString("delay %1").arg(ms); };
     training.OnDisplayLineCommand = [this](int line, const QString& s) {
@@ -71,16 +74,18 @@ TEST(Training, PlaysEachCommandWordWithItsParametersByPosition) {
   TempHome home;
   RecordedTraining t;
   t.training.ExecuteMacro(
-      writeMacro(home, {"Blink:LedAlarm:true", "Blink:LedPower:Yes", "Delay::1500",
+      writeMacro(home, {"Blink:LedAlarm:true", "Blink:LedPower:Yes", "Blink:LedTrouble:oFF",
+                        "Delay::1500",
                         "DisplayLine1:Line1:Hello", "DisplayLine2:Line2:World",
                         "PlaySoundFile::bell.wav,TRUE", "PressButton:Reset:Caption",
                         "Narrate::Welcome,False", "blink:LedAlarm:true", "Unknown::x"}),
       0);
   EXPECT_EQ(t.log.join(" | "),
-            "init | blink LedAlarm 1 | next 1 | pending | blink LedPower 0 | next 2 | pending | "
-            "delay 1500 | next 3 | pending | line1 Hello | next 4 | pending | line2 World | "
-            "next 5 | pending | sound bell.wav 1 | next 6 | pending | press Reset | next 7 | "
-            "pending | narrate Welcome 0 | next 8 | pending | next 9 | pending | exit");
+            "init | blink LedAlarm blinking | next 1 | pending | blink LedPower steady | next 2 | "
+            "pending | blink LedTrouble off | next 3 | pending | delay 1500 | next 4 | pending | "
+            "line1 Hello | next 5 | pending | line2 World | next 6 | pending | sound bell.wav 1 | "
+            "next 7 | pending | press Reset | next 8 | pending | narrate Welcome 0 | next 9 | "
+            "pending | next 10 | pending | exit");
 }
 
 TEST(Training, StartsAndStops) {

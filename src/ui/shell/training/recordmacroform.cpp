@@ -30,15 +30,15 @@ bool isTrue(const QString& text) { return text.toUpper() == QLatin1String("TRUE"
 
 QString trueFalse(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-// A group of two choices, the first with id 0.
-QGroupBox* radioGroup(QWidget* parent, const char* name, const char* first, const char* second,
-                      QButtonGroup*& buttons) {
+// A group of choices, the first with id 0.
+QGroupBox* radioGroup(QWidget* parent, const char* name,
+                      std::initializer_list<const char*> captions, QButtonGroup*& buttons) {
   auto* group = new QGroupBox(parent);
   group->setObjectName(QLatin1String(name));
   auto* layout = new QHBoxLayout(group);
   buttons = new QButtonGroup(group);
   int id = 0;
-  for (const char* caption : {first, second}) {
+  for (const char* caption : captions) {
     auto* radio = new QRadioButton(TranslateString(QLatin1String(caption)), group);
     radio->setObjectName(QLatin1String(caption));
     buttons->addButton(radio, id++);
@@ -143,13 +143,15 @@ TFormRecordMacro::TFormRecordMacro(TTraining* training, TFormNarrator* narrator,
   edIntParam->setValidator(
       new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edIntParam));
   layout->addWidget(edIntParam);
-  rgBlink = radioGroup(this, "rgBlink", "Blink", "Steady", fBlinkButtons);
+  // The ids are the LED's looks, in the order of TLedShow.
+  rgBlink = radioGroup(this, "rgBlink", {"Blink", "Steady", "Off"}, fBlinkButtons);
   layout->addWidget(rgBlink);
-  rgWait = radioGroup(this, "rgWait", "Synchronous", "Asynchronous", fWaitButtons);
+  rgWait = radioGroup(this, "rgWait", {"Synchronous", "Asynchronous"}, fWaitButtons);
   layout->addWidget(rgWait);
   connect(edParam, &QLineEdit::textEdited, this, [this] { edParamChange(); });
   connect(edIntParam, &QLineEdit::textEdited, this, [this] { edIntParamChange(); });
-  connect(fBlinkButtons, &QButtonGroup::idClicked, this, [this](int id) { rgBlinkClick(id == 0); });
+  connect(fBlinkButtons, &QButtonGroup::idClicked, this,
+          [this](int id) { rgBlinkClick(static_cast<TLedShow>(id)); });
   connect(fWaitButtons, &QButtonGroup::idClicked, this, [this](int id) { rgWaitClick(id == 0); });
   connect(sbFileName, &QToolButton::clicked, this, [this] { sbFileNameClick(); });
 
@@ -206,7 +208,7 @@ void TFormRecordMacro::ShowParams(int commandNum) {
     lblParam1->setText(params > 0 ? Training->ParamName(commandNum, 0) : QString());
     const QString word = Training->Command(commandNum);
     if (word == QLatin1String("Blink")) {
-      fBlinkButtons->button(isTrue(param(0)) ? 0 : 1)->setChecked(true);
+      fBlinkButtons->button(static_cast<int>(BlinkParamShow(param(0))))->setChecked(true);
       rgBlink->show();
     } else if (word == QLatin1String("Delay")) {
       edIntParam->setText(param(0));
@@ -278,9 +280,9 @@ void TFormRecordMacro::edIntParamChange() {
   guarded([&] { Training->SetParamValue(row, 0, text); });
 }
 
-void TFormRecordMacro::rgBlinkClick(bool blink) {
+void TFormRecordMacro::rgBlinkClick(TLedShow show) {
   const int row = SelectedRow();
-  if (row >= 0) guarded([&] { Training->SetParamValue(row, 0, trueFalse(blink)); });
+  if (row >= 0) guarded([&] { Training->SetParamValue(row, 0, BlinkParamText(show)); });
 }
 
 void TFormRecordMacro::rgWaitClick(bool synchronous) {

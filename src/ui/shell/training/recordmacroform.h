@@ -14,6 +14,7 @@ class QRadioButton;
 class QToolButton;
 class TFormNarrator;
 class TTraining;
+enum class TLedShow;
 
 // The list of a macro's commands; dropping one of its own dragged rows hands the drop point
 // on, and nothing else is taken.
@@ -93,7 +94,7 @@ class TFormRecordMacro : public QWidget {
   QString chooseSoundFile(const QString& folder, const QString& current);
   void edParamChange();
   void edIntParamChange();
-  void rgBlinkClick(bool blink);
+  void rgBlinkClick(TLedShow show);
   void rgWaitClick(bool synchronous);
   bool synchronous() const;
 

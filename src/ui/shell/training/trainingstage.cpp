@@ -47,7 +47,7 @@ void TTrainingStage::InstallHandlers(TTraining& training) {
   training.OnInitMacro = [this](TTraining&) { OnTrainingInitMacro(); };
   training.OnExitMacro = [this](TTraining&) { OnTrainingExitMacro(); };
   training.OnStopMacro = [this](TTraining&) { fSounds.Stop(); };
-  training.OnBlinkCommand = [this](const QString& name, bool on) { DoBlink(name, on); };
+  training.OnBlinkCommand = [this](const QString& name, TLedShow show) { DoBlink(name, show); };
   training.OnDelayCommand = [this](int ms) { DoDelay(ms); };
   training.OnDisplayLineCommand = [this](int n, const QString& text) { DoDisplayLine(n, text); };
   training.OnPressButtonCommand = [this](const QString& name) { DoPressButton(name); };
@@ -131,8 +131,37 @@ void TTrainingStage::TimerMoveTimer() {
   QCoreApplication::processEvents();
 }
 
-void TTrainingStage::DoBlink(const QString& controlName, bool blink) {
-  if (auto* led = dynamic_cast<TALed*>(FindControlByName(controlName))) led->setBlink(blink);
+void TTrainingStage::DoBlink(const QString& controlName, TLedShow show) {
+  auto* led = dynamic_cast<TALed*>(FindControlByName(controlName));
+  if (!led) return;
+  if (show == TLedShow::Off) {
+    led->setValue(false);
+    return;
+  }
+  if (led->SignalColor().isValid()) led->setTrueColor(led->SignalColor());
+  led->setBlink(show == TLedShow::Blinking);
+  led->setValue(true);
+}
+
+namespace {
+
+void putOut(QTabWidget* page) {
+  // The LED class has no meta-object of its own: every widget is checked by its type.
+  for (QWidget* widget : page->findChildren<QWidget*>())
+    if (auto* led = dynamic_cast<TALed*>(widget)) led->setValue(false);
+}
+
+}  // namespace
+
+void TTrainingStage::SetTheStage() {
+  ClearTheStage();
+  fStage = ShownPage ? ShownPage() : nullptr;
+  if (fStage) putOut(fStage);
+}
+
+void TTrainingStage::ClearTheStage() {
+  if (fStage) putOut(fStage);
+  fStage = nullptr;
 }
 
 void TTrainingStage::DoDelay(int milliseconds) {

@@ -14,6 +14,7 @@ class TFormNarrator;
 class TFormPointer;
 class TSoundPlayer;
 class TTraining;
+enum class TLedShow;
 
 // Performs the commands of a training macro on the front page shown: the pointer glides to
 // a button and shows it pressed, LEDs blink, the display lines show texts, sounds play and
@@ -47,13 +48,22 @@ class TTrainingStage {
   void DoPressButton(const QString& controlName);
   // Moves the pointer towards the screen point; returns when it has arrived (within a step).
   void MovePointerTo(int x, int y);
-  void DoBlink(const QString& controlName, bool blink);
+  // The LED lit in its own colour, blinking or steady, or put out. The training page has no
+  // panel status to light its LEDs, so the lesson's command lights them.
+  void DoBlink(const QString& controlName, TLedShow show);
   void DoDelay(int milliseconds);
   void DoDisplayLine(int lineNum, const QString& text);
   void DoPlaySoundFile(const QString& fileName, bool wait);
   void DoNarrate(const QString& text, bool sync);
   // The blink tick of an alarm LED: a blinking one dings.
   void LEDAlarmTimer(TALed* led);
+
+  // Puts the page shown at rest for the lessons: every LED of it out. The page is kept so
+  // that ClearTheStage finds it after it is hidden.
+  void SetTheStage();
+  // Puts out every LED of the page the lessons played on, so that nothing a lesson lit goes
+  // on blinking (and dinging) after training.
+  void ClearTheStage();
 
   // The pointer window during a run; nullptr outside one.
   TFormPointer* Pointer() const { return fPointer.get(); }
@@ -71,4 +81,5 @@ class TTrainingStage {
   std::unique_ptr<QTimer> TimerMove;
   struct Move;
   std::unique_ptr<Move> fMove;
+  QPointer<QTabWidget> fStage;
 };

@@ -238,6 +238,9 @@ TEST(TrainingMode, ClicksOnTheBrellPageAreRecordedAtTheSelectedRow) {
     press(t.element("fcLabelBrell302Display1"));
   }
   press(t.element("btnBrell302IDC1Disable"));
+  // Elements that are neither LEDs, buttons nor display lines record nothing.
+  for (const char* element : {"pnlBrell302IDC2", "pnlBrell302Zones", "pnlBrell302RedPanel"})
+    press(t.element(element));
   EXPECT_EQ(t.rowsOfRecorder(),
             (QStringList{"Blink", "Blink", "PressButton", "DisplayLine1", "PressButton"}));
   // The LEDs are not changed by the recording.
@@ -353,8 +356,16 @@ TEST(TrainingMode, ExistingMacroListsItsCommandsForEditing) {
   r.lbCommand->setCurrentRow(3);
   r.lbCommandMouseDown();
   ASSERT_FALSE(r.rgBlink->isHidden());
+  EXPECT_TRUE(r.rgBlink->findChild<QAbstractButton*>("Blink")->isChecked());
   r.rgBlink->findChild<QAbstractButton*>("Steady")->click();
   EXPECT_EQ(t.form().Training()->ParamValue(3, 0), "False");
+  r.rgBlink->findChild<QAbstractButton*>("Off")->click();
+  EXPECT_EQ(t.form().Training()->ParamValue(3, 0), "Off");
+  r.lbCommand->setCurrentRow(2);
+  r.lbCommandMouseDown();
+  r.lbCommand->setCurrentRow(3);
+  r.lbCommandMouseDown();
+  EXPECT_TRUE(r.rgBlink->findChild<QAbstractButton*>("Off")->isChecked());
 
   // Dragging the first row onto the third moves it behind the third command; a drop below
   // the rows moves the selected one to the end.
@@ -551,32 +562,104 @@ TEST(TrainingMode, TrainingNeverWritesIntoTheProjectOpenBefore) {
 
 }  // namespace
 
+namespace {
+
+// What an LED of the training page shows: "out", or "steady" or "blinking" with its colour.
+QString looks(TFormZorvik& form, const char* name) {
+  // (The LED declares no meta-object of its own: it is found by name and checked by type.)
+  auto* led = dynamic_cast<TALed*>(form.findChild<QWidget*>(QLatin1String(name)));
+  if (!led) return QStringLiteral("missing");
+  if (!led->Value()) return QStringLiteral("out");
+  return QStringLiteral("%1 %2").arg(led->IsBlinking() ? "blinking" : "steady",
+                                     led->TrueColor().name());
+}
+
+// The LEDs the shipped lessons light.
+constexpr const char* kLessonLeds[] = {"LEDBrell302Alarm", "LEDBrell302IDC1Alarm",
+                                       "LEDBrell302AlarmSilence", "LEDBrell302Power"};
+
+// One LED look per lesson LED, in the order of kLessonLeds.
+QStringList lessonLeds(TFormZorvik& form) {
+  QStringList shown;
+  for (const char* name : kLessonLeds) shown << looks(form, name);
+  return shown;
+}
+
+// Plays a shipped lesson through Help > Show-Me Help of the real main window, noting at each
+// narration, as it is spoken, the text the bubble shows and how the lesson's LEDs look.
+struct LessonPlayer {
+  explicit LessonPlayer(ShellProject& shell) : form(shell.window()) {}
+
+  // Lists the lessons on the Show-Me Help page and plays the one named; `atNarration` runs
+  // as each narration is spoken (numbered from 0).
+  void play(const QString& lesson, std::function<void(int)> atNarration = {}) {
+    struct Voice : TimedVoice {
+      Voice(LessonPlayer* player, std::function<void(int)> at)
+          : TimedVoice(20), player_(player), at_(std::move(at)) {}
+      void Speak(const QString& text) override {
+        player_->spoken << text;
+        // (The narrator declares no meta-object of its own: it is found by its type.)
+        for (QWidget* widget : player_->form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+          if (auto* bubble = dynamic_cast<TFormNarrator*>(widget))
+            player_->shown << bubble->Memo()->toPlainText();
+        player_->leds.push_back(lessonLeds(player_->form));
+        if (at_) at_(int(player_->spoken.size()) - 1);
+        TimedVoice::Speak(text);
+      }
+      LessonPlayer* player_;
+      std::function<void(int)> at_;
+    };
+    TFormNarrator::SetVoiceFactory([this, atNarration] {
+      return std::unique_ptr<TNarratorVoice>(new Voice(this, atNarration));
+    });
+    // The pointer's moves while the lesson plays.
+    struct Watch : QObject {
+      TFormZorvik* form;
+      int pointerMoves = 0;
+      bool eventFilter(QObject* watched, QEvent* event) override {
+        TFormPointer* pointer = form->TrainingStage()->Pointer();
+        if (pointer && watched == pointer && event->type() == QEvent::Move) ++pointerMoves;
+        return false;
+      }
+    } watch;
+    watch.form = &form;
+    qApp->installEventFilter(&watch);
+    ModalScript script({[this, lesson](QDialog* dialog) {
+      auto* browser = dialog->findChild<QTextBrowser*>("WebBrowser");
+      ASSERT_TRUE(browser);
+      ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->toPlainText().isEmpty(); }, 2000));
+      listed = browser->toPlainText().split('\n', Qt::SkipEmptyParts);
+      listed.sort();
+      followLink(lesson)(dialog);
+    }});
+    form.Item("mnuShowMeHelp")->trigger();
+    qApp->removeEventFilter(&watch);
+    TFormNarrator::SetVoiceFactory({});
+    EXPECT_TRUE(script.finished());
+    pointerMoves = watch.pointerMoves;
+  }
+
+  TFormZorvik& form;
+  QStringList listed;
+  QStringList spoken, shown;
+  std::vector<QStringList> leds;
+  int pointerMoves = 0;
+};
+
+const QString kRed = QColor(Qt::red).name();
+const QString kYellow = QColor(Qt::yellow).name();
+const QString kLime = QColor(0x00, 0xFF, 0x00).name();
+
+}  // namespace
+
 // The shipped lessons, from the real main window of a fresh data folder: an administrator
 // turns Training on in the Help menu, Show-Me Help lists the lessons, and one plays to its end
-// with the pointer moving and each narration shown as it is spoken.
+// with the pointer moving, each narration shown as it is spoken and the LEDs showing the alarm
+// as the narration tells it.
 TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
   ShellProject shell(TChannel::Harnel);
   shell.show();
   TFormZorvik& form = shell.window();
-  // The voice notes what it speaks and what the bubble shows meanwhile.
-  struct Voice : TimedVoice {
-    Voice(TFormZorvik* form, QStringList* spoken, QStringList* shown)
-        : TimedVoice(20), form_(form), spoken_(spoken), shown_(shown) {}
-    void Speak(const QString& text) override {
-      *spoken_ << text;
-      // (The narrator declares no meta-object of its own: it is found by its type.)
-      for (QWidget* widget : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (auto* bubble = dynamic_cast<TFormNarrator*>(widget))
-          *shown_ << bubble->Memo()->toPlainText();
-      TimedVoice::Speak(text);
-    }
-    TFormZorvik* form_;
-    QStringList* spoken_;
-    QStringList* shown_;
-  };
-  QStringList spoken, shown;
-  TFormNarrator::SetVoiceFactory(
-      [&] { return std::unique_ptr<TNarratorVoice>(new Voice(&form, &spoken, &shown)); });
 
   QAction* training = form.Item("mnuTraining");
   ASSERT_TRUE(training);
@@ -588,40 +671,76 @@ TEST(TrainingMode, TheShippedLessonsPlayFromTheHelpMenu) {
   EXPECT_TRUE(RegIniObj().Training());
   ASSERT_TRUE(form.Item("mnuShowMeHelp")->isVisible());
 
-  // The pointer's moves while the lesson plays.
-  struct Watch : QObject {
-    TFormZorvik* form;
-    int pointerMoves = 0;
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      TFormPointer* pointer = form->TrainingStage()->Pointer();
-      if (pointer && watched == pointer && event->type() == QEvent::Move) ++pointerMoves;
-      return false;
-    }
-  } watch;
-  watch.form = &form;
-  qApp->installEventFilter(&watch);
-  QStringList listed;
-  ModalScript script({[&listed](QDialog* dialog) {
-    auto* browser = dialog->findChild<QTextBrowser*>("WebBrowser");
-    ASSERT_TRUE(browser);
-    ASSERT_TRUE(QTest::qWaitFor([browser] { return !browser->toPlainText().isEmpty(); }, 2000));
-    listed = browser->toPlainText().split('\n', Qt::SkipEmptyParts);
-    followLink("Acknowledge and silence an alarm")(dialog);
-  }});
-  form.Item("mnuShowMeHelp")->trigger();
-  qApp->removeEventFilter(&watch);
-  TFormNarrator::SetVoiceFactory({});
+  // The first narration's step is photographed: the window, the bubble and the pointer.
+  QString png;
+  LessonPlayer lesson(shell);
+  lesson.play("Acknowledge and silence an alarm", [&](int narration) {
+    if (narration != 0) return;
+    QImage shot = form.grab().toImage();
+    QPainter painter(&shot);
+    for (QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (widget->isWindow() && widget->isVisible())
+        painter.drawPixmap(widget->pos() - form.mapToGlobal(QPoint(0, 0)), widget->grab());
+    painter.end();
+    png = QDir::temp().filePath("quenby_training_alarm.png");
+    shot.save(png);
+  });
+  std::printf("Alarm step screenshot: %s\n", qPrintable(png));
 
-  EXPECT_TRUE(script.finished());
-  listed.sort();
-  EXPECT_EQ(listed, (QStringList{"Acknowledge and silence an alarm", "Read the event history",
-                                 "Reset the panel"}));
+  EXPECT_EQ(lesson.listed, (QStringList{"Acknowledge and silence an alarm",
+                                        "Read the event history", "Reset the panel"}));
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
-  EXPECT_GT(watch.pointerMoves, 2);
+  EXPECT_GT(lesson.pointerMoves, 2);
   // Every narration was shown while it was spoken, the last one too: the lesson played to
   // its end.
-  ASSERT_EQ(spoken.size(), 5);
-  EXPECT_EQ(shown, spoken);
-  EXPECT_TRUE(spoken.last().startsWith("The Alarm Silence light")) << spoken.last().toStdString();
+  ASSERT_EQ(lesson.spoken.size(), 5);
+  EXPECT_EQ(lesson.shown, lesson.spoken);
+  EXPECT_TRUE(lesson.spoken.last().startsWith("The Alarm Silence light"))
+      << lesson.spoken.last().toStdString();
   EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell302Display2")->text(), "SIGNALS SILENCED");
+  // The LEDs as each narration tells it (Alarm, zone 1 alarm, Alarm Silence, Power): the
+  // alarm blinks until Panel Silence acknowledges it, then stays lit; Signal Silence lights
+  // the Alarm Silence LED.
+  const QString blinkingRed = "blinking " + kRed, steadyRed = "steady " + kRed;
+  const QString power = "steady " + kLime;
+  const std::vector<QStringList> expected{
+      {blinkingRed, blinkingRed, "out", power},
+      {blinkingRed, blinkingRed, "out", power},
+      {steadyRed, steadyRed, "out", power},
+      {steadyRed, steadyRed, "out", power},
+      {steadyRed, steadyRed, "steady " + kYellow, power},
+  };
+  EXPECT_EQ(lesson.leds, expected);
+  // Leaving training puts out what the lesson lit: nothing goes on blinking and dinging.
+  EXPECT_EQ(lessonLeds(form), (QStringList{"out", "out", "out", "out"}));
+}
+
+// The reset lesson, played after an alarm that a panel status lit on the same page: the lesson
+// starts from a panel at rest, shows the silenced alarm steady and puts its lights out.
+TEST(TrainingMode, TheResetLessonPutsTheAlarmLightsOut) {
+  ShellProject shell(TChannel::Harnel, TAuthority::Administrator,
+                     [] { RegIniObj().SetTraining(true); });
+  shell.show();
+  TFormZorvik& form = shell.window();
+  // What a panel read earlier left on the Brell302 page: a blinking trouble LED.
+  auto* trouble = dynamic_cast<TALed*>(form.findChild<QWidget*>("LEDBrell302Trouble"));
+  ASSERT_TRUE(trouble);
+  trouble->setBlink(true);
+  trouble->setValue(true);
+
+  LessonPlayer lesson(shell);
+  QString troubleAtStart;
+  lesson.play("Reset the panel", [&](int narration) {
+    if (narration == 0) troubleAtStart = looks(form, "LEDBrell302Trouble");
+  });
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(troubleAtStart, "out");
+  const QString steadyRed = "steady " + kRed, power = "steady " + kLime;
+  const std::vector<QStringList> expected{
+      {steadyRed, steadyRed, "steady " + kYellow, power},
+      {"out", "out", "out", power},
+  };
+  EXPECT_EQ(lesson.leds, expected);
+  EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell302Display1")->text(), "SYSTEM NORMAL");
+  EXPECT_GT(lesson.pointerMoves, 2);
 }

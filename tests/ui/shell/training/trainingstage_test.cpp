@@ -109,20 +109,53 @@ TEST(TrainingStage, FindsControlsInsidePanelsOfTheTabsInOrderIgnoringCase) {
   EXPECT_EQ(s.stage.FindControlByName(QStringLiteral("btnReset")), nullptr);
 }
 
-TEST(TrainingStage, BlinkTakesItsSwitchIgnoringCaseAndSkipsUnknownWordsAndNames) {
+TEST(TrainingStage, BlinkLightsTheLedBlinkingOrSteadyOrPutsItOut) {
   Stage s;
+  s.led->setSignalColor(Qt::red);
   s.play({{"blink", "LEDAlarm", {"True"}},
           {"Blink ", "LEDAlarm", {"True"}},
           {"Blink", "NoSuchLED", {"True"}},
           {"Blink", "btnReset", {"True"}}});
-  EXPECT_FALSE(s.led->Blink());
-  s.play({{"Blink", "LEDAlarm", {"true"}}});
-  EXPECT_TRUE(s.led->Blink());
-  EXPECT_FALSE(s.secondLed->Blink());
-  // Blinking does not light or put out the LED.
   EXPECT_FALSE(s.led->Value());
-  s.play({{"Blink", "ledalarm", {"FALSE"}}});
-  EXPECT_FALSE(s.led->Blink());
+  EXPECT_FALSE(s.led->IsBlinking());
+  // Each look after the one before it; the parameter ignores case, and any text but "True"
+  // and "Off" lights the LED steadily.
+  const struct {
+    const char* param;
+    bool lit;
+    bool blinking;
+  } looks[] = {
+      {"true", true, true}, {"FALSE", true, false}, {"TRUE", true, true}, {"off", false, false},
+      {"Yes", true, false}, {"Off", false, false},  {"True", true, true},
+  };
+  for (const auto& look : looks) {
+    SCOPED_TRACE(look.param);
+    s.play({{"Blink", "ledalarm", {look.param}}});
+    EXPECT_EQ(s.led->Value(), look.lit);
+    EXPECT_EQ(s.led->IsBlinking(), look.blinking);
+    // A steady or dark LED shows its lit or its unlit face, never a blink's other face.
+    if (!look.blinking) {
+      EXPECT_EQ(s.led->ColorTemp(), !look.lit);
+    }
+  }
+  // Lit in the colour of its condition; the second tab's LED of the same name is not touched.
+  EXPECT_EQ(s.led->TrueColor(), QColor(Qt::red));
+  EXPECT_FALSE(s.secondLed->Value());
+}
+
+TEST(TrainingStage, TheStageStartsAndEndsWithEveryLedOut) {
+  Stage s;
+  for (TALed* l : {s.led, s.secondLed}) l->setValue(true);
+  s.stage.SetTheStage();
+  EXPECT_FALSE(s.led->Value());
+  EXPECT_FALSE(s.secondLed->Value());
+  s.play({{"Blink", "LEDAlarm", {"True"}}});
+  ASSERT_TRUE(s.led->IsBlinking());
+  // Training ends with the page hidden; what the lesson lit goes out all the same.
+  s.stage.ShownPage = [] { return nullptr; };
+  s.stage.ClearTheStage();
+  EXPECT_FALSE(s.led->Value());
+  EXPECT_FALSE(s.led->IsBlinking());
 }
 
 TEST(TrainingStage, SoundsPlayOnlyFromFilesThatExist) {
