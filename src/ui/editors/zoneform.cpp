@@ -1,5 +1,6 @@
 #include "ui/editors/zoneform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -21,6 +22,7 @@
 #include "ui/editors/dialogkeys.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/evnotificationmultiselectform.h"
+#include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/formlayoutadapter.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/listviewhelpers.h"
@@ -104,13 +106,20 @@ TFormZone::TFormZone(QWidget* parent) : TFormBaseRelation(parent) {
     UndoLineOnEscape(line, write);
   }
   connect(cbxZoneType, &QComboBox::activated, this, [this](int index) { zoneTypeChosen(index); });
+  // The help pane beside the main inspector explains the zone field that has the focus.
+  fFocusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now == cbxZoneType) showZoneHelp(QStringLiteral("Zone_Type"));
+    if (now == edtMessageLine1) showZoneHelp(QStringLiteral("Message_Line_1"));
+    if (now == edtMessageLine2) showZoneHelp(QStringLiteral("Message_Line_2"));
+  });
   connect(btnMultiSelectEvents, &QPushButton::clicked, this, [this] { multiSelect(); });
   connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kZoneHelpContext); });
 
   LoadWindowLayout(this, QStringLiteral("TFormZone"));
 }
 
-TFormZone::~TFormZone() = default;
+// The focus moves while the window's widgets go: no longer a zone editor's business.
+TFormZone::~TFormZone() { disconnect(fFocusWatch); }
 
 TPropVexoZone* TFormZone::CurrentZone() const {
   return FVexoPanel && FRelationNum >= 1 ? FVexoPanel->GetPropZone(FRelationNum) : nullptr;
@@ -194,8 +203,14 @@ void TFormZone::SetRelationNum(int Value) {
     for (int i = 0; i < int(std::size(kZoneTypes)); ++i)
       if (kZoneTypes[i] == zone->Zone_Type()) cbxZoneType->setCurrentIndex(i);
     if (fCoder) fCoder->setProp(zone);
+    showZoneHelp(QStringLiteral("ZoneName"));
   }
   fLoading = false;
+}
+
+void TFormZone::showZoneHelp(const QString& propName) {
+  TFormObjectInspector* main = MainObjectInspector();
+  if (TPropVexoZone* zone = CurrentZone(); main && zone) main->ShowHelp(zone->HelpFileName(propName));
 }
 
 void TFormZone::zoneTypeChosen(int index) {

@@ -48,6 +48,9 @@ class TFormZone : public TFormBaseRelation {
  private:
   void zoneTypeChosen(int index);
   void multiSelect();
+  // Shows the page of the current zone's property in the help pane beside the main inspector.
+  void showZoneHelp(const QString& propName);
 
   bool fLoading = false;  // the zone's values are being shown: no write-back
+  QMetaObject::Connection fFocusWatch;
 };

@@ -1,5 +1,6 @@
 // The help set the program ships: written into the data folder at start-up, a page for every
 // address the program builds, and no broken link inside it.
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -209,14 +210,24 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
       << project.pane().wbHelp->documentTitle().toStdString();
   saveShot(form, "quenby-help-pane.png");
 
-  // The zone editor's Help button.
+  // The zone editor: the help pane beside the inspector explains the zone chosen and the
+  // zone field that has the focus; its Help button opens the window's page.
   QString zoneTitle;
+  QStringList zonePaneTitles;
   QTimer zonePoll;
   zonePoll.setInterval(20);
   QObject::connect(&zonePoll, &QTimer::timeout, [&] {
     auto* zones = dynamic_cast<TFormZone*>(QApplication::activeModalWidget());
     if (!zones) return;
     zonePoll.stop();
+    zonePaneTitles << project.pane().wbHelp->documentTitle();
+    zones->activateWindow();
+    for (QWidget* field : {static_cast<QWidget*>(zones->cbxZoneType),
+                           static_cast<QWidget*>(zones->edtMessageLine2)}) {
+      field->setFocus();
+      EXPECT_TRUE(QTest::qWaitFor([field] { return field->hasFocus(); }, 2000));
+      zonePaneTitles << project.pane().wbHelp->documentTitle();
+    }
     QTest::mouseClick(zones->btnHelp, Qt::LeftButton);
     zoneTitle = THelpWindow::Instance()->Browser->documentTitle();
     zones->close();
@@ -224,6 +235,8 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
   zonePoll.start();
   project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node("VEXO"), 93));
   EXPECT_EQ(zoneTitle, "Zones");
+  EXPECT_EQ(zonePaneTitles, (QStringList{"Vexo zone: ZoneName", "Vexo zone: Zone Type",
+                                         "Vexo zone: Message Line 2"}));
 
   // The diagnostics window's Help button, on its first page.
   QString diagnosticsTitle;
