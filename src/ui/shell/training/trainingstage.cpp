@@ -33,6 +33,13 @@ struct TTrainingStage::Move {
   TPointerPath path;
 };
 
+// An LED of the training page as training found it.
+struct TTrainingStage::LedLook {
+  QPointer<TALed> led;
+  bool blink;
+  QColor trueColor;
+};
+
 TTrainingStage::TTrainingStage(QWidget* host, const int& inc, TSoundPlayer& sounds,
                                const QString& appFolder)
     : fHost(host), fInc(inc), fSounds(sounds), fAppFolder(appFolder),
@@ -143,24 +150,27 @@ void TTrainingStage::DoBlink(const QString& controlName, TLedShow show) {
   led->setValue(true);
 }
 
-namespace {
-
-void putOut(QTabWidget* page) {
-  // The LED class has no meta-object of its own: every widget is checked by its type.
-  for (QWidget* widget : page->findChildren<QWidget*>())
-    if (auto* led = dynamic_cast<TALed*>(widget)) led->setValue(false);
-}
-
-}  // namespace
-
 void TTrainingStage::SetTheStage() {
   ClearTheStage();
   fStage = ShownPage ? ShownPage() : nullptr;
-  if (fStage) putOut(fStage);
+  if (!fStage) return;
+  // The LED class has no meta-object of its own: every widget is checked by its type.
+  for (QWidget* widget : fStage->findChildren<QWidget*>())
+    if (auto* led = dynamic_cast<TALed*>(widget)) {
+      fLooks.push_back({led, led->Blink(), led->TrueColor()});
+      led->setValue(false);
+    }
 }
 
 void TTrainingStage::ClearTheStage() {
-  if (fStage) putOut(fStage);
+  // Out, and blinking and coloured as before training, for the panel statuses to come.
+  for (const LedLook& look : fLooks)
+    if (look.led) {
+      look.led->setValue(false);
+      look.led->setBlink(look.blink);
+      look.led->setTrueColor(look.trueColor);
+    }
+  fLooks.clear();
   fStage = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
@@ -62,7 +63,8 @@ class TTrainingStage {
   // that ClearTheStage finds it after it is hidden.
   void SetTheStage();
   // Puts out every LED of the page the lessons played on, so that nothing a lesson lit goes
-  // on blinking (and dinging) after training.
+  // on blinking (and dinging) after training, and gives each LED back the blinking and the
+  // colour it had before.
   void ClearTheStage();
 
   // The pointer window during a run; nullptr outside one.
@@ -82,4 +84,6 @@ class TTrainingStage {
   struct Move;
   std::unique_ptr<Move> fMove;
   QPointer<QTabWidget> fStage;
+  struct LedLook;
+  std::vector<LedLook> fLooks;
 };

@@ -145,17 +145,26 @@ TEST(TrainingStage, BlinkLightsTheLedBlinkingOrSteadyOrPutsItOut) {
 
 TEST(TrainingStage, TheStageStartsAndEndsWithEveryLedOut) {
   Stage s;
-  for (TALed* l : {s.led, s.secondLed}) l->setValue(true);
+  // What a panel status left: lit in silver, steady.
+  for (TALed* l : {s.led, s.secondLed}) {
+    l->setTrueColor(Qt::lightGray);
+    l->setValue(true);
+  }
+  s.led->setSignalColor(Qt::red);
   s.stage.SetTheStage();
   EXPECT_FALSE(s.led->Value());
   EXPECT_FALSE(s.secondLed->Value());
   s.play({{"Blink", "LEDAlarm", {"True"}}});
   ASSERT_TRUE(s.led->IsBlinking());
-  // Training ends with the page hidden; what the lesson lit goes out all the same.
+  ASSERT_EQ(s.led->TrueColor(), QColor(Qt::red));
+  // Training ends with the page hidden; what the lesson lit goes out all the same, and the
+  // LED blinks and colours as before for the statuses to come.
   s.stage.ShownPage = [] { return nullptr; };
   s.stage.ClearTheStage();
   EXPECT_FALSE(s.led->Value());
   EXPECT_FALSE(s.led->IsBlinking());
+  EXPECT_FALSE(s.led->Blink());
+  EXPECT_EQ(s.led->TrueColor(), QColor(Qt::lightGray));
 }
 
 TEST(TrainingStage, SoundsPlayOnlyFromFilesThatExist) {
