@@ -3,17 +3,24 @@
 // project in the inspector.
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 #include <iostream>
 
 #include "documents/activity/activities.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "ui/editors/propsheetview.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
 #include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexozone.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/propframecoder.h"
 #include "ui/widgets/propframeip.h"
 
 namespace {
@@ -87,6 +94,41 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
   EXPECT_FALSE(form.Item("mnuReportPanel")->isEnabled());
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Closing or deleting the project leaves no panel: the Communication menu and the page's
+// buttons go with it instead of offering commands that have nothing to reach.
+TEST(PanelDisplay, NoProjectLeavesNoCommunicationCommands) {
+  const struct {
+    const char* how;
+    std::function<void(TFormZorvik&)> leave;
+  } ways[] = {
+      {"closed", [](TFormZorvik& form) { form.Item("mnuClose")->trigger(); }},
+      {"deleted", [](TFormZorvik& form) { form.OnProjectDeleted(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ShellProject shell(TChannel::Vexo_Tarn);
+    TFormZorvik& form = shell.window();
+    ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+    ASSERT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+    ASSERT_TRUE(form.Item("mnuVexoCommunication")->isEnabled());
+    way.leave(form);
+    EXPECT_EQ(form.Panel(), nullptr);
+    for (const char* menu : {"mnuVexoCommunication", "mnuCommunication"}) {
+      EXPECT_FALSE(form.Item(menu)->isVisible()) << menu;
+      EXPECT_FALSE(form.Item(menu)->isEnabled()) << menu;
+    }
+    for (const char* button : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+      EXPECT_FALSE(form.findChild<QWidget*>(button)->isEnabled()) << button;
+    // A panel selected again in a new project brings them back.
+    shell.newProject("Next");
+    shell.addPanel("ROOF", TPanelType::Tarn1000);
+    shell.tree().setCurrentItem(shell.node("ROOF"));
+    EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+    EXPECT_TRUE(form.Item("mnuVexoCommunication")->isEnabled());
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
 }
 
 TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnly) {
