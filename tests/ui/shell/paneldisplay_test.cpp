@@ -282,6 +282,53 @@ TEST(PanelDisplay, AnIPAccountGivenTheAddressOfAnotherIsWarnedAbout) {
   }
 }
 
+// The panel's address in the inspector: a click on an octet edits that octet, and the editor
+// hides the value the sheet drew under it.
+TEST(PanelDisplay, TheAddressEditorEditsTheOctetClickedOverAClearGround) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  TVexoPanel* panel = shell.showPanel("HALL", TPanelType::Tarn1000);
+  ASSERT_TRUE(panel);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.SelectNodeByKind(953, false);
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  ASSERT_EQ(inspector.Prop(), panel->PropTCPIP());
+  const int ipRow = InspectorRow(inspector, "IP1");
+  const int portRow = InspectorRow(inspector, "TCP_IP_Port");
+  ASSERT_GE(ipRow, 0);
+  ASSERT_GE(portRow, 0);
+  TPropFrameIP* frame = inspector.fPropFrameIP;
+  QWidget* cells = inspector.GridProps->viewport();
+  for (int octet = 0; octet < 4; ++octet) {
+    SCOPED_TRACE(octet);
+    inspector.setRow(portRow);
+    ASSERT_TRUE(frame->isHidden());
+    const QRect value =
+        inspector.GridProps->visualRect(inspector.GridProps->model()->index(ipRow, 1));
+    ASSERT_GE(value.width(), 4 * kFrameFieldWidth + 3 * 8);
+    // The middle of the octet's field, as the frame will lay it over the cell.
+    const QPoint at(value.left() + octet * (kFrameFieldWidth + 8) + kFrameFieldWidth / 2,
+                    value.center().y());
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+    ASSERT_FALSE(frame->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), frame->edCoders[size_t(octet)]);
+  }
+
+  // Between the fields, above the dot, nothing of the sheet's text shows through.
+  QCoreApplication::processEvents();
+  const QImage shown = cells->grab(frame->geometry()).toImage();
+  const QColor ground = frame->palette().color(QPalette::Base);
+  int stray = 0;
+  for (int dot = 0; dot < 3; ++dot) {
+    const int left = (dot + 1) * kFrameFieldWidth + dot * 8;
+    for (int x = left + 1; x < left + 6; ++x)
+      for (int y = 1; y < frame->edCoders[0]->height() - 8; ++y)  // above the dot
+        stray += shown.pixelColor(x, y) != ground;
+  }
+  EXPECT_EQ(stray, 0);
+}
+
 TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
@@ -337,6 +384,44 @@ TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   shell.tree().setCurrentItem(shell.node("PANEL1"));
   ASSERT_TRUE(form.Panel());
   EXPECT_EQ(form.Panel()->GetPanelName(), "PANEL1");
+}
+
+// The inspector's captions read whole beside their values: the panel's, and a zone's two
+// message lines told apart; a caption too long for the column still has its whole text as its
+// tip, and the values keep room for an address. The picture is for a person to look at.
+TEST(PanelDisplay, TheInspectorShowsTheCaptionsWhole) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  const auto check = [&](const char* object, const QStringList& whole) {
+    SCOPED_TRACE(object);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel& model = *inspector.GridProps->model();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex caption = model.index(row, 0);
+      shown << caption.data().toString();
+      EXPECT_EQ(caption.data(Qt::ToolTipRole).toString(), shown.last());
+    }
+    const QFontMetrics metrics(inspector.GridProps->font());
+    const int room = inspector.GridProps->columnWidth(0) - 4;
+    for (const QString& caption : whole) {
+      EXPECT_TRUE(shown.contains(caption)) << caption.toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(caption), room) << caption.toStdString();
+    }
+    EXPECT_GE(inspector.GridProps->viewport()->width() - inspector.GridProps->columnWidth(0),
+              4 * kFrameFieldWidth + 3 * 8);
+  };
+  check("panel", {"Firmware Version", "Level 1 Password", "Level 2 Password", "Panel Name"});
+  const QString picture = QDir::temp().filePath("quenby-inspector.png");
+  ASSERT_TRUE(inspector.grab().save(picture));
+  std::cout << "Inspector picture: " << picture.toStdString() << std::endl;
+
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  inspector.setProp(panel->GetPropZone(1));
+  check("zone", {"Message Line 1", "Message Line 2"});
 }
 
 // A picture of a project of two panels, for a person to look at.
