@@ -329,6 +329,32 @@ TEST(PanelDisplay, TheAddressEditorEditsTheOctetClickedOverAClearGround) {
   EXPECT_EQ(stray, 0);
 }
 
+// The Communication tab's Help button shows a picture of its own, whatever the desktop's icon
+// theme holds: drawn at every size a button asks for.
+TEST(PanelDisplay, TheCommunicationTabsHelpButtonHasAPicture) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+  auto* help = form.findChild<QPushButton*>("BitBtnHelp");
+  ASSERT_TRUE(help);
+  for (const int size : {16, 24, 32}) {
+    SCOPED_TRACE(size);
+    const QImage picture = help->icon().pixmap(size, size).toImage();
+    ASSERT_FALSE(picture.isNull());
+    int ground = 0, mark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        if (colour.alpha() < 255) continue;
+        if (colour.blue() > 150 && colour.red() < 80) ++ground;
+        if (colour == Qt::white) ++mark;
+      }
+    // A filled round ground with a readable mark on it.
+    EXPECT_GT(ground, picture.width() * picture.height() / 3);
+    EXPECT_GT(mark, 3);
+  }
+}
+
 TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
