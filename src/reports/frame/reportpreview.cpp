@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolBar>
 
 #include "foundation/common/prompt.h"
@@ -72,14 +76,48 @@ int ReportPreview::exec() {
 void ReportPreview::showEvent(QShowEvent* event) {
   QPrintPreviewDialog::showEvent(event);
   // The dialog fits the whole page when it shows; the reports open fitted to the width.
+  bool fitted = false;
   for (QAction* action : findChildren<QAction*>()) {
     if (action->objectName() == QLatin1String("fitWidthAction")) {
       action->trigger();
-      return;
+      fitted = true;
+      break;
     }
   }
-  if (QPrintPreviewWidget* widget = previewWidget())
-    widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  QPrintPreviewWidget* widget = previewWidget();
+  if (!fitted && widget) widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  // Fitting the width keeps the view's centre, the middle of the first page, and fits again
+  // at every resize of the view (the window maximising as it opens): until the user scrolls,
+  // the report shows the head of its first page, its title in sight.
+  auto* view = findChild<QGraphicsView*>();
+  if (widget && view && !headWatched_) {
+    headWatched_ = true;
+    view->viewport()->installEventFilter(this);
+    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { userScrolled_ = true; });
+    connect(widget, &QPrintPreviewWidget::previewChanged, this, [this] { keepPageHead(); });
+  }
+  keepPageHead();
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+  auto* view = findChild<QGraphicsView*>();
+  if (view && watched == view->viewport()) {
+    if (event->type() == QEvent::Wheel) userScrolled_ = true;
+    if (event->type() == QEvent::Resize) keepPageHead();
+  }
+  return QPrintPreviewDialog::eventFilter(watched, event);
+}
+
+void ReportPreview::keepPageHead() {
+  if (userScrolled_) return;
+  // After the view has fitted itself to its new size.
+  QTimer::singleShot(0, this, [this] {
+    auto* view = findChild<QGraphicsView*>();
+    if (userScrolled_ || !view) return;
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+  });
 }
 
 void ReportPreview::paint(QPrinter* printer) {

@@ -35,11 +35,16 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void paint(QPrinter* printer);
   void saveAsClicked();
+  // Scrolls the view to the head of the first page, unless the user has scrolled it.
+  void keepPageHead();
 
   ReportForm& report_;
   bool failureShown_ = false;
+  bool headWatched_ = false;
+  bool userScrolled_ = false;
 };
