@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTimer>
 #include <QToolBar>
 
 #include "foundation/common/prompt.h"
@@ -87,37 +86,38 @@ void ReportPreview::showEvent(QShowEvent* event) {
   QPrintPreviewWidget* widget = previewWidget();
   if (!fitted && widget) widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
   // Fitting the width keeps the view's centre, the middle of the first page, and fits again
-  // at every resize of the view (the window maximising as it opens): until the user scrolls,
-  // the report shows the head of its first page, its title in sight.
+  // at every resize of the view (the window maximising as it opens): until the user moves the
+  // view, it shows the head of the first page, its title in sight.
   auto* view = findChild<QGraphicsView*>();
   if (widget && view && !headWatched_) {
     headWatched_ = true;
     view->viewport()->installEventFilter(this);
-    connect(view->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-            [this] { userScrolled_ = true; });
-    connect(widget, &QPrintPreviewWidget::previewChanged, this, [this] { keepPageHead(); });
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { userScrolled_ = true; });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+      if (!userScrolled_ && value != bar->minimum()) bar->setValue(bar->minimum());
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int minimum) {
+      if (!userScrolled_) bar->setValue(minimum);
+    });
+    // A page, a zoom or a layout picked on the tool bar is the user's own view.
+    if (auto* toolBar = findChild<QToolBar*>())
+      for (QWidget* control : toolBar->findChildren<QWidget*>()) control->installEventFilter(this);
+    bar->setValue(bar->minimum());
   }
-  keepPageHead();
 }
 
 bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
-  auto* view = findChild<QGraphicsView*>();
-  if (view && watched == view->viewport()) {
-    if (event->type() == QEvent::Wheel) userScrolled_ = true;
-    if (event->type() == QEvent::Resize) keepPageHead();
+  switch (event->type()) {
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      userScrolled_ = true;
+      break;
+    default:
+      break;
   }
   return QPrintPreviewDialog::eventFilter(watched, event);
-}
-
-void ReportPreview::keepPageHead() {
-  if (userScrolled_) return;
-  // After the view has fitted itself to its new size.
-  QTimer::singleShot(0, this, [this] {
-    auto* view = findChild<QGraphicsView*>();
-    if (userScrolled_ || !view) return;
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-  });
 }
 
 void ReportPreview::paint(QPrinter* printer) {

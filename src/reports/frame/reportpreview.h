@@ -40,8 +40,6 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
  private:
   void paint(QPrinter* printer);
   void saveAsClicked();
-  // Scrolls the view to the head of the first page, unless the user has scrolled it.
-  void keepPageHead();
 
   ReportForm& report_;
   bool failureShown_ = false;
