@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QToolBar>
 
@@ -72,14 +75,49 @@ int ReportPreview::exec() {
 void ReportPreview::showEvent(QShowEvent* event) {
   QPrintPreviewDialog::showEvent(event);
   // The dialog fits the whole page when it shows; the reports open fitted to the width.
+  bool fitted = false;
   for (QAction* action : findChildren<QAction*>()) {
     if (action->objectName() == QLatin1String("fitWidthAction")) {
       action->trigger();
-      return;
+      fitted = true;
+      break;
     }
   }
-  if (QPrintPreviewWidget* widget = previewWidget())
-    widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  QPrintPreviewWidget* widget = previewWidget();
+  if (!fitted && widget) widget->setZoomMode(QPrintPreviewWidget::FitToWidth);
+  // Fitting the width keeps the view's centre, the middle of the first page, and fits again
+  // at every resize of the view (the window maximising as it opens): until the user moves the
+  // view, it shows the head of the first page, its title in sight.
+  auto* view = findChild<QGraphicsView*>();
+  if (widget && view && !headWatched_) {
+    headWatched_ = true;
+    view->viewport()->installEventFilter(this);
+    QScrollBar* bar = view->verticalScrollBar();
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { userScrolled_ = true; });
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+      if (!userScrolled_ && value != bar->minimum()) bar->setValue(bar->minimum());
+    });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int minimum) {
+      if (!userScrolled_) bar->setValue(minimum);
+    });
+    // A page, a zoom or a layout picked on the tool bar is the user's own view.
+    if (auto* toolBar = findChild<QToolBar*>())
+      for (QWidget* control : toolBar->findChildren<QWidget*>()) control->installEventFilter(this);
+    bar->setValue(bar->minimum());
+  }
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Wheel:
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+      userScrolled_ = true;
+      break;
+    default:
+      break;
+  }
+  return QPrintPreviewDialog::eventFilter(watched, event);
 }
 
 void ReportPreview::paint(QPrinter* printer) {

@@ -35,6 +35,7 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void paint(QPrinter* printer);
@@ -42,4 +43,6 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
 
   ReportForm& report_;
   bool failureShown_ = false;
+  bool headWatched_ = false;
+  bool userScrolled_ = false;
 };

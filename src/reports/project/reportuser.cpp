@@ -4,6 +4,7 @@
 #include "foundation/cipher/stringcipher.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
+#include "model/properties/propenums.h"
 #include "reports/frame/printhandlers.h"
 #include "reports/frame/reportengine.h"
 #include "reports/frame/reportheader.h"
@@ -18,6 +19,13 @@ constexpr double kValue = 18;
 void onDecrypt(PrintText& print) { print.text = DecryptString(print.text); }
 
 }  // namespace
+
+QString AuthorityText(const QString& stored) {
+  // The one type whose stored name is not its caption.
+  if (stored.compare(enumToStr(TAuthority::auOperator), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("Operator");
+  return stored;
+}
 
 QString UserProjectsText(const QStringList& storedNames) {
   QStringList names;
@@ -44,6 +52,7 @@ TFormReportUser::TFormReportUser(const TResStrings* strings)
   user.beforePrint = anyUser;
   const PrintHandler authority = [translate = OnTranslate(strings)](PrintText& print) {
     onDecrypt(print);
+    print.text = AuthorityText(print.text);
     translate(print);
   };
   const struct {

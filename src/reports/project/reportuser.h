@@ -29,3 +29,6 @@ class TFormReportUser : public ReportForm {
 
 // The projects memo of a user: one blank, then the deciphered names separated by ", ".
 QString UserProjectsText(const QStringList& storedNames);
+
+// A user's type as the user manager names it, from its stored enumeration name.
+QString AuthorityText(const QString& stored);

@@ -69,8 +69,13 @@ void TFormVexoListReport::SetDataFileName(const QString& fileName) {
   shading.reset();
   header_.panelName->text.clear();
   feed_.SetDataFile(fileName);
-  header_.panelName->text = feed_.PanelNameLabel();
+  header_.panelName->text = fPanelName.isEmpty() ? feed_.PanelNameLabel() : fPanelName;
   applyFilter();
+}
+
+void TFormVexoListReport::SetPanelName(const QString& name) {
+  fPanelName = name;
+  header_.panelName->text = name.isEmpty() ? feed_.PanelNameLabel() : name;
 }
 
 void TFormVexoListReport::applyFilter() {

@@ -42,6 +42,8 @@ class TFormVexoListReport : public ReportForm {
   // transformation; a missing or unreadable file raises and the report shows no rows.
   const QString& DataFileName() const { return feed_.DataFile(); }
   void SetDataFileName(const QString& fileName);
+  // The panel the header names; until one is given, the data file's name stands there.
+  void SetPanelName(const QString& name);
 
   // The rows as they print, nullptr before the data file is read.
   Dataset* rows() { return feed_.rowsOrNull(); }
@@ -57,6 +59,8 @@ class TFormVexoListReport : public ReportForm {
 
  private:
   void applyFilter();
+
+  QString fPanelName;
 
   QString fProjectName;
   QString fPanelVersion;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "model/panels/vexo/vexopanel.h"
 #include "reports/filters/devicestatusfilter.h"
 #include "reports/filters/historyfilter.h"
 #include "reports/filters/sensitivityfilter.h"
@@ -28,6 +29,8 @@ void setInputs(Report& report, const VexoReportRequest& request) {
   report.OnStartReport = request.onStartReport;
   report.SetFilterText(request.filterLabel);
   report.SetProjectName(request.projectName);
+  // The header names the panel, not the file its records were read into.
+  if (request.panel) report.SetPanelName(request.panel->GetPanelName());
   report.SetDataFileName(request.fileName);
   report.SetPanelVersion(request.panelVersion);
 }

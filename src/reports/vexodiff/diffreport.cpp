@@ -1,5 +1,7 @@
 #include "reports/vexodiff/diffreport.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <utility>
 
@@ -493,7 +495,6 @@ class TFormDiffReportVexoPanel::Builder {
 
     ReportBand& device = sub(loop, 20, rows(Set::Devices));
     recordHeader(device, "Address", "Address", Fmt::Plain);
-    device.beforePrint = [this] { return r_.EitherHasDevice(); };
     const auto either = [this] { return r_.EitherHasDevice(); };
     const auto both = [this] { return r_.BothHaveDevice(); };
     const auto detector = [this] { return r_.EitherHasDevice() && r_.EitherIsDetector(); };
@@ -521,16 +522,15 @@ class TFormDiffReportVexoPanel::Builder {
       }
       return false;
     };
-    rows(&device, Set::Devices,
-         {{"Model", "Model", Fmt::T, either},
-          {"Device Type", "DeviceType", Fmt::D1, either},
-          {nullptr, "DeviceType", Fmt::D2, longType},
-          {"Serial Number", "SerialNumber", Fmt::Plain, serialPanel},
-          {"Message Line 1", "MessageLine1", Fmt::Plain, either},
-          {"Message Line 2", "MessageLine2", Fmt::Plain, either}});
-    coderRow(&device, Set::Devices, either);
-    rows(&device, Set::Devices,
-         {{"Verification", "Verification", Fmt::T, either},
+    const std::vector<RowSpec> firstRows = {
+        {"Model", "Model", Fmt::T, either},
+        {"Device Type", "DeviceType", Fmt::D1, either},
+        {nullptr, "DeviceType", Fmt::D2, longType},
+        {"Serial Number", "SerialNumber", Fmt::Plain, serialPanel},
+        {"Message Line 1", "MessageLine1", Fmt::Plain, either},
+        {"Message Line 2", "MessageLine2", Fmt::Plain, either}};
+    const std::vector<RowSpec> laterRows = {
+         {"Verification", "Verification", Fmt::T, either},
           {"Alt Verification", "AltVerification", Fmt::T, either},
           {"Sensitivity", "Sensitivity", Fmt::T, detector},
           {"Alt Sensitivity", "AltSensitivity", Fmt::T, detector},
@@ -551,20 +551,34 @@ class TFormDiffReportVexoPanel::Builder {
           {nullptr, "SecZone", Fmt::Z2, manyZones},
           {"Operation", "Operation", Fmt::T, multiSensor},
           {"Alt Operation", "AltOperation", Fmt::T, multiSensor},
-          {"Follow CO", "Follow_CO", Fmt::T, detector}});
+          {"Follow CO", "Follow_CO", Fmt::T, detector}};
+    rows(&device, Set::Devices, firstRows);
+    coderRow(&device, Set::Devices, either);
+    rows(&device, Set::Devices, laterRows);
     std::vector<RowSpec> events = {{"LCD", "LCD", Fmt::T},
                                    {"Printer", "Printer", Fmt::T},
                                    {"Telco Account", "Account", Fmt::T},
                                    {"IP Account", "IPAccount", Fmt::T},
                                    {"CID", "CID"}};
     for (RowSpec& spec : events) spec.when = both;
-    eventSection(
-        device, Set::DeviceEvents, events,
-        [this, both] {
-          Dataset* peer = r_.peer(Set::DeviceEvents);
-          return both() && RecordsDiffer(*r_.actualRows(Set::DeviceEvents), peer ? *peer : r_.empty_);
-        },
-        [this] { return r_.LoopInRange() && std::exchange(r_.fDiff, false); });
+    const auto eventsDiffer = [this, both] {
+      Dataset* peer = r_.peer(Set::DeviceEvents);
+      return both() && RecordsDiffer(*r_.actualRows(Set::DeviceEvents), peer ? *peer : r_.empty_);
+    };
+    // A device whose differences are all in values this report does not print (a serial
+    // number where serial numbers are not compared) gets no header standing empty.
+    device.beforePrint = [this, either, firstRows, laterRows, eventsDiffer] {
+      const auto printed = [this](const std::vector<RowSpec>& specs) {
+        return std::any_of(specs.begin(), specs.end(), [this](const RowSpec& spec) {
+          return (!spec.when || spec.when()) &&
+                 r_.FieldDiffers(Set::Devices, QLatin1String(spec.field));
+        });
+      };
+      return either() && (printed(firstRows) || anyDiffers(Set::Devices, kCoderFields) ||
+                          printed(laterRows) || eventsDiffer());
+    };
+    eventSection(device, Set::DeviceEvents, events, eventsDiffer,
+                 [this] { return r_.LoopInRange() && std::exchange(r_.fDiff, false); });
     separator(device, [this] { return r_.LoopInRange() && r_.fDiff; });
     ReportBand& loopLine = engine_.addBand(BandType::Detail, 8);
     loopLine.beforePrint = [this] { return r_.LoopInRange() && r_.fDiff; };

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,6 +124,66 @@ class ModelList : public QListWidget {
  private:
   int gridNum_;
 };
+
+// The part of a variant's model name after the name it shares with its family:
+// "Tarn_2_WIRE_A" under "2WIRE" is "A", "Tarn_RZI_OPT" under "RZI" is "OPT".
+QString variantPart(const QString& shared, const QString& modelName) {
+  const QString name = modelName.mid(modelName.indexOf(u'_') + 1);  // without the brand
+  const auto plain = [](QChar c) { return c == u'_' || c == u' '; };
+  int at = 0;
+  for (const QChar c : shared) {
+    if (plain(c)) continue;
+    while (at < name.size() && plain(name.at(at))) ++at;
+    if (at >= name.size() || name.at(at).toUpper() != c.toUpper()) return QString(name).replace(u'_', u' ');
+    ++at;
+  }
+  QString rest = name.mid(at);
+  while (rest.startsWith(u'_')) rest.remove(0, 1);
+  return rest.replace(u'_', u' ');
+}
+
+// One item per model that Add Device can add. The variants of a module share its model code,
+// and any of them adds the first: they are one item. Items that still share a name (two
+// families of "RZI") are told apart by their number of addresses ("RZI (16 addresses)"), or
+// where that is the same, by the variants each one covers ("RZI NAC/OPT").
+void oneItemPerModel(std::vector<TDefaultDevices::ListedDevice>& list) {
+  struct Family {
+    TDefaultDevices::ListedDevice item;
+    QStringList variants;
+  };
+  std::vector<Family> families;
+  for (const auto& listed : list) {
+    const auto same = std::find_if(families.begin(), families.end(), [&](const Family& f) {
+      return f.item.text == listed.text && f.item.device->ModelID() == listed.device->ModelID();
+    });
+    const QString variant = variantPart(listed.text, enumToStr(listed.device->Model()));
+    if (same != families.end()) {
+      if (!variant.isEmpty() && !same->variants.contains(variant)) same->variants << variant;
+      continue;
+    }
+    families.push_back({listed, variant.isEmpty() ? QStringList() : QStringList{variant}});
+  }
+  list.clear();
+  QStringList names;
+  for (const Family& family : families) names << family.item.text;
+  for (size_t i = 0; i < families.size(); ++i) {
+    Family& family = families[i];
+    const int addresses = family.item.device->NumberAddresses();
+    bool named = false, sameAddresses = false;
+    for (size_t j = 0; j < families.size(); ++j) {
+      if (j == i || names[qsizetype(j)] != names[qsizetype(i)]) continue;
+      named = true;
+      sameAddresses = sameAddresses || families[j].item.device->NumberAddresses() == addresses;
+    }
+    if (named && !sameAddresses)
+      family.item.text += QStringLiteral(" (%1 addresses)").arg(addresses);
+    else if (named && !family.variants.isEmpty())
+      family.item.text += u' ' + family.variants.join(u'/');
+    list.push_back(family.item);
+  }
+}
+
+constexpr int kModelNameRole = Qt::UserRole + 2;
 
 const QString kReaddressQuestion = QStringLiteral(
     "Changing a device address will result in an unconfigured trouble on the panel.\n"
@@ -443,10 +504,16 @@ void TFormConfig::FillModelLists() {
     DefaultDevices->GetAllModules(modules);
   }
   const TPanelType type = fPanel->Panel_Type();
-  auto sorted = [type](std::vector<TDefaultDevices::ListedDevice>& list) {
+  // The model's own name of each item, whose help page the item shows.
+  QHash<const TCatalogueDevice*, QString> modelNames;
+  auto sorted = [type, &modelNames](std::vector<TDefaultDevices::ListedDevice>& list) {
     std::erase_if(list, [type](const TDefaultDevices::ListedDevice& d) {
       return !ModelAllowed(type, d.device->Model());
     });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const auto& a, const auto& b) { return a.text < b.text; });
+    for (const auto& d : list) modelNames.insert(d.device, d.text);
+    oneItemPerModel(list);
     std::stable_sort(list.begin(), list.end(),
                      [](const auto& a, const auto& b) { return a.text < b.text; });
   };
@@ -465,6 +532,7 @@ void TFormConfig::FillModelLists() {
       // The model code Add Device and dropping use (a variant's: its family's first).
       item->setData(Qt::UserRole, d.device->ModelID());
       item->setData(Qt::UserRole + 1, moduleImage ? 1 : 0);
+      item->setData(kModelNameRole, modelNames.value(d.device, d.text));
     };
     auto isIM = [](const TDefaultDevices::ListedDevice& d) {
       return d.device->Model() == TDeviceModel::Drosk_IM;
@@ -1198,7 +1266,7 @@ void TFormConfig::modelClicked(QListWidgetItem* item) {
   ObjectInspector->ShowHelpPanel(true);
   fGridScrolled = false;
   if (!item) return;
-  QString caption = item->text();
+  QString caption = item->data(kModelNameRole).toString();
   caption.replace(u' ', u'_');
   ObjectInspector->ShowHelp(QStringLiteral("its:") + VexoFiles().EmbbedTopic() +
                             QStringLiteral("Vexo\\Device_Model_") + caption +

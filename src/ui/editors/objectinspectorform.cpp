@@ -389,6 +389,7 @@ void TFormObjectInspector::bindFirst(TPropBase* prop) {
   prop->OnVisibleUpdate = [this](TPropBase*) { ProcessVisibleUpdate(); };
   fModel->setSheet(prop, prop->PropCount());
   setRowCount(prop->PropCount());
+  AdjustColumns();
   GridProps->setRow(0);
   {
     const QSignalBlocker quiet(ScrollBar);
@@ -742,13 +743,24 @@ void TFormObjectInspector::ShowDaylightSavingDialog() {
 
 // ---- Mouse, scroll bar and keys ----
 
-void TFormObjectInspector::cellPressed(int row, int column, QPoint) {
+void TFormObjectInspector::cellPressed(int row, int column, QPoint at) {
   if (!fProp || row >= PropCount()) return;
   if (column == TPropSheetModel::ValueColumn &&
       fProp->BaseType(GetPropName(row)) == TBaseType::btCheckBox) {
     ToggleCheckBox(row);
   }
   selectRow(row, true);
+  // A click on an address edits the octet clicked, not always the first one.
+  if (column == TPropSheetModel::ValueColumn && fOpenEditor == fPropFrameIP &&
+      !fPropFrameIP->isHidden()) {
+    TPropIntegerEditor* field =
+        fPropFrameIP->FieldAt(fPropFrameIP->mapFrom(GridProps->viewport(), at).x());
+    // Only where the frame took the focus: the sheet may be one that keeps it elsewhere.
+    if (fPropFrameIP->isAncestorOf(QApplication::focusWidget()) && field->isEnabled()) {
+      field->setFocus(Qt::MouseFocusReason);
+      field->selectAll();
+    }
+  }
 }
 
 void TFormObjectInspector::ToggleCheckBox(int row) {
@@ -1006,9 +1018,7 @@ void TFormObjectInspector::Refresh() {
   selectRow(qMin(row, PropCount() - 1), false);
 }
 
-void TFormObjectInspector::AdjustColumns() {
-  GridProps->setDividerPos(GridProps->DividerPos());
-}
+void TFormObjectInspector::AdjustColumns() { GridProps->FitCaptions(kInitialNameWidth); }
 
 void TFormObjectInspector::UpdateLayout() {
   const int rows = fModel->rowCount();

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kTextIndent = 2;
-
 void drawCheckBox(QPainter* painter, const QRect& box, bool checked, const QPalette& palette) {
   // A grid on a white ground gets a flat box; any other ground a sunken one.
   const bool sunken = palette.color(QPalette::Base) != QColor(Qt::white);
@@ -57,7 +55,9 @@ void TPropSheetDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
       painter->fillRect(cell, option.palette.color(QPalette::Base));
       painter->setPen(Qt::black);
     }
-    painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft, text);
+    // A caption the column cannot hold is cut visibly ("..."); its tip shows it whole.
+    painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft,
+                      option.fontMetrics.elidedText(text, Qt::ElideRight, textArea.width()));
   } else {
     painter->fillRect(cell, option.palette.color(QPalette::Base));
     const auto kind = static_cast<TBaseType>(index.data(TPropSheetModel::KindRole).toInt());

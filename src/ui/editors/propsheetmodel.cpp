@@ -109,6 +109,10 @@ QVariant TPropSheetModel::data(const QModelIndex& index, int role) const {
       case Qt::DisplayRole:
         if (index.column() == NameColumn) return TranslateString(first.DisplayDesc(propName));
         return PropCellText(first, propName);
+      case Qt::ToolTipRole:
+        // The whole caption, for one the column cuts short.
+        if (index.column() == NameColumn) return TranslateString(first.DisplayDesc(propName));
+        return {};
       case KindRole:
         return static_cast<int>(first.BaseType(propName));
       case CheckedRole:

@@ -1,15 +1,20 @@
 #include "ui/editors/propsheetview.h"
 
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "ui/editors/propsheetdelegate.h"
+#include "ui/widgets/propframecoder.h"
 
 namespace {
 
 constexpr int kDividerGrip = 3;  // pixels either side of the divider that grab it
 constexpr int kMinColumnWidth = 10;
+// What the values keep when the captions are fitted: an address's four fields and dots.
+constexpr int kValueRoom = 4 * kFrameFieldWidth + 3 * 8 + 6;
 
 }  // namespace
 
@@ -35,7 +40,9 @@ TPropSheetView::TPropSheetView(QWidget* parent) : QTableView(parent) {
 
 void TPropSheetView::setRow(int row) {
   fRow = row;
-  if (model() && row >= 0 && row < model()->rowCount()) scrollTo(model()->index(row, 1));
+  // Scrolled by rows only: the captions keep their left edge in sight.
+  if (model() && row >= 0 && row < model()->rowCount()) scrollTo(model()->index(row, 0));
+  horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
   viewport()->update();
 }
 
@@ -44,6 +51,33 @@ int TPropSheetView::DividerPos() const { return columnWidth(0); }
 void TPropSheetView::setDividerPos(int x) {
   const int widest = qMax(kMinColumnWidth, viewport()->width() - kMinColumnWidth);
   setColumnWidth(0, qBound(kMinColumnWidth, x, widest));
+}
+
+void TPropSheetView::FitCaptions(int least) {
+  fLeast = least;
+  if (fUserDivider) {
+    setDividerPos(DividerPos());
+    return;
+  }
+  // A caption cut short is unreadable, and two cut alike ("Message Line 1", "Message Line 2")
+  // read as one; but the values keep room for their widest editor (an address's four
+  // fields), and a caption that then still does not fit is cut visibly, its tip whole.
+  const int mostForCaptions = qMax(kMinColumnWidth, viewport()->width() - kValueRoom);
+  setDividerPos(qMin(qMax(least, captionsWidth()), mostForCaptions));
+}
+
+int TPropSheetView::captionsWidth() const {
+  if (!model()) return 0;
+  const QFontMetrics metrics(font());
+  int widest = 0;
+  for (int row = 0; row < model()->rowCount(); ++row)
+    widest = qMax(widest, metrics.horizontalAdvance(model()->index(row, 0).data().toString()));
+  return widest + 2 * TPropSheetDelegate::kTextIndent + 4;
+}
+
+void TPropSheetView::resizeEvent(QResizeEvent* e) {
+  QTableView::resizeEvent(e);
+  if (fLeast > 0) FitCaptions(fLeast);
 }
 
 bool TPropSheetView::nearDivider(const QPoint& at) const {
@@ -72,6 +106,7 @@ void TPropSheetView::mouseMoveEvent(QMouseEvent* e) {
 void TPropSheetView::mouseReleaseEvent(QMouseEvent* e) {
   if (!fDragging) return;
   fDragging = false;
+  fUserDivider = true;
   setDividerPos(e->position().toPoint().x());
   if (OnDividerMoved) OnDividerMoved();
 }

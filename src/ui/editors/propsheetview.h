@@ -21,6 +21,9 @@ class TPropSheetView : public QTableView {
   int DividerPos() const;
   // Puts the divider at `x` (the caption column's width), within the viewport.
   void setDividerPos(int x);
+  // Puts the divider where every caption shown reads whole (at least `least` pixels), leaving
+  // the values a third of the sheet; once the user has dragged the divider it stays there.
+  void FitCaptions(int least);
 
   // A mouse press on a cell: its row and column, and the point in the viewport.
   std::function<void(int row, int column, QPoint at)> OnCellPressed;
@@ -34,10 +37,14 @@ class TPropSheetView : public QTableView {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   bool nearDivider(const QPoint& at) const;
+  int captionsWidth() const;
 
   int fRow = 0;
   bool fDragging = false;
+  int fLeast = 0;  // 0: the captions are not fitted
+  bool fUserDivider = false;
 };

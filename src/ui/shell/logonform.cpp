@@ -98,6 +98,17 @@ void TFormLogon::showEvent(QShowEvent* event) {
   if (!meUserID_->text().isEmpty()) mePassword_->setFocus();
 }
 
+void TFormLogon::hideEvent(QHideEvent* event) {
+  TLogonWindow::hideEvent(event);
+  fPlace = pos();
+  fPlaced = true;
+}
+
+void TFormLogon::setVisible(bool visible) {
+  if (visible && fPlaced && !isVisible()) move(fPlace);
+  TLogonWindow::setVisible(visible);
+}
+
 void TFormLogon::BitBtnOkClick() {
   fValidLogon = users_.Logon(meUserID_->text(), mePassword_->text());
   if (fValidLogon)

@@ -22,6 +22,12 @@ class TFormLogon : public TLogonWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ public:
+  // Shown again after a refused logon, the window opens where it was, not where a
+  // borderless window without a position lands (the screen's corner).
+  void setVisible(bool visible) override;
 
  protected:
   TUsers& users_;
@@ -35,4 +41,7 @@ class TFormLogon : public TLogonWindow {
 
  private:
   void BitBtnOkClick();
+
+  QPoint fPlace;
+  bool fPlaced = false;
 };

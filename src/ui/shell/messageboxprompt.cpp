@@ -3,6 +3,26 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+// The window the box belongs to: the modal window in front (the diagnostics window, a
+// dialog), else the window the user works in; the box opens over it.
+QWidget* boxOwner() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return QApplication::activeWindow();
+}
+
+bool stayOnTopWindowShown() {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      return true;
+  return false;
+}
+
+}  // namespace
 
 Prompt::Button TMessageBoxPrompt::message(Kind kind, const QString& title, const QString& text,
                                           int buttons, Button defaultButton) {
@@ -52,13 +72,20 @@ Prompt::Button TMessageBoxPrompt::show(Kind kind, const QString& title, const QS
     if (defaultButton == ours) standardDefault = theirs;
   }
   if (!standard) standard = QMessageBox::Ok;
-  QMessageBox box(icon, title.isEmpty() ? QApplication::applicationName() : title, text,
-                  standard);
-  if (standardDefault != QMessageBox::NoButton) box.setDefaultButton(standardDefault);
+  // The owner may close while the box is open (a session ending the diagnostics window):
+  // the box then goes with it, and the answer is that of Escape.
+  QPointer<QMessageBox> box = new QMessageBox(
+      icon, title.isEmpty() ? QApplication::applicationName() : title, text, standard,
+      boxOwner());
+  // A box under a window that stays on top would leave the program looking frozen until
+  // that window is dragged aside: while one is shown, the box stays on top too.
+  if (stayOnTopWindowShown()) box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  if (standardDefault != QMessageBox::NoButton) box->setDefaultButton(standardDefault);
   for (const auto& [ours, caption] : captions)
     for (const auto& [button, theirs] : kButtons)
-      if (button == ours && box.button(theirs)) box.button(theirs)->setText(caption);
-  const int chosen = box.exec();
+      if (button == ours && box->button(theirs)) box->button(theirs)->setText(caption);
+  const int chosen = box->exec();
+  delete box;
   for (const auto& [ours, theirs] : kButtons)
     if (chosen == theirs) return ours;
   // Closed without a button: the answer of Escape.

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLayout>
+#include <QLinearGradient>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include "foundation/settings/datafolder.h"
 
@@ -12,38 +14,89 @@ namespace {
 
 // A press must move this far before it drags the window.
 constexpr int kDragTolerance = 5;
+constexpr QSize kWindowSize(498, 414);
+// The fields lie below this line of the window; the edition's name stands above it.
+constexpr int kFieldsTop = 240;
+
+struct Edition {
+  TChannel channel;
+  const char* bitmap;
+  const char* name;
+  QRgb colour;
+};
+
+const Edition kEditions[] = {
+    {TChannel::Vexo_Tarn, "Tarn_LOGON.bmp", "Tarn", qRgb(0x1f, 0x5f, 0x2f)},
+    {TChannel::Vexo_Mavro, "Pelm_LOGON.bmp", "Pelm", qRgb(0x10, 0x3a, 0x7a)},
+    {TChannel::Vexo_Yorl, "Olvar_LOGON.bmp", "Olvar", qRgb(0x5a, 0x2a, 0x6a)},
+    {TChannel::Vexo_Fennic, "Quarn_LOGON.bmp", "Quarn", qRgb(0x7a, 0x4a, 0x10)},
+};
+
+const Edition* editionOf(TChannel channel) {
+  for (const Edition& edition : kEditions)
+    if (edition.channel == channel) return &edition;
+  return nullptr;
+}
+
+// The picture of an edition without a picture file: the whole window, the edition's name on
+// its colour above the fields, and the window's own ground under them so that their labels
+// read.
+QPixmap drawnPicture(const Edition* edition, const QPalette& palette) {
+  QPixmap picture(kWindowSize);
+  picture.fill(palette.color(QPalette::Window));
+  QPainter painter(&picture);
+  const QRect band(0, 0, kWindowSize.width(), kFieldsTop - 20);
+  const QColor colour = edition ? QColor(edition->colour) : QColor(0x40, 0x40, 0x48);
+  QLinearGradient ground(band.topLeft(), band.bottomLeft());
+  ground.setColorAt(0, colour.lighter(130));
+  ground.setColorAt(1, colour.darker(130));
+  painter.fillRect(band, ground);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(44);
+  font.setBold(true);
+  painter.setFont(font);
+  const QString name = edition ? QString::fromLatin1(edition->name) : QStringLiteral("Quenby");
+  painter.drawText(band.adjusted(0, 0, 0, -band.height() / 3), Qt::AlignHCenter | Qt::AlignBottom,
+                   name);
+  font.setPixelSize(20);
+  font.setBold(false);
+  painter.setFont(font);
+  painter.drawText(band.adjusted(0, band.height() * 2 / 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("Configuration Utility"));
+  painter.setPen(palette.color(QPalette::Mid));
+  painter.drawRect(QRect(QPoint(0, 0), kWindowSize).adjusted(0, 0, -1, -1));
+  return picture;
+}
 
 }  // namespace
 
 TFormVexoLogon::TFormVexoLogon(TUsers& users, QWidget* parent) : TFormLogon(users, parent) {
   setObjectName(QStringLiteral("FormVexoLogon"));
-  setFixedSize(498, 414);
+  setFixedSize(kWindowSize);
   // The picture fills the window, the fields lie on it.
   layout()->removeWidget(fcImageForm);
+  fcImageForm->setPixmap(drawnPicture(nullptr, palette()));
   fcImageForm->setGeometry(rect());
   fcImageForm->setScaledContents(false);
   fcImageForm->lower();
   fcImageForm->installEventFilter(this);
-  layout()->setContentsMargins(40, 240, 40, 30);
+  layout()->setContentsMargins(40, kFieldsTop, 40, 30);
 }
 
 QString TFormVexoLogon::BitmapFileName(TChannel channel) {
-  switch (channel) {
-    case TChannel::Vexo_Tarn: return QStringLiteral("Tarn_LOGON.bmp");
-    case TChannel::Vexo_Mavro: return QStringLiteral("Pelm_LOGON.bmp");
-    case TChannel::Vexo_Yorl: return QStringLiteral("Olvar_LOGON.bmp");
-    case TChannel::Vexo_Fennic: return QStringLiteral("Quarn_LOGON.bmp");
-    default: return {};
-  }
+  const Edition* edition = editionOf(channel);
+  return edition ? QString::fromLatin1(edition->bitmap) : QString();
 }
 
 void TFormVexoLogon::setChannel(TChannel channel) {
   fChannel = channel;
-  const QString name = BitmapFileName(channel);
-  if (name.isEmpty()) return;
-  const QString file = QDir(QuenbyDataFolder()).filePath(name);
-  // The editions ship no picture of their own yet: without one the window keeps its drawn
-  // picture and its square shape, and the logon still runs.
+  const Edition* edition = editionOf(channel);
+  if (!edition) return;
+  fcImageForm->setPixmap(drawnPicture(edition, palette()));
+  const QString file = QDir(QuenbyDataFolder()).filePath(BitmapFileName(channel));
+  // The editions ship no picture file of their own yet: without one the window keeps its
+  // drawn picture and its square shape, and the logon still runs.
   QPixmap picture;
   if (!QFile::exists(file) || !picture.load(file)) return;
   fcImageForm->setPixmap(picture);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -40,9 +41,32 @@
 #include "ui/widgets/rights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/helpwindow.h"
-#include "ui/widgets/lazystandardicon.h"
 
 namespace {
+
+// The Help button's picture, drawn here: a style's own help icon comes from the desktop's
+// icon theme, and a theme without that picture leaves a broken glyph on the button.
+QIcon helpIcon() {
+  QIcon icon;
+  for (const int size : {16, 24, 32}) {
+    QPixmap picture(size, size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x20, 0x5a, 0xb0));
+    painter.drawEllipse(QRectF(0.5, 0.5, size - 1, size - 1));
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(size * 3 / 4);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("?"));
+    painter.end();
+    icon.addPixmap(picture);
+  }
+  return icon;
+}
 
 // The connection methods in the order of the radio group's items, with their pictures and
 // the tree nodes of their settings.
@@ -198,7 +222,7 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
   QPushButton* btnWrite =
       commButton(tab, "btnWriteToPanel", TranslateString(QStringLiteral("Write to panel")));
   QPushButton* btnHelp = commButton(tab, "BitBtnHelp", TranslateString(QStringLiteral("Help")));
-  btnHelp->setIcon(LazyStandardIcon(this, QStyle::SP_DialogHelpButton));
+  btnHelp->setIcon(helpIcon());
   for (QPushButton* button : {btnConnect, btnRead, btnWrite, btnHelp}) buttons->addWidget(button);
   buttons->addStretch();
   layout->addLayout(buttons);

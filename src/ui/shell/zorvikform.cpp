@@ -44,6 +44,8 @@
 
 namespace {
 
+constexpr int kInspectorMinimumWidth = 340;
+
 // Writes the start-up rows of the built-in files that `wanted` picks, in row order; returns
 // how many files were written.
 template <typename Pick>
@@ -178,6 +180,8 @@ void TFormZorvik::CreateObjectInspector() {
   // The user cannot close the inspector; it may float and dock again.
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   dock->setWidget(fObjectInspector);
+  // Room for the captions beside the values, the widest editor (an address) whole.
+  dock->setMinimumWidth(kInspectorMinimumWidth);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   ResetCursorOver(fObjectInspector);
 }

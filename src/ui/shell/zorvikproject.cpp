@@ -79,6 +79,7 @@ void TFormZorvik::OnProjectDeleted() {
   HidePanelPages();
   // The project's folder is gone: no object of its panels may be saved into it.
   FreePanels();
+  UpdateMenusForUserAndPanel();
   findChild<QWidget*>(QStringLiteral("pnlProject"))->hide();
   fObjectInspector->setProp(nullptr);
   if (fObjectInspectorDock) fObjectInspectorDock->hide();

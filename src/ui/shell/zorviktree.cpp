@@ -483,6 +483,8 @@ void TFormZorvik::CloseProjectView() {
   findChild<QWidget*>(QStringLiteral("pnlProject"))->hide();
   HidePanelPages();
   FreePanels();
+  // With no panel shown, the Communication menus go: nothing is left for them to reach.
+  UpdateMenusForUserAndPanel();
   setItemEnabled("MnuConfigure", false);
   fProjectOpen = false;
   UpdateProjectItems();

@@ -105,6 +105,15 @@ QString ShowHelpPage(QTextBrowser& browser, const QString& address) {
   }
   browser.setSource(QUrl());
   browser.setHtml(TranslateString(QStringLiteral("The help page is not installed:")) +
-                  QStringLiteral("<p>") + address.toHtmlEscaped());
+                  QStringLiteral("<p>") + HelpPageTitle(address).toHtmlEscaped());
   return {};
+}
+
+QString HelpPageTitle(const QString& address) {
+  // The page's own name, the last step of the address after the help file's "::".
+  QString page = address.mid(address.lastIndexOf(QLatin1String("::")) + 1);
+  page = page.mid(qMax(page.lastIndexOf(u'/'), page.lastIndexOf(u'\\')) + 1);
+  if (const int dot = page.lastIndexOf(u'.'); dot > 0) page.truncate(dot);
+  page.replace(u'_', u' ');
+  return page.trimmed();
 }

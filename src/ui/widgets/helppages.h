@@ -26,6 +26,11 @@ QString HelpFileAddress(const QString& page = {});
 // number without one.
 QString HelpContextPage(int context);
 
-// Shows the page of `address` in `browser`, or a short note naming the address when the page
-// is not installed. Returns the file shown (empty when none).
+// Shows the page of `address` in `browser`, or a short note naming the page by its title when
+// it is not installed (never the address, which means nothing to a reader). Returns the file
+// shown (empty when none).
 QString ShowHelpPage(QTextBrowser& browser, const QString& address);
+
+// The title of a help address for a reader: its page's name without folders, extension or
+// underscores ("its:...::/Embedded_Topics/Vexo\Firmware_Version.HTM": "Firmware Version").
+QString HelpPageTitle(const QString& address);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <climits>
 
 #include "foundation/common/prompt.h"
 #include "model/properties/propbase.h"
@@ -35,6 +36,10 @@ bool contains(const QWidget* outer, const QWidget* widget) {
 
 TPropFrameIP::TPropFrameIP(QWidget* parent) : QFrame(parent) {
   resize(123, 20);
+  // The frame lies over the cell's value as the grid drew it: its own ground hides that text
+  // between and beside the fields.
+  setBackgroundRole(QPalette::Base);
+  setAutoFillBackground(true);
   for (int k = 0; k < 4; ++k) {
     edCoders[k] = new TPropIntegerEditor(this);
     edCoders[k]->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
@@ -61,6 +66,21 @@ void TPropFrameIP::resizeEvent(QResizeEvent* e) {
       left += kDotWidth + 1;
     }
   }
+}
+
+TPropIntegerEditor* TPropFrameIP::FieldAt(int x) const {
+  // A point on a dot or past the last field belongs to the nearest field.
+  TPropIntegerEditor* nearest = edCoders[0];
+  int distance = INT_MAX;
+  for (TPropIntegerEditor* field : edCoders) {
+    const QRect place = field->geometry();
+    const int away = x < place.left() ? place.left() - x : x > place.right() ? x - place.right() : 0;
+    if (away < distance) {
+      distance = away;
+      nearest = field;
+    }
+  }
+  return nearest;
 }
 
 std::array<QString, 4> TPropFrameIP::propNames() const {

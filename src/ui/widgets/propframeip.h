@@ -28,6 +28,9 @@ class TPropFrameIP : public QFrame {
   static constexpr const char* kDuplicateAddress =
       "This IP address is already used by another IP account.";
 
+  // The field under the frame's x coordinate, or the nearest one.
+  TPropIntegerEditor* FieldAt(int x) const;
+
   std::array<TPropIntegerEditor*, 4> edCoders{};
   QString PropName1, PropName2, PropName3, PropName4;
   TEditorNotify OnMoveUp;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "common/temphome.h"
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/cipher/stringcipher.h"
@@ -113,6 +115,25 @@ TEST_F(AdminReports, UsersPrintDecipheredWithTheirProjectsAndNoPassword) {
   for (const ReportItem& item : prepared.pages.at(0).items)
     if (item.kind == ReportItem::Kind::Text && item.text.startsWith(' ')) memos << item.text;
   EXPECT_EQ(memos, QStringList({" A, B", " "}));
+}
+
+// Each type prints as the user manager names it, never as its stored enumeration name.
+TEST_F(AdminReports, UserTypesPrintTheirCaptions) {
+  const auto e = [](const QString& text) { return EncryptString(text); };
+  QString users = "<Users NextID=\"6\">";
+  const QStringList stored = {"Administrator", "Owner", "Editor", "auOperator", "Visitor"};
+  for (int i = 0; i < stored.size(); ++i)
+    users += QString("<User id=\"%1\" UserName=\"%2\" Authority=\"%3\"/>")
+                 .arg(i + 1)
+                 .arg(e(QString("user%1").arg(i + 1)), e(stored[i]));
+  users += "</Users>";
+  TFormReportUser report;
+  report.SetFileName(WriteDataFile("Users.XML", users.toLatin1()));
+  const QString text = ReportPdfText(report, "types.pdf");
+  EXPECT_FALSE(text.contains("auOperator")) << text.toStdString();
+  EXPECT_EQ(text.count(QRegularExpression("\\bOperator\\b")), 1) << text.toStdString();
+  for (const char* caption : {"Administrator", "Owner", "Editor", "Visitor"})
+    EXPECT_TRUE(text.contains(caption)) << caption;
 }
 
 TEST_F(AdminReports, ActivityRowsStartOnButtonFaceAtEveryFileAndPreparation) {

@@ -7,7 +7,9 @@
 #include "foundation/common/globals.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/panels/vexo/vexoreportlauncher.h"
+#include "reports/launch/reportregistry.h"
 #include "reports/vexo/filterexpression.h"
+#include "reports/vexo/vexolistreportmakers.h"
 #include "reports/vexo/vexodevicereports.h"
 #include "reports/vexo/vexohistoryreports.h"
 #include "vexoreportfixture.h"
@@ -199,6 +201,31 @@ TEST_F(VexoListReports, DeviceStatusPrintsTheRowsTheFilterKeeps) {
   EXPECT_TRUE(text.contains("1 3 Alarm Pump room"));
   EXPECT_TRUE(text.filter("Pre Alarm").isEmpty());
   EXPECT_TRUE(text.filter("Valve").isEmpty());
+}
+
+// The history and status reports made for a panel name the panel in their header, not the
+// file its records were read into.
+TEST_F(VexoListReports, TheHeaderNamesThePanelNotItsDataFile) {
+  panel.PropPanel()->SetPropValue("Panel_Name", "FACP");
+  ASSERT_EQ(panel.GetPanelName(), "FACP");
+  const struct {
+    VexoReportKind kind;
+    QString file;
+  } cases[] = {
+      {VexoReportKind::History, writeData("Panel1.HST", "History", {})},
+      {VexoReportKind::WalkTest, writeData("Panel1.WAT", "History", {})},
+      {VexoReportKind::DeviceStatus, writeData("Panel1.ADS", "Status", {})},
+  };
+  ReportRegistry registry;
+  RegisterVexoListReports(registry);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(VexoReportKindName(c.kind).toStdString());
+    const auto report = registry.vexo(c.kind)({.kind = c.kind, .panel = &panel, .fileName = c.file});
+    const QStringList text = lines(*report, "panel-name.pdf");
+    EXPECT_TRUE(text.contains("Panel Name: FACP")) << text.join("\n").toStdString();
+    EXPECT_TRUE(text.filter(".HST").isEmpty() && text.filter(".WAT").isEmpty() &&
+                text.filter(".ADS").isEmpty());
+  }
 }
 
 TEST_F(VexoListReports, COLifeShowsNAForADetectorWithoutACOSensorAndIsLeftOutOnFennic) {

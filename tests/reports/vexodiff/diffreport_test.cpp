@@ -1,4 +1,6 @@
 #include <QRegularExpression>
+#include <functional>
+#include <initializer_list>
 
 #include "model/properties/vexo/propdevice.h"
 #include "reports/vexodiff/diffreport.h"
@@ -45,6 +47,33 @@ class DiffReport : public VexoDiffTest {
     QStringList out;
     for (int i = start + 1; i < lines.size() && !kSections.contains(lines[i]); ++i) out << lines[i];
     return out;
+  }
+  // The Loop section of the difference report of a Tarn1000 ("Panel2") whose read copy and
+  // project copy hold a smoke sensor at each address of loop 1, after `edit` changed the read
+  // copy; the PDF's name printed.
+  QStringList tarnLoop(std::initializer_list<int> addresses, const char* pdf,
+                       const std::function<void(TVexoPanel& actual)>& edit) {
+    OpenedPanel expectedTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.XML")};
+    OpenedPanel actualTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.ACT")};
+    for (OpenedPanel* each : {&expectedTarn, &actualTarn}) {
+      each->panel->PropPanel()->setDatabase_Version("15");
+      for (int address : addresses)
+        EXPECT_NE(each->panel->AddDevice(1, address, TDeviceModel::Drosk_PS, true, 1), nullptr);
+    }
+    edit(*actualTarn.panel);
+    expectedTarn.panel->SavePanel();
+    actualTarn.panel->SavePanel();
+    DiffActualPanel = actualTarn.panel.get();
+    DiffExpectedPanel = expectedTarn.panel.get();
+    TFormDiffReportVexoPanel report(expectedTarn.panel.get());
+    report.SetPanelName("Panel2");
+    QStringList lines;
+    for (const QString& page : pdfPages(report, pdf))
+      for (const QString& line : page.split('\n')) lines << line.simplified();
+    // Back to the fixture's own pair before these panels end.
+    DiffActualPanel = &actual;
+    DiffExpectedPanel = &panel;
+    return section(lines, "Loop");
   }
   QStringList raw;
 };
@@ -196,28 +225,29 @@ TEST_F(DiffReport, ASurplusActualZoneComparesWithEmptyValues) {
 
 // A device of a panel of another brand: its serial numbers are not compared.
 TEST_F(DiffReport, ATarnPanelPrintsNoSerialNumbers) {
-  OpenedPanel expectedTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.XML")};
-  OpenedPanel actualTarn{folder, TPanelType::Tarn1000, QStringLiteral("Panel2.ACT")};
-  for (OpenedPanel* each : {&expectedTarn, &actualTarn}) {
-    each->panel->PropPanel()->setDatabase_Version("15");
-    ASSERT_NE(each->panel->AddDevice(1, 4, TDeviceModel::Drosk_PS, true, 1), nullptr);
-  }
-  actualTarn.panel->GetDeviceByAddr(1, 4)->setSerial_Number("0100000016");
-  actualTarn.panel->GetDeviceByAddr(1, 4)->setMessage_Line_1("Hall");
-  expectedTarn.panel->SavePanel();
-  actualTarn.panel->SavePanel();
-  DiffActualPanel = actualTarn.panel.get();
-  DiffExpectedPanel = expectedTarn.panel.get();
-  TFormDiffReportVexoPanel report(expectedTarn.panel.get());
-  report.SetPanelName("Panel2");
-  QStringList lines;
-  for (const QString& page : pdfPages(report, "diff-tarn.pdf"))
-    for (const QString& line : page.split('\n')) lines << line.simplified();
-  const QStringList loop = section(lines, "Loop");
+  const QStringList loop = tarnLoop({4}, "diff-tarn.pdf", [](TVexoPanel& actual) {
+    actual.GetDeviceByAddr(1, 4)->setSerial_Number("0100000016");
+    actual.GetDeviceByAddr(1, 4)->setMessage_Line_1("Hall");
+  });
   EXPECT_EQ(loop.filter(QRegularExpression("^Address 4\\b")).size(), 1)
       << loop.join('\n').toStdString();
   EXPECT_EQ(loop.filter(QRegularExpression("^Message Line 1 Hall")).size(), 1);
   EXPECT_TRUE(loop.filter(QRegularExpression("^Serial Number")).isEmpty());
+}
+
+// A device whose only difference is one the report does not print (the serial number of a
+// panel of another brand) has no header of its own; a device beside it that differs in a
+// printed value keeps its header and row.
+TEST_F(DiffReport, ADeviceDifferingOnlyInUnprintedValuesHasNoEmptyHeader) {
+  const QStringList loop = tarnLoop({4, 5, 6}, "diff-no-empty-header.pdf", [](TVexoPanel& actual) {
+    for (int address : {4, 5})
+      actual.GetDeviceByAddr(1, address)->setSerial_Number("010000001" + QString::number(address));
+    actual.GetDeviceByAddr(1, 6)->setMessage_Line_1("Hall");
+  });
+  const QStringList headers = loop.filter(QRegularExpression("^Address \\d"));
+  ASSERT_EQ(headers.size(), 1) << loop.join('\n').toStdString();
+  EXPECT_TRUE(headers[0].startsWith("Address 6")) << headers[0].toStdString();
+  EXPECT_EQ(loop.filter(QRegularExpression("^Message Line 1 Hall")).size(), 1);
 }
 
 }  // namespace

@@ -40,6 +40,9 @@ bool isTarnBrand(TPanelType type) {
          type == TPanelType::Quarn250;
 }
 
+// The display name of a model, as the catalogue gives it (below).
+QString modelText(TDeviceModel model);
+
 // A panel of the type with `loops` loops in use, the catalogue of its brand, and its form
 // (shown by show()).
 struct ConfigFormFixture {
@@ -76,6 +79,14 @@ struct ConfigFormFixture {
     for (int i = 0; i < form.Models(gridNum)->count(); ++i)
       texts << form.Models(gridNum)->item(i)->text();
     return texts;
+  }
+  // Whether an item of the list is the model's (its text, with what tells it from another
+  // family of the same name).
+  bool offers(int gridNum, TDeviceModel model) {
+    const QString name = modelText(model);
+    for (const QString& text : modelTexts(gridNum))
+      if (text == name || text.startsWith(name + u' ')) return true;
+    return false;
   }
   void clickCell(int col, int row, Qt::KeyboardModifiers modifiers = {}) {
     TMavroColorStringGrid* grid = form.Grid(form.GridNum());
@@ -186,7 +197,7 @@ TEST(ConfigForm, ModelListsOfferOnlyWhatThePanelAllows) {
     f.show();
     const QStringList modules = f.modelTexts(2);
     ASSERT_FALSE(modules.isEmpty());
-    EXPECT_FALSE(modules.contains(modelText(TDeviceModel::Drosk_RZI_NAC)));
+    EXPECT_FALSE(f.offers(2, TDeviceModel::Drosk_RZI_NAC));
     EXPECT_TRUE(modules.contains(modelText(TDeviceModel::Drosk_MM1)));
     EXPECT_FALSE(f.modelTexts(1).contains(modelText(TDeviceModel::Drosk_MM1)));
     EXPECT_TRUE(f.modelTexts(1).contains(modelText(TDeviceModel::Drosk_PS)));
@@ -198,7 +209,7 @@ TEST(ConfigForm, ModelListsOfferOnlyWhatThePanelAllows) {
     // The four-loop model of the family offers it.
     ConfigFormFixture f(TPanelType::Pelm1000, TNumLoop::nl1);
     f.show();
-    EXPECT_TRUE(f.modelTexts(2).contains(modelText(TDeviceModel::Drosk_RZI_NAC)));
+    EXPECT_TRUE(f.offers(2, TDeviceModel::Drosk_RZI_NAC));
   }
   {
     // One grid per loop lists detectors and modules together.

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -139,6 +140,43 @@ TEST(DeviceConfiguration, TheConfigurationNodeOpensTheWindowOnThePanelShown) {
     EXPECT_EQ(shell.tree().currentItem(), shell.node("LOBBY"));
     EXPECT_EQ(form.Panel(), panel);
     EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
+}
+
+// Every item of a model list reads differently: the variants that add one model are one
+// item, and two families of one name say which variants each covers.
+TEST(DeviceConfiguration, TheModelListsHoldNoItemsThatReadAlike) {
+  const TPanelType types[] = {TPanelType::Tarn1000, TPanelType::Pelm500};
+  for (const TPanelType type : types) {
+    SCOPED_TRACE(enumToStr(type).toStdString());
+    ShellProject shell(type == TPanelType::Tarn1000 ? TChannel::Vexo_Tarn : TChannel::Vexo_Mavro);
+    ASSERT_TRUE(shell.showPanel("HALL", type));
+    QList<QStringList> lists;
+    ModalScript script({[&](QDialog* dialog) {
+      auto* config = dynamic_cast<TFormConfig*>(dialog);
+      ASSERT_TRUE(config);
+      for (int grid = 1; grid <= TFormConfig::kGrids; ++grid) {
+        QStringList texts;
+        for (int i = 0; i < config->Models(grid)->count(); ++i)
+          texts << config->Models(grid)->item(i)->text();
+        lists << texts;
+      }
+      config->btbnClose->click();
+    }});
+    openConfiguration(shell, "HALL");
+    ASSERT_EQ(lists.size(), TFormConfig::kGrids);
+    QStringList all;
+    for (const QStringList& texts : lists) {
+      EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size())
+          << texts.join(", ").toStdString();
+      all << texts;
+    }
+    EXPECT_FALSE(all.isEmpty());
+    if (type == TPanelType::Tarn1000) {
+      EXPECT_TRUE(all.contains("2WIRE")) << all.join(", ").toStdString();
+      for (const char* family : {"RZI (2 addresses)", "RZI (16 addresses)"})
+        EXPECT_TRUE(all.contains(family)) << family << ": " << all.join(", ").toStdString();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -26,6 +27,7 @@
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/shell/messageboxprompt.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/diagnostics/pages/advancedcounterspage.h"
 #include "ui/diagnostics/pages/analogstatuspage.h"
@@ -471,6 +473,66 @@ TEST(DiagnosticsWindow, DeviceFaultsNameTheStateBitsByTheVersionOfThePanelConnec
   EXPECT_EQ(panel->PropPanel()->Database_Version(), "18");
   EXPECT_EQ(before, QStringList({"Dirty Alert", "Open Fault"}));
   EXPECT_EQ(after, QStringList({"Active3", "End of Life"}));
+}
+
+// What a message box showed of its place: the window it belongs to and whether it stays on top.
+struct BoxPlace {
+  QString text;
+  QWidget* owner = nullptr;
+  bool onTop = false;
+};
+
+// Answers the next message box of the program's own prompt with OK, noting its place.
+void answerNextBox(std::vector<BoxPlace>& seen) {
+  auto* poll = new QTimer;
+  poll->setInterval(20);
+  QObject::connect(poll, &QTimer::timeout, [poll, &seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    poll->stop();
+    poll->deleteLater();
+    seen.push_back({box->text(), box->parentWidget(),
+                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+    box->button(QMessageBox::Ok)->click();
+  });
+  poll->start();
+}
+
+// The session's messages open over the windows that stay on top (Communication Status,
+// Diagnostics), each box over the window in front, instead of hidden beneath them.
+TEST(DiagnosticsWindow, MessageBoxesOpenOverTheWindowsThatStayOnTop) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(shell);
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  std::vector<BoxPlace> seen;
+
+  // A refused password while the Communication Status window is up, the main window in front.
+  GetCommStatusForm()->ShowStatusForm(true);
+  form.activateWindow();
+  EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &form; }));
+  answerNextBox(seen);
+  form.VexoCommunicationDisplayInfo("Invalid password", true);
+  EXPECT_TRUE(waitUntil([&] { return seen.size() == 1; }));
+  GetCommStatusForm()->ShowStatusForm(false);
+
+  // The same message while the diagnostics window is open: the box belongs to that window.
+  TFormDiagnostics* diagnostics = nullptr;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    diagnostics = &window;
+    answerNextBox(seen);
+    form.VexoCommunicationDisplayInfo("Invalid password", true);
+    EXPECT_TRUE(waitUntil([&] { return seen.size() == 2; }));
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  setPrompt(&shell.messages);
+
+  ASSERT_EQ(seen.size(), size_t(2));
+  EXPECT_EQ(seen[0].text, "Invalid password");
+  EXPECT_EQ(seen[0].owner, static_cast<QWidget*>(&form));
+  EXPECT_TRUE(seen[0].onTop);
+  EXPECT_EQ(seen[1].owner, static_cast<QWidget*>(diagnostics));
+  EXPECT_TRUE(seen[1].onTop);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QSet>
+#include <iostream>
 
 #include "common/temphome.h"
 #include "documents/activity/activities.h"
@@ -205,6 +208,48 @@ TEST_F(LogonTest, TheAddressableWindowLogsOnAndRemembersTheNameAsTyped) {
   TFormZorvik form(TChannel::Vexo_Mavro);
   EXPECT_TRUE(form.LoggedOn());
   EXPECT_EQ(script.shown(), QStringList{"FormVexoLogon"});
+}
+
+// The addressable logon window on the main window's start: its picture fills the window (no
+// blank half), the edition named on it, and after a refused password it opens where it was.
+TEST_F(LogonTest, TheAddressableWindowIsFilledAndStaysInPlaceAfterARefusal) {
+  seedUsers({{"admin", "pass"}});
+  std::vector<QPoint> places;
+  QImage seen;
+  QSize pictureSize;
+  const auto answer = [&](const QString& password) {
+    return [&, password](QDialog* window) {
+      places.push_back(window->pos());
+      if (seen.isNull()) {
+        seen = window->grab().toImage();
+        pictureSize = window->findChild<QLabel*>("fcImageForm")->pixmap().size();
+      }
+      typeInto(window, "meUserID", "admin");
+      typeInto(window, "mePassword", password);
+      click(window, "BitBtnOk");
+    };
+  };
+  ModalScript script({answer("wrong"), answer("pass")});
+  TFormZorvik form(TChannel::Vexo_Tarn);
+  ASSERT_TRUE(form.LoggedOn());
+  EXPECT_EQ(script.shown(), QStringList({"FormVexoLogon", "FormVexoLogon"}));
+  ASSERT_EQ(places.size(), size_t(2));
+  EXPECT_EQ(places[1], places[0]);
+  EXPECT_NE(places[0], QPoint(0, 0));
+  EXPECT_EQ(pictureSize, QSize(498, 414));
+
+  // Every band of the upper half holds more than one colour: nothing of it is left blank.
+  ASSERT_EQ(seen.size(), QSize(498, 414));
+  for (int top = 0; top < 207; top += 46) {
+    SCOPED_TRACE(top);
+    QSet<QRgb> colours;
+    for (int y = top; y < top + 46; ++y)
+      for (int x = 0; x < seen.width(); x += 3) colours.insert(seen.pixel(x, y));
+    EXPECT_GT(colours.size(), 1);
+  }
+  const QString picture = QDir::temp().filePath("quenby-logon.png");
+  ASSERT_TRUE(seen.save(picture));
+  std::cout << "Logon window picture: " << picture.toStdString() << std::endl;
 }
 
 // The edition's picture gives the window its shape: black is cut out. Without a picture the

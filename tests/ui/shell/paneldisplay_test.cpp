@@ -3,17 +3,24 @@
 // project in the inspector.
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <functional>
 #include <iostream>
 
 #include "documents/activity/activities.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "ui/editors/propsheetview.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
 #include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexozone.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/propframecoder.h"
 #include "ui/widgets/propframeip.h"
 
 namespace {
@@ -87,6 +94,41 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
   EXPECT_FALSE(form.Item("mnuReportPanel")->isEnabled());
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Closing or deleting the project leaves no panel: the Communication menu and the page's
+// buttons go with it instead of offering commands that have nothing to reach.
+TEST(PanelDisplay, NoProjectLeavesNoCommunicationCommands) {
+  const struct {
+    const char* how;
+    std::function<void(TFormZorvik&)> leave;
+  } ways[] = {
+      {"closed", [](TFormZorvik& form) { form.Item("mnuClose")->trigger(); }},
+      {"deleted", [](TFormZorvik& form) { form.OnProjectDeleted(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    ShellProject shell(TChannel::Vexo_Tarn);
+    TFormZorvik& form = shell.window();
+    ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+    ASSERT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+    ASSERT_TRUE(form.Item("mnuVexoCommunication")->isEnabled());
+    way.leave(form);
+    EXPECT_EQ(form.Panel(), nullptr);
+    for (const char* menu : {"mnuVexoCommunication", "mnuCommunication"}) {
+      EXPECT_FALSE(form.Item(menu)->isVisible()) << menu;
+      EXPECT_FALSE(form.Item(menu)->isEnabled()) << menu;
+    }
+    for (const char* button : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel"})
+      EXPECT_FALSE(form.findChild<QWidget*>(button)->isEnabled()) << button;
+    // A panel selected again in a new project brings them back.
+    shell.newProject("Next");
+    shell.addPanel("ROOF", TPanelType::Tarn1000);
+    shell.tree().setCurrentItem(shell.node("ROOF"));
+    EXPECT_TRUE(form.Item("mnuVexoCommunication")->isVisible());
+    EXPECT_TRUE(form.Item("mnuVexoCommunication")->isEnabled());
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
 }
 
 TEST(PanelDisplay, TheMigrateItemStandsByTheMiddleModelsOnly) {
@@ -240,6 +282,79 @@ TEST(PanelDisplay, AnIPAccountGivenTheAddressOfAnotherIsWarnedAbout) {
   }
 }
 
+// The panel's address in the inspector: a click on an octet edits that octet, and the editor
+// hides the value the sheet drew under it.
+TEST(PanelDisplay, TheAddressEditorEditsTheOctetClickedOverAClearGround) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  TVexoPanel* panel = shell.showPanel("HALL", TPanelType::Tarn1000);
+  ASSERT_TRUE(panel);
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.SelectNodeByKind(953, false);
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  ASSERT_EQ(inspector.Prop(), panel->PropTCPIP());
+  const int ipRow = InspectorRow(inspector, "IP1");
+  const int portRow = InspectorRow(inspector, "TCP_IP_Port");
+  ASSERT_GE(ipRow, 0);
+  ASSERT_GE(portRow, 0);
+  TPropFrameIP* frame = inspector.fPropFrameIP;
+  QWidget* cells = inspector.GridProps->viewport();
+  for (int octet = 0; octet < 4; ++octet) {
+    SCOPED_TRACE(octet);
+    inspector.setRow(portRow);
+    ASSERT_TRUE(frame->isHidden());
+    const QRect value =
+        inspector.GridProps->visualRect(inspector.GridProps->model()->index(ipRow, 1));
+    ASSERT_GE(value.width(), 4 * kFrameFieldWidth + 3 * 8);
+    // The middle of the octet's field, as the frame will lay it over the cell.
+    const QPoint at(value.left() + octet * (kFrameFieldWidth + 8) + kFrameFieldWidth / 2,
+                    value.center().y());
+    QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+    ASSERT_FALSE(frame->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), frame->edCoders[size_t(octet)]);
+  }
+
+  // Between the fields, above the dot, nothing of the sheet's text shows through.
+  QCoreApplication::processEvents();
+  const QImage shown = cells->grab(frame->geometry()).toImage();
+  const QColor ground = frame->palette().color(QPalette::Base);
+  int stray = 0;
+  for (int dot = 0; dot < 3; ++dot) {
+    const int left = (dot + 1) * kFrameFieldWidth + dot * 8;
+    for (int x = left + 1; x < left + 6; ++x)
+      for (int y = 1; y < frame->edCoders[0]->height() - 8; ++y)  // above the dot
+        stray += shown.pixelColor(x, y) != ground;
+  }
+  EXPECT_EQ(stray, 0);
+}
+
+// The Communication tab's Help button shows a picture of its own, whatever the desktop's icon
+// theme holds: drawn at every size a button asks for.
+TEST(PanelDisplay, TheCommunicationTabsHelpButtonHasAPicture) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+  auto* help = form.findChild<QPushButton*>("BitBtnHelp");
+  ASSERT_TRUE(help);
+  for (const int size : {16, 24, 32}) {
+    SCOPED_TRACE(size);
+    const QImage picture = help->icon().pixmap(size, size).toImage();
+    ASSERT_FALSE(picture.isNull());
+    int ground = 0, mark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QColor colour = picture.pixelColor(x, y);
+        if (colour.alpha() < 255) continue;
+        if (colour.blue() > 150 && colour.red() < 80) ++ground;
+        if (colour == Qt::white) ++mark;
+      }
+    // A filled round ground with a readable mark on it.
+    EXPECT_GT(ground, picture.width() * picture.height() / 3);
+    EXPECT_GT(mark, 3);
+  }
+}
+
 TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
@@ -295,6 +410,44 @@ TEST(PanelDisplay, TheProjectRenamedInTheInspectorMovesItsFolderOrIsRefused) {
   shell.tree().setCurrentItem(shell.node("PANEL1"));
   ASSERT_TRUE(form.Panel());
   EXPECT_EQ(form.Panel()->GetPanelName(), "PANEL1");
+}
+
+// The inspector's captions read whole beside their values: the panel's, and a zone's two
+// message lines told apart; a caption too long for the column still has its whole text as its
+// tip, and the values keep room for an address. The picture is for a person to look at.
+TEST(PanelDisplay, TheInspectorShowsTheCaptionsWhole) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Tarn1000));
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  const auto check = [&](const char* object, const QStringList& whole) {
+    SCOPED_TRACE(object);
+    QCoreApplication::processEvents();
+    const QAbstractItemModel& model = *inspector.GridProps->model();
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex caption = model.index(row, 0);
+      shown << caption.data().toString();
+      EXPECT_EQ(caption.data(Qt::ToolTipRole).toString(), shown.last());
+    }
+    const QFontMetrics metrics(inspector.GridProps->font());
+    const int room = inspector.GridProps->columnWidth(0) - 4;
+    for (const QString& caption : whole) {
+      EXPECT_TRUE(shown.contains(caption)) << caption.toStdString();
+      EXPECT_LE(metrics.horizontalAdvance(caption), room) << caption.toStdString();
+    }
+    EXPECT_GE(inspector.GridProps->viewport()->width() - inspector.GridProps->columnWidth(0),
+              4 * kFrameFieldWidth + 3 * 8);
+  };
+  check("panel", {"Firmware Version", "Level 1 Password", "Level 2 Password", "Panel Name"});
+  const QString picture = QDir::temp().filePath("quenby-inspector.png");
+  ASSERT_TRUE(inspector.grab().save(picture));
+  std::cout << "Inspector picture: " << picture.toStdString() << std::endl;
+
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  inspector.setProp(panel->GetPropZone(1));
+  check("zone", {"Message Line 1", "Message Line 2"});
 }
 
 // A picture of a project of two panels, for a person to look at.

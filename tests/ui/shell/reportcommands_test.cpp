@@ -4,9 +4,13 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QFile>
+#include <QGraphicsView>
+#include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QDir>
 #include <QPushButton>
+#include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/reportdata/reportdataobjects.h"
@@ -167,6 +171,32 @@ TEST_F(ReportCommands, PanelFileReportsPreviewAndLogTheirLines) {
 
 // Reports > Panel > Configuration, then "Save as" in the preview as a spreadsheet and as an
 // RTF document, as a user picks each file.
+// A preview opens at the head of its first page, the report's title in sight, not scrolled
+// to the middle of the page by fitting the width; the picture is for a person to look at.
+TEST_F(ReportCommands, APreviewOpensAtTheHeadOfItsFirstPage) {
+  ASSERT_TRUE(select("PANEL1"));
+  int value = -1, minimum = 0, maximum = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* preview = dynamic_cast<ReportPreview*>(dialog);
+    ASSERT_TRUE(preview);
+    auto* view = preview->findChild<QGraphicsView*>();
+    ASSERT_TRUE(view);
+    // As the user sees it once the pages are made and the window has settled.
+    EXPECT_TRUE(waitUntil([&] { return preview->previewWidget()->pageCount() > 0; }));
+    QTest::qWait(200);
+    value = view->verticalScrollBar()->value();
+    minimum = view->verticalScrollBar()->minimum();
+    maximum = view->verticalScrollBar()->maximum();
+    const QString picture = QDir::temp().filePath("quenby-report-preview.png");
+    EXPECT_TRUE(preview->grab().save(picture));
+    std::cout << "Report preview picture: " << picture.toStdString() << std::endl;
+    dialog->reject();
+  }});
+  pick("mnuPanelConfiguration");
+  EXPECT_GT(maximum, minimum);  // the page is taller than the view: there is a head to miss
+  EXPECT_EQ(value, minimum);
+}
+
 TEST_F(ReportCommands, TheConfigurationReportSavesAsASpreadsheetAndAnRtfDocument) {
   ASSERT_TRUE(select("PANEL1"));
   const QString xlsx = QDir::temp().filePath("reportcommands-configuration.xlsx");

@@ -255,6 +255,38 @@ TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
   EXPECT_EQ(users().GetUser(2, "User_Type"), "Visitor");
 }
 
+// Enter in the manager adds nobody, and a user is deleted only once the question is answered
+// Yes; both through Management > User... of the main window.
+TEST_F(UserManagerTest, EnterAddsNobodyAndDeletingAsksFirst) {
+  addUser("ed", TAuthority::Editor);
+  shell.show();
+  int usersAfterEnter = -1;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* list = dialog->findChild<QTreeWidget*>("lvUsers");
+    selectRow(*list, "ed");
+    for (QWidget* target : {static_cast<QWidget*>(list), static_cast<QWidget*>(dialog)})
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) QTest::keyClick(target, key);
+    usersAfterEnter = users().NumUsers();
+
+    // No keeps the user; Yes deletes it.
+    for (const Prompt::Button answer : {Prompt::No, Prompt::Yes}) {
+      shell.messages.answer = answer;
+      selectRow(*list, "ed");
+      click(dialog, "BitBtnDeleteUser");
+    }
+    click(dialog, "BitBtnClose");
+  }});
+  shell.window().Item("mnuUsers")->trigger();
+  EXPECT_EQ(script.shown(), QStringList{"FormUserMgr"});
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(usersAfterEnter, 2);
+  const QString question = R"(Are you sure to delete user "ed"?)";
+  EXPECT_EQ(shell.messages.shown, QStringList({question, question}));
+  EXPECT_EQ(shell.messages.kinds.front(), Prompt::Kind::Confirmation);
+  ASSERT_EQ(users().NumUsers(), 1);
+  EXPECT_EQ(userName(0), "admin");
+}
+
 TEST(FirstAdministratorHelp, TheAddAdministratorWindowShowsItsHelpPage) {
   for (bool installed : {true, false}) {
     SCOPED_TRACE(installed);

@@ -138,9 +138,13 @@ TEST(WebHelp, PaneShowsPagesAndTurnsSpecialAddressesIntoActions) {
 
   // A missing page is named; the page shown already is not loaded again (asked for on every
   // repaint, it keeps the reader's place) unless the last address is asked for again.
-  pane.ShowHelp(embedded("Vexo\\Missing"));
+  pane.ShowHelp(embedded("Vexo\\Missing_Topic"));
   EXPECT_EQ(pane.ShownFile(), QString());
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("not installed"));
+  // Named by its title: nothing of the address shows.
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Missing Topic"));
+  for (const char* technical : {"its:", "::", ".HTM", "\\", "Vexo"})
+    EXPECT_FALSE(pane.wbHelp->toPlainText().contains(technical)) << technical;
   pane.ShowHelp(embedded("Vexo\\Panel_Name"));
   pane.wbHelp->setHtml("<p>scrolled</p>");
   pane.ShowHelp(embedded("Vexo\\Panel_Name"));

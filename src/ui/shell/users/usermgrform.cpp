@@ -103,6 +103,13 @@ TFormUserMgr::TFormUserMgr(TUsers& users, TPropProject& project, QWidget* parent
   connect(BitBtnDeleteProject, &QPushButton::clicked, this, [this] { RemoveProject(); });
   connect(BitBtnDeleteAllProjects, &QPushButton::clicked, this, [this] { RemoveAllProjects(); });
   connect(BitBtnClose, &QPushButton::clicked, this, &QDialog::accept);
+  // Enter belongs to the list and the inspector: no button, least of all Add User (whose
+  // window offers an Administrator first), is pressed by it.
+  for (QPushButton* button : {BitBtnAddUser, BitBtnDeleteUser, BitBtnAssignProject,
+                              BitBtnDeleteProject, BitBtnDeleteAllProjects, BitBtnClose}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
 
   auto* userButtons = new QHBoxLayout;
   userButtons->addWidget(BitBtnAddUser);
@@ -378,6 +385,10 @@ void TFormUserMgr::DeleteUser() {
       prompt().information(tr_("Cannot delete last administrator"));
     } else {
       const QString name = user->User_Name();
+      if (!prompt().confirm(tr_("Are you sure to delete user ") + u'"' + name + u'"' +
+                                QStringLiteral("?"),
+                            Prompt::No))
+        return;
       ObjectInspector->setProp(nullptr);
       const bool saved = fUsers.DeleteUser(userNum);
       fUsers.LoadUsers();
