@@ -2,6 +2,7 @@
 // link and dials; the link's events come back as window messages, whose handlers reload the
 // panel after a read, show the reports of an upload and rebuild the tree after a write.
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QTabWidget>
@@ -110,9 +111,11 @@ void TFormZorvik::SetUpDialerCommands() {
 
 bool TFormZorvik::RunDialerCommand(quint8 Command) {
   if (!fPanel || !fCommunication || !fFormCommunication || !fPropComPort) return false;
-  if (fPanelLink && fPanelLink->PanelFamily() == ConvLinkPanel::Family::Brell)
-    fPropComPort->setUseComPort(TNoYes::No);
-  if (!fCommunication->PhoneNumExists() && fPropComPort->UseComPort() != TNoYes::Yes) {
+  // A Brell panel is always dialled through the modem; the user's choice of a direct cable
+  // stays as it is for the panels that use it, so each command gets its own connection.
+  fCommunication->ModemOnly =
+      fPanelLink && fPanelLink->PanelFamily() == ConvLinkPanel::Family::Brell;
+  if (!fCommunication->PhoneNumExists() && !fCommunication->DirectMode()) {
     prompt().information(TranslateString(QStringLiteral("Please enter phone number")));
     return false;
   }
@@ -167,6 +170,22 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
 }
 
+void TFormZorvik::closeEvent(QCloseEvent* event) {
+  if (fCommunication && fCommunication->OperationRunning()) {
+    if (!prompt().confirm(TranslateString(QStringLiteral(
+            "An operation with the panel is under way. Stop it and exit?")))) {
+      event->ignore();
+      return;
+    }
+    TimerModemLight->stop();
+    fCommunication->StopOperation();
+  }
+  fExiting = true;
+  // A communication window left open would keep the program running without its window.
+  if (fFormCommunication) fFormCommunication->hide();
+  QMainWindow::closeEvent(event);
+}
+
 void TFormZorvik::mnuComPortClick() {
   if (!fPropComPort) return;
   TFormComport dialog(*fPropComPort, this);
@@ -206,6 +225,7 @@ void TFormZorvik::InstallDialerMessages() {
 }
 
 void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
+  if (fExiting) return;
   if (fFormCommunication) fFormCommunication->hide();
   fObjectInspectorDock->hide();
   (this->*report)();
@@ -216,6 +236,7 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
+  if (fExiting) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;
   if (fFormCommunication) fFormCommunication->hide();
@@ -259,6 +280,7 @@ void TFormZorvik::ReloadAfterConventionalRead() {
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {
+  if (fExiting) return;
   const QString name = fPanel ? fPanel->GetPanelName() : QString();
   BuildProjectTree(CurrentProjectName);
   // The rebuild ends with the root selected: the written panel's node is selected again.
