@@ -86,6 +86,21 @@ ConvObjects convObjects(TPanelBase* panel) {
 // versions and its remote modules.
 const char* const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
 
+// Puts the project's configuration of panel `name` back as it was before a read; a failure
+// is told.
+void RestoreOriginalPanelFile(const QString& name) {
+  const QString panelFile = VexoFiles().PanelFileName(name);
+  QFile original(VexoFiles().OrigPanelFileName(name));
+  QString reason;
+  if (!original.open(QIODevice::ReadOnly))
+    reason = original.errorString();
+  else
+    SaveStringToFile(panelFile, original.readAll(), &reason);
+  if (!reason.isEmpty())
+    prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + panelFile + ": " +
+                   reason);
+}
+
 }  // namespace
 
 void TFormZorvik::SetUpDialerCommands() {
@@ -178,7 +193,16 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
       return;
     }
     TimerModemLight->stop();
+    const bool reading = fCommunication->Command() == ConvOperation::ReadPanelAndDialer;
     fCommunication->StopOperation();
+    // A read stopped half-way is not the panel's data the user agreed to take: the project
+    // keeps its configuration from before the read, which the exit then saves.
+    if (reading && fPanel) {
+      RestoreOriginalPanelFile(fPanel->GetPanelName());
+      fObjectInspector->setProp(nullptr);
+      if (!fPanel->OpenPanel(VexoFiles().PanelFileName(fPanel->GetPanelName())))
+        prompt().error(fPanel->GetLastError());
+    }
   }
   fExiting = true;
   // A communication window left open would keep the program running without its window.
@@ -254,18 +278,8 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   ShowPanelDifferenceReport();
   const QString name = fPanel->GetPanelName();
   const QString panelFile = VexoFiles().PanelFileName(name);
-  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
-    // The project's configuration as it was before the read.
-    QFile original(VexoFiles().OrigPanelFileName(name));
-    QString reason;
-    if (!original.open(QIODevice::ReadOnly))
-      reason = original.errorString();
-    else
-      SaveStringToFile(panelFile, original.readAll(), &reason);
-    if (!reason.isEmpty())
-      prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + panelFile + ": " +
-                     reason);
-  }
+  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
+    RestoreOriginalPanelFile(name);
   fObjectInspector->setProp(nullptr);
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());

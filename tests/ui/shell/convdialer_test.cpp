@@ -182,6 +182,17 @@ TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
   EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
   EXPECT_FALSE(shell.window().isVisible());
   EXPECT_TRUE(previews.shown().isEmpty()) << "no report after the exit";
+
+  // The program ends: the project keeps its panel as it was before the stopped read, though
+  // the panel check had brought the panel's own versions.
+  const QString file = VexoFiles().PanelFileName("KORR");
+  shell.form.reset();
+  std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
+  ASSERT_TRUE(saved->OpenPanel(file));
+  saved->Initialize();
+  auto* korr = dynamic_cast<TKorrPanel*>(saved.get());
+  ASSERT_TRUE(korr);
+  EXPECT_NE(korr->PropPanel()->GetPropValue("Version"), "01.0A.23");
 }
 
 // Deleting the panel, or the region holding it, while it is being read is refused; the read
