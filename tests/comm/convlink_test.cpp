@@ -54,7 +54,9 @@ TEST_F(ConvLink, ThreeDamagedRepliesGiveUpWithTransmissionFailed) {
   const QByteArray damaged = hex("7E 05 00 01 FB D0 7E");
   for (int i = 0; i < 3; ++i) deliver(damaged);
   EXPECT_EQ(recorder->errors(), (QStringList{"error:3:Packet CRC Error", "error:3:Packet CRC Error",
-                                             "error:3:Packet CRC Error", "error:2:Transmission Failed"}));
+                                             "error:3:Packet CRC Error", "error:2:Transmission Failed",
+                                             "popup:2:The operation with the panel failed: the "
+                                             "panel's reply arrived damaged each time it was sent."}));
   EXPECT_EQ(recorder->only("info:Retransmitting").size(), 2);
   ASSERT_EQ(port.writes.size(), 3u);
   EXPECT_EQ(port.writes[1], port.writes[0]) << "a resend is the same frame";
@@ -65,7 +67,7 @@ TEST_F(ConvLink, ThreeDamagedRepliesGiveUpWithTransmissionFailed) {
   // A fourth reply belongs to no request: nothing is resent or reported.
   deliver(damaged);
   EXPECT_EQ(port.writes.size(), 3u);
-  EXPECT_EQ(recorder->errors().size(), 4);
+  EXPECT_EQ(recorder->errors().size(), 5);
 }
 
 TEST_F(ConvLink, ASizeErrorIsResentLikeAChecksumError) {
@@ -92,7 +94,9 @@ TEST_F(ConvLink, ADroppedReplyEndsWithTransmissionFailedAfterTheTimeOut) {
   link->SetReplyTimeOut(50);
   link->StatusRequest();
   ASSERT_TRUE(waitUntil([&] { return !recorder->errors().isEmpty(); }));
-  EXPECT_EQ(recorder->errors(), QStringList{"error:2:Transmission Failed"});
+  EXPECT_EQ(recorder->errors(), (QStringList{"error:2:Transmission Failed",
+                                             "popup:2:The operation with the panel failed: the "
+                                             "panel did not answer within 0.05 seconds."}));
   EXPECT_EQ(port.writes.size(), 1u) << "a time-out is not resent";
   EXPECT_TRUE(recorder->only("info:Retransmitting").isEmpty());
   EXPECT_EQ(panel.enableUpdateCalls, QList<bool>{true});
@@ -309,7 +313,10 @@ TEST_F(ConvLink, ALineThatGoesAwayEndsTheRequestAtOnce) {
     recorder->events.clear();
     c.fault();
     EXPECT_FALSE(link->RequestInFlight()) << c.name;
-    EXPECT_EQ(recorder->errors(), QStringList{"error:2:Transmission Failed"}) << c.name;
+    EXPECT_EQ(recorder->errors(),
+              (QStringList{"error:2:Transmission Failed",
+                           "popup:2:The operation with the panel failed: " + c.info}))
+        << c.name;
     EXPECT_EQ(recorder->events.count("info:" + c.info), 1)
         << recorder->events.join('|').toStdString();
   }

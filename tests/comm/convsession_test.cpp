@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "wire/port/seriallinkport.h"
 #include "wire/linkfakes.h"
@@ -14,6 +15,7 @@
 #include "foundation/settings/inifile.h"
 #include "model/properties/history/prophistory.h"
 #include "sim/convsimulator.h"
+#include "sim/simprogram.h"
 
 namespace {
 
@@ -444,6 +446,126 @@ TEST_F(ConvSession, PanelAndDialerOperationsHandOverToTheDialerChains) {
   EXPECT_EQ(map.calls, (QStringList{"dialer write", "dialer read"}));
   EXPECT_EQ(link->fAccountNum, 1);
   EXPECT_TRUE(recorder->errors().isEmpty());
+}
+
+// The simulator plays every conventional model the program knows, each with the model code
+// the program's panel check expects of it.
+TEST(ConvSimulatorModels, EveryConventionalModelIsPlayedWithTheCodeThePanelCheckExpects) {
+  QStringList played;
+  for (const QString& name : enumType<TPanelType>().names()) {
+    const quint8 expected = ExpectedPanelModelCode(strToEnum(name, TPanelType::Pelm64));
+    ConvSimPanel panel;
+    panel.modelCode = 0;
+    EXPECT_EQ(panel.setModel(name.toUpper()), expected != 0) << name.toStdString();
+    if (expected == 0) continue;
+    EXPECT_EQ(panel.modelCode, expected) << name.toStdString();
+    played << name;
+  }
+  EXPECT_EQ(played, ConvSimPanel::modelNames());
+}
+
+// Runs the simulator program with `arguments` to its end; its exit code, what it printed.
+struct ProgramRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+ProgramRun runSimulatorToItsEnd(const QStringList& arguments) {
+  QProcess program;
+  program.start(QUENBY_CONVSIM, arguments);
+  ProgramRun run;
+  if (!program.waitForFinished(20000)) {
+    program.kill();
+    program.waitForFinished();
+    return run;
+  }
+  run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+  run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+  run.err = QString::fromLocal8Bit(program.readAllStandardError());
+  return run;
+}
+
+TEST(ConvSimulatorProgram, HelpListsTheOptionsAndServesNothing) {
+  const ProgramRun help = runSimulatorToItsEnd({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  for (const char* option : {"--model", "--passcode", "--history", "--byte-delay", "--modem",
+                             "--guard-time", "--callback", "Sundle1004", "Brell1004"})
+    EXPECT_TRUE(help.out.contains(option)) << option << help.out.toStdString();
+  // A served line is announced as "pty /dev/pts/N" on a line of its own.
+  EXPECT_FALSE(help.out.contains(
+      QRegularExpression("^(pty|modem) /", QRegularExpression::MultilineOption)))
+      << "no line is served";
+}
+
+TEST(ConvSimulatorProgram, RefusesWhatItCannotPlay) {
+  struct Case {
+    QStringList arguments;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--model", "Pelm500"}, "unknown model \"Pelm500\""},
+      {{"--passcode", "12a4"}, "the passcode \"12a4\" is not up to 8 digits"},
+      {{"--passcode", "123456789"}, "is not up to 8 digits"},
+      {{"--history", "-1"}, "the history count \"-1\" is not 0 to 255"},
+      {{"--history", "256"}, "is not 0 to 255"},
+      {{"--byte-delay", "soon"}, "the byte delay \"soon\""},
+      {{"stray"}, "unexpected argument \"stray\""},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = runSimulatorToItsEnd(c.arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.says;
+    EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << c.says;
+  }
+}
+
+// The model, passcode and history chosen on the command line are what a session meets.
+TEST(ConvSimulatorProgram, PlaysTheModelPasscodeAndHistoryChosen) {
+  SimProgram program(QUENBY_CONVSIM,
+                     {"--model", "sundle1004", "--passcode", "2468", "--history", "5"});
+  ASSERT_FALSE(program.line().isEmpty());
+  TempHome home;
+  FixedFolder folder{home.path() + '/'};
+  VexoFiles().SetPropProject(&folder);
+  UseDirectPort(home.file("Zorvik.INI"), program.line());
+  FakeConvStatus status;
+  SerialLinkPort port;
+  struct Case {
+    TPanelType type;
+    const char* passcode;
+    QString error;  // the pop-up the session ends with; none when the history was read
+  };
+  const Case cases[] = {
+      {TPanelType::Sundle1004, "2468", {}},
+      {TPanelType::Sundle1004, "1357", "popup:6:Passcode Incorrect"},
+      {TPanelType::Korr502, "2468",
+       "popup:5:Panel Mismatched\r\nProject Panel is a Korr502 Panel\r\nConnected Panel is a "
+       "Korr1004 Panel"},
+  };
+  for (const Case& c : cases) {
+    FakeConvPanel panel(Family::Korr, c.type, status);
+    panel.prop->SetPropValue("Old_Passcode", c.passcode);
+    panel.prop->SetPropValue("Passcode", c.passcode);
+    TCommunication link(&port, nullptr, 0);
+    link.Panel = &panel;
+    link.Status = &status;
+    ConvRecorder recorder(link);
+    link.SetCommand(ConvOperation::ReadHistory);
+    link.Dial();
+    const auto ended = [&] {
+      return recorder.events.contains("upload") || !recorder.errors().isEmpty();
+    };
+    ASSERT_TRUE(waitUntil(ended)) << recorder.events.join('|').toStdString();
+    drainEvents();
+    if (c.error.isEmpty()) {
+      EXPECT_TRUE(recorder.errors().isEmpty()) << recorder.events.join('|').toStdString();
+      EXPECT_EQ(link.HistoryID(), 6) << "five records read";
+    } else {
+      EXPECT_EQ(recorder.errors(), QStringList{c.error});
+    }
+    port.close();
+  }
+  VexoFiles().SetPropProject(nullptr);
 }
 
 TEST(ConvSimulatorProgram, AnswersTheSessionAndAStatusRead) {

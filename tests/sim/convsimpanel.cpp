@@ -30,6 +30,45 @@ void ConvSimPanel::setPasscode(const char* text) {
     passcode.append(static_cast<char>(digit(padded[i]) + 16 * digit(padded[i + 1])));
 }
 
+namespace {
+struct SimModel {
+  const char* name;
+  quint8 code;
+};
+// The model codes as the panels report them: a Brell 302/502/1004 says 3/5/10, every model of
+// the other family says 4/6/11 by its size.
+constexpr SimModel kModels[] = {
+    {"Brell302", 3},  {"Brell502", 5},  {"Brell1004", 10}, {"Tarn3", 4},
+    {"Tarn5", 6},     {"Tarn10", 11},   {"Korr302", 4},    {"Korr502", 6},
+    {"Korr1004", 11}, {"Sundle302", 4}, {"Sundle502", 6},  {"Sundle1004", 11},
+};
+}  // namespace
+
+const QStringList& ConvSimPanel::modelNames() {
+  static const QStringList names = [] {
+    QStringList out;
+    for (const SimModel& m : kModels) out << QLatin1String(m.name);
+    return out;
+  }();
+  return names;
+}
+
+bool ConvSimPanel::setModel(const QString& name) {
+  for (const SimModel& m : kModels)
+    if (name.compare(QLatin1String(m.name), Qt::CaseInsensitive) == 0) {
+      modelCode = m.code;
+      return true;
+    }
+  return false;
+}
+
+void ConvSimPanel::fillHistory(int count) {
+  history.clear();
+  for (int i = 0; i < count; ++i)
+    history.push_back(historyRecord(1 + i % 12, 1 + i % 28, 24, i % 24, (7 * i) % 60, i % 2 == 0,
+                                    1 + i % 30, 1 + i % 10, 1, 1));
+}
+
 QByteArray ConvSimPanel::historyRecord(int month, int day, int yearSince2001, int hour,
                                        int minute, bool activation, int code, int id,
                                        int success, int delivery) {

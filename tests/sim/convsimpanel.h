@@ -5,6 +5,7 @@
 // and event history, logs the request and gives the data stream of its reply (len, data).
 
 #include <QByteArray>
+#include <QStringList>
 #include <array>
 #include <vector>
 
@@ -55,6 +56,12 @@ class ConvSimPanel {
   // Sets `passcode` from the text as the panel packs it: "0"-padded to 8 characters, each pair
   // a byte whose low nibble is the pair's first digit.
   void setPasscode(const char* text);
+  // The conventional models the panel can play, by the names the program gives them.
+  static const QStringList& modelNames();
+  // Plays the model `name` (any letter case): its model code. False for an unknown name.
+  bool setModel(const QString& name);
+  // Stores `count` history records, each with its own date, event and zone.
+  void fillHistory(int count);
   // One history record.
   static QByteArray historyRecord(int month, int day, int yearSince2001, int hour, int minute,
                                   bool activation, int code, int id, int success, int delivery);

@@ -16,6 +16,33 @@ void appendEscaped(QByteArray& out, quint8 b) {
 
 ConvSimulator::ConvSimulator(QObject* parent) : QObject(parent) {
   connect(&pty_, &SimPty::received, this, &ConvSimulator::lineBytes);
+  connect(&slowTimer_, &QTimer::timeout, this, &ConvSimulator::sendNextByte);
+}
+
+void ConvSimulator::send(const QByteArray& bytes) {
+  if (byteDelayMs <= 0 && slowBytes_.isEmpty()) {
+    writeLine(bytes);
+    return;
+  }
+  slowBytes_.append(bytes);
+  if (!slowTimer_.isActive()) slowTimer_.start(byteDelayMs);
+}
+
+void ConvSimulator::sendNextByte() {
+  if (slowBytes_.isEmpty()) {
+    slowTimer_.stop();
+    return;
+  }
+  const QByteArray next = slowBytes_.left(1);
+  slowBytes_.remove(0, 1);
+  writeLine(next);
+}
+
+void ConvSimulator::writeLine(const QByteArray& bytes) {
+  if (lineWriter_)
+    lineWriter_(bytes);
+  else
+    pty_.write(bytes);
 }
 
 QString ConvSimulator::openPty() { return pty_.open(); }
@@ -100,9 +127,5 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
         break;
     }
   }
-  const QByteArray wire = frame(reply, flip);
-  if (lineWriter_)
-    lineWriter_(wire);
-  else
-    pty_.write(wire);
+  send(frame(reply, flip));
 }

@@ -4,6 +4,7 @@
 // with injectable faults. Each fault applies to one reply, in the order injected.
 
 #include <QObject>
+#include <QTimer>
 #include <deque>
 #include <functional>
 
@@ -27,6 +28,8 @@ class ConvSimulator : public QObject {
   explicit ConvSimulator(QObject* parent = nullptr);
 
   ConvSimPanel panel;
+  // A slow line: the bytes of each reply go out one at a time, this many milliseconds apart.
+  int byteDelayMs = 0;
 
   // Opens the pseudo-terminal pair; returns the path of the side a program opens.
   QString openPty();
@@ -46,11 +49,16 @@ class ConvSimulator : public QObject {
 
  private:
   void handleRequest(const QByteArray& dataStream);
+  void send(const QByteArray& bytes);
+  void sendNextByte();
+  void writeLine(const QByteArray& bytes);
 
   SimPty pty_;
   std::function<void(const QByteArray&)> lineWriter_;
   std::deque<Fault> faults_;
   QByteArray buffer_;
+  QByteArray slowBytes_;  // what a slow line still has to send
+  QTimer slowTimer_;
   bool inFrame_ = false;
   int badRequests_ = 0;
 };

@@ -48,12 +48,13 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
     openFailedConnection_ = connect(fApdComPort, &ILinkPort::openFailed, this,
                                     [this](const QString& reason) {
                                       ReportInfo(reason);
-                                      if (fInFlight && DirectMode()) GiveUp();
+                                      if (fInFlight && DirectMode()) GiveUp(reason);
                                     });
     // A line that broke (an adapter unplugged) ends the request in flight at once as well.
     lostConnection_ = connect(fApdComPort, &ILinkPort::lost, this, [this](const QString& reason) {
-      ReportInfo(sysText("The connection to the panel was lost:") + u' ' + reason);
-      if (fInFlight) GiveUp();
+      const QString text = sysText("The connection to the panel was lost:") + u' ' + reason;
+      ReportInfo(text);
+      if (fInFlight) GiveUp(text);
     });
   }
   InitializeCom();
@@ -76,12 +77,15 @@ ConvLinkPanel::Family TCommunication::family() const {
 
 // ---- Port set-up ----
 
-bool TCommunication::DirectMode() const { return fComSettings->UseComPort() == TNoYes::Yes; }
+bool TCommunication::DirectMode() const {
+  return !ModemOnly && fComSettings->UseComPort() == TNoYes::Yes;
+}
 
 void TCommunication::InitializeCom() {
   fAutoAnswer = false;
   fApdTapiDevice->OnLine = nullptr;
-  if (DirectMode()) {
+  fSetUpDirect = DirectMode();
+  if (fSetUpDirect) {
     fConnected = true;
     InitializeApdComPort(kDirectBaudRate);
   } else {
@@ -97,7 +101,14 @@ void TCommunication::InitializeCom() {
 }
 
 void TCommunication::FollowPortChoice() {
-  if (!DirectMode()) return;
+  const bool direct = DirectMode();
+  if (direct != fSetUpDirect) {
+    // The modem line dials on a port it opens itself, never on the cable left open.
+    if (!direct && fApdComPort) fApdComPort->close();
+    InitializeCom();
+    return;
+  }
+  if (!direct) return;
   const QString device = SerialDevicePath(TSerialPortUse::Conventional,
                                           static_cast<int>(fComSettings->ComPort()) + 1);
   if (fConnected && (!fApdComPort || fApdComPort->settings().device == device)) return;
@@ -116,7 +127,9 @@ void TCommunication::InitializeApdComPort(int speed) {
   fComNumber = static_cast<int>(fComSettings->ComPort()) + 1;
   if (!fApdComPort) return;
   LinkPortSettings settings = fApdComPort->settings();
-  settings.device = SerialDevicePath(TSerialPortUse::Conventional, fComNumber);
+  // A modem may sit on a port of its own, picked beside the cable's.
+  settings.device = SerialDevicePath(
+      fSetUpDirect ? TSerialPortUse::Conventional : TSerialPortUse::ConventionalModem, fComNumber);
   settings.baudRate = speed;
   fApdComPort->setSettings(settings);
   // The dial port is opened here on a direct cable; a modem line opens it when it dials.
@@ -203,22 +216,30 @@ void TCommunication::PacketHandler(const QByteArray& frame) {
       SendCommandPacket();
       return;
     }
-    GiveUp();
+    GiveUp(sysText("the panel's reply arrived damaged each time it was sent."));
   } catch (...) {
     qWarning("Conventional link: a failure while handling a received frame was ignored");
   }
 }
 
-void TCommunication::GiveUp() {
+void TCommunication::GiveUp(const QString& reason) {
   fInFlight = false;
   fReplyTimer.stop();
   fNumTry = 1;
   ReportError(2, sysText("Transmission Failed"), false);
   if (Panel) Panel->EnableUpdate(true);
+  OperationFailed(reason);
+}
+
+void TCommunication::OperationFailed(const QString& reason) {
+  // Not only a line in the log: the technician is told the operation ended, and why.
+  ReportError(2, sysText("The operation with the panel failed:") + u' ' + reason, true);
 }
 
 void TCommunication::ReplyTimedOut() {
-  if (fInFlight) GiveUp();
+  if (fInFlight)
+    GiveUp(sysText("the panel did not answer within %1 seconds.")
+               .arg(QString::number(fReplyTimer.interval() / 1000.0)));
 }
 
 void TCommunication::DispatchReply() {

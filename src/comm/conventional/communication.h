@@ -157,6 +157,12 @@ class TCommunication : public QObject {
   ModemLine* TapiDevice() const { return fApdTapiDevice.get(); }
   // The link waits for, or runs over, the panel's call-back.
   bool AutoAnswering() const { return fAutoAnswer; }
+  // An operation is under way: a request awaits its reply, the modem is dialling, or the
+  // panel's call-back is awaited.
+  bool OperationRunning() const;
+  // Ends the operation under way at once: the request in flight is dropped, its events are
+  // let go (no read, write or upload event follows) and the port is released.
+  void StopOperation();
 
   // ---- Port set-up ----
   // Reads the mode and port number from the port settings, sets the dial port up (9600 baud
@@ -164,12 +170,17 @@ class TCommunication : public QObject {
   // direct cable, and pauses.
   void InitializeCom();
   void InitializeApdComPort(int speed);
-  // On a direct cable: sets the line up again when the port chosen in the settings (its COM
-  // number or the device the user picked) changed since it was set up, so a new choice
-  // applies from the next operation on.
+  // Sets the line up again when the connection the next operation needs is not the one set
+  // up: a switch between modem and direct cable (the cable's port is let go before a modem
+  // dials), or on a direct cable another port chosen in the settings (its COM number or the
+  // device the user picked). A new choice thus applies from the next operation on.
   void FollowPortChoice();
-  // True on a direct cable ("UseComport" anything but "No").
+  // True on a direct cable: "UseComport" anything but "No", unless the panel served is
+  // reached through its modem only.
   bool DirectMode() const;
+  // The panel served is reached through its modem only (a Brell panel), whatever the user's
+  // choice of a direct cable, which stays for the other panels.
+  bool ModemOnly = false;
 
   // ---- Requests ----
   // The steps every request builder shares: the reply selector, a fresh data stream of len,
@@ -203,7 +214,9 @@ class TCommunication : public QObject {
   // ---- Session ----
   // Starts the stored operation: on a line that is up, the session with the old passcode
   // first (the operation itself on a called-back line); on a modem line still connected, the
-  // operation; otherwise the port is set up afresh and the panel's number dialled.
+  // operation; otherwise the port is set up afresh and the panel's number dialled. An
+  // operation for the direct cable while the modem still has a call hangs the call up first
+  // and starts once the modem has released the port.
   void Dial();
   void InitiateSession();
   void CheckPanelType();
@@ -247,7 +260,10 @@ class TCommunication : public QObject {
 
  private:
   void DispatchReply();
-  void GiveUp();
+  // Ends the request in flight as failed, and tells why.
+  void GiveUp(const QString& reason);
+  // Tells, in a message the user must close, that the operation failed and why.
+  void OperationFailed(const QString& reason);
   void ReplyTimedOut();
   ConvLinkPanel::Family family() const;
 
@@ -282,6 +298,10 @@ class TCommunication : public QObject {
   int fWalkTestID = 0;
   bool fOldAccessCode = false;
   bool fAutoAnswer = false;
+  // An operation for the cable waits until the modem's call is hung up.
+  bool fDialAfterRelease = false;
+  // The connection the line was last set up for: a direct cable or a modem.
+  bool fSetUpDirect = false;
   QTimer fReplyTimer;
   // The frame being collected from the dial port.
   // The frames of the line, gathered from the received batches.

@@ -28,6 +28,16 @@ QString withNumber(const char* format, const QString& value) {
 bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
 
 void TCommunication::Dial() {
+  if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
+    // A call left up (a status read ends without hanging up) is ended properly, so the modem
+    // is back in command mode for the next dial; the cable is set up once the port is free.
+    fDialAfterRelease = true;
+    ReportInfo(QStringLiteral(" "));
+    ReportInfo(sysText("Hang Up"));
+    fApdTapiDevice->MaxAttempts = 0;
+    fApdTapiDevice->CancelCall();
+    return;
+  }
   FollowPortChoice();
   if (fConnected || DirectMode()) {
     // The line is up: the passcode last known to be in the panel is tried first; a panel
@@ -66,9 +76,15 @@ void TCommunication::ModemConnect(int speed) {
 void TCommunication::ModemFail(const QString& text) {
   fConnected = false;
   ReportInfo(text);
+  OperationFailed(text);
 }
 
 void TCommunication::ModemPortClose() {
+  if (fDialAfterRelease) {
+    fDialAfterRelease = false;
+    Dial();
+    return;
+  }
   if (!fAutoAnswer) {
     InitializeCom();
     return;
@@ -77,7 +93,7 @@ void TCommunication::ModemPortClose() {
   if (fApdComPort) {
     LinkPortSettings settings = fApdComPort->settings();
     settings.device =
-        SerialDevicePath(TSerialPortUse::Conventional, fApdTapiDevice->PortNumber);
+        SerialDevicePath(TSerialPortUse::ConventionalModem, fApdTapiDevice->PortNumber);
     settings.baudRate = kModemBaudRate;
     fApdComPort->setSettings(settings);
     fApdComPort->open();
@@ -145,13 +161,28 @@ void TCommunication::HangUp() {
   fConnected = DirectMode();
 }
 
+bool TCommunication::OperationRunning() const {
+  const ModemLine::State modem = fApdTapiDevice->state();
+  return fInFlight || fAutoAnswer || fDialAfterRelease || modem == ModemLine::State::Dialling ||
+         modem == ModemLine::State::RetryWait;
+}
+
+void TCommunication::StopOperation() {
+  OnUpdate = nullptr;
+  OnUpLoad = nullptr;
+  OnDownLoad = nullptr;
+  fAutoAnswer = false;
+  fDialAfterRelease = false;
+  ClosePort();
+  if (Panel) Panel->EnableUpdate(true);
+}
+
 void TCommunication::ClosePort() {
   fConnected = false;
   fInFlight = false;
   fReplyTimer.stop();
   try {
-    const bool modemMode =
-        fComSettings->UseComPort() != TNoYes::Yes && fComSettings->UseNetwork() != TNoYes::Yes;
+    const bool modemMode = !DirectMode() && fComSettings->UseNetwork() != TNoYes::Yes;
     if (modemMode) {
       // The call is ended before the port goes (CancelCall is false once it is over).
       fApdTapiDevice->CancelCall();

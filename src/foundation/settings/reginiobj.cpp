@@ -170,6 +170,7 @@ namespace {
 QString serialDeviceKey(TSerialPortUse use) {
   switch (use) {
     case TSerialPortUse::Conventional: return QStringLiteral("ConventionalSerialDevice");
+    case TSerialPortUse::ConventionalModem: return QStringLiteral("ConventionalModemDevice");
     case TSerialPortUse::VexoComPort: return QStringLiteral("VexoSerialDevice");
     case TSerialPortUse::VexoModem: return QStringLiteral("VexoModemDevice");
   }

@@ -8,7 +8,8 @@ class QSettings;
 
 // The serial lines the program opens, each with a device of its own the user may pick.
 enum class TSerialPortUse {
-  Conventional,  // the conventional panels' cable or modem (the "COM Port Setting" window)
+  Conventional,  // the conventional panels' cable (the "COM Port Setting" window)
+  ConventionalModem,  // the modem that calls a conventional panel (the same window)
   VexoComPort,   // an addressable panel's serial cable
   VexoModem,     // the modem that calls an addressable panel
 };

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,8 +34,15 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
   cbDevice = new TSerialPortChooser(this);
   cbDevice->setObjectName(QStringLiteral("cbDevice"));
   device->setBuddy(cbDevice);
-  // The empty device field names the port the chosen COM number opens.
-  connect(group, &QButtonGroup::idClicked, this, [this](int id) { cbDevice->SetComPort(id + 1); });
+  auto* modemDevice = new QLabel(TranslateString(QStringLiteral("Modem")), this);
+  cbModemDevice = new TSerialPortChooser(this);
+  cbModemDevice->setObjectName(QStringLiteral("cbModemDevice"));
+  modemDevice->setBuddy(cbModemDevice);
+  // The empty device fields name the port the chosen COM number opens.
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+    cbDevice->SetComPort(id + 1);
+    cbModemDevice->SetComPort(id + 1);
+  });
   cbUseComPort = new QCheckBox(TranslateString(QStringLiteral("Use COM Port")), this);
   cbUseComPort->setObjectName(QStringLiteral("cbUseComPort"));
   cbUseNetwork = new QCheckBox(TranslateString(QStringLiteral("Use Network")), this);
@@ -63,9 +71,12 @@ TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
   buttons->addWidget(btnCancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
-  auto* devices = new QHBoxLayout;
-  devices->addWidget(device);
-  devices->addWidget(cbDevice, 1);
+  auto* devices = new QGridLayout;
+  devices->addWidget(device, 0, 0);
+  devices->addWidget(cbDevice, 0, 1);
+  devices->addWidget(modemDevice, 1, 0);
+  devices->addWidget(cbModemDevice, 1, 1);
+  devices->setColumnStretch(1, 1);
   layout->addLayout(devices);
   layout->addLayout(buttons);
 
@@ -89,6 +100,8 @@ void TFormComport::FormShow() {
   for (int i = 0; i < kPorts; ++i) rbPorts[i]->setChecked(i == port);
   cbDevice->SetComPort(port + 1);
   cbDevice->SetDevice(RegIniObj().SerialDevice(TSerialPortUse::Conventional));
+  cbModemDevice->SetComPort(port + 1);
+  cbModemDevice->SetDevice(RegIniObj().SerialDevice(TSerialPortUse::ConventionalModem));
   cbDebug->setChecked(RegIniObj().Debug());
 }
 
@@ -103,5 +116,6 @@ void TFormComport::btnOKClick() {
   fComPort.setUseComPort(cbUseComPort->isChecked() ? TNoYes::Yes : TNoYes::No);
   if (const int port = SelectedPort(); port >= 0) fComPort.setComPort(static_cast<TComPort>(port));
   RegIniObj().SetSerialDevice(TSerialPortUse::Conventional, cbDevice->Device());
+  RegIniObj().SetSerialDevice(TSerialPortUse::ConventionalModem, cbModemDevice->Device());
   accept();
 }

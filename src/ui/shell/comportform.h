@@ -4,7 +4,8 @@
 // the communication trace switch. OK writes the port settings; the trace switch is written as
 // soon as it is clicked, and Cancel does not take it back. Beside the COM number the user may
 // pick the device itself (a USB serial adapter); that choice is the user's own setting and
-// the COM number stays as stored.
+// the COM number stays as stored. A modem may be on a device of its own: the Brell panels are
+// always dialled through it, while the other panels use the cable when "Use COM Port" is on.
 
 #include <QDialog>
 
@@ -29,6 +30,7 @@ class TFormComport : public QDialog {
   QGroupBox* rgComport;
   QRadioButton* rbPorts[kPorts];
   TSerialPortChooser* cbDevice;
+  TSerialPortChooser* cbModemDevice;
   QCheckBox* cbUseComPort;
   QCheckBox* cbUseNetwork;
   QCheckBox* cbDebug;

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 
+#include "comm/conventional/communication.h"
 #include "comm/session/vexosessionmanager.h"
 #include "documents/xml/xmldocument.h"
 #include "foundation/common/globals.h"
@@ -173,6 +174,12 @@ void TFormZorvik::DeleteSelectedNode() {
   }
   const int category = NodeImage(node);
   if (category == 0) return;
+  // Nothing holding panels goes while a conventional panel is read or written: the operation
+  // would go on with panel objects that are gone.
+  if (fCommunication && fCommunication->OperationRunning()) {
+    prompt().information(tr_("Cannot delete panel while connected"));
+    return;
+  }
   if (category == 1) {
     if (!prompt().confirm(tr_("Are you sure to delete the region?"))) return;
     fPropProject->DeleteRegion(NodeIndex(node));

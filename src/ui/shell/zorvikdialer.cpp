@@ -2,6 +2,7 @@
 // link and dials; the link's events come back as window messages, whose handlers reload the
 // panel after a read, show the reports of an upload and rebuild the tree after a write.
 #include <QAction>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
 #include <QTabWidget>
@@ -85,6 +86,21 @@ ConvObjects convObjects(TPanelBase* panel) {
 // versions and its remote modules.
 const char* const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
 
+// Puts the project's configuration of panel `name` back as it was before a read; a failure
+// is told.
+void RestoreOriginalPanelFile(const QString& name) {
+  const QString panelFile = VexoFiles().PanelFileName(name);
+  QFile original(VexoFiles().OrigPanelFileName(name));
+  QString reason;
+  if (!original.open(QIODevice::ReadOnly))
+    reason = original.errorString();
+  else
+    SaveStringToFile(panelFile, original.readAll(), &reason);
+  if (!reason.isEmpty())
+    prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + panelFile + ": " +
+                   reason);
+}
+
 }  // namespace
 
 void TFormZorvik::SetUpDialerCommands() {
@@ -110,9 +126,11 @@ void TFormZorvik::SetUpDialerCommands() {
 
 bool TFormZorvik::RunDialerCommand(quint8 Command) {
   if (!fPanel || !fCommunication || !fFormCommunication || !fPropComPort) return false;
-  if (fPanelLink && fPanelLink->PanelFamily() == ConvLinkPanel::Family::Brell)
-    fPropComPort->setUseComPort(TNoYes::No);
-  if (!fCommunication->PhoneNumExists() && fPropComPort->UseComPort() != TNoYes::Yes) {
+  // A Brell panel is always dialled through the modem; the user's choice of a direct cable
+  // stays as it is for the panels that use it, so each command gets its own connection.
+  fCommunication->ModemOnly =
+      fPanelLink && fPanelLink->PanelFamily() == ConvLinkPanel::Family::Brell;
+  if (!fCommunication->PhoneNumExists() && !fCommunication->DirectMode()) {
     prompt().information(TranslateString(QStringLiteral("Please enter phone number")));
     return false;
   }
@@ -167,6 +185,31 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
 }
 
+void TFormZorvik::closeEvent(QCloseEvent* event) {
+  if (fCommunication && fCommunication->OperationRunning()) {
+    if (!prompt().confirm(TranslateString(QStringLiteral(
+            "An operation with the panel is under way. Stop it and exit?")))) {
+      event->ignore();
+      return;
+    }
+    TimerModemLight->stop();
+    const bool reading = fCommunication->Command() == ConvOperation::ReadPanelAndDialer;
+    fCommunication->StopOperation();
+    // A read stopped half-way is not the panel's data the user agreed to take: the project
+    // keeps its configuration from before the read, which the exit then saves.
+    if (reading && fPanel) {
+      RestoreOriginalPanelFile(fPanel->GetPanelName());
+      fObjectInspector->setProp(nullptr);
+      if (!fPanel->OpenPanel(VexoFiles().PanelFileName(fPanel->GetPanelName())))
+        prompt().error(fPanel->GetLastError());
+    }
+  }
+  fExiting = true;
+  // A communication window left open would keep the program running without its window.
+  if (fFormCommunication) fFormCommunication->hide();
+  QMainWindow::closeEvent(event);
+}
+
 void TFormZorvik::mnuComPortClick() {
   if (!fPropComPort) return;
   TFormComport dialog(*fPropComPort, this);
@@ -206,6 +249,7 @@ void TFormZorvik::InstallDialerMessages() {
 }
 
 void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
+  if (fExiting) return;
   if (fFormCommunication) fFormCommunication->hide();
   fObjectInspectorDock->hide();
   (this->*report)();
@@ -216,6 +260,7 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
+  if (fExiting) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;
   if (fFormCommunication) fFormCommunication->hide();
@@ -233,18 +278,8 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   ShowPanelDifferenceReport();
   const QString name = fPanel->GetPanelName();
   const QString panelFile = VexoFiles().PanelFileName(name);
-  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
-    // The project's configuration as it was before the read.
-    QFile original(VexoFiles().OrigPanelFileName(name));
-    QString reason;
-    if (!original.open(QIODevice::ReadOnly))
-      reason = original.errorString();
-    else
-      SaveStringToFile(panelFile, original.readAll(), &reason);
-    if (!reason.isEmpty())
-      prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + panelFile + ": " +
-                     reason);
-  }
+  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
+    RestoreOriginalPanelFile(name);
   fObjectInspector->setProp(nullptr);
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());
@@ -259,6 +294,7 @@ void TFormZorvik::ReloadAfterConventionalRead() {
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {
+  if (fExiting) return;
   const QString name = fPanel ? fPanel->GetPanelName() : QString();
   BuildProjectTree(CurrentProjectName);
   // The rebuild ends with the root selected: the written panel's node is selected again.

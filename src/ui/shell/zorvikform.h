@@ -478,6 +478,9 @@ class TFormZorvik : public QMainWindow,
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  // Exit: an operation with a conventional panel under way is stopped first, when the user
+  // agrees; the communication window goes with the main window.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // ---- Housekeeping ----
@@ -875,6 +878,8 @@ class TFormZorvik : public QMainWindow,
   // A read was started and has not been handled to its end: a read that a session error ends
   // leaves the read panel as its file holds it.
   bool fReadUnderWay = false;
+  // The window was closed for good: the end of a conventional operation brings nothing back.
+  bool fExiting = false;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;

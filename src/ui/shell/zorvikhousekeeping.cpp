@@ -79,6 +79,7 @@ void TFormZorvik::changeEvent(QEvent* event) {
 }
 
 void TFormZorvik::showEvent(QShowEvent* event) {
+  fExiting = false;
   QMainWindow::showEvent(event);
   if (fShown) return;
   fShown = true;

@@ -406,7 +406,9 @@ TEST_F(ConvOverModem, AFailedDialIsLoggedAndLeavesTheLinkIdle) {
   EXPECT_EQ(modem.dialTimes.size(), 3u);
   EXPECT_TRUE(simulator.requests().empty());
   EXPECT_FALSE(link->Connected());
-  EXPECT_TRUE(recorder->errors().isEmpty()) << "a failed dial raises no error event";
+  // Told once, after the last attempt, with the reason.
+  EXPECT_EQ(recorder->errors(),
+            QStringList{"popup:2:The operation with the panel failed: No answer"});
   ASSERT_TRUE(waitUntil([&] { return lineReleased(); }));
 }
 

@@ -1,19 +1,31 @@
 // The dialer commands of the conventional panels through the real main window, against the
-// conventional panel simulator on a pseudo-terminal used as a direct serial port.
+// conventional panel simulator on a pseudo-terminal used as a direct serial port, or run as a
+// program of its own behind its simulated modem: both families in one run, a line that fails,
+// and leaving or deleting while a slow panel is being read.
 #include <QAction>
+#include <QCheckBox>
 #include <QDockWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
 #include "comm/convfakes.h"
+#include "foundation/settings/inifile.h"
+#include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/propstatus.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/convsimulator.h"
+#include "sim/simprogram.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/shell/comportform.h"
+#include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
+#include "wire/modem/modemline.h"
 
 namespace {
 
@@ -136,6 +148,223 @@ TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
     EXPECT_TRUE(shell.window().FormCommunication()->isVisible()) << c.item;
     EXPECT_FALSE(shell.window().Communication()->OnUpLoad) << c.item;
   }
+}
+
+// Leaving the program while a slow panel is being read: the user is asked, the read stops and
+// nothing of it comes back after the window has gone.
+TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
+  shell.show();
+  ASSERT_TRUE(select(shell.node("KORR")));
+  simulator.byteDelayMs = 5;
+  ModalScript previews({});
+  TCommunication* link = shell.window().Communication();
+  pick("mnuReadPanelDialer");
+  ASSERT_TRUE(waitUntil([&] { return link->CommandInFlight() == ConvStep::PanelRead; }, 30000));
+  const QString question = "An operation with the panel is under way. Stop it and exit?";
+
+  // Answered No: nothing stops, the window stays.
+  shell.messages.answer = Prompt::No;
+  pick("mnuExit");
+  EXPECT_EQ(shell.messages.shown.count(question), 1);
+  EXPECT_TRUE(shell.window().isVisible());
+  EXPECT_TRUE(link->OperationRunning());
+
+  shell.messages.answer = Prompt::Yes;
+  pick("mnuExit");
+  EXPECT_EQ(shell.messages.shown.count(question), 2);
+  EXPECT_FALSE(shell.window().isVisible());
+  EXPECT_FALSE(shell.window().FormCommunication()->isVisible()) << "it would keep the program up";
+  EXPECT_FALSE(link->OperationRunning());
+  const size_t requests = simulator.requests().size();
+  // Long enough for several more requests of the read had it gone on.
+  waitUntil([] { return false; }, 1500);
+  EXPECT_EQ(simulator.requests().size(), requests);
+  EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
+  EXPECT_FALSE(shell.window().isVisible());
+  EXPECT_TRUE(previews.shown().isEmpty()) << "no report after the exit";
+
+  // The program ends: the project keeps its panel as it was before the stopped read, though
+  // the panel check had brought the panel's own versions.
+  const QString file = VexoFiles().PanelFileName("KORR");
+  shell.form.reset();
+  std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
+  ASSERT_TRUE(saved->OpenPanel(file));
+  saved->Initialize();
+  auto* korr = dynamic_cast<TKorrPanel*>(saved.get());
+  ASSERT_TRUE(korr);
+  EXPECT_NE(korr->PropPanel()->GetPropValue("Version"), "01.0A.23");
+}
+
+// Deleting the panel, or the region holding it, while it is being read is refused; the read
+// goes on to its end.
+TEST_F(ConvDialer, ThePanelBeingReadCannotBeDeleted) {
+  QTreeWidgetItem* panelNode = shell.node("KORR");
+  ASSERT_TRUE(select(panelNode));
+  simulator.byteDelayMs = 2;
+  ModalScript previews({[](QDialog* d) { d->reject(); }});
+  TCommunication* link = shell.window().Communication();
+  shell.messages.answer = Prompt::Yes;
+  pick("mnuReadPanelDialer");
+  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  pick("mnuDelete");
+  EXPECT_EQ(shell.messages.shown, QStringList{"Cannot delete panel while connected"});
+  EXPECT_EQ(shell.node("KORR"), panelNode);
+  EXPECT_EQ(shell.project().NumRegion(), 1);
+  // The read ends as usual, with the panel still there.
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?");
+  }, 60000)) << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  EXPECT_TRUE(shell.node("KORR"));
+  EXPECT_TRUE(dynamic_cast<TKorrPanel*>(shell.window().Panel()));
+  // Once the read is over, the panel can go.
+  shell.messages.shown.clear();
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  drainEvents();
+  pick("mnuDelete");
+  EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure to delete the panel?"});
+  EXPECT_FALSE(shell.node("KORR"));
+}
+
+// A port that is not there: the operation ends at once with a message saying why.
+TEST_F(ConvDialer, ADeadPortEndsTheOperationWithAMessageSayingWhy) {
+  ASSERT_TRUE(select(shell.node("KORR")));
+  const QString dead = shell.home.file("ttyUSB9");
+  UseDirectPort(shell.home.file("Zorvik.INI"), dead);
+  pick("mnuReadPanelStatus");
+  ASSERT_TRUE(waitUntil([&] { return !shell.messages.shown.isEmpty(); }, 30000));
+  ASSERT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(shell.messages.shown.first().startsWith("The operation with the panel failed: "))
+      << shell.messages.shown.first().toStdString();
+  EXPECT_TRUE(shell.messages.shown.first().contains(dead));
+  EXPECT_FALSE(shell.window().Communication()->OperationRunning());
+}
+
+// A simulator program of its own.
+class SimulatorProgram : public SimProgram {
+ public:
+  explicit SimulatorProgram(const QStringList& arguments) : SimProgram(QUENBY_CONVSIM, arguments) {}
+};
+
+// The simulator killed while a panel is read: the read ends with a message saying the line was
+// lost, and does not go on to its question.
+TEST_F(ConvDialer, ASimulatorKilledMidReadEndsTheReadWithAMessageSayingWhy) {
+  SimulatorProgram program({"--model", "Korr502", "--passcode", "2468", "--byte-delay", "5"});
+  ASSERT_FALSE(program.line().isEmpty());
+  UseDirectPort(shell.home.file("Zorvik.INI"), program.line());
+  ASSERT_TRUE(select(shell.node("KORR")));
+  ModalScript previews({});
+  TCommunication* link = shell.window().Communication();
+  pick("mnuReadPanelDialer");
+  ASSERT_TRUE(waitUntil([&] { return link->CommandInFlight() == ConvStep::PanelRead; }, 30000))
+      << shell.messages.shown.join('|').toStdString();
+  program.kill();
+  ASSERT_TRUE(waitUntil([&] { return !shell.messages.shown.isEmpty(); }, 30000));
+  ASSERT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(shell.messages.shown.first().startsWith(
+      "The operation with the panel failed: The connection to the panel was lost:"))
+      << shell.messages.shown.first().toStdString();
+  EXPECT_FALSE(link->OperationRunning());
+  // The project's panel takes changes again.
+  auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+  ASSERT_TRUE(korr);
+  EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+}
+
+// One run of the program with a Brell1004, always dialled through its modem, and a Sundle1004
+// on the direct cable: each command gets the connection its panel needs, one after the other,
+// and a COM port changed in the setting window is the one the next command uses.
+TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
+  SimulatorProgram brell({"--model", "Brell1004", "--passcode", "1357", "--history", "3",
+                          "--modem", "--guard-time", "20"});
+  SimulatorProgram sundle({"--model", "Sundle1004", "--passcode", "2468", "--history", "4"});
+  ConvSimulator other;  // a second Sundle1004 on another cable
+  ASSERT_TRUE(other.panel.setModel("Sundle1004"));
+  other.panel.setPasscode("2468");
+  const QString otherLine = other.openPty();
+  ASSERT_FALSE(brell.line().isEmpty());
+  ASSERT_FALSE(sundle.line().isEmpty());
+  ASSERT_FALSE(otherLine.isEmpty());
+
+  ShellProject shell{TChannel::Vexo_Mavro};
+  {
+    TIniFile ini(shell.home.file("Zorvik.INI"));
+    ini.WriteString("Ports", "COM2", sundle.line());
+    ini.WriteString("Ports", "COM3", otherLine);
+    ini.UpdateFile();
+  }
+  shell.newProject("Road");
+  shell.addPanel("BRELL", TPanelType::Brell1004);
+  shell.addPanel("SUNDLE", TPanelType::Sundle1004);
+  TCommunication* link = shell.window().Communication();
+  link->SetUpPauseMs = 0;
+  link->TapiDevice()->GuardTimeMs = 20;
+  TFormZorvik& form = shell.window();
+
+  // The COM Port Setting window: the cable on COM `port`, the modem on its own device.
+  const auto settings = [&](int port) {
+    ModalScript script({[&](QDialog* dialog) {
+      auto* window = dynamic_cast<TFormComport*>(dialog);
+      if (!window) return dialog->reject();
+      if (!window->cbUseComPort->isChecked()) window->cbUseComPort->click();
+      window->rbPorts[port - 1]->click();
+      window->cbModemDevice->SetDevice(brell.line());
+      window->btnOK->click();
+    }});
+    form.Item("mnuComPort")->trigger();
+    EXPECT_TRUE(script.finished());
+  };
+  const auto select = [&](const char* name, const char* passcode) {
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node(name));
+    drainEvents();
+    TPanelBase* panel = form.Panel();
+    if (!panel) return;
+    if (auto* brellPanel = dynamic_cast<TConvPanel*>(panel)) {
+      brellPanel->PropPanel()->SetPropValue("Old_Passcode", passcode);
+      for (TPropBase* dialer : {static_cast<TPropBase*>(brellPanel->PropDialer()),
+                                static_cast<TPropBase*>(brellPanel->PropKorrDialer())})
+        if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+    } else if (auto* korr = dynamic_cast<TKorrPanel*>(panel)) {
+      korr->PropPanel()->SetPropValue("Old_Passcode", passcode);
+    }
+  };
+  // Runs a command to its report, and tells the device it went through.
+  const auto run = [&](const char* item) -> QString {
+    int previews = 0;
+    ModalScript report({[&](QDialog* dialog) {
+      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+      dialog->reject();
+    }});
+    QAction* action = form.Item(QLatin1String(item));
+    if (!action || !action->isEnabled()) return "not enabled";
+    action->trigger();
+    if (!waitUntil([&] { return previews == 1; }, 30000))
+      return "no report: " + shell.messages.shown.join('|');
+    return link->Port()->settings().device;
+  };
+
+  settings(2);
+  select("BRELL", "1357");
+  EXPECT_EQ(run("mnuReadPanelStatus"), brell.line());
+  EXPECT_TRUE(link->TapiDevice()->Carrier()) << "the Brell went through the modem";
+  select("SUNDLE", "2468");
+  EXPECT_EQ(run("mnuReadPanelHistory"), sundle.line());
+  EXPECT_TRUE(link->DirectMode());
+  EXPECT_FALSE(link->TapiDevice()->Carrier()) << "the modem's call was hung up first";
+  select("BRELL", "1357");
+  EXPECT_EQ(run("mnuReadPanelHistory"), brell.line());
+  EXPECT_TRUE(link->TapiDevice()->Carrier());
+  // Another cable chosen: the next command takes it.
+  settings(3);
+  select("SUNDLE", "2468");
+  EXPECT_EQ(run("mnuReadPanelStatus"), otherLine);
+  EXPECT_FALSE(other.requests().empty());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  // What each read brought is in the project's activity log, newest first.
+  EXPECT_EQ(activityTexts(shell.project()).mid(0, 4),
+            (QStringList{"Status Report: Road\\SUNDLE", "History Report: Road\\BRELL",
+                         "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ class DialerCommands : public ::testing::Test {
 };
 
 TEST_F(DialerCommands, WithoutANumberOrADirectPortNothingIsDialled) {
-  // A Brell panel always goes through the modem: the direct port is switched off first.
+  // A Brell panel always goes through the modem, whatever the direct port setting.
   {
     TIniFile ini(shell.home.file("Zorvik.INI"));
     ini.WriteString("Communication", "UseComport", "Yes");
@@ -69,7 +69,8 @@ TEST_F(DialerCommands, WithoutANumberOrADirectPortNothingIsDialled) {
     shell.messages.shown.clear();
     pick(item);
     EXPECT_EQ(shell.messages.shown, QStringList{"Please enter phone number"}) << item;
-    EXPECT_EQ(iniUseComport(), "No") << item;
+    // The user's choice of a direct cable stays for the panels that use one.
+    EXPECT_EQ(iniUseComport(), "Yes") << item;
     EXPECT_FALSE(modemLight()->isActive()) << item;
     EXPECT_FALSE(shell.window().FormCommunication()->isVisible()) << item;
   }
@@ -84,8 +85,8 @@ TEST_F(DialerCommands, ABrellPanelWithANumberDialsThroughTheModem) {
   ASSERT_TRUE(selectBrellWithNumber());
   ASSERT_TRUE(shell.window().Communication()->PhoneNumExists());
   pick("mnuReadPanelStatus");
-  // The setting was switched before the dial: the link dials its modem.
-  EXPECT_EQ(iniUseComport(), "No");
+  // The link dials its modem, and the user's cable setting is left as it was.
+  EXPECT_EQ(iniUseComport(), "Yes");
   EXPECT_FALSE(shell.window().Communication()->DirectMode());
   EXPECT_TRUE(shell.window().FormCommunication()->isVisible());
   EXPECT_TRUE(modemLight()->isActive());
