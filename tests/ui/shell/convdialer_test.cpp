@@ -2,6 +2,7 @@
 // conventional panel simulator on a pseudo-terminal used as a direct serial port.
 #include <QAction>
 #include <QDockWidget>
+#include <QFile>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
@@ -13,6 +14,7 @@
 #include "reports/frame/reportpreview.h"
 #include "sim/convsimulator.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/editors/objectinspectorform.h"
 #include "wire/linkfakes.h"
 
 namespace {
@@ -108,6 +110,9 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   EXPECT_GT(differing, 0);
   // The panel's objects write back again.
   EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+  // The inspector, put away for the call, shows the panel node's objects read.
+  EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
+  EXPECT_EQ(shell.window().ObjectInspector()->Prop(), korr->PropPanel());
 }
 
 TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
@@ -136,6 +141,29 @@ TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
     EXPECT_TRUE(shell.window().FormCommunication()->isVisible()) << c.item;
     EXPECT_FALSE(shell.window().Communication()->OnUpLoad) << c.item;
   }
+}
+
+TEST_F(ConvDialer, AStatusReadNamesTheIDCZonesAsTheProjectDoes) {
+  TKorrPanel* korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  korr->GetPropIDCZone(1)->SetPropValue("Description", "Lobby smoke");
+  korr->GetPropNACZone(1)->SetPropValue("Description", "Lobby bells");
+  int previews = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+    dialog->reject();
+  }});
+  pick("mnuReadPanelStatus");
+  ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 30000))
+      << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  QFile status(VexoFiles().StatusFileName("KORR"));
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  const QByteArray text = status.readAll();
+  EXPECT_TRUE(text.contains("IDCName=\"Lobby smoke\"")) << text.toStdString();
+  EXPECT_TRUE(text.contains("NACName=\"Lobby bells\"")) << text.toStdString();
+  // The inspector, put away for the call, shows the panel again.
+  EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
 }
 
 }  // namespace
