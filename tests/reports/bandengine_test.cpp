@@ -115,6 +115,34 @@ TEST(BandEngine, SubDetailsDecisionsNewPagesAndContinuationHeaders) {
   EXPECT_EQ(pageOf(texts, "Devices (continued)", report.pages.size() - 2), 0);
 }
 
+TEST(BandEngine, AHeadingGoesToTheNextPageWithItsFirstRow) {
+  auto zones = zonesWithDevices();
+  const QFont font = ReportFont(9);
+  // The room left under a filler on a Letter page (11 inches of 96 units): a heading of 20
+  // and a first row of 40 either both fit, or the heading alone would.
+  const struct {
+    double room;
+    int page;
+  } cases[] = {{70, 1}, {30, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    ReportEngine engine("Zones");
+    const double body = 11 * 96 - engine.margins.top() - engine.margins.bottom();
+    engine.addBand(BandType::Detail, body - c.room).addLabel({0, 0, 200, 20}, "Filler", font);
+    ReportBand& zone = engine.addBand(BandType::Detail, 40);
+    zone.dataSet = [&] { return zones.get(); };
+    zone.addField({0, 0, 200, 40}, "Name", font);
+    ReportBand& heading = engine.addBand(BandType::Detail, 20);
+    heading.addLabel({0, 0, 200, 20}, "Zone list", font);
+    zone.header = &heading;
+
+    const std::vector<Placed> texts = placed(engine.prepare());
+    EXPECT_EQ(pageOf(texts, "Filler"), 1);
+    EXPECT_EQ(pageOf(texts, "Zone list"), c.page);
+    EXPECT_EQ(pageOf(texts, "North"), c.page);
+  }
+}
+
 TEST(BandEngine, WithoutPrintIfEmptyNoRowsMeanNoPages) {
   auto zones = zonesWithDevices();
   while (!zones->isEmpty()) zones->deleteCurrent();

@@ -48,7 +48,7 @@ TEST_F(ReportFrame, EmptyDocumentPrintsOnePageWithHeaderAndColumnHeadings) {
   ASSERT_EQ(prepared.pages.size(), 1u);
   const QStringList texts = PageTexts(prepared)[0];
   for (const char* expected : {"Test Records Report", "Date:", "Project:", "Tower", "Panel Name:",
-                               "Panel1.HST", "Date", "State", "Message", "Page:", "1"})
+                               "Panel1", "Date", "State", "Message", "Page:", "1"})
     EXPECT_TRUE(texts.contains(expected)) << expected;
   EXPECT_TRUE(texts.contains(FormatDateTime("c", QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)))));
   EXPECT_TRUE(messagesOf(PageTexts(prepared)).isEmpty());

@@ -18,4 +18,6 @@ Dataset& ReportDataFeed::rows() {
   return *rows_;
 }
 
-QString ReportDataFeed::PanelNameLabel() const { return QFileInfo(dataFile_).fileName(); }
+QString ReportDataFeed::PanelNameLabel() const {
+  return QFileInfo(dataFile_).completeBaseName();
+}

@@ -27,7 +27,8 @@ class ReportDataFeed {
 
   const QString& DataFile() const { return dataFile_; }
   const QString& TransformFile() const { return transformFile_; }
-  // What the "Panel Name:" header shows: the data file's name with its extension.
+  // What the "Panel Name:" header shows: the panel's name, which names its data files (the
+  // file's name without its extension: "Lobby" of "Lobby.STA").
   QString PanelNameLabel() const;
 
  private:

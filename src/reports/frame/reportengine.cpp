@@ -114,9 +114,19 @@ class ReportEngine::Run {
     startPage();
   }
 
+  // The height a band takes at least: its own, or that of its lowest control.
+  static double nominalHeight(const ReportBand& band) {
+    double height = band.height;
+    for (const ReportControl& control : band.controls)
+      if (control.visible) height = std::max(height, control.rect.bottom());
+    return height;
+  }
+
   void printDetail(ReportBand& band) {
     Dataset* rows = band.dataSet ? band.dataSet() : nullptr;
-    if (band.header) printBand(*band.header);
+    // A heading never ends a page alone: it goes to the next page with its first row.
+    const bool firstRow = !rows || !rows->isEmpty();
+    if (band.header) printBand(*band.header, Place::Flow, firstRow ? nominalHeight(band) : 0);
     if (band.header) openHeaders_.push_back(band.header);
     if (rows) {
       datasets_.push_back(rows);
@@ -163,7 +173,8 @@ class ReportEngine::Run {
   // the top (page headers, continuation headers) or the bottom (page footers) of a page.
   enum class Place { Flow, Top, Bottom };
 
-  void printBand(ReportBand& band, Place place = Place::Flow) {
+  // `keepWith`: the height of what must follow on the same page.
+  void printBand(ReportBand& band, Place place = Place::Flow, double keepWith = 0) {
     if (band.beforePrint && !band.beforePrint()) return;
     std::vector<Evaluated> controls;
     double height = band.height;
@@ -179,7 +190,7 @@ class ReportEngine::Run {
       controls.push_back(std::move(each));
     }
     if (place == Place::Flow) {
-      const bool breakHere = band.newPage || y_ + height > footerTop();
+      const bool breakHere = band.newPage || y_ + height + keepWith > footerTop();
       if (breakHere && y_ > bodyTop_) newPage();
     }
     // The exports hold the headers once and no footers.

@@ -9,6 +9,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -26,6 +29,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/propbase.h"
+#include "model/properties/secretprops.h"
 #include "model/properties/vexo/propvexodialer.h"
 #include "ui/editors/controlobj.h"
 #include "ui/editors/ipaccountchecks.h"
@@ -53,6 +57,28 @@ bool renamedByOwner(const QString& propName) {
 bool inside(const QWidget* outer, const QObject* object) {
   const auto* widget = qobject_cast<const QWidget*>(object);
   return widget && (widget == outer || outer->isAncestorOf(widget));
+}
+
+// The password button's picture: an open eye, crossed out while the password shows in clear.
+QIcon revealIcon(bool shown) {
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(Qt::black, 1.5));
+  QPainterPath lids;
+  lids.moveTo(1, 8);
+  lids.quadTo(8, 1, 15, 8);
+  lids.quadTo(8, 15, 1, 8);
+  painter.drawPath(lids);
+  painter.setBrush(Qt::black);
+  painter.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+  if (shown) {
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(QPointF(2, 14), QPointF(14, 2));
+  }
+  painter.end();
+  return QIcon(picture);
 }
 
 QString objectCaption(const TPropBase* object) {
@@ -519,6 +545,8 @@ void TFormObjectInspector::selectRow(int row, bool focus) {
   }
   const QString propName = GetPropName(row);
   fRowName = propName;
+  // A password read in clear is masked again as soon as its row is left.
+  if (fModel->revealed().compare(propName, Qt::CaseInsensitive) != 0) fModel->setRevealed({});
   ShowHelp(fProp->HelpFileName(propName));
   const bool previous = std::exchange(fFocus, focus);
   if (fProp->IsDisable(propName)) {
@@ -673,10 +701,21 @@ void TFormObjectInspector::ChooseRowEditor(int row) {
       editor = fPropTimePicker;
       break;
   }
+  // A password is typed into a masked box, and read in clear only by a user who may.
+  const bool secret = IsSecretProp(first, propName);
+  Button button = chosen.button;
+  if (secret && CanRevealSecrets && button == Button::None) {
+    button = Button::Reveal;
+    fInvoke = [this] { RevealSecret(fModel->revealed().isEmpty()); };
+  }
+  if (auto* box = qobject_cast<QLineEdit*>(editor)) {
+    const bool masked = secret && fModel->revealed().compare(propName, Qt::CaseInsensitive) != 0;
+    box->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+  }
   fOpenEditor = editor;
-  fButton = chosen.button;
-  PlaceEditor(editor, chosen.button);
-  if (chosen.button != Button::None) focusIfAllowed(ButtonInvoke);
+  fButton = button;
+  PlaceEditor(editor, button);
+  if (button != Button::None && button != Button::Reveal) focusIfAllowed(ButtonInvoke);
   // Centred-text and daylight-saving rows leave the focus on the button; the telephone editor
   // took it when it was bound.
   const bool focusStaysOnButton =
@@ -692,7 +731,18 @@ void TFormObjectInspector::PlaceEditor(QWidget* editor, Button button) {
   place.setHeight(kSheetRowHeight - 1);
   if (button != Button::None) {
     place.setWidth(place.width() - kButtonSize);
-    ButtonInvoke->setText(button == Button::Center ? QStringLiteral("C") : QStringLiteral("..."));
+    const bool reveal = button == Button::Reveal;
+    const bool shown = reveal && !fModel->revealed().isEmpty();
+    ButtonInvoke->setText(reveal                     ? QString()
+                          : button == Button::Center ? QStringLiteral("C")
+                                                     : QStringLiteral("..."));
+    ButtonInvoke->setIcon(reveal ? revealIcon(shown) : QIcon());
+    ButtonInvoke->setToolTip(!reveal ? QString()
+                             : shown ? QStringLiteral("Hide password")
+                                     : QStringLiteral("Show password"));
+    ButtonInvoke->setAccessibleName(ButtonInvoke->toolTip());
+    // Showing a password leaves the focus in its box, and the typing there goes on.
+    ButtonInvoke->setFocusPolicy(reveal ? Qt::NoFocus : Qt::StrongFocus);
     ButtonInvoke->setGeometry(place.right() + 1, place.top(), kButtonSize, kButtonSize - 1);
     ButtonInvoke->show();
     ButtonInvoke->raise();
@@ -705,6 +755,16 @@ void TFormObjectInspector::ReplaceEditor() {
   if (!fProp || !fOpenEditor || fOpenEditor->isHidden()) return;
   if (fProp->IsDisable(GetPropName(Row()))) return;
   PlaceEditor(fOpenEditor, fButton);
+}
+
+void TFormObjectInspector::RevealSecret(bool reveal) {
+  const QString propName = fProp ? GetPropName(Row()) : QString();
+  if (reveal && (!CanRevealSecrets || propName.isEmpty() || !IsSecretProp(*fProp, propName))) return;
+  fModel->setRevealed(reveal ? propName : QString());
+  if (auto* box = qobject_cast<QLineEdit*>(fOpenEditor))
+    if (fProp && IsSecretProp(*fProp, propName))
+      box->setEchoMode(reveal ? QLineEdit::Normal : QLineEdit::Password);
+  if (fButton == Button::Reveal) PlaceEditor(fOpenEditor, fButton);
 }
 
 void TFormObjectInspector::ButtonInvokeClick() {
@@ -861,7 +921,7 @@ bool TFormObjectInspector::ValidateValues() {
   try {
     for (TPropBaseEditor* editor : std::initializer_list<TPropBaseEditor*>{
              fPropStringEditor, fPropSerialNumberEditor, fPropIntegerEditor, fPropHexEditor,
-             fPropNameEditor, fPropCIDEditor}) {
+             fPropNameEditor, fPropCIDEditor, fPropModemPhoneEditor}) {
       if (!editor->isHidden() && editor->OnExit) editor->OnExit(editor);
     }
   } catch (const std::exception&) {

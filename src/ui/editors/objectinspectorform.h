@@ -128,6 +128,11 @@ class TFormObjectInspector : public QWidget {
   TVexoPanel* VexoPanel = nullptr;
   bool NoError = true;
   bool AllowSameClass = false;
+  // Passwords always show masked; with this set, a password row's button shows the current
+  // row's password in clear until the row is left (the user may read passwords).
+  bool CanRevealSecrets = false;
+  // Shows (true) or masks again the password of the current row; only with CanRevealSecrets.
+  void RevealSecret(bool reveal);
 
   // ---- Controls ----
   QFrame* PnlObjectInspector;
@@ -175,7 +180,7 @@ class TFormObjectInspector : public QWidget {
  private:
   // Which control a row opens and with which button.
   enum class Editor;
-  enum class Button { None, Dots, Center };
+  enum class Button { None, Dots, Center, Reveal };
   struct RowEditor;
   static RowEditor rowEditorOf(TPropBase& first, const QString& propName);
 

@@ -5,6 +5,7 @@
 #include "foundation/common/textroutines.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/propbase.h"
+#include "model/properties/secretprops.h"
 
 namespace {
 
@@ -27,7 +28,9 @@ QString fourValues(TPropBase& first, const QString& base, const QString& separat
 
 }  // namespace
 
-QString PropCellText(TPropBase& first, const QString& propName) {
+QString PropCellText(TPropBase& first, const QString& propName, bool reveal) {
+  if (!reveal && IsSecretProp(first, propName))
+    return first.GetPropValue(propName).isEmpty() ? QString() : QString::fromUtf16(kSecretMask);
   const TBaseType kind = first.BaseType(propName);
   switch (kind) {
     case TBaseType::btMemo:
@@ -73,7 +76,14 @@ void TPropSheetModel::setSheet(TPropBase* first, int rows) {
   beginResetModel();
   fFirst = first;
   fRows = first ? rows : 0;
+  fRevealed.clear();
   endResetModel();
+}
+
+void TPropSheetModel::setRevealed(const QString& propName) {
+  if (fRevealed == propName) return;
+  fRevealed = propName;
+  refreshValues();
 }
 
 void TPropSheetModel::setRows(int rows) {
@@ -108,7 +118,8 @@ QVariant TPropSheetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
       case Qt::DisplayRole:
         if (index.column() == NameColumn) return TranslateString(first.DisplayDesc(propName));
-        return PropCellText(first, propName);
+        return PropCellText(first, propName,
+                            propName.compare(fRevealed, Qt::CaseInsensitive) == 0);
       case Qt::ToolTipRole:
         // The whole caption, for one the column cuts short.
         if (index.column() == NameColumn) return TranslateString(first.DisplayDesc(propName));

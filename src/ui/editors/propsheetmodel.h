@@ -12,8 +12,11 @@
 
 class TPropBase;
 
-// The value cell's text of a row: by the row's editor kind, from the first object.
-QString PropCellText(TPropBase& first, const QString& propName);
+// The value cell's text of a row: by the row's editor kind, from the first object. A password
+// shows as a fixed row of stars (nothing when it is empty) unless `reveal`.
+QString PropCellText(TPropBase& first, const QString& propName, bool reveal = false);
+// What a password's cell shows instead of its value.
+inline constexpr char16_t kSecretMask[] = u"********";
 // The editor of a property of plain kind (btNormal), by its type: none for a read-only one.
 enum class TPlainEditor { None, Integer, Enumeration, Text };
 TPlainEditor PlainPropertyEditor(TPropBase& first, const QString& propName);
@@ -33,6 +36,9 @@ class TPropSheetModel : public QAbstractTableModel {
   void setRows(int rows);
   // Every cell is drawn again with the values read anew.
   void refreshValues();
+  // The password row shown in clear (empty: every password masked).
+  void setRevealed(const QString& propName);
+  const QString& revealed() const { return fRevealed; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -41,4 +47,5 @@ class TPropSheetModel : public QAbstractTableModel {
  private:
   QPointer<TPropBase> fFirst;
   int fRows = 0;
+  QString fRevealed;
 };

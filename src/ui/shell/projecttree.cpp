@@ -91,8 +91,17 @@ constexpr std::array<int, 23> kPanelImage = {3,  5,  7,  9,  11, 13, 9,  11, 13,
 
 constexpr int kNavigatorImages = 26;
 
-// The picture of an image index: the project, a region, a site, and the panels by family and
-// size, drawn once.
+// The size of the model an image index stands for: 0 the smallest of its family, 1 the
+// middle one, 2 the largest (the conventional pictures pair up from 3, the addressable ones
+// are grouped from 15 by size).
+int sizeRankOf(int index) {
+  if (index < 15) return ((index - 3) / 2) % 3;
+  return index < 19 ? 0 : index < 23 ? 1 : 2;
+}
+
+// The picture of an image index: the project, a region and a site by their initials; a panel
+// as a cabinet in the colour of its family (conventional red, addressable green) holding one,
+// two or three modules by the size of its model. Drawn once.
 const QIcon& navigatorImage(int index) {
   static std::vector<QIcon> images;
   if (images.empty()) {
@@ -100,22 +109,27 @@ const QIcon& navigatorImage(int index) {
       QPixmap pixmap(16, 16);
       pixmap.fill(Qt::transparent);
       QPainter painter(&pixmap);
-      painter.setRenderHint(QPainter::Antialiasing);
-      // Structural levels in blues, conventional panels in reds, addressable ones in greens.
       const QColor colour = i < 3    ? QColor::fromHsv(210, 120 + 40 * i, 200)
-                            : i < 15 ? QColor::fromHsv(10, 90 + 12 * (i - 3), 210)
-                                     : QColor::fromHsv(130, 90 + 14 * (i - 15), 170);
+                            : i < 15 ? QColor::fromHsv(10, 190, 200)
+                                     : QColor::fromHsv(130, 200, 150);
       painter.setBrush(colour);
       painter.setPen(colour.darker(160));
-      painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-      painter.setPen(Qt::white);
-      QFont font = painter.font();
-      font.setPixelSize(9);
-      font.setBold(true);
-      painter.setFont(font);
-      const char* letters = "PRS";
-      painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter,
-                       i < 3 ? QString(QLatin1Char(letters[i])) : QString::number(i % 10));
+      if (i < 3) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(9);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QLatin1Char("PRS"[i])));
+      } else {
+        painter.drawRect(QRect(2, 0, 11, 15));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        for (int module = 0; module <= sizeRankOf(i); ++module)
+          painter.drawRect(QRect(4, 2 + 4 * module, 8, 2));
+      }
       painter.end();
       images.emplace_back(pixmap);
     }

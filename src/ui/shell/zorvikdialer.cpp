@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -30,8 +31,27 @@
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/windowplacement.h"
 
 namespace {
+
+// The communication window stays on top of the main window: the first time it shows it goes
+// below the main window's menu bar, at the right of the client area; afterwards it stays where
+// the user left it. Every time, it is brought whole inside the screen's available area.
+void showCommunicationWindow(QWidget& window, QMainWindow& main) {
+  QRect area = AvailableScreenArea(&main);
+  if (!window.testAttribute(Qt::WA_Moved)) {
+    const QWidget* client = main.centralWidget() ? main.centralWidget() : &main;
+    const QPoint corner = client->mapToGlobal(QPoint(client->width(), 0));
+    window.move(corner.x() - window.frameGeometry().width() - 8, corner.y() + 8);
+    if (main.menuBar()->isVisible())
+      area.setTop(qMax(area.top(), main.menuBar()->mapToGlobal(QPoint(0, 0)).y() +
+                                       main.menuBar()->height()));
+  }
+  KeepInside(window, area);
+  window.show();
+}
+
 
 // What a dialer command does around the common start.
 enum class Before { Nothing, SaveOriginal, SensitivityFilter, StatusFilter };
@@ -137,7 +157,7 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
   fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
   fFormCommunication->SetCommand(Command);
   fObjectInspectorDock->hide();
-  fFormCommunication->show();
+  showCommunicationWindow(*fFormCommunication, *this);
   fFormCommunication->Dial();
   return true;
 }
@@ -255,8 +275,10 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
   (this->*report)();
   if (fCommunication) fCommunication->OnUpLoad = nullptr;
   showMaximized();
+  // The inspector went away for the call only.
+  if (fObjectInspector->Prop()) ShowObjectInspector();
   update();
-  if (fFormCommunication) fFormCommunication->show();
+  if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
@@ -288,8 +310,10 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   for (const auto& [prop, value] : versions) reopened.panel->SetPropValue(prop, value);
   ShowConvPeripherals();
   showMaximized();
+  // The node shown before the read comes back with the objects read, in the inspector.
+  ShowSelectedNode();
   update();
-  if (fFormCommunication) fFormCommunication->show();
+  if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
   fPanel->EnableUpdate(true);
 }
 

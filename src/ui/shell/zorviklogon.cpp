@@ -18,6 +18,7 @@
 #include "ui/shell/vexologonform.h"
 #include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/zorvikform.h"
+#include "ui/editors/objectinspectorform.h"
 
 void TFormZorvik::Logon() {
   if (fUsers->NumUsers() == 0) {
@@ -162,6 +163,8 @@ void TFormZorvik::UpdateMenusForUserAndPanel() {
   }
 
   const TAuthority user = CurrentAuthority();
+  if (fObjectInspector)
+    fObjectInspector->CanRevealSecrets = HasRight(user, TRight::RevealPasswords);
   const bool editTree = HasRight(user, TRight::EditProjectTree);
   const bool manage = HasRight(user, TRight::ManageUsersAndProjects);
   const bool communicate = shown && HasRight(user, TRight::Communicate);

@@ -36,7 +36,7 @@ const MenuRow kMenus[] = {
     {"mnuProject", "mnuSaveAs", "Save &As", Disabled},
     {"mnuProject", "mnuSaveAsTemplate", "Sa&ve As Template..."},
     {"mnuProject", "mnuCreateFromTemplate", "Create &From Template...", Hidden},
-    {"mnuProject", "mnuDeleteTemplate", "D&elete Template..."},
+    {"mnuProject", "mnuDeleteTemplate", "Delete &Template..."},
     {"mnuProject", "mnuImport", "&Import...", 0, 0, "Ctrl+I"},
     {"mnuProject", "mnuExport", "&Export...", 0, 0, "Ctrl+E"},
     {"mnuProject", "mnuClose", "&Close"},
@@ -66,10 +66,10 @@ const MenuRow kMenus[] = {
     {"mnuCommunication", "mnuChangeAccessCode", "&Change Passcode"},
     {"mnuCommunication", "mnuReadPanelStatus", "Read Panel &Status"},
     {"mnuCommunication", "mnuReadPanelHistory", "Read Panel &History"},
-    {"mnuCommunication", "mnuReadWalkTest", "Read &Walk Test", Hidden},
+    {"mnuCommunication", "mnuReadWalkTest", "Read Wal&k Test", Hidden},
     {"mnuCommunication", "mnuReadDeviceStatus", "Read De&vice Status", Submenu | Hidden},
     {"mnuReadDeviceStatus", "mnuDeviceStatusAll", "&All Devices", 0, 3},
-    {"mnuReadDeviceStatus", "mnuDeviceStatusActive", "Ac&tive", 0, 4},
+    {"mnuReadDeviceStatus", "mnuDeviceStatusActive", "A&ctive", 0, 4},
     {"mnuReadDeviceStatus", "mnuDeviceStatusAlarm", "A&larm", 0, 5},
     {"mnuReadDeviceStatus", "mnuDeviceStatusSupervisory", "&Supervisory", 0, 6},
     {"mnuReadDeviceStatus", "mnuDeviceStatusTrouble", "&Trouble", 0, 7},
@@ -83,7 +83,7 @@ const MenuRow kMenus[] = {
     {"mnuCommunication", "mnuReadAddrAnalogSystemStatus", "Re&ad Analog System Status", Hidden},
     {"mnuCommunication", "mnuComPortSeparator", "", Separator},
     {"mnuCommunication", "mnuComPort", "Se&tting"},
-    {"mnuCommunication", "mnuHangUp", "&Hang Up"},
+    {"mnuCommunication", "mnuHangUp", "Hang &Up"},
 
     // The Communication menu of the addressable panels (the session).
     {"", "mnuVexoCommunication", "&Communication", Submenu | Hidden},
@@ -243,6 +243,8 @@ void TFormZorvik::buildControls() {
   for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
                            pcVexo})
     clientLayout->addWidget(page, 1);
+  // While no page shows, the room beside the pane stays empty instead of centring the pane.
+  clientLayout->addStretch(0);
   setCentralWidget(pnlClient);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar"));

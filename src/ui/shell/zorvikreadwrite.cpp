@@ -226,6 +226,7 @@ void TFormZorvik::ConfigurationReadDone() {
     EnableCommunicationGUI(true);
     TestFrequencyDefaulted = false;
     RestoreActualPanelAfterFailedRead();
+    if (fObjectInspector->Prop()) ShowObjectInspector();
     return;
   }
   try {
@@ -260,6 +261,8 @@ void TFormZorvik::ConfigurationReadDone() {
     prompt().error(ExceptionText(error));
   }
   TestFrequencyDefaulted = false;
+  // Whatever the answer, the read is over and the inspector shows the node's objects again.
+  if (fObjectInspector->Prop()) ShowObjectInspector();
 }
 
 void TFormZorvik::MarkPanelRead(QTreeWidgetItem* node) {

@@ -474,8 +474,13 @@ void TFormZorvik::ShowProjectView() {
   };
   setTreeHeight(pnlProjViewer->height());
   ShowHelp(QStringLiteral("Project"));
-  fcTVProject->setCurrentItem(fcTVProject->topLevelItem(0));
   fProjectOpen = true;
+  // The build left the root current without showing it: it is shown now, the inspector with it.
+  QTreeWidgetItem* root = fcTVProject->topLevelItem(0);
+  if (fcTVProject->currentItem() == root)
+    fcTVProjectChange();
+  else
+    fcTVProject->setCurrentItem(root);
   UpdateProjectItems();
 }
 

@@ -1,12 +1,14 @@
 #include "ui/widgets/helpwindow.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include "foundation/translation/resstrings.h"
 #include "ui/widgets/helppages.h"
+#include "ui/widgets/windowplacement.h"
 
 namespace {
 THelpWindow* gHelpWindow = nullptr;
@@ -20,8 +22,23 @@ THelpWindow& THelpWindow::Open(const QString& address) {
   // every window but its own, and help must scroll and close while it is open.
   QWidget* owner = QApplication::activeModalWidget();
   if (owner == gHelpWindow) owner = nullptr;
+  // A window of its own is placed when it first shows, and again when another window asks
+  // for it: beside the window that asked, whole on the screen, and above it.
+  const bool place = !gHelpWindow->isVisible() || gHelpWindow->parentWidget() != owner;
   if (gHelpWindow->parentWidget() != owner) gHelpWindow->setParent(owner, Qt::Window);
   gHelpWindow->showAddress(address);
+  if (place) {
+    const QWidget* anchor = owner ? owner : QApplication::activeWindow();
+    const QRect area = AvailableScreenArea(anchor);
+    if (!area.isEmpty()) {
+      const QSize frame = gHelpWindow->frameGeometry().size() - gHelpWindow->size();
+      gHelpWindow->resize(gHelpWindow->size().boundedTo(area.size() - frame));
+    }
+    if (anchor && anchor != gHelpWindow)
+      PlaceBeside(*gHelpWindow, *anchor);
+    else
+      KeepInside(*gHelpWindow, area);
+  }
   gHelpWindow->show();
   gHelpWindow->raise();
   gHelpWindow->activateWindow();

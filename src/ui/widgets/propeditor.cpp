@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QtGlobal>
 #include <exception>
@@ -356,13 +357,78 @@ void TPropSerialNumberEditor::HandleExit(QObject* sender) {
 
 // ---- TPropModemPhoneEditor ----
 
+namespace {
+
+bool isDialable(QChar c) {
+  return isDigit(c) || c == QLatin1Char('#') || c == QLatin1Char('*') || c == QLatin1Char(',');
+}
+
+}  // namespace
+
+QString TPropModemPhoneEditor::RefusedCharacters(const QString& text) {
+  QString refused;
+  for (const QChar c : text)
+    if (!isDialable(c) && !refused.contains(c)) refused += c;
+  return refused;
+}
+
 void TPropModemPhoneEditor::HandleKeyPress(QObject*, QChar& key) {
-  if (isDigit(key) || isEditingKey(key) || key == QLatin1Char('#') || key == QLatin1Char('*') ||
-      key == QLatin1Char(',')) {
+  // A refused character is typed all the same, so that the user sees what went wrong; it
+  // sounds and marks the box, and it is never stored.
+  if (!isDialable(key) && !isEditingKey(key) && key != QChar(kEnter)) beep();
+}
+
+void TPropModemPhoneEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_Escape) setText(OldValue);
+  const QString refused = RefusedCharacters(text());
+  markRefused(refused);
+  if (refused.isEmpty()) commitText();
+}
+
+void TPropModemPhoneEditor::HandleExit(QObject*) {
+  if (!isBound()) return;
+  const QString typed = text();
+  const QString refused = RefusedCharacters(typed);
+  markRefused(refused);
+  if (refused.isEmpty()) {
+    commitText();
     return;
   }
-  beep();
-  key = QChar();
+  QStringList shown;
+  for (const QChar c : refused) shown << (c == u' ' ? QStringLiteral("blank") : QString(c));
+  const QString message =
+      TranslateString(QStringLiteral("The phone number \"%1\" holds characters a modem cannot "
+                                     "dial (%2). Only digits, \"#\", \"*\" and \",\" are "
+                                     "accepted; the number stays \"%3\" until it is corrected."))
+          .arg(typed, shown.join(QStringLiteral(" ")), OldValues.value(0));
+  RestoreOldValues();
+  // What was typed stays in the box to be corrected; Esc takes the stored number back.
+  setText(typed);
+  markRefused(refused);
+  if (OnShowError)
+    OnShowError(this, message);
+  else
+    prompt().information(message);
+  focusQuietly();
+}
+
+void TPropModemPhoneEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
+  TPropStringEditor::SetProp(aProp, aPropName);
+  markRefused(RefusedCharacters(text()));
+}
+
+void TPropModemPhoneEditor::AddProps(const TPropList& aCompList, const QString& aPropName) {
+  TPropStringEditor::AddProps(aCompList, aPropName);
+  markRefused(RefusedCharacters(text()));
+}
+
+void TPropModemPhoneEditor::markRefused(const QString& refused) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Text, refused.isEmpty() ? QPalette().color(QPalette::Text)
+                                                     : QColor(Qt::red));
+  setPalette(colours);
+  setToolTip(refused.isEmpty() ? QString()
+                               : TranslateString(QStringLiteral("Not dialable: ")) + refused);
 }
 
 // ---- TPropNameEditor ----

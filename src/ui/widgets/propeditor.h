@@ -158,11 +158,24 @@ class TPropSerialNumberEditor : public TPropStringEditor {
   void HandleExit(QObject* sender) override;
 };
 
-// A modem's dialling string: digits, "#", "*" and ",".
+// A modem's dialling string: digits, "#", "*" and ",". Anything else typed stays in the box,
+// marked, and is never stored: leaving the box with it says which characters were refused and
+// keeps the text as typed for correcting, while the number stored stays the one of binding time.
 class TPropModemPhoneEditor : public TPropStringEditor {
  public:
   using TPropStringEditor::TPropStringEditor;
   void HandleKeyPress(QObject* sender, QChar& key) override;
+  void HandleKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
+  void HandleExit(QObject* sender) override;
+  void SetProp(TPropBase* aProp, const QString& aPropName) override;
+  void AddProps(const TPropList& aCompList, const QString& aPropName) override;
+
+  // The characters of `text` a modem cannot dial, each once, in the order typed.
+  static QString RefusedCharacters(const QString& text);
+
+ private:
+  // Marks the box while its text holds refused characters.
+  void markRefused(const QString& refused);
 };
 
 // A name: a blank becomes "_", punctuation is dropped; leaving it asks the host to rename.

@@ -26,6 +26,7 @@ constexpr RightRow kRights[] = {
     {TRight::UseDeviceLoopGroups,           {Y, Y, Y, Y, N}},
     {TRight::ClearDeviceStatusHistory,      {Y, Y, Y, Y, N}},
     {TRight::SystemReports,                 {Y, N, N, N, N}},
+    {TRight::RevealPasswords,               {Y, N, N, N, N}},
 };
 // clang-format on
 
@@ -33,7 +34,7 @@ constexpr RightRow kRights[] = {
 constexpr bool rowsInOrder() {
   for (int i = 0; i < int(std::size(kRights)); ++i)
     if (int(kRights[i].right) != i) return false;
-  return int(std::size(kRights)) == int(TRight::SystemReports) + 1;
+  return int(std::size(kRights)) == int(TRight::RevealPasswords) + 1;
 }
 static_assert(rowsInOrder(), "one row per right, in the order of TRight");
 

@@ -30,6 +30,9 @@ enum class TRight {
   ClearDeviceStatusHistory,
   // Reports > System and its User report.
   SystemReports,
+  // Reading a password or passcode in clear (the inspector's button on a password row); every
+  // other user sees passwords masked, and those who may change values retype them.
+  RevealPasswords,
 };
 
 // Whether a user of that type has the right.

@@ -104,7 +104,7 @@ TEST_F(StatusReports, YesInAnyCaseIsRedAndEveryOtherValueWhite) {
   const QString text = ReportPdfText(report, "status.pdf");
   EXPECT_TRUE(text.contains("Conventional Panel Status Report"));
   EXPECT_TRUE(text.contains("(Project : Site A)"));
-  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Panel1.STA");
+  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Panel1");
   EXPECT_EQ(LineWith(text, "Panel Firmware Version:"), "Panel Firmware Version: 1.0.0");
   EXPECT_EQ(LineWith(text, "NAC Zone 2"), "2 NAC Zone 2 No No yEs No");
 }
@@ -222,7 +222,7 @@ TEST_F(HistoryReports, ShadesRowsInvertedAndTranslatesWithTheUnderscoreStep) {
   const QString text = ReportPdfText(report, "history.pdf");
   EXPECT_TRUE(text.contains("Conventional Panel History Report"));
   EXPECT_TRUE(text.contains("(Project : Site A)"));
-  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Panel1.HST");
+  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Panel1");
   EXPECT_EQ(LineWith(text, "Panel Version:"), "Panel Version: 3.21");
   EXPECT_EQ(LineWith(text, "Date Time"), "Date Time Code State ID Sent To Received By");
   EXPECT_EQ(LineWith(text, "12/01/26"),
@@ -235,7 +235,7 @@ TEST_F(HistoryReports, AnEmptyHistoryPrintsItsHeadingsOnly) {
   report.SetHistoryFileName(historyFile({}, "Empty.HST"));
   const QString text = ReportPdfText(report, "empty.pdf");
   EXPECT_EQ(LineWith(text, "Date Time"), "Date Time Code State ID Sent To Received By");
-  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Empty.HST");
+  EXPECT_EQ(LineWith(text, "Panel Name:"), "Panel Name: Empty");
   EXPECT_FALSE(text.contains("/26"));
 }
 

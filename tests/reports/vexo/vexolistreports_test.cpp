@@ -133,7 +133,7 @@ TEST_F(VexoListReports, TimesPrintOnTheTwentyFourHourClockAndHistoryAddressesWit
   history.SetPanelVersion("4.2");
   const QStringList text = lines(history, "history-times.pdf");
   EXPECT_TRUE(text.contains("Panel History Report"));
-  EXPECT_TRUE(text.contains("Panel Name: Panel1.HST"));
+  EXPECT_TRUE(text.contains("Panel Name: Panel1")) << text.join("\n").toStdString();
   EXPECT_TRUE(text.contains("Report Filter: All Events"));
   EXPECT_TRUE(text.contains("12/3/19 14:05:07 Hall smoke Active Open Alarm 1 005"))
       << text.join("\n").toStdString();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDockWidget>
+#include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +23,7 @@
 #include "sim/convsimulator.h"
 #include "sim/simprogram.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/editors/objectinspectorform.h"
 #include "ui/shell/comportform.h"
 #include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
@@ -120,6 +122,9 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   EXPECT_GT(differing, 0);
   // The panel's objects write back again.
   EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+  // The inspector, put away for the call, shows the panel node's objects read.
+  EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
+  EXPECT_EQ(shell.window().ObjectInspector()->Prop(), korr->PropPanel());
 }
 
 TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
@@ -365,6 +370,29 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
   EXPECT_EQ(activityTexts(shell.project()).mid(0, 4),
             (QStringList{"Status Report: Road\\SUNDLE", "History Report: Road\\BRELL",
                          "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
+}
+
+TEST_F(ConvDialer, AStatusReadNamesTheIDCZonesAsTheProjectDoes) {
+  TKorrPanel* korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  korr->GetPropIDCZone(1)->SetPropValue("Description", "Lobby smoke");
+  korr->GetPropNACZone(1)->SetPropValue("Description", "Lobby bells");
+  int previews = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+    dialog->reject();
+  }});
+  pick("mnuReadPanelStatus");
+  ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 30000))
+      << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  QFile status(VexoFiles().StatusFileName("KORR"));
+  ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+  const QByteArray text = status.readAll();
+  EXPECT_TRUE(text.contains("IDCName=\"Lobby smoke\"")) << text.toStdString();
+  EXPECT_TRUE(text.contains("NACName=\"Lobby bells\"")) << text.toStdString();
+  // The inspector, put away for the call, shows the panel again.
+  EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
 }
 
 }  // namespace

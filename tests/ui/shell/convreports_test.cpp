@@ -174,13 +174,16 @@ TEST_F(MainWindowConvReports, EachPanelPreviewsItsStatusAndHistoryReports) {
       const QString text = pdfText(pdf);
       EXPECT_TRUE(text.contains("(Project : Site A)")) << text.toStdString();
       if (kind == "Status") {
-        EXPECT_TRUE(text.contains("Panel Name: " + model + ".STA")) << text.toStdString();
+        // The panel's name, not its status file's.
+        EXPECT_TRUE(text.contains("Panel Name: " + model)) << text.toStdString();
+        EXPECT_FALSE(text.contains(model + ".STA")) << text.toStdString();
         EXPECT_TRUE(text.contains("2 IDC Zone 2 Yes No")) << text.toStdString();
         // As many zones as the panel has.
         EXPECT_EQ(text.count("IDC Zone "), panel->GetNumIDCZones());
         EXPECT_EQ(text.count("NAC Zone "), panel->GetNumNACZones());
       } else {
-        EXPECT_TRUE(text.contains("Panel Name: " + model + ".HST")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Panel Name: " + model)) << text.toStdString();
+        EXPECT_FALSE(text.contains(model + ".HST")) << text.toStdString();
         EXPECT_TRUE(text.contains("12/01/26 10:01 Zone Pre Alarm 2 Account 1 Yes"))
             << text.toStdString();
       }

@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -12,6 +15,7 @@
 #include "foundation/settings/inifile.h"
 #include "model/panels/conventional/convpanel.h"
 #include "projectfixture.h"
+#include "ui/editors/objectinspectorform.h"
 #include "ui/commwindows/formcommunication.h"
 #include "wire/linkfakes.h"
 
@@ -93,6 +97,65 @@ TEST_F(DialerCommands, ABrellPanelWithANumberDialsThroughTheModem) {
   EXPECT_FALSE(shell.messages.shown.contains("Please enter phone number"));
   pick("mnuHangUp");
   EXPECT_FALSE(shell.window().FormCommunication()->isVisible());
+}
+
+TEST_F(DialerCommands, ARefusedCharacterOfAPhoneNumberIsNamedAndNeverStored) {
+  shell.show();
+  TConvPanel* brell = selectBrellWithNumber();
+  ASSERT_TRUE(brell);
+  // The dialer's basic configuration of the Brell302 panel holds its phone number.
+  shell.window().SelectNodeByKind(3411, false);
+  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+  TPropBase* dialer = inspector.Prop();
+  ASSERT_TRUE(dialer);
+  const int row = InspectorRow(inspector, "Phone_Number");
+  ASSERT_GE(row, 0);
+  inspector.setRow(row);
+  QLineEdit* box = InspectorOpenBox(inspector);
+  ASSERT_EQ(box, inspector.fPropModemPhoneEditor);
+
+  box->selectAll();
+  QTest::keyClicks(box, "555-CALL-ME!!");
+  EXPECT_EQ(box->text(), "555-CALL-ME!!");
+  inspector.ValidateValues();
+  QCoreApplication::sendPostedEvents();
+  // Told what was refused; the typed text stays to be corrected; nothing of it is stored.
+  ASSERT_EQ(shell.messages.shown.size(), 1);
+  const QString told = shell.messages.shown.first();
+  EXPECT_TRUE(told.contains("\"555-CALL-ME!!\"")) << told.toStdString();
+  EXPECT_TRUE(told.contains("(- C A L M E !)")) << told.toStdString();
+  EXPECT_TRUE(told.contains("stays \"5551234\"")) << told.toStdString();
+  EXPECT_EQ(box->text(), "555-CALL-ME!!");
+  EXPECT_EQ(dialer->GetPropValue("Phone_Number"), "5551234");
+
+  box->selectAll();
+  QTest::keyClicks(box, "555,2255#");
+  inspector.ValidateValues();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(shell.messages.shown.size(), 1);
+  EXPECT_EQ(dialer->GetPropValue("Phone_Number"), "555,2255#");
+}
+
+TEST_F(DialerCommands, TheCommunicationWindowOpensBelowTheMenuBarAndStaysWhereItWasLeft) {
+  shell.show();
+  ASSERT_TRUE(selectBrellWithNumber());
+  pick("mnuReadPanelStatus");
+  QWidget* window = shell.window().FormCommunication();
+  ASSERT_TRUE(window->isVisible());
+  const QMenuBar* bar = shell.window().menuBar();
+  const QRect screen = shell.window().screen()->availableGeometry();
+  EXPECT_GE(window->frameGeometry().top(), bar->mapToGlobal(QPoint(0, bar->height())).y());
+  EXPECT_TRUE(screen.contains(window->frameGeometry()));
+
+  // Moved by the user, it opens there for the next command.
+  const QPoint left = window->pos() + QPoint(0, 20);
+  window->move(left);
+  pick("mnuHangUp");
+  ASSERT_FALSE(window->isVisible());
+  pick("mnuReadPanelHistory");
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(window->pos(), left);
+  pick("mnuHangUp");
 }
 
 TEST_F(DialerCommands, HangUpWithoutACallStopsTheLightAndHidesTheWindow) {

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QMap>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -195,6 +197,39 @@ TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
   EXPECT_TRUE(form.Item("mnuAbout")->isEnabled());
 
   EXPECT_FALSE(form.Handle("noSuchItem", [] {}));
+}
+
+// The letters underlined in a menu: each opens one item only. Items that the panel shown
+// hides count too; of the menu bar, the menus that show together.
+TEST(MainWindow, NoTwoItemsOfAMenuShareAnUnderlinedLetter) {
+  TempHome home;
+  seedUsers({{"admin", "pass"}});
+  ModalScript script({logOnAs("admin", "pass")});
+  TFormZorvik form(TChannel::Vexo_Mavro);
+  ASSERT_TRUE(form.LoggedOn());
+  const auto letterOf = [](const QString& caption) {
+    const qsizetype at = caption.indexOf(u'&');
+    return at >= 0 && at + 1 < caption.size() ? caption.at(at + 1).toUpper() : QChar();
+  };
+  const auto duplicates = [&](const QList<QAction*>& items, bool visibleOnly) {
+    QMap<QChar, QStringList> users;
+    for (const QAction* item : items) {
+      const QChar letter = letterOf(item->text());
+      if (letter.isNull() || item->isSeparator() || (visibleOnly && !item->isVisible())) continue;
+      users[letter] << item->text();
+    }
+    QStringList clashes;
+    for (auto each = users.cbegin(); each != users.cend(); ++each)
+      if (each.value().size() > 1) clashes << each.value().join(" / ");
+    return clashes;
+  };
+  for (const QMenu* menu : form.findChildren<QMenu*>())
+    EXPECT_EQ(duplicates(menu->actions(), false), QStringList()) << menu->title().toStdString();
+  for (auto family : {TFormZorvik::TPanelFamily::Vexo, TFormZorvik::TPanelFamily::Conventional}) {
+    form.SetShownPanelFamily(family);
+    form.UpdateMenusForUserAndPanel();
+    EXPECT_EQ(duplicates(form.menuBar()->actions(), true), QStringList()) << int(family);
+  }
 }
 
 // The gate on a window of its own: what is wanted shows only once handled, and a submenu

@@ -2,6 +2,8 @@
 // panel brings, the migrate item, help links that select nodes, and renaming a panel or the
 // project in the inspector.
 #include <QDir>
+#include <QPushButton>
+#include <QDockWidget>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include "documents/activity/activities.h"
 #include "model/panels/base/panelbase.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/conv/proppanel.h"
 #include "ui/editors/propsheetview.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
@@ -240,6 +243,75 @@ TEST(PanelDisplay, APasswordOfTheWrongLengthIsToldAndPutBack) {
   }
 }
 
+TEST(PanelDisplay, PasswordsShowMaskedAndOnlyAnAdministratorReadsOneInClear) {
+  const struct {
+    const char* panel;
+    TPanelType type;
+    const char* row;
+    const char* value;
+    const char* retyped;
+  } panels[] = {
+      {"VEXO", TPanelType::Pelm500, "Level_1_Password", "1234", "4321"},
+      {"VEXO", TPanelType::Pelm500, "Annunciator_Password", "5678", "8765"},
+      {"BRELL", TPanelType::Brell1004, "Passcode", "1234567", "7654321"},
+      {"KORR", TPanelType::Korr502, "Passcode", "2468", "8642"},
+  };
+  const struct {
+    TAuthority user;
+    bool retypes;
+    bool reveals;
+  } users[] = {{TAuthority::Administrator, true, true},
+               {TAuthority::Editor, true, false},
+               {TAuthority::auOperator, false, false}};
+  for (const auto& u : users) {
+    ShellProject shell(TChannel::Vexo_Mavro, u.user);
+    shell.show();
+    shell.newProject("Lab");
+    shell.addPanel("VEXO", TPanelType::Pelm500);
+    shell.addPanel("BRELL", TPanelType::Brell1004);
+    shell.addPanel("KORR", TPanelType::Korr502);
+    for (const auto& p : panels) {
+      SCOPED_TRACE(QStringLiteral("%1 %2 as %3")
+                       .arg(enumToStr(p.type), p.row, enumToStr(u.user))
+                       .toStdString());
+      shell.tree().setCurrentItem(shell.node(p.panel));
+      TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+      TPropBase* shown = inspector.Prop();
+      ASSERT_TRUE(shown);
+      shown->SetPropValue(p.row, p.value);
+      const int row = InspectorRow(inspector, p.row);
+      ASSERT_GE(row, 0);
+      inspector.setRow(row);
+      EXPECT_EQ(InspectorCellText(inspector, p.row), "********");
+
+      QLineEdit* box = InspectorOpenBox(inspector);
+      ASSERT_EQ(box != nullptr, u.retypes);
+      EXPECT_EQ(inspector.ButtonInvoke->isVisible(), u.reveals);
+      if (!box) continue;
+      EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+
+      if (u.reveals) {
+        QTest::mouseClick(inspector.ButtonInvoke, Qt::LeftButton);
+        EXPECT_EQ(InspectorCellText(inspector, p.row), p.value);
+        EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
+        // Leaving the row masks it again.
+        inspector.setRow(row + 1 < inspector.PropCount() ? row + 1 : row - 1);
+        inspector.setRow(InspectorRow(inspector, p.row));
+        EXPECT_EQ(InspectorCellText(inspector, p.row), "********");
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+      }
+
+      // Retyped blind, and kept.
+      box->selectAll();
+      QTest::keyClicks(box, p.retyped);
+      inspector.ValidateValues();
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(shown->GetPropValue(p.row), p.retyped);
+      EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+    }
+  }
+}
+
 TEST(PanelDisplay, AnIPAccountGivenTheAddressOfAnotherIsWarnedAbout) {
   ShellProject shell(TChannel::Vexo_Mavro);
   TFormZorvik& form = shell.window();
@@ -448,6 +520,69 @@ TEST(PanelDisplay, TheInspectorShowsTheCaptionsWhole) {
   ASSERT_TRUE(panel);
   inspector.setProp(panel->GetPropZone(1));
   check("zone", {"Message Line 1", "Message Line 2"});
+}
+
+// What the inspector shows for a new region, site and panel holds no placeholder: the name
+// rows have their captions, a new panel's comment is empty.
+TEST(PanelDisplay, NoPlaceholderTextShowsForANewRegionSiteOrPanel) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.newProject("Lab");
+  ASSERT_TRUE(shell.project().AddRegion(0, "North"));
+  ASSERT_TRUE(shell.project().AddSite(0, 0, "Hall"));
+  shell.addPanel("BRELL", TPanelType::Brell1004);
+  shell.addPanel("KORR", TPanelType::Korr502);
+  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+  const QAbstractItemModel* sheet = inspector.GridProps->model();
+  const std::pair<const char*, const char*> names[] = {{"North", "Region Name"},
+                                                       {"Hall", "Site Name"}};
+  for (const auto& [node, caption] : names) {
+    SCOPED_TRACE(node);
+    ASSERT_TRUE(shell.node(node));
+    shell.tree().setCurrentItem(shell.node(node));
+    const int row = InspectorRow(inspector, "ItemName");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(sheet->data(sheet->index(row, 0)).toString(), caption);
+    EXPECT_EQ(InspectorCellText(inspector, "ItemName"), node);
+  }
+  for (const char* panel : {"BRELL", "KORR"}) {
+    SCOPED_TRACE(panel);
+    QTreeWidgetItem* contact = shell.node(panel) ? shell.node(panel)->child(0) : nullptr;
+    ASSERT_TRUE(contact);
+    shell.tree().setCurrentItem(contact);
+    ASSERT_EQ(inspector.Prop(), shell.window().Panel()->PropPanelContact());
+    ASSERT_GE(InspectorRow(inspector, "Comment"), 0);
+    EXPECT_EQ(inspector.Prop()->GetPropValue("Comment"), "");
+  }
+}
+
+TEST(PanelDisplay, TheProjectPaneStaysLeftAndTheInspectorShowsFromTheOpening) {
+  ShellProject shell(TChannel::Harnel);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  form.resize(1000, 700);
+  shell.newProject("Lab");
+  QCoreApplication::processEvents();
+  auto* dock = form.findChild<QDockWidget*>("dockProperties");
+  ASSERT_TRUE(dock);
+  // The opened project shows in the inspector at once, without a click on its node.
+  EXPECT_TRUE(dock->isVisible());
+  EXPECT_EQ(form.ObjectInspector()->Prop(), &shell.project());
+
+  QWidget* pane = form.findChild<QWidget*>("pnlProject");
+  ASSERT_TRUE(pane && pane->isVisible());
+  const int opened = pane->mapTo(&form, QPoint(0, 0)).x();
+  EXPECT_LE(opened, 12);
+  shell.addPanel("HALL", TPanelType::Brell1004);
+  shell.tree().setCurrentItem(shell.node("HALL"));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form.ShownPage() && form.ShownPage()->isVisible());
+  EXPECT_EQ(pane->mapTo(&form, QPoint(0, 0)).x(), opened);
+  // The page takes the room beside the pane: no gap between them.
+  EXPECT_LE(form.ShownPage()->mapTo(&form, QPoint(0, 0)).x() - (opened + pane->width()), 12);
+  // A picture of the main window with a panel selected, for a person to look at.
+  const QString file = QDir::temp().filePath("quenby-main-window-panel-selected.png");
+  EXPECT_TRUE(form.grab().save(file));
+  std::cout << "Main window picture: " << file.toStdString() << std::endl;
 }
 
 // A picture of a project of two panels, for a person to look at.

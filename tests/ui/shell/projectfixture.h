@@ -19,6 +19,7 @@
 #include "shellfixture.h"
 #include "ui/shell/projecttree.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/editors/propsheetview.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/propeditor.h"
 
@@ -98,6 +99,20 @@ inline int InspectorRow(const TFormObjectInspector& inspector, const QString& pr
   for (int i = 0; i < inspector.PropCount(); ++i)
     if (inspector.GetPropName(i) == propName) return i;
   return -1;
+}
+
+// The text drawn in the value cell of the inspector's row `propName`.
+inline QString InspectorCellText(TFormObjectInspector& inspector, const QString& propName) {
+  const QAbstractItemModel* model = inspector.GridProps->model();
+  return model->data(model->index(InspectorRow(inspector, propName), 1)).toString();
+}
+
+// The in-place text box open over the inspector's current row; nullptr when none is.
+inline QLineEdit* InspectorOpenBox(TFormObjectInspector& inspector) {
+  for (auto* box : inspector.GridProps->viewport()->findChildren<QLineEdit*>(
+           Qt::FindDirectChildrenOnly))
+    if (!box->isHidden()) return box;
+  return nullptr;
 }
 
 // Types `text` over the value of the inspector's row `propName` in its editor (the name

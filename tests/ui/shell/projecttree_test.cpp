@@ -1,5 +1,7 @@
 // The project tree of the main window: kind codes and captions of every panel family, the
 // levels the user skipped, places in the project, selecting by kind and the tree's events.
+#include <QIcon>
+#include <QImage>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <vector>
@@ -95,6 +97,52 @@ TEST(ProjectTree, PanelPicturesAndKindsByType) {
     EXPECT_EQ(PanelImageIndex(static_cast<TPanelType>(type)), images[type]) << type;
   }
   EXPECT_EQ(PanelImageIndex(static_cast<TPanelType>(40)), 3);
+}
+
+// How many white modules the cabinet of a panel node's picture holds (counted down its middle
+// column), and whether the cabinet is in a red (conventional) rather than a green colour.
+struct PanelPicture {
+  int modules;
+  bool red;
+};
+PanelPicture readPicture(const QTreeWidgetItem* node) {
+  const QImage image = node->icon(0).pixmap(16, 16).toImage();
+  PanelPicture picture{0, false};
+  bool inWhite = false;
+  for (int y = 0; y < 16; ++y) {
+    const bool white = image.pixelColor(8, y) == QColor(Qt::white);
+    if (white && !inWhite) ++picture.modules;
+    inWhite = white;
+  }
+  const QColor cabinet = image.pixelColor(3, 14);
+  picture.red = cabinet.red() > cabinet.green();
+  return picture;
+}
+
+TEST(ProjectTree, APanelsPictureShowsItsFamilyAndTheSizeOfItsModel) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.newProject("Lab");
+  const struct {
+    TPanelType type;
+    int modules;  // 1 for the smallest model of a family, 3 for the largest
+    bool conventional;
+  } cases[] = {
+      {TPanelType::Brell302, 1, true},  {TPanelType::Brell502, 2, true},
+      {TPanelType::Brell1004, 3, true}, {TPanelType::Korr302, 1, true},
+      {TPanelType::Korr1004, 3, true},  {TPanelType::Sundle502, 2, true},
+      {TPanelType::Tarn64, 1, false},   {TPanelType::Tarn254, 2, false},
+      {TPanelType::Tarn1000, 3, false}, {TPanelType::Pelm500, 2, false},
+      {TPanelType::Olvar4, 3, false},   {TPanelType::Quarn64, 1, false},
+  };
+  for (const auto& c : cases) shell.addPanel(enumToStr(c.type), c.type);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.type).toStdString());
+    QTreeWidgetItem* node = shell.node(enumToStr(c.type));
+    ASSERT_TRUE(node);
+    const PanelPicture picture = readPicture(node);
+    EXPECT_EQ(picture.modules, c.modules);
+    EXPECT_EQ(picture.red, c.conventional);
+  }
 }
 
 TEST(ProjectTree, SkippedLevelsHangTheirContentHigherAndNodesKnowTheirPlace) {
@@ -221,14 +269,15 @@ TEST(ProjectTree, SelectingByKindStaysInsideTheSelectedPanelAndOnOneLevel) {
 TEST(ProjectTree, NoNodeIsShownUnderTheWaitWindowOrDuringARebuild) {
   ShellProject shell(TChannel::Vexo_Mavro);
   shell.newProject("Lab");
-  shell.addPanel("PANEL1", TPanelType::Pelm64);
   TFormZorvik& form = shell.window();
+  // Opening the project showed its node.
+  EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
+  shell.addPanel("PANEL1", TPanelType::Pelm64);
   QTreeWidget& tree = shell.tree();
 
-  // The build left the root selected without showing it.
+  // The rebuild left the root selected without showing it again.
   EXPECT_EQ(tree.currentItem(), shell.root());
   EXPECT_EQ(form.SelectedNode(), nullptr);
-  EXPECT_EQ(form.ObjectInspector()->Prop(), nullptr);
 
   ShowWaitingForm("Loading");
   tree.setCurrentItem(shell.node("PANEL1"));

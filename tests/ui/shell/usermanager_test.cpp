@@ -3,7 +3,10 @@
 // page through the real main window.
 #include <QAction>
 #include <QDir>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <iostream>
@@ -230,6 +233,28 @@ TEST_F(UserManagerTest, TheHelpMenuOpensTheHelpFileAndTheManagersPage) {
   delete THelpWindow::Instance();
 }
 
+TEST_F(UserManagerTest, APasswordShowsMaskedUntilTheAdministratorShowsIt) {
+  addUser("ed", TAuthority::Editor);
+  ASSERT_TRUE(users().SetUser(1, "Password", "Secret7"));
+  users().LoadUsers();
+  TFormUserMgr& form = open();
+  selectRow(*form.lvUsers, "ed");
+  TFormObjectInspector& inspector = *form.ObjectInspector;
+  inspector.setRow(InspectorRow(inspector, "Password"));
+  EXPECT_EQ(InspectorCellText(inspector, "Password"), "********");
+  QLineEdit* box = InspectorOpenBox(inspector);
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+  ASSERT_TRUE(inspector.ButtonInvoke->isVisible());
+  QTest::mouseClick(inspector.ButtonInvoke, Qt::LeftButton);
+  EXPECT_EQ(InspectorCellText(inspector, "Password"), "Secret7");
+  EXPECT_EQ(box->echoMode(), QLineEdit::Normal);
+  // Another user's row shows masked again.
+  selectRow(*form.lvUsers, "admin");
+  inspector.setRow(InspectorRow(inspector, "Password"));
+  EXPECT_EQ(InspectorCellText(inspector, "Password"), "********");
+}
+
 TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
   addUser("ed", TAuthority::Editor);
   shell.show();
@@ -285,6 +310,34 @@ TEST_F(UserManagerTest, EnterAddsNobodyAndDeletingAsksFirst) {
   EXPECT_EQ(shell.messages.kinds.front(), Prompt::Kind::Confirmation);
   ASSERT_EQ(users().NumUsers(), 1);
   EXPECT_EQ(userName(0), "admin");
+}
+
+TEST_F(UserManagerTest, HelpFromTheManagerOpensAboveItAndWholeOnTheScreen) {
+  shell.show();
+  // Help opened from the main window earlier and dragged partly off the screen.
+  OpenHelpFile();
+  ASSERT_TRUE(THelpWindow::Instance());
+  const QRect screen = shell.window().screen()->availableGeometry();
+  THelpWindow::Instance()->move(screen.right() - 100, screen.bottom() - 100);
+  QString helpParent;
+  QRect helpFrame;
+  ModalScript script({[&](QDialog* dialog) {
+    menuItem(*dialog, "mnuHelpUserManager")->trigger();
+    if (THelpWindow* help = THelpWindow::Instance()) {
+      if (help->parentWidget() == dialog) helpParent = dialog->objectName();
+      helpFrame = help->frameGeometry();
+      EXPECT_TRUE(help->isVisible());
+      EXPECT_TRUE(help->isWindow());
+    }
+    click(dialog, "BitBtnClose");
+  }});
+  shell.window().Item("mnuUsers")->trigger();
+  ASSERT_EQ(script.shown(), QStringList{"FormUserMgr"});
+  // A window of the manager's, so that it stays above it.
+  EXPECT_EQ(helpParent, "FormUserMgr");
+  EXPECT_TRUE(screen.contains(helpFrame)) << helpFrame.x() << "," << helpFrame.y() << " "
+                                          << helpFrame.width() << "x" << helpFrame.height();
+  delete THelpWindow::Instance();
 }
 
 TEST(FirstAdministratorHelp, TheAddAdministratorWindowShowsItsHelpPage) {

@@ -74,7 +74,7 @@ TEST(PropEditors, KeyFiltersAcceptReplaceDropOrRefuse) {
        "Description", "1zf", "1ZF", 0},
       {[](QWidget* w) { return new TPropNameEditor(w); }, "Item_Name", "a b/c!@d", "a_bcd", 0},
       {[](QWidget* w) { return new TPropSerialNumberEditor(w); }, "Description", "12-3", "123", 1},
-      {[](QWidget* w) { return new TPropModemPhoneEditor(w); }, "Dial", "9,#*x1", "9,#*1", 1},
+      {[](QWidget* w) { return new TPropModemPhoneEditor(w); }, "Dial", "9,#*x1", "9,#*x1", 1},
       {[](QWidget* w) { return new TPropCIDEditor(w); }, "Description", "1a2", "12", 1},
   };
   for (const auto& c : cases) {

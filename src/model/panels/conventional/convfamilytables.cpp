@@ -43,7 +43,6 @@ const TConvFamilyTables& BrellFamilyTables() {
       .panelReportWaits = true,
       .statusReportWaits = false,
       .diffReportWaits = true,
-      .idcNamesInStatus = true,
       .tellOpenFailure = false};
   return tables;
 }
@@ -88,7 +87,6 @@ const TConvFamilyTables& KorrFamilyTables() {
       .panelReportWaits = true,
       .statusReportWaits = true,
       .diffReportWaits = false,
-      .idcNamesInStatus = false,
       .tellOpenFailure = true};
   return tables;
 }

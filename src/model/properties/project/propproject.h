@@ -147,6 +147,8 @@ class TPropProject : public TPropStorageItem {
 class TPropRegion : public TPropStorageItem {
  public:
   explicit TPropRegion(QObject* owner = nullptr);
+  // No properties of its own; its metadata (the caption of its name row) is its own.
+  QUENBY_PROPERTIES(TPropRegion, TPropStorageItem)
   QUENBY_DECLARES_META(TPropRegion)
 
   bool FireGetProperty(const QString& propName, QString& value) override;
@@ -160,6 +162,8 @@ class TPropRegion : public TPropStorageItem {
 class TPropSite : public TPropStorageItem {
  public:
   explicit TPropSite(QObject* owner = nullptr);
+  // No properties of its own; its metadata (the caption of its name row) is its own.
+  QUENBY_PROPERTIES(TPropSite, TPropStorageItem)
   QUENBY_DECLARES_META(TPropSite)
 
   bool FireGetProperty(const QString& propName, QString& value) override;

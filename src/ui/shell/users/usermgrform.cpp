@@ -26,6 +26,7 @@
 #include "ui/shell/users/userprojform.h"
 #include "ui/shell/users/usertypes.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/rights.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ TFormUserMgr::TFormUserMgr(TUsers& users, TPropProject& project, QWidget* parent
   ObjectInspector->HideObjectDescriptor();
   ObjectInspector->EditorProcessArrowKey();
   ObjectInspector->CanFloatHelp = false;
+  ObjectInspector->CanRevealSecrets =
+      fUsers.CurrentUser() && HasRight(fUsers.CurrentUser()->User_Type(), TRight::RevealPasswords);
   ObjectInspector->OnCanFocus = [](QObject*, bool& focus) { focus = true; };
   ObjectInspector->OnExitName = [this](QString& oldName, QString& newName) {
     return ExitName(oldName, newName);
