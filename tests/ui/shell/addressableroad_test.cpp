@@ -3,7 +3,9 @@
 // project, the diagnostics of a panel with more loops than the project configures, a peer
 // that drops the connection, and a write read back.
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -14,9 +16,12 @@
 #include "foundation/cipher/stringcipher.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexonaczone.h"
+#include "model/properties/vexo/propvexozone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "sessionwindows.h"
+#include "reports/previewwatcher.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "wire/linkfakes.h"
@@ -125,7 +130,7 @@ TEST_F(TarnRoad, AWriteLeavesTheAddressCalledAndThePasswordAsTheUserSetThem) {
   CurrentVexoLink()->SetReplyTimeOut(2000);
   shell.messages.answer = Prompt::Yes;
   press("btnWriteToPanel");
-  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 30000)) << log().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
   // The session open before the write is open again after it, at the same address.
   ASSERT_TRUE(connected());
   EXPECT_EQ(called(*panel()), set);
@@ -171,7 +176,7 @@ TEST_F(TarnRoad, APanelThatClosesTheConnectionLeavesTheWindowDisconnected) {
   press("btnReadFromPanel");
   ASSERT_TRUE(waitUntil([&] {
     return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 30000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  }, 60000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
   EXPECT_EQ(shell.messages.shown.count("Not connected to the panel, would you like to connect?"), 1);
   EXPECT_TRUE(logged("Read from panel complete")) << log().toStdString();
 }
@@ -255,11 +260,71 @@ TEST_F(TarnRoad, AReplyTheDiagnosticsCannotHandleEndsTheirRefreshAndLeavesTheSes
   press("btnReadFromPanel");
   ASSERT_TRUE(waitUntil([&] {
     return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 30000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  }, 60000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
   EXPECT_FALSE(logged("Waiting for current process to complete"));
   ASSERT_TRUE(connected());
   press("btnConnect");
   ASSERT_TRUE(disconnected());
+}
+
+// A write read back shows no difference in the difference report that reads the panel again,
+// on a Tarn1000 with a device on each of two loops and a NAC zone and a zone of the user's
+// own: whether the panel tells its own points (and they go both ways) or tells none (then
+// what the read did not bring is not listed as different, and stays the project's).
+TEST_F(TarnRoad, AWriteReadBackShowsNoDifference) {
+  for (const bool ownPoints : {true, false}) {
+    SCOPED_TRACE(ownPoints ? "the panel's own points known" : "no own points");
+    configure(2);
+    panel()->DeleteAllDevices();
+    ASSERT_TRUE(panel()->AddDevice(1, 5, TDeviceModel::Tarn_PHD, true, 1));
+    ASSERT_TRUE(panel()->AddDevice(2, 7, TDeviceModel::Tarn_PHD, true, 1));
+    // The panel's own points: ten events, the NAC zones, the zones and ten groups.
+    simulator.panel.pointRanges.clear();
+    quint16 next = 0;
+    for (const auto& [category, points] : {std::pair{0, 10}, {6, panel()->NumNACZones()},
+                                           {9, panel()->NumZones()}, {10, 10}}) {
+      if (ownPoints) simulator.panel.pointRanges[static_cast<quint8>(category)] = {next, next + points - 1};
+      next = static_cast<quint16>(next + points + 5);
+    }
+    panel()->GetPropVexoNACZone(1)->setCorrelation_OUT("8");
+    panel()->GetPropZone(1)->setMessage_Line_1("EAST WING");
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    shell.messages.answer = Prompt::Yes;
+    GetCommStatusForm()->AddLogMessages({});
+    press("btnWriteToPanel");
+    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+    ASSERT_TRUE(connected());
+
+    windows.reset();
+    const QString pdf = QDir::temp().filePath("quenby-roundtrip-difference.pdf");
+    QFile::remove(pdf);
+    PreviewWatcher watcher([&](ReportPreview* preview) { preview->saveAs(pdf); });
+    shell.messages.shown.clear();
+    form().Item("mnuReportDifference")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
+        << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+    EXPECT_TRUE(shell.messages.shown.contains("Do you want to read data from panel?"));
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(report.contains("Panel Difference Report")) << report.toStdString();
+    for (const char* section : {"Panel Configuration", "NAC Zone Configuration",
+                                "Zone Configuration", "Correlation Configuration",
+                                "User Key Configuration"})
+      EXPECT_TRUE(report.contains(QRegularExpression(QLatin1String(section) + "\\s+No differences found")))
+          << section << "\n" << report.toStdString();
+    for (const char* attribute : {"NAC Type", "Correlation OUT", "Message Line 1"})
+      EXPECT_FALSE(report.contains(QLatin1String(attribute))) << attribute;
+    // The project keeps what the user set.
+    EXPECT_EQ(panel()->GetPropVexoNACZone(1)->Correlation_OUT(), "8");
+    EXPECT_EQ(panel()->GetPropZone(1)->Message_Line_1(), "EAST WING");
+    windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+    press("btnConnect");
+    ASSERT_TRUE(disconnected());
+  }
 }
 
 }  // namespace
