@@ -1,26 +1,35 @@
 // Runs the addressable-panel simulator: prints "tcp <port>" and "pty <path>", then answers
-// until it is stopped. The expected password is that of an empty panel password. With
-// "--modem" the panel also sits behind a simulated modem: "modem <path>" is the modem's line;
+// until it is stopped. The options choose the panel it plays (see --help). With "--modem"
+// the panel sits behind a simulated modem instead: "modem <path>" is the modem's line;
 // "--callback" makes the panel call back instead of opening a session.
 #include <QCoreApplication>
 #include <QTextStream>
 
 #include "sim/modemsimulator.h"
+#include "sim/vexosimoptions.h"
 #include "sim/vexosimulator.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const QStringList args = app.arguments();
   VexoSimulator simulator;
+  const VexoSimOptions options = ParseVexoSimOptions(app.arguments(), simulator.panel);
   QTextStream out(stdout);
-  if (args.contains("--modem")) {
+  if (options.help) {
+    out << options.usage;
+    return 0;
+  }
+  if (!options.error.isEmpty()) {
+    QTextStream(stderr) << options.error << "\n\n" << options.usage;
+    return 2;
+  }
+  if (options.modem) {
     auto* modem = new ModemSimulator(&app);
     const QString path = modem->openPty();
     if (path.isEmpty()) {
       QTextStream(stderr) << "cannot open a pseudo-terminal\n";
       return 1;
     }
-    modem->callBack = simulator.panel.callBack = args.contains("--callback");
+    modem->callBack = simulator.panel.callBack = options.callBack;
     modem->connectPanel(simulator);
     out << "modem " << path << Qt::endl;
     return app.exec();

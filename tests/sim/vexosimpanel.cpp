@@ -27,6 +27,67 @@ quint8 byteAt(const QByteArray& bytes, int at) {
 
 }  // namespace
 
+namespace {
+
+struct SimModel {
+  const char* name;
+  quint8 code;
+  quint8 brand;
+};
+
+// The models a panel answers the status request with: a model code by loop capacity and the
+// brand it is sold under.
+constexpr SimModel kModels[] = {
+    {"Olvar1", 'd', 1},  {"Olvar2", 'f', 1},   {"Olvar4", 'g', 1},   {"Pelm64", 'd', 2},
+    {"Pelm500", 'f', 2}, {"Pelm1000", 'g', 2}, {"Tarn64", 'd', 3},   {"Tarn254", 'e', 3},
+    {"Tarn1000", 'g', 3}, {"Quarn64", 'd', 3}, {"Quarn250", 'e', 3},
+};
+
+// Where the panel record keeps its loops: byte 61 for loop 1, then 62, 103 and 104; bit 6 of
+// the last three says the loop is there.
+constexpr int kLoopBytes[] = {61, 62, 103, 104};
+constexpr char kLoopPresent = 0x40;
+constexpr int kPanelRecordSize = 120;
+
+}  // namespace
+
+bool VexoSimPanel::setModel(const QString& name) {
+  for (const SimModel& model : kModels) {
+    if (name.compare(QLatin1String(model.name), Qt::CaseInsensitive) != 0) continue;
+    modelCode = model.code;
+    brand = model.brand;
+    return true;
+  }
+  return false;
+}
+
+QStringList VexoSimPanel::modelNames() {
+  QStringList names;
+  for (const SimModel& model : kModels) names << QLatin1String(model.name);
+  return names;
+}
+
+void VexoSimPanel::setPassword(const QString& digits) {
+  // Two digits a byte, the first in the low half, padded with zeros to eight digits.
+  const QString padded = digits.left(8).leftJustified(8, u'0');
+  password = QByteArray(4, '\0');
+  for (int i = 0; i < 4; ++i) {
+    const int low = padded[2 * i].digitValue();
+    const int high = padded[2 * i + 1].digitValue();
+    password[i] = static_cast<char>(((high < 0 ? 0 : high) << 4) | (low < 0 ? 0 : low));
+  }
+}
+
+void VexoSimPanel::setLoops(int count) {
+  QByteArray panelRecord = record(0, 0, 0).leftJustified(kPanelRecordSize, '\0');
+  panelRecord[kLoopBytes[0]] = static_cast<char>(panelRecord[kLoopBytes[0]] | kLoopPresent);
+  for (int loop = 2; loop <= 4; ++loop) {
+    char& b = panelRecord[kLoopBytes[loop - 1]];
+    b = static_cast<char>(loop <= count ? (b | kLoopPresent) : (b & ~kLoopPresent));
+  }
+  setRecord(0, 0, 0, panelRecord);
+}
+
 QByteArray VexoSimPanel::reply(quint8 tag, const QByteArray& content) {
   const int length = 3 + content.size();
   QByteArray out;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <tuple>
 #include <vector>
 
@@ -61,6 +62,18 @@ class VexoSimPanel {
   QList<quint16> configuredDevices(quint8 loop) const;
   // Every stored record, keyed by destination, loop and device.
   const QMap<std::tuple<quint8, quint8, quint16>, QByteArray>& memory() const { return memory_; }
+
+  // Plays the panel model of that name (Tarn1000, Pelm500, Olvar2, Quarn250, ...): its model
+  // code and the brand it is sold under. False for a name the simulator does not know.
+  bool setModel(const QString& name);
+  // The panel's password as the digits a technician types (at most eight; an empty password
+  // and "0000" are the same on the line).
+  void setPassword(const QString& digits);
+  // The panel has that many loops (1 to 4): the panel record it answers with says so until
+  // a write replaces that record.
+  void setLoops(int count);
+  // The names setModel knows, in a stable order.
+  static QStringList modelNames();
 
   bool sessionOpen() const { return sessionOpen_; }
   const std::vector<SimRequest>& requests() const { return requests_; }

@@ -67,6 +67,10 @@ bool VexoSimulator::tcpClientConnected() const {
   return client_ && client_->state() == QAbstractSocket::ConnectedState;
 }
 
+void VexoSimulator::dropTcpClient() {
+  if (client_) client_->disconnectFromHost();
+}
+
 void VexoSimulator::serveTcpClient(QTcpSocket* socket) {
   client_ = socket;
   tcpBuffer_.clear();

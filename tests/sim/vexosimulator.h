@@ -52,6 +52,8 @@ class VexoSimulator : public QObject {
   bool oneConnectionAtATime = false;
   // Whether a client holds the TCP connection the panel serves.
   bool tcpClientConnected() const;
+  // The panel closes the TCP connection it serves, as a panel that restarts does.
+  void dropTcpClient();
   // Opens a pseudo-terminal pair in raw mode; returns the path of the side a program opens
   // (empty on failure).
   QString openPty();

@@ -13,9 +13,11 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include "wire/port/comportpaths.h"
 #include "wire/port/seriallinkport.h"
@@ -516,6 +518,97 @@ TEST(SimulatorProgram, AnswersAStatusRequestOverTcp) {
   link.Disconnect();
   program.kill();
   program.waitForFinished();
+}
+
+// The simulator program plays the panel its options name: the status reply carries the
+// model and brand, the panel record its loops, and a session needs its password.
+TEST(SimulatorProgram, PlaysThePanelItsOptionsName) {
+  struct Case {
+    QStringList options;
+    char model;
+    quint8 brand;
+    quint8 version;
+    int loops;
+    QByteArray password;  // as a session gives it
+  } const cases[] = {
+      {{}, 'f', 2, 18, 1, QByteArray::fromHex("00000000")},
+      {{"--model", "Tarn1000", "--loops", "2", "--password", "0000"}, 'g', 3, 18, 2,
+       QByteArray::fromHex("00000000")},
+      {{"--model=olvar2", "--db-version", "20", "--password", "1234", "--loops=4"}, 'f', 1, 20, 4,
+       QByteArray::fromHex("21430000")},
+      {{"--model", "Quarn250", "--brand", "7", "--loops", "1", "--password", "5860"}, 'e', 7, 18,
+       1, QByteArray::fromHex("85060000")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    QProcess program;
+    program.start(QUENBY_VEXOSIM, c.options);
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return program.canReadLine(); }));
+    const QString first = QString::fromLatin1(program.readLine()).trimmed();
+    ASSERT_TRUE(first.startsWith("tcp ")) << first.toStdString();
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(first.mid(4).toInt()));
+    ASSERT_TRUE(socket.waitForConnected(10000));
+    QByteArray replies;
+    const auto ask = [&](const QByteArray& request, int replyLength) {
+      replies.clear();
+      socket.write(request);
+      return waitUntil([&] {
+        replies += socket.readAll();
+        return replies.size() >= replyLength;
+      });
+    };
+    ASSERT_TRUE(ask(QByteArray::fromHex("00040181"), 3 + 65));
+    EXPECT_EQ(replies[3 + 0], c.model);
+    EXPECT_EQ(static_cast<quint8>(replies[3 + 7]), c.version);
+    EXPECT_EQ(static_cast<quint8>(replies[3 + 29]), c.brand);
+    // The panel record: bit 6 of bytes 62, 103 and 104 marks loops 2, 3 and 4.
+    ASSERT_TRUE(ask(QByteArray::fromHex("0008028400000000"), 3 + 120));
+    int loops = 1;
+    for (const int at : {62, 103, 104}) loops += (replies[3 + at] & 0x40) ? 1 : 0;
+    EXPECT_EQ(loops, c.loops);
+    // A wrong password is refused (reason 3), the panel's own opens the session.
+    ASSERT_TRUE(ask(QByteArray::fromHex("0008038699999999"), 5));
+    EXPECT_EQ(replies.toHex(), "000503ff03");
+    ASSERT_TRUE(ask(QByteArray::fromHex("00080486") + c.password, 5));
+    EXPECT_EQ(replies.toHex(), "0005040001");
+    program.kill();
+    program.waitForFinished();
+  }
+}
+
+// --help prints the usage and ends at once, serving nothing; a command line the simulator
+// cannot serve ends it with the reason and the usage.
+TEST(SimulatorProgram, HelpAndBadOptionsEndWithoutServing) {
+  struct Case {
+    QStringList options;
+    int exitCode;
+    const char* said;
+  } const cases[] = {
+      {{"--help"}, 0, "--db-version"},
+      {{"-h"}, 0, "--password"},
+      {{"--model", "Brell302"}, 2, "Unknown model: Brell302"},
+      {{"--loops", "5"}, 2, "1 to 4 loops"},
+      {{"--loops", "two"}, 2, "1 to 4 loops"},
+      {{"--password", "12ab"}, 2, "up to 8 digits"},
+      {{"--db-version", "300"}, 2, "0 to 255"},
+      {{"--colour"}, 2, "Unknown option"},
+      {{"serve"}, 2, "Unexpected argument: serve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.join(' ').toStdString());
+    QProcess program;
+    program.start(QUENBY_VEXOSIM, c.options);
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), c.exitCode);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardOutput() +
+                                                program.readAllStandardError());
+    EXPECT_TRUE(said.contains(QLatin1String(c.said))) << said.toStdString();
+    EXPECT_TRUE(said.contains("--model")) << said.toStdString();
+    EXPECT_FALSE(said.contains(QRegularExpression("(^|\\n)tcp \\d"))) << said.toStdString();
+  }
 }
 
 TEST(ComPortPaths, MappedInTheSettingsElseTheSystemDevice) {

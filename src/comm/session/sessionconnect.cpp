@@ -243,7 +243,10 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
   }
   trace(QString::fromLatin1(reaction->trace));
   if (ErrorId == TComErrorType::etRetryFailed) FPanelStatusTimer.stop();
-  if (*reaction->shown) ShowInfo(sessionText(reaction->shown), reaction->popup);
+  // An operation under way that the link gave up on ends in a message box: the user waiting
+  // for it learns at once that it failed, not from the log alone.
+  const bool operationBroken = ErrorId == TComErrorType::etRetryFailed && ChainInFlight();
+  if (*reaction->shown) ShowInfo(sessionText(reaction->shown), reaction->popup || operationBroken);
   switch (ErrorId) {
     case TComErrorType::etConnectError:
       ShowInfo(sessionText("Disconnected..."));

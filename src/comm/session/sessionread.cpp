@@ -66,6 +66,7 @@ void TVexoSessionManager::OnStart_Configuration_Upload() {
   // The record codec reads at the panel's version and collects the user-key relations of
   // this read only.
   FActualPanel->ReadRecords().StartConfigurationRead(ActualDatabaseVersion());
+  fLoop0PointsRead = false;
   SetReplyHandler([this](const QByteArray& s) { OnPanelConfigReceived(s); });
   ShowInfo(sessionText("Retrieving Panel Configuration"));
   fCurrentLink->ConfigurationUpload(kPanelDest, 0, 0);
@@ -119,6 +120,7 @@ void TVexoSessionManager::OnLoop0PointReceived(const QByteArray& aStream) {
                                        FDeviceIndex);
       }))
     return;
+  fLoop0PointsRead = true;
   if (NextLoop0Point()) {
     ShowInfo(sessionText("Retrieving Loop %d, Device %d", {FLoopIndex, FAddress}));
     ReadLoop0Point();
@@ -335,6 +337,8 @@ void TVexoSessionManager::FinishConfigurationUpload() {
   SyncRenamedFiles();
   // The keys are rebuilt before anyone hears of the read's end.
   if (ActualDatabaseVersion() <= kOldUserKeysUpTo) ConvertOldUserKeys();
+  if (!fLoop0PointsRead && FActualPanel && FExpectedPanel)
+    FActualPanel->TakeUnreadPointsFrom(*FExpectedPanel);
   FinishOperation(TSessionOperation::Configuration_Upload, [this] {
     SetReplyHandler(nullptr);
     ShowUploadComplete();

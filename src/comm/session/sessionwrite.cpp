@@ -342,6 +342,8 @@ void TVexoSessionManager::AbortOperation(const QString& why) {
   SyncRenamedFiles();
   ShowInfo(why, true);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
+  // The windows that waited for the operation take commands again.
+  if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
   if (fOperationStartStatus == TConnectionStatusType::ctDisconnected)
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
 }

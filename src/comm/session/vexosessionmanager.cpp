@@ -124,7 +124,23 @@ void TVexoSessionManager::HangUp() {
 }
 
 void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
-  if (fCurrentLink) fCurrentLink->OnDataReady = handler;
+  if (!fCurrentLink) return;
+  if (!handler) {
+    fCurrentLink->OnDataReady = nullptr;
+    return;
+  }
+  // A reply that cannot be handled ends its operation with the reason: left in flight, the
+  // chain would hold the link busy for every later operation.
+  fCurrentLink->OnDataReady = [this, handler](const QByteArray& aStream) {
+    try {
+      handler(aStream);
+    } catch (const QuenbyError& e) {
+      AbortOperation(sessionText("The panel's reply could not be handled: ") + e.text());
+    } catch (const std::exception& e) {
+      AbortOperation(sessionText("The panel's reply could not be handled: ") +
+                     QString::fromLocal8Bit(e.what()));
+    }
+  };
 }
 
 void TVexoSessionManager::Dispatch(DiagnosticKind kind, const QByteArray& stream) {

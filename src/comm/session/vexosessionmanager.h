@@ -432,6 +432,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   bool fWalkTest = false;
   std::vector<TInternalPointRangeRecord> FInternalPointRange;
   QString fLoop0Notice;
+  // Whether the read under way has read any of the panel's own points.
+  bool fLoop0PointsRead = false;
 
   TConnectionStatusType fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
   TConnectionStatusType fOperationStartStatus = TConnectionStatusType::ctDisconnected;

@@ -34,7 +34,8 @@ TEST_F(SerialLineLost, APulledLineEndsTheReadAtOnceAndKeepsNothing) {
   drainEvents();
   EXPECT_EQ(done, 0);
   EXPECT_TRUE(infos.contains(lost)) << infos.join('|').toStdString();
-  EXPECT_TRUE(window.lines.contains("Retry Failed and Communications Were Aborted"))
+  // The read under way ends in a message box.
+  EXPECT_TRUE(window.lines.contains("Retry Failed and Communications Were Aborted (popup)"))
       << window.lines.join('|').toStdString();
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
   // Nothing was sent again on the dead line (the request after the last reply may have gone

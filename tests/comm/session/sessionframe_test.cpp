@@ -96,7 +96,8 @@ TEST_F(SessionFrame, EachLinkErrorHasItsLineAndItsFollowUp) {
       {E::etWrongPanelBrand, {"Communication Error Wrong Panel Brand (popup)"}, true, false},
       {E::etWrongPanelType, {"Communication Error Wrong Panel Type (popup)"}, true, false},
       {E::etWrongPassword, {"Wrong Password (popup)"}, true, false},
-      {E::etRetryFailed, {"Retry Failed and Communications Were Aborted"}, false, true},
+      // The step under way (here the connect's) learns of it in a message box.
+      {E::etRetryFailed, {"Retry Failed and Communications Were Aborted (popup)"}, false, true},
       {E::etWrongPanelFWVersion, {"Incompatible Panel FW Version "}, true, false},
       {E::etNone, {}, true, false},
   };

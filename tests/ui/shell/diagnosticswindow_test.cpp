@@ -22,6 +22,7 @@
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
+#include "sessionwindows.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/history/loopstatushistoryform.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
@@ -50,22 +51,6 @@ QString panelFolder(const QString& project) {
 QByteArray fileText(const QString& name) {
   QFile in(name);
   return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
-
-// Runs `look` on the diagnostics window once it is the modal window on screen (its
-// initialisation done), then closes it.
-void whenDiagnosticsShown(const std::function<void(TFormDiagnostics&)>& look) {
-  auto* poll = new QTimer;
-  poll->setInterval(20);
-  QObject::connect(poll, &QTimer::timeout, [poll, look] {
-    TFormDiagnostics* window = FormDiagnostics();
-    if (!window || QApplication::activeModalWidget() != window) return;
-    poll->stop();
-    poll->deleteLater();
-    look(*window);
-    window->close();
-  });
-  poll->start();
 }
 
 // The shown main window with the Tarn1000 panel "TARN" of project "Diag" selected.

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <cstdio>
+#include <ostream>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -35,10 +36,25 @@ void clickNode(QTreeWidget& tree, QTreeWidgetItem* node) {
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
-TEST(MainRoad, NewProjectPanelEditAndSave) {
+// The road is walked on each main addressable channel with a panel of its own brand.
+struct Road {
+  TChannel channel;
+  TPanelType type;
+  TDeviceModel detector;
+  const char* panelPage;  // the page of the panel's settings on the front page
+};
+
+void PrintTo(const Road& road, std::ostream* out) { *out << enumToStr(road.type).toStdString(); }
+
+class MainRoad : public ::testing::TestWithParam<Road> {};
+
+TEST_P(MainRoad, NewProjectPanelEditAndSave) {
+  const Road road = GetParam();
+  const QString typeName = enumToStr(road.type);
   // The panel the road connects to; it outlives the window.
   VexoSimulator simulator;
-  ShellProject shell(TChannel::Vexo_Mavro);
+  ASSERT_TRUE(simulator.panel.setModel(typeName));
+  ShellProject shell(road.channel);
   // A validation report the write shows is closed as a user would.
   ModalScript previews({});
   TFormZorvik& form = shell.window();
@@ -52,7 +68,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   EXPECT_EQ(shell.root()->text(0), "Road");
 
   // 2. A panel added to the project. (Configure > Add Panel takes this step once it exists.)
-  shell.addPanel("PANEL1", TPanelType::Pelm500);
+  shell.addPanel("PANEL1", road.type);
 
   // 3. The tree shows it, directly under the project, with its subtree.
   QTreeWidgetItem* panelNode = shell.node("PANEL1");
@@ -76,7 +92,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
     ASSERT_TRUE(other);
     EXPECT_EQ(other->GetPanelName(), "PANEL1");
   }
-  EXPECT_EQ(page->currentWidget()->objectName(), "tsMavroPanel");
+  EXPECT_EQ(page->currentWidget()->objectName(), road.panelPage);
 
   // 5. A property edited through the inspector: the panel's name.
   typeInInspector(*form.ObjectInspector(), "Panel_Name", "LOBBY");
@@ -87,7 +103,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   TPropProject reread;
   ASSERT_TRUE(reread.OpenProject(VexoFiles().ProjFileName("Road", ShellProject::kVersion)));
   EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "ItemName"), "LOBBY");
-  EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "PanelType"), "Pelm500");
+  EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "PanelType"), typeName);
   EXPECT_FALSE(QFile::exists(folder + "PANEL1.XML"));
 
   // 7. Connected to the panel simulator over TCP/IP from the Communication tab.
@@ -96,13 +112,13 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
   panel = dynamic_cast<TVexoPanel*>(form.Panel());
   ASSERT_TRUE(panel);
   CallSimulatorOverTcp(*panel, port);
-  // The panel's own address, which a write makes the one the program calls.
+  // The panel's own address, the one it is called at.
   panel->PropPanel()->setIP1(127);
   panel->PropPanel()->setIP2(0);
   panel->PropPanel()->setIP3(0);
   panel->PropPanel()->setIP4(1);
   panel->PropPanel()->setPassword("1234");
-  // The panel answers the program with its level 2 password once it is written.
+  // The panel's level 2 password, the one the program logs on with.
   panel->PropPanel()->setLevel_2_Password("1234");
   simulator.panel.password = QByteArray::fromHex("21430000");
   page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
@@ -118,7 +134,7 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
 
   // 8. Written: a detector added to the project reaches the panel, and the session open
   // before the write is open again after it.
-  ASSERT_TRUE(panel->AddDevice(1, 5, TDeviceModel::Drosk_PHS, true, 1));
+  ASSERT_TRUE(panel->AddDevice(1, 5, road.detector, true, 1));
   QTest::mouseClick(form.findChild<QPushButton*>("btnWriteToPanel"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] {
     return GetCommStatusForm()->LogLines().contains("Write to panel complete");
@@ -213,7 +229,8 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
       auto* preview = dynamic_cast<ReportPreview*>(dialog);
       ASSERT_TRUE(preview);
       preview->previewWidget()->updatePreview();
-      const QString png = QDir::temp().filePath("mainroad-configuration-report.png");
+      const QString png =
+          QDir::temp().filePath("mainroad-configuration-report-" + typeName + ".png");
       EXPECT_TRUE(preview->grab().save(png));
       std::printf("configuration report preview: %s\n", qPrintable(png));
       previewed = true;
@@ -231,11 +248,18 @@ TEST(MainRoad, NewProjectPanelEditAndSave) {
 
   // The program ends; the panel shown is saved with it.
   shell.form.reset();
-  std::unique_ptr<TVexoPanel> saved = CreateVexoPanel(TPanelType::Pelm500);
+  std::unique_ptr<TVexoPanel> saved = CreateVexoPanel(road.type);
   ASSERT_TRUE(saved->OpenPanel(folder + "LOBBY.XML"));
   saved->Initialize();
   EXPECT_EQ(saved->PropPanel()->Panel_Name(), "LOBBY");
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Channels, MainRoad,
+                         ::testing::Values(Road{TChannel::Vexo_Mavro, TPanelType::Pelm500,
+                                                TDeviceModel::Drosk_PHS, "tsMavroPanel"},
+                                           Road{TChannel::Vexo_Tarn, TPanelType::Tarn1000,
+                                                TDeviceModel::Tarn_PHD, "tsTarnPanel"}),
+                         [](const auto& info) { return enumToStr(info.param.type).toStdString(); });
 
 }  // namespace

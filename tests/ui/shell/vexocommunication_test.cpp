@@ -25,6 +25,7 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
+#include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/shell/messagetable.h"
@@ -54,15 +55,9 @@ class VexoCommunication : public ::testing::Test {
     useSimulator(*panel());
     panel()->PropPanel()->setPassword("1234");
     simulator.panel.password = QByteArray::fromHex("21430000");
-    auto* pages = form().findChild<QTabWidget*>("pcVexo");
-    pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
+    showCommunicationTab(form());
   }
-  void TearDown() override {
-    if (shell.form && manager() && manager()->SMConnectionStatus() == ctConnected) {
-      form().Connect_Disconnect();
-      waitUntil([&] { return manager()->SMConnectionStatus() == ctDisconnected; });
-    }
-  }
+  void TearDown() override { closeOpenSession(shell); }
 
   void useSimulator(TVexoPanel& target) const { CallSimulatorOverTcp(target, port); }
 

@@ -1,5 +1,7 @@
 #include "model/panels/vexo/vexopanel.h"
 
+#include <algorithm>
+
 #include "foundation/common/globals.h"
 #include "model/panels/base/panelservices.h"
 #include "model/panels/records/configureddevice.h"
@@ -52,6 +54,20 @@ TPropVexoIPAccount* TVexoPanel::GetPropVexoIPAccounts(int LCRANum) const {
 }
 TPropVexoCorrelation* TVexoPanel::GetCorrelation(int Idx) { return itemAt(fCorrelations, Idx); }
 TPropUserKey* TVexoPanel::GetUserKey(int Idx) { return itemAt(fUserKeys, Idx); }
+
+void TVexoPanel::TakeUnreadPointsFrom(TVexoPanel& aProject) {
+  // Item by item as far as both panels have them (the lists raise beyond their ends).
+  const auto takeEach = [](const auto& mine, const auto& theirs) {
+    const size_t count = std::min(mine.size(), theirs.size());
+    for (size_t i = 0; i < count; ++i)
+      if (mine[i] && theirs[i]) mine[i]->Clone(*theirs[i]);
+  };
+  takeEach(fPropNACZones, aProject.fPropNACZones);
+  takeEach(fPropZones, aProject.fPropZones);
+  takeEach(fPropAnnunciators, aProject.fPropAnnunciators);
+  takeEach(fCorrelations, aProject.fCorrelations);
+  if (fPropPrinter && aProject.fPropPrinter) fPropPrinter->Clone(*aProject.fPropPrinter);
+}
 
 // ---- Capacities ----
 

@@ -163,6 +163,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // number is even is the parent) and gives them and the releasing modules their start
   // addresses. Raises when the model table cannot be read; nothing is linked then.
   void MatchDualAddressDevices();
+  // A read that brought none of the panel's own points (loop 0) knows nothing of its NAC
+  // zones, zones, annunciators, printer and correlation groups: they take aProject's values,
+  // so that what was not read neither shows as a difference nor replaces the project's.
+  void TakeUnreadPointsFrom(TVexoPanel& aProject);
   // ---- Device elements ----
   // The device bridges: the property of the element bound to the sending device (a detector
   // or a module); loop and address are not used. A name the element does not store reads ""

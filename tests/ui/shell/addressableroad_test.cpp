@@ -1,0 +1,330 @@
+// The addressable road on a Tarn1000 through the real main window, against the panel
+// simulator playing a Tarn1000 with two loops over loopback TCP: what a write leaves in the
+// project, the diagnostics of a panel with more loops than the project configures, a peer
+// that drops the connection, and a write read back.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "comm/session/vexosessionmanager.h"
+#include "documents/vexo/vexopanel.h"
+#include "foundation/cipher/stringcipher.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propvexonaczone.h"
+#include "model/properties/vexo/propvexozone.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "projectfixture.h"
+#include "sessionwindows.h"
+#include "reports/previewwatcher.h"
+#include "sim/vexosimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "wire/linkfakes.h"
+#include "wire/vexo/vexobasecommunication.h"
+#include "comm/session/sessionfakes.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
+
+namespace {
+
+using enum TConnectionStatusType;
+
+class TarnRoad : public ::testing::Test {
+ protected:
+  TarnRoad() : shell(TChannel::Vexo_Tarn) {}
+
+  // The project "Road" with the Tarn1000 "TARN" of `loops` loops selected, calling the
+  // simulator at 127.0.0.1 with the password 0000, its Communication tab in front.
+  void SetUp() override {
+    ASSERT_TRUE(simulator.panel.setModel("Tarn1000"));
+    simulator.panel.setLoops(2);
+    simulator.panel.setPassword("0000");
+    port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+    shell.show();
+    shell.newProject("Road");
+    shell.addPanel("TARN", TPanelType::Tarn1000);
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node("TARN"));
+    ASSERT_TRUE(panel());
+    showCommunicationTab(form());
+  }
+  void TearDown() override { closeOpenSession(shell); }
+
+  void configure(int loops) {
+    panel()->PropPanel()->SetPropValue("Number_of_Loops", QStringLiteral("nl%1").arg(loops));
+    ASSERT_EQ(panel()->NumOfLoop(), loops);
+    CallSimulatorOverTcp(*panel(), port);
+    panel()->PropPanel()->setPassword("0000");
+  }
+
+  TFormZorvik& form() { return shell.window(); }
+  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
+  TVexoSessionManager* manager() { return form().SessionManager(); }
+  bool enabled(const char* name) {
+    if (QAction* item = form().Item(name)) return item->isEnabled();
+    return form().findChild<QWidget*>(name)->isEnabled();
+  }
+  void press(const char* name) {
+    auto* target = form().findChild<QPushButton*>(name);
+    ASSERT_TRUE(target && target->isEnabled()) << name;
+    QTest::mouseClick(target, Qt::LeftButton);
+  }
+  QString log() const { return GetCommStatusForm()->LogLines().join('|'); }
+  bool logged(const QString& line) const { return GetCommStatusForm()->LogLines().contains(line); }
+  bool connected() {
+    const bool result = waitUntil([&] {
+      return manager()->SMConnectionStatus() == ctConnected && enabled("btnConnect");
+    }, 20000);
+    if (!result)
+      ADD_FAILURE() << "Not connected: " << log().toStdString() << " / "
+                    << shell.messages.shown.join('|').toStdString();
+    return result;
+  }
+  bool disconnected() {
+    return waitUntil([&] {
+      return manager()->SMConnectionStatus() == ctDisconnected && enabled("btnConnect");
+    }, 20000);
+  }
+  QString panelFile() const {
+    return VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion) + "TARN.XML";
+  }
+
+  VexoSimulator simulator;
+  ShellProject shell;
+  quint16 port = 0;
+  // Report previews and other modal windows are closed as they open, unless a test answers
+  // them itself.
+  std::unique_ptr<ModalScript> windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+};
+
+// How the program reaches the panel is the user's: a write sends the panel its own address
+// and level 2 password, and leaves the address called and the password logged on with as
+// they were, in the project and in its file, so the next session reaches the panel again.
+TEST_F(TarnRoad, AWriteLeavesTheAddressCalledAndThePasswordAsTheUserSetThem) {
+  configure(2);
+  form().Item("mnuSave")->trigger();
+  const auto called = [](TVexoPanel& p) {
+    TPropTCPIP* tcp = p.PropTCPIP();
+    return QStringLiteral("%1.%2.%3.%4:%5 %6")
+        .arg(tcp->IP1())
+        .arg(tcp->IP2())
+        .arg(tcp->IP3())
+        .arg(tcp->IP4())
+        .arg(tcp->TCP_IP_Port())
+        .arg(p.PropPanel()->Password());
+  };
+  const QString set = QStringLiteral("127.0.0.1:%1 0000").arg(port);
+  ASSERT_EQ(called(*panel()), set);
+  // The panel's own address and level 2 password are the new panel's.
+  ASSERT_EQ(panel()->PropPanel()->IP1(), 192);
+  ASSERT_EQ(panel()->PropPanel()->Level_2_Password(), "5860");
+
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(2000);
+  shell.messages.answer = Prompt::Yes;
+  press("btnWriteToPanel");
+  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+  // The session open before the write is open again after it, at the same address.
+  ASSERT_TRUE(connected());
+  EXPECT_EQ(called(*panel()), set);
+  // The panel got what the project holds for it.
+  const QByteArray record = simulator.panel.record(0, 0, 0);
+  EXPECT_EQ(record.mid(76, 4).toHex(), "c0a80103");
+  EXPECT_EQ(record.mid(65, 2).toHex(), "5860");
+  EXPECT_TRUE(record[62] & 0x40);
+
+  // The file, saved again on the way out, holds what the user set.
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+  form().Item("mnuSave")->trigger();
+  const vexodoc::TXMLVexoPanelType saved = vexodoc::LoadVexoPanel(panelFile());
+  EXPECT_EQ(saved.Get_TCPIP().Get_IP(), "127.0.0.1");
+  EXPECT_EQ(DecryptString(saved.Get_Password()), "0000");
+  EXPECT_EQ(saved.Get_IP(), "192.168.1.3");
+
+  // Another session reaches the panel with what the project holds.
+  simulator.panel.clearRequests();
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  EXPECT_FALSE(simulator.requests().empty());
+}
+
+// The panel closes the connection of an open session: the window shows it disconnected at
+// once, and the next Read asks to connect before it reads.
+TEST_F(TarnRoad, APanelThatClosesTheConnectionLeavesTheWindowDisconnected) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  simulator.dropTcpClient();
+  ASSERT_TRUE(disconnected()) << log().toStdString();
+  EXPECT_EQ(form().findChild<QPushButton*>("btnConnect")->text(), "Connect");
+  EXPECT_TRUE(enabled("VexoConnect"));
+  EXPECT_FALSE(enabled("VexoDisconnect"));
+  // Nothing was under way: the window alone says so.
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+
+  shell.messages.shown.clear();
+  GetCommStatusForm()->AddLogMessages({});
+  shell.messages.answer = Prompt::Yes;
+  press("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?");
+  }, 60000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(shell.messages.shown.count("Not connected to the panel, would you like to connect?"), 1);
+  EXPECT_TRUE(logged("Read from panel complete")) << log().toStdString();
+}
+
+// The panel closes the connection in the middle of a read: the read ends at once with a
+// message box, the window shows the session closed, and nothing is asked.
+TEST_F(TarnRoad, AConnectionClosedInTheMiddleOfAReadIsDeclaredAtOnce) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  const int from = simulator.answered();
+  QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.answered() == from + 8) simulator.dropTcpClient();
+  });
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  press("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] { return !shell.messages.shown.isEmpty(); }, 20000))
+      << log().toStdString();
+  EXPECT_EQ(shell.messages.shown.first(), "Retry Failed and Communications Were Aborted");
+  EXPECT_TRUE(logged("(INFO) The connection to the panel was lost: The panel closed the connection"))
+      << log().toStdString();
+  ASSERT_TRUE(disconnected()) << log().toStdString();
+  EXPECT_EQ(form().findChild<QPushButton*>("btnConnect")->text(), "Connect");
+  QTest::qWait(200);
+  EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
+  EXPECT_FALSE(logged("Read from panel complete"));
+}
+
+// A Tarn1000 configured with one loop on a panel of two, whose answer about its second loop
+// cannot be handled: that refresh ends with a message, and the session stays usable for the
+// next refresh, which reads both loops the panel has, a read and a disconnect.
+TEST_F(TarnRoad, AReplyTheDiagnosticsCannotHandleEndsTheirRefreshAndLeavesTheSessionUsable) {
+  configure(1);
+  simulator.panel.foundDevices[{1, 4}] = actualDeviceReply(1, 5, TDeviceModel::Tarn_PHD, 1);
+  simulator.panel.foundDevices[{2, 6}] = actualDeviceReply(2, 7, TDeviceModel::Tarn_PHD, 1);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  // The first answer about loop 2's mapping errors comes back cut short.
+  bool cut = false;
+  QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    const SimRequest& last = simulator.requests().back();
+    if (!cut && last.command == 0x9A && last.payload.startsWith('\x01')) {
+      simulator.inject({VexoSimulator::FaultKind::Content, 0, QByteArray(3, '\x02')});
+      cut = true;
+    }
+  });
+  bool ended[2] = {};
+  QStringList said[2];
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    for (int round = 0; round < 2; ++round) {
+      shell.messages.shown.clear();
+      GetCommStatusForm()->AddLogMessages({});
+      window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+      QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+      ended[round] = waitUntil([&] {
+        return window.PageControl()->isEnabled() && !manager()->ChainInFlight();
+      }, 20000);
+      QCoreApplication::sendPostedEvents();
+      said[round] = shell.messages.shown;
+      if (!ended[round]) {
+        ADD_FAILURE() << "refresh " << round << ": " << log().toStdString();
+        return;
+      }
+    }
+  });
+  windows.reset();
+  form().Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(ended[0]);
+  EXPECT_EQ(said[0], QStringList{"The panel's reply could not be handled: Stream read error"});
+  ASSERT_TRUE(ended[1]);
+  EXPECT_TRUE(said[1].isEmpty()) << said[1].join('|').toStdString();
+  EXPECT_TRUE(logged("Diagnostics Upload Complete")) << log().toStdString();
+  EXPECT_EQ(form().DiagnosticPanel()->NumOfLoop(), 2);
+  EXPECT_TRUE(form().DiagnosticPanel()->FindDevice(2, 7));
+
+  // The session reads the panel, without a wait for an operation that never ends.
+  shell.messages.answer = Prompt::No;
+  press("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?");
+  }, 60000)) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  EXPECT_FALSE(logged("Waiting for current process to complete"));
+  ASSERT_TRUE(connected());
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
+// A write read back shows no difference in the difference report that reads the panel again,
+// on a Tarn1000 with a device on each of two loops and a NAC zone and a zone of the user's
+// own: whether the panel tells its own points (and they go both ways) or tells none (then
+// what the read did not bring is not listed as different, and stays the project's).
+TEST_F(TarnRoad, AWriteReadBackShowsNoDifference) {
+  for (const bool ownPoints : {true, false}) {
+    SCOPED_TRACE(ownPoints ? "the panel's own points known" : "no own points");
+    configure(2);
+    panel()->DeleteAllDevices();
+    ASSERT_TRUE(panel()->AddDevice(1, 5, TDeviceModel::Tarn_PHD, true, 1));
+    ASSERT_TRUE(panel()->AddDevice(2, 7, TDeviceModel::Tarn_PHD, true, 1));
+    // The panel's own points: ten events, the NAC zones, the zones and ten groups.
+    simulator.panel.pointRanges.clear();
+    quint16 next = 0;
+    for (const auto& [category, points] : {std::pair{0, 10}, {6, panel()->NumNACZones()},
+                                           {9, panel()->NumZones()}, {10, 10}}) {
+      if (ownPoints) simulator.panel.pointRanges[static_cast<quint8>(category)] = {next, next + points - 1};
+      next = static_cast<quint16>(next + points + 5);
+    }
+    panel()->GetPropVexoNACZone(1)->setCorrelation_OUT("8");
+    panel()->GetPropZone(1)->setMessage_Line_1("EAST WING");
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    shell.messages.answer = Prompt::Yes;
+    GetCommStatusForm()->AddLogMessages({});
+    press("btnWriteToPanel");
+    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+    ASSERT_TRUE(connected());
+
+    windows.reset();
+    const QString pdf = QDir::temp().filePath("quenby-roundtrip-difference.pdf");
+    QFile::remove(pdf);
+    PreviewWatcher watcher([&](ReportPreview* preview) { preview->saveAs(pdf); });
+    shell.messages.shown.clear();
+    form().Item("mnuReportDifference")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
+        << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+    EXPECT_TRUE(shell.messages.shown.contains("Do you want to read data from panel?"));
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString report = QString::fromUtf8(text.readAllStandardOutput());
+    ASSERT_TRUE(report.contains("Panel Difference Report")) << report.toStdString();
+    for (const char* section : {"Panel Configuration", "NAC Zone Configuration",
+                                "Zone Configuration", "Correlation Configuration",
+                                "User Key Configuration"})
+      EXPECT_TRUE(report.contains(QRegularExpression(QLatin1String(section) + "\\s+No differences found")))
+          << section << "\n" << report.toStdString();
+    for (const char* attribute : {"NAC Type", "Correlation OUT", "Message Line 1"})
+      EXPECT_FALSE(report.contains(QLatin1String(attribute))) << attribute;
+    // The project keeps what the user set.
+    EXPECT_EQ(panel()->GetPropVexoNACZone(1)->Correlation_OUT(), "8");
+    EXPECT_EQ(panel()->GetPropZone(1)->Message_Line_1(), "EAST WING");
+    windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+    press("btnConnect");
+    ASSERT_TRUE(disconnected());
+  }
+}
+
+}  // namespace
