@@ -1,3 +1,42 @@
+# Library files that cannot share a batch with others: each has a helper of its own under a
+# name another file of its library also uses for one of its own.
+set(QUENBY_COMPILED_ALONE
+  comm/conventional/convsession.cpp
+  comm/conventional/convstatusreads.cpp
+  comm/conventional/maps/convchains.cpp
+  comm/session/sessionwrite.cpp
+  diagnostics/advanced/messagecounter.cpp
+  diagnostics/loopstatus/loopprogress.cpp
+  diagnostics/loopstatus/panelstatus.cpp
+  diagnostics/mapping/mapdeviceupdate.cpp
+  diagnostics/reportdata/reportshistory.cpp
+  diagnostics/reportdata/reportssensitivity.cpp
+  model/panels/conventional/interlocks/korrinterlocks.cpp
+  model/panels/records/configureddevice.cpp
+  model/panels/records/devicerecordcodec.cpp
+  model/panels/records/recordcopies.cpp
+  model/panels/records/vexodialerrecords.cpp
+  model/panels/records/vexopanelrecord.cpp
+  model/panels/records/vexopointrecords.cpp
+  model/panels/upgrade/converterdoc.cpp
+  model/panels/upgrade/vexo1tovexo2.cpp
+  model/panels/upgrade/vexo2tovexo3.cpp
+  model/properties/conv/propzones.cpp
+  model/properties/propmeta.cpp
+  reports/conventional/convreportlayout.cpp
+  reports/conventional/reportconvhistory.cpp
+  reports/conventional/reportconvpaneldiff.cpp
+  reports/conventional/reportkorrpanel.cpp
+  reports/conventional/reportkorrpaneldiff.cpp
+  reports/conventional/reportpanelstatus.cpp
+  reports/project/reportproject.cpp
+  reports/vexo/dialerreportlines.cpp
+  reports/vexo/reportrel.cpp
+  reports/vexo/vexohistoryreports.cpp
+  ui/diagnostics/map/devicemismatchesform.cpp
+  ui/shell/zorvikconfigure.cpp
+  ui/shell/zorvikconvpages.cpp)
+
 # quenby_library(<target> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # Builds a static library from every source below the calling folder. Its headers are
 # included as "<folder>/<file>.h" (the folder relative to src/), through an include root that
@@ -13,6 +52,16 @@ function(quenby_library target)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_library(${target} STATIC ${sources})
+  if(QUENBY_UNITY_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    foreach(source ${sources})
+      file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR}/src ${source})
+      if(relative IN_LIST QUENBY_COMPILED_ALONE)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endif()
   file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
   set(root ${CMAKE_BINARY_DIR}/include/${target})
   get_filename_component(parent ${root}/${folder} DIRECTORY)
