@@ -6,16 +6,10 @@
 #include "documents/activity/activities.h"
 #include "documents/history/eventhistories.h"
 #include "documents/users/users.h"
+#include "documents/vexotestfiles.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
-
-QString writeFile(const TempHome& home, const QString& name, const QByteArray& bytes) {
-  QFile file(home.file(name));
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  return file.fileName();
-}
 
 QByteArray templateText(const QByteArray& root) {
   return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + root;

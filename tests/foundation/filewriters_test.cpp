@@ -202,3 +202,56 @@ TEST(FileWriters, ATraceAlreadyOnDiskIsOnlyGivenTheSavesTime) {
   EXPECT_TRUE(QFileInfo(home.file("link.bin")).isSymLink());
   EXPECT_EQ(readFile(name), "B");
 }
+
+namespace {
+
+// What the files of a batch looked like when their file system was synced.
+QStringList batchFiles;
+uint32_t batchProgram = 0;
+QStringList olderAtSync;
+int countedSyncFs(int fd) {
+  ++syncs;
+  for (const QString& name : std::as_const(batchFiles))
+    if (QFileInfo::exists(name) && IsNewerFileDate(batchProgram, FileStamp(name))) olderAtSync << name;
+  return ::syncfs(fd);
+}
+
+}  // namespace
+
+// Many built-in files written at once (the help set) take one sync of the file system, not one
+// each, and follow the rule of WriteFileIfOlder file by file. Until that sync, a written file
+// is older than the program, so that one a crash tore before it is written again at the next
+// start; after it, each has the program's stamp.
+TEST(FileWriters, FilesWrittenTogetherAreSyncedOnceAndStampedAfterTheSync) {
+  TempHome home;
+  batchProgram = stampOf(2022, 6, 1, 10, 0, 0);
+  const QString missing = home.file("Help/index.HTM");
+  const QString older = home.file("Help/Vexo/TPropDevice.HTM");
+  const QString kept = home.file("Sound/Ding.wav");
+  ASSERT_TRUE(QDir().mkpath(home.file("Help/Vexo")) && QDir().mkpath(home.file("Sound")));
+  ASSERT_TRUE(WriteFileIfOlder(older, QStringLiteral("old page"), stampOf(2020, 1, 1, 0, 0, 0)));
+  ASSERT_TRUE(WriteFileIfOlder(kept, QStringLiteral("user's sound"), stampOf(2023, 1, 1, 0, 0, 0)));
+  batchFiles = {missing, older, kept};
+
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls() = {::write, countedSync, countedSyncFs};
+  syncs = 0;
+  olderAtSync.clear();
+  const QStringList written = WriteFilesIfOlder(
+      {{missing, "index"}, {older, "new page"}, {kept, QByteArray("\x00\xFF", 2)}}, batchProgram);
+  saveFileCalls() = saved;
+
+  EXPECT_EQ(written, (QStringList{missing, older}));
+  EXPECT_EQ(syncs, 2);  // the two folders written into, each synced once; no file synced alone
+  EXPECT_EQ(olderAtSync, (QStringList{missing, older, missing, older}));
+  EXPECT_EQ(readFile(missing), "index");
+  EXPECT_EQ(readFile(older), "new page");
+  EXPECT_EQ(readFile(kept), "user's sound");
+  EXPECT_EQ(FileStamp(missing), batchProgram);
+  EXPECT_EQ(FileStamp(older), batchProgram);
+  EXPECT_TRUE(WriteFilesIfOlder({{missing, "again"}}, batchProgram).isEmpty());
+
+  const QString blocked = home.file("Help/index.HTM/page.HTM");  // a file stands as its folder
+  EXPECT_EQ(errorText([&] { WriteFilesIfOlder({{blocked, "x"}}, batchProgram); }),
+            QStringLiteral("Cannot create file \"%1\"").arg(blocked));
+}

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QSet>
+
+#include "foundation/files/savefile.h"
 #include "foundation/files/savestring.h"
 #include "foundation/quenbyerror.h"
 
@@ -70,4 +73,30 @@ bool WriteFileIfOlder(const QString& FileName, const QString& Text, uint32_t Sta
   WriteTextFile(FileName, Text);
   setStamp(FileName, Stamp);
   return true;
+}
+
+QStringList WriteFilesIfOlder(const QList<QPair<QString, QByteArray>>& Files, uint32_t Stamp) {
+  // A moment before Stamp, 2 s being the stamps' step; none when the program's time is unknown.
+  const QDateTime program = FileStampToDateTime(Stamp);
+  const uint32_t before = program.isValid() ? DateTimeToFileStamp(program.addSecs(-2)) : 0;
+  QStringList written;
+  QSet<QString> folders;
+  for (const auto& [name, bytes] : Files) {
+    const bool missing = !QFileInfo::exists(name);
+    if (!missing && !IsNewerFileDate(Stamp, FileStamp(name))) continue;
+    const QString folder = QFileInfo(name).path();
+    if (!folders.contains(folder)) {
+      QDir().mkpath(folder);
+      folders.insert(folder);
+    }
+    if (!SaveFileRenamed(name, bytes).isEmpty())
+      throw QuenbyError(
+          QStringLiteral("Cannot create file \"%1\"").arg(QDir::toNativeSeparators(name)));
+    setStamp(name, before);
+    written.append(name);
+  }
+  if (written.isEmpty()) return written;
+  SyncRenamedFiles();
+  for (const QString& name : std::as_const(written)) setStamp(name, Stamp);
+  return written;
 }

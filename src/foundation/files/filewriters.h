@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // Writers of the built-in files, and the packed file stamps they compare.
@@ -38,6 +41,15 @@ bool WriteFileIfMissing(const QString& FileName, const QString& Text);
 // program's own time unknown); its time is then left as written. A failure to set the time
 // is ignored: the file keeps the time it was written at. True when it wrote.
 bool WriteFileIfOlder(const QString& FileName, const QString& Text, uint32_t Stamp);
+
+// Writes each of `Files` (name and bytes, stored as given) as WriteFileIfOlder does, for a set
+// of many files written at once, such as the help set at the first start: one sync of the file
+// system covers them all instead of one sync each. Until that sync is done, a written file
+// carries a time just before Stamp, so that a file a crash tore is older than the program and
+// written again at the next start; after it, each gets Stamp. Folders are created as needed.
+// Returns the files written; throws QuenbyError, as WriteTextFile, for the first file that
+// cannot be written.
+QStringList WriteFilesIfOlder(const QList<QPair<QString, QByteArray>>& Files, uint32_t Stamp);
 
 // The plain writer: creates or replaces the file with the text whatever is there, as the
 // writers above do; throws QuenbyError when the file cannot be written.

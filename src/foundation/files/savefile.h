@@ -21,7 +21,8 @@ bool IsSaveTemporary(const QString& fileName);
 
 // The same save without the sync: the target is never torn (a complete temporary file is
 // renamed over it), but the system may lose the newest content in a crash. For best-effort
-// traces only (the record copies of a panel read or write), never for what the user keeps.
+// traces only (the record copies of a panel read or write) and for built-in files synced
+// together before they are stamped (WriteFilesIfOlder), never for what the user keeps.
 // A file that holds `bytes` already is left in place and only given the time of the save:
 // rewriting it would change nothing but that. The folder is noted for SyncRenamedFiles.
 QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);

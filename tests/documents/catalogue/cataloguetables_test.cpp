@@ -8,18 +8,11 @@
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "documents/catalogue/catalogue.h"
+#include "documents/vexotestfiles.h"
 
 using namespace cataloguedoc;
 
 namespace {
-
-QString writeFile(const TempHome& home, const QString& name, const QByteArray& bytes) {
-  const QString path = home.file(name);
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-  return path;
-}
 
 struct BuiltInTable {
   const char* file;

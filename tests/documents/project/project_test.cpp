@@ -4,6 +4,7 @@
 
 #include "common/temphome.h"
 #include "documents/project/project.h"
+#include "documents/vexotestfiles.h"
 #include "foundation/quenbyerror.h"
 
 using namespace projectdoc;
@@ -22,12 +23,6 @@ QString writeFile(const TempHome& home, const QByteArray& bytes) {
   EXPECT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
   return name;
-}
-
-QByteArray readFile(const QString& name) {
-  QFile file(name);
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return file.readAll();
 }
 
 const QByteArray kNewProject =

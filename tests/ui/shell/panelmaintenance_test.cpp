@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "comm/session/vexosessionmanager.h"
+#include "filetree.h"
 #include "foundation/files/savefile.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/panels/export/dmexport.h"
@@ -33,11 +34,6 @@
 #include "wire/linkfakes.h"
 
 namespace {
-
-QByteArray readFile(const QString& file) {
-  QFile in(file);
-  return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
-}
 
 // A panel document without the time of its last save.
 QString unstamped(const QByteArray& document) {

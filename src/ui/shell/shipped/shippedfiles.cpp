@@ -46,17 +46,13 @@ QStringList ShippedFiles() {
 }
 
 QStringList WriteShippedFiles(uint32_t stamp) {
-  QStringList written;
+  QList<QPair<QString, QByteArray>> files;
   const QString folder = VexoFiles().AppPath();
   forEachShipped([&](const QString& resource, const QString& relative) {
-    const QString target = folder + relative;
-    QDir().mkpath(QFileInfo(target).path());
     QFile file(resource);
     file.open(QIODevice::ReadOnly);
-    // The writer stores each character as one byte, so a file's bytes read as Latin-1 come
-    // back unchanged: pages and sounds alike.
-    if (WriteFileIfOlder(target, QString::fromLatin1(file.readAll()), stamp))
-      written.append(target);
+    files.append({folder + relative, file.readAll()});
   });
-  return written;
+  // A thousand files at the first start: synced together, not one by one.
+  return WriteFilesIfOlder(files, stamp);
 }
