@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <array>
-#include <vector>
+#include <optional>
 
 #include "foundation/translation/resstrings.h"
 #include "model/panels/records/vexorecordvalues.h"
@@ -92,36 +92,39 @@ constexpr std::array<int, 23> kPanelImage = {3,  5,  7,  9,  11, 13, 9,  11, 13,
 constexpr int kNavigatorImages = 26;
 
 // The picture of an image index: the project, a region, a site, and the panels by family and
-// size, drawn once.
+// size, each drawn when first asked for (drawing text loads a font: a start that shows a few
+// kinds draws only those).
+QIcon drawNavigatorImage(int i) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Structural levels in blues, conventional panels in reds, addressable ones in greens.
+  const QColor colour = i < 3    ? QColor::fromHsv(210, 120 + 40 * i, 200)
+                        : i < 15 ? QColor::fromHsv(10, 90 + 12 * (i - 3), 210)
+                                 : QColor::fromHsv(130, 90 + 14 * (i - 15), 170);
+  painter.setBrush(colour);
+  painter.setPen(colour.darker(160));
+  painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(9);
+  font.setBold(true);
+  painter.setFont(font);
+  const char* letters = "PRS";
+  painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter,
+                   i < 3 ? QString(QLatin1Char(letters[i])) : QString::number(i % 10));
+  painter.end();
+  return QIcon(pixmap);
+}
+
 const QIcon& navigatorImage(int index) {
-  static std::vector<QIcon> images;
-  if (images.empty()) {
-    for (int i = 0; i < kNavigatorImages; ++i) {
-      QPixmap pixmap(16, 16);
-      pixmap.fill(Qt::transparent);
-      QPainter painter(&pixmap);
-      painter.setRenderHint(QPainter::Antialiasing);
-      // Structural levels in blues, conventional panels in reds, addressable ones in greens.
-      const QColor colour = i < 3    ? QColor::fromHsv(210, 120 + 40 * i, 200)
-                            : i < 15 ? QColor::fromHsv(10, 90 + 12 * (i - 3), 210)
-                                     : QColor::fromHsv(130, 90 + 14 * (i - 15), 170);
-      painter.setBrush(colour);
-      painter.setPen(colour.darker(160));
-      painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-      painter.setPen(Qt::white);
-      QFont font = painter.font();
-      font.setPixelSize(9);
-      font.setBold(true);
-      painter.setFont(font);
-      const char* letters = "PRS";
-      painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter,
-                       i < 3 ? QString(QLatin1Char(letters[i])) : QString::number(i % 10));
-      painter.end();
-      images.emplace_back(pixmap);
-    }
-  }
+  static std::array<std::optional<QIcon>, kNavigatorImages> images;
   static const QIcon none;
-  return index >= 0 && index < kNavigatorImages ? images[size_t(index)] : none;
+  if (index < 0 || index >= kNavigatorImages) return none;
+  std::optional<QIcon>& image = images[size_t(index)];
+  if (!image) image = drawNavigatorImage(index);
+  return *image;
 }
 
 int typeValue(TPanelType panelType) { return static_cast<int>(panelType); }
