@@ -186,15 +186,13 @@ struct OpenFolder {
     }
     project.SaveProject();
     folder = project.Folder();
+    for (const char* extension : kPanelFiles) files << base + QLatin1String(extension);
+    // The children open the project with windows of their own; this one is freed while the
+    // application still exists (the data folder stays until the end).
+    large->form.reset();
     ok = true;
   }
-  QStringList files() const {
-    const QString file = VexoFiles().PanelFileName(kPanel);
-    QStringList all;
-    for (const char* extension : kPanelFiles)
-      all << file.left(file.size() - 4) + QLatin1String(extension);
-    return all;
-  }
+  QStringList files;  // the four panel files
 };
 
 void BM_OpenPair(benchmark::State& state) {
@@ -207,7 +205,7 @@ void BM_OpenPair(benchmark::State& state) {
   const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
                                      "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
   std::vector<std::string> files;
-  for (const QString& file : prepared.files()) files.push_back(file.toStdString());
+  for (const QString& file : prepared.files) files.push_back(file.toStdString());
   Samples first, later, parse, rss;
   double written = 0, instructionsPerOpen = 0;
   for (auto _ : state) {
