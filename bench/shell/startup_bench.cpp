@@ -16,6 +16,8 @@
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/users/users.h"
+#include "shell/processwait.h"
+#include "shell/startfolder.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -39,20 +41,8 @@ class LogonWatch : public QObject {
   }
 };
 
-struct DataFolder {
-  QTemporaryDir home;
-  DataFolder() {
-    qputenv("QUENBY_HOME", home.path().toLocal8Bit());
-    TUsers users;
-    users.OpenUser(VexoFiles().UserFileName());
-    users.AddUser(TAuthority::Administrator);
-    users.SetUser(0, QStringLiteral("User_Name"), QStringLiteral("Chief"));
-    users.SetUser(0, QStringLiteral("Password"), QStringLiteral("s3cret"));
-  }
-};
-
 void BM_StartToLogonWindow(benchmark::State& state) {
-  static DataFolder folder;
+  static StartFolder folder(true);
   LogonWatch watch;
   qApp->installEventFilter(&watch);
   for (auto _ : state) {
@@ -77,6 +67,8 @@ BENCHMARK(BM_StartToLogonWindow)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
+  if (argc == 3 && qstrcmp(argv[1], kOpenChildFlag) == 0)
+    return RunOpenChild(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

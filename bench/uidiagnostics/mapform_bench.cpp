@@ -7,8 +7,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "fixtures/instructions.h"
 #include "fixtures/largestpanel.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "ui/diagnostics/map/formmap.h"
@@ -24,6 +30,39 @@ std::unique_ptr<TVexoPanel> openLargest() {
   return panel;
 }
 
+// The project panel and the mapped panel of the map, both the largest panel; the mapped one
+// as the panel reports it: each device communicating under a short address of its own.
+struct MapPanels {
+  std::unique_ptr<TVexoPanel> project = openLargest(), mapped = openLargest();
+  MapPanels() {
+    if (!mapped) return;
+    for (int loop = 1; loop <= kLoops; ++loop)
+      for (const auto& [address, device] : mapped->LoopDevices(loop)) {
+        device->setShort_Address(address);
+        device->setCommunicating(TNoYes::Yes);
+      }
+  }
+  bool ok() const { return project && mapped; }
+};
+
+// The map window showing the four loops in turn; each loop's map grabbed into a picture (as the
+// screen would draw it) when `paint`.
+void showFourLoopMaps(const MapPanels& panels, bool paint) {
+  TFormMap form(TAuthority::Editor, true);
+  form.resize(1200, 800);
+  form.setExpectedPanel(panels.project.get());
+  form.setActualPanel(panels.mapped.get());
+  form.show();
+  for (int loop = 1; loop <= kLoops; ++loop) {
+    if (loop > 1) form.LoopSelection()->setCurrentIndex(loop - 1);
+    if (paint) {
+      const QPixmap frame = form.grab();
+      benchmark::DoNotOptimize(frame.cacheKey());
+    }
+  }
+  benchmark::DoNotOptimize(form.Map());
+}
+
 void BM_OpenLargestPanel(benchmark::State& state) {
   for (auto _ : state) {
     auto panel = openLargest();
@@ -34,28 +73,60 @@ void BM_OpenLargestPanel(benchmark::State& state) {
 BENCHMARK(BM_OpenLargestPanel)->Unit(benchmark::kMillisecond);
 
 void BM_ShowFourLoopMaps(benchmark::State& state) {
-  auto project = openLargest();
-  auto mapped = openLargest();
-  if (!project || !mapped) {
+  const MapPanels panels;
+  if (!panels.ok()) {
     state.SkipWithError("cannot open the panel");
     return;
   }
-  // As the panel reports them: each device communicating under a short address of its own.
-  for (int loop = 1; loop <= kLoops; ++loop)
-    for (const auto& [address, device] : mapped->LoopDevices(loop)) {
-      device->setShort_Address(address);
-      device->setCommunicating(TNoYes::Yes);
-    }
-  for (auto _ : state) {
-    TFormMap form(TAuthority::Editor, true);
-    form.resize(1200, 800);
-    form.setExpectedPanel(project.get());
-    form.setActualPanel(mapped.get());
-    form.show();
-    for (int loop = 2; loop <= kLoops; ++loop) form.LoopSelection()->setCurrentIndex(loop - 1);
-    benchmark::DoNotOptimize(form.Map());
-  }
+  for (auto _ : state) showFourLoopMaps(panels, false);
 }
 BENCHMARK(BM_ShowFourLoopMaps)->Unit(benchmark::kMillisecond);
+
+// The pair in one run, measured in turn: opening the largest panel, then its four loop maps
+// shown and painted (each loop's map grabbed into a picture, as the screen would draw it).
+// Counters: minimum, median and maximum of each in milliseconds, and the ratio of the medians
+// (the map should cost at most three openings).
+void BM_PaintedLoopMapsAgainstOpen(benchmark::State& state) {
+  const MapPanels panels;
+  if (!panels.ok()) {
+    state.SkipWithError("cannot open the panel");
+    return;
+  }
+  std::vector<double> open, map;
+  QElapsedTimer clock;
+  InstructionCounter instructions;
+  double openInstructions = 0, mapInstructions = 0;
+  for (auto _ : state) {
+    clock.start();
+    instructions.start();
+    auto panel = openLargest();
+    benchmark::DoNotOptimize(panel.get());
+    openInstructions += static_cast<double>(instructions.stop());
+    open.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    panel.reset();
+    clock.start();
+    instructions.start();
+    showFourLoopMaps(panels, true);
+    mapInstructions += static_cast<double>(instructions.stop());
+    map.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    state.SetIterationTime((open.back() + map.back()) / 1e3);
+  }
+  // Where the processor's counter cannot be read these stay 0: count under callgrind.
+  if (instructions.available()) {
+    state.counters["open_instructions"] = openInstructions / static_cast<double>(open.size());
+    state.counters["map_instructions"] = mapInstructions / static_cast<double>(map.size());
+  }
+  const auto quantile = [](std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(q * static_cast<double>(values.size() - 1) + 0.5)];
+  };
+  for (const auto& [name, values] : {std::pair{"open", &open}, std::pair{"map", &map}}) {
+    state.counters[std::string(name) + "_min"] = quantile(*values, 0);
+    state.counters[std::string(name) + "_med"] = quantile(*values, 0.5);
+    state.counters[std::string(name) + "_max"] = quantile(*values, 1);
+  }
+  state.counters["ratio"] = quantile(map, 0.5) / quantile(open, 0.5);
+}
+BENCHMARK(BM_PaintedLoopMapsAgainstOpen)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 }  // namespace

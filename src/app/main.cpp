@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "firstframeprobe.h"
 #include "foundation/common/prompt.h"
 #include "quenby_version.h"
 #include "ui/shell/mainblock.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quenby");
   QApplication::setApplicationVersion(QUENBY_VERSION);
+  FirstFrameProbe::installIfAsked();
   TMessageBoxPrompt messageBoxes;
   setPrompt(&messageBoxes);
   const int status = RunMainBlock(QString::fromLocal8Bit(argc > 0 ? argv[0] : ""));

@@ -19,6 +19,10 @@ TXMLVexoPanelType LoadVexoPanel(const QString& fileName) {
   return loadDocument<TXMLVexoPanelType>(fileName, "VexoPanel");
 }
 
+TXMLVexoPanelType LoadVexoPanelRoot(const QString& fileName) {
+  return bindRoot<TXMLVexoPanelType>(XmlDocument::loadRootStartTag(fileName), "VexoPanel");
+}
+
 QString NewVexoPanelDocument(const QString& panelName, const QString& model) {
   const QString moment = templateMoment();
   const QHash<QString, QString> values{

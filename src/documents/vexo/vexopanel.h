@@ -105,6 +105,9 @@ class TXMLVexoPanelType : public XmlElement {
 // Opens a panel document; its root must be VexoPanel. There is no new function: a new
 // panel's document is written from NewVexoPanelDocument and then opened.
 TXMLVexoPanelType LoadVexoPanel(const QString& fileName);
+// Only the root of a panel document with its attributes (the data version), read from the start
+// of the file without the rest; see XmlDocument::loadRootStartTag.
+TXMLVexoPanelType LoadVexoPanelRoot(const QString& fileName);
 
 // The complete text of a new panel document, with the panel's name and model text (a
 // panel type name such as "Tarn64"). The current moment is taken once for the start date,

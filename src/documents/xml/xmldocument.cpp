@@ -406,6 +406,80 @@ std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
   return parse(file.readAll(), fileName);
 }
 
+namespace {
+
+// The length of the bytes up to and including the '>' that ends the root element's start tag;
+// 0 when the bytes hold no whole start tag, or a document type declaration with an internal
+// subset (whose brackets this does not follow).
+qsizetype rootStartTagEnd(const QByteArray& bytes) {
+  const auto after = [&](qsizetype from, const char* end) -> qsizetype {
+    const qsizetype at = bytes.indexOf(end, from);
+    return at < 0 ? 0 : at + qsizetype(std::strlen(end));
+  };
+  qsizetype at = 0;
+  for (;;) {
+    at = bytes.indexOf('<', at);
+    if (at < 0 || at + 1 >= bytes.size()) return 0;
+    const char next = bytes[at + 1];
+    if (next == '?') {
+      at = after(at + 2, "?>");
+    } else if (bytes.mid(at, 4) == "<!--") {
+      at = after(at + 4, "-->");
+    } else if (next == '!') {
+      const qsizetype end = bytes.indexOf('>', at);
+      const qsizetype subset = bytes.indexOf('[', at);
+      if (end < 0 || (subset >= 0 && subset < end)) return 0;
+      at = end + 1;
+    } else {
+      char quote = 0;
+      for (qsizetype i = at + 1; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          return i + 1;
+        }
+      }
+      return 0;
+    }
+    if (at == 0) return 0;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<XmlDocument> XmlDocument::parseRootStartTag(const QByteArray& bytes,
+                                                            const QString& fileName) {
+  const qsizetype end = rootStartTagEnd(bytes);
+  if (end == 0) return nullptr;
+  // The start tag closed as an empty element: a document of the root and its attributes.
+  QByteArray start = bytes.left(end);
+  if (!start.endsWith("/>")) start.insert(end - 1, '/');
+  return parse(start, fileName);
+}
+
+std::shared_ptr<XmlDocument> XmlDocument::loadRootStartTag(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return load(fileName);
+  // Declarations and start tags are short: the file is read in growing pieces until the start
+  // tag is whole.
+  QByteArray bytes;
+  for (qint64 piece = 4096; !file.atEnd(); piece *= 4) {
+    const QByteArray more = file.read(piece);
+    if (more.isEmpty()) break;
+    bytes += more;
+    if (rootStartTagEnd(bytes) == 0) continue;
+    try {
+      if (std::shared_ptr<XmlDocument> start = parseRootStartTag(bytes, fileName)) return start;
+    } catch (const QuenbyError&) {
+    }
+    break;
+  }
+  return load(fileName);
+}
+
 std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const QString& fileName) {
   // A byte-order mark says UTF-8 whatever the declaration says, on opening and on saving.
   const bool mark = bytes.startsWith(kUtf8Bom);
@@ -458,6 +532,33 @@ void XmlDocument::noteChange() {
   // another that took its place.
   static std::atomic<unsigned long long> changes{0};
   revision_ = ++changes;
+}
+
+void XmlDocument::noteFreshElement(pugi::xml_node node) {
+  if (++fresh_.stamp == 0) {  // after four thousand million elements, the stamps start again
+    fresh_.table.fill({});
+    fresh_.stamp = 1;
+  }
+  fresh_.node = node;
+  fresh_.names = 0;
+}
+
+pugi::xml_attribute XmlDocument::freshAttribute(pugi::xml_node node, const char* name) {
+  if (!node || node != fresh_.node) return {};
+  unsigned hash = 2166136261u;  // FNV-1a
+  for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  constexpr unsigned mask = FreshElement::kSlots - 1;
+  for (unsigned i = hash & mask;; i = (i + 1) & mask) {
+    FreshElement::Slot& slot = fresh_.table[i];
+    if (slot.stamp != fresh_.stamp) {
+      const pugi::xml_attribute added = node.append_attribute(name);
+      slot = {fresh_.stamp, added};
+      // A table kept at most half full stays quick; an element with more names is searched.
+      if (++fresh_.names >= FreshElement::kSlots / 2) fresh_.node = pugi::xml_node();
+      return added;
+    }
+    if (std::strcmp(slot.attribute.name(), name) == 0) return slot.attribute;
+  }
 }
 
 std::shared_ptr<XmlDocument> XmlDocument::create() {

@@ -25,6 +25,17 @@ class XmlDocument {
   // neither UTF-8 nor Latin-1 and a file without a root element fail with a QuenbyError carrying the parser's
   // reason, line and position. The document remembers the file name for saving.
   static std::shared_ptr<XmlDocument> load(const QString& fileName);
+  // Only what comes before the root element's content: the declaration and the root's start
+  // tag, read from the start of the file, as a document whose root holds its attributes and
+  // nothing else. Reading a root attribute (a data version) then costs the bytes up to it, not
+  // the whole file. A file whose start cannot be taken so (no root start tag, a document type
+  // declaration with an internal subset, a fault in what was read) is loaded whole and fails
+  // as `load` fails; a fault after the start tag is not seen here.
+  static std::shared_ptr<XmlDocument> loadRootStartTag(const QString& fileName);
+  // The same for the first bytes of a document: nullptr when they hold no whole root start tag
+  // that can be taken alone; a fault in what they hold fails as `parse` fails.
+  static std::shared_ptr<XmlDocument> parseRootStartTag(const QByteArray& bytes,
+                                                        const QString& fileName = {});
   // The same for bytes in memory (a template text); `fileName` is only remembered.
   static std::shared_ptr<XmlDocument> parse(const QByteArray& bytes, const QString& fileName = {});
   // An empty document whose declaration reads version "1.0" and names no encoding.
@@ -74,8 +85,18 @@ class XmlDocument {
   void forgetItemHints() {
     itemHints_.fill({});
     lastUse_.fill(0);
+    fresh_.node = pugi::xml_node();
     noteChange();
   }
+
+  // The element appended last through the bindings (an item or a child), while it holds only
+  // attributes appended through them: their names are kept in a small hash table, so that
+  // filling a new element in does not look for each new name among all it already holds.
+  // Any access that may change the tree otherwise forgets it (forgetItemHints).
+  void noteFreshElement(pugi::xml_node node);
+  // For the fresh element, its attribute of that name, appended when it lacks one; null for
+  // any other element (which is then searched as usual).
+  pugi::xml_attribute freshAttribute(pugi::xml_node node, const char* name);
 
   // A number that changes with every change made through the bindings (an attribute written,
   // an item added or removed) and with every access that may change the tree (dom(), an
@@ -94,6 +115,17 @@ class XmlDocument {
   std::array<unsigned long long, 8> lastUse_{};  // when each hint was last asked for
   unsigned long long uses_ = 0;
   unsigned long long revision_ = 0;
+  struct FreshElement {
+    static constexpr unsigned kSlots = 256;  // a power of two, twice the names kept at most
+    pugi::xml_node node;
+    unsigned stamp = 0;  // a slot holds a name of the fresh element while it bears this stamp
+    unsigned names = 0;
+    struct Slot {
+      unsigned stamp = 0;
+      pugi::xml_attribute attribute;
+    };
+    std::array<Slot, kSlots> table{};
+  } fresh_;
 };
 
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

@@ -194,8 +194,9 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // is most often the one after the last, the same again or one a few places before it. (The
   // tree's own hinted search checks the hint by walking the list first, which costs as much.)
   // An element holds each name once (a document with a duplicate is refused), so the order of
-  // the search decides nothing but its length. An element being filled passes over every
-  // name it holds at each new one, since a name it lacks is looked for through all it holds.
+  // the search decides nothing but its length. An element just appended and being filled in
+  // would pass over every name it holds at each new one; its names are kept by the document,
+  // which tells a name it lacks at once.
   const auto sameName = [name](const pugi::xml_attribute& each) {
     return sameXmlName(each.name(), name);
   };
@@ -203,6 +204,12 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
     const pugi::xml_attribute found = hint_;
     hint_ = found.next_attribute();
     return found;
+  }
+  if (document_) {
+    if (const pugi::xml_attribute found = document_->freshAttribute(node_, name)) {
+      hint_ = found.next_attribute();
+      return found;
+    }
   }
   pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
   pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
@@ -223,7 +230,9 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
 pugi::xml_node XmlElement::childNode(const char* tag) const {
   if (const pugi::xml_node found = node_.child(tag)) return found;
   forgetItemHints();  // the new child might carry an item tag
-  return node_.append_child(tag);
+  const pugi::xml_node added = node_.append_child(tag);
+  if (document_) document_->noteFreshElement(added);
+  return added;
 }
 
 int XmlElement::countItems(const char* tag) const {
@@ -265,7 +274,9 @@ pugi::xml_node XmlElement::addItem(const char* tag) const {
   if (XmlDocument::ItemHint* hint = document_->findItemHint(node_, tag); hint && hint->count >= 0)
     ++hint->count;
   noteChange();
-  return node_.append_child(tag);
+  const pugi::xml_node added = node_.append_child(tag);
+  document_->noteFreshElement(added);
+  return added;
 }
 
 pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
@@ -279,6 +290,7 @@ pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
   else
     item = node_.append_child(tag);
   forgetItemHints();
+  document_->noteFreshElement(item);
   return item;
 }
 

@@ -245,6 +245,14 @@ class TPropBase : public QObject {
   const QStringList& EnumHiddenList() const { return meta().enumHidden; }
   const QStringList& PermanentDisables() const { return meta().permanentDisables; }
   const QStringList& SortList() const { return meta().sorted; }
+  // The metadata (rows hidden, values hidden, texts, limits) as a shared handle: an object
+  // given another's handle reads the same lists, and detaches them when it changes one. So
+  // many objects of one kind share what they were given alike.
+  const QSharedDataPointer<TPropMetaData>& SharedMeta() const { return fMeta; }
+  void ShareMeta(const QSharedDataPointer<TPropMetaData>& meta) {
+    fMeta = meta;
+    rowsChanged();
+  }
 
   // Failures of the owner, the update handler or a transfer that the relays and Clone
   // absorbed: how many so far and the text of the last one.

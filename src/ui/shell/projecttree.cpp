@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 #include <array>
-#include <vector>
+#include <optional>
 
 #include "foundation/translation/resstrings.h"
 #include "model/panels/records/vexorecordvalues.h"
@@ -101,41 +101,44 @@ int sizeRankOf(int index) {
 
 // The picture of an image index: the project, a region and a site by their initials; a panel
 // as a cabinet in the colour of its family (conventional red, addressable green) holding one,
-// two or three modules by the size of its model. Drawn once.
-const QIcon& navigatorImage(int index) {
-  static std::vector<QIcon> images;
-  if (images.empty()) {
-    for (int i = 0; i < kNavigatorImages; ++i) {
-      QPixmap pixmap(16, 16);
-      pixmap.fill(Qt::transparent);
-      QPainter painter(&pixmap);
-      const QColor colour = i < 3    ? QColor::fromHsv(210, 120 + 40 * i, 200)
-                            : i < 15 ? QColor::fromHsv(10, 190, 200)
-                                     : QColor::fromHsv(130, 200, 150);
-      painter.setBrush(colour);
-      painter.setPen(colour.darker(160));
-      if (i < 3) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-        painter.setPen(Qt::white);
-        QFont font = painter.font();
-        font.setPixelSize(9);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QLatin1Char("PRS"[i])));
-      } else {
-        painter.drawRect(QRect(2, 0, 11, 15));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        for (int module = 0; module <= sizeRankOf(i); ++module)
-          painter.drawRect(QRect(4, 2 + 4 * module, 8, 2));
-      }
-      painter.end();
-      images.emplace_back(pixmap);
-    }
+// two or three modules by the size of its model. Each is drawn when first asked for (drawing
+// text loads a font: a start that shows a few kinds draws only those).
+QIcon drawNavigatorImage(int i) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  const QColor colour = i < 3    ? QColor::fromHsv(210, 120 + 40 * i, 200)
+                        : i < 15 ? QColor::fromHsv(10, 190, 200)
+                                 : QColor::fromHsv(130, 200, 150);
+  painter.setBrush(colour);
+  painter.setPen(colour.darker(160));
+  if (i < 3) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(9);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QLatin1Char("PRS"[i])));
+  } else {
+    painter.drawRect(QRect(2, 0, 11, 15));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    for (int module = 0; module <= sizeRankOf(i); ++module)
+      painter.drawRect(QRect(4, 2 + 4 * module, 8, 2));
   }
+  painter.end();
+  return QIcon(pixmap);
+}
+
+const QIcon& navigatorImage(int index) {
+  static std::array<std::optional<QIcon>, kNavigatorImages> images;
   static const QIcon none;
-  return index >= 0 && index < kNavigatorImages ? images[size_t(index)] : none;
+  if (index < 0 || index >= kNavigatorImages) return none;
+  std::optional<QIcon>& image = images[size_t(index)];
+  if (!image) image = drawNavigatorImage(index);
+  return *image;
 }
 
 int typeValue(TPanelType panelType) { return static_cast<int>(panelType); }

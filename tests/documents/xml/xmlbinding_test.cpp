@@ -628,4 +628,150 @@ TEST(XmlBinding, AttributesAreFoundInAnyOrder) {
   EXPECT_EQ(count, kAttributes + 2);
 }
 
+// An element whose items are elements read and written by names chosen at run time.
+class TXMLAnyItemsType : public TXMLAnyType {
+ public:
+  using TXMLAnyType::TXMLAnyType;
+  using XmlElement::childNode;
+  using XmlElement::writeAttribute;
+  QUENBY_XML_ITEMS(Item, TXMLAnyItemsType)
+};
+
+// The element's attributes as "a=1,b=2".
+QString attributesOf(pugi::xml_node node) {
+  QStringList texts;
+  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+    texts << QString::fromUtf8(a.name()) + '=' + QString::fromUtf8(a.value());
+  return texts.join(',');
+}
+
+// New elements are filled in by name without duplicates, whichever handles write them, however
+// writes to several new elements interleave, and however many names an element gets.
+TEST(XmlBinding, NewElementsAreFilledInOnceByName) {
+  const XmlDocumentPtr doc = XmlDocument::parse("<Root/>");
+  const auto root = bindRoot<TXMLAnyItemsType>(doc, "Root");
+  const auto set = [](const TXMLAnyItemsType& e, const char* name, const char* value) {
+    e.writeAttribute(name, XmlKind::Ansi, {XmlReadMode::Text}, QString::fromLatin1(value));
+  };
+  const TXMLAnyItemsType first = root.Add();
+  set(first, "a", "1");
+  set(first, "b", "2");
+  set(first, "a", "3");
+  const TXMLAnyItemsType second = root.Add();
+  set(second, "a", "x");
+  // Back to the first through another handle, after a child was appended to it.
+  const TXMLAnyItemsType again = root.Get_Item(0);
+  set(again, "c", "4");
+  set(first, "b", "5");
+  first.childNode("Child");
+  set(first, "d", "6");
+  set(again, "d", "7");
+  EXPECT_EQ(root.readAttribute("new", XmlKind::Ansi, {XmlReadMode::Text}), "");
+  const TXMLAnyItemsType inserted = root.Insert(0);
+  set(inserted, "z", "0");
+  set(inserted, "z", "9");
+
+  // An element given more names than the document keeps for it.
+  const TXMLAnyItemsType wide = root.Add();
+  QStringList expected;
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 300; ++i) {
+      const QByteArray name = "n" + QByteArray::number(i);
+      set(wide, name.constData(), QByteArray::number(i + round).constData());
+      if (round == 1) expected << QString::fromLatin1(name) + '=' + QString::number(i + 1);
+    }
+
+  pugi::xml_node items = std::as_const(*doc).dom().document_element();
+  EXPECT_EQ(attributesOf(items), "new=");
+  QStringList shown;
+  for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling())
+    shown << attributesOf(item);
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(shown[0], "z=9");
+  EXPECT_EQ(shown[1], "a=3,b=5,c=4,d=7");
+  EXPECT_EQ(shown[2], "a=x");
+  EXPECT_EQ(shown[3], expected.join(','));
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+// The root's name and attributes as "Name a=1 b=2".
+QString rootText(const XmlDocument& doc) {
+  const pugi::xml_node root = doc.dom().document_element();
+  QString text = QString::fromUtf8(root.name());
+  for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute())
+    text += ' ' + QString::fromUtf8(a.name()) + '=' + QString::fromUtf8(a.value());
+  return text;
+}
+
+// Reading the start of a file gives the root and its attributes as the whole file has them,
+// however the prolog and the start tag are written; a start that cannot be taken alone is
+// read whole, and a fault in the start is refused as a whole read refuses it.
+TEST(XmlBinding, TheRootStartTagAloneGivesTheRootsAttributes) {
+  TempHome home;
+  const QByteArray longValue(20000, 'x');  // beyond the first piece read
+  const struct {
+    const char* what;
+    QByteArray text;
+  } cases[] = {
+      {"latin-1 with references",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Root a=\"\xe9t\xe9\" b='&lt;&amp;&#8364;'>"
+       "<Child x=\"1\"/></Root>"},
+      {"comment, instruction and doctype first",
+       "<?xml version=\"1.0\"?><!-- <Fake a=\"1\"> --><?pi <Fake?><!DOCTYPE Root>"
+       "<Root v=\"8\"><C/></Root>"},
+      {"'>' and '/>' inside values", "<Root a=\"x>y\" b='/>' c=\"\"><C/></Root>"},
+      {"self-closing, spaced", "<Root  a = \"1\"\n/>"},
+      {"start tag beyond the first piece", "<Root big=\"" + longValue + "\" v=\"3\"></Root>"},
+      {"internal subset: read whole",
+       "<!DOCTYPE Root [<!ENTITY e \"ent\">]><Root a=\"&e;\"><C/></Root>"},
+      {"utf-8 mark", "\xef\xbb\xbf<Root a=\"\xc3\xa9\"/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString file = home.file("start.xml");
+    writeFile(file, c.text);
+    const XmlDocumentPtr whole = XmlDocument::load(file);
+    const XmlDocumentPtr start = XmlDocument::loadRootStartTag(file);
+    EXPECT_EQ(rootText(*start), rootText(*whole));
+    EXPECT_EQ(start->fileName(), file);
+  }
+
+  // Faults in the start are refused with the reason a whole read gives; a fault after the
+  // start tag is not looked at.
+  const QByteArray refused[] = {
+      "<Root a=\"1\" a=\"2\"><C/></Root>",
+      "<Root a=\"1><C/></Root>",
+      "<?xml version=\"1.0\" encoding=\"EBCDIC\"?><Root a=\"1\"/>",
+      "no markup at all",
+  };
+  for (const QByteArray& text : refused) {
+    SCOPED_TRACE(text.constData());
+    const QString file = home.file("bad.xml");
+    writeFile(file, text);
+    QString wholeReason, startReason;
+    try {
+      XmlDocument::load(file);
+    } catch (const QuenbyError& e) {
+      wholeReason = e.text();
+    }
+    try {
+      XmlDocument::loadRootStartTag(file);
+    } catch (const QuenbyError& e) {
+      startReason = e.text();
+    }
+    EXPECT_FALSE(wholeReason.isEmpty());
+    EXPECT_EQ(startReason, wholeReason);
+  }
+  const QString brokenBody = home.file("body.xml");
+  writeFile(brokenBody, "<Root v=\"8\"><C></Root>");
+  EXPECT_THROW(XmlDocument::load(brokenBody), QuenbyError);
+  EXPECT_EQ(rootText(*XmlDocument::loadRootStartTag(brokenBody)), "Root v=8");
+  EXPECT_THROW(XmlDocument::loadRootStartTag(home.file("missing.xml")), QuenbyError);
+}
+
 }  // namespace

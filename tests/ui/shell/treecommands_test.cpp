@@ -1,19 +1,62 @@
 // The project pane's commands on the real main window: the Configure menu and the tree's
 // pop-up by node, the toolbar, the help dock under the tree, a Brell panel's restore events,
 // and the hand-off of several objects to the inspector.
+#include <sys/stat.h>
+
 #include <QAction>
+#include <QDirIterator>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "documents/vexo/vexopanel.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/properties/conv/proppanel.h"
 #include "projectfixture.h"
 #include "ui/widgets/waitingform.h"
 
 namespace {
+
+// A file as it lies on disk: its bytes, its inode (a file replaced through a temporary has a
+// new one) and its modification time to the nanosecond.
+struct StoredFile {
+  QByteArray bytes;
+  ino_t inode = 0;
+  long long modifiedNs = 0;
+  friend bool operator==(const StoredFile&, const StoredFile&) = default;
+};
+
+std::map<QString, StoredFile> storedFiles(const QString& folder) {
+  std::map<QString, StoredFile> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    StoredFile& file = files[QDir(folder).relativeFilePath(path)];
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) file.bytes = in.readAll();
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+      file.inode = status.st_ino;
+      file.modifiedNs = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    }
+  }
+  return files;
+}
+
+// The names of the files that differ between two looks at a folder (added, removed or changed).
+QStringList changedFiles(const std::map<QString, StoredFile>& before,
+                         const std::map<QString, StoredFile>& after) {
+  QStringList changed;
+  for (const auto& [name, file] : after)
+    if (!before.contains(name) || before.at(name) != file) changed << name;
+  for (const auto& [name, file] : before)
+    if (!after.contains(name)) changed << name;
+  return changed;
+}
 
 QStringList shownItems(TFormZorvik& form, const QStringList& names) {
   QStringList shown;
@@ -237,6 +280,51 @@ TEST(TreeCommands, ClosingTheProjectViewFreesThePanelAndHidesThePane) {
   ASSERT_TRUE(FormWaiting());
   form.ForgetWaitingForm();
   EXPECT_EQ(FormWaiting(), nullptr);
+}
+
+// Opening a panel leaves its files as they are on disk, unless the open filled in elements the
+// configuration lacked: then only that file is written, with what was filled in.
+TEST(TreeCommands, OpeningAPanelWritesOnlyWhatItFilledIn) {
+  const struct {
+    TChannel channel;
+    TPanelType type;
+    bool dropZones;  // the configuration lost its zone elements before the second open
+    QStringList written;
+  } cases[] = {
+      {TChannel::Vexo_Tarn, TPanelType::Tarn1000, false, {}},
+      // The configuration is saved with its extension, as every save of it is.
+      {TChannel::Vexo_Tarn, TPanelType::Tarn1000, true, {"ONE.EXT", "ONE.XML"}},
+      {TChannel::Harnel, TPanelType::Brell502, false, {}},
+      {TChannel::Harnel, TPanelType::Korr1004, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.type).toStdString() + (c.dropZones ? " without zones" : ""));
+    ShellProject shell(c.channel);
+    // The first open makes the files a panel has; selecting the project closes it again.
+    shell.showPanel("ONE", c.type);
+    ASSERT_TRUE(shell.window().Panel());
+    shell.selectRoot();
+    ASSERT_EQ(shell.window().Panel(), nullptr);
+    const QString configuration = VexoFiles().PanelFileName("ONE");
+    int zones = 0;
+    if (c.dropZones) {
+      const vexodoc::TXMLVexoPanelType document = vexodoc::LoadVexoPanel(configuration);
+      zones = document.Get_Zones().Count();
+      ASSERT_GT(zones, 0);
+      document.Get_Zones().Clear();
+      document.OwnerDocument().saveToFile();
+    }
+    const QString folder = shell.project().Folder();
+    const auto before = storedFiles(folder);
+    ASSERT_TRUE(before.contains(QFileInfo(configuration).fileName()));
+
+    shell.tree().setCurrentItem(shell.node("ONE"));
+    ASSERT_TRUE(shell.window().Panel());
+    EXPECT_EQ(changedFiles(before, storedFiles(folder)), c.written);
+    if (c.dropZones) {
+      EXPECT_EQ(vexodoc::LoadVexoPanel(configuration).Get_Zones().Count(), zones);
+    }
+  }
 }
 
 }  // namespace

@@ -98,11 +98,12 @@ QString TDataCompatibility::PanelFile(const char* extension) const {
 }
 
 int TDataCompatibility::CUDBVersion() const {
-  int lowest = dataVersion(vexodoc::LoadVexoPanel(PanelFile(".XML")));
+  // Only the roots are read: every open asks, and most find nothing to upgrade.
+  int lowest = dataVersion(vexodoc::LoadVexoPanelRoot(PanelFile(".XML")));
   for (const char* extension : kPanelDocuments) {
     const QString file = PanelFile(extension);
     if (QLatin1String(extension) == QLatin1String(".XML") || !QFileInfo::exists(file)) continue;
-    lowest = std::min(lowest, dataVersion(vexodoc::LoadVexoPanel(file)));
+    lowest = std::min(lowest, dataVersion(vexodoc::LoadVexoPanelRoot(file)));
   }
   return lowest;
 }

@@ -174,6 +174,7 @@ void TVexoPanel::SetPanelName(const QString& Value) { fPropPanel->setPanel_Name(
 TPanelType TVexoPanel::Panel_Type() { return fPropPanel->Model(); }
 
 void TVexoPanel::Initialize() {
+  fFilledIn = false;
   TPanelBase::Initialize();
   CreatePropPanel();
   CreatePropAnnunciators();

@@ -280,7 +280,7 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   virtual void CreateUserKeys();
   virtual void CreatePropIPAccounts();
   // Fills the document (and the .EXT) with the zones they lack, creates the zone objects and
-  // saves the document.
+  // saves the document when this or an earlier step of Initialize filled anything in.
   void CreatePropZones();
   void CreatePropTCPIP();
   void CreatePropComPort();
@@ -491,6 +491,8 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
 
   int fNumCorrelations = 199;
   int fMaxDevicePerLoop = 0;
+  // Initialize added elements the documents lacked (groups, user keys, zones).
+  bool fFilledIn = false;
 
  private:
   vexodoc::TXMLVexoPanelType fXMLVexoPanel;

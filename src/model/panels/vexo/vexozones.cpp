@@ -77,9 +77,13 @@ void TVexoPanel::CreatePropZones() {
         const vexoextdoc::TXMLZoneType name = names.Add();
         name.Set_Number(QString::number(n));
         name.Set_ZoneName(defaultZoneName(n));
+        fFilledIn = true;
       }
     }
-    if (zones.Count() < n) addZoneElement(zones, n);
+    if (zones.Count() < n) {
+      addZoneElement(zones, n);
+      fFilledIn = true;
+    }
 
     auto* zone = new TPropVexoZone(this);
     zone->ZoneNum = n;
@@ -90,15 +94,22 @@ void TVexoPanel::CreatePropZones() {
                        &TVexoPanel::GetZoneNotification, &TVexoPanel::SetZoneNotification);
     fPropZones.push_back(zone);
   }
-  SavePanel();
+  // What was filled in is kept at once; a document that lacked nothing is left as it is on
+  // disk, so that opening a panel writes nothing.
+  if (fFilledIn) SavePanel();
 }
 
 void TVexoPanel::CreateCorrelations() {
   fCorrelations.clear();
   const int count = GetNumCorrelation() + 1;
-  vexodoc::FillCorrelations(fXMLVexoPanel.Get_Correlations(), count);
-  if (!fXMLVexoPanelExt.isNull())
-    vexodoc::FillCorrelations(fXMLVexoPanelExt.Get_Correlations(), count);
+  const vexodoc::TXMLCorrelationsType groups = fXMLVexoPanel.Get_Correlations();
+  if (groups.Count() < count) fFilledIn = true;
+  vexodoc::FillCorrelations(groups, count);
+  if (!fXMLVexoPanelExt.isNull()) {
+    const vexoextdoc::TXMLCorrelationsType names = fXMLVexoPanelExt.Get_Correlations();
+    if (names.Count() < count) fFilledIn = true;
+    vexodoc::FillCorrelations(names, count);
+  }
   for (int n = 1; n <= count; ++n) {
     auto* group = new TPropVexoCorrelation(this);
     group->Correlation_Num = n;
@@ -117,6 +128,7 @@ void TVexoPanel::CreateUserKeys() {
   const vexodoc::TXMLUserKeysType elements = fXMLVexoPanel.Get_UserKeys();
   for (int n = elements.Count() + 1; n <= GetNumUserKey(); ++n) {
     const vexodoc::TXMLUserKeyType element = elements.Add();
+    fFilledIn = true;
     element.Set_Id(QString::number(n));
     element.Set_UserKeyFunction(QStringLiteral("None"));
     element.Set_CorrelationGroups(QStringLiteral("0"));

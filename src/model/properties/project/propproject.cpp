@@ -1,6 +1,7 @@
 #include "model/properties/project/propproject.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "documents/vexo/vexopanelextension.h"
 #include "foundation/files/folders.h"
 #include "foundation/files/savestring.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/savedocument.h"
@@ -255,6 +257,17 @@ bool TPropProject::SaveProject() {
   if (fProject.isNull()) return false;
   const QString fileName = fProject.OwnerDocument().fileName();
   if (!QFileInfo::exists(fileName)) return false;
+  // The window saves the project at every node selected: a file that already holds what would
+  // be written is left as it is, so that looking at a project writes nothing.
+  QFile stored(fileName);
+  try {
+    fProject.Refresh();
+    if (stored.open(QIODevice::ReadOnly) && stored.size() < (qint64(1) << 26) &&
+        stored.readAll() == fProject.OwnerDocument().toBytes())
+      return true;
+  } catch (const QuenbyError&) {
+    // What cannot be put into bytes is refused with its reason by the save below.
+  }
   return SaveProjectAs(fileName);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <typeinfo>
 #include <utility>
 
 #include "documents/catalogue/catalogue.h"
@@ -271,6 +272,7 @@ void TDefaultDevices::Initialize() {
 void TDefaultDevices::ClearDefaults() {
   fDefaults.clear();
   fByModel.clear();
+  fApplied.clear();
 }
 
 void TDefaultDevices::LoadModel() {
@@ -646,6 +648,24 @@ void TDefaultDevices::SetDeviceProperties(TCatalogueDevice& aDevice, int Address
 void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue) {
   const int panelModel = aDevice.PanelModelID();
   const int deviceType = static_cast<int>(aDevice.Device_Type());
+  TPropBase& object = aDevice.PropObject();
+  // Without defaults to write and without a visibility handler to tell, what this makes of the
+  // metadata depends only on the metadata, the class, the model and the device type: made once,
+  // and shared by every device that starts from the same.
+  // Metadata the device holds alone is not kept: nothing else could start from it.
+  const bool shareable = !SetDefaultValue && !object.OnVisibleUpdate &&
+                         object.SharedMeta().constData()->ref.loadRelaxed() > 1;
+  const AppliedKey key{object.SharedMeta().constData(), &typeid(object), panelModel,
+                       deviceType, static_cast<int>(aDevice.Model())};
+  if (shareable) {
+    if (const auto found = fApplied.find(key); found != fApplied.end()) {
+      object.ShareMeta(found->second.after);
+      if (const ModelPropertyRow* row = FindModelProperty(panelModel, deviceType))
+        ApplyRole(aDevice, *row);
+      return;
+    }
+  }
+  const QSharedDataPointer<TPropMetaData> before = object.SharedMeta();
   int list = -1;
   if (GetPropertyListID(panelModel, deviceType, list)) {
     ApplyPropertyList(aDevice, list, SetDefaultValue);
@@ -654,6 +674,8 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
     ApplyRole(aDevice, *row);
   }
   ApplyAltOperationChoice(aDevice);
+  // The metadata it started from is kept with the result, so that its address names it.
+  if (shareable) fApplied[key] = {before, object.SharedMeta()};
 }
 
 bool TDefaultDevices::AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone) {

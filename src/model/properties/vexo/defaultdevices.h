@@ -85,6 +85,8 @@ class TDefaultDevices : public TPropBase {
   // Applies the catalogue to a device for one address position of its model.
   void SetDeviceProperties(TCatalogueDevice& aDevice, int Address);
   // Applies the property list and the input/output role again after a device-type change.
+  // Devices of one kind that start from shared metadata end sharing what the catalogue made
+  // of it once (a panel applies this to each of its devices as it opens).
   void SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue);
   // Makes an existing module the device of one address of a model (Clone: the module is a
   // copy of a prototype and already carries the choice texts). False without a row.
@@ -134,6 +136,18 @@ class TDefaultDevices : public TPropBase {
   // The same devices by model code: a panel asks for the model of every device it opens.
   std::unordered_map<int, TCatalogueDevice*> fByModel;
   std::unique_ptr<Tables> tables_;
+  // What SetProperties made of a device's metadata, by the metadata it started from and what
+  // decides the result; kept until the default devices are made again.
+  struct AppliedKey {
+    const void* before;
+    const void* propClass;
+    int panelModel, deviceType, model;
+    auto operator<=>(const AppliedKey&) const = default;
+  };
+  struct Applied {
+    QSharedDataPointer<TPropMetaData> before, after;
+  };
+  std::map<AppliedKey, Applied> fApplied;
   TChannel fChannel = TChannel::Harnel;
   int fBrand = 2;
 };

@@ -241,6 +241,58 @@ TEST_F(Catalogue, OptionalPropertiesGetTheirChoicesAndDefaults) {
   EXPECT_EQ(iphs.Sensitivity(), TDroskSensitivity::sgLeast);
 }
 
+// What a device shows and offers, to compare two devices.
+QStringList shownAndOffered(FakeDevice& device) {
+  QStringList lines{device.HiddenList().join(','), device.EnumHiddenList().join(','),
+                    QStringLiteral("input %1 output %2").arg(device.IsInputValue).arg(device.IsOutputValue)};
+  for (const auto& entry : device.ValueDisplayList()) lines << entry.key + '=' + entry.text;
+  return lines;
+}
+
+// Devices that start alike (copies of one default device given one type) end sharing one set of
+// lists after a type change, and show and offer what a device given the same on its own gets,
+// whatever the catalogue applied before.
+TEST_F(Catalogue, DevicesThatStartAlikeShareWhatATypeChangeMadeOfThem) {
+  for (TChannel channel : {TChannel::Vexo_Mavro, TChannel::Vexo_Tarn}) {
+    const auto catalogue = make(channel);
+    int shared = 0, pairs = 0;
+    for (const auto& listed : defaults(*catalogue)) {
+      auto& prototype = static_cast<FakeDevice&>(listed.device->PropObject());
+      // Three of the types the model offers: enough for one result of each to be kept when the
+      // next is asked for.
+      int types = 0;
+      for (const QString& type : enumType<TDeviceTypes>().names()) {
+        if (prototype.IsEnumHidden("Device_Type", type) || ++types > 3) continue;
+        SCOPED_TRACE((enumToStr(prototype.Model()) + ' ' + type).toStdString());
+        const auto copy = [&](bool alone) {
+          std::unique_ptr<FakeDevice> device(static_cast<FakeDevice*>(
+              &factory.CreateDevice(prototype.IsDetector(), nullptr)->PropObject()));
+          device->Clone(prototype);
+          device->PanelModelIDValue = prototype.PanelModelIDValue;
+          device->SetPropValue("Device_Type", type);
+          if (alone) {  // lists of its own, which no other device starts from
+            QSharedDataPointer<TPropMetaData> own = device->SharedMeta();
+            own.detach();
+            device->ShareMeta(own);
+          }
+          catalogue->SetProperties(*device, false);
+          return device;
+        };
+        const auto first = copy(false);
+        const auto second = copy(false);
+        const auto alone = copy(true);
+        ++pairs;
+        if (&first->HiddenList() == &second->HiddenList()) ++shared;
+        EXPECT_EQ(shownAndOffered(*second), shownAndOffered(*alone));
+        EXPECT_EQ(shownAndOffered(*first), shownAndOffered(*alone));
+      }
+    }
+    // Every pair started from the prototype's lists; each pair shares its result.
+    EXPECT_GT(pairs, 20);
+    EXPECT_EQ(shared, pairs);
+  }
+}
+
 TEST_F(Catalogue, DeviceAddressAndFixedSerialNumbersAreReadOnly) {
   for (TChannel channel : {TChannel::Vexo_Tarn, TChannel::Vexo_Mavro}) {
     const auto catalogue = make(channel);

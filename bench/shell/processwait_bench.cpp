@@ -1,0 +1,315 @@
+// What a technician waits for, each paired with its floor in the same run, the two measured
+// in turn (floor, program, floor, program, ...) so that a change of the machine's load falls
+// on both alike:
+//  - BM_StartPair: a whole process, from the exec to the first frame of the logon window,
+//    against a bare Qt Widgets program that shows one window (bench_barewindow). Both report
+//    the frame through the first-frame probe (src/app/firstframeprobe.h).
+//  - BM_OpenPair: the largest addressable panel (Tarn1000, four loops of 250 devices, all four
+//    panel files full) selected in the project tree of a logged-on window, up to its shown and
+//    painted page: the first open in a fresh process, and later opens in that process; against
+//    bare pugixml parsing the same four files. The fresh process also reports its peak resident
+//    size and whether the first open changed any file of the project folder.
+// The counters give the minimum, median and maximum of each side in milliseconds, and the
+// ratio of the medians. Instruction counts: this machine's processor counters are read where
+// the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
+// callgrind. Run from the release build; QT_QPA_PLATFORM=offscreen is set for the children.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "fixtures/instructions.h"
+#include "foundation/common/globals.h"
+#include "model/panels/vexo/vexomodels.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "shell/largeproject.h"
+#include "shell/processwait.h"
+#include "shell/startfolder.h"
+#include "ui/shell/projecttree.h"
+
+extern char** environ;
+
+namespace {
+
+long long monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// What a child printed, as "key value" lines.
+using Report = std::multimap<std::string, std::string>;
+
+// Runs the program with its arguments and extra environment entries; its report, or empty when
+// it failed. `startedAt` is the monotonic clock just before the spawn.
+Report runChild(const std::string& program, const std::vector<std::string>& args,
+                const std::vector<std::string>& environment, long long& startedAt) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env(environment);
+  for (char** each = environ; *each; ++each) env.emplace_back(*each);
+  std::vector<char*> envp, argv{const_cast<char*>(program.c_str())};
+  for (std::string& entry : env) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  startedAt = monotonicNs();
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  if (spawned != 0) return {};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  Report report;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = text.find('\n', at);
+    const std::string line = text.substr(at, end - at);
+    const size_t space = line.find(' ');
+    if (space != std::string::npos) report.emplace(line.substr(0, space), line.substr(space + 1));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return report;
+}
+
+struct Samples {
+  std::vector<double> ms;
+  void add(double value) { ms.push_back(value); }
+  double quantile(double q) const {
+    if (ms.empty()) return 0;
+    std::vector<double> sorted(ms);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
+  }
+  void report(benchmark::State& state, const std::string& name) const {
+    state.counters[name + "_min"] = quantile(0);
+    state.counters[name + "_med"] = quantile(0.5);
+    state.counters[name + "_max"] = quantile(1);
+  }
+};
+
+void BM_StartPair(benchmark::State& state) {
+  static StartFolder folder(false);
+  const std::vector<std::string> env{"QUENBY_FIRST_FRAME_PROBE=1", "QT_QPA_PLATFORM=offscreen",
+                                     "QUENBY_HOME=" + folder.home.path().toStdString()};
+  const std::string program = QUENBY_CHANNEL_PROGRAM, bare = QUENBY_BARE_WINDOW_PROGRAM;
+  // Once each, unmeasured: the data folder gets its built-in files, the file cache the
+  // programs.
+  long long startedAt = 0;
+  runChild(program, {}, env, startedAt);
+  runChild(bare, {}, env, startedAt);
+  Samples quenby, floor;
+  for (auto _ : state) {
+    const Report bareRun = runChild(bare, {}, env, startedAt);
+    const long long bareStart = startedAt;
+    const Report run = runChild(program, {}, env, startedAt);
+    if (!bareRun.count("first-frame") || !run.count("first-frame") ||
+        run.find("window")->second != "FormVexoLogon") {
+      state.SkipWithError("a start showed no logon window");
+      return;
+    }
+    floor.add(static_cast<double>(std::stoll(bareRun.find("first-frame")->second) - bareStart) / 1e6);
+    quenby.add(static_cast<double>(std::stoll(run.find("first-frame")->second) - startedAt) / 1e6);
+    state.SetIterationTime(quenby.ms.back() / 1e3);
+  }
+  quenby.report(state, "start");
+  floor.report(state, "bare");
+  state.counters["ratio"] = quenby.quantile(0.5) / floor.quantile(0.5);
+}
+BENCHMARK(BM_StartPair)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+constexpr int kLoops = 4;
+constexpr int kLaterOpens = 5;
+const QString kPanel = QStringLiteral("FULL");
+const char* const kPanelFiles[] = {".XML", ".ACT", ".AMP", ".DIA"};
+
+// A project holding the largest panel, its four files full: written once by this process.
+struct OpenFolder {
+  std::unique_ptr<LargeProject> large;
+  QString folder;
+  bool ok = false;
+  OpenFolder() {
+    large = std::make_unique<LargeProject>();
+    TPropProject& project = large->project();
+    if (!large->form->LoggedOn() || !project.NewPanel(TPanelType::Tarn1000, kPanel) ||
+        !project.AddPanelAsRegion(0, kPanel, TPanelType::Tarn1000))
+      return;
+    SetFourLoopPanel(TPanelType::Tarn1000);
+    std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(TPanelType::Tarn1000);
+    const QString file = VexoFiles().PanelFileName(kPanel);
+    if (!panel->OpenPanel(file)) return;
+    panel->Initialize();
+    panel->PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+    for (int loop = 1; loop <= kLoops; ++loop)
+      for (int address = 1; address <= 125; ++address) {
+        if (!panel->AddDevice(loop, address, TDeviceModel::Tarn_PD, true, 1)) return;
+        if (!panel->AddDevice(loop, 200 + address, TDeviceModel::Tarn_RLY, true, 1)) return;
+      }
+    if (!panel->SavePanel()) return;
+    panel.reset();
+    // The companions hold the same configuration, as after a full read and mapping.
+    const QString base = file.left(file.size() - 4);
+    for (const char* extension : kPanelFiles) {
+      const QString companion = base + QLatin1String(extension);
+      if (companion == file) continue;
+      QFile::remove(companion);
+      if (!QFile::copy(file, companion)) return;
+    }
+    project.SaveProject();
+    folder = project.Folder();
+    for (const char* extension : kPanelFiles) files << base + QLatin1String(extension);
+    // The children open the project with windows of their own; this one is freed while the
+    // application still exists (the data folder stays until the end).
+    large->form.reset();
+    ok = true;
+  }
+  QStringList files;  // the four panel files
+};
+
+void BM_OpenPair(benchmark::State& state) {
+  static OpenFolder prepared;
+  if (!prepared.ok) {
+    state.SkipWithError("the panel could not be written");
+    return;
+  }
+  const std::string self = QCoreApplication::applicationFilePath().toStdString();
+  const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
+                                     "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
+  std::vector<std::string> files;
+  for (const QString& file : prepared.files) files.push_back(file.toStdString());
+  Samples first, later, parse, rss;
+  double written = 0, instructionsPerOpen = 0;
+  for (auto _ : state) {
+    long long startedAt = 0;
+    // The window of this process lets go of the project while the child has it.
+    const Report run = runChild(self, {kOpenChildFlag, LargeProject::kName.toStdString()}, env,
+                                startedAt);
+    if (!run.count("first") || !run.count("peak-rss") || !run.count("written")) {
+      state.SkipWithError("the child could not open the panel");
+      return;
+    }
+    first.add(std::stod(run.find("first")->second));
+    for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
+    rss.add(std::stod(run.find("peak-rss")->second) / 1024.0);
+    written = std::max(written, std::stod(run.find("written")->second));
+    if (run.count("instructions")) instructionsPerOpen = std::stod(run.find("instructions")->second);
+    for (int n = 0; n < 1 + kLaterOpens; ++n) {
+      const long long start = monotonicNs();
+      for (const std::string& file : files) {
+        pugi::xml_document document;
+        if (!document.load_file(file.c_str())) state.SkipWithError("pugixml refused a file");
+        benchmark::DoNotOptimize(document.first_child());
+      }
+      parse.add(static_cast<double>(monotonicNs() - start) / 1e6);
+    }
+    state.SetIterationTime(first.ms.back() / 1e3);
+  }
+  first.report(state, "first");
+  later.report(state, "later");
+  parse.report(state, "pugixml");
+  state.counters["first_ratio"] = first.quantile(0.5) / parse.quantile(0.5);
+  state.counters["later_ratio"] = later.quantile(0.5) / parse.quantile(0.5);
+  state.counters["peak_rss_mb_max"] = rss.quantile(1);
+  state.counters["files_written"] = written;
+  // Where the processor's counter can be read: the instructions of an open in the child (first
+  // and later alike), else count under callgrind.
+  if (instructionsPerOpen > 0) state.counters["open_instructions"] = instructionsPerOpen;
+}
+BENCHMARK(BM_OpenPair)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
+
+// Every file below the folder with its bytes and modification time.
+std::map<QString, std::pair<QByteArray, long long>> folderState(const QString& folder) {
+  std::map<QString, std::pair<QByteArray, long long>> files;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile in(path);
+    struct stat status {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    files[path] = {in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray(),
+                   status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+}  // namespace
+
+// The child of BM_OpenPair: logs on, opens the project, then times the panel's selection up to
+// its painted page, first and again.
+int RunOpenChild(const QString& projectName) {
+  QTimer::singleShot(0, [] { LargeProject::answerLogon(); });
+  auto form = std::make_unique<TFormZorvik>(TChannel::Vexo_Tarn);
+  if (!form->LoggedOn()) return 1;
+  const QString version = QStringLiteral("01_00_00");
+  TPropProject& project = *form->PropProject();
+  if (!project.OpenProject(VexoFiles().ProjFileName(projectName, version))) return 1;
+  project.setFolder(VexoFiles().ProjectVersionPath(projectName, version));
+  CurrentProjectName = projectName;
+  form->BuildProjectTree(projectName);
+  form->ShowProjectView();
+  form->resize(1280, 900);
+  form->show();
+  QApplication::processEvents();
+  QTreeWidget& tree = *form->ProjectTree();
+  QTreeWidgetItem* root = tree.topLevelItem(0);
+  QTreeWidgetItem* panelNode = root ? root->child(0) : nullptr;
+  if (!panelNode) return 1;
+  const auto before = folderState(project.Folder());
+  InstructionCounter instructions;
+  const auto open = [&] {
+    const long long start = monotonicNs();
+    instructions.start();
+    tree.setCurrentItem(panelNode);
+    form->repaint();
+    QApplication::processEvents();
+    const long long counted = instructions.stop();
+    if (instructions.available()) std::printf("instructions %lld\n", counted);
+    return static_cast<double>(monotonicNs() - start) / 1e6;
+  };
+  std::printf("first %f\n", open());
+  if (!form->Panel()) return 1;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto after = folderState(project.Folder());
+  int written = 0;
+  for (const auto& [path, file] : after)
+    if (!before.count(path) || before.at(path) != file) ++written;
+  std::printf("peak-rss %ld\nwritten %d\n", usage.ru_maxrss, written);
+  for (int n = 0; n < kLaterOpens; ++n) {
+    tree.setCurrentItem(root);
+    QApplication::processEvents();
+    std::printf("later %f\n", open());
+  }
+  std::fflush(stdout);
+  // The window is not torn down: the measurement is over.
+  _exit(0);
+}
