@@ -56,7 +56,7 @@ QString ReportPdfText(ReportForm& report, const QString& name) {
                                                   QStringLiteral("-")});
 }
 
-QStringList TextLines(const QString& text) {
+QStringList PageTextLines(const QString& text) {
   QStringList lines;
   for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\n\\f]"))))
     lines << line.trimmed();
@@ -64,7 +64,7 @@ QStringList TextLines(const QString& text) {
 }
 
 QString LineWith(const QString& text, const QString& part) {
-  for (const QString& line : TextLines(text))
+  for (const QString& line : PageTextLines(text))
     if (line.simplified().contains(part)) return line.simplified();
   return {};
 }

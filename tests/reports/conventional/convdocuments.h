@@ -30,6 +30,6 @@ QString WriteDataFile(const QString& name, const QByteArray& bytes);
 // text pdftotext reads from it with its layout kept.
 QString ReportPdfText(ReportForm& report, const QString& name);
 // The lines of a text, trailing blanks removed.
-QStringList TextLines(const QString& text);
+QStringList PageTextLines(const QString& text);
 // The first line holding the text once its blanks are simplified; empty when none does.
 QString LineWith(const QString& text, const QString& part);

@@ -84,7 +84,7 @@ class DiffReports : public ::testing::Test {
 // Lines equal to the text, blanks simplified.
 int linesEqual(const QString& text, const QString& line) {
   int count = 0;
-  for (const QString& each : TextLines(text))
+  for (const QString& each : PageTextLines(text))
     if (each.simplified() == line) ++count;
   return count;
 }
@@ -262,7 +262,7 @@ TEST_F(DiffReports, AFiveZonePanelNeverComparesNacThreeAndFour) {
   EXPECT_FALSE(text.contains("NAC 4"));
   EXPECT_EQ(linesEqual(text, "NAC 1 No Yes"), 1);
   // Zone 2 agrees in everything it compares.
-  const QStringList lines = TextLines(text);
+  const QStringList lines = PageTextLines(text);
   const qsizetype zone2 = lines.indexOf("02");
   ASSERT_GE(zone2, 0);
   EXPECT_EQ(lines.value(zone2 + 1), kNoDifferences);
@@ -317,7 +317,7 @@ TEST_F(DiffReports, ARecordOnlyOneSideHasIsComparedWithAnEmptyRecord) {
     SCOPED_TRACE(panelHasMore ? "panel document has more" : "saved copy has more");
     const QString text = panelHasMore ? render<TFormDiffReportConvPanel>(five, four)
                                       : render<TFormDiffReportConvPanel>(four, five);
-    const QStringList lines = TextLines(text);
+    const QStringList lines = PageTextLines(text);
     const qsizetype zone5 = lines.indexOf("05");
     ASSERT_GE(zone5, 0) << text.toStdString();
     EXPECT_EQ(lines.value(zone5 + 1).simplified(), "Description IDC Zone 5");

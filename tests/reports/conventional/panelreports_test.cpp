@@ -75,7 +75,7 @@ TEST_F(PanelReports, TheDialerModelChoosesTheSectionsAndTheDialerMode) {
 
 // The last four words of an IDC zone's line ("03 IDC ..."): its NAC 1 to NAC 4 columns.
 QStringList nacColumns(const QString& text, const QString& zone) {
-  for (const QString& line : TextLines(text)) {
+  for (const QString& line : PageTextLines(text)) {
     if (!line.simplified().startsWith(zone + " IDC ")) continue;
     const QStringList words = line.simplified().split(' ');
     return words.mid(words.size() - 4);
@@ -110,7 +110,7 @@ TEST_F(PanelReports, FormatsCommentLinesAndAMissingKorrDialer) {
                               {"/Panel", "Dialer_Model", "BrellDACT"}});
   EXPECT_EQ(LineWith(text, "5551001").section(' ', 0, 2), "01 4/2 FFFF");
   EXPECT_EQ(LineWith(text, "5551002").section(' ', 0, 2), "02 CID FFFF");
-  const QStringList lines = TextLines(text);
+  const QStringList lines = PageTextLines(text);
   const qsizetype first = lines.indexOf(comment.left(90));
   ASSERT_GE(first, 0) << text.toStdString();
   EXPECT_EQ(lines.value(first + 1), comment.mid(90, 90));
@@ -140,7 +140,7 @@ TEST_F(PanelReports, KorrPrintsItsHeaderCodersZoneOptionsAndTestFrequency) {
   EXPECT_EQ(LineWith(firstPage, "Panel :"), "Panel : description");
 
   // Three zones of five lines each; NAC 3 and NAC 4 as stored whatever the zone count.
-  const QStringList lines = TextLines(text);
+  const QStringList lines = PageTextLines(text);
   for (const char* zone : {"01", "02", "03"}) {
     SCOPED_TRACE(zone);
     qsizetype at = -1;
@@ -153,7 +153,7 @@ TEST_F(PanelReports, KorrPrintsItsHeaderCodersZoneOptionsAndTestFrequency) {
     EXPECT_TRUE(lines.value(at + 4).startsWith("Coder"));
   }
   EXPECT_EQ(LineWith(text, "Coder 1-2-3-4"), "Coder 1-2-3-4");
-  EXPECT_EQ(TextLines(text).filter(QRegularExpression("^Coder\\s+0-0-0-0$")).size(), 2);
+  EXPECT_EQ(PageTextLines(text).filter(QRegularExpression("^Coder\\s+0-0-0-0$")).size(), 2);
   EXPECT_EQ(nacColumns(text, "02"), QStringList({"Yes", "Yes", "No", "Yes"}));
   EXPECT_EQ(nacColumns(text, "03"), QStringList({"Yes", "Yes", "Yes", "No"}));
   EXPECT_FALSE(text.contains("n/a"));

@@ -56,7 +56,7 @@ TEST_F(AdminReports, TheProjectTreePrintsEveryLevelWhereItHasAName) {
   EXPECT_EQ(LineWith(named, "Site"), "Site Depot");
   EXPECT_EQ(LineWith(named, "Dockside"), "City: Dockside");
   EXPECT_EQ(LineWith(named, "Comment: c"), "Comment: " + comment.left(40));
-  EXPECT_TRUE(TextLines(named).contains(comment.mid(40))) << named.toStdString();
+  EXPECT_TRUE(PageTextLines(named).contains(comment.mid(40))) << named.toStdString();
   EXPECT_EQ(LineWith(named, "Panel Name"), "Panel Name Panel Type");
   EXPECT_EQ(LineWith(named, "P1 "), "P1 Brell1004");
   EXPECT_EQ(LineWith(named, "P2 "), "P2 Brell1004");
