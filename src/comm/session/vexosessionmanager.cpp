@@ -130,13 +130,16 @@ void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
     return;
   }
   // A reply that cannot be handled ends its operation with the reason: left in flight, the
-  // chain would hold the link busy for every later operation.
+  // chain would hold the link busy for every later operation. A connect still under way is
+  // left to the link, which ends it as a failed connect.
   fCurrentLink->OnDataReady = [this, handler](const QByteArray& aStream) {
     try {
       handler(aStream);
     } catch (const QuenbyError& e) {
+      if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) throw;
       AbortOperation(sessionText("The panel's reply could not be handled: ") + e.text());
     } catch (const std::exception& e) {
+      if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) throw;
       AbortOperation(sessionText("The panel's reply could not be handled: ") +
                      QString::fromLocal8Bit(e.what()));
     }

@@ -181,9 +181,12 @@ void TVexoPanel::SaveToStream(QByteArray& aStream) {
               panel.Marketplace() == TCountry::International && SeftiSensors ? 1 : 0);
   kLayout.put(record, P::TCPIPPort, static_cast<uint16_t>(fPropTCPIP->TCP_IP_Port()));
 
-  // Building the record leaves the project as the user set it: how the program reaches the
-  // panel (the address it calls, the password it logs on with) is the user's own setting,
-  // which the panel's own address and level 2 password do not replace.
+  // The panel answers the program with its level 2 password and at its own address.
+  fPropTCPIP->setIP1(panel.IP1());
+  fPropTCPIP->setIP2(panel.IP2());
+  fPropTCPIP->setIP3(panel.IP3());
+  fPropTCPIP->setIP4(panel.IP4());
+  panel.setPassword(panel.Level_2_Password());
 
   aStream = record;
   KeepRecordCopy(QStringLiteral("Downloaded"), QLatin1String(kPanelCopy), record);

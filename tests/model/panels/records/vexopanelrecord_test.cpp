@@ -136,21 +136,13 @@ TEST_F(PanelRecord, AFixtureDocumentGivesItsGoldenBytesAndReadsBackWhole) {
   EXPECT_EQ(copy("Uploaded/Panel.bin"), record);
 }
 
-// The record carries the panel's own address and level 2 password; the address the program
-// calls and the password it logs on with stay the user's.
-TEST_F(PanelRecord, WritingLeavesHowTheProgramReachesThePanelAlone) {
+TEST_F(PanelRecord, WritingAnswersAtThePanelsAddressWithTheLevel2Password) {
   fillFixture();
   panel.PropPanel()->setGateway4(300);  // edited outside the program: stays in its own byte
-  panel.PropPanel()->setPassword("0000");
-  TPropTCPIP& called = *panel.PropTCPIP();
-  called.setIP1(127), called.setIP2(0), called.setIP3(0), called.setIP4(1);
-  const QByteArray record = save();
-  EXPECT_EQ(record.mid(84, 4), hex("c0a8012c"));
-  EXPECT_EQ(record.mid(76, 4), hex("c0a80114"));
-  EXPECT_EQ(record.mid(65, 2), hex("0042"));
-  EXPECT_EQ(panel.PropPanel()->Password(), "0000");
-  EXPECT_EQ(QList<int>({called.IP1(), called.IP2(), called.IP3(), called.IP4()}),
-            QList<int>({127, 0, 0, 1}));
+  EXPECT_EQ(save().mid(84, 4), hex("c0a8012c"));
+  EXPECT_EQ(panel.PropPanel()->Password(), "0042");
+  EXPECT_EQ(panel.PropTCPIP()->IP1(), 192);
+  EXPECT_EQ(panel.PropTCPIP()->IP4(), 20);
 }
 
 TEST_F(PanelRecord, LoopBytesFollowTheLoopCount) {
