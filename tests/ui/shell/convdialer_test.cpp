@@ -372,7 +372,9 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
                          "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
 }
 
-TEST_F(ConvDialer, AStatusReadNamesTheIDCZonesAsTheProjectDoes) {
+// A Korr-family status read names the NACs as the project does (its IDCs keep what the panel
+// holds), and the inspector, put away for the call, comes back.
+TEST_F(ConvDialer, AStatusReadNamesTheNACsAsTheProjectDoesAndShowsThePanelAgain) {
   TKorrPanel* korr = select(shell.node("KORR"));
   ASSERT_TRUE(korr);
   korr->GetPropIDCZone(1)->SetPropValue("Description", "Lobby smoke");
@@ -389,7 +391,7 @@ TEST_F(ConvDialer, AStatusReadNamesTheIDCZonesAsTheProjectDoes) {
   QFile status(VexoFiles().StatusFileName("KORR"));
   ASSERT_TRUE(status.open(QIODevice::ReadOnly));
   const QByteArray text = status.readAll();
-  EXPECT_TRUE(text.contains("IDCName=\"Lobby smoke\"")) << text.toStdString();
+  EXPECT_FALSE(text.contains("IDCName=\"Lobby smoke\"")) << text.toStdString();
   EXPECT_TRUE(text.contains("NACName=\"Lobby bells\"")) << text.toStdString();
   // The inspector, put away for the call, shows the panel again.
   EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());

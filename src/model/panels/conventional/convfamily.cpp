@@ -108,7 +108,7 @@ bool TConvFamily<Kinds>::RenamePanel(const QString& OldPanelName, const QString&
 template <class Kinds>
 bool TConvFamily<Kinds>::NewStatus(const QString& aFileName) {
   const bool result = TPanelBase::NewStatus(aFileName);
-  CopyZoneNamesToStatus();
+  CopyZoneNamesToStatus(tables_.idcNamesInStatus);
   return result;
 }
 
@@ -154,12 +154,13 @@ void TConvFamily<Kinds>::PreviewReport(ConvReportRequest request, bool waitWindo
 }
 
 template <class Kinds>
-void TConvFamily<Kinds>::CopyZoneNamesToStatus() {
-  // Both families print the project's zone descriptions in the status report, IDCs as NACs.
-  const auto idcs = Document().Get_IDCZones();
-  const auto statusIDCs = fXMLStatus.Get_StatusIDCs();
-  for (int i = 0; i < std::min(idcs.Count(), statusIDCs.Count()); ++i)
-    statusIDCs.Get_StatusIDC(i).Set_IDCName(idcs.Get_IDCZone(i).Get_IDCName());
+void TConvFamily<Kinds>::CopyZoneNamesToStatus(bool idcNames) {
+  if (idcNames) {
+    const auto idcs = Document().Get_IDCZones();
+    const auto statusIDCs = fXMLStatus.Get_StatusIDCs();
+    for (int i = 0; i < std::min(idcs.Count(), statusIDCs.Count()); ++i)
+      statusIDCs.Get_StatusIDC(i).Set_IDCName(idcs.Get_IDCZone(i).Get_IDCName());
+  }
   const auto nacs = Document().Get_NACZones();
   const auto statusNACs = fXMLStatus.Get_StatusNACs();
   for (int i = 0; i < std::min(nacs.Count(), statusNACs.Count()); ++i)

@@ -181,9 +181,9 @@ class TConvFamily : public TPanelBase {
   // Previews the report that `request` names, for the open project; with waitWindow the
   // application's wait window shows until the report starts.
   void PreviewReport(ConvReportRequest request, bool waitWindow);
-  // Copies the IDC and NAC zone names of the panel document into the bound status document
-  // by position.
-  void CopyZoneNamesToStatus();
+  // Copies the NAC (with idcNames also the IDC) zone names of the panel document into the
+  // bound status document by position.
+  void CopyZoneNamesToStatus(bool idcNames);
 
   // Creates IDC zones 1 to `count`, each relayed by its number; `restrict` adapts zone n.
   void CreateIDCZones(int count, const std::function<void(IDCZone&, int)>& restrict = {}) {

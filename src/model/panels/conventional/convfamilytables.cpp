@@ -43,6 +43,7 @@ const TConvFamilyTables& BrellFamilyTables() {
       .panelReportWaits = true,
       .statusReportWaits = false,
       .diffReportWaits = true,
+      .idcNamesInStatus = true,
       .tellOpenFailure = false};
   return tables;
 }
@@ -87,6 +88,7 @@ const TConvFamilyTables& KorrFamilyTables() {
       .panelReportWaits = true,
       .statusReportWaits = true,
       .diffReportWaits = false,
+      .idcNamesInStatus = false,
       .tellOpenFailure = true};
   return tables;
 }

@@ -32,6 +32,7 @@ struct TConvFamilyTables {
   bool panelReportWaits;  // the wait window shows until the report starts
   bool statusReportWaits;
   bool diffReportWaits;
+  bool idcNamesInStatus;  // the status file gets the IDC zone names as well as the NAC ones
   bool tellOpenFailure;   // a panel file that cannot be opened is told through the prompt
 };
 

@@ -16,13 +16,13 @@ struct InstalledStatus {
 };
 
 // On a missing status file: the empty status document, all "No", named after the panel's
-// zones by position (IDCs and NACs in both families), bound to the status model.
+// zones by position (a Korr panel: its NAC names only), bound to the status model.
 TEST(ConventionalStatus, NewStatusNamesTheStatusItemsAfterThePanelsZones) {
   const struct {
     TPanelType type;
     bool copiesIDCNames;
   } cases[] = {
-      {TPanelType::Brell1004, true}, {TPanelType::Brell302, true}, {TPanelType::Korr1004, true}};
+      {TPanelType::Brell1004, true}, {TPanelType::Brell302, true}, {TPanelType::Korr1004, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(enumToStr(c.type).toStdString());
     ProjectFolder folder;
