@@ -245,7 +245,8 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
   if (ErrorId == TComErrorType::etRetryFailed) FPanelStatusTimer.stop();
   // An operation under way that the link gave up on ends in a message box: the user waiting
   // for it learns at once that it failed, not from the log alone.
-  const bool operationBroken = ErrorId == TComErrorType::etRetryFailed && ChainInFlight();
+  const bool operationBroken = ErrorId == TComErrorType::etRetryFailed && ChainInFlight() &&
+                               fSMConnectionStatus != TConnectionStatusType::ctTryingToConnect;
   if (*reaction->shown) ShowInfo(sessionText(reaction->shown), reaction->popup || operationBroken);
   switch (ErrorId) {
     case TComErrorType::etConnectError:
