@@ -23,13 +23,13 @@ int LoopStatusOnsetIndex(const std::vector<TLoopStatusRecord>& aHistory, int aBy
   return count - 1;
 }
 
-bool LoopStatusConditionListed(int aLookupLoop, int aId, bool aLoopBeyondFirstAvailable) {
-  return aLookupLoop < 4 || aId == 29 || (aLookupLoop > 1 && aLoopBeyondFirstAvailable);
+bool LoopStatusConditionListed(int aLookupLoop, const std::array<bool, 3>& aPresent) {
+  if (aLookupLoop < 2) return true;
+  return aLookupLoop <= 4 && aPresent[static_cast<size_t>(aLookupLoop - 2)];
 }
 
-std::optional<TLoopStatusHistoryRow> LoopStatusConditionRow(TPanelStatus& aStatus, int aId,
-                                                            const QString& aWhen,
-                                                            bool aLoopBeyondFirstAvailable) {
+std::optional<TLoopStatusHistoryRow> LoopStatusConditionRow(
+    TPanelStatus& aStatus, int aId, const QString& aWhen, const std::array<bool, 3>& aPresent) {
   std::optional<TLoopStatusHistoryRow> row = aStatus.LookupRow(aId, aWhen);
   if (!row) {
     TLoopStatusHistoryRow missing;
@@ -37,6 +37,6 @@ std::optional<TLoopStatusHistoryRow> LoopStatusConditionRow(TPanelStatus& aStatu
     missing.caption = TranslateString(QStringLiteral("Lookup not found"));
     return missing;
   }
-  if (!LoopStatusConditionListed(row->loop, aId, aLoopBeyondFirstAvailable)) return std::nullopt;
+  if (!LoopStatusConditionListed(row->loop, aPresent)) return std::nullopt;
   return row;
 }

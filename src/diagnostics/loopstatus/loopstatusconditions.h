@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -16,14 +17,15 @@
 // history.
 int LoopStatusOnsetIndex(const std::vector<TLoopStatusRecord>& aHistory, int aByte, int aBit);
 
-// Whether a condition of the lookup's loop is listed: a condition of the loop card or of loops
-// 1 to 3 (and an undefined one) always, ID 29 always, a loop-4 condition only while one of
-// loops 2 to 4 is available.
-bool LoopStatusConditionListed(int aLookupLoop, int aId, bool aLoopBeyondFirstAvailable);
+// Whether a condition of the lookup's loop is listed: a condition of the loop card or of loop
+// 1 (and an undefined one) always, a condition of loop 2, 3 or 4 only while that loop is there
+// (`aPresent`: loops 2 to 4, each as the panel reports it available or as the project
+// configures it). A panel reports bits of loops it does not have, such as the loop card of a
+// missing loop not communicating; a panel of one loop lists none of them.
+bool LoopStatusConditionListed(int aLookupLoop, const std::array<bool, 3>& aPresent);
 
 // The row of a condition dated `aWhen` (already shown as local text): the lookup's row, or the
 // caption "Lookup not found" alone when the lookup lacks the ID; nothing when the condition is
 // not listed.
-std::optional<TLoopStatusHistoryRow> LoopStatusConditionRow(TPanelStatus& aStatus, int aId,
-                                                            const QString& aWhen,
-                                                            bool aLoopBeyondFirstAvailable);
+std::optional<TLoopStatusHistoryRow> LoopStatusConditionRow(
+    TPanelStatus& aStatus, int aId, const QString& aWhen, const std::array<bool, 3>& aPresent);

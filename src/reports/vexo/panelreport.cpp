@@ -15,6 +15,7 @@
 #include "reports/vexo/correlationsdocument.h"
 #include "reports/vexo/devicetypetext.h"
 #include "reports/vexo/multisensors.h"
+#include "reports/vexo/reportloops.h"
 
 namespace {
 
@@ -569,12 +570,11 @@ class TFormReportVexoPanel::Layout {
 
     ReportBand& loop = engine.addBand(BandType::Detail, 26);
     loop.dataSet = loops;
-    loop.beforePrint = [this, detectors] {
-      Dataset* panel = r_.panelRows();
+    // Only the configured loops are in the rows (ArrangeLoopRows); a loop without
+    // detectors prints no heading.
+    loop.beforePrint = [detectors] {
       Dataset* rows = detectors();
-      if (!rows || rows->isEmpty()) return false;
-      return !(currentLoop().trimmed() == QLatin1String("2") && panel &&
-               panel->text(QStringLiteral("NumberOfLoop")).trimmed() == QLatin1String("1"));
+      return rows && !rows->isEmpty();
     };
     label(loop, QRectF(0, 6, 40, 18), tr("Loop")).font = headingFont();
     field(loop, QRectF(55, 6, 40, 18), "Num").font = headingFont();
@@ -1135,6 +1135,7 @@ void TFormReportVexoPanel::SetPanelFileName(const QString& fileName) {
   feed_.SetDataFile(fileName);
   layout_->clearFlags();
   Dataset* rows = panelRows();
+  if (rows) ArrangeLoopRows(*rows);
   if (rows && fPanel) correlations_ = BuildCorrelationsDocument(*rows, *fPanel);
 }
 

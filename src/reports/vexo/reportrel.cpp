@@ -6,6 +6,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "reports/frame/reportheader.h"
 #include "reports/vexo/correlationbits.h"
+#include "reports/vexo/reportloops.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void TFormReportREL::SetPanelFileName(const QString& fileName) {
   fHasRelDevices = false;
   fPanelFileName = fileName;
   feed_.SetDataFile(fileName);
+  if (Dataset* panel = panelRows()) ArrangeLoopRows(*panel);
   Dataset* rows = loops();
   if (!rows) return;
   for (rows->first(); !rows->eof() && !fHasRelDevices; rows->next())

@@ -13,6 +13,7 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "reports/frame/reportheader.h"
+#include "reports/vexo/reportloops.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ void TFormReportVexoDialer::SetPanelFileName(const QString& fileName) {
   fPanelFileName = fileName;
   lines_.clear();
   feed_.SetDataFile(fileName);
+  ArrangeLoopRows(feed_.rows());
   lines_ = BuildDialerReportLines(feed_.rows(), panelFacts());
   auto defs = std::make_shared<FieldDefs>();
   defs->fields.push_back({QStringLiteral("Line"), FieldType::I4, 0, nullptr});

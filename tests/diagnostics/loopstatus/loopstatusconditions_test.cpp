@@ -49,20 +49,25 @@ TEST(LoopStatusOnset, LooksNoFurtherThanTheStatusesAHistoryKeeps) {
   EXPECT_EQ(LoopStatusOnsetIndex({}, 0, 0), -1);
 }
 
-TEST(LoopStatusConditions, ALoop4ConditionNeedsALoopBeyondTheFirst) {
+// A condition of loop 2, 3 or 4 is listed only while that loop is there: a panel of one loop
+// that reports its missing loops' cards not communicating lists none of them.
+TEST(LoopStatusConditions, ALoopsConditionNeedsThatLoop) {
+  using Loops = std::array<bool, 3>;
+  const Loops none{}, second{true, false, false}, fourth{false, false, true};
   struct Case {
     int loop;
-    int id;
-    bool beyondFirst;
+    Loops present;
     bool listed;
   };
   const Case cases[] = {
-      {0, 1, false, true},  {1, 61, false, true}, {3, 63, false, true}, {-1, 64, false, true},
-      {4, 64, false, false}, {4, 64, true, true}, {4, 29, false, true},
+      {0, none, true},     {1, none, true},    {-1, none, true},  {2, none, false},
+      {3, none, false},    {4, none, false},   {2, second, true}, {3, second, false},
+      {4, second, false},  {4, fourth, true},  {3, fourth, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.id);
-    EXPECT_EQ(LoopStatusConditionListed(c.loop, c.id, c.beyondFirst), c.listed);
+    SCOPED_TRACE(testing::Message() << "loop " << c.loop << " loops there " << c.present[0]
+                                    << c.present[1] << c.present[2]);
+    EXPECT_EQ(LoopStatusConditionListed(c.loop, c.present), c.listed);
   }
 }
 
@@ -70,14 +75,15 @@ class LoopStatusConditionRows : public DiagnosticsFixture {};
 
 TEST_F(LoopStatusConditionRows, ComeFromTheLookupOrSayItLacksTheId) {
   TPanelStatus& status = atVersion(18);
-  std::optional<TLoopStatusHistoryRow> row = LoopStatusConditionRow(status, 64, "then", true);
+  const std::array<bool, 3> allLoops{true, true, true}, oneLoop{};
+  std::optional<TLoopStatusHistoryRow> row = LoopStatusConditionRow(status, 64, "then", allLoops);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->caption, "Fault");
   EXPECT_EQ(row->subItems, QStringList({"Loop4", "Lim card is not communicating", "then"}));
   EXPECT_EQ(row->imageIndex, 4);
-  EXPECT_FALSE(LoopStatusConditionRow(status, 64, "then", false));
+  EXPECT_FALSE(LoopStatusConditionRow(status, 64, "then", oneLoop));
 
-  row = LoopStatusConditionRow(status, 500, "then", false);
+  row = LoopStatusConditionRow(status, 500, "then", oneLoop);
   ASSERT_TRUE(row);
   EXPECT_EQ(row->id, 500);
   EXPECT_EQ(row->caption, "Lookup not found");

@@ -58,6 +58,7 @@ TEST_F(PanelReport, SerialNumbersMappingAndLoopHeadingsFollowThePanel) {
   EXPECT_EQ(lines.filter("0100000016").size(), 2);
   EXPECT_EQ(lines.filter("Mapping Enabled").size(), 2);
   EXPECT_EQ(lines.filter(QRegularExpression("^Loop 2 Wiring Class")).size(), 1);
+  EXPECT_EQ(lines.filter(QRegularExpression("^2 1 ")).size(), 1);  // loop 2's detector
   EXPECT_EQ(lines.filter("Serial Number").size(), 2);
 
   editSaved("/VexoPanel", "Model", "Tarn254");
@@ -67,12 +68,14 @@ TEST_F(PanelReport, SerialNumbersMappingAndLoopHeadingsFollowThePanel) {
   EXPECT_EQ(lines.filter("Mapping Enabled").size(), 0);
   EXPECT_EQ(lines.filter(QRegularExpression("^Loop 1 Wiring Class")).size(), 1);
   EXPECT_EQ(lines.filter(QRegularExpression("^Loop 2 Wiring Class")).size(), 0);
+  // The one-loop panel prints no table of the loop 2 detector its file still holds.
+  EXPECT_EQ(lines.filter(QRegularExpression("^2 1 ")).size(), 0);
   // "Base Type" stands where "Serial Number" stood, and the first caption line leaves it out.
   EXPECT_EQ(lines.filter("Serial Number").size(), 0);
   const QStringList captions = lines.filter(QRegularExpression("^Device Type Base Type"));
-  EXPECT_EQ(captions.size(), 2) << lines.join('\n').toStdString();
+  EXPECT_EQ(captions.size(), 1) << lines.join('\n').toStdString();
   EXPECT_EQ(lines.filter(QRegularExpression("^Loop Address Model Base Type")).size(), 0);
-  EXPECT_EQ(lines.filter("Relay Base").size(), 2);
+  EXPECT_EQ(lines.filter("Relay Base").size(), 1);
 }
 
 TEST_F(PanelReport, ComputedTextsOfTheOperationAndDetectorColumns) {

@@ -84,12 +84,12 @@ class LoopStatusPage : public DiagnosticsWindowFixture {
 
 TEST_F(LoopStatusPage, AConditionIsDatedByTheStatusThatFirstReportedIt) {
   // B8 bit 0 (ID 64, loop 4) set in the three newest statuses and in the oldest; B1 bit 0 (ID 8)
-  // set in every status; loop 2 available throughout.
-  writeHistory({{45004, {{8, 0x01}, {1, 0x01}, {16, 0x40}}},
-                {45003, {{8, 0x01}, {1, 0x01}, {16, 0x40}}},
-                {45002, {{8, 0x01}, {1, 0x01}, {16, 0x40}}},
-                {45001, {{1, 0x01}, {16, 0x40}}},
-                {45000, {{8, 0x01}, {1, 0x01}, {16, 0x40}}}});
+  // set in every status; loops 2 and 4 available throughout.
+  writeHistory({{45004, {{8, 0x01}, {1, 0x01}, {16, 0x50}}},
+                {45003, {{8, 0x01}, {1, 0x01}, {16, 0x50}}},
+                {45002, {{8, 0x01}, {1, 0x01}, {16, 0x50}}},
+                {45001, {{1, 0x01}, {16, 0x50}}},
+                {45000, {{8, 0x01}, {1, 0x01}, {16, 0x50}}}});
   host.session.status = TConnectionStatusType::ctDisconnected;
   open();
   ASSERT_TRUE(row(64));
@@ -103,10 +103,10 @@ TEST_F(LoopStatusPage, AConditionIsDatedByTheStatusThatFirstReportedIt) {
   EXPECT_FALSE(panelShown(3));
 }
 
-// A loop-4 condition needs one of loops 2 to 4; the loop card's and loops 1 to 3's do not.
-// Without a connection the loops are those of the newest stored status; while connected, those
-// of the last reply decoded.
-TEST_F(LoopStatusPage, ALoop4ConditionIsListedOnlyWhileALaterLoopIsAvailable) {
+// A condition of loop 2, 3 or 4 is listed only while the panel has that loop; the loop card's
+// and loop 1's always. Without a connection the loops are those of the newest stored status;
+// while connected, those of the last reply decoded.
+TEST_F(LoopStatusPage, ALoopsConditionIsListedOnlyWhileThePanelHasThatLoop) {
   struct Case {
     TConnectionStatusType state;
     int stored;   // B16 of the stored newest status
@@ -115,13 +115,15 @@ TEST_F(LoopStatusPage, ALoop4ConditionIsListedOnlyWhileALaterLoopIsAvailable) {
   };
   const TConnectionStatusType offline = TConnectionStatusType::ctDisconnected;
   const TConnectionStatusType online = TConnectionStatusType::ctConnected;
+  // IDs 64 and 63 are loop 4's and loop 3's cards not communicating, 122 to 124 the loops
+  // available.
   const Case cases[] = {
-      {offline, 0x00, -1, {8, 63}},  // ID 64 (loop 4) left out
-      {offline, 0x40, -1, {8, 64, 63, 122}},
-      {offline, 0x10, -1, {8, 64, 63, 124}},
-      {online, 0x40, -1, {8, 63, 122}},  // no reply yet: no loop beyond the first
-      {online, 0x00, 0x10, {8, 64, 63, 124}},
-      {TConnectionStatusType::ctTryingToConnect, 0x00, 0x20, {8, 64, 63, 123}},
+      {offline, 0x00, -1, {8}},  // a panel of one loop: neither listed
+      {offline, 0x40, -1, {8, 122}},
+      {offline, 0x10, -1, {8, 64, 124}},
+      {online, 0x40, -1, {8}},  // no reply yet: no loop beyond the first
+      {online, 0x00, 0x10, {8, 64, 124}},
+      {TConnectionStatusType::ctTryingToConnect, 0x00, 0x20, {8, 63, 123}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);

@@ -177,6 +177,72 @@ TEST(DiagnosticsWindow, TheLoopStatusPageListsTheConditionsAndOpensTheirHistory)
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
+// A panel reports the loop cards it lacks as not communicating, and may flag mapping enabled
+// on every loop: the Loop Status page names only the loops that are there (the panel reports
+// them available, or the project configures them: a configured loop's card not communicating
+// is a fault), and the Mapping Errors page shows those loops' lists alone.
+TEST(DiagnosticsWindow, TheLoopPagesShowOnlyTheLoopsThePanelHasOrIsConfiguredWith) {
+  struct Case {
+    TChannel channel;
+    TPanelType type;
+    const char* loops;  // Number_of_Loops of the project's panel
+    quint8 available;   // B16: loops 2, 3, 4 available in bits 6, 5, 4
+    QStringList named;  // the Loop column of the conditions, each once
+    std::array<bool, 4> mappingLists;
+  };
+  const std::array<bool, 4> noLists{};
+  const Case cases[] = {
+      {TChannel::Vexo_Tarn, TPanelType::Tarn1000, "nl1", 0x00, {"Loop1"}, noLists},
+      {TChannel::Vexo_Mavro, TPanelType::Pelm1000, "nl1", 0x00, {"Loop1"},
+       {true, false, false, false}},
+      {TChannel::Vexo_Mavro, TPanelType::Pelm1000, "nl1", 0x40, {"Loop1", "Loop2"},
+       {true, true, false, false}},
+      {TChannel::Vexo_Mavro, TPanelType::Pelm1000, "nl3", 0x10,
+       {"Loop1", "Loop2", "Loop3", "Loop4"}, {true, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << enumToStr(c.type).toStdString() << " " << c.loops << " "
+                                    << int(c.available));
+    ShellProject shell(c.channel);
+    shell.show();
+    shell.newProject("Diag");
+    shell.addPanel("LOOPS", c.type);
+    shell.tree().setCurrentItem(shell.node("LOOPS"));
+    auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+    ASSERT_TRUE(panel);
+    panel->PropPanel()->SetPropValue("Number_of_Loops", c.loops);
+    panel->PropPanel()->setDatabase_Version("18");
+    // Every loop's card not communicating (B8 bits 3-0) and mapping enabled on every loop (B5,
+    // stored inverted), with the loops the panel reports available.
+    QByteArray reply(65, '\0');
+    reply[32 + 4] = 0x00;
+    reply[32 + 7] = 0x0F;
+    reply[32 + 15] = static_cast<char>(c.available);
+    TPanelStatus::Instance().FromStream(reply);
+
+    QStringList named;
+    std::array<bool, 4> lists{};
+    bool shown = false;
+    whenDiagnosticsShown([&](TFormDiagnostics& window) {
+      shown = true;
+      QTreeWidget* conditions = window.LoopStatusPage()->LoopStatusList();
+      for (int i = 0; i < conditions->topLevelItemCount(); ++i)
+        named << conditions->topLevelItem(i)->text(1);
+      const int tab = window.PageControl()->indexOf(window.Page("tbsMappingErrors"));
+      for (int loop = 1; loop <= 4; ++loop)
+        lists[size_t(loop - 1)] = window.PageControl()->isTabVisible(tab) &&
+                                  !window.MappingErrorsPage()->LoopPanel(loop)->isHidden();
+    });
+    shell.window().Item("mnuStatusDiagnostic")->trigger();
+    ASSERT_TRUE(shown);
+    named.removeDuplicates();
+    named.sort();
+    EXPECT_EQ(named.join(u' ').toStdString(), c.named.join(u' ').toStdString());
+    EXPECT_EQ(lists, c.mappingLists);
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  }
+}
+
 TEST(DiagnosticsWindow, TheAnalogStatusPageChartsTheStoredSamples) {
   ShellProject shell(TChannel::Vexo_Tarn);
   selectTarnPanel(shell);

@@ -14,6 +14,7 @@
 #include "diagnostics/loopstatus/panelstatus.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "sim/vexosimulator.h"
@@ -233,6 +234,53 @@ TEST(FrontPageStatus, ThePanelPicturesFollowTheLanguage) {
             (QStringList{"imgTarnFrench", "imgPelmFrench", "imgOlvarFrench", "imgTarnFrench"}));
   EXPECT_NE(image(form, "imgTarnPanel"), englishTarn);
   EXPECT_EQ(image(form, "ImgFennicPanel"), image(form, "imgTarnPanel"));
+}
+
+
+// The display of the addressable page shows the panel's banner lines, the project's until a
+// read brings the panel's: on a Tarn1000 connected to the simulator it keeps them while the
+// session is open, and an edit of the banner shows at once.
+TEST(FrontPageStatus, TheDisplayLinesShowTheBannerWhileConnected) {
+  VexoSimulator simulator;
+  ASSERT_TRUE(simulator.panel.setModel("Tarn1000"));
+  simulator.panel.setPassword("0000");
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  ShownPanel shown(TChannel::Vexo_Tarn, TPanelType::Tarn1000);
+  TFormZorvik& form = shown.form();
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  CallSimulatorOverTcp(*panel, port);
+  panel->PropPanel()->setPassword("0000");
+  panel->PropBanner()->setLine_1("MAIN LOBBY");
+  panel->PropBanner()->setLine_2("NORTH WING");
+  auto* line1 = form.findChild<QLabel*>("fcLabelTarnDisplay1");
+  auto* line2 = form.findChild<QLabel*>("fcLabelTarnDisplay2");
+  ASSERT_TRUE(line1 && line2);
+
+  form.Connect_Disconnect();
+  ASSERT_TRUE(waitUntil([&] {
+    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected;
+  }, 20000)) << shown.shell.messages.shown.join('|').toStdString();
+  // A status poll later.
+  const int polls = simulator.answered() + 1;
+  ASSERT_TRUE(waitUntil([&] { return simulator.answered() >= polls; }, 20000));
+  auto* page = form.findChild<QTabWidget*>("pcVexo");
+  page->setCurrentWidget(form.findChild<QWidget*>("tsTarnPanel"));
+  EXPECT_TRUE(line1->isVisible());
+  EXPECT_EQ(line1->text(), "MAIN LOBBY");
+  EXPECT_EQ(line2->text(), "NORTH WING");
+  panel->PropBanner()->setLine_2("EAST WING");
+  EXPECT_EQ(line2->text(), "EAST WING");
+  const QString shot = QDir::temp().filePath("quenby-front-page-display-connected.png");
+  EXPECT_TRUE(form.grab().save(shot));
+  std::cout << "front page while connected: " << shot.toStdString() << std::endl;
+
+  form.Connect_Disconnect();
+  ASSERT_TRUE(waitUntil([&] {
+    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected;
+  }));
+  EXPECT_EQ(line1->text(), "MAIN LOBBY");
 }
 
 }  // namespace

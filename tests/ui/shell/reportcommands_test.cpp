@@ -10,12 +10,16 @@
 #include <QScopeGuard>
 #include <QDir>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/reportdata/reportdataobjects.h"
 #include "diagnostics/reportdata/reportshistory.h"
 #include "model/panels/vexo/vexomodels.h"
+#include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
@@ -63,6 +67,28 @@ class ReportCommands : public ::testing::Test {
   }
 
   QStringList activities() { return activityTexts(shell.project()); }
+
+  // The text of the report that the menu item previews, as its HTML export reads, band after
+  // band.
+  QString reportText(const char* item) {
+    const QString file = QDir::temp().filePath("reportcommands-text.html");
+    QFile::remove(file);
+    const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
+    ModalScript script({[&](QDialog* dialog) {
+      auto* preview = dynamic_cast<ReportPreview*>(dialog);
+      if (QAction* save = preview ? preview->findChild<QAction*>("actSaveAs") : nullptr) {
+        preview->chooseFile = [file] { return file; };
+        save->trigger();
+      }
+      dialog->reject();
+    }});
+    pick(item);
+    QFile html(file);
+    if (!html.open(QIODevice::ReadOnly)) return {};
+    QTextDocument document;
+    document.setHtml(QString::fromUtf8(html.readAll()));
+    return document.toPlainText();
+  }
 
   ShellProject shell{TChannel::Vexo_Mavro};
 };
@@ -232,6 +258,70 @@ TEST_F(ReportCommands, TheConfigurationReportSavesAsASpreadsheetAndAnRtfDocument
   EXPECT_TRUE(text.startsWith("{\\rtf1"));
   EXPECT_TRUE(text.contains("Vexo Panel Configuration Report"));
   EXPECT_TRUE(text.contains("PANEL1"));
+}
+
+// The devices of a loop list in the order of their addresses, whatever order the panel file
+// came to hold them in: added out of order, one moved to a new address, and addresses whose
+// text order differs from their numeric order.
+TEST_F(ReportCommands, TheConfigurationReportListsDevicesInAddressOrder) {
+  TVexoPanel* panel = select("PANEL1");
+  ASSERT_TRUE(panel);
+  for (int address : {100, 11, 2, 12, 13})
+    ASSERT_TRUE(panel->AddDevice(1, address, TDeviceModel::Drosk_PHS, true, 1)) << address;
+  panel->MoveDevice(1, 12, 20);
+  for (int address : {2, 11, 13, 20, 100}) {
+    TPropDevice* device = panel->GetDeviceByAddr(1, address);
+    ASSERT_TRUE(device) << address;
+    device->setMessage_Line_1(QStringLiteral("ADDR-%1").arg(address, 3, 10, QLatin1Char('0')));
+  }
+  const QString text = reportText("mnuPanelConfiguration");
+  qsizetype previous = -1;
+  for (const char* line : {"ADDR-002", "ADDR-011", "ADDR-013", "ADDR-020", "ADDR-100"}) {
+    const qsizetype at = text.indexOf(QLatin1String(line));
+    ASSERT_GE(at, 0) << line;
+    EXPECT_GT(at, previous) << line << " is listed before the address above it";
+    previous = at;
+  }
+}
+
+// A panel configured with fewer loops than its file still holds devices of (a file edited
+// elsewhere, or kept from a panel of more loops): its configuration report prints the
+// configured loop alone.
+TEST_F(ReportCommands, APanelsReportsPrintOnlyTheLoopsItIsConfiguredWith) {
+  shell.addPanel("LOOPS", TPanelType::Pelm1000);
+  TVexoPanel* panel = select("LOOPS");
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->SetPropValue("Number_of_Loops", "nl3");
+  ASSERT_EQ(panel->NumOfLoop(), 3);
+  for (int loop = 1; loop <= 3; ++loop) {
+    ASSERT_TRUE(panel->AddDevice(loop, 5, TDeviceModel::Drosk_PHS, true, 1)) << loop;
+    ASSERT_TRUE(panel->AddDevice(loop, 40, TDeviceModel::Drosk_MM1, true, 1)) << loop;
+    for (int address : {5, 40})
+      panel->GetDeviceByAddr(loop, address)
+          ->setMessage_Line_1(QStringLiteral("LOOP%1-AT%2").arg(loop).arg(address));
+  }
+  ASSERT_TRUE(panel->SavePanel());
+  select("PANEL1");
+  // The file says one loop; its devices of loops 2 and 3 stay in it.
+  const QString file = VexoFiles().PanelFileName("LOOPS");
+  QFile in(file);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  QByteArray xml = in.readAll();
+  in.close();
+  ASSERT_TRUE(xml.contains("NumberOfLoop=\"3\""));
+  xml.replace("NumberOfLoop=\"3\"", "NumberOfLoop=\"1\"");
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(xml);
+  out.close();
+  panel = select("LOOPS");
+  ASSERT_TRUE(panel);
+  ASSERT_EQ(panel->NumOfLoop(), 1);
+
+  const QString text = reportText("mnuPanelConfiguration");
+  EXPECT_TRUE(text.contains("LOOP1-AT5"));
+  EXPECT_TRUE(text.contains("LOOP1-AT40"));
+  EXPECT_FALSE(text.contains(QRegularExpression("LOOP[23]-"))) << text.toStdString();
 }
 
 TEST_F(ReportCommands, TheReleasingReportIsOfferedForAddressablePanelsOnly) {

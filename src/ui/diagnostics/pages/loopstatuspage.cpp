@@ -17,6 +17,7 @@
 #include "foundation/common/textroutines.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelbase.h"
+#include "model/panels/vexo/vexopanel.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/diagnostics/history/loopstatushistoryform.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
@@ -221,21 +222,33 @@ void TLoopStatusPage::ShowLoopPanels(const std::array<bool, 3>& aAvailable, bool
   fLoops[3].panel->setVisible(aAvailable[2]);
 }
 
-void TLoopStatusPage::HonourMappingEnabled(int aId, bool aSet) {
+void TLoopStatusPage::HonourMappingEnabled(int aId, bool aSet,
+                                           const std::array<bool, 3>& aPresent) {
   const int loop = MappingEnabledLoop(aId);
-  if (loop && MappingEnabledShown()) ShowMappingIndicators(aSet, loop);
+  if (!loop || !MappingEnabledShown()) return;
+  const bool present = loop == 1 || aPresent[static_cast<size_t>(loop - 2)];
+  ShowMappingIndicators(aSet && present, loop);
 }
 
 // ---- The conditions list ----
 
-bool TLoopStatusPage::LoopBeyondFirstAvailable() const {
+std::array<bool, 3> TLoopStatusPage::LoopsAvailable() const {
   const TConnectionStatusType state = fHost.DiagnosticsSessionManager().ConnectionStatus();
   if (state == TConnectionStatusType::ctTryingToConnect ||
       state == TConnectionStatusType::ctConnected) {
     const TPanelStatus& status = TPanelStatus::Instance();
-    return status.Loop2Available() || status.Loop3Available() || status.Loop4Available();
+    return {status.Loop2Available(), status.Loop3Available(), status.Loop4Available()};
   }
-  return fLoopAvailable[0] || fLoopAvailable[1] || fLoopAvailable[2];
+  return fLoopAvailable;
+}
+
+std::array<bool, 3> TLoopStatusPage::LoopsPresent(const std::array<bool, 3>& aAvailable) const {
+  auto* panel = dynamic_cast<TVexoPanel*>(fHost.Panel());
+  const int configured = panel ? panel->NumOfLoop() : 1;
+  std::array<bool, 3> present = aAvailable;
+  for (int loop = 2; loop <= 4; ++loop)
+    if (loop <= configured) present[static_cast<size_t>(loop - 2)] = true;
+  return present;
 }
 
 void TLoopStatusPage::ReloadLoopStatusList() {
@@ -255,6 +268,7 @@ void TLoopStatusPage::ReloadLoopStatusList() {
     const TLoopStatusRecord& newest = fHistory.front();
     fLoopAvailable = LoopsAvailableIn(newest);
     ShowLoopPanels(fLoopAvailable, fFourLoops);
+    const std::array<bool, 3> present = LoopsPresent(fLoopAvailable);
     const int bytes = LoopStatusByteCount();
     SetProgressMax(8 * bytes);
     for (int byte = 0; byte < bytes; ++byte) {
@@ -263,7 +277,7 @@ void TLoopStatusPage::ReloadLoopStatusList() {
         const bool set = TestBit(newest[byte], bit);
         if (set && (!MappingEnabledLoop(id) || MappingEnabledShown()))
           AddActiveLoopStatusItem(byte, bit);
-        HonourMappingEnabled(id, set);
+        HonourMappingEnabled(id, set, present);
         SetProgressPosition(8 * byte + bit);
       }
     }
@@ -290,7 +304,7 @@ void TLoopStatusPage::AddActiveLoopStatusItem(int aByte, int aBit) {
 void TLoopStatusPage::AddLoopStatusItem(int aId, const TXMLLoopStatusItemType& aItem) {
   const std::optional<TLoopStatusHistoryRow> row =
       LoopStatusConditionRow(TPanelStatus::Instance(), aId, lastUpdateText(aItem.Get_DateTime()),
-                             LoopBeyondFirstAvailable());
+                             LoopsPresent(LoopsAvailable()));
   if (!row) return;
   auto* item = new QTreeWidgetItem(QStringList{row->caption} + row->subItems);
   item->setData(0, Qt::UserRole, aId);
@@ -316,8 +330,10 @@ void TLoopStatusPage::Refresh_LoopStatus() {
   if (!history.isNull()) fLastUpdateLS->setText(lastUpdateText(history.Get_LastUpdate()));
   if (!history.isNull() && history.Count() > 1) {
     const TXMLLoopStatusItemType newestItem = history.Get_LoopStatusItem(0);
-    ShowLoopPanels({status.Loop2Available(), status.Loop3Available(), status.Loop4Available()},
-                   fFourLoops);
+    const std::array<bool, 3> available{status.Loop2Available(), status.Loop3Available(),
+                                        status.Loop4Available()};
+    ShowLoopPanels(available, fFourLoops);
+    const std::array<bool, 3> present = LoopsPresent(available);
     const TLoopStatusRecord newest = status.XMLToLoopStatusRecordTo(newestItem);
     const TLoopStatusRecord previous = status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(1));
     const int bytes = LoopStatusByteCount();
@@ -331,7 +347,7 @@ void TLoopStatusPage::Refresh_LoopStatus() {
           else
             RemoveLoopStatusItem(id);
         }
-        HonourMappingEnabled(id, set);
+        HonourMappingEnabled(id, set, present);
       }
     }
   }

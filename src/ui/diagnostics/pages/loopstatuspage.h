@@ -73,11 +73,16 @@ class TLoopStatusPage : public QWidget {
   };
 
   QWidget* MakeLoopPanel(TDiagnosticsPage& aPage, int aLoop);
-  // Whether the conditions of loops 2 to 4 may be listed: as the connected session's loop status
-  // tells, else as the list's loading found.
-  bool LoopBeyondFirstAvailable() const;
+  // Loops 2 to 4 as the panel has them: as the connected session's loop status tells, else as
+  // the list's loading found.
+  std::array<bool, 3> LoopsAvailable() const;
+  // Loops 2 to 4 that are there: available (`aAvailable`) or configured in the project's
+  // panel. Only those list their conditions and show their mapping indicators.
+  std::array<bool, 3> LoopsPresent(const std::array<bool, 3>& aAvailable) const;
   void ShowLoopPanels(const std::array<bool, 3>& aAvailable, bool aFourLoops);
-  void HonourMappingEnabled(int aId, bool aSet);
+  // A mapping-enabled bit shows its loop's indicators; a loop that is not there (as
+  // `aPresent`, loops 2 to 4, tells) shows none, whatever its bit says.
+  void HonourMappingEnabled(int aId, bool aSet, const std::array<bool, 3>& aPresent);
 
   TDiagnosticsPage& fPage;
   DiagnosticsHost& fHost;
