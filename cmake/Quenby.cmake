@@ -146,6 +146,9 @@ function(quenby_test_batches target sources out)
       list(GET sources ${index} source)
       math(EXPR index "${index} + 1")
       get_filename_component(dir ${source} DIRECTORY)
+      # A file's includes are copied into its batch: an include added or removed later must
+      # write the batch again, or the header lands inside the first file's namespace.
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
       file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
       foreach(line ${includes})
         # Named from tests/ (an include root of every test program): the batch lives elsewhere,

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "common/errortext.h"
+#include "common/logcapture.h"
 #include "common/temphome.h"
 #include "foundation/files/savefile.h"
 
@@ -164,6 +165,29 @@ TEST(FileWriters, ATraceIsRenamedIntoPlaceWithoutItsOwnSync) {
   EXPECT_EQ(readFile(name), "second");
   EXPECT_EQ(QDir(home.file("")).entryList(QDir::Files | QDir::Hidden), QStringList{"Panel.bin"});
   SyncRenamedFiles();  // the folder written into is synced; nothing to report
+}
+
+// Files renamed into a folder that is removed before the sync (a stopped operation clears its
+// copies) leave nothing to sync and nothing to warn about; a folder that cannot be synced for
+// another reason is still named.
+TEST(FileWriters, AFolderRemovedBeforeTheSyncIsNoFailure) {
+  TempHome home;
+  ASSERT_TRUE(QDir(home.file("")).mkpath("Uploaded"));
+  ASSERT_TRUE(QDir(home.file("")).mkpath("Kept"));
+  EXPECT_EQ(SaveFileRenamed(home.file("Uploaded/Panel.bin"), "bytes"), "");
+  EXPECT_EQ(SaveFileRenamed(home.file("Kept/Panel.bin"), "bytes"), "");
+  ASSERT_TRUE(QDir(home.file("Uploaded")).removeRecursively());
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls().syncfs = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  LogCapture log;
+  SyncRenamedFiles();
+  saveFileCalls() = saved;
+  EXPECT_TRUE(log.containing("Uploaded").isEmpty()) << log.warnings.join('|').toStdString();
+  EXPECT_EQ(log.containing("were not synced").size(), 1) << log.warnings.join('|').toStdString();
+  EXPECT_EQ(log.containing("Kept").size(), 1);
 }
 
 // A trace whose file holds its bytes already is not written again, but it looks as if it had

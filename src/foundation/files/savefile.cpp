@@ -194,6 +194,9 @@ void SyncRenamedFiles() {
   for (const QString& folder : std::as_const(folders)) {
     const Descriptor directory(
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder removed since (an operation that was stopped clears its copies) took its files
+    // with it: nothing of it is left to sync.
+    if (directory.get() < 0 && errno == ENOENT) continue;
     if (directory.get() < 0 || saveFileCalls().syncfs(directory.get()) != 0) {
       qWarning("The files written into %s were not synced: %s", qPrintable(folder),
                qPrintable(systemReason(errno)));

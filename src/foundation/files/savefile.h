@@ -29,7 +29,7 @@ QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
 // Waits for the trace writes still queued (see DeferTraceWrites), then syncs, once each, the
 // file systems of the folders SaveFileRenamed wrote into since the last call: the operation
 // that wrote the traces calls it when it ends. A folder that cannot be
-// synced is logged with the reason.
+// synced is logged with the reason; one removed since (its files gone with it) is passed over.
 void SyncRenamedFiles();
 
 // The system calls by which a save writes and syncs its temporary file, and by which the

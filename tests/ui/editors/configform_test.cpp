@@ -125,11 +125,7 @@ struct ConfigFormFixture {
   bool drop(QMimeData& data, int row) { return DropOnGridRow(form.Grid(form.GridNum()), data, row); }
   // Selects the model in the current tab's list.
   void chooseModel(TDeviceModel model) {
-    QListWidget* models = form.Models(form.GridNum());
-    for (int i = 0; i < models->count(); ++i)
-      if (models->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(model))
-        models->setCurrentRow(i);
-    ASSERT_NE(models->currentItem(), nullptr);
+    ASSERT_TRUE(ChooseModel(form.Models(form.GridNum()), model));
   }
 
   ProjectFolder folder;

@@ -64,25 +64,6 @@ ModalScript::Answer lookAt(TFormZorvik& main, Seen& seen, const QString& picture
   };
 }
 
-// Makes the item of the model current in the list; false when the list has none.
-bool chooseModel(QListWidget* models, TDeviceModel model) {
-  for (int i = 0; i < models->count(); ++i) {
-    if (models->item(i)->data(Qt::UserRole).toInt() == static_cast<int>(model)) {
-      models->setCurrentRow(i);
-      return true;
-    }
-  }
-  return false;
-}
-
-// Clicks the cell of the grid's row that shows the address.
-void clickAddress(TMavroColorStringGrid* grid, int col, int address) {
-  const int row = GridRowOfAddress(grid, address);
-  ASSERT_GE(row, 1) << "no row shows address " << address;
-  grid->scrollTo(grid->model()->index(row - 1, col));
-  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
-}
-
 // Opens the loop configuration window from the panel's Configuration node, as a user clicks it.
 void openConfiguration(ShellProject& shell, const QString& panelNode) {
   QTreeWidgetItem* configuration = FindNodeByKind(shell.node(panelNode), 991);
@@ -261,24 +242,24 @@ TEST(DeviceConfiguration, DevicesAddedMovedAndDroppedOnATarn1000AreInItsReopened
         ASSERT_TRUE(config);
         // Three detectors from address 10 of "Loop 1 Detectors".
         TMavroColorStringGrid* detectors = config->Grid(1);
-        ASSERT_TRUE(chooseModel(config->Models(1), TDeviceModel::Tarn_PD));
+        ASSERT_TRUE(ChooseModel(config->Models(1), TDeviceModel::Tarn_PD));
         config->Quantity(1)->setText(QStringLiteral("3"));
-        clickAddress(detectors, 1, 10);
+        ASSERT_TRUE(ClickAddressCell(detectors, 1, 10));
         config->BitBtnAddDevice->click();
         // The last one readdressed to 40 through the numeric dialog (answered next).
-        clickAddress(detectors, 3, 12);
+        ASSERT_TRUE(ClickAddressCell(detectors, 3, 12));
         config->btbnChangeDevAddr->click();
         // A two-address module dropped from the list on address 210 of "Loop 1 Modules",
         // then dragged by its address cell to 220.
         config->pcDeviceConfig->setCurrentIndex(1);
         TMavroColorStringGrid* modules = config->Grid(2);
-        ASSERT_TRUE(chooseModel(config->Models(2), TDeviceModel::Tarn_IDC_2B_ALM));
+        ASSERT_TRUE(ChooseModel(config->Models(2), TDeviceModel::Tarn_IDC_2B_ALM));
         config->Quantity(2)->setText(QStringLiteral("1"));
         TFormConfig::DragData model(TFormConfig::DragData::ModelList, 2);
         EXPECT_TRUE(DropOnGridRow(modules, model, GridRowOfAddress(modules, 210)));
         if (TPropDevice* second = config->Panel()->GetDeviceByAddr(1, 211))
           serialHidden = second->IsHidden(QStringLiteral("Serial_Number"));
-        clickAddress(modules, 0, 210);
+        ASSERT_TRUE(ClickAddressCell(modules, 0, 210));
         TFormConfig::DragData device(TFormConfig::DragData::DeviceGrid, 2);
         EXPECT_TRUE(DropOnGridRow(modules, device, GridRowOfAddress(modules, 220)));
         // Pictured at a size a reader can take in.
@@ -411,7 +392,7 @@ TEST(DeviceConfiguration, ADevicePickedByItsAddressCellReactsToATypeChangeAsAnyO
     TMavroColorStringGrid* grid = config->Grid(2);
     // Select All first: the pick that follows ends it.
     config->btbnSelectAll->click();
-    clickAddress(grid, 0, 130);
+    ASSERT_TRUE(ClickAddressCell(grid, 0, 130));
     TFormObjectInspector& inspector = *config->ObjectInspector;
     ASSERT_EQ(inspector.Prop(), module);
     const int row = InspectorRow(inspector, QStringLiteral("Device_Type"));
@@ -462,7 +443,7 @@ TEST(DeviceConfiguration, EscapeInAHalfTypedEditorUndoesItAndKeepsTheWindowOpen)
     ASSERT_TRUE(config);
     TMavroColorStringGrid* grid = config->Grid(1);
     // The grid's own cell editor of Message Line 1.
-    clickAddress(grid, 3, 7);
+    ASSERT_TRUE(ClickAddressCell(grid, 3, 7));
     TPropStringEditor* cell = openGridEditor<TPropStringEditor>(grid);
     ASSERT_TRUE(cell);
     QTest::keyClicks(cell, QStringLiteral("HALF"));
@@ -508,7 +489,7 @@ TEST(DeviceConfiguration, TheHelpPaneShowsForADeviceAndHidesForAnEmptyAddress) {
     TMavroColorStringGrid* grid = config->Grid(1);
     QWidget* help = config->ObjectInspector->pnlHelpBox;
     for (int address : {9, 7, 9, 7}) {
-      clickAddress(grid, 3, address);
+      ASSERT_TRUE(ClickAddressCell(grid, 3, address));
       shown << help->isVisible();
     }
     config->btbnClose->click();

@@ -1,9 +1,13 @@
-// The main road through the real main window, as a user walks it: a new project, a panel
-// added, the panel found in the tree and selected, its page and its objects in the inspector,
-// a property edited there, and the project saved. Each piece of the road that is built later
-// (connecting to the panel simulator, writing, reading back, the loop map, the report) extends this test at
-// the step marked for it, so that the whole road keeps working in one run.
+// The main road through the real main window, as a user walks it, with its menus, tree, inspector
+// and buttons only: Project > New, Configure > Add Panel, the panel renamed in the inspector, a
+// detector added in the loop configuration window, the panel's address, port and passwords typed
+// in, Connect to the panel simulator over TCP/IP, Write, the devices deleted and read back, the
+// loop map, the configuration report and the end of the program. A piece of the road built
+// later extends this test at the step it belongs to, so that the whole road keeps working in
+// one run.
+#include <QAbstractButton>
 #include <QAction>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <cstdio>
@@ -25,6 +29,9 @@
 #include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/editors/configform.h"
+#include "ui/editors/configformdrag.h"
+#include "ui/shell/projectform.h"
 #include "ui/diagnostics/map/formmap.h"
 #include "wire/linkfakes.h"
 
@@ -41,7 +48,8 @@ struct Road {
   TChannel channel;
   TPanelType type;
   TDeviceModel detector;
-  const char* panelPage;  // the page of the panel's settings on the front page
+  const char* panelPage;     // the page of the panel's settings on the front page
+  const char* addPanelItem;  // its item of Configure > Add Panel
 };
 
 void PrintTo(const Road& road, std::ostream* out) { *out << enumToStr(road.type).toStdString(); }
@@ -55,20 +63,40 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
   VexoSimulator simulator;
   ASSERT_TRUE(simulator.panel.setModel(typeName));
   ShellProject shell(road.channel);
-  // A validation report the write shows is closed as a user would.
-  ModalScript previews({});
   TFormZorvik& form = shell.window();
   ASSERT_TRUE(form.LoggedOn());
   shell.show();
   QTreeWidget& tree = shell.tree();
 
-  // 1. A new project. (Project > New of the project manager takes this step once it exists.)
-  shell.newProject("Road");
+  // 1. A new project: Project > New opens the project manager; its New button asks for the
+  // name, and Open opens the project made.
+  {
+    ModalScript manager({[](QDialog* window) {
+                           ASSERT_TRUE(dynamic_cast<TFormProject*>(window));
+                           click(window, "BitBtnNewProject");
+                           click(window, "BitBtnOpenProject");
+                         },
+                         [](QDialog* window) {
+                           typeInto(window, "EditProjectName", "Road");
+                           click(window, "btnOK");
+                         }});
+    QAction* item = form.Item("mnuNewProject");
+    ASSERT_TRUE(item->isVisible() && item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(manager.finished());
+    EXPECT_EQ(manager.unexpected(), 0);
+  }
+  ASSERT_TRUE(shell.root());
   EXPECT_TRUE(tree.isVisible());
   EXPECT_EQ(shell.root()->text(0), "Road");
+  EXPECT_TRUE(activityTexts(shell.project()).contains("Project Created: Road"));
 
-  // 2. A panel added to the project. (Configure > Add Panel takes this step once it exists.)
-  shell.addPanel("PANEL1", road.type);
+  // 2. A panel added to the project from Configure > Add Panel, the project node selected.
+  clickNode(tree, shell.root());
+  QAction* addPanel = form.Item(QLatin1String(road.addPanelItem));
+  ASSERT_TRUE(addPanel && addPanel->isEnabled());
+  EXPECT_EQ(addPanel->text(), typeName);
+  addPanel->trigger();
 
   // 3. The tree shows it, directly under the project, with its subtree.
   QTreeWidgetItem* panelNode = shell.node("PANEL1");
@@ -106,22 +134,64 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
   EXPECT_EQ(reread.GetPanelInfo(0, 0, 0, "PanelType"), typeName);
   EXPECT_FALSE(QFile::exists(folder + "PANEL1.XML"));
 
-  // 7. Connected to the panel simulator over TCP/IP from the Communication tab.
+  // 6b. A detector at address 5 of loop 1, added in the loop configuration window opened from
+  // the panel's Configuration node.
+  const auto configure = [&](const ModalScript::Answer& work) {
+    ModalScript configuration({[&](QDialog* dialog) {
+      auto* window = dynamic_cast<TFormConfig*>(dialog);
+      ASSERT_TRUE(window);
+      work(window);
+      window->btbnClose->click();
+    }});
+    QTreeWidgetItem* configNode = FindNodeByKind(shell.node("LOBBY"), 991);
+    ASSERT_TRUE(configNode);
+    for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    clickNode(tree, configNode);
+    EXPECT_TRUE(configuration.finished());
+  };
+  configure([&](QDialog* dialog) {
+    auto* window = static_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(ChooseModel(window->Models(1), road.detector));
+    window->Quantity(1)->setText(QStringLiteral("1"));
+    ASSERT_TRUE(ClickAddressCell(window->Grid(1), 1, 5));
+    window->BitBtnAddDevice->click();
+  });
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel && panel->FindDevice(1, 5));
+
+  // 7. Connected to the panel simulator over TCP/IP. The program calls the address and port of
+  // the panel's TCP/IP node and logs on with the panel's level 2 password; the panel's own
+  // address and password are what a write gives the panel, and it answers there afterwards.
   const quint16 port = simulator.listenTcp();
   ASSERT_NE(port, 0);
   panel = dynamic_cast<TVexoPanel*>(form.Panel());
   ASSERT_TRUE(panel);
-  CallSimulatorOverTcp(*panel, port);
-  // The panel's own address, the one it is called at.
-  panel->PropPanel()->setIP1(127);
-  panel->PropPanel()->setIP2(0);
-  panel->PropPanel()->setIP3(0);
-  panel->PropPanel()->setIP4(1);
-  panel->PropPanel()->setPassword("1234");
-  // The panel's level 2 password, the one the program logs on with.
-  panel->PropPanel()->setLevel_2_Password("1234");
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  QTreeWidgetItem* tcpNode = FindNodeByKind(shell.node("LOBBY"), 953);
+  ASSERT_TRUE(tcpNode);
+  for (QTreeWidgetItem* branch = tcpNode->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  clickNode(tree, tcpNode);
+  ASSERT_EQ(inspector.Prop(), panel->PropTCPIP());
+  typeAddressInInspector(form, "IP1", {"127", "0", "0", "1"});
+  typeInInspector(inspector, "TCP_IP_Port", QString::number(port), inspector.fPropIntegerEditor);
+  clickNode(tree, shell.node("LOBBY"));
+  ASSERT_EQ(inspector.Prop(), panel->PropPanel());
+  typeAddressInInspector(form, "IP1", {"127", "0", "0", "1"});
+  typeInInspector(inspector, "Password", "1234", inspector.fPropHexEditor);
+  typeInInspector(inspector, "Level_2_Password", "1234", inspector.fPropHexEditor);
+  EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), port);
+  EXPECT_EQ(panel->PropPanel()->Level_2_Password(), "1234");
   simulator.panel.password = QByteArray::fromHex("21430000");
   page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
+  auto* tcpMethod = form.findChild<QAbstractButton*>("rgVexoConnectionMethodItem2");
+  ASSERT_TRUE(tcpMethod);
+  EXPECT_EQ(tcpMethod->text(), "TCP/IP");
+  QTest::mouseClick(tcpMethod, Qt::LeftButton, {}, QPoint(8, tcpMethod->height() / 2));
+  EXPECT_EQ(panel->PropPanel()->Connection_Type(), TConnectionType::ctTcpIp);
+  // A validation report the write shows is closed as a user would.
+  ModalScript previews({});
   auto* connect = form.findChild<QPushButton*>("btnConnect");
   QTest::mouseClick(connect, Qt::LeftButton);
   const auto sessionIs = [&](TConnectionStatusType state) {
@@ -132,9 +202,8 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
   ASSERT_TRUE(sessionIs(TConnectionStatusType::ctConnected));
   EXPECT_EQ(connect->text(), "Disconnect");
 
-  // 8. Written: a detector added to the project reaches the panel, and the session open
+  // 8. Written: the detector added to the project reaches the panel, and the session open
   // before the write is open again after it.
-  ASSERT_TRUE(panel->AddDevice(1, 5, road.detector, true, 1));
   QTest::mouseClick(form.findChild<QPushButton*>("btnWriteToPanel"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] {
     return GetCommStatusForm()->LogLines().contains("Write to panel complete");
@@ -148,7 +217,16 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
             1);
 
   // 9. Read back and accepted: the project's panel holds what the panel holds, marked read.
-  panel->DeleteAllDevices();
+  // The project's devices are deleted first (Select All, Delete), so the read must bring the
+  // detector back.
+  configure([](QDialog* dialog) {
+    auto* window = static_cast<TFormConfig*>(dialog);
+    window->btbnSelectAll->click();
+    window->btbnDeleteOneDevice->click();
+  });
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel && !panel->FindDevice(1, 5));
+  page->setCurrentWidget(page->findChild<QWidget*>("tsVexoCommunication"));
   shell.messages.answer = Prompt::Yes;
   QTest::mouseClick(form.findChild<QPushButton*>("btnReadFromPanel"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] {
@@ -159,11 +237,11 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
   EXPECT_TRUE(panel->FindDevice(1, 5));
   EXPECT_EQ(panel->PropPanel()->Panel_Name(), "LOBBY");
   EXPECT_EQ(shell.project().GetPanelInfo(0, 0, 0, "Status"), "Read");
-  // The renamed panel's objects were opened again before the read, which closed the session;
-  // the read offered to connect, opened its own and closes it at its end.
-  EXPECT_EQ(shell.messages.shown.removeAll("Not connected to the panel, would you like to connect?"),
-            1);
+  // The session the write left open served the read and is still open; Disconnect ends it.
+  ASSERT_TRUE(sessionIs(TConnectionStatusType::ctConnected));
+  QTest::mouseClick(connect, Qt::LeftButton);
   ASSERT_TRUE(sessionIs(TConnectionStatusType::ctDisconnected));
+  EXPECT_EQ(connect->text(), "Connect");
   shell.messages.shown.removeAll("Overwrite CU data with panel data?");
   shell.messages.shown.removeAll("Read from panel complete");
 
@@ -257,9 +335,11 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
 
 INSTANTIATE_TEST_SUITE_P(Channels, MainRoad,
                          ::testing::Values(Road{TChannel::Vexo_Mavro, TPanelType::Pelm500,
-                                                TDeviceModel::Drosk_PHS, "tsMavroPanel"},
+                                                TDeviceModel::Drosk_PHS, "tsMavroPanel",
+                                                "mnuAddVexoLarge"},
                                            Road{TChannel::Vexo_Tarn, TPanelType::Tarn1000,
-                                                TDeviceModel::Tarn_PHD, "tsTarnPanel"}),
+                                                TDeviceModel::Tarn_PHD, "tsTarnPanel",
+                                                "mnuAddVexoExtended"}),
                          [](const auto& info) { return enumToStr(info.param.type).toStdString(); });
 
 }  // namespace

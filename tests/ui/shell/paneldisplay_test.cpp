@@ -379,22 +379,8 @@ TEST(PanelDisplay, AnIPAccountGivenTheAddressOfAnotherIsWarnedAbout) {
     SCOPED_TRACE(c.last);
     shell.messages.shown.clear();
     form.SelectNodeByKind(9451, false);
-    TFormObjectInspector& inspector = *form.ObjectInspector();
-    ASSERT_EQ(inspector.Prop(), panel->GetPropVexoIPAccounts(1));
-    const int row = InspectorRow(inspector, "IP1");
-    ASSERT_GE(row, 0);
-    inspector.setRow(row);
-    TPropFrameIP* frame = inspector.fPropFrameIP;
-    ASSERT_FALSE(frame->isHidden());
-    const char* const octets[] = {"10", "0", "0", c.last};
-    for (int k = 0; k < 4; ++k) {
-      frame->edCoders[k]->setFocus();
-      frame->edCoders[k]->selectAll();
-      QTest::keyClicks(frame->edCoders[k], QLatin1String(octets[k]));
-    }
-    // Leaving the frame for the project tree.
-    shell.tree().setFocus();
-    QCoreApplication::processEvents();
+    ASSERT_EQ(form.ObjectInspector()->Prop(), panel->GetPropVexoIPAccounts(1));
+    typeAddressInInspector(form, "IP1", {"10", "0", "0", c.last});
     EXPECT_EQ(shell.messages.shown,
               c.warned ? QStringList{TPropFrameIP::kDuplicateAddress} : QStringList{});
     EXPECT_EQ(panel->GetPropVexoIPAccounts(1)->IP4(), QString(c.last).toInt());

@@ -22,6 +22,7 @@
 #include "ui/editors/propsheetview.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/propeditor.h"
+#include "ui/widgets/propframeip.h"
 
 class ShellProject {
  public:
@@ -129,6 +130,27 @@ inline void typeInInspector(TFormObjectInspector& inspector, const QString& prop
   inspector.ValidateValues();
   // Deferred messages are shown once the event has returned.
   QCoreApplication::sendPostedEvents();
+}
+
+// Types the four octets of an address into the inspector's address editor of the row
+// `firstOctet` (e.g. "IP1"), one field after the other as a user tabs through them, then leaves
+// the editor for the project tree.
+inline void typeAddressInInspector(TFormZorvik& form, const QString& firstOctet,
+                                   const QStringList& octets) {
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  const int row = InspectorRow(inspector, firstOctet);
+  ASSERT_GE(row, 0) << firstOctet.toStdString();
+  inspector.setRow(row);
+  TPropFrameIP* frame = inspector.fPropFrameIP;
+  ASSERT_FALSE(frame->isHidden());
+  ASSERT_EQ(octets.size(), 4);
+  for (int k = 0; k < 4; ++k) {
+    frame->edCoders[size_t(k)]->setFocus();
+    frame->edCoders[size_t(k)]->selectAll();
+    QTest::keyClicks(frame->edCoders[size_t(k)], octets[k]);
+  }
+  form.ProjectTree()->setFocus();
+  QCoreApplication::processEvents();
 }
 
 // The panel calls the panel simulator listening on `port` of this machine over TCP/IP.

@@ -25,6 +25,7 @@
 #include "model/properties/conv/propcomport.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
+#include "sessionwindows.h"
 #include "sim/convsimulator.h"
 #include "sim/socatpty.h"
 #include "sim/vexosimulator.h"
@@ -135,30 +136,10 @@ namespace {
 using enum TConnectionStatusType;
 
 // A project of one Pelm500 panel on the main window, its Communication tab in front.
-class VexoSerialDevice : public ::testing::Test {
+class VexoSerialDevice : public VexoPanelWindow {
  protected:
-  void SetUp() override {
-    shell.show();
-    shell.newProject("Comm");
-    shell.addPanel("PANEL1", TPanelType::Pelm500);
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(shell.node("PANEL1"));
-    auto* panel = dynamic_cast<TVexoPanel*>(form().Panel());
-    ASSERT_TRUE(panel);
-    panel->PropPanel()->setPassword("1234");
-    simulator.panel.password = QByteArray::fromHex("21430000");
-    auto* pages = form().findChild<QTabWidget*>("pcVexo");
-    pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
-  }
-  void TearDown() override {
-    if (manager() && manager()->SMConnectionStatus() == ctConnected) {
-      form().Connect_Disconnect();
-      waitUntil([&] { return manager()->SMConnectionStatus() == ctDisconnected; });
-    }
-  }
+  VexoSerialDevice() : VexoPanelWindow("Comm", {"PANEL1"}, false) {}
 
-  TFormZorvik& form() { return shell.window(); }
-  TVexoSessionManager* manager() { return form().SessionManager(); }
   template <typename T>
   T* child(const char* name) {
     return form().findChild<T*>(QLatin1String(name));
@@ -171,9 +152,6 @@ class VexoSerialDevice : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
     drainEvents();
   }
-
-  ShellProject shell{TChannel::Vexo_Mavro};
-  VexoSimulator simulator;
 };
 
 TEST_F(VexoSerialDevice, EachSerialMethodOffersItsOwnDeviceAndTheLinkOpensTheOneTyped) {

@@ -13,6 +13,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
+#include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
@@ -38,39 +39,11 @@ std::ostream& operator<<(std::ostream& out, const ControlStates& s) {
 
 // Two Pelm500 panels of project "Life" on the shown main window, PANEL1 selected and set to
 // reach the simulator over TCP.
-class SessionLifecycle : public ::testing::Test {
+class SessionLifecycle : public VexoPanelWindow {
  protected:
-  void SetUp() override {
-    shell.show();
-    shell.newProject("Life");
-    shell.addPanel("PANEL1", TPanelType::Pelm500);
-    shell.addPanel("PANEL2", TPanelType::Pelm500);
-    shell.root()->setExpanded(true);
-    select("PANEL1");
-    ASSERT_TRUE(panel());
-    port = simulator.listenTcp();
-    ASSERT_NE(port, 0);
-    CallSimulatorOverTcp(*panel(), port);
-    panel()->PropPanel()->setPassword("1234");
-    simulator.panel.password = QByteArray::fromHex("21430000");
-    auto* pages = form().findChild<QTabWidget*>("pcVexo");
-    pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
-  }
-  void TearDown() override {
-    if (manager() && manager()->SMConnectionStatus() == ctConnected) {
-      form().Connect_Disconnect();
-      waitUntil([&] { return manager()->SMConnectionStatus() == ctDisconnected; });
-    }
-  }
+  SessionLifecycle() : VexoPanelWindow("Life", {"PANEL1", "PANEL2"}, true) {}
 
-  TFormZorvik& form() { return shell.window(); }
-  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
-  TVexoSessionManager* manager() { return form().SessionManager(); }
   void select(const QString& caption) { shell.tree().setCurrentItem(shell.node(caption)); }
-  bool enabled(const char* name) {
-    if (QAction* item = form().Item(QLatin1String(name))) return item->isEnabled();
-    return form().findChild<QWidget*>(QLatin1String(name))->isEnabled();
-  }
   ControlStates states() {
     return {form().findChild<QPushButton*>("btnConnect")->text(),
             enabled("btnConnect"),
@@ -98,22 +71,9 @@ class SessionLifecycle : public ::testing::Test {
 
   // Tools > Status / Diagnostic: `look` runs once the window is up, then the window closes.
   void diagnose(const std::function<void(TFormDiagnostics&)>& look) {
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      TFormDiagnostics* window = FormDiagnostics();
-      if (!window || QApplication::activeModalWidget() != window) return;
-      poll.stop();
-      look(*window);
-      window->close();
-    });
-    poll.start();
+    whenDiagnosticsShown(look);
     form().Item("mnuStatusDiagnostic")->trigger();
   }
-
-  VexoSimulator simulator;
-  ShellProject shell{TChannel::Vexo_Mavro};
-  quint16 port = 0;
 };
 
 // The project manager closes as the user cancels it.

@@ -38,37 +38,14 @@ using enum TConnectionStatusType;
 
 // A project of one Pelm500 panel shown on the main window, its Communication tab in front,
 // set to reach the simulator over TCP.
-class VexoCommunication : public ::testing::Test {
+class VexoCommunication : public VexoPanelWindow {
  protected:
   explicit VexoCommunication(TAuthority user = TAuthority::Administrator)
-      : shell(TChannel::Vexo_Mavro, user) {}
-
-  void SetUp() override {
-    shell.show();
-    shell.newProject("Comm");
-    shell.addPanel("PANEL1", TPanelType::Pelm500);
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(shell.node("PANEL1"));
-    ASSERT_TRUE(panel());
-    port = simulator.listenTcp();
-    ASSERT_NE(port, 0);
-    useSimulator(*panel());
-    panel()->PropPanel()->setPassword("1234");
-    simulator.panel.password = QByteArray::fromHex("21430000");
-    showCommunicationTab(form());
-  }
-  void TearDown() override { closeOpenSession(shell); }
+      : VexoPanelWindow("Comm", {"PANEL1"}, true, user) {}
 
   void useSimulator(TVexoPanel& target) const { CallSimulatorOverTcp(target, port); }
 
-  TFormZorvik& form() { return shell.window(); }
-  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
-  TVexoSessionManager* manager() { return form().SessionManager(); }
   QPushButton* button(const char* name) { return form().findChild<QPushButton*>(name); }
-  bool enabled(const char* name) {
-    if (QAction* item = form().Item(name)) return item->isEnabled();
-    return form().findChild<QWidget*>(name)->isEnabled();
-  }
   void press(const char* name) {
     QPushButton* target = button(name);
     ASSERT_TRUE(target && target->isEnabled()) << name;
@@ -96,9 +73,6 @@ class VexoCommunication : public ::testing::Test {
   }
   int shown(const QString& text) const { return int(shell.messages.shown.count(text)); }
 
-  VexoSimulator simulator;
-  ShellProject shell;
-  quint16 port = 0;
   // Report previews and other modal windows are closed as they open.
   ModalScript windows{{}};
 };
