@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <map>
 #include <pugixml.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,6 +210,7 @@ void BM_OpenPair(benchmark::State& state) {
   for (const QString& file : prepared.files) files.push_back(file.toStdString());
   Samples first, later, parse, rss;
   double written = 0, instructionsPerOpen = 0;
+  std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
     long long startedAt = 0;
     // The window of this process lets go of the project while the child has it.
@@ -221,6 +224,8 @@ void BM_OpenPair(benchmark::State& state) {
     for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
     rss.add(std::stod(run.find("peak-rss")->second) / 1024.0);
     written = std::max(written, std::stod(run.find("written")->second));
+    for (auto [at, end] = run.equal_range("written-file"); at != end; ++at)
+      writtenNames.insert(at->second);
     if (run.count("instructions")) instructionsPerOpen = std::stod(run.find("instructions")->second);
     for (int n = 0; n < 1 + kLaterOpens; ++n) {
       const long long start = monotonicNs();
@@ -240,6 +245,9 @@ void BM_OpenPair(benchmark::State& state) {
   state.counters["later_ratio"] = later.quantile(0.5) / parse.quantile(0.5);
   state.counters["peak_rss_mb_max"] = rss.quantile(1);
   state.counters["files_written"] = written;
+  std::string names;
+  for (const std::string& name : writtenNames) names += (names.empty() ? "written: " : " ") + name;
+  state.SetLabel(names);
   // Where the processor's counter can be read: the instructions of an open in the child (first
   // and later alike), else count under callgrind.
   if (instructionsPerOpen > 0) state.counters["open_instructions"] = instructionsPerOpen;
@@ -302,7 +310,10 @@ int RunOpenChild(const QString& projectName) {
   const auto after = folderState(project.Folder());
   int written = 0;
   for (const auto& [path, file] : after)
-    if (!before.count(path) || before.at(path) != file) ++written;
+    if (!before.count(path) || before.at(path) != file) {
+      ++written;
+      std::printf("written-file %s\n", qPrintable(QFileInfo(path).fileName()));
+    }
   std::printf("peak-rss %ld\nwritten %d\n", usage.ru_maxrss, written);
   for (int n = 0; n < kLaterOpens; ++n) {
     tree.setCurrentItem(root);

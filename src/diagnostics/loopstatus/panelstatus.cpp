@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/common/statustype.h"
@@ -157,9 +158,14 @@ void TPanelStatus::SetFileName(const QString& aFileName) {
   const QString oldName = fFileName;
   fFileName = aFileName;
   try {
-    WriteFileIfMissing(aFileName, NewLoopStatusDocument());
+    // A panel without a history yet gets an empty one that its first status writes: binding
+    // the history, which every selection of the panel does, writes nothing.
     if (fXMLLoopStatus.isNull() || aFileName != oldName)
-      fXMLLoopStatus = loopstatusdoc::LoadLoopStatus(aFileName);
+      fXMLLoopStatus = QFileInfo::exists(aFileName)
+                           ? loopstatusdoc::LoadLoopStatus(aFileName)
+                           : bindRoot<loopstatusdoc::TXMLLoopStatusType>(
+                                 XmlDocument::parse(NewLoopStatusDocument().toLatin1(), aFileName),
+                                 "LoopStatus");
   } catch (...) {
     fXMLLoopStatus = {};
     fFileName.clear();

@@ -67,9 +67,12 @@ bool WriteFileIfMissing(const QString& FileName, const QString& Text) {
   return true;
 }
 
+bool FileOlderThanStamp(const QString& FileName, uint32_t Stamp) {
+  return !QFileInfo::exists(FileName) || IsNewerFileDate(Stamp, FileStamp(FileName));
+}
+
 bool WriteFileIfOlder(const QString& FileName, const QString& Text, uint32_t Stamp) {
-  const bool missing = !QFileInfo::exists(FileName);
-  if (!missing && !IsNewerFileDate(Stamp, FileStamp(FileName))) return false;
+  if (!FileOlderThanStamp(FileName, Stamp)) return false;
   WriteTextFile(FileName, Text);
   setStamp(FileName, Stamp);
   return true;
@@ -82,8 +85,7 @@ QStringList WriteFilesIfOlder(const QList<QPair<QString, QByteArray>>& Files, ui
   QStringList written;
   QSet<QString> folders;
   for (const auto& [name, bytes] : Files) {
-    const bool missing = !QFileInfo::exists(name);
-    if (!missing && !IsNewerFileDate(Stamp, FileStamp(name))) continue;
+    if (!FileOlderThanStamp(name, Stamp)) continue;
     const QString folder = QFileInfo(name).path();
     if (!folders.contains(folder)) {
       QDir().mkpath(folder);

@@ -36,6 +36,10 @@ bool IsNewerFileDate(uint32_t Stamp, uint32_t FileDate);
 // True when it wrote.
 bool WriteFileIfMissing(const QString& FileName, const QString& Text);
 
+// Whether the "if older" writers below would write the file: it does not exist, or
+// IsNewerFileDate(Stamp, its stamp). Lets a caller make the bytes only for those files.
+bool FileOlderThanStamp(const QString& FileName, uint32_t Stamp);
+
 // Writes the file when it does not exist or when IsNewerFileDate(Stamp, its stamp), and then
 // sets its last-write time to Stamp. A missing file is written even with a Stamp of 0 (the
 // program's own time unknown); its time is then left as written. A failure to set the time

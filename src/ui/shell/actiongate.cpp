@@ -20,25 +20,51 @@ bool ActionGate::IsOwnControl(const QObject* control) {
   return !qobject_cast<const QTabBar*>(control->parent());
 }
 
-void ActionGate::Close() {
-  for (QAction* action : fRoot->findChildren<QAction*>())
-    if (IsOwnControl(action)) fWanted.insert(action->objectName(), action->isEnabled());
-  for (QAbstractButton* button : fRoot->findChildren<QAbstractButton*>())
-    if (IsOwnControl(button)) fWanted.insert(button->objectName(), button->isEnabled());
-  const TChildIndex controls(fRoot);
-  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) {
-    Control& control = fControls[it.key()];
-    control.action = controls.find<QAction*>(it.key());
-    if (!control.action) control.button = controls.find<QAbstractButton*>(it.key());
+void ActionGate::Close() { Adopt({fRoot}); }
+
+void ActionGate::Adopt(const QList<QObject*>& parts) {
+  QHash<QString, bool> found;
+  for (QObject* part : parts) {
+    for (QAction* action : part->findChildren<QAction*>())
+      if (IsOwnControl(action)) found.insert(action->objectName(), action->isEnabled());
+    for (QAbstractButton* button : part->findChildren<QAbstractButton*>())
+      if (IsOwnControl(button)) found.insert(button->objectName(), button->isEnabled());
   }
+  // Names already under the gate keep what was wanted of them.
+  QStringList taken;
+  for (auto it = found.cbegin(); it != found.cend(); ++it)
+    if (!fWanted.contains(it.key())) {
+      fWanted.insert(it.key(), it.value());
+      taken << it.key();
+    }
+  std::vector<TChildIndex> indexes;
+  for (QObject* part : parts) indexes.emplace_back(part);
+  const auto find = [&indexes](const QString& name, auto* none) {
+    using Control = decltype(none);
+    for (const TChildIndex& controls : indexes)
+      if (Control control = controls.find<Control>(name)) return control;
+    return Control{};
+  };
+  for (const QString& name : taken) {
+    Control& control = fControls[name];
+    control.action = find(name, static_cast<QAction*>(nullptr));
+    if (!control.action) control.button = find(name, static_cast<QAbstractButton*>(nullptr));
+  }
+  const bool whole = parts.size() == 1 && parts.front() == fRoot;
   for (auto& [name, handler] : std::exchange(fPending, {})) {
-    if (!Connect(name, std::move(handler), controls.find<QAction*>(name),
-                 controls.find<QAbstractButton*>(name)))
+    QAction* action = find(name, static_cast<QAction*>(nullptr));
+    QAbstractButton* button = find(name, static_cast<QAbstractButton*>(nullptr));
+    // A handler given while a part was made may be for an item elsewhere in the window.
+    if (!whole && !action && !button) {
+      action = fRoot->findChild<QAction*>(name);
+      if (!action) button = fRoot->findChild<QAbstractButton*>(name);
+    }
+    if (!Connect(name, std::move(handler), action, button))
       qWarning("A handler was given for \"%s\", which nothing in the window carries",
                qPrintable(name));
   }
   fClosed = true;
-  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) Apply(it.key());
+  for (const QString& name : taken) Apply(name);
 }
 
 QAction* ActionGate::FindAction(const QString& name) const {

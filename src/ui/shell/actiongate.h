@@ -6,6 +6,7 @@
 // is enabled only while one of its items is.
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -24,6 +25,12 @@ class ActionGate {
   // Takes every named menu item, submenu and button below the root under the gate, each
   // wanted as it stands now; those without a handler are disabled from here on.
   void Close();
+
+  // A part of the window made after the gate closed (front pages built when first shown):
+  // Reopen before making it keeps its handlers until Adopt takes the part's named items and
+  // buttons under the gate as Close does the window's, and closes the gate again.
+  void Reopen() { fClosed = false; }
+  void Adopt(const QList<QObject*>& parts);
 
   // Connects the item or button named to its handler and lets it follow what is wanted.
   // False for a name nothing under the root carries. Before the gate closes (the window is

@@ -252,14 +252,19 @@ void TFormZorvik::buildVexoCommunicationTab(QWidget* tab) {
   Handle(btnRead->objectName(), [this] { btnReadFromPanelClick(); });
   Handle(btnWrite->objectName(), [this] { btnWriteToPanelClick(); });
   Handle(btnHelp->objectName(), [] { OpenHelpContext(4); });
-  // The menu items press the buttons.
-  const auto press = [this](const char* item, QPushButton* button) {
-    Handle(QLatin1String(item), [button] { button->click(); });
+}
+
+void TFormZorvik::SetUpVexoCommunicationCommands() {
+  // The menu items press the Communication tab's buttons, whichever page is made.
+  const auto press = [this](const char* item, const char* button) {
+    Handle(QLatin1String(item), [this, button] {
+      frontControl<QPushButton*>(TPanelFamily::Vexo, QLatin1String(button))->click();
+    });
   };
-  press("VexoConnect", btnConnect);
-  press("VexoDisconnect", btnConnect);
-  press("VexoReadFromPanel", btnRead);
-  press("VexoWriteToPanel", btnWrite);
+  press("VexoConnect", "btnConnect");
+  press("VexoDisconnect", "btnConnect");
+  press("VexoReadFromPanel", "btnReadFromPanel");
+  press("VexoWriteToPanel", "btnWriteToPanel");
   Handle(QStringLiteral("mnuValidateProject"), [this] { mnuValidateProjectClick(); });
   if (auto* menu = findChild<QMenu*>(QStringLiteral("mnuVexoCommunication")))
     connect(menu, &QMenu::aboutToShow, this, [this] { mnuVexoCommunicationShow(); });
@@ -275,15 +280,16 @@ void TFormZorvik::tsVexoCommunicationShow() {
   TVexoPanel* panel = vexoPanel();
   if (!panel || !panel->PropPanel()) return;
   const TConnectionType type = panel->PropPanel()->Connection_Type();
-  if (auto* group = findChild<QButtonGroup*>(QStringLiteral("rgVexoConnectionMethodItems")))
+  if (auto* group = frontControl<QButtonGroup*>(TPanelFamily::Vexo,
+                                                QStringLiteral("rgVexoConnectionMethodItems")))
     if (QAbstractButton* item = group->button(static_cast<int>(type))) item->setChecked(true);
   ShowConnectionMethod(type);
 }
 
 void TFormZorvik::ShowConnectionMethod(TConnectionType ConnectionType) {
-  auto* rs232 = findChild<QLabel*>(QStringLiteral("lblVexoCommRS232Enable"));
+  auto* rs232 = frontControl<QLabel*>(TPanelFamily::Vexo, QStringLiteral("lblVexoCommRS232Enable"));
   rs232->hide();
-  findChild<QLabel*>(QStringLiteral("lblVexoCommPassword"))->hide();
+  frontControl<QLabel*>(TPanelFamily::Vexo, QStringLiteral("lblVexoCommPassword"))->hide();
   TVexoPanel* panel = vexoPanel();
   if (!panel) return;
   const int index = static_cast<int>(ConnectionType);
@@ -298,8 +304,9 @@ void TFormZorvik::ShowConnectionMethod(TConnectionType ConnectionType) {
     case TConnectionType::ctTcpIp: settings = panel->PropTCPIP(); break;
   }
   showSerialDevice(this, *panel, ConnectionType);
-  auto* control = findChild<QWidget*>(QLatin1String(kConnectionMethods[index].picture) +
-                                      QStringLiteral("Panel"));
+  auto* control =
+      frontControl<QWidget*>(TPanelFamily::Vexo, QLatin1String(kConnectionMethods[index].picture) +
+                                                     QStringLiteral("Panel"));
   if (settings) InspectProperty(false, control, settings);
   fObjectInspectorDock->show();
 }
@@ -385,7 +392,8 @@ void TFormZorvik::btnConnectClick() { Connect_Disconnect(); }
 
 void TFormZorvik::setConnectCaption(bool offerConnect) {
   const QString caption = offerConnect ? QStringLiteral("Connect") : QStringLiteral("Disconnect");
-  findChild<QPushButton*>(QStringLiteral("btnConnect"))->setText(TranslateString(caption));
+  frontControl<QPushButton*>(TPanelFamily::Vexo, QStringLiteral("btnConnect"))
+      ->setText(TranslateString(caption));
   setItemEnabled("VexoConnect", offerConnect);
   setItemEnabled("VexoDisconnect", !offerConnect);
   if (TFormDiagnostics* diagnostics = FormDiagnostics())
@@ -427,7 +435,7 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
 void TFormZorvik::EnableConnectionMethod(bool aEnable) {
   // The serial device goes with the method: neither changes under an open session.
   for (const char* name : {"rgVexoConnectionMethod", "pnlVexoSerialDevice"})
-    if (auto* control = findChild<QWidget*>(QLatin1String(name))) control->setEnabled(aEnable);
+    setItemEnabled(name, aEnable);
 }
 
 void TFormZorvik::EnableDisableItems(bool Enable) {

@@ -369,8 +369,8 @@ void TFormZorvik::showVexoNode(int code) {
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
   if (row->tab) {
     const QString tab = *row->tab ? QLatin1String(row->tab) : QLatin1String(modelTab(fChannel));
-    if (auto* page = tab.isEmpty() ? nullptr : pcVexo->findChild<QWidget*>(tab))
-      pcVexo->setCurrentWidget(page);
+    if (auto* page = tab.isEmpty() ? nullptr : vexoPage()->findChild<QWidget*>(tab))
+      vexoPage()->setCurrentWidget(page);
   }
   if (row->helpTopic) ShowHelp(QLatin1String(row->helpFolder), QLatin1String(row->helpTopic));
   switch (row->step) {
@@ -388,13 +388,15 @@ void TFormZorvik::showVexoNode(int code) {
       if (row->control) {
         QString name = QLatin1String(row->control);
         if (row->first != row->last) name = name.arg(n);
-        if (auto* element = findChild<QWidget*>(name)) control = element->parentWidget();
+        if (auto* element = frontControl<QWidget*>(TPanelFamily::Vexo, name))
+          control = element->parentWidget();
       }
       inspectAndShow(row->multiSelect && fMultiSelected, control,
                      vexoObject(*panel, row->object, n));
       // A connection method's node chooses that method, as a click on its item does.
       if (code >= 951 && code <= 953) {
-        auto* group = findChild<QButtonGroup*>(QStringLiteral("rgVexoConnectionMethodItems"));
+        auto* group = frontControl<QButtonGroup*>(TPanelFamily::Vexo,
+                                                  QStringLiteral("rgVexoConnectionMethodItems"));
         QAbstractButton* item = group ? group->button(code - 951) : nullptr;
         if (item && !item->isChecked()) {
           item->setChecked(true);
@@ -423,7 +425,7 @@ void TFormZorvik::showVexoNode(int code) {
       break;
     case VexoStep::Events: {
       FillVexoEventList();
-      pcVexo->setCurrentWidget(pcVexo->findChild<QWidget*>(QStringLiteral("tsVexoEvents")));
+      vexoPage()->setCurrentWidget(vexoPage()->findChild<QWidget*>(QStringLiteral("tsVexoEvents")));
       ShowObjectInspector();
       lbVexoEventsClick();
       break;
@@ -449,7 +451,7 @@ void TFormZorvik::showConvNode(int kind, int code) {
   if (at.node != ConvNode::RestoreEvents || restore) {
     if (brell && row->listsRefilled) RefreshBrellEventLists();
     const auto bringForward = [this, &model](const QString& control, const char* suffix) {
-      auto* tabs = findChild<QTabWidget*>(control);
+      auto* tabs = frontControl<QTabWidget*>(TPanelFamily::Conventional, control);
       auto* sheet = tabs ? tabs->findChild<QWidget*>(QStringLiteral("ts") + model +
                                                      QLatin1String(suffix))
                          : nullptr;
@@ -461,9 +463,12 @@ void TFormZorvik::showConvNode(int kind, int code) {
   if (const char* help = brell ? row->brellHelp : row->korrHelp) ShowHelp(QLatin1String(help));
 
   const DialerObjects dialer = panel ? dialerObjectsOf(panel) : DialerObjects();
-  const auto element = [this](const QString& name) { return findChild<QWidget*>(name); };
+  const auto element = [this](const QString& name) {
+    return frontControl<QWidget*>(TPanelFamily::Conventional, name);
+  };
   const auto listOf = [this, &model](const char* suffix) {
-    return findChild<QListWidget*>(QStringLiteral("lb") + model + QLatin1String(suffix));
+    return frontControl<QListWidget*>(TPanelFamily::Conventional,
+                                      QStringLiteral("lb") + model + QLatin1String(suffix));
   };
   // The panel's document could not be opened: the page stays without objects.
   if (!panel) {
@@ -613,7 +618,7 @@ void TFormZorvik::InspectListSelection(QListWidget* ListBox,
 }
 
 void TFormZorvik::FillVexoEventList() {
-  auto* list = findChild<QListWidget*>(QStringLiteral("lbVexoEvents"));
+  auto* list = frontControl<QListWidget*>(TPanelFamily::Vexo, QStringLiteral("lbVexoEvents"));
   list->clear();
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
   if (!panel) return;
@@ -649,8 +654,9 @@ void TFormZorvik::fillBrellEventList(int which) {
       fPanelType != TPanelType::Brell1004)
     return;
   const char* const suffixes[] = {"EventsSystem", "EventsIDC", "EventsNAC"};
-  auto* list = findChild<QListWidget*>(QStringLiteral("lb") + enumToStr(fPanelType) +
-                                       QLatin1String(suffixes[which]));
+  auto* list = frontControl<QListWidget*>(
+      TPanelFamily::Conventional,
+      QStringLiteral("lb") + enumToStr(fPanelType) + QLatin1String(suffixes[which]));
   if (!list) return;
   list->clear();
   // The rows are the objects the dispatcher hands on for the same dialer model, in order.
@@ -684,7 +690,7 @@ void TFormZorvik::lbEventsClick(QListWidget* ListBox) {
     QString other = name;
     other.replace(nac ? QLatin1String("EventsNAC") : QLatin1String("EventsRestore"),
                   nac ? QLatin1String("EventsRestore") : QLatin1String("EventsNAC"));
-    auto* partner = findChild<QListWidget*>(other);
+    auto* partner = frontControl<QListWidget*>(TPanelFamily::Conventional, other);
     if (QListWidgetItem* row = partner ? partner->item(partner->currentRow()) : nullptr)
       row->setSelected(false);
   }

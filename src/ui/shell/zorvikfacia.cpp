@@ -109,13 +109,18 @@ void TFormZorvik::buildVexoLook(QFrame* gray, const QString& family) {
 
 // ---- Creation steps ----
 
-void TFormZorvik::SetPanelPictures(const TChildIndex& controls) {
-  // The account pictures of the conventional dialers.
-  const QPixmap account = ConvAccountPicture();
-  for (const char* model : {"Brell302", "Brell502", "Brell1004", "Korr302", "Korr502", "Korr1004"})
-    for (int n = 1; n <= 2; ++n)
-      if (auto* picture = controls.find<QLabel*>(QStringLiteral("img%1Account%2").arg(QLatin1String(model)).arg(n)))
-        picture->setPixmap(account);
+void TFormZorvik::SetPanelPictures(const TChildIndex& controls, TPanelFamily family) {
+  if (family == TPanelFamily::Conventional) {
+    // The account pictures of the conventional dialers.
+    const QPixmap account = ConvAccountPicture();
+    for (const char* model :
+         {"Brell302", "Brell502", "Brell1004", "Korr302", "Korr502", "Korr1004"})
+      for (int n = 1; n <= 2; ++n)
+        if (auto* picture = controls.find<QLabel*>(
+                QStringLiteral("img%1Account%2").arg(QLatin1String(model)).arg(n)))
+          picture->setPixmap(account);
+    return;
+  }
   // The pages' repeated pictures are copies of the first.
   copyPicture(controls.find<QLabel*>(QStringLiteral("imgVexoCMSAccount1")),
               controls.find<QLabel*>(QStringLiteral("imgVexoCMSAccount2")));
@@ -137,7 +142,11 @@ void TFormZorvik::SetPanelPictures(const TChildIndex& controls) {
               controls.find<QLabel*>(QStringLiteral("ImgFennicPanel")));
 }
 
-void TFormZorvik::BuildControlArrays(const TChildIndex& controls) {
+void TFormZorvik::BuildControlArrays(const TChildIndex& controls, TPanelFamily family) {
+  if (family == TPanelFamily::Conventional) {
+    buildConvControlArrays(controls);
+    return;
+  }
   // The status LEDs of the addressable looks, one page for all types of a family.
   for (const TVexoLook& look : VexoLooks())
     for (TVexoFaciaLed led : VexoFaciaLeds(look.channel)) {
@@ -161,7 +170,6 @@ void TFormZorvik::BuildControlArrays(const TChildIndex& controls) {
   fill(fPnlVexoCMSIPDialer, "pnlVexoCMSIPDialer%1");
   fill(fImgVexoCMSOHReceiver, "imgVexoCMSOHReceiver%1");
   fill(fPnlVexoCMSOHReceiver, "pnlVexoCMSOHReceiver%1");
-  buildConvControlArrays(controls);
 }
 
 // ---- Status LEDs ----

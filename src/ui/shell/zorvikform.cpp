@@ -98,6 +98,9 @@ void TFormZorvik::setItemEnabled(const char* name, bool enabled) {
     action->setEnabled(enabled);
   else if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
     widget->setEnabled(enabled);
+  else
+    // A control of front pages not made yet: enabled or not as asked when they are made.
+    fLaterEnables[QByteArray(name)] = enabled;
 }
 
 void TFormZorvik::setItemVisible(const char* name, bool visible) {
@@ -126,8 +129,8 @@ void TFormZorvik::FormCreate() {
     {
       // Hundreds of controls are looked up by name: the window is walked once for all.
       const TChildIndex controls(this);
-      SetPanelPictures(controls);
-      BuildControlArrays(controls);
+      SetPanelPictures(controls, channelFamily());
+      BuildControlArrays(controls, channelFamily());
     }
     InstallConvStatusMessage();
     CreateProjectFolders();
@@ -142,14 +145,8 @@ void TFormZorvik::FormCreate() {
     SetUpDiagnostics();
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
     qInfo("Wrote %d built-in files", fWrittenFiles);
-    if (isAddressableChannel(fChannel)) {
-      CreateDeviceCatalogue();
-      const char* pages[] = {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"};
-      const int shown = static_cast<int>(fChannel) - static_cast<int>(TChannel::Vexo_Tarn);
-      for (int i = 0; i < 4; ++i)
-        pcVexo->setTabVisible(pcVexo->indexOf(findChild<QWidget*>(QLatin1String(pages[i]))),
-                              i == shown);
-    }
+    // The addressable page shows the channel's own model tab from when it is made.
+    if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
     fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
     Logon();
   } catch (const std::exception& error) {
@@ -159,8 +156,11 @@ void TFormZorvik::FormCreate() {
     Terminate();
   }
   fGarbageCollector = std::make_unique<std::vector<std::unique_ptr<QObject>>>();
-  // Plain panels paint their own background instead of their parent's.
-  for (QFrame* frame : findChildren<QFrame*>())
+  paintOwnBackgrounds(this);
+}
+
+void TFormZorvik::paintOwnBackgrounds(QWidget* root) {
+  for (QFrame* frame : root->findChildren<QFrame*>())
     if (frame->objectName().startsWith(QLatin1String("pnl"))) frame->setAutoFillBackground(true);
 }
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -109,6 +110,9 @@ class TFormZorvik : public QMainWindow,
   // A first administrator was just created (the project manager opens on first activation).
   bool NewUser() const { return fNewUser; }
   bool LoggedOn() const { return fLoggedOn; }
+  // Whether the front pages of a family were made: the logged-on channel's family is made
+  // with the window, the other when one of its panels is first shown.
+  bool FrontPagesBuilt(TPanelFamily family) const;
 
   TPropProject* PropProject() const { return fPropProject; }
   TPropRegion* PropRegion() const { return fPropRegion; }
@@ -499,8 +503,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Creation, in order ----
   void FormCreate();
-  void SetPanelPictures(const TChildIndex& controls);
-  void BuildControlArrays(const TChildIndex& controls);
+  void SetPanelPictures(const TChildIndex& controls, TPanelFamily family);
+  void BuildControlArrays(const TChildIndex& controls, TPanelFamily family);
   void buildControls();
   void CreateObjectInspector();
   void SetAddPanelMenuCaptions();
@@ -548,7 +552,28 @@ class TFormZorvik : public QMainWindow,
   void expandTree(bool expand, bool branchOnly);
 
   // ---- Panels ----
-  void buildFrontPages(QWidget* pnlClient);
+  // The front pages of a panel family: the six conventional pages, or the addressable page.
+  // The logged-on channel's family is made with the window; the other when first needed,
+  // through EnsureFrontPages, which every reach into a family's pages goes through.
+  QList<QTabWidget*> buildConvPages(QWidget* pnlClient);
+  QList<QTabWidget*> buildVexoPage(QWidget* pnlClient);
+  QList<QTabWidget*> buildFamilyPages(TPanelFamily family);
+  TPanelFamily channelFamily() const;
+  void EnsureFrontPages(TPanelFamily family);
+  QTabWidget* vexoPage();
+  // The page of a conventional page model (Brell302 .. Korr1004); nullptr for another type.
+  QTabWidget* convPage(TPanelType page);
+  // A control of a family's pages by its name, the pages made first when they are not yet.
+  template <class T>
+  T frontControl(TPanelFamily family, const QString& name) {
+    EnsureFrontPages(family);
+    return findChild<T>(name);
+  }
+  // The pages made so far.
+  QList<QTabWidget*> builtFrontPages() const;
+  // Plain panels paint their own background instead of their parent's.
+  static void paintOwnBackgrounds(QWidget* root);
+  void OwnerDrawBrellDialers();
   // Open the selected panel's document as the panel shown; false (none open) on failure.
   bool OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName);
   bool OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName);
@@ -587,6 +612,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Connection control ----
   void buildVexoCommunicationTab(QWidget* tsVexoCommunication);
+  // The Communication menu's items that press the addressable page's buttons.
+  void SetUpVexoCommunicationCommands();
   void OnConnectedToPanelReady(QObject* Sender);
   void OnDisconnectedFromPanelReady(QObject* Sender);
   void OnSessionClosed();
@@ -822,6 +849,9 @@ class TFormZorvik : public QMainWindow,
   // Pages and tabs are being set by the program: tab changes select no node.
   bool fPageChangeByCode = false;
   bool fLoggedOn = false;
+  bool fBrellDialersOwnerDrawn = false;
+  // Enabling asked of controls of pages not made yet, done when they are made.
+  std::map<QByteArray, bool> fLaterEnables;
   bool fTerminateRequested = false;
   int fWrittenFiles = 0;
   TPanelFamily fPanelFamily = TPanelFamily::None;

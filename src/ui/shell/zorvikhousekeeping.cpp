@@ -54,8 +54,10 @@ void TFormZorvik::SetUpHousekeeping() {
                          [this](const WindowMessageEvent&) { RefreshInspector(); });
   InstallSessionMessages();
   fCursorReset = new CursorReset(this);
-  for (const char* name : {"pnlProject", "pcVexo"})
-    if (auto* area = findChild<QWidget*>(QLatin1String(name))) ResetCursorOver(area);
+  // The addressable page made later gets it when it is made (EnsureFrontPages).
+  for (QWidget* area :
+       {findChild<QWidget*>(QStringLiteral("pnlProject")), static_cast<QWidget*>(pcVexo)})
+    if (area) ResetCursorOver(area);
   Handle(QStringLiteral("mnuAbout"), [this] { mnuAboutClick(); });
 }
 

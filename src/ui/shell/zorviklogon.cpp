@@ -35,10 +35,16 @@ void TFormZorvik::Logon() {
   fPhoneDrag = false;
   ImageCnt = 1;
   SetModemFrame(0);
+  fBrellDialersOwnerDrawn = true;
+  OwnerDrawBrellDialers();
+  setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
+}
+
+void TFormZorvik::OwnerDrawBrellDialers() {
   // The Brell dialers draw their own tabs.
   for (const char* dialer : {"pcBrell302Dialer", "pcBrell502Dialer", "pcBrell1004Dialer"})
-    if (auto* tabs = findChild<TDialerPageControl*>(QLatin1String(dialer))) tabs->setOwnerDraw(true);
-  setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
+    if (auto* tabs = findChild<TDialerPageControl*>(QLatin1String(dialer)))
+      tabs->setOwnerDraw(true);
 }
 
 std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {

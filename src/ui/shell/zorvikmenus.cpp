@@ -237,12 +237,13 @@ void TFormZorvik::buildControls() {
   auto* pnlProject = panel(pnlClient, "pnlProject");
   buildProjectPane(pnlProject);
   pnlProject->hide();
-  buildFrontPages(pnlClient);
+  // The pages of the channel's own panel family; the other family's are made when first
+  // needed (EnsureFrontPages).
+  const QList<QTabWidget*> pages = buildFamilyPages(channelFamily());
   auto* clientLayout = new QHBoxLayout(pnlClient);
   clientLayout->addWidget(pnlProject);
-  for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
-                           pcVexo})
-    clientLayout->addWidget(page, 1);
+  for (QTabWidget* page : pages) clientLayout->addWidget(page, 1);
+  SetUpVexoCommunicationCommands();
   // While no page shows, the room beside the pane stays empty instead of centring the pane.
   clientLayout->addStretch(0);
   setCentralWidget(pnlClient);

@@ -101,7 +101,8 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   if (!panel) return false;
   const QString model = enumToStr(aPanelType);
   for (int line = 0; line < 2; ++line)
-    fLCDs[size_t(line)] = findChild<QLabel*>(
+    fLCDs[size_t(line)] = frontControl<QLabel*>(
+        TPanelFamily::Conventional,
         QStringLiteral("fcLabel%1Display%2").arg(model, QString::number(line + 1)));
   if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
     if (!panel->OpenFailureTold() && !panel->GetLastError().isEmpty())
@@ -163,7 +164,8 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
     SetFourLoopPanel(aPanelType);
     const QString family = displayFamily(aPanelType);
     for (int line = 0; line < 2; ++line)
-      fLCDs[size_t(line)] = findChild<QLabel*>(
+      fLCDs[size_t(line)] = frontControl<QLabel*>(
+          TPanelFamily::Vexo,
           QStringLiteral("fcLabel%1Display%2").arg(family, QString::number(line + 1)));
     fPanelType = aPanelType;
     const bool opened = OpenVexoPanelFile(aPanelName);
@@ -177,7 +179,8 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
     auto* panel = static_cast<TVexoPanel*>(fPanel.get());
     setItemEnabled("mnuTool", true);
     EnableCommunicationGUI(true);
-    if (auto* connect = findChild<QPushButton*>(QStringLiteral("btnConnect")))
+    if (auto* connect =
+            frontControl<QPushButton*>(TPanelFamily::Vexo, QStringLiteral("btnConnect")))
       connect->setText(TranslateString(QStringLiteral("Connect")));
     for (int n = 1; n <= 8; ++n) {
       panel->GetPropAnnunciator(n)->OnUpdate = [this](TPropBase* sender, const QString& name) {

@@ -154,7 +154,7 @@ void addPeripherals(QWidget* tab, TPanelType model) {
 
 }  // namespace
 
-void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
+QList<QTabWidget*> TFormZorvik::buildConvPages(QWidget* pnlClient) {
   // The conventional pages, one per model, with the dialer's page control in the Dialer tab.
   const struct {
     QTabWidget** field;
@@ -204,6 +204,10 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
     InstallMacroRecording(type);
   }
 
+  return {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004};
+}
+
+QList<QTabWidget*> TFormZorvik::buildVexoPage(QWidget* pnlClient) {
   // The addressable page.
   pcVexo = new QTabWidget(pnlClient);
   pcVexo->setObjectName(QStringLiteral("pcVexo"));
@@ -240,4 +244,98 @@ void TFormZorvik::buildFrontPages(QWidget* pnlClient) {
   }
   buildVexoTabChange();
   pcVexo->hide();
+  // One model tab shows on an addressable channel: the channel's own.
+  if (isAddressableChannel(fChannel)) {
+    const int shown = static_cast<int>(fChannel) - static_cast<int>(TChannel::Vexo_Tarn);
+    for (int i = 0; i < 4; ++i)
+      pcVexo->setTabVisible(
+          pcVexo->indexOf(pcVexo->findChild<QWidget*>(QLatin1String(kVexoModelTabs[i].name))),
+          i == shown);
+  }
+  return {pcVexo};
+}
+
+// ---- Made when first needed ----
+
+TFormZorvik::TPanelFamily TFormZorvik::channelFamily() const {
+  return isAddressableChannel(fChannel) ? TPanelFamily::Vexo : TPanelFamily::Conventional;
+}
+
+bool TFormZorvik::FrontPagesBuilt(TPanelFamily family) const {
+  switch (family) {
+    case TPanelFamily::Conventional:
+      return pcBrell302 != nullptr;
+    case TPanelFamily::Vexo:
+      return pcVexo != nullptr;
+    case TPanelFamily::None:
+      break;
+  }
+  return true;
+}
+
+QList<QTabWidget*> TFormZorvik::builtFrontPages() const {
+  QList<QTabWidget*> pages;
+  for (QTabWidget* page :
+       {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004, pcVexo})
+    if (page) pages << page;
+  return pages;
+}
+
+QList<QTabWidget*> TFormZorvik::buildFamilyPages(TPanelFamily family) {
+  auto* client = findChild<QWidget*>(QStringLiteral("pnlClient"));
+  return family == TPanelFamily::Vexo ? buildVexoPage(client) : buildConvPages(client);
+}
+
+void TFormZorvik::EnsureFrontPages(TPanelFamily family) {
+  if (FrontPagesBuilt(family)) return;
+  // The handlers of the pages' buttons are connected when the gate takes the pages.
+  fGate.Reopen();
+  const QList<QTabWidget*> pages = buildFamilyPages(family);
+  auto* layout = static_cast<QBoxLayout*>(pages.front()->parentWidget()->layout());
+  QList<QObject*> parts;
+  for (QTabWidget* page : pages) {
+    // Beside the project pane, before the stretch that fills the room while no page shows;
+    // under the pictures that float over the client area.
+    layout->insertWidget(layout->count() - 1, page, 1);
+    page->lower();
+    parts << page;
+  }
+  fGate.Adopt(parts);
+  // What the window's creation and the logon do to every page, done to these.
+  {
+    const TChildIndex controls(this);
+    SetPanelPictures(controls, family);
+    BuildControlArrays(controls, family);
+  }
+  for (QTabWidget* page : pages) paintOwnBackgrounds(page);
+  if (family == TPanelFamily::Vexo && fCursorReset) ResetCursorOver(pcVexo);
+  if (family == TPanelFamily::Conventional && fBrellDialersOwnerDrawn) OwnerDrawBrellDialers();
+  // Enabling asked for while the controls did not exist yet.
+  for (const auto& [name, enabled] : std::exchange(fLaterEnables, {}))
+    setItemEnabled(name, enabled);
+}
+
+QTabWidget* TFormZorvik::vexoPage() {
+  EnsureFrontPages(TPanelFamily::Vexo);
+  return pcVexo;
+}
+
+QTabWidget* TFormZorvik::convPage(TPanelType page) {
+  EnsureFrontPages(TPanelFamily::Conventional);
+  switch (page) {
+    case TPanelType::Brell302:
+      return pcBrell302;
+    case TPanelType::Brell502:
+      return pcBrell502;
+    case TPanelType::Brell1004:
+      return pcBrell1004;
+    case TPanelType::Korr302:
+      return pcKorr302;
+    case TPanelType::Korr502:
+      return pcKorr502;
+    case TPanelType::Korr1004:
+      return pcKorr1004;
+    default:
+      return nullptr;
+  }
 }

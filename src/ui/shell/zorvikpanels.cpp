@@ -74,20 +74,24 @@ bool TFormZorvik::DisplayPanel(TPanelType aPanelType) {
   fPanelName = fPanelNode ? fPanelNode->text(0) : QString();
   statusBar()->showMessage(QStringLiteral(" ") + TranslateString(QStringLiteral("PANEL")) +
                            QStringLiteral(":  ") + fPanelName);
-  const int type = static_cast<int>(aPanelType);
   switch (familyOf(aPanelType)) {
     case Family::Brell:
+      // The page first: opening the panel shows its display lines there.
+      EnsureFrontPages(TPanelFamily::Conventional);
       if (!fPanel || fPanel->GetPanelName() != fPanelName) OpenBrellPanel(aPanelType, fPanelName);
-      pcPanel = std::array{pcBrell302, pcBrell502, pcBrell1004}[size_t(type)];
+      pcPanel = convPage(aPanelType);
       ShowHelp(QStringLiteral("Brell_CONV/Panel"));
       UpdateBrellDialerRestoreTab(aPanelType);
       break;
     case Family::Korr:
+      EnsureFrontPages(TPanelFamily::Conventional);
       if (!fPanel || fPanel->GetPanelName() != fPanelName) OpenKorrPanel(aPanelType, fPanelName);
-      pcPanel = std::array{pcKorr302, pcKorr502, pcKorr1004}[size_t(type - 6)];
+      pcPanel = convPage(aPanelType);
       ShowHelp(QStringLiteral("Brell_CONV/Panel"));
       break;
     case Family::Vexo: {
+      // The page first: opening the panel shows its display lines there.
+      EnsureFrontPages(TPanelFamily::Vexo);
       // The migrate item stands by the middle model of the Tarn, Pelm and Olvar families.
       if (aPanelType < TPanelType::Quarn64)
         setItemVisible("PopUpChangePanelToBrell1000", aPanelType == TPanelType::Tarn254 ||
@@ -148,7 +152,7 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
 }
 
 void TFormZorvik::PrepareVexoFrontPage() {
-  pcPanel = pcVexo;
+  pcPanel = vexoPage();
   UpdateVexoNACVisibility();
   // While the panel is connected its LEDs show its last status until the next one; a press
   // on a part of the page must not put them out.
@@ -176,7 +180,7 @@ void TFormZorvik::UpdateBrellDialerRestoreTab(TPanelType aPanelType) {
   node = node ? node->child(2) : nullptr;
   node = node ? node->child(3) : nullptr;
   if (node) node->setText(0, restore ? TranslateString(QStringLiteral("Restore")) : QString());
-  QTabWidget* page = std::array{pcBrell302, pcBrell502, pcBrell1004}[size_t(type)];
+  QTabWidget* page = convPage(aPanelType);
   const QString tabName = QStringLiteral("ts%1DialerEventsRestore").arg(enumToStr(aPanelType));
   if (auto* tab = page->findChild<QWidget*>(tabName)) {
     auto* tabs = qobject_cast<QTabWidget*>(tab->parentWidget()->parentWidget());
@@ -185,9 +189,8 @@ void TFormZorvik::UpdateBrellDialerRestoreTab(TPanelType aPanelType) {
 }
 
 void TFormZorvik::SetFrontPagesVisible(bool Visible) {
-  for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
-                           pcVexo})
-    page->setVisible(Visible);
+  // Pages not made yet are not shown either.
+  for (QTabWidget* page : builtFrontPages()) page->setVisible(Visible);
 }
 
 void TFormZorvik::ShowEventNotificationWindow(const QList<TPropNotification*>& Props,
@@ -210,7 +213,7 @@ void TFormZorvik::ShowEventNotificationWindow(const QList<TPropNotification*>& P
 
 void TFormZorvik::btnMultiSelectEventsClick() {
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
-  auto* list = findChild<QListWidget*>(QStringLiteral("lbVexoEvents"));
+  auto* list = frontControl<QListWidget*>(TPanelFamily::Vexo, QStringLiteral("lbVexoEvents"));
   if (!panel || !list) return;
   QListWidgetItem* current = list->currentItem();
   const auto* event =

@@ -501,9 +501,7 @@ void TFormZorvik::CloseProjectView() {
 }
 
 void TFormZorvik::HidePanelPages() {
-  for (QTabWidget* page : {pcBrell302, pcBrell502, pcBrell1004, pcKorr302, pcKorr502, pcKorr1004,
-                           pcVexo})
-    page->hide();
+  for (QTabWidget* page : builtFrontPages()) page->hide();
 }
 
 // ---- The help dock ----

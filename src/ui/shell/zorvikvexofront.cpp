@@ -149,21 +149,21 @@ void TFormZorvik::RefreshVexoDevicesPage() {
   const bool discovers = fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic;
   for (int loop = 1; loop <= kLoopCount; ++loop) {
     const LoopControls& names = kLoops[loop - 1];
-    auto* group = findChild<QGroupBox*>(QLatin1String(names.group));
-    auto* mapping = findChild<QCheckBox*>(QLatin1String(names.mapping));
+    auto* group = frontControl<QGroupBox*>(TPanelFamily::Vexo, QLatin1String(names.group));
+    auto* mapping = frontControl<QCheckBox*>(TPanelFamily::Vexo, QLatin1String(names.mapping));
     group->setVisible(loop == 1 || loop <= loops);
     TPropVexoLoop* settings = loop <= shownLoops ? vexoLoop(loop) : nullptr;
     if (settings) {
       const QSignalBlocker quiet(mapping);
       mapping->setChecked(settings->Mapping() == TNoYes::Yes);
       for (const char* name : {names.classA, names.classB}) {
-        auto* item = findChild<QRadioButton*>(QLatin1String(name));
+        auto* item = frontControl<QRadioButton*>(TPanelFamily::Vexo, QLatin1String(name));
         const QSignalBlocker quietItem(item);
         item->setChecked((name == names.classA) == (settings->Loop_Class() == TClassType::A));
       }
       if (names.fastGroups) {
-        auto* items =
-            findChild<QButtonGroup*>(QLatin1String(names.fastGroups) + QStringLiteral("Items"));
+        auto* items = frontControl<QButtonGroup*>(
+            TPanelFamily::Vexo, QLatin1String(names.fastGroups) + QStringLiteral("Items"));
         const TLoopFastGroupRange range = settings->Fast_Group_Range();
         // No item for no range: the group lets go of its choice meanwhile.
         items->setExclusive(false);
@@ -190,12 +190,13 @@ void TFormZorvik::tsVexoDevicesShow() {
   RefreshVexoDevicesPage();
   const bool visitor = CurrentAuthority() == TAuthority::Visitor;
   for (const LoopControls& names : kLoops)
-    findChild<QGroupBox*>(QLatin1String(names.group))->setEnabled(!visitor);
+    frontControl<QGroupBox*>(TPanelFamily::Vexo, QLatin1String(names.group))->setEnabled(!visitor);
 }
 
 void TFormZorvik::loopMappingClick(int loop) {
   TPropVexoLoop* settings = vexoLoop(loop);
-  auto* mapping = findChild<QCheckBox*>(QLatin1String(kLoops[loop - 1].mapping));
+  auto* mapping =
+      frontControl<QCheckBox*>(TPanelFamily::Vexo, QLatin1String(kLoops[loop - 1].mapping));
   if (settings && mapping)
     settings->SetPropValue(QStringLiteral("Mapping"),
                            enumToStr(mapping->isChecked() ? TNoYes::Yes : TNoYes::No));
@@ -204,7 +205,8 @@ void TFormZorvik::loopMappingClick(int loop) {
 void TFormZorvik::loopClassClick(int loop, bool classA) {
   TPropVexoLoop* settings = vexoLoop(loop);
   const LoopControls& names = kLoops[loop - 1];
-  auto* item = findChild<QRadioButton*>(QLatin1String(classA ? names.classA : names.classB));
+  auto* item = frontControl<QRadioButton*>(TPanelFamily::Vexo,
+                                           QLatin1String(classA ? names.classA : names.classB));
   if (!settings || !item) return;
   // A checked "Class A" is class A, an unchecked one class B; and the other way round.
   const bool a = item->isChecked() == classA;
@@ -225,7 +227,7 @@ void TFormZorvik::imgVexoNACsMouseDown(int n, bool ctrl) {
   if (!vexoPanel() || !DisplayPanel(fPanelType)) return;
   TVexoPanel* panel = vexoPanel();
   if (!panel || n > panel->NumNACZones()) return;
-  pcVexo->setCurrentWidget(pcVexo->findChild<QWidget*>(QStringLiteral("tsVexoNACs")));
+  vexoPage()->setCurrentWidget(vexoPage()->findChild<QWidget*>(QStringLiteral("tsVexoNACs")));
   TPropBase* nac = panel->GetPropNACZone(n);
   if (!InspectProperty(fMultiSelected, fPnlVexoNACs[size_t(n - 1)], nac)) return;
   if (readOnlyUser(CurrentAuthority())) nac->DisableAll();
@@ -257,7 +259,7 @@ void TFormZorvik::UpdateVexoNACVisibility() {
 // ---- Events ----
 
 void TFormZorvik::lbVexoEventsClick() {
-  auto* list = findChild<QListWidget*>(QStringLiteral("lbVexoEvents"));
+  auto* list = frontControl<QListWidget*>(TPanelFamily::Vexo, QStringLiteral("lbVexoEvents"));
   std::vector<TPropBase*> objects;
   for (int i = 0; i < list->count(); ++i)
     objects.push_back(static_cast<TPropBase*>(list->item(i)->data(Qt::UserRole).value<QObject*>()));
@@ -297,6 +299,7 @@ void TFormZorvik::pcVexoChange() {
   if (TVexoPanel* panel = vexoPanel()) {
     const int loops = panel->NumOfLoop();
     for (int loop = 2; loop <= kLoopCount; ++loop)
-      findChild<QGroupBox*>(QLatin1String(kLoops[loop - 1].group))->setVisible(loops >= loop);
+      frontControl<QGroupBox*>(TPanelFamily::Vexo, QLatin1String(kLoops[loop - 1].group))
+          ->setVisible(loops >= loop);
   }
 }

@@ -214,8 +214,10 @@ void TFormZorvik::frontPageClick(int kind, bool ctrl) {
 
 void TFormZorvik::UpdateAnnunciatorImage(int n) {
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
-  auto* picture = findChild<QLabel*>(QStringLiteral("imgVexoAnnunciator%1").arg(n));
-  auto* installed = findChild<QCheckBox*>(QStringLiteral("cbAnnunciator%1").arg(n));
+  auto* picture =
+      frontControl<QLabel*>(TPanelFamily::Vexo, QStringLiteral("imgVexoAnnunciator%1").arg(n));
+  auto* installed =
+      frontControl<QCheckBox*>(TPanelFamily::Vexo, QStringLiteral("cbAnnunciator%1").arg(n));
   if (!panel || !picture || !installed) return;
   const bool off = panel->GetPropAnnunciator(n)->Annunciator_Type() == TLCRAType::Off;
   drawImage(picture, kAnnunciatorImages, off ? 1 : 0);
@@ -225,7 +227,8 @@ void TFormZorvik::UpdateAnnunciatorImage(int n) {
 
 void TFormZorvik::cbAnnunciatorClick(int n) {
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
-  auto* installed = findChild<QCheckBox*>(QStringLiteral("cbAnnunciator%1").arg(n));
+  auto* installed =
+      frontControl<QCheckBox*>(TPanelFamily::Vexo, QStringLiteral("cbAnnunciator%1").arg(n));
   if (!panel || !installed) return;
   panel->GetPropAnnunciator(n)->SetPropValue(
       QStringLiteral("Annunciator_Type"),
@@ -238,7 +241,8 @@ void TFormZorvik::tsVexoAnnunciatorsShow() {
   const TAuthority user = CurrentAuthority();
   const bool readOnly = user == TAuthority::auOperator || user == TAuthority::Visitor;
   for (int n = 1; n <= kAnnunciators; ++n)
-    if (auto* installed = findChild<QCheckBox*>(QStringLiteral("cbAnnunciator%1").arg(n)))
+    if (auto* installed =
+            frontControl<QCheckBox*>(TPanelFamily::Vexo, QStringLiteral("cbAnnunciator%1").arg(n)))
       installed->setEnabled(!readOnly);
 }
 
@@ -254,7 +258,8 @@ void TFormZorvik::AnnunciatorChanged(TPropBase* Sender, const QString& PropName)
 
 void TFormZorvik::UpdateIPAccountImage(int n) {
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
-  auto* picture = findChild<QLabel*>(QStringLiteral("imgVexoCMSOHReceiver%1").arg(n));
+  auto* picture =
+      frontControl<QLabel*>(TPanelFamily::Vexo, QStringLiteral("imgVexoCMSOHReceiver%1").arg(n));
   if (!panel || !picture) return;
   const bool unused = panel->GetPropVexoIPAccounts(n)->Account_ID() == QLatin1String("FFFF");
   drawImage(picture, kIPAccountImages, unused ? 0 : 1);

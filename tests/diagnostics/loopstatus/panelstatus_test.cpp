@@ -304,7 +304,10 @@ TEST_F(PanelStatus, BindingTheSameNameKeepsTheDocumentAndAnotherNameLoadsItsFile
   EXPECT_EQ(s.FileName(), other);
   EXPECT_EQ(history().Count(), 1);
   EXPECT_EQ(history().Get_LastUpdate(), "N/A");
-  EXPECT_TRUE(QFile::exists(other));
+  // A history not on disk yet is written with its first status, not when it is bound.
+  EXPECT_FALSE(QFile::exists(other));
+  ASSERT_TRUE(s.FromStream(reply(18, {{2, 0x01}})));
+  EXPECT_EQ(loopstatusdoc::LoadLoopStatus(other).Count(), 2);
   s.SetFileName(dls());
   EXPECT_EQ(history().Count(), 2);
 }

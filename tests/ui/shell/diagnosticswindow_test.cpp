@@ -68,7 +68,8 @@ TEST(DiagnosticsWindow, SelectingAnAddressablePanelBindsItsLoopStatusAndTheMenuO
   TFormZorvik& form = selectTarnPanel(shell);
   ASSERT_TRUE(form.DiagnosticPanel());
   EXPECT_EQ(TPanelStatus::Instance().FileName(), panelFolder("Diag") + "TARN.DLS");
-  EXPECT_TRUE(QFile::exists(panelFolder("Diag") + "TARN.DLS"));
+  // The history is written with the panel's first status, not by selecting the panel.
+  EXPECT_FALSE(QFile::exists(panelFolder("Diag") + "TARN.DLS"));
 
   QAction* item = form.Item("mnuStatusDiagnostic");
   ASSERT_TRUE(item->isEnabled());

@@ -86,10 +86,14 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
     EXPECT_EQ(form.findChild<QObject*>("DefaultDevices") != nullptr, addressable);
     // The devices the program makes come from the window's catalogue while it lives.
     EXPECT_EQ(::DefaultDevices, form.DefaultDevices());
+    // The addressable page is made with the window on the addressable channels only, with
+    // the channel's own model tab.
     auto* pages = form.findChild<QTabWidget*>("pcVexo");
+    ASSERT_EQ(pages != nullptr, addressable);
     for (const char* page : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"}) {
+      if (!pages) break;
       const int index = pages->indexOf(form.findChild<QWidget*>(page));
-      EXPECT_EQ(pages->isTabVisible(index), !addressable || qstrcmp(page, c.page) == 0) << page;
+      EXPECT_EQ(pages->isTabVisible(index), qstrcmp(page, c.page) == 0) << page;
     }
 
     // The report transforms in every channel; the catalogue, lookup and internal-points
@@ -326,6 +330,43 @@ TEST(ActionGateTest, HandlersGivenBeforeClosingRunOnceClosed) {
   twin->click();
   EXPECT_EQ(ran, QStringList({"first", "second", "item"}));
   EXPECT_FALSE(gate.Handle("btnNever", [] {}));
+}
+
+// A part of the window made after the gate closed (front pages made when first shown):
+// handlers given while it is made wait for Adopt, which takes its buttons under the gate;
+// names the gate kept before keep what was wanted of them.
+TEST(ActionGateTest, APartMadeAfterClosingIsTakenUnderTheGate) {
+  QWidget window;
+  auto* kept = new QPushButton("Kept", &window);
+  kept->setObjectName("btnKept");
+  ActionGate gate(&window);
+  gate.Close();
+  EXPECT_TRUE(gate.SetWanted("btnKept", false));
+
+  gate.Reopen();
+  auto* part = new QWidget(&window);
+  auto* later = new QPushButton("Later", part);
+  later->setObjectName("btnLater");
+  auto* idle = new QPushButton("Idle", part);
+  idle->setObjectName("btnIdle");
+  int pressed = 0;
+  EXPECT_TRUE(gate.Handle("btnLater", [&pressed] { ++pressed; }));
+  // A handler for a control outside the part is connected too.
+  EXPECT_TRUE(gate.Handle("btnKept", [] {}));
+  EXPECT_FALSE(gate.IsHandled("btnLater"));
+  gate.Adopt({part});
+
+  EXPECT_TRUE(gate.IsHandled("btnLater"));
+  EXPECT_TRUE(gate.IsHandled("btnKept"));
+  EXPECT_TRUE(later->isEnabled());
+  EXPECT_FALSE(idle->isEnabled());
+  EXPECT_FALSE(kept->isEnabled());
+  later->click();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(gate.SetWanted("btnLater", false));
+  EXPECT_FALSE(later->isEnabled());
+  EXPECT_TRUE(gate.SetWanted("btnKept", true));
+  EXPECT_TRUE(kept->isEnabled());
 }
 
 // The rights of each user type, as the menus show them after the logon and with a panel.

@@ -6,6 +6,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "ui/editors/propsheetview.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
+#include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexozone.h"
 #include "ui/editors/objectinspectorform.h"
@@ -96,6 +98,51 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_EQ(form.Panel(), nullptr);
   EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
   EXPECT_FALSE(form.Item("mnuReportPanel")->isEnabled());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// Only the logged-on channel's panel family gets its front pages with the window; the other
+// family's are made when one of its panels is first shown, and then behave as if made with
+// the window: pictures, the logon's owner-drawn dialer tabs, elements that select their nodes.
+TEST(PanelDisplay, TheOtherFamilysPagesAreMadeWhenFirstShown) {
+  const char* const convPages[] = {"pcBrell302", "pcBrell502", "pcBrell1004",
+                                   "pcKorr302",  "pcKorr502",  "pcKorr1004"};
+  {
+    SCOPED_TRACE("conventional channel");
+    ShellProject shell(TChannel::Harnel);
+    TFormZorvik& form = shell.window();
+    ASSERT_TRUE(form.LoggedOn());
+    for (const char* name : convPages) EXPECT_TRUE(page(form, name)) << name;
+    EXPECT_EQ(page(form, "pcVexo"), nullptr);
+    // The Communication menu's items that press the addressable page's buttons keep them.
+    EXPECT_TRUE(form.IsHandled("VexoConnect"));
+  }
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(form.LoggedOn());
+  ASSERT_TRUE(page(form, "pcVexo"));
+  EXPECT_TRUE(form.FrontPagesBuilt(TFormZorvik::TPanelFamily::Vexo));
+  EXPECT_FALSE(form.FrontPagesBuilt(TFormZorvik::TPanelFamily::Conventional));
+  for (const char* name : convPages) EXPECT_EQ(page(form, name), nullptr) << name;
+
+  shell.showPanel("BRELL", TPanelType::Brell302);
+  QTabWidget* brell = page(form, "pcBrell302");
+  ASSERT_TRUE(brell);
+  EXPECT_EQ(form.ShownPage(), brell);
+  EXPECT_TRUE(brell->isVisible());
+  EXPECT_FALSE(page(form, "pcVexo")->isVisible());
+  for (const char* name : convPages) EXPECT_TRUE(page(form, name)) << name;
+  EXPECT_FALSE(form.findChild<QLabel*>("imgBrell302Account1")->pixmap().isNull());
+  EXPECT_TRUE(form.findChild<TDialerPageControl*>("pcBrell302Dialer")->OwnerDraw());
+  // The banner shows on the new page's display lines.
+  ASSERT_TRUE(form.Panel());
+  form.Panel()->PropBanner()->SetPropValue("Line_1", "FIRE HALL 7");
+  EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell302Display1")->text(), "FIRE HALL 7");
+  // A press on an element selects its node.
+  QWidget* zone = form.findChild<QWidget*>("pnlBrell302IDC1");
+  ASSERT_TRUE(zone);
+  QTest::mouseClick(zone, Qt::LeftButton, {}, {4, 4});
+  EXPECT_EQ(NodeKind(shell.tree().currentItem()), 320);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 

@@ -49,9 +49,12 @@ QStringList WriteShippedFiles(uint32_t stamp) {
   QList<QPair<QString, QByteArray>> files;
   const QString folder = VexoFiles().AppPath();
   forEachShipped([&](const QString& resource, const QString& relative) {
+    // Only the files to write are read out of the program: at most starts, none.
+    const QString name = folder + relative;
+    if (!FileOlderThanStamp(name, stamp)) return;
     QFile file(resource);
     file.open(QIODevice::ReadOnly);
-    files.append({folder + relative, file.readAll()});
+    files.append({name, file.readAll()});
   });
   // A thousand files at the first start: synced together, not one by one.
   return WriteFilesIfOlder(files, stamp);
