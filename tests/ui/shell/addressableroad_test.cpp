@@ -108,6 +108,34 @@ class TarnRoad : public ::testing::Test {
   std::unique_ptr<ModalScript> windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
 };
 
+// The Communication Status window left open after a write ends with its Close button: a
+// Disconnect and a Connect then give the window its controls back once connected.
+TEST_F(TarnRoad, AConnectAfterAWriteLeftInTheStatusWindowGivesTheControlsBack) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  shell.messages.answer = Prompt::Yes;
+  press("btnWriteToPanel");
+  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(connected());
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+  // The panel has answered the disconnect, and the line is closed.
+  ASSERT_TRUE(waitUntil([&] { return !simulator.tcpClientConnected(); })) << log().toStdString();
+  ASSERT_TRUE(GetCommStatusForm()->isVisible());
+  ASSERT_EQ(GetCommStatusForm()->MultiButtonCaption(), "Close");
+
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  EXPECT_EQ(form().findChild<QPushButton*>("btnConnect")->text(), "Disconnect");
+  EXPECT_TRUE(enabled("btnReadFromPanel"));
+  EXPECT_TRUE(enabled("btnWriteToPanel"));
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
 // The panel closes the connection of an open session: the window shows it disconnected at
 // once, and the next Read asks to connect before it reads.
 TEST_F(TarnRoad, APanelThatClosesTheConnectionLeavesTheWindowDisconnected) {
