@@ -108,6 +108,78 @@ class TarnRoad : public ::testing::Test {
   std::unique_ptr<ModalScript> windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
 };
 
+// A write makes the panel's own address and level 2 password those the program calls and
+// logs on with. When that changes what the user had set, the window says so (never showing a
+// password), also when the write breaks off after the panel record; when nothing changes it
+// says nothing.
+TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
+  const QString header = "Writing to the panel changed how the program connects to it:";
+  const QString addressLine =
+      "The TCP/IP address the program connects to was changed from 127.0.0.1 to 127.0.0.2.";
+  const QString passwordLine =
+      "The password used to connect was changed to the panel's level 2 password.";
+  struct Case {
+    const char* name;
+    int ownLastOctet;
+    QString level2;
+    bool broken;       // the panel closes the connection once the panel record is written
+    QStringList said;  // the lines of the box, none when nothing changed
+  };
+  const Case cases[] = {
+      {"nothing changed", 1, "0000", false, {}},
+      {"the password only", 1, "4321", false, {passwordLine}},
+      {"address and password", 2, "4321", false, {addressLine, passwordLine}},
+      {"a write broken off", 2, "0000", true, {addressLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure(2);
+    panel()->PropPanel()->setIP4(c.ownLastOctet);
+    panel()->PropPanel()->setLevel_2_Password(c.level2);
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    GetCommStatusForm()->AddLogMessages({});
+    shell.messages.shown.clear();
+    shell.messages.answer = Prompt::Yes;
+    QMetaObject::Connection breaking;
+    if (c.broken)
+      breaking = QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+        if (simulator.requests().back().command == 0x83 && simulator.tcpClientConnected())
+          simulator.dropTcpClient();
+      });
+    press("btnWriteToPanel");
+    if (c.broken)
+      ASSERT_TRUE(disconnected()) << log().toStdString();
+    else
+      ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+    QObject::disconnect(breaking);
+    // The end of the write is handled from the message it posted, and that posts the box.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    const QStringList told = shell.messages.shown.filter(header);
+    if (c.said.isEmpty()) {
+      EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    } else {
+      ASSERT_EQ(told.size(), 1) << shell.messages.shown.join('|').toStdString() << "\n" << log().toStdString();
+      EXPECT_EQ(told.first(), header + "\r\n" + c.said.join("\r\n"));
+      for (const QString& line : c.said) EXPECT_TRUE(logged("(INFO) " + line)) << log().toStdString();
+      EXPECT_FALSE(told.first().contains(c.level2));
+      EXPECT_FALSE(told.first().contains("0000"));
+    }
+    EXPECT_EQ(panel()->PropTCPIP()->IP4(), c.ownLastOctet);
+    EXPECT_EQ(panel()->PropPanel()->Password(), c.level2);
+    if (c.broken) {
+      EXPECT_FALSE(logged("Write to panel complete"));
+      continue;
+    }
+    // The session open before the write is still open, and the window gives its controls back.
+    ASSERT_TRUE(connected());
+    press("btnConnect");
+    ASSERT_TRUE(disconnected()) << log().toStdString();
+  }
+}
+
 // The Communication Status window left open after a write ends with its Close button: a
 // Disconnect and a Connect then give the window its controls back once connected.
 TEST_F(TarnRoad, AConnectAfterAWriteLeftInTheStatusWindowGivesTheControlsBack) {
