@@ -265,7 +265,7 @@ void TVexoSessionManager::FinishOperation(TSessionOperation operation,
 void TVexoSessionManager::EndOperation(const TExecuteEvent& completion) {
   SetReplyHandler(nullptr);
   // The record copies the operation kept, written without a sync each.
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   if (completion) completion(this);
   if (services_.statusWindow) services_.statusWindow->MarkComplete();
 }

@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
 #include "documents/vexo/vexopanel.h"
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/files/savefile.h"
+#include "foundation/files/tracewriter.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -204,6 +207,45 @@ TEST_F(TarnRoad, AConnectAfterAWriteLeftInTheStatusWindowGivesTheControlsBack) {
   EXPECT_EQ(form().findChild<QPushButton*>("btnConnect")->text(), "Disconnect");
   EXPECT_TRUE(enabled("btnReadFromPanel"));
   EXPECT_TRUE(enabled("btnWriteToPanel"));
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
+// A file system's sync waits for everything written to it, by any program, for as long as
+// the disk takes. The read before the difference report syncs the record copies it kept, and
+// the report does not wait for that sync: here it opens while the sync is still held.
+TEST_F(TarnRoad, TheDifferenceReportDoesNotWaitForTheRecordCopiesToReachTheDisk) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  static QAtomicInt syncsEntered, syncsReturned, released;
+  syncsEntered = 0, syncsReturned = 0, released = 0;
+  const SaveFileCalls saved = saveFileCalls();
+  // Held until released; a sync that holds the window up returns on its own in the end, so
+  // that the test fails rather than hangs.
+  saveFileCalls().syncfs = [](int) {
+    syncsEntered.ref();
+    for (int waited = 0; !released.loadAcquire() && waited < 30000; waited += 10) QThread::msleep(10);
+    syncsReturned.ref();
+    return 0;
+  };
+  windows.reset();
+  int heldAtReport = -1;
+  PreviewWatcher watcher([&](ReportPreview*) {
+    heldAtReport = syncsEntered.loadAcquire() - syncsReturned.loadAcquire();
+  });
+  shell.messages.answer = Prompt::Yes;
+  form().Item("mnuReportDifference")->trigger();
+  const bool shown = waitUntil([&] { return watcher.shown() == 1; }, 60000);
+  released.storeRelease(1);
+  FinishTraceWrites();
+  saveFileCalls() = saved;
+  ASSERT_TRUE(shown) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(shell.messages.shown.contains("Do you want to read data from panel?"));
+  EXPECT_EQ(heldAtReport, 1);
+  EXPECT_EQ(syncsReturned.loadAcquire(), 1);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
   press("btnConnect");
   ASSERT_TRUE(disconnected());
 }
