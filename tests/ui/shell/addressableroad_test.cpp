@@ -250,6 +250,34 @@ TEST_F(TarnRoad, TheDifferenceReportDoesNotWaitForTheRecordCopiesToReachTheDisk)
   ASSERT_TRUE(disconnected());
 }
 
+// The difference report asked for while a connect is under way says so and reads nothing,
+// instead of asking to connect and then never starting; once connected it reads and opens.
+TEST_F(TarnRoad, TheDifferenceReportDuringAConnectSaysSoAndRunsOnceConnected) {
+  configure(2);
+  // The panel takes its time to answer the session's opening.
+  simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+  press("btnConnect");
+  ASSERT_EQ(manager()->SMConnectionStatus(), ctTryingToConnect);
+  windows.reset();
+  PreviewWatcher watcher([](ReportPreview*) {});
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  form().Item("mnuReportDifference")->trigger();
+  EXPECT_EQ(shell.messages.shown.join('|'),
+            "Do you want to read data from panel?|Trying to connect. Please Wait...");
+  ASSERT_TRUE(connected());
+  EXPECT_EQ(watcher.shown(), 0);
+
+  shell.messages.shown.clear();
+  form().Item("mnuReportDifference")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
+      << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  ASSERT_TRUE(connected());
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
 // The panel closes the connection of an open session: the window shows it disconnected at
 // once, and the next Read asks to connect before it reads.
 TEST_F(TarnRoad, APanelThatClosesTheConnectionLeavesTheWindowDisconnected) {
