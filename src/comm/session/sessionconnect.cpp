@@ -221,9 +221,10 @@ void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
   fSMConnectionStatus = TConnectionStatusType::ctConnected;
   SetReplyHandler(nullptr);
 
-  const bool refused = services_.statusWindow &&
-                       services_.statusWindow->MultiButtonCaption() == sessionText("Close");
-  if (!refused && OnConnectedToPanelReady) OnConnectedToPanelReady(this);
+  // A panel refused above has ended the connect already. The status window's Close button
+  // says nothing about this connect: left open after an operation it still reads "Close",
+  // and the window would never get its controls back from a connect that succeeded.
+  if (OnConnectedToPanelReady) OnConnectedToPanelReady(this);
 
   if (fSMConnectionStatus == TConnectionStatusType::ctConnected) {
     if (services_.mainWindow) services_.mainWindow->EnableConnectionMethod(false);

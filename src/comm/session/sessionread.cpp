@@ -334,7 +334,7 @@ void TVexoSessionManager::OnUserKeyReceived(const QByteArray& aStream) {
 void TVexoSessionManager::FinishConfigurationUpload() {
   SetReplyHandler(nullptr);
   // The record copies the read kept, written without a sync each.
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   // The keys are rebuilt before anyone hears of the read's end.
   if (ActualDatabaseVersion() <= kOldUserKeysUpTo) ConvertOldUserKeys();
   if (!fLoop0PointsRead && FActualPanel && FExpectedPanel)

@@ -207,7 +207,7 @@ void TVexoSessionManager::NextWalkLoop(const char* lastLoopLine) {
 void TVexoSessionManager::FinishDeviceListProcess() {
   CommStatusWindow* window = services_.statusWindow;
   // The copies of the device records the upload kept, written without a sync each.
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   if (FDevice_List_Process_Type == TDeviceListProcessType::dtMapping) {
     if (!fSessionError) {
       ShowInfo(sessionText("Mapping Upload Complete"));

@@ -316,7 +316,7 @@ void TVexoSessionManager::OnUserKeyAcknowledged() {
 void TVexoSessionManager::FinishConfigurationDownload() {
   if (fCurrentLink) fCurrentLink->EndWriteToPanel();
   // The record copies the write kept, written without a sync each.
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   FinishOperation(TSessionOperation::Configuration_Download,
                   [this] { OnCDDisconnectFromPanelReady(this); });
 }
@@ -339,7 +339,7 @@ void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
 void TVexoSessionManager::AbortOperation(const QString& why) {
   fSessionError = true;
   SetReplyHandler(nullptr);
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   ShowInfo(why, true);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   // The windows that waited for the operation take commands again.

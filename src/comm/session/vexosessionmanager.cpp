@@ -182,6 +182,14 @@ void TVexoSessionManager::CheckConnection(const std::function<void()>& aEvent) {
     aEvent();
     return;
   }
+  // A connect under way (the Connect button's, or the session opened again after a write)
+  // cannot take this operation along, and a second connect would not start: the operation
+  // would never begin, with nothing said. It is said instead, as the Connect button says it.
+  if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) {
+    prompt().information(sessionText("Trying to connect. Please Wait..."));
+    if (OnCloseCommunication) OnCloseCommunication();
+    return;
+  }
   SessionMainWindow* window = services_.mainWindow;
   const QString hint =
       window && window->CurrentPanelConnectionType() == TConnectionType::ctComPort
@@ -265,7 +273,7 @@ void TVexoSessionManager::FinishOperation(TSessionOperation operation,
 void TVexoSessionManager::EndOperation(const TExecuteEvent& completion) {
   SetReplyHandler(nullptr);
   // The record copies the operation kept, written without a sync each.
-  SyncRenamedFiles();
+  SyncRenamedFilesLater();
   if (completion) completion(this);
   if (services_.statusWindow) services_.statusWindow->MarkComplete();
 }

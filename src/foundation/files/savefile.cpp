@@ -182,9 +182,11 @@ QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes) {
   return reason;
 }
 
-void SyncRenamedFiles() {
-  // Every trace the operation handed to the writer thread is renamed into place first.
-  FinishTraceWrites();
+namespace {
+
+// Syncs, once each, the file systems of the folders SaveFileRenamed wrote into since the last
+// sync, through `syncfs`.
+void syncRenamedFolders(int (*syncfs)(int fd)) {
   QSet<QString> folders;
   {
     const std::lock_guard<std::mutex> guard(renamedFoldersLock());
@@ -197,9 +199,23 @@ void SyncRenamedFiles() {
     // A folder removed since (an operation that was stopped clears its copies) took its files
     // with it: nothing of it is left to sync.
     if (directory.get() < 0 && errno == ENOENT) continue;
-    if (directory.get() < 0 || saveFileCalls().syncfs(directory.get()) != 0) {
+    if (directory.get() < 0 || syncfs(directory.get()) != 0) {
       qWarning("The files written into %s were not synced: %s", qPrintable(folder),
                qPrintable(systemReason(errno)));
     }
   }
+}
+
+}  // namespace
+
+void SyncRenamedFiles() {
+  // Every trace the operation handed to the writer thread is renamed into place first.
+  FinishTraceWrites();
+  syncRenamedFolders(saveFileCalls().syncfs);
+}
+
+void SyncRenamedFilesLater() {
+  // A file system's sync also waits for what other programs wrote to it, for as long as the
+  // disk takes: the caller goes on at once, and the writer thread syncs after the traces.
+  FinishTraceWritesLater([syncfs = saveFileCalls().syncfs] { syncRenamedFolders(syncfs); });
 }

@@ -31,6 +31,10 @@ QString SaveFileRenamed(const QString& fileName, const QByteArray& bytes);
 // that wrote the traces calls it when it ends. A folder that cannot be
 // synced is logged with the reason; one removed since (its files gone with it) is passed over.
 void SyncRenamedFiles();
+// The same sync on the trace writer thread, after the trace writes still queued, without
+// waiting for it: for an operation's traces, whose sync must not hold up the window (a file
+// system's sync waits for all that was written to it). FinishTraceWrites waits for it.
+void SyncRenamedFilesLater();
 
 // The system calls by which a save writes and syncs its temporary file, and by which the
 // traces' folders are synced. Tests replace them to make a save fail as a full disk or a

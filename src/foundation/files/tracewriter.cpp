@@ -53,6 +53,17 @@ class TraceWriter {
     runWrite(write);
   }
 
+  // Ends the deferral without waiting: `then` is queued after the writes posted so far.
+  void finishLater(std::function<void()> then) {
+    {
+      const std::lock_guard<std::mutex> guard(lock_);
+      deferred_ = false;
+      if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+      queue_.push_back(std::move(then));
+    }
+    wake_.notify_one();
+  }
+
   void finish() {
     std::unique_lock<std::mutex> guard(lock_);
     deferred_ = false;
@@ -91,16 +102,25 @@ TraceWriter& traceWriter() {
   return writer;
 }
 
+// Whatever is still queued when the application object goes is written while everything the
+// writes use still exists.
+void finishQueuedAtExit() {
+  static std::once_flag once;
+  std::call_once(once, [] { qAddPostRoutine(FinishTraceWrites); });
+}
+
 }  // namespace
 
 void DeferTraceWrites() {
-  // Whatever is still queued when the application object goes is written while everything
-  // the writes use still exists.
-  static std::once_flag finishAtExit;
-  std::call_once(finishAtExit, [] { qAddPostRoutine(FinishTraceWrites); });
+  finishQueuedAtExit();
   traceWriter().defer();
 }
 
 void PostTraceWrite(std::function<void()> write) { traceWriter().post(std::move(write)); }
 
 void FinishTraceWrites() { traceWriter().finish(); }
+
+void FinishTraceWritesLater(std::function<void()> then) {
+  finishQueuedAtExit();
+  traceWriter().finishLater(std::move(then));
+}

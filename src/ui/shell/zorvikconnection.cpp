@@ -423,6 +423,9 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
   if (aAllow && fReadUnderWay && SessionManager() && SessionManager()->SessionError() &&
       !SessionManager()->ChainInFlight())
     RestoreActualPanelAfterFailedRead();
+  // A write broken off has no completion either, yet may have changed how the program reaches
+  // the panel.
+  if (aAllow && SessionManager() && SessionManager()->SessionError()) TellWhatTheWriteChanged();
   const bool menu = aAllow && HasRight(CurrentAuthority(), TRight::Communicate);
   setItemEnabled("mnuVexoCommunication", menu);
   setItemEnabled("btnConnect", aAllow);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "comm/session/sessionservices.h"
@@ -638,6 +639,9 @@ class TFormZorvik : public QMainWindow,
   void OnConfigurationWriteReady(QObject* Sender);
   void OnConfigurationReadReady(QObject* Sender);
   void ConfigurationWriteDone();
+  // Tells the user when the write changed the address the program calls or the password it
+  // logs on with, so that the next connect going elsewhere is no surprise.
+  void TellWhatTheWriteChanged();
   void ConfigurationReadDone();
   void ReloadRenamedPnl();
   // After a read that a session error ended: the read panel goes back to its ".ACT" file (or
@@ -900,6 +904,10 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<ReportDocuments> fReportDocuments;
   // The session's state when the last write started.
   TConnectionStatusType fSessionStateAtWrite = TConnectionStatusType::ctDisconnected;
+  // How the program reached the panel when the last write started: the address it calls and
+  // the password it logs on with (none known: no write under way).
+  std::optional<QString> fAddressAtWrite;
+  QString fPasswordAtWrite;
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
+#include "comm/session/sessionlinkpanel.h"
 #include "comm/session/vexosessionmanager.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/globals.h"
@@ -141,6 +143,10 @@ void TFormZorvik::btnWriteToPanelClick() {
     CopyMappingResults(mapVexoPanel(), panel);
     AllocateShortAddresses(panel);
     fSessionStateAtWrite = SessionManager()->SMConnectionStatus();
+    SessionLinkPanel reach;
+    reach.SetPanel(panel);
+    fAddressAtWrite = reach.TcpAddress().value_or(QString());
+    fPasswordAtWrite = reach.Password();
     SessionManager()->Configuration_Download(
         [this](QObject* sender) { OnConfigurationWriteReady(sender); });
   } catch (const std::exception& error) {
@@ -166,12 +172,41 @@ void TFormZorvik::OnConfigurationWriteReady(QObject*) {
 
 void TFormZorvik::ConfigurationWriteDone() {
   EnableCommunicationGUI(true);
+  // Said before the session is opened again, at what may now be another address.
+  TellWhatTheWriteChanged();
   if (fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
       CurrentPanelConnectionType() == TConnectionType::ctTcpIp)
     ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
   if (SessionManager() && !SessionManager()->SessionError()) RestoreToolWindows();
   TCommStatusForm* statusForm = GetCommStatusForm();
   if (!statusForm->isActiveWindow()) statusForm->show();
+}
+
+// The panel record makes the panel's own address and its level 2 password those the program
+// calls and logs on with, since the panel answers with them once written. The user set other
+// values: the window says which changed, never showing a password.
+void TFormZorvik::TellWhatTheWriteChanged() {
+  if (!fAddressAtWrite) return;
+  const QString addressBefore = *std::exchange(fAddressAtWrite, std::nullopt);
+  const QString passwordBefore = std::exchange(fPasswordAtWrite, QString());
+  TVexoPanel* panel = vexoPanel();
+  if (!panel) return;
+  SessionLinkPanel reach;
+  reach.SetPanel(panel);
+  QStringList changes;
+  const QString address = reach.TcpAddress().value_or(QString());
+  if (address != addressBefore)
+    changes << TranslateString(QStringLiteral(
+                   "The TCP/IP address the program connects to was changed from %1 to %2."))
+                   .arg(addressBefore, address);
+  if (reach.Password() != passwordBefore)
+    changes << TranslateString(QStringLiteral(
+        "The password used to connect was changed to the panel's level 2 password."));
+  if (changes.isEmpty()) return;
+  for (const QString& change : changes) GetCommStatusForm()->OnLinkInfo(this, change);
+  PostInfoMessage(
+      TranslateString(QStringLiteral("Writing to the panel changed how the program connects to it:")) +
+      QStringLiteral("\r\n") + changes.join(QStringLiteral("\r\n")));
 }
 
 // ---- Read ----

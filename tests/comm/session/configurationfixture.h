@@ -18,6 +18,7 @@
 #include "comm/session/taggedrecordcodec.h"
 #include "common/recordingprompt.h"
 #include "common/temphome.h"
+#include "foundation/files/tracewriter.h"
 #include "foundation/settings/inifile.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
@@ -96,15 +97,20 @@ class ConfigurationSession : public ::testing::Test {
       panel->PropPanel()->setDatabase_Version(QString::number(database));
   }
 
+  // A write or a read to its end, and the record copies it kept written and synced.
   bool write() {
     int written = 0;
     manager.Configuration_Download([&](QObject*) { ++written; });
-    return waitUntil([&] { return written == 1; }, 20000);
+    const bool ended = waitUntil([&] { return written == 1; }, 20000);
+    FinishTraceWrites();
+    return ended;
   }
   bool read() {
     int read = 0;
     manager.Configuration_Upload([&](QObject*) { ++read; });
-    return waitUntil([&] { return read == 1; }, 20000);
+    const bool ended = waitUntil([&] { return read == 1; }, 20000);
+    FinishTraceWrites();
+    return ended;
   }
   // Waits until no chain runs any more.
   bool chainEnded(int boundMs = 20000) {

@@ -9,11 +9,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
 #include "documents/vexo/vexopanel.h"
 #include "foundation/cipher/stringcipher.h"
+#include "foundation/files/savefile.h"
+#include "foundation/files/tracewriter.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -107,6 +110,173 @@ class TarnRoad : public ::testing::Test {
   // them itself.
   std::unique_ptr<ModalScript> windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
 };
+
+// A write makes the panel's own address and level 2 password those the program calls and
+// logs on with. When that changes what the user had set, the window says so (never showing a
+// password), also when the write breaks off after the panel record; when nothing changes it
+// says nothing.
+TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
+  const QString header = "Writing to the panel changed how the program connects to it:";
+  const QString addressLine =
+      "The TCP/IP address the program connects to was changed from 127.0.0.1 to 127.0.0.2.";
+  const QString passwordLine =
+      "The password used to connect was changed to the panel's level 2 password.";
+  struct Case {
+    const char* name;
+    int ownLastOctet;
+    QString level2;
+    bool broken;       // the panel closes the connection once the panel record is written
+    QStringList said;  // the lines of the box, none when nothing changed
+  };
+  const Case cases[] = {
+      {"nothing changed", 1, "0000", false, {}},
+      {"the password only", 1, "4321", false, {passwordLine}},
+      {"address and password", 2, "4321", false, {addressLine, passwordLine}},
+      {"a write broken off", 2, "0000", true, {addressLine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    configure(2);
+    panel()->PropPanel()->setIP4(c.ownLastOctet);
+    panel()->PropPanel()->setLevel_2_Password(c.level2);
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    GetCommStatusForm()->AddLogMessages({});
+    shell.messages.shown.clear();
+    shell.messages.answer = Prompt::Yes;
+    QMetaObject::Connection breaking;
+    if (c.broken)
+      breaking = QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+        if (simulator.requests().back().command == 0x83 && simulator.tcpClientConnected())
+          simulator.dropTcpClient();
+      });
+    press("btnWriteToPanel");
+    if (c.broken)
+      ASSERT_TRUE(disconnected()) << log().toStdString();
+    else
+      ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+    QObject::disconnect(breaking);
+    // The end of the write is handled from the message it posted, and that posts the box.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    const QStringList told = shell.messages.shown.filter(header);
+    if (c.said.isEmpty()) {
+      EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+    } else {
+      ASSERT_EQ(told.size(), 1) << shell.messages.shown.join('|').toStdString() << "\n" << log().toStdString();
+      EXPECT_EQ(told.first(), header + "\r\n" + c.said.join("\r\n"));
+      for (const QString& line : c.said) EXPECT_TRUE(logged("(INFO) " + line)) << log().toStdString();
+      EXPECT_FALSE(told.first().contains(c.level2));
+      EXPECT_FALSE(told.first().contains("0000"));
+    }
+    EXPECT_EQ(panel()->PropTCPIP()->IP4(), c.ownLastOctet);
+    EXPECT_EQ(panel()->PropPanel()->Password(), c.level2);
+    if (c.broken) {
+      EXPECT_FALSE(logged("Write to panel complete"));
+      continue;
+    }
+    // The session open before the write is still open, and the window gives its controls back.
+    ASSERT_TRUE(connected());
+    press("btnConnect");
+    ASSERT_TRUE(disconnected()) << log().toStdString();
+  }
+}
+
+// The Communication Status window left open after a write ends with its Close button: a
+// Disconnect and a Connect then give the window its controls back once connected.
+TEST_F(TarnRoad, AConnectAfterAWriteLeftInTheStatusWindowGivesTheControlsBack) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  shell.messages.answer = Prompt::Yes;
+  press("btnWriteToPanel");
+  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+  QCoreApplication::sendPostedEvents();
+  ASSERT_TRUE(connected());
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+  // The panel has answered the disconnect, and the line is closed.
+  ASSERT_TRUE(waitUntil([&] { return !simulator.tcpClientConnected(); })) << log().toStdString();
+  ASSERT_TRUE(GetCommStatusForm()->isVisible());
+  ASSERT_EQ(GetCommStatusForm()->MultiButtonCaption(), "Close");
+
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  EXPECT_EQ(form().findChild<QPushButton*>("btnConnect")->text(), "Disconnect");
+  EXPECT_TRUE(enabled("btnReadFromPanel"));
+  EXPECT_TRUE(enabled("btnWriteToPanel"));
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
+// A file system's sync waits for everything written to it, by any program, for as long as
+// the disk takes. The read before the difference report syncs the record copies it kept, and
+// the report does not wait for that sync: here it opens while the sync is still held.
+TEST_F(TarnRoad, TheDifferenceReportDoesNotWaitForTheRecordCopiesToReachTheDisk) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  static QAtomicInt syncsEntered, syncsReturned, released;
+  syncsEntered = 0, syncsReturned = 0, released = 0;
+  const SaveFileCalls saved = saveFileCalls();
+  // Held until released; a sync that holds the window up returns on its own in the end, so
+  // that the test fails rather than hangs.
+  saveFileCalls().syncfs = [](int) {
+    syncsEntered.ref();
+    for (int waited = 0; !released.loadAcquire() && waited < 30000; waited += 10) QThread::msleep(10);
+    syncsReturned.ref();
+    return 0;
+  };
+  windows.reset();
+  int heldAtReport = -1;
+  PreviewWatcher watcher([&](ReportPreview*) {
+    heldAtReport = syncsEntered.loadAcquire() - syncsReturned.loadAcquire();
+  });
+  shell.messages.answer = Prompt::Yes;
+  form().Item("mnuReportDifference")->trigger();
+  const bool shown = waitUntil([&] { return watcher.shown() == 1; }, 60000);
+  released.storeRelease(1);
+  FinishTraceWrites();
+  saveFileCalls() = saved;
+  ASSERT_TRUE(shown) << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(shell.messages.shown.contains("Do you want to read data from panel?"));
+  EXPECT_EQ(heldAtReport, 1);
+  EXPECT_EQ(syncsReturned.loadAcquire(), 1);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
+
+// The difference report asked for while a connect is under way says so and reads nothing,
+// instead of asking to connect and then never starting; once connected it reads and opens.
+TEST_F(TarnRoad, TheDifferenceReportDuringAConnectSaysSoAndRunsOnceConnected) {
+  configure(2);
+  // The panel takes its time to answer the session's opening.
+  simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+  press("btnConnect");
+  ASSERT_EQ(manager()->SMConnectionStatus(), ctTryingToConnect);
+  windows.reset();
+  PreviewWatcher watcher([](ReportPreview*) {});
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  form().Item("mnuReportDifference")->trigger();
+  EXPECT_EQ(shell.messages.shown.join('|'),
+            "Do you want to read data from panel?|Trying to connect. Please Wait...");
+  ASSERT_TRUE(connected());
+  EXPECT_EQ(watcher.shown(), 0);
+
+  shell.messages.shown.clear();
+  form().Item("mnuReportDifference")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
+      << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  ASSERT_TRUE(connected());
+  press("btnConnect");
+  ASSERT_TRUE(disconnected());
+}
 
 // The panel closes the connection of an open session: the window shows it disconnected at
 // once, and the next Read asks to connect before it reads.
