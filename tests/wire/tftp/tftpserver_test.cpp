@@ -57,11 +57,13 @@ struct TftpServer : ::testing::Test {
     const QString out = root.filePath("out.bin");
     QFile::remove(out);
     QProcess process;
-    process.start(curl, {"-s", "--path-as-is", "--max-time", "20", "-o", out,
+    // Generous limits: a loaded machine that stalls the flood makes it catch up in bursts that
+    // drop datagrams, and the client then waits out its own retransmissions.
+    process.start(curl, {"-s", "--path-as-is", "--max-time", "60", "-o", out,
                          QStringLiteral("tftp://127.0.0.1:%1/%2").arg(server.Port()).arg(path)});
     QElapsedTimer clock;
     clock.start();
-    while (process.state() != QProcess::NotRunning && clock.elapsed() < 30000)
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 70000)
       QTest::qWait(10);
     // The last acknowledgement may still be on its way when curl ends.
     QTest::qWait(50);
