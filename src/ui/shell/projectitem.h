@@ -2,7 +2,8 @@
 
 // The data object of a panel node of the project tree: the panel's region, site and panel
 // numbers in the project when the tree was built. Nothing reads them back (positions are
-// worked out from the tree); the main window keeps the objects for its lifetime.
+// worked out from the tree); the main window keeps the objects while their nodes are in the
+// tree.
 
 #include <QObject>
 

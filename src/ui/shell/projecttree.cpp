@@ -182,7 +182,48 @@ void addSubtree(QTreeWidgetItem* panelNode, int k, const SubtreeRow (&rows)[N],
   }
 }
 
+// Copies the children of `from`, with theirs, under `to`. A copy shares its captions and
+// codes with its original until either is changed.
+void copyChildren(const QTreeWidgetItem& from, QTreeWidgetItem* to) {
+  for (int i = 0; i < from.childCount(); ++i) {
+    const QTreeWidgetItem& child = *from.child(i);
+    auto* copy = new QTreeWidgetItem(child);
+    to->addChild(copy);
+    copyChildren(child, copy);
+  }
+}
+
+// Adds the subtree of the key under the panel node: a copy of the one made first while
+// subtrees are shared, else made anew.
+void addPanelSubtree(QTreeWidgetItem* node, std::pair<int, int> key,
+                     const std::function<void(QTreeWidgetItem*)>& make) {
+  if (SharedPanelSubtrees* shared = SharedPanelSubtrees::current())
+    copyChildren(shared->subtree(key, make), node);
+  else
+    make(node);
+}
+
+thread_local SharedPanelSubtrees* currentSharedSubtrees = nullptr;
+
 }  // namespace
+
+SharedPanelSubtrees::SharedPanelSubtrees() : previous_(currentSharedSubtrees) {
+  currentSharedSubtrees = this;
+}
+
+SharedPanelSubtrees::~SharedPanelSubtrees() { currentSharedSubtrees = previous_; }
+
+SharedPanelSubtrees* SharedPanelSubtrees::current() { return currentSharedSubtrees; }
+
+const QTreeWidgetItem& SharedPanelSubtrees::subtree(
+    std::pair<int, int> key, const std::function<void(QTreeWidgetItem*)>& make) {
+  std::unique_ptr<QTreeWidgetItem>& subtree = made_[key];
+  if (!subtree) {
+    subtree = std::make_unique<QTreeWidgetItem>();
+    make(subtree.get());
+  }
+  return *subtree;
+}
 
 int NodeKind(const QTreeWidgetItem* node) {
   return vexorecord::RequireWholeNumber(node->data(0, kKindRole).toString());
@@ -236,12 +277,16 @@ QTreeWidgetItem* FindNodeByKind(QTreeWidgetItem* node, int kind) {
 void AddConvPanelNodes(QTreeWidgetItem* node, int k, TPanelType panelType) {
   // The panel node keeps its picture: only its code changes.
   node->setData(0, kKindRole, QString::number(k));
-  addSubtree(node, k, kConvSubtree, panelType);
+  addPanelSubtree(node, {k, typeValue(panelType)},
+                  [&](QTreeWidgetItem* under) { addSubtree(under, k, kConvSubtree, panelType); });
 }
 
 void AddVexoPanelNodes(QTreeWidgetItem* node, int k) {
   node->setData(0, kKindRole, QString::number(k));
-  addSubtree(node, k, kVexoSubtree, TPanelType::Tarn64);
+  // One subtree for every addressable type: -1 stands for no type.
+  addPanelSubtree(node, {k, -1}, [&](QTreeWidgetItem* under) {
+    addSubtree(under, k, kVexoSubtree, TPanelType::Tarn64);
+  });
 }
 
 int NodeIndex(const QTreeWidgetItem* node) {

@@ -8,6 +8,10 @@
 
 #include <QString>
 #include <Qt>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
 
 #include "foundation/types.h"
 
@@ -54,6 +58,29 @@ QTreeWidgetItem* FindContainerNode(QTreeWidgetItem* node);
 // The first node of `node`'s subtree (itself first, depth first) whose code is `kind`;
 // nullptr when none is. The search never leaves the subtree.
 QTreeWidgetItem* FindNodeByKind(QTreeWidgetItem* node, int kind);
+
+// While one lives, the panel subtrees added on this thread are made once per kind of subtree
+// and copied for every further panel of that kind: the copies share their captions and codes
+// until one of them is changed, which saves most of a node's allocations on a large project.
+// A build of the whole tree holds one; the texts are translated when a kind is first made.
+class SharedPanelSubtrees {
+ public:
+  SharedPanelSubtrees();
+  ~SharedPanelSubtrees();
+  SharedPanelSubtrees(const SharedPanelSubtrees&) = delete;
+  SharedPanelSubtrees& operator=(const SharedPanelSubtrees&) = delete;
+
+  // The one living last made on this thread, nullptr when none lives.
+  static SharedPanelSubtrees* current();
+  // The node holding the subtree of the key, made by `make` under an empty node the first
+  // time it is asked for.
+  const QTreeWidgetItem& subtree(std::pair<int, int> key,
+                                 const std::function<void(QTreeWidgetItem*)>& make);
+
+ private:
+  std::map<std::pair<int, int>, std::unique_ptr<QTreeWidgetItem>> made_;
+  SharedPanelSubtrees* previous_;
+};
 
 // Sets a panel node's code to k (3 to 8) and adds the conventional subtree of a panel of
 // `panelType` (which decides the numbers of IDC and NAC nodes and the "Restore" node).

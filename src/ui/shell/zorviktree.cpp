@@ -178,7 +178,14 @@ void TFormZorvik::clearProjectTree() {
   // The nodes go: nothing may point at them any more.
   fSelectedNode = nullptr;
   fPanelNode = nullptr;
-  for (QTreeWidgetItem* child : root->takeChildren()) delete child;
+  // The selection leaves them first, so that the view does not hand it from one going node to
+  // the next. Each then goes with its subtree: taking them all out of the tree first would
+  // walk every node of a large project twice more before freeing it.
+  if (QTreeWidgetItem* current = fcTVProject->currentItem(); current && current != root)
+    fcTVProject->setCurrentItem(root);
+  while (root->childCount() > 0) delete root->child(0);
+  // Only those nodes pointed at the panels' data objects.
+  if (fGarbageCollector) fGarbageCollector->clear();
 }
 
 void TFormZorvik::BuildProjectTree(const QString& aProjectName) {
@@ -190,12 +197,14 @@ void TFormZorvik::BuildProjectTree(const QString& aProjectName) {
   QTreeWidgetItem* root = fcTVProject->topLevelItem(0);
   root->setText(0, aProjectName);
   SetNodeImage(root, 0);
-  // The nodes are made outside the tree and go in together: the tree and its view then hear
-  // of one insertion instead of one per node.
-  QTreeWidgetItem staging;
-  for (int region = 0; region < fPropProject->NumRegion(); ++region)
-    AddRegionNode(region, &staging);
-  root->addChildren(staging.takeChildren());
+  {
+    // Each top-level node is made whole outside the tree, then goes in: the tree and its view
+    // hear of one insertion for it, and its nodes are still in the cache when the tree walks
+    // them. The panels' subtrees are copies of one made per kind.
+    SharedPanelSubtrees shared;
+    for (int region = 0; region < fPropProject->NumRegion(); ++region)
+      AddRegionNode(region, root);
+  }
   fcTVProject->setCurrentItem(root);
   UpdateConfigureMenu(fcTVProject->currentItem());
   fcTVProject->setUpdatesEnabled(true);
@@ -206,10 +215,11 @@ void TFormZorvik::AddRegionNode(int RegionNum, QTreeWidgetItem* ParentNode) {
   const QString name = fPropProject->GetRegionInfo(RegionNum, QStringLiteral("ItemName"));
   const int sites = fPropProject->NumSite(RegionNum);
   if (!name.isEmpty()) {
-    auto* node = new QTreeWidgetItem(ParentNode, {name});
-    SetNodeImage(node, 1);
+    auto node = std::make_unique<QTreeWidgetItem>(QStringList{name});
+    SetNodeImage(node.get(), 1);
     node->setData(0, kKindRole, QString::number(kRegionKind));
-    for (int site = 0; site < sites; ++site) AddSiteNode(RegionNum, site, node);
+    for (int site = 0; site < sites; ++site) AddSiteNode(RegionNum, site, node.get());
+    ParentNode->addChild(node.release());
   } else if (sites == 1) {
     if (!fPropProject->GetSiteInfo(RegionNum, 0, QStringLiteral("ItemName")).isEmpty())
       AddSiteNode(RegionNum, 0, ParentNode);
@@ -225,10 +235,12 @@ void TFormZorvik::AddSiteNode(int RegionNum, int SiteNum, QTreeWidgetItem* Paren
   const QString name = fPropProject->GetSiteInfo(RegionNum, SiteNum, QStringLiteral("ItemName"));
   const int panels = fPropProject->NumPanel(RegionNum, SiteNum);
   if (!name.isEmpty()) {
-    auto* node = new QTreeWidgetItem(ParentNode, {name});
-    SetNodeImage(node, 2);
+    auto node = std::make_unique<QTreeWidgetItem>(QStringList{name});
+    SetNodeImage(node.get(), 2);
     node->setData(0, kKindRole, QString::number(kSiteKind));
-    for (int panel = 0; panel < panels; ++panel) AddPanelNode(RegionNum, SiteNum, panel, node);
+    for (int panel = 0; panel < panels; ++panel)
+      AddPanelNode(RegionNum, SiteNum, panel, node.get());
+    ParentNode->addChild(node.release());
   } else {
     if (panels > 1)
       qWarning("Site %d of region %d has no name and %d panels: only the first is shown", SiteNum,
@@ -244,16 +256,17 @@ void TFormZorvik::AddPanelNode(int RegionNum, int SiteNum, int PanelNum,
   const QString type =
       fPropProject->GetPanelInfo(RegionNum, SiteNum, PanelNum, QStringLiteral("PanelType"));
   auto item = std::make_unique<TPanelItem>(RegionNum, SiteNum, PanelNum);
-  auto* node = new QTreeWidgetItem(ParentNode, {name});
+  auto node = std::make_unique<QTreeWidgetItem>(QStringList{name});
   node->setData(0, kPanelItemRole, QVariant::fromValue(static_cast<QObject*>(item.get())));
   if (fGarbageCollector) fGarbageCollector->push_back(std::move(item));
   fPanelType = StrToPanelType(type);
   const int kind = PanelKindOf(fPanelType);
   if (kind == 9)
-    AddVexoPanelNodes(node, kind);
+    AddVexoPanelNodes(node.get(), kind);
   else if (kind != 0)
-    AddConvPanelNodes(node, kind);
-  SetNodeImage(node, PanelImageIndex(fPanelType));
+    AddConvPanelNodes(node.get(), kind);
+  SetNodeImage(node.get(), PanelImageIndex(fPanelType));
+  ParentNode->addChild(node.release());
 }
 
 void TFormZorvik::AddConvPanelNodes(QTreeWidgetItem* Node, int Kind) {

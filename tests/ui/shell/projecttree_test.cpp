@@ -87,6 +87,112 @@ TEST(ProjectTree, EveryPanelFamilyHasItsKindCodesCaptionsAndPictures) {
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
+// Everything a subtree's nodes hold, depth first: depth, caption, code, category, picture and
+// flags, one line a node.
+QStringList subtreeLines(const QTreeWidgetItem* node, int depth = 0) {
+  QStringList lines;
+  for (int i = 0; i < node->childCount(); ++i) {
+    const QTreeWidgetItem* child = node->child(i);
+    lines << QStringLiteral("%1 %2 %3 %4 %5 %6")
+                 .arg(depth)
+                 .arg(child->text(0), child->data(0, projecttree::kKindRole).toString())
+                 .arg(NodeImage(child))
+                 .arg(child->icon(0).isNull())
+                 .arg(static_cast<int>(child->flags()));
+    lines << subtreeLines(child, depth + 1);
+  }
+  return lines;
+}
+
+TEST(ProjectTree, PanelsOfOneKindGetTheSameSubtreeAndEachChangesAlone) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.newProject("Lab");
+  const std::pair<const char*, TPanelType> panels[] = {
+      {"B302a", TPanelType::Brell302}, {"K1004", TPanelType::Korr1004},
+      {"V1000", TPanelType::Tarn1000}, {"B302b", TPanelType::Brell302},
+      {"V254", TPanelType::Tarn254}};
+  for (const auto& [name, type] : panels) shell.addPanel(name, type);
+
+  // Each panel's subtree in the built tree is the one made for it alone.
+  for (const auto& [name, type] : panels) {
+    SCOPED_TRACE(name);
+    QTreeWidgetItem alone;
+    const int kind = PanelKindOf(type);
+    if (kind == 9)
+      AddVexoPanelNodes(&alone, kind);
+    else
+      AddConvPanelNodes(&alone, kind, type);
+    ASSERT_TRUE(shell.node(name));
+    EXPECT_EQ(subtreeLines(shell.node(name)), subtreeLines(&alone));
+    EXPECT_GT(alone.childCount(), 0);
+  }
+
+  // A change to a node of one panel leaves the other panel of its kind as it was, and the
+  // next build makes the subtree anew.
+  const struct {
+    const char* changed;
+    const char* other;
+    int code;
+    const char* caption;
+  } pairs[] = {{"B302a", "B302b", 320, "IDC 1"}, {"V254", "V1000", 9421, "IP Dialer 1"}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(pair.changed);
+    QTreeWidgetItem* node = FindNodeByKind(shell.node(pair.changed), pair.code);
+    ASSERT_TRUE(node);
+    node->setText(0, "Changed");
+    SetNodeKind(node, 7777);
+    SetNodeImage(node, 4);
+    QTreeWidgetItem* other = FindNodeByKind(shell.node(pair.other), pair.code);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->text(0), pair.caption);
+    EXPECT_EQ(NodeImage(other), -1);
+    EXPECT_EQ(FindNodeByKind(shell.node(pair.other), 7777), nullptr);
+  }
+  shell.window().BuildProjectTree("Lab");
+  EXPECT_EQ(FindNodeByKind(shell.node("B302a"), 320)->text(0), "IDC 1");
+  EXPECT_EQ(FindNodeByKind(shell.root(), 7777), nullptr);
+
+  // Sharing lasts as long as its scope: copies made in it change apart too.
+  QTreeWidgetItem first, second;
+  {
+    SharedPanelSubtrees shared;
+    AddVexoPanelNodes(&first, 9);
+    AddVexoPanelNodes(&second, 9);
+    EXPECT_EQ(SharedPanelSubtrees::current(), &shared);
+  }
+  EXPECT_EQ(SharedPanelSubtrees::current(), nullptr);
+  first.child(0)->setText(0, "Changed");
+  EXPECT_EQ(second.child(0)->text(0), "Contact");
+  EXPECT_EQ(subtreeLines(&second).size(), 47);
+}
+
+TEST(ProjectTree, ARebuildWithANodeSelectedMovesTheSelectionOnceAndKeepsNoOldData) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.newProject("Lab");
+  for (const char* name : {"P1", "P2", "P3", "P4"}) shell.addPanel(name, TPanelType::Tarn254);
+  TFormZorvik& form = shell.window();
+  QTreeWidget& tree = shell.tree();
+  ASSERT_EQ(form.GarbageCollector()->size(), 4u);
+  // Selected when the tree is built again: a node deep in a panel, then a panel node itself.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    tree.setCurrentItem(round == 0 ? FindNodeByKind(shell.node("P1"), 90) : shell.node("P2"));
+    ASSERT_NE(tree.currentItem(), shell.root());
+    int changes = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&tree, &QTreeWidget::currentItemChanged, [&changes] { ++changes; });
+    form.BuildProjectTree("Lab");
+    QObject::disconnect(counting);
+    // Straight to the root: not from one going node to the next.
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(tree.currentItem(), shell.root());
+    EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{shell.root()});
+    EXPECT_EQ(shell.root()->childCount(), 4);
+    // The data objects of the old panel nodes went with them.
+    EXPECT_EQ(form.GarbageCollector()->size(), 4u);
+  }
+}
+
 TEST(ProjectTree, PanelPicturesAndKindsByType) {
   // Every panel type's node code and picture, one row per TPanelType value.
   const int kinds[] = {3, 4, 5, 6, 7, 8, 6, 7, 8, 6, 7, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
