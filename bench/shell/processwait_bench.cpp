@@ -43,6 +43,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "shell/largeproject.h"
 #include "shell/processwait.h"
+#include "shell/samples.h"
 #include "shell/startfolder.h"
 #include "ui/shell/projecttree.h"
 
@@ -102,22 +103,6 @@ Report runChild(const std::string& program, const std::vector<std::string>& args
   }
   return report;
 }
-
-struct Samples {
-  std::vector<double> ms;
-  void add(double value) { ms.push_back(value); }
-  double quantile(double q) const {
-    if (ms.empty()) return 0;
-    std::vector<double> sorted(ms);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
-  }
-  void report(benchmark::State& state, const std::string& name) const {
-    state.counters[name + "_min"] = quantile(0);
-    state.counters[name + "_med"] = quantile(0.5);
-    state.counters[name + "_max"] = quantile(1);
-  }
-};
 
 void BM_StartPair(benchmark::State& state) {
   static StartFolder folder(false);

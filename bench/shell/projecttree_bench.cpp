@@ -15,12 +15,10 @@
 
 #include <QElapsedTimer>
 #include <QTreeWidget>
-#include <algorithm>
-#include <string>
-#include <vector>
 
 #include "fixtures/instructions.h"
 #include "shell/largeproject.h"
+#include "shell/samples.h"
 #include "ui/shell/projecttree.h"
 
 namespace {
@@ -53,20 +51,6 @@ struct TreeProjects : LargeProject {
   int shownPanels() const { return form->ProjectTree()->topLevelItem(0)->childCount(); }
 };
 
-struct Samples {
-  std::vector<double> ms;
-  double quantile(double q) const {
-    std::vector<double> sorted(ms);
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[static_cast<size_t>(q * static_cast<double>(sorted.size() - 1) + 0.5)];
-  }
-  void report(benchmark::State& state, const std::string& name) const {
-    state.counters[name + "_min"] = quantile(0);
-    state.counters[name + "_med"] = quantile(0.5);
-    state.counters[name + "_max"] = quantile(1);
-  }
-};
-
 void BM_ProjectTreePair(benchmark::State& state) {
   TreeProjects projects;
   if (!projects.ok) {
@@ -85,7 +69,7 @@ void BM_ProjectTreePair(benchmark::State& state) {
     counter.start();
     form.BuildProjectTree(LargeProject::kName);
     const long long steps = counter.stop();
-    samples.ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    samples.add(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     if (counted) *counted += static_cast<double>(steps);
   };
   // Once unmeasured: the nodes' pictures are drawn when first shown.
