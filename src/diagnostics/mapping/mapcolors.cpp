@@ -28,13 +28,14 @@ bool is(const QString& name, const char* what) {
 
 QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
   if (!Device) return Text;
-  const TDeviceTypes type = Device->Device_Type();
+  // The device type is read only for the few names it can change: a map compares every
+  // property of every device.
   if (is(PropName, "AltOperation") &&
-      isOneOf(type, {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
-                     TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
+      isOneOf(Device->Device_Type(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
+                                      TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
     return QStringLiteral("No");
   if ((is(PropName, "Verification") || is(PropName, "Alt_Verification")) &&
-      type == TDeviceTypes::dtSmoke_Verified)
+      Device->Device_Type() == TDeviceTypes::dtSmoke_Verified)
     return QStringLiteral("No");
   return Text;
 }

@@ -503,19 +503,26 @@ TPropDevice* TFormMap::ActualDevice(const TMapObj* Obj) const {
   return fActualPanel->GetDeviceByShortAddr(fLoopNumber, Obj->Addr);
 }
 
+void TFormMap::ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit) {
+  if (!fMap || !fActualPanel) return;
+  // Found as ActualDevice finds each, with every device of the loop read once for the pass.
+  const QHash<int, TPropDevice*> devices = DevicesByShortAddress(fActualPanel, fLoopNumber);
+  for (const auto& [key, obj] : fMap->MapObjs())
+    if (obj->Addr > 0)
+      if (TPropDevice* device = devices.value(obj->Addr)) visit(*obj, *device);
+}
+
 void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
   SizeGrid();
-  for (const auto& [key, obj] : fMap->MapObjs()) {
-    TPropDevice* device = ActualDevice(obj.get());
-    if (!device) continue;
-    QString text = QString::number(device->Device_Address()) + QStringLiteral("\r\n") +
-                   device->DisplayValue(QStringLiteral("Model"),
-                                        device->GetPropValue(QStringLiteral("Model")));
-    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device->Serial_Number().mid(6, 4);
-    fGrid->setCells(obj->Col, obj->Row, text);
-  }
+  ForEachCellDevice([this](TMapObj& obj, TPropDevice& device) {
+    QString text = QString::number(device.Device_Address()) + QStringLiteral("\r\n") +
+                   device.DisplayValue(QStringLiteral("Model"),
+                                       device.GetPropValue(QStringLiteral("Model")));
+    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device.Serial_Number().mid(6, 4);
+    fGrid->setCells(obj.Col, obj.Row, text);
+  });
   ShowCounts();
   RecolorAll();
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
@@ -526,8 +533,7 @@ void TFormMap::FillCells() {
 void TFormMap::ApplyLinkedModuleDefaults() {
   if (!fMap || !fDeviceUpdate) return;
   QList<TPropDevice*> actual;
-  for (const auto& [key, obj] : fMap->MapObjs())
-    if (TPropDevice* device = ActualDevice(obj.get())) actual.append(device);
+  ForEachCellDevice([&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
   fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
 }
 
@@ -549,10 +555,10 @@ void TFormMap::ShowExpectedCounts() {
 
 void TFormMap::RecolorAll() {
   if (!fMap) return;
-  for (const auto& [key, obj] : fMap->MapObjs())
-    if (TPropDevice* device = ActualDevice(obj.get()))
-      obj->Color = MapCellColor(fLoopNumber, device, fExpectedPanel, fMatchMode,
-                                fSerialNumbersSupported);
+  const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
+  ForEachCellDevice([&](TMapObj& obj, TPropDevice& device) {
+    obj.Color = MapDeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
+  });
   fGrid->viewport()->update();
 }
 

@@ -104,6 +104,8 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowExpectedCounts();
   void RecolorAll();
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
+  // Each cell of the map with its device in the mapped panel, in the map's order.
+  void ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit);
   void SelectCell(int Col, int Row, bool& CanSelect);
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   void BindExpected(TPropDevice* Expected);
