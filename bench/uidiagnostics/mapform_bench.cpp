@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kLoops = 4;
 
-std::unique_ptr<TVexoPanel> openLargest() {
+// Out of line, as showFourLoopMaps below, for callgrind (--toggle-collect='*openLargest*').
+[[gnu::noinline]] std::unique_ptr<TVexoPanel> openLargest() {
   auto panel = CreateVexoPanel(LargestPanel::kType);
   if (!panel->OpenPanel(LargestPanel::get().file, true)) return nullptr;
   panel->Initialize();

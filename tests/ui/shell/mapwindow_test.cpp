@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QTest>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -98,6 +99,50 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
   EXPECT_TRUE(seen.closeHandlerHeld);
   EXPECT_TRUE(form.SessionManager()->OnCloseCommunication);
   EXPECT_EQ(script.unexpected(), 0);
+}
+
+// The colour drawn in the cell's picture, where the picture is white and shows the cell's
+// colour through it (its top-left corner).
+QColor drawnCellColour(TMavroColorStringGrid& grid, int col, int row) {
+  const QRect cell = grid.CellRect(col, row);
+  const QImage shown = grid.viewport()->grab().toImage();
+  return shown.pixelColor(cell.left() + (cell.width() - 32) / 2 + 1, cell.top() + 1);
+}
+
+// A device changed while the map is shown is drawn as it now stands: Accept All gives the
+// project the device found, and its cell is painted in the colour of a reconciled device.
+TEST(MapWindow, ADeviceTakenIntoTheProjectIsDrawnAsItNowStands) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  TFormZorvik& form = shell.window();
+  selectLobby(shell);
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  TVexoPanel* mapped = form.ActualMapPanel();
+  ASSERT_TRUE(panel && mapped);
+  TPropDevice* device = mapped->AddDevice(1, 7, TDeviceModel::Tarn_PHD, true, 1);
+  ASSERT_TRUE(device);
+  device->setShort_Address(7);
+  device->setCommunicating(TNoYes::Yes);
+
+  QColor before, after;
+  QString counted;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    TMavroColorStringGrid* grid = map->GridMap();
+    before = drawnCellColour(*grid, 1, 1);
+    auto* acceptAll = map->findChild<QPushButton*>("btnAcceptAll");
+    ASSERT_TRUE(acceptAll);
+    QTest::mouseClick(acceptAll, Qt::LeftButton);
+    after = drawnCellColour(*grid, 1, 1);
+    counted = map->StatusPanel(3)->text();
+    map->reject();
+  }});
+  openMapNode(shell);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(before, QColor(0xFF, 0x00, 0xFF));  // without counterpart in the project
+  EXPECT_EQ(after, QColor(0x00, 0x80, 0xFF));   // reconciled
+  EXPECT_NE(panel->GetDeviceByAddr(1, 7), nullptr);
+  EXPECT_EQ(counted, "Expected: 1");
 }
 
 }  // namespace
