@@ -113,8 +113,9 @@ int alterReadCopies(const QString& home) {
   return altered;
 }
 
-// One read of the whole configuration; answers whether it completed.
-bool readConfiguration(SimulatedPanel& panel) {
+// One read of the whole configuration; answers whether it completed. Kept out of line so that
+// callgrind can count it alone (--toggle-collect='*readConfiguration*').
+[[gnu::noinline]] bool readConfiguration(SimulatedPanel& panel) {
   panel.simulator->panel.clearRequests();
   panel.codec.loaded.clear();
   // The event loop waits for the sockets as the program's does (no polling).

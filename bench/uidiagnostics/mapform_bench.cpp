@@ -23,7 +23,8 @@ namespace {
 
 constexpr int kLoops = 4;
 
-std::unique_ptr<TVexoPanel> openLargest() {
+// Out of line, as showFourLoopMaps below, for callgrind (--toggle-collect='*openLargest*').
+[[gnu::noinline]] std::unique_ptr<TVexoPanel> openLargest() {
   auto panel = CreateVexoPanel(LargestPanel::kType);
   if (!panel->OpenPanel(LargestPanel::get().file, true)) return nullptr;
   panel->Initialize();
@@ -31,23 +32,33 @@ std::unique_ptr<TVexoPanel> openLargest() {
 }
 
 // The project panel and the mapped panel of the map, both the largest panel; the mapped one
-// as the panel reports it: each device communicating under a short address of its own.
+// as the panel reports it: each device communicating under a short address of its own. Every
+// device has a serial number of its own, the same in both panels, so that the map (matching
+// by serial number) pairs each found device with its project device as on a real loop.
 struct MapPanels {
   std::unique_ptr<TVexoPanel> project = openLargest(), mapped = openLargest();
   MapPanels() {
-    if (!mapped) return;
-    for (int loop = 1; loop <= kLoops; ++loop)
+    if (!ok()) return;
+    for (int loop = 1; loop <= kLoops; ++loop) {
       for (const auto& [address, device] : mapped->LoopDevices(loop)) {
         device->setShort_Address(address);
         device->setCommunicating(TNoYes::Yes);
+        device->setSerial_Number(serialNumber(loop, address));
       }
+      for (const auto& [address, device] : project->LoopDevices(loop))
+        device->setSerial_Number(serialNumber(loop, address));
+    }
+  }
+  static QString serialNumber(int loop, int address) {
+    return QStringLiteral("%1").arg(4100000000LL + loop * 1000 + address);
   }
   bool ok() const { return project && mapped; }
 };
 
 // The map window showing the four loops in turn; each loop's map grabbed into a picture (as the
-// screen would draw it) when `paint`.
-void showFourLoopMaps(const MapPanels& panels, bool paint) {
+// screen would draw it) when `paint`. Kept out of line so that callgrind can count it alone
+// (--toggle-collect='*showFourLoopMaps*').
+[[gnu::noinline]] void showFourLoopMaps(const MapPanels& panels, bool paint) {
   TFormMap form(TAuthority::Editor, true);
   form.resize(1200, 800);
   form.setExpectedPanel(panels.project.get());

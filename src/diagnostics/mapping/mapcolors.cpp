@@ -24,25 +24,55 @@ bool is(const QString& name, const char* what) {
   return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
 }
 
-}  // namespace
+// A device's type, read when first asked for and then kept for the rest of one comparison: a
+// map compares every property of every device, and only a few names depend on the type.
+class DeviceTypeOnce {
+ public:
+  explicit DeviceTypeOnce(TPropDevice& device) : device_(device) {}
+  TDeviceTypes get() {
+    if (!read_) {
+      type_ = device_.Device_Type();
+      read_ = true;
+    }
+    return type_;
+  }
 
-QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
-  if (!Device) return Text;
-  const TDeviceTypes type = Device->Device_Type();
+ private:
+  TPropDevice& device_;
+  bool read_ = false;
+  TDeviceTypes type_{};
+};
+
+QString comparisonAdjustedFor(DeviceTypeOnce& type, const QString& PropName,
+                              const QString& Text) {
   if (is(PropName, "AltOperation") &&
-      isOneOf(type, {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
-                     TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
+      isOneOf(type.get(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
+                           TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
     return QStringLiteral("No");
   if ((is(PropName, "Verification") || is(PropName, "Alt_Verification")) &&
-      type == TDeviceTypes::dtSmoke_Verified)
+      type.get() == TDeviceTypes::dtSmoke_Verified)
     return QStringLiteral("No");
   return Text;
 }
 
-QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
+QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName) {
   if (!Device || !Device->HasProperty(PropName)) return {};
-  return ComparisonAdjusted(Device, PropName,
-                            Device->DisplayValue(PropName, Device->GetPropValue(PropName)));
+  return comparisonAdjustedFor(*type, PropName,
+                               Device->DisplayValue(PropName, Device->GetPropValue(PropName)));
+}
+
+}  // namespace
+
+QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
+  if (!Device) return Text;
+  DeviceTypeOnce type(*Device);
+  return comparisonAdjustedFor(type, PropName, Text);
+}
+
+QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
+  if (!Device) return {};
+  DeviceTypeOnce type(*Device);
+  return comparisonTextOf(Device, &type, PropName);
 }
 
 TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString& ActualText,
@@ -68,11 +98,12 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
                                                       : mapcolor::Unconfigured;
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
+  DeviceTypeOnce actualType(*Actual), expectedType(*Expected);
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    switch (ComparePropertyTexts(name, PropertyComparisonText(Actual, name),
-                                 PropertyComparisonText(Expected, name))) {
+    switch (ComparePropertyTexts(name, comparisonTextOf(Actual, &actualType, name),
+                                 comparisonTextOf(Expected, &expectedType, name))) {
       case TPropertyDifference::None:
         break;
       case TPropertyDifference::SerialNumber:

@@ -80,6 +80,33 @@ TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Pa
              : Panel->GetDeviceByAddr(LoopNum, Device->Device_Address());
 }
 
+TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
+    : fLoopNum(LoopNum), fPanel(Panel), fMatchMode(MatchMode) {
+  // By address the loop's own list is the index already.
+  if (!Panel || MatchMode != TMatchMode::mmBySerial) return;
+  for (const auto& [address, device] : Panel->LoopDevices(LoopNum)) {
+    const QString serial = device->Serial_Number();
+    if (!fBySerial.contains(serial)) fBySerial.insert(serial, device);
+  }
+}
+
+TPropDevice* TLoopMatcher::Find(TPropDevice* Device) const {
+  if (!fPanel || !Device) return nullptr;
+  if (fMatchMode != TMatchMode::mmBySerial)
+    return FindMatchingDevice(fLoopNum, Device, fPanel, fMatchMode);
+  return fBySerial.value(Device->Serial_Number());
+}
+
+QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum) {
+  QHash<int, TPropDevice*> devices;
+  if (!Panel) return devices;
+  for (const auto& [address, device] : Panel->LoopDevices(LoopNum)) {
+    const int shortAddress = device->Short_Address();
+    if (!devices.contains(shortAddress)) devices.insert(shortAddress, device);
+  }
+  return devices;
+}
+
 void ShowDeviceCoder1(TPropDevice* Device, bool Show) {
   if (!Device) return;
   if (!Show)

@@ -5,6 +5,9 @@
 // configuration is written, taking over the mapping results and giving every detector and
 // module a unique short address.
 
+#include <QHash>
+#include <QString>
+
 #include "diagnostics/mapping/matchmode.h"
 
 class TPropDevice;
@@ -14,6 +17,26 @@ class TVexoPanel;
 // device address; nullptr when there is none or no panel.
 TPropDevice* FindMatchingDevice(int LoopNum, TPropDevice* Device, TVexoPanel* Panel,
                                 TMatchMode MatchMode);
+
+// The devices of one loop of a panel as FindMatchingDevice finds them, each device read once
+// when the matcher is made, so that matching every device of a loop costs one read per device
+// rather than one per pair. Made for one pass over the loop: it answers as the panel stood when
+// it was made.
+class TLoopMatcher {
+ public:
+  TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode);
+  TPropDevice* Find(TPropDevice* Device) const;
+
+ private:
+  int fLoopNum;
+  TVexoPanel* fPanel;
+  TMatchMode fMatchMode;
+  QHash<QString, TPropDevice*> fBySerial;
+};
+
+// The devices of the panel's loop under their short addresses, the first in address order
+// holding each, as TVexoPanel::GetDeviceByShortAddr finds them; empty for no panel.
+QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum);
 
 // Showing makes the Coder1 row visible on an input device only; hiding hides it on any device.
 // Nothing for no device or no panel.

@@ -128,6 +128,52 @@ TEST_F(MappingResults, FindsTheCounterpartOfADeviceInAnotherPanel) {
   EXPECT_EQ(FindMatchingDevice(1, byAddress, nullptr, TMatchMode::mmByAddress), nullptr);
 }
 
+// The lookups made once for a pass over a loop answer as the searches they stand for, where
+// serial numbers and short addresses repeat, are empty, or belong to another loop.
+TEST_F(MappingResults, TheLoopLookupsFindWhatTheSearchesFind) {
+  const struct {
+    int address;
+    const char* serial;
+    int shortAddress;
+  } loop1[] = {
+      {2, "2100000034", 11}, {3, "2100000034", 12}, {5, "", 11},
+      {7, "2100000042", 0},  {9, "", 0},            {12, "2100000059", 12},
+  };
+  for (const auto& d : loop1) installed(d.address, QLatin1String(d.serial), d.shortAddress, 0, 1);
+  report(mapped, 2, {4, 13, 0, 1})->setSerial_Number(QStringLiteral("2100000067"));
+  // Devices of the project to pair: a serial held twice, one held once, one on loop 2 only,
+  // an empty one (held twice), and an address on loop 1 and one only on loop 2.
+  const struct {
+    int address;
+    const char* serial;
+  } probes[] = {{3, "2100000034"}, {6, "2100000059"}, {4, "2100000067"}, {9, ""}, {20, "2100000075"}};
+  for (const TMatchMode mode : {TMatchMode::mmBySerial, TMatchMode::mmByAddress}) {
+    for (int loop : {1, 2, 3}) {
+      const TLoopMatcher matcher(loop, &mapped, mode);
+      for (const auto& p : probes) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(mode) << " loop " << loop
+                                        << " address " << p.address);
+        TPropDevice* probe = configured(p.address, QLatin1String(p.serial), 0);
+        EXPECT_EQ(matcher.Find(probe), FindMatchingDevice(loop, probe, &mapped, mode));
+      }
+      EXPECT_EQ(matcher.Find(nullptr), nullptr);
+      EXPECT_EQ(TLoopMatcher(loop, nullptr, mode).Find(panel.GetDeviceByAddr(1, 3)), nullptr);
+    }
+  }
+  for (int loop : {1, 2, 3}) {
+    const QHash<int, TPropDevice*> byShortAddress = DevicesByShortAddress(&mapped, loop);
+    for (int shortAddress = 0; shortAddress <= 14; ++shortAddress)
+      EXPECT_EQ(byShortAddress.value(shortAddress),
+                mapped.GetDeviceByShortAddr(loop, shortAddress))
+          << "loop " << loop << " short address " << shortAddress;
+  }
+  // The first of two holders is the one found, as the search finds it.
+  EXPECT_EQ(DevicesByShortAddress(&mapped, 1).value(11), mapped.GetDeviceByAddr(1, 2));
+  EXPECT_EQ(TLoopMatcher(1, &mapped, TMatchMode::mmBySerial).Find(panel.GetDeviceByAddr(1, 3)),
+            mapped.GetDeviceByAddr(1, 2));
+  EXPECT_TRUE(DevicesByShortAddress(nullptr, 1).isEmpty());
+}
+
 TEST_F(MappingPanel, Coder1IsShownOnInputsOnlyAndHiddenOnAll) {
   TPropDevice* input = detector(1, 1, 0);
   TPropDevice* output = module(2, 1, 0);

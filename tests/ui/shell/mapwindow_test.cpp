@@ -3,6 +3,7 @@
 #include <QDockWidget>
 #include <QTest>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -38,6 +39,33 @@ void selectLobby(ShellProject& shell) {
   shell.tree().setCurrentItem(shell.node("LOBBY"));
 }
 
+// A device the panel found on loop 1 of the mapped panel, communicating under its address as
+// its short address; nullptr when it cannot be added.
+TPropDevice* foundDevice(TVexoPanel& mapped, int address, TDeviceModel model) {
+  TPropDevice* device = mapped.AddDevice(1, address, model, true, 1);
+  if (device) {
+    device->setShort_Address(address);
+    device->setCommunicating(TNoYes::Yes);
+  }
+  return device;
+}
+
+// The main window showing LOBBY, its project and mapped panels, and the device the panel found
+// at address 7.
+struct LobbyFound {
+  ShellProject shell{TChannel::Vexo_Tarn};
+  TFormZorvik& form = shell.window();
+  TVexoPanel* panel = nullptr;
+  TVexoPanel* mapped = nullptr;
+  TPropDevice* device = nullptr;
+  LobbyFound() {
+    selectLobby(shell);
+    panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    mapped = form.ActualMapPanel();
+    if (mapped) device = foundDevice(*mapped, 7, TDeviceModel::Tarn_PHD);
+  }
+};
+
 // Selects the panel's map node, which opens the map.
 void openMapNode(ShellProject& shell) {
   QTreeWidgetItem* node = FindNodeByKind(shell.node("LOBBY"), 992);
@@ -51,16 +79,8 @@ void openMapNode(ShellProject& shell) {
 TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
   QTemporaryDir pictures(QDir::tempPath() + "/quenby-map-form-XXXXXX");
   pictures.setAutoRemove(false);
-  ShellProject shell(TChannel::Vexo_Tarn);
-  TFormZorvik& form = shell.window();
-  selectLobby(shell);
-  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
-  TVexoPanel* mapped = form.ActualMapPanel();
-  ASSERT_TRUE(panel && mapped);
-  TPropDevice* device = mapped->AddDevice(1, 7, TDeviceModel::Tarn_PHD, true, 1);
-  ASSERT_TRUE(device);
-  device->setShort_Address(7);
-  device->setCommunicating(TNoYes::Yes);
+  LobbyFound lobby;
+  ASSERT_TRUE(lobby.panel && lobby.device);
 
   Seen seen;
   const QString picture = pictures.filePath("map-form.png");
@@ -68,36 +88,73 @@ TEST(MapWindow, TheMapNodeOpensTheMapOnTheProjectAndMappedPanels) {
     auto* map = dynamic_cast<TFormMap*>(dialog);
     ASSERT_TRUE(map);
     seen.opened = true;
-    seen.registered = form.MapForm() == map;
+    seen.registered = lobby.form.MapForm() == map;
     seen.expected = map->ExpectedPanel();
     seen.actual = map->ActualPanel();
     seen.cell = map->GridMap()->Cells(1, 1);
     seen.canRetrieve = map->RetrieveData()->isEnabled();
-    seen.closeHandlerHeld = !form.SessionManager()->OnCloseCommunication;
+    seen.closeHandlerHeld = !lobby.form.SessionManager()->OnCloseCommunication;
     // A device cell shows the device beside its counterpart, docked at the map's left.
     TMavroColorStringGrid* grid = map->GridMap();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
-    seen.compared = map->ComparisonDock()->isVisible() && map->ActualExpected()->Actual() == device;
+    seen.compared =
+        map->ComparisonDock()->isVisible() && map->ActualExpected()->Actual() == lobby.device;
     EXPECT_TRUE(map->grab().save(picture));
     std::cout << "Map window picture: " << picture.toStdString() << std::endl;
     map->reject();
   }});
-  openMapNode(shell);
+  openMapNode(lobby.shell);
 
   EXPECT_TRUE(seen.opened);
   EXPECT_TRUE(seen.registered);
-  EXPECT_EQ(seen.expected, panel);
-  EXPECT_EQ(seen.actual, mapped);
+  EXPECT_EQ(seen.expected, lobby.panel);
+  EXPECT_EQ(seen.actual, lobby.mapped);
   EXPECT_TRUE(seen.cell.startsWith("7\r\n")) << seen.cell.toStdString();
   EXPECT_EQ(seen.cell.count("\r\n"), 1);  // no serial number line in this channel
   EXPECT_TRUE(seen.compared);
-  EXPECT_EQ(form.MapForm(), nullptr);
+  EXPECT_EQ(lobby.form.MapForm(), nullptr);
   // The map window retrieves through the main window's session and holds its close handler
   // only while it is open.
   EXPECT_TRUE(seen.canRetrieve);
   EXPECT_TRUE(seen.closeHandlerHeld);
-  EXPECT_TRUE(form.SessionManager()->OnCloseCommunication);
+  EXPECT_TRUE(lobby.form.SessionManager()->OnCloseCommunication);
   EXPECT_EQ(script.unexpected(), 0);
+}
+
+// The colour drawn in the cell's picture, where the picture is white and shows the cell's
+// colour through it (its top-left corner).
+QColor drawnCellColour(TMavroColorStringGrid& grid, int col, int row) {
+  const QRect cell = grid.CellRect(col, row);
+  const QImage shown = grid.viewport()->grab().toImage();
+  return shown.pixelColor(cell.left() + (cell.width() - 32) / 2 + 1, cell.top() + 1);
+}
+
+// A device changed while the map is shown is drawn as it now stands: Accept All gives the
+// project the device found, and its cell is painted in the colour of a reconciled device.
+TEST(MapWindow, ADeviceTakenIntoTheProjectIsDrawnAsItNowStands) {
+  LobbyFound lobby;
+  ASSERT_TRUE(lobby.panel && lobby.device);
+
+  QColor before, after;
+  QString counted;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    TMavroColorStringGrid* grid = map->GridMap();
+    before = drawnCellColour(*grid, 1, 1);
+    auto* acceptAll = map->findChild<QPushButton*>("btnAcceptAll");
+    ASSERT_TRUE(acceptAll);
+    QTest::mouseClick(acceptAll, Qt::LeftButton);
+    after = drawnCellColour(*grid, 1, 1);
+    counted = map->StatusPanel(3)->text();
+    map->reject();
+  }});
+  openMapNode(lobby.shell);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(before, QColor(0xFF, 0x00, 0xFF));  // without counterpart in the project
+  EXPECT_EQ(after, QColor(0x00, 0x80, 0xFF));   // reconciled
+  EXPECT_NE(lobby.panel->GetDeviceByAddr(1, 7), nullptr);
+  EXPECT_EQ(counted, "Expected: 1");
 }
 
 }  // namespace
@@ -120,10 +177,7 @@ TEST(MapWindow, EachDeviceIsDrawnWithThePictureOfItsKind) {
       {TDeviceModel::Tarn_270, 5, "map-module"},
   };
   for (const Case& c : cases) {
-    TPropDevice* device = mapped->AddDevice(1, c.address, c.model, true, 1);
-    ASSERT_TRUE(device) << c.picture;
-    device->setShort_Address(c.address);
-    device->setCommunicating(TNoYes::Yes);
+    ASSERT_TRUE(foundDevice(*mapped, c.address, c.model)) << c.picture;
   }
   QStringList wrong;
   int drawn = 0;

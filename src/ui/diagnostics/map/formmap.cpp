@@ -93,6 +93,11 @@ QList<QPixmap> mapImages() {
   return images;
 }
 
+// A cell of the map as one number.
+quint64 cellKey(int col, int row) {
+  return (static_cast<quint64>(static_cast<quint32>(col)) << 32) | static_cast<quint32>(row);
+}
+
 // The picture of a cell's object.
 int mapImage(const TMapObj& obj) {
   if (obj.IsSubModule()) return kMultiFurtherPicture;
@@ -180,8 +185,8 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fGrid->OnGetBitmap = [this](TMavroColorStringGrid*, int ARow, int ACol, TGridDrawState,
                               QPixmap& ABitmap, TMavroAlign& ABitmapAlign, bool& ADrawBackGround,
                               QColor& ABackGroundColor) {
-    TMapObj* obj = nullptr;
-    if (!fMap || !fMap->FindColRow(ACol, ARow, obj)) return;
+    TMapObj* obj = ObjectAt(ACol, ARow);
+    if (!obj) return;
     ADrawBackGround = true;
     ABackGroundColor = toQColor(obj->Color);
     const int image = mapImage(*obj);
@@ -193,8 +198,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
                                  TPlimBindStyle& ABindStyle, QColor& ABindColor) {
     if (!fMap) return;
     ABindColor = Qt::black;
-    TMapObj* obj = nullptr;
-    if (fMap->FindColRow(ACol, ARow, obj)) {
+    if (TMapObj* obj = ObjectAt(ACol, ARow)) {
       if (obj->IsMultiLinkModule()) ABindStyle = bsBOX_TOP;
       if (obj->IsSubModule()) ABindStyle = bsBOX_BOTTOM;
       return;
@@ -431,6 +435,7 @@ bool TFormMap::MappingComplete() const {
 void TFormMap::BuildMap() {
   if (!fExpectedPanel || !fActualPanel) return;
   fMap.reset();
+  fCellObjects.clear();
   fLoopNumber = fLoopSelection->currentIndex() + 1;
   TPropVexoLoop* loop = fActualPanel->GetPropLoop(fLoopNumber);
   fShowDevicesAsMapped = false;
@@ -460,7 +465,15 @@ void TFormMap::BuildMap() {
     grid->setColsPerRow((fGrid->viewport()->width() - 7) / (fGrid->columnWidth(1) + kNarrow + 2));
     grid->CreateMapObjects();
   }
+  // Where each object stands is fixed once the map is made; every cell painted asks for it.
+  for (const auto& [key, obj] : fMap->MapObjs())
+    fCellObjects.try_emplace(cellKey(obj->Col, obj->Row), obj.get());
   BuildMapGroupLists(fActualPanel, fRelModules, fRZIModules);
+}
+
+TMapObj* TFormMap::ObjectAt(int Col, int Row) const {
+  const auto found = fCellObjects.find(cellKey(Col, Row));
+  return found == fCellObjects.end() ? nullptr : found->second;
 }
 
 void TFormMap::SizeGrid() {
@@ -503,19 +516,26 @@ TPropDevice* TFormMap::ActualDevice(const TMapObj* Obj) const {
   return fActualPanel->GetDeviceByShortAddr(fLoopNumber, Obj->Addr);
 }
 
+void TFormMap::ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit) {
+  if (!fMap || !fActualPanel) return;
+  // Found as ActualDevice finds each, with every device of the loop read once for the pass.
+  const QHash<int, TPropDevice*> devices = DevicesByShortAddress(fActualPanel, fLoopNumber);
+  for (const auto& [key, obj] : fMap->MapObjs())
+    if (obj->Addr > 0)
+      if (TPropDevice* device = devices.value(obj->Addr)) visit(*obj, *device);
+}
+
 void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
   SizeGrid();
-  for (const auto& [key, obj] : fMap->MapObjs()) {
-    TPropDevice* device = ActualDevice(obj.get());
-    if (!device) continue;
-    QString text = QString::number(device->Device_Address()) + QStringLiteral("\r\n") +
-                   device->DisplayValue(QStringLiteral("Model"),
-                                        device->GetPropValue(QStringLiteral("Model")));
-    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device->Serial_Number().mid(6, 4);
-    fGrid->setCells(obj->Col, obj->Row, text);
-  }
+  ForEachCellDevice([this](TMapObj& obj, TPropDevice& device) {
+    QString text = QString::number(device.Device_Address()) + QStringLiteral("\r\n") +
+                   device.DisplayValue(QStringLiteral("Model"),
+                                       device.GetPropValue(QStringLiteral("Model")));
+    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device.Serial_Number().mid(6, 4);
+    fGrid->setCells(obj.Col, obj.Row, text);
+  });
   ShowCounts();
   RecolorAll();
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
@@ -526,8 +546,7 @@ void TFormMap::FillCells() {
 void TFormMap::ApplyLinkedModuleDefaults() {
   if (!fMap || !fDeviceUpdate) return;
   QList<TPropDevice*> actual;
-  for (const auto& [key, obj] : fMap->MapObjs())
-    if (TPropDevice* device = ActualDevice(obj.get())) actual.append(device);
+  ForEachCellDevice([&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
   fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
 }
 
@@ -549,16 +568,16 @@ void TFormMap::ShowExpectedCounts() {
 
 void TFormMap::RecolorAll() {
   if (!fMap) return;
-  for (const auto& [key, obj] : fMap->MapObjs())
-    if (TPropDevice* device = ActualDevice(obj.get()))
-      obj->Color = MapCellColor(fLoopNumber, device, fExpectedPanel, fMatchMode,
-                                fSerialNumbersSupported);
+  const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
+  ForEachCellDevice([&](TMapObj& obj, TPropDevice& device) {
+    obj.Color = MapDeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
+  });
   fGrid->viewport()->update();
 }
 
 int TFormMap::CellColor(int Col, int Row) const {
-  TMapObj* obj = nullptr;
-  return fMap && fMap->FindColRow(Col, Row, obj) ? obj->Color : mapcolor::Matched;
+  const TMapObj* obj = ObjectAt(Col, Row);
+  return obj ? obj->Color : mapcolor::Matched;
 }
 
 void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
@@ -572,8 +591,8 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
     fLegend->setEnabled(false);
     return;
   }
-  TMapObj* obj = nullptr;
-  CanSelect = fMap->FindColRow(Col, Row, obj);
+  TMapObj* obj = ObjectAt(Col, Row);
+  CanSelect = obj != nullptr;
   TPropDevice* actual = CanSelect ? ActualDevice(obj) : nullptr;
   if (!actual) return;
   TPropDevice* expected = FindMatchingDevice(fLoopNumber, actual, fExpectedPanel, fMatchMode);
@@ -653,8 +672,7 @@ void TFormMap::BindExpected(TPropDevice* Expected) {
 void TFormMap::RefreshCell(int ShortAddress) {
   int col = fGrid->Col(), row = fGrid->Row();
   if (ShortAddress > 0 && fMap && !fMap->FindDeviceOnMap(ShortAddress, col, row)) col = row = -1;
-  TMapObj* obj = nullptr;
-  if (fMap && fMap->FindColRow(col, row, obj))
+  if (TMapObj* obj = fMap ? ObjectAt(col, row) : nullptr)
     if (TPropDevice* device = ActualDevice(obj))
       obj->Color = MapCellColor(fLoopNumber, device, fExpectedPanel, fMatchMode,
                                 fSerialNumbersSupported);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "diagnostics/mapping/matchmode.h"
 #include "model/properties/propenums.h"
@@ -104,6 +105,10 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowExpectedCounts();
   void RecolorAll();
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
+  // The object of the map at the cell, the first in key order there (as TMap::FindColRow).
+  TMapObj* ObjectAt(int Col, int Row) const;
+  // Each cell of the map with its device in the mapped panel, in the map's order.
+  void ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit);
   void SelectCell(int Col, int Row, bool& CanSelect);
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   void BindExpected(TPropDevice* Expected);
@@ -120,6 +125,7 @@ class TFormMap : public QDialog, public TLoopMapLink {
   TVexoPanel* fExpectedPanel = nullptr;
   TVexoPanel* fActualPanel = nullptr;
   std::unique_ptr<TMap> fMap;
+  std::unordered_map<quint64, TMapObj*> fCellObjects;
   int fLoopNumber = 1;
   TMatchMode fMatchMode = TMatchMode::mmBySerial;
   bool fShowDevicesAsMapped = false;

@@ -144,6 +144,52 @@ TEST_F(FormMap, TheWheelMovesByOneDeviceRowAndNotAboveTheFirst) {
   EXPECT_EQ(grid->Row(), 4);
 }
 
+// Every device cell of the map shown: its text and its colour.
+QStringList shownCells(const TFormMap& form) {
+  QStringList cells;
+  const TMavroColorStringGrid* grid = form.GridMap();
+  for (int row = 1; row < grid->RowCount(); row += 2)
+    for (int col = 1; col < grid->ColCount(); col += 2)
+      if (!grid->Cells(col, row).isEmpty())
+        cells << QStringLiteral("%1,%2 %3 %4")
+                     .arg(col)
+                     .arg(row)
+                     .arg(grid->Cells(col, row), QString::number(form.CellColor(col, row), 16));
+  return cells;
+}
+
+// The map looks its devices up afresh for each pass: after changes to either panel, the map
+// recoloured or its loop shown again shows what a map opened anew shows.
+TEST_F(FormMap, TheMapShownAgainFollowsItsDevices) {
+  found(1, TDeviceModel::Drosk_PS, "2100000018");
+  found(2, TDeviceModel::Drosk_PS, "2100000026");
+  TPropDevice* expected = detector(1, 1, 1);
+  expected->setSerial_Number(QStringLiteral("2100000018"));
+  mapping(TNoYes::No);
+  auto form = open();
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Matched);
+  EXPECT_EQ(form->CellColor(3, 1), mapcolor::Unconfigured);
+
+  // The project device now carries the serial number of the device found at address 2.
+  expected->setSerial_Number(QStringLiteral("2100000026"));
+  form->MatchByClick(0);
+  EXPECT_EQ(form->CellColor(1, 1), mapcolor::Unconfigured);
+  EXPECT_EQ(form->CellColor(3, 1), mapcolor::Error);  // paired, at another address
+
+  // The device found at address 1 is now a module, and the one at 2 answers at short
+  // address 1 as well; the first in address order holds it.
+  const QString before = form->GridMap()->Cells(1, 1);
+  found(1, TDeviceModel::Drosk_MM1, "2100000018");
+  mapped.GetDeviceByAddr(1, 2)->setShort_Address(1);
+  form->LoopSelectionChange(0);
+  EXPECT_NE(form->GridMap()->Cells(1, 1), before);
+  EXPECT_EQ(form->StatusPanel(2)->text(), "Actual Module: 1");
+  const QStringList shown = shownCells(*form);
+  auto fresh = open();
+  EXPECT_EQ(shown, shownCells(*fresh));
+  EXPECT_FALSE(shown.isEmpty());
+}
+
 TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
   found(4, TDeviceModel::Drosk_PS, "2100000018");
   mapping(TNoYes::No);
