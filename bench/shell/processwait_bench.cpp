@@ -8,11 +8,21 @@
 //    panel files full) selected in the project tree of a logged-on window, up to its shown and
 //    painted page: the first open in a fresh process, and later opens in that process; against
 //    bare pugixml parsing the same four files. The fresh process also reports its peak resident
-//    size and whether the first open changed any file of the project folder.
+//    size, whether the first open changed any file of the project folder, and the first open's
+//    processor time in user space and in the kernel with the pages it touched first. Before
+//    each later open the project node is selected, which saves and frees the panel's objects:
+//    that step is timed apart ("leave").
 // The counters give the minimum, median and maximum of each side in milliseconds, and the
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
 // the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
 // callgrind. Run from the release build; QT_QPA_PLATFORM=offscreen is set for the children.
+//
+// To look into one open, keep the project in a folder and run the child alone on it:
+//   bench_shell --write-open-folder DIR
+//   export QUENBY_HOME=DIR QT_QPA_PLATFORM=offscreen
+//   valgrind --tool=callgrind --instr-atstart=no bench_shell --open-child Large [later-opens]
+// Under callgrind only the selections are counted: the first open is dumped as "first-open",
+// the later ones together as "later-opens".
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -23,6 +33,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +47,14 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name) (void)(name)
+#endif
 
 #include "fixtures/instructions.h"
 #include "foundation/common/globals.h"
@@ -193,20 +212,27 @@ void BM_OpenPair(benchmark::State& state) {
                                      "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
   std::vector<std::string> files;
   for (const QString& file : prepared.files) files.push_back(file.toStdString());
-  Samples first, later, parse, rss;
+  Samples first, later, leave, parse, rss, firstUser, firstSys, firstFaults;
   double written = 0, instructionsPerOpen = 0;
   std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
     long long startedAt = 0;
     // The window of this process lets go of the project while the child has it.
-    const Report run = runChild(self, {kOpenChildFlag, LargeProject::kName.toStdString()}, env,
-                                startedAt);
+    const Report run = runChild(
+        self, {kOpenChildFlag, LargeProject::kName.toStdString(), std::to_string(kLaterOpens)},
+        env, startedAt);
     if (!run.count("first") || !run.count("peak-rss") || !run.count("written")) {
       state.SkipWithError("the child could not open the panel");
       return;
     }
     first.add(std::stod(run.find("first")->second));
+    if (run.count("first-sys")) {
+      firstUser.add(std::stod(run.find("first-user")->second));
+      firstSys.add(std::stod(run.find("first-sys")->second));
+      firstFaults.add(std::stod(run.find("first-faults")->second));
+    }
     for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
+    for (auto [at, end] = run.equal_range("leave"); at != end; ++at) leave.add(std::stod(at->second));
     rss.add(std::stod(run.find("peak-rss")->second) / 1024.0);
     written = std::max(written, std::stod(run.find("written")->second));
     for (auto [at, end] = run.equal_range("written-file"); at != end; ++at)
@@ -225,10 +251,16 @@ void BM_OpenPair(benchmark::State& state) {
   }
   first.report(state, "first");
   later.report(state, "later");
+  leave.report(state, "leave");
   parse.report(state, "pugixml");
   state.counters["first_ratio"] = first.quantile(0.5) / parse.quantile(0.5);
   state.counters["later_ratio"] = later.quantile(0.5) / parse.quantile(0.5);
   state.counters["peak_rss_mb_max"] = rss.quantile(1);
+  // Where the first open's time goes beyond the instructions: its processor time in user
+  // space and in the kernel, and the pages it touched for the first time.
+  state.counters["first_user_med"] = firstUser.quantile(0.5);
+  state.counters["first_sys_med"] = firstSys.quantile(0.5);
+  state.counters["first_faults_med"] = firstFaults.quantile(0.5);
   state.counters["files_written"] = written;
   std::string names;
   for (const std::string& name : writtenNames) names += (names.empty() ? "written: " : " ") + name;
@@ -256,9 +288,23 @@ std::map<QString, std::pair<QByteArray, long long>> folderState(const QString& f
 
 }  // namespace
 
+int WriteOpenFolder(const QString& target) {
+  OpenFolder prepared;
+  if (!prepared.ok) return 1;
+  const QDir source(QString::fromLocal8Bit(qgetenv("QUENBY_HOME")));
+  QDirIterator it(source.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString copy = QDir(target).filePath(source.relativeFilePath(path));
+    QFile::remove(copy);
+    if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(path, copy)) return 1;
+  }
+  return 0;
+}
+
 // The child of BM_OpenPair: logs on, opens the project, then times the panel's selection up to
 // its painted page, first and again.
-int RunOpenChild(const QString& projectName) {
+int RunOpenChild(const QString& projectName, int laterOpens) {
   QTimer::singleShot(0, [] { LargeProject::answerLogon(); });
   auto form = std::make_unique<TFormZorvik>(TChannel::Vexo_Tarn);
   if (!form->LoggedOn()) return 1;
@@ -278,17 +324,34 @@ int RunOpenChild(const QString& projectName) {
   if (!panelNode) return 1;
   const auto before = folderState(project.Folder());
   InstructionCounter instructions;
+  // Each open prints its wall time; the first also what the process spent in the kernel
+  // and the pages it touched for the first time (a fresh process maps its memory then).
+  rusage usageBefore{}, usageAfter{};
   const auto open = [&] {
+    getrusage(RUSAGE_SELF, &usageBefore);
     const long long start = monotonicNs();
     instructions.start();
+    CALLGRIND_START_INSTRUMENTATION;
     tree.setCurrentItem(panelNode);
     form->repaint();
     QApplication::processEvents();
+    CALLGRIND_STOP_INSTRUMENTATION;
     const long long counted = instructions.stop();
+    const double wall = static_cast<double>(monotonicNs() - start) / 1e6;
+    getrusage(RUSAGE_SELF, &usageAfter);
     if (instructions.available()) std::printf("instructions %lld\n", counted);
-    return static_cast<double>(monotonicNs() - start) / 1e6;
+    return wall;
+  };
+  const auto ms = [](const timeval& from, const timeval& to) {
+    return static_cast<double>(to.tv_sec - from.tv_sec) * 1e3 +
+           static_cast<double>(to.tv_usec - from.tv_usec) / 1e3;
   };
   std::printf("first %f\n", open());
+  CALLGRIND_DUMP_STATS_AT("first-open");
+  std::printf("first-user %f\nfirst-sys %f\nfirst-faults %ld\n",
+              ms(usageBefore.ru_utime, usageAfter.ru_utime),
+              ms(usageBefore.ru_stime, usageAfter.ru_stime),
+              usageAfter.ru_minflt - usageBefore.ru_minflt);
   if (!form->Panel()) return 1;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -300,11 +363,15 @@ int RunOpenChild(const QString& projectName) {
       std::printf("written-file %s\n", qPrintable(QFileInfo(path).fileName()));
     }
   std::printf("peak-rss %ld\nwritten %d\n", usage.ru_maxrss, written);
-  for (int n = 0; n < kLaterOpens; ++n) {
+  for (int n = 0; n < laterOpens; ++n) {
+    // Leaving the panel for the project node saves and frees its objects: timed apart.
+    const long long leaving = monotonicNs();
     tree.setCurrentItem(root);
     QApplication::processEvents();
+    std::printf("leave %f\n", static_cast<double>(monotonicNs() - leaving) / 1e6);
     std::printf("later %f\n", open());
   }
+  CALLGRIND_DUMP_STATS_AT("later-opens");
   std::fflush(stdout);
   // The window is not torn down: the measurement is over.
   _exit(0);

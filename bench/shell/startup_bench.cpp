@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <cstdlib>
 #include <optional>
 
 #include "foundation/common/globals.h"
@@ -67,8 +68,10 @@ BENCHMARK(BM_StartToLogonWindow)->UseManualTime()->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  if (argc == 3 && qstrcmp(argv[1], kOpenChildFlag) == 0)
-    return RunOpenChild(QString::fromLocal8Bit(argv[2]));
+  if (argc >= 3 && qstrcmp(argv[1], kOpenChildFlag) == 0)
+    return RunOpenChild(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
+  if (argc == 3 && qstrcmp(argv[1], kWriteOpenFolderFlag) == 0)
+    return WriteOpenFolder(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -66,9 +66,15 @@ QLabel* numberedPicture(QWidget* parent, QGridLayout* grid, int n, const QString
   return picture;
 }
 
-void drawImage(QLabel* picture, const QStyle::StandardPixmap (&images)[2], int index) {
+// Shows `image`, number `index` of its list, on the picture. The images come from the
+// window's cache: drawing them from the style again at every open of a panel was nearly all
+// of the page's own work at an open.
+void drawImage(QLabel* picture, const QPixmap& image, int index) {
+  if (picture->property(kImageProperty) == index &&
+      picture->pixmap().cacheKey() == image.cacheKey())
+    return;
   picture->setProperty(kImageProperty, index);
-  picture->setPixmap(picture->style()->standardIcon(images[index]).pixmap(48, 48));
+  picture->setPixmap(image);
   picture->update();
 }
 
@@ -220,7 +226,7 @@ void TFormZorvik::UpdateAnnunciatorImage(int n) {
       frontControl<QCheckBox*>(TPanelFamily::Vexo, QStringLiteral("cbAnnunciator%1").arg(n));
   if (!panel || !picture || !installed) return;
   const bool off = panel->GetPropAnnunciator(n)->Annunciator_Type() == TLCRAType::Off;
-  drawImage(picture, kAnnunciatorImages, off ? 1 : 0);
+  drawImage(picture, StandardPicture(kAnnunciatorImages[off ? 1 : 0]), off ? 1 : 0);
   const QSignalBlocker detached(installed);
   installed->setChecked(!off);
 }
@@ -262,7 +268,7 @@ void TFormZorvik::UpdateIPAccountImage(int n) {
       frontControl<QLabel*>(TPanelFamily::Vexo, QStringLiteral("imgVexoCMSOHReceiver%1").arg(n));
   if (!panel || !picture) return;
   const bool unused = panel->GetPropVexoIPAccounts(n)->Account_ID() == QLatin1String("FFFF");
-  drawImage(picture, kIPAccountImages, unused ? 0 : 1);
+  drawImage(picture, StandardPicture(kIPAccountImages[unused ? 0 : 1]), unused ? 0 : 1);
 }
 
 void TFormZorvik::IPAccountChanged(TPropBase* Sender, const QString& PropName) {

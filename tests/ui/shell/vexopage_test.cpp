@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -95,6 +96,61 @@ TEST(VexoPage, AnIPAccountPictureShowsWhetherTheAccountIsUsed) {
   // The node of an IP account marks the panel of its picture.
   form.SelectNodeByKind(9453, false);
   EXPECT_EQ(form.ObjectInspector()->Prop(), third);
+}
+
+// Opening one panel after another redraws every picture from the panel opened: each shows
+// the image its index names, never the one the previous panel left there.
+TEST(VexoPage, EachPanelOpenedShowsItsOwnAnnunciatorAndAccountPictures) {
+  OpenedPanel opened;
+  ShellProject& shell = opened.shell;
+  shell.addPanel("SECOND", TPanelType::Tarn1000);
+  TFormZorvik& form = shell.window();
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  auto* first = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(first);
+  // A new panel has no annunciator and no IP account in use.
+  first->GetPropAnnunciator(3)->SetPropValue("Annunciator_Type", "LCD_C");
+  first->GetPropVexoIPAccounts(2)->SetPropValue("Account_ID", "1234");
+
+  const auto image = [&form](QStyle::StandardPixmap icon) {
+    return form.style()->standardIcon(icon).pixmap(48, 48).toImage();
+  };
+  const QImage installed = image(QStyle::SP_ComputerIcon);
+  const QImage notInstalled = image(QStyle::SP_DialogCancelButton);
+  const QImage unused = image(QStyle::SP_DialogCancelButton);
+  const QImage used = image(QStyle::SP_DriveNetIcon);
+  struct Shown {
+    const char* picture;
+    int index;
+    const QImage& image;
+  };
+  const std::vector<Shown> ofFirst = {{"imgVexoAnnunciator3", 0, installed},
+                                      {"imgVexoAnnunciator4", 1, notInstalled},
+                                      {"imgVexoCMSOHReceiver2", 1, used},
+                                      {"imgVexoCMSOHReceiver3", 0, unused}};
+  const std::vector<Shown> ofSecond = {{"imgVexoAnnunciator3", 1, notInstalled},
+                                       {"imgVexoAnnunciator4", 1, notInstalled},
+                                       {"imgVexoCMSOHReceiver2", 0, unused},
+                                       {"imgVexoCMSOHReceiver3", 0, unused}};
+  const auto expectShown = [&form](const std::vector<Shown>& pictures) {
+    for (const Shown& shown : pictures) {
+      SCOPED_TRACE(shown.picture);
+      auto* label = form.findChild<QLabel*>(QLatin1String(shown.picture));
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->property("imageIndex").toInt(), shown.index);
+      EXPECT_TRUE(label->pixmap().toImage() == shown.image);
+    }
+  };
+  expectShown(ofFirst);
+  // The first panel's edits are saved when the second opens and come back with it.
+  for (const char* name : {"SECOND", "TARN", "SECOND"}) {
+    SCOPED_TRACE(name);
+    shell.tree().setCurrentItem(shell.node(name));
+    ASSERT_TRUE(form.Panel());
+    ASSERT_EQ(form.Panel()->GetPanelName(), QLatin1String(name));
+    expectShown(qstrcmp(name, "TARN") == 0 ? ofFirst : ofSecond);
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
 TEST(VexoPage, FewerLoopsDeleteTheDevicesOfTheLoopsGivenUpWithoutAQuestion) {
