@@ -48,15 +48,14 @@ const TSystemAudio* loadSystemAudio() {
   const QDir program(QCoreApplication::applicationDirPath());
   QStringList tried;
   for (const QString& folder : {QStringLiteral("."), QStringLiteral(QUENBY_AUDIO_MODULE_DIR)}) {
-    const QString path = QDir::cleanPath(program.filePath(folder + u'/' +
-                                                          QLatin1String(kSystemAudioModule)));
+    const QString path =
+        QDir::cleanPath(program.filePath(folder + u'/' + QLatin1String(kSystemAudioModule)));
     tried << path;
     if (!QFile::exists(path)) continue;
     // Never closed: the objects it makes live until the program ends.
     void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!module) {
-      qWarning("The sound and speech module %s cannot be loaded: %s", qPrintable(path),
-               dlerror());
+      qWarning("The sound and speech module %s cannot be loaded: %s", qPrintable(path), dlerror());
       continue;
     }
     using Entry = const TSystemAudio* (*)();
@@ -65,9 +64,10 @@ const TSystemAudio* loadSystemAudio() {
     if (audio && audio->version == kSystemAudioVersion) return audio;
     qWarning("The sound and speech module %s is not this program's", qPrintable(path));
   }
-  qWarning("No sound and speech module (%s): the training plays no sound and the narrator "
-           "does not speak",
-           qPrintable(tried.join(QStringLiteral(", "))));
+  qWarning(
+      "No sound and speech module (%s): the training plays no sound and the narrator "
+      "does not speak",
+      qPrintable(tried.join(QStringLiteral(", "))));
   return nullptr;
 }
 

@@ -18,8 +18,8 @@ struct TSystemAudio {
   TNarratorVoice* (*voice)();
 };
 
-// The module's file name, and the folder it is looked for in besides the program's own
-// (relative to the program's folder: an installed program keeps it in its library folder).
+// The module's file name. It is looked for in the program's folder, then in the library folder
+// of an installed program (lib/quenby beside bin, as the build sets it).
 inline constexpr char kSystemAudioModule[] = "libquenby_audio.so";
 
 // The module's table; nullptr when it cannot be loaded (said once in the log).
