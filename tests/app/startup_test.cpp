@@ -110,6 +110,27 @@ TEST(Startup, RunsOncePerDataFolder) {
   EXPECT_TRUE(third.waitForFinished(10000));
 }
 
+// The window the start shows waits for none of the sound and speech libraries: the training
+// loads them on its first sound or narration.
+TEST(Startup, ShowsItsFirstWindowWithoutTheSoundAndSpeechLibraries) {
+  TempHome home;
+  QProcess program;
+  prepare(program, home);
+  program.start(QFileInfo(QUENBY_PROGRAM).dir().filePath("tarn-cu"), {});
+  ASSERT_TRUE(program.waitForStarted(10000));
+  // Logged just before the first administrator's window shows.
+  ASSERT_TRUE(logUntil(program, "built-in files").contains("built-in files"));
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  const QByteArray loaded = maps.readAll();
+  EXPECT_TRUE(loaded.contains("libQt6Widgets.so"));
+  for (const char* library : {"libQt6Multimedia.so", "libQt6TextToSpeech.so", "libquenby_audio.so",
+                              "libpulse"})
+    EXPECT_FALSE(loaded.contains(library)) << library;
+  program.kill();
+  EXPECT_TRUE(program.waitForFinished(10000));
+}
+
 // The program logs the locale the user's environment gave it, whose decimal point stored
 // numbers must not take.
 TEST(Startup, LogsTheLocaleItRunsUnder) {

@@ -33,6 +33,10 @@ for channel in zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu; do
     test "$(readlink "$usr/bin/$channel")" = quenby
 done
 
+# The program's sound and speech module, where the program looks for it beside its folder.
+check "the sound and speech module is installed" \
+  test -n "$(find "$usr/lib" -path '*/quenby/libquenby_audio.so' -print -quit)"
+
 desktop=$usr/share/applications/quenby.desktop
 check "desktop-file-validate passes" desktop-file-validate "$desktop"
 check "the entry is in Utility and Engineering" \

@@ -316,7 +316,7 @@ void TFormZorvik::buildModemPicture(QWidget* pnlClient) {
   imgModem->setFixedSize(48, 24);
   imgModem->setAttribute(Qt::WA_TranslucentBackground);
   imgModem->setProperty(kDragsSelf, true);
-  imgModem->installEventFilter(fConvPageMouse);
+  imgModem->installEventFilter(convPageMouseFilter());
   imgModem->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(imgModem, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupDialerMenu(imgModem->mapToGlobal(at)); });
@@ -352,11 +352,18 @@ void TFormZorvik::ShowModemPicture() {
 
 // ---- The mouse on the pages ----
 
-void TFormZorvik::wireConvPage(TPanelType model, const TChildIndex& controls) {
+QObject* TFormZorvik::convPageMouseFilter() {
+  // Made with whichever comes first: the modem picture, made with the window, or the pages,
+  // made when first needed.
   if (!fConvPageMouse)
     fConvPageMouse = new PageMouse(this, [this](QWidget* widget, QMouseEvent* event) {
       return convPageMouse(widget, event);
     });
+  return fConvPageMouse;
+}
+
+void TFormZorvik::wireConvPage(TPanelType model, const TChildIndex& controls) {
+  convPageMouseFilter();
   for (const TConvClickRow& row : ConvPageClicks(model)) {
     auto* element = controls.find<QWidget*>(row.element);
     if (!element) {

@@ -119,23 +119,17 @@ void TFormZorvik::FormCreate() {
       setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
     CreateObjectInspector();
-    CreateEventNotificationWindow();
     InstallReportLaunchers();
     HelpTopicFolder.clear();
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
     SetAddPanelMenuCaptions();
     SetAddPanelPopupCaptions();
-    {
-      // Hundreds of controls are looked up by name: the window is walked once for all.
-      const TChildIndex controls(this);
-      SetPanelPictures(controls, channelFamily());
-      BuildControlArrays(controls, channelFamily());
-    }
+    // The pages' pictures and control arrays are set when the pages are made.
     InstallConvStatusMessage();
     CreateProjectFolders();
     WriteReportTransformFiles();
-    fWrittenFiles += int(WriteShippedFiles(ProgramFileStamp()).size());
+    StartShippedWrite();
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();
@@ -144,17 +138,24 @@ void TFormZorvik::FormCreate() {
     SetUpSessionServices();
     SetUpDiagnostics();
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
-    qInfo("Wrote %d built-in files", fWrittenFiles);
     // The addressable page shows the channel's own model tab from when it is made.
     if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
     fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
     Logon();
+    FinishShippedWrite();
+    // Made while the logon window showed, unless the logon ended before it painted.
+    EnsureFrontPages(channelFamily());
   } catch (const std::exception& error) {
     const QString text = ExceptionText(error);
     qCritical("Start-up failed: %s", qPrintable(text));
     prompt().error(text);
     Terminate();
   }
+  // A start that failed early ends after the shipped files' writer.
+  if (fShippedWrite.valid()) fShippedWrite.wait();
+  // The event-notification editor is made after the main window and its logon, whatever the
+  // logon gave: nothing shows or uses it before.
+  CreateEventNotificationWindow();
   fGarbageCollector = std::make_unique<std::vector<std::unique_ptr<QObject>>>();
   paintOwnBackgrounds(this);
 }
@@ -208,6 +209,20 @@ void TFormZorvik::WriteReportTransformFiles() {
   fWrittenFiles += writeStartupRows([](const TBuiltinFile& file) {
     return file.when == TBuiltinWhen::Startup && file.rule == TBuiltinRule::IfOlder;
   });
+}
+
+void TFormZorvik::StartShippedWrite() {
+  fShippedWrite =
+      std::async(std::launch::async, [folder = VexoFiles().AppPath(), stamp = ProgramFileStamp()] {
+        return WriteShippedFiles(folder, stamp);
+      });
+}
+
+void TFormZorvik::FinishShippedWrite() {
+  if (!fShippedWrite.valid()) return;
+  // A file that could not be written throws here, as if written on this thread.
+  fWrittenFiles += int(fShippedWrite.get().size());
+  qInfo("Wrote %d built-in files", fWrittenFiles);
 }
 
 void TFormZorvik::CreateProjectObjects() {

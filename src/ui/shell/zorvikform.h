@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -112,7 +113,8 @@ class TFormZorvik : public QMainWindow,
   bool NewUser() const { return fNewUser; }
   bool LoggedOn() const { return fLoggedOn; }
   // Whether the front pages of a family were made: the logged-on channel's family is made
-  // with the window, the other when one of its panels is first shown.
+  // once the logon window shows (at the latest when the logon ends), the other when one of
+  // its panels is first shown.
   bool FrontPagesBuilt(TPanelFamily family) const;
 
   TPropProject* PropProject() const { return fPropProject; }
@@ -529,6 +531,11 @@ class TFormZorvik : public QMainWindow,
   // ---- Logon ----
   std::unique_ptr<TLogonWindow> CreateLogonWindow();
   bool RunLogon();
+  // The shipped files (help set, training) are checked and written on a thread of their own
+  // while the start goes on and the logon window shows; the start waits for them before
+  // anything reads them (the first administrator's help, the window after the logon).
+  void StartShippedWrite();
+  void FinishShippedWrite();
   bool CreateFirstAdministrator();
   void AfterLogon();
   void HideConfigureDelete();
@@ -554,8 +561,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Panels ----
   // The front pages of a panel family: the six conventional pages, or the addressable page.
-  // The logged-on channel's family is made with the window; the other when first needed,
-  // through EnsureFrontPages, which every reach into a family's pages goes through.
+  // The logged-on channel's family is made while the logon window shows; the other when first
+  // needed, through EnsureFrontPages, which every reach into a family's pages goes through.
   QList<QTabWidget*> buildConvPages(QWidget* pnlClient);
   QList<QTabWidget*> buildVexoPage(QWidget* pnlClient);
   QList<QTabWidget*> buildFamilyPages(TPanelFamily family);
@@ -701,6 +708,8 @@ class TFormZorvik : public QMainWindow,
   // elements are found in `controls`, an index of the window made once its pages are built.
   void wireConvPage(TPanelType model, const TChildIndex& controls);
   bool convPageMouse(QWidget* widget, QMouseEvent* event);
+  // The filter that gives the conventional pages' elements and the modem picture their mouse.
+  QObject* convPageMouseFilter();
   void dragPage(QWidget* sender, const QPoint& at);
   // A tab the user chose: its node, and the help topic of its caption.
   void pcConvChange(QTabWidget* page);
@@ -847,7 +856,7 @@ class TFormZorvik : public QMainWindow,
   QLabel* imgModem = nullptr;
   QLabel* imgNarrator = nullptr;
   std::array<QPixmap, 4> ilModem;
-  QObject* fConvPageMouse = nullptr;
+  QObject* fConvPageMouse = nullptr;  // made by convPageMouseFilter()
   // The panel area pressed, selected when the button goes up on it.
   QPointer<QWidget> fPressedArea;
   // Pages and tabs are being set by the program: tab changes select no node.
@@ -858,6 +867,7 @@ class TFormZorvik : public QMainWindow,
   std::map<QByteArray, bool> fLaterEnables;
   bool fTerminateRequested = false;
   int fWrittenFiles = 0;
+  std::future<QStringList> fShippedWrite;
   TPanelFamily fPanelFamily = TPanelFamily::None;
 
   TPropProject* fPropProject = nullptr;  // owned by the window

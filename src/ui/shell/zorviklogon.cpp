@@ -1,5 +1,7 @@
 // The logon of the main window and the menus it opens by the user's rights.
 #include <QAction>
+#include <QEvent>
+#include <functional>
 
 #include "comm/session/conventionalcontrol.h"
 #include "comm/conventional/communication.h"
@@ -20,8 +22,44 @@
 #include "ui/shell/zorvikform.h"
 #include "ui/editors/objectinspectorform.h"
 
+namespace {
+
+// Runs `then` once on the event loop after `window` has painted its first frame; nothing when
+// the window goes first.
+class AfterFirstFrame : public QObject {
+ public:
+  AfterFirstFrame(QWidget* window, std::function<void()> then)
+      : QObject(window), fThen(std::move(then)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Paint) {
+      watched->removeEventFilter(this);
+      // The window paints once this event is handled: the frame is whole when the loop is back.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            const std::function<void()> then = std::move(fThen);
+            deleteLater();
+            then();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void()> fThen;
+};
+
+}  // namespace
+
 void TFormZorvik::Logon() {
   if (fUsers->NumUsers() == 0) {
+    // The first administrator's window shows a help page of the shipped help set.
+    FinishShippedWrite();
     fNewUser = CreateFirstAdministrator();
     if (!fNewUser) Terminate();
     return;
@@ -60,6 +98,8 @@ std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
 bool TFormZorvik::RunLogon() {
   const std::unique_ptr<TLogonWindow> window = CreateLogonWindow();
   window->setChannel(fChannel);
+  // The panel pages are made while the technician types, not before the window shows.
+  new AfterFirstFrame(window.get(), [this] { EnsureFrontPages(channelFamily()); });
   for (int attempt = 0; attempt < 3; ++attempt) {
     window->mePassword()->clear();
     if (window->exec() != QDialog::Accepted) return false;

@@ -237,12 +237,10 @@ void TFormZorvik::buildControls() {
   auto* pnlProject = panel(pnlClient, "pnlProject");
   buildProjectPane(pnlProject);
   pnlProject->hide();
-  // The pages of the channel's own panel family; the other family's are made when first
-  // needed (EnsureFrontPages).
-  const QList<QTabWidget*> pages = buildFamilyPages(channelFamily());
+  // The panel pages are made when first needed (EnsureFrontPages): the channel's own family
+  // once the logon window shows, so that the logon window does not wait for them.
   auto* clientLayout = new QHBoxLayout(pnlClient);
   clientLayout->addWidget(pnlProject);
-  for (QTabWidget* page : pages) clientLayout->addWidget(page, 1);
   SetUpVexoCommunicationCommands();
   // While no page shows, the room beside the pane stays empty instead of centring the pane.
   clientLayout->addStretch(0);

@@ -81,7 +81,7 @@ constexpr int kAlarmBlinkMs = 500;
 }  // namespace
 
 void TFormZorvik::SetUpTraining() {
-  fSoundPlayer = std::make_unique<TMediaSoundPlayer>();
+  fSoundPlayer = MakeSystemSoundPlayer();
   fTrainingStage =
       std::make_unique<TTrainingStage>(this, fInc, *fSoundPlayer, VexoFiles().AppPath());
   fTrainingStage->ShownPage = [this] { return pcPanel && pcPanel->isVisible() ? pcPanel : nullptr; };

@@ -1,10 +1,13 @@
 // The logon at start-up, with the real windows: the first administrator, the three tries,
 // and the forced change of password.
 #include <QAction>
+#include <QBoxLayout>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QTabWidget>
 #include <iostream>
 
 #include "common/temphome.h"
@@ -14,6 +17,7 @@
 #include "model/properties/savedocument.h"
 #include "model/properties/users/users.h"
 #include "shellfixture.h"
+#include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/vexologonform.h"
 #include "ui/shell/zorvikform.h"
 
@@ -308,6 +312,76 @@ TEST_F(LogonTest, ADamagedUsersFileGivesNoAdministrator) {
   EXPECT_TRUE(messages.shown[0].contains(VexoFiles().UserFileName())) << qPrintable(messages.shown[0]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "<Users NextID=\"1\"><User id=\"1\"");
+}
+
+// The logon window does not wait for the panel pages of the channel: they are made once it
+// has painted, while the technician types, and the window after the logon is the same as when
+// they were made before it: the page beside the project pane and under the floating pictures,
+// its pictures, the channel's own model tab, the logon's owner-drawn dialer tabs. The shipped
+// help set is in the data folder when the window shows.
+TEST_F(LogonTest, TheChannelsPagesAreMadeWhileTheLogonWindowShows) {
+  const struct {
+    TChannel channel;
+    TFormZorvik::TPanelFamily family;
+    const char* page;     // a page of the channel's family
+    const char* picture;  // a picture the page gets when it is made
+  } cases[] = {{TChannel::Vexo_Tarn, TFormZorvik::TPanelFamily::Vexo, "pcVexo", "imgTarnPanel"},
+               {TChannel::Mavro, TFormZorvik::TPanelFamily::Conventional, "pcBrell302",
+                "imgBrell302Account1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    TempHome caseHome;
+    seedUsers({{"admin", "pass"}});
+    const auto mainWindow = [] {
+      for (QWidget* each : QApplication::topLevelWidgets())
+        if (each->objectName() == "FormZorvik") return static_cast<TFormZorvik*>(each);
+      return static_cast<TFormZorvik*>(nullptr);
+    };
+    bool madeBeforeTheLogonShowed = true, madeWhileItShowed = false;
+    ModalScript script({[&](QDialog* window) {
+      TFormZorvik* form = mainWindow();
+      ASSERT_TRUE(form);
+      madeBeforeTheLogonShowed = form->findChild<QTabWidget*>(c.page) != nullptr;
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+      // Made on the window's own event loop, once its first frame is painted.
+      QTRY_VERIFY_WITH_TIMEOUT(form->FrontPagesBuilt(c.family), 10000);
+      madeWhileItShowed = window->isVisible() && !form->LoggedOn();
+      logOnAs("admin", "pass")(window);
+    }});
+    TFormZorvik form(c.channel);
+    ASSERT_TRUE(form.LoggedOn());
+    EXPECT_FALSE(madeBeforeTheLogonShowed);
+    EXPECT_TRUE(madeWhileItShowed);
+    EXPECT_TRUE(QFileInfo::exists(caseHome.file("EN_US_Vexo_CU/index.HTM")));
+
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* page = form.findChild<QTabWidget*>(c.page);
+    ASSERT_TRUE(page);
+    auto* client = form.findChild<QWidget*>("pnlClient");
+    ASSERT_EQ(page->parentWidget(), client);
+    // Beside the project pane, before the room that fills the client area.
+    const auto* layout = static_cast<QBoxLayout*>(client->layout());
+    EXPECT_EQ(layout->itemAt(0)->widget(), form.findChild<QWidget*>("pnlProject"));
+    EXPECT_EQ(layout->indexOf(page), 1);
+    EXPECT_EQ(layout->stretch(1), 1);
+    EXPECT_TRUE(layout->itemAt(layout->count() - 1)->spacerItem());
+    // Under the modem picture that floats over the client area.
+    const QObjectList stack = client->children();
+    EXPECT_LT(stack.indexOf(page), stack.indexOf(form.findChild<QWidget*>("imgModem")));
+    auto* picture = form.findChild<QLabel*>(c.picture);
+    ASSERT_TRUE(picture);
+    EXPECT_FALSE(picture->pixmap().isNull());
+    if (c.channel == TChannel::Vexo_Tarn) {
+      // The channel's own model tab only.
+      for (const char* tab : {"tsTarnPanel", "tsMavroPanel", "tsYorlPanel", "tsFennicPanel"})
+        EXPECT_EQ(page->isTabVisible(page->indexOf(page->findChild<QWidget*>(tab))),
+                  QLatin1String(tab) == QLatin1String("tsTarnPanel"))
+            << tab;
+    } else {
+      EXPECT_TRUE(form.findChild<TDialerPageControl*>("pcBrell302Dialer")->OwnerDraw());
+    }
+  }
 }
 
 }  // namespace

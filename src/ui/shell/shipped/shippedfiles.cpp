@@ -46,8 +46,11 @@ QStringList ShippedFiles() {
 }
 
 QStringList WriteShippedFiles(uint32_t stamp) {
+  return WriteShippedFiles(VexoFiles().AppPath(), stamp);
+}
+
+QStringList WriteShippedFiles(const QString& folder, uint32_t stamp) {
   QList<QPair<QString, QByteArray>> files;
-  const QString folder = VexoFiles().AppPath();
   forEachShipped([&](const QString& resource, const QString& relative) {
     // Only the files to write are read out of the program: at most starts, none.
     const QString name = folder + relative;

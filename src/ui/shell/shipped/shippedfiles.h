@@ -11,6 +11,8 @@
 //
 // Returns the files written; throws QuenbyError for the first file that cannot be written.
 QStringList WriteShippedFiles(uint32_t stamp);
+// The same into `folder` (the data folder, with its trailing "/"); safe on any thread.
+QStringList WriteShippedFiles(const QString& folder, uint32_t stamp);
 
 // The shipped files below the data folder, "/"-separated ("EN_US_Vexo_CU/index.HTM").
 QStringList ShippedFiles();

@@ -8,20 +8,16 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QTextToSpeech>
 #include <QTimer>
 
 #include "model/properties/training.h"
 #include "ui/shell/training/recordmacroform.h"
+#include "ui/shell/training/systemaudio.h"
 
 namespace {
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 170;
-// A voice that has not started this long after being asked to speak is taken as silent, so
-// that a missing audio output cannot hold a macro for ever.
-constexpr int kStartTimeoutMs = 5000;
-
 TFormNarrator::VoiceFactory& voiceFactory() {
   static TFormNarrator::VoiceFactory factory;
   return factory;
@@ -40,52 +36,6 @@ QPainterPath bubbleOutline() {
 }
 
 }  // namespace
-
-TSpeechVoice::TSpeechVoice() {
-  const QStringList engines = QTextToSpeech::availableEngines();
-  SpVoice = engines.contains(QStringLiteral("flite"))
-                ? std::make_unique<QTextToSpeech>(QStringLiteral("flite"))
-                : std::make_unique<QTextToSpeech>();
-  QObject::connect(SpVoice.get(), &QTextToSpeech::stateChanged, SpVoice.get(),
-                   [this](QTextToSpeech::State state) {
-                     if (state == QTextToSpeech::Speaking) {
-                       fStarted = true;
-                     } else if (state == QTextToSpeech::Error ||
-                                (state == QTextToSpeech::Ready && fStarted)) {
-                       finish();
-                     }
-                   });
-  QObject::connect(SpVoice.get(), &QTextToSpeech::errorOccurred, SpVoice.get(),
-                   [this](QTextToSpeech::ErrorReason, const QString& text) {
-                     qWarning().noquote() << "The narrator cannot speak:" << text;
-                     finish();
-                   });
-}
-
-TSpeechVoice::~TSpeechVoice() = default;
-
-void TSpeechVoice::Speak(const QString& text) {
-  if (SpVoice->state() == QTextToSpeech::Error) {
-    qWarning().noquote() << "The narrator cannot speak:" << SpVoice->errorString();
-    return;
-  }
-  fSpeaking = true;
-  fStarted = false;
-  SpVoice->say(text);
-  QTimer::singleShot(kStartTimeoutMs, SpVoice.get(), [this] {
-    if (fSpeaking && !fStarted) {
-      qWarning() << "The narrator's voice did not start";
-      finish();
-    }
-  });
-}
-
-void TSpeechVoice::finish() {
-  const bool wasSpeaking = fSpeaking;
-  fSpeaking = false;
-  fStarted = false;
-  if (wasSpeaking && OnFinished) OnFinished();
-}
 
 void TFormNarrator::SetVoiceFactory(VoiceFactory factory) { voiceFactory() = std::move(factory); }
 
@@ -114,7 +64,7 @@ TFormNarrator::~TFormNarrator() = default;
 
 TNarratorVoice& TFormNarrator::Voice() {
   if (!SpVoice)
-    SpVoice = voiceFactory() ? voiceFactory()() : std::make_unique<TSpeechVoice>();
+    SpVoice = voiceFactory() ? voiceFactory()() : MakeSystemVoice();
   return *SpVoice;
 }
 

@@ -6,7 +6,6 @@
 #include <memory>
 
 class QPlainTextEdit;
-class QTextToSpeech;
 class TFormRecordMacro;
 class TTraining;
 
@@ -20,22 +19,6 @@ class TNarratorVoice {
   virtual bool Speaking() const = 0;
   // Called when a speech ends.
   std::function<void()> OnFinished;
-};
-
-// The system's text-to-speech voice (the Flite engine when it is installed).
-class TSpeechVoice : public TNarratorVoice {
- public:
-  TSpeechVoice();
-  ~TSpeechVoice() override;
-  void Speak(const QString& text) override;
-  bool Speaking() const override { return fSpeaking; }
-
- private:
-  void finish();
-
-  std::unique_ptr<QTextToSpeech> SpVoice;
-  bool fSpeaking = false;
-  bool fStarted = false;  // the engine has reported speaking since the last Speak
 };
 
 // The narrator of the training mode: a speech bubble that stays on top, shows the text of a
