@@ -13,6 +13,10 @@
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
 // the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
 // callgrind. Run from the release build; QT_QPA_PLATFORM=offscreen is set for the children.
+// To profile the child alone: QUENBY_OPEN_KEEP=<empty folder> bench_shell
+// --benchmark_filter=BM_OpenPair copies the prepared data folder there; then
+// QUENBY_HOME=<that folder> bench_shell --open-child Large runs the child on it (under
+// callgrind: --toggle-collect=QTreeWidget::setCurrentItem* counts the selection only).
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -23,9 +27,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -192,7 +198,20 @@ struct OpenFolder {
     // The children open the project with windows of their own; this one is freed while the
     // application still exists (the data folder stays until the end).
     large->form.reset();
-    ok = true;
+    ok = keepCopy();
+  }
+  // The data folder copied where QUENBY_OPEN_KEEP names, when it does.
+  static bool keepCopy() {
+    const QString kept = qEnvironmentVariable("QUENBY_OPEN_KEEP");
+    if (kept.isEmpty()) return true;
+    const QDir home(qEnvironmentVariable("QUENBY_HOME"));
+    QDirIterator it(home.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      const QString copy = QDir(kept).filePath(home.relativeFilePath(path));
+      if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(path, copy)) return false;
+    }
+    return true;
   }
   QStringList files;  // the four panel files
 };
@@ -254,17 +273,32 @@ void BM_OpenPair(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPair)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
-// Every file below the folder with its bytes and modification time.
-std::map<QString, std::pair<QByteArray, long long>> folderState(const QString& folder) {
-  std::map<QString, std::pair<QByteArray, long long>> files;
+// Every file below the folder with its size, a hash of its bytes and its modification time.
+// Hashes, read a block at a time: copies of the panel files held through the open would count
+// in the program's peak memory.
+struct FileState {
+  qint64 size = -1;
+  size_t hash = 0;
+  long long modified = 0;
+  bool operator==(const FileState&) const = default;
+};
+std::map<QString, FileState> folderState(const QString& folder) {
+  std::map<QString, FileState> files;
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
+    FileState state;
     QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+      state.size = in.size();
+      char block[65536];
+      for (qint64 n; (n = in.read(block, sizeof block)) > 0;)
+        state.hash = qHashBits(block, static_cast<size_t>(n), state.hash);
+    }
     struct stat status {};
     ::stat(QFile::encodeName(path).constData(), &status);
-    files[path] = {in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray(),
-                   status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+    state.modified = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    files[path] = state;
   }
   return files;
 }
