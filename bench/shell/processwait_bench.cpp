@@ -37,6 +37,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -271,17 +272,32 @@ void BM_OpenPair(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPair)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
-// Every file below the folder with its bytes and modification time.
-std::map<QString, std::pair<QByteArray, long long>> folderState(const QString& folder) {
-  std::map<QString, std::pair<QByteArray, long long>> files;
+// Every file below the folder with its size, a hash of its bytes and its modification time.
+// Hashes, read a block at a time: copies of the panel files held through the open would count
+// in the program's peak memory.
+struct FileState {
+  qint64 size = -1;
+  size_t hash = 0;
+  long long modified = 0;
+  bool operator==(const FileState&) const = default;
+};
+std::map<QString, FileState> folderState(const QString& folder) {
+  std::map<QString, FileState> files;
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString path = it.next();
+    FileState state;
     QFile in(path);
+    if (in.open(QIODevice::ReadOnly)) {
+      state.size = in.size();
+      char block[65536];
+      for (qint64 n; (n = in.read(block, sizeof block)) > 0;)
+        state.hash = qHashBits(block, static_cast<size_t>(n), state.hash);
+    }
     struct stat status {};
     ::stat(QFile::encodeName(path).constData(), &status);
-    files[path] = {in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray(),
-                   status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec};
+    state.modified = status.st_mtim.tv_sec * 1000000000LL + status.st_mtim.tv_nsec;
+    files[path] = state;
   }
   return files;
 }

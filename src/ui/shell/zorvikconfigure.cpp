@@ -16,6 +16,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelbase.h"
 #include "model/panels/upgrade/datacompatibility.h"
+#include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/project/propproject.h"
 #include "ui/editors/objectinspectorform.h"
@@ -138,6 +139,8 @@ bool TFormZorvik::AddNewPanel(TPanelType aPanelType, QString& aPanelName) {
     fPropProject->AddPanel(regionNum, siteNum, panelNum, name, aPanelType);
   if (!fPropProject->NewPanel(aPanelType, name))
     prompt().error(tr_("Cannot write the files of panel ") + name);
+  else
+    CompleteNewVexoPanel(aPanelType, name);  // its first open, just below, then writes nothing
   AddPanelNode(regionNum, siteNum, panelNum, container);
   QTreeWidgetItem* node = container->child(container->childCount() - 1);
   fcTVProject->setCurrentItem(node);

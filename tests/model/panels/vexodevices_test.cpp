@@ -61,6 +61,42 @@ TEST_F(VexoDevices, ListsDevicesInAddressOrderAndFindsThem) {
   EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("210000012")), nullptr);
 }
 
+// Devices of one model added alike keep one set of lists, shown the rows a new device shows,
+// also once the catalogue is applied again as a panel opens; a device that changes its rows
+// gets lists of its own and leaves the others as they were.
+TEST_F(VexoDevices, DevicesOfOneModelShareTheirListsUntilOneChangesThem) {
+  // Outside the Tarn-series channels a new device shows its serial number too.
+  TPropDevice* first = panel.AddDevice(1, 1, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* second = panel.AddDevice(2, 9, TDeviceModel::Drosk_PS, true, 1);
+  TPropDevice* module = panel.AddDevice(1, 20, TDeviceModel::Drosk_MM1, true, 1);
+  ASSERT_TRUE(first && second && module);
+  EXPECT_EQ(&first->HiddenList(), &second->HiddenList());
+  EXPECT_NE(&first->HiddenList(), &module->HiddenList());
+  // What a copy of the default device with lists of its own shows, given the same rows.
+  TPropDetector alone;
+  alone.Clone(DefaultDevices->GetDefaultDevice(TDeviceModel::Drosk_PS)->PropObject());
+  QSharedDataPointer<TPropMetaData> own = alone.SharedMeta();
+  own.detach();
+  alone.ShareMeta(own);
+  alone.Show({QStringLiteral("Model"), QStringLiteral("Device_Type"),
+              QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2"),
+              QStringLiteral("Serial_Number")});
+  for (TPropDevice* device : {first, second}) {
+    EXPECT_EQ(device->HiddenList(), alone.HiddenList());
+    EXPECT_EQ(device->PropNames(), alone.PropNames());
+    for (const char* row : {"Model", "Device_Type", "Message_Line_1", "Serial_Number"})
+      EXPECT_FALSE(device->IsHidden(row)) << row;
+  }
+  for (TPropDevice* device : {first, second, module}) DefaultDevices->SetProperties(*device, false);
+  EXPECT_EQ(&first->HiddenList(), &second->HiddenList());
+  EXPECT_EQ(&first->EnumHiddenList(), &second->EnumHiddenList());
+
+  second->Hidden(QStringLiteral("Model"));
+  EXPECT_TRUE(second->IsHidden(QStringLiteral("Model")));
+  EXPECT_FALSE(first->IsHidden(QStringLiteral("Model")));
+  EXPECT_NE(&first->HiddenList(), &second->HiddenList());
+}
+
 // The first message line names the loop and the address with at least three digits, in the
 // wording of the active language.
 TEST_F(VexoDevices, FirstMessageLineNamesLoopAndAddressInTheActiveLanguage) {

@@ -127,10 +127,16 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
   added->OnDuplicateSerialNumber = [this](TPropBase* sender, const QString& serial) {
     return IsDuplicateSerialNumber(sender, serial);
   };
-  added->Show({QStringLiteral("Model"), QStringLiteral("Device_Type"),
-               QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
+  // Devices of one model keep one set of lists: the rows are shown through the catalogue.
   if (CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic)
-    added->Show(QStringLiteral("Serial_Number"), true);
+    DefaultDevices->ShowRows(
+        *added,
+        {QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
+         QStringLiteral("Message_Line_2"), QStringLiteral("Serial_Number")});
+  else
+    DefaultDevices->ShowRows(*added,
+                             {QStringLiteral("Model"), QStringLiteral("Device_Type"),
+                              QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
   return added;
 }
 

@@ -1,5 +1,9 @@
 #include "model/panels/vexo/vexomodels.h"
 
+#include <QFileInfo>
+
+#include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 template <class Brand>
@@ -61,4 +65,21 @@ std::unique_ptr<TVexoPanel> CreateVexoPanel(TPanelType panelType, QObject* owner
     default:
       return nullptr;
   }
+}
+
+void CompleteNewVexoPanel(TPanelType panelType, const QString& panelName) {
+  if (!CreateVexoPanel(panelType)) return;
+  const TVexoFiles& files = VexoFiles();
+  // Each file is opened as the panel's open opens it, with the model's four-loop flag: its
+  // Initialize fills in and keeps what the document lacks.
+  const bool fourLoop = FourLoopPanel;
+  SetFourLoopPanel(panelType);
+  for (const QString& file :
+       {files.PanelFileName(panelName), files.ActualPanelFileName(panelName),
+        files.ActualMapPanelFileName(panelName), files.DiagnosticPanelFileName(panelName)}) {
+    if (!QFileInfo::exists(file)) continue;
+    const std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(panelType);
+    if (panel->OpenPanel(file, true)) panel->Initialize();
+  }
+  FourLoopPanel = fourLoop;
 }

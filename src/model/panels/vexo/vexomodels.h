@@ -112,3 +112,10 @@ class TPanelQuarn250 : public TLargePanel<TPanelFennic> {
 // A new, unopened panel object of the model class of an addressable panel type (Tarn64 to
 // Quarn250); nullptr for any other type.
 std::unique_ptr<TVexoPanel> CreateVexoPanel(TPanelType panelType, QObject* owner = nullptr);
+
+// Completes the files of an addressable panel just made (configuration with its extension,
+// read, mapped and diagnostic) as its first open would complete them, with the zones,
+// correlation groups and user keys the new-panel document lacks: so that opening the new
+// panel writes nothing. A file that is missing or cannot be opened is left alone (opening the
+// panel reports it). Nothing for any other type.
+void CompleteNewVexoPanel(TPanelType panelType, const QString& panelName);

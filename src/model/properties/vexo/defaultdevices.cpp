@@ -273,6 +273,7 @@ void TDefaultDevices::ClearDefaults() {
   fDefaults.clear();
   fByModel.clear();
   fApplied.clear();
+  fShown.clear();
 }
 
 void TDefaultDevices::LoadModel() {
@@ -674,8 +675,37 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
     ApplyRole(aDevice, *row);
   }
   ApplyAltOperationChoice(aDevice);
+  if (shareable) keepShared(fApplied[key], before, object);
+}
+
+void TDefaultDevices::keepShared(Applied& kept, const QSharedDataPointer<TPropMetaData>& before,
+                                 TPropBase& object) {
+  // The visible rows are laid out now, while the lists are this device's alone: a device that
+  // shares them later finds them laid out, rather than making lists of its own to lay them out.
+  object.PropNames();
   // The metadata it started from is kept with the result, so that its address names it.
-  if (shareable) fApplied[key] = {before, object.SharedMeta()};
+  kept = {before, object.SharedMeta()};
+}
+
+void TDefaultDevices::ShowRows(TCatalogueDevice& aDevice, std::initializer_list<QString> names) {
+  TPropBase& object = aDevice.PropObject();
+  // As in SetProperties: a handler to tell, or lists no other device starts from, are shown
+  // the rows as they are.
+  if (object.OnVisibleUpdate || object.SharedMeta().constData()->ref.loadRelaxed() <= 1) {
+    object.Show(names);
+    return;
+  }
+  QString rows;
+  for (const QString& name : names) rows.append(name).append(QLatin1Char('|'));
+  const auto key = std::make_tuple(static_cast<const void*>(object.SharedMeta().constData()),
+                                   static_cast<const void*>(&typeid(object)), rows);
+  if (const auto found = fShown.find(key); found != fShown.end()) {
+    object.ShareMeta(found->second.after);
+    return;
+  }
+  const QSharedDataPointer<TPropMetaData> before = object.SharedMeta();
+  object.Show(names);
+  keepShared(fShown[key], before, object);
 }
 
 bool TDefaultDevices::AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone) {

@@ -2,9 +2,11 @@
 
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <map>
-#include <unordered_map>
 #include <memory>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/types.h"
@@ -88,6 +90,10 @@ class TDefaultDevices : public TPropBase {
   // Devices of one kind that start from shared metadata end sharing what the catalogue made
   // of it once (a panel applies this to each of its devices as it opens).
   void SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue);
+  // Shows rows of a device, as TPropBase::Show does. A copy that still shares its default
+  // device's lists shares what showing the same rows made of them: a panel shows the same rows
+  // of each device it opens, and its devices then keep one set of lists per model, not one each.
+  void ShowRows(TCatalogueDevice& aDevice, std::initializer_list<QString> names);
   // Makes an existing module the device of one address of a model (Clone: the module is a
   // copy of a prototype and already carries the choice texts). False without a row.
   bool AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone);
@@ -148,6 +154,10 @@ class TDefaultDevices : public TPropBase {
     QSharedDataPointer<TPropMetaData> before, after;
   };
   std::map<AppliedKey, Applied> fApplied;
+  static void keepShared(Applied& kept, const QSharedDataPointer<TPropMetaData>& before,
+                         TPropBase& object);
+  // The same for ShowRows: by the metadata, the class and the rows shown ("|" after each).
+  std::map<std::tuple<const void*, const void*, QString>, Applied> fShown;
   TChannel fChannel = TChannel::Harnel;
   int fBrand = 2;
 };
