@@ -72,15 +72,13 @@ QUENBY_PROPERTY_META(TPropDevice, meta) {
 // clang-format on
 
 TPropDevice::TPropDevice(QObject* owner)
-    : TPropVexoNotifications(owner, DeviceDefaultNotifications()) {
+    : TPropVexoNotifications(owner, DeviceDefaultNotifications(), true) {
   HelpPrefix = QStringLiteral("Device_");
   // Shared by every new device until one changes them: a large panel makes thousands.
   static const QString noSerialNumber = QString::fromLatin1(kNoSerialNumber);
   static const QString emptyBytePool(kBytePoolLength, QLatin1Char('0'));
   fSerial_Number = noSerialNumber;
   fByte_Pool = emptyBytePool;
-  // The defaults are numbered by their place; the loop and address are not known yet.
-  for (int i = 1; i <= Event_Notification_Count(); ++i) GetEventNotification(i)->NotificationNum = i;
 }
 
 // ---- Published properties with side effects ----
@@ -239,17 +237,42 @@ void TPropDevice::placeNotifications() {
   }
 }
 
+void TPropDevice::DefaultNotificationsMade() {
+  // The defaults are numbered by their place; handlers given before they were made are
+  // handed over now, with the loop and address the device has now.
+  if (!fNotificationsWired) {
+    for (int i = 1; i <= Event_Notification_Count(); ++i)
+      GetEventNotification(i)->NotificationNum = i;
+    return;
+  }
+  placeNotifications();
+  for (const auto& notification : Event_Notifications()) {
+    notification->OnGetProperty = fNotificationGetter;
+    notification->OnSetProperty = fNotificationSetter;
+  }
+}
+
 void TPropDevice::setOnGetNotification(const TGetProperty& handler) {
+  fNotificationsWired = true;
+  fNotificationGetter = handler;
+  if (!NotificationsMade()) return;
   placeNotifications();
   for (const auto& notification : Event_Notifications()) notification->OnGetProperty = handler;
 }
 
 void TPropDevice::setOnSetNotification(const TSetProperty& handler) {
+  fNotificationsWired = true;
+  fNotificationSetter = handler;
+  if (!NotificationsMade()) return;
   placeNotifications();
   for (const auto& notification : Event_Notifications()) notification->OnSetProperty = handler;
 }
 
 void TPropDevice::setNotificationHandlers(const TGetProperty& getter, const TSetProperty& setter) {
+  fNotificationsWired = true;
+  fNotificationGetter = getter;
+  fNotificationSetter = setter;
+  if (!NotificationsMade()) return;
   placeNotifications();
   for (const auto& notification : Event_Notifications()) {
     notification->OnGetProperty = getter;

@@ -153,7 +153,8 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   TOnDuplicateSerialNumber OnDuplicateSerialNumber;
   TBeforeDeviceTypeChange OnBeforeDeviceTypeChange;
   // Wire every event notification of the device to the owner: each gets the device's loop,
-  // address and its own position, then the handler.
+  // address and its own position, then the handler. Notifications not made yet get them when
+  // they are made.
   void setOnGetNotification(const TGetProperty& handler);
   void setOnSetNotification(const TSetProperty& handler);
   // Both at once: the address is read from the owner once, not once for each handler.
@@ -200,6 +201,8 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   TPropBase& PropObject() override { return *this; }
 
  protected:
+  void DefaultNotificationsMade() override;
+
   // Runs a getter's read relay with a before-change event detached, so a value read back
   // from the owner never asks it.
   template <typename T>
@@ -223,6 +226,10 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
  private:
   // Gives every notification the device's loop, address and the notification's position.
   void placeNotifications();
+  // The handlers the notifications get, kept for those not made yet.
+  bool fNotificationsWired = false;
+  TGetProperty fNotificationGetter;
+  TSetProperty fNotificationSetter;
   void setType(TDeviceTypes& field, TDeviceTypes value, const QString& propName);
   bool askOwner(const char* key, QString& text);
   // Whether a write handler listens: the text of a value is made only for one (a device is

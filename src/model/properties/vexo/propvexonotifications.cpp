@@ -2,6 +2,7 @@
 
 #include <QMutex>
 #include <cstring>
+#include <utility>
 #include <unordered_map>
 
 #include "foundation/translation/resstrings.h"
@@ -33,11 +34,21 @@ QString fromLatin1(const char* text) { return QString::fromLatin1(text); }
 }  // namespace
 
 TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
-                                               std::span<const TDefaultNotification> defaults)
+                                               std::span<const TDefaultNotification> defaults,
+                                               bool makeDefaultsWhenAsked)
     : TPropRelation(owner) {
   HelpFolder = QStringLiteral("Vexo\\");
   HelpPrefix = QStringLiteral("Notification_");
+  if (makeDefaultsWhenAsked)
+    fDefaultsToMake = defaults;
+  else
+    CreateDefaultNotifications(defaults);
+}
+
+void TPropVexoNotifications::makeDefaultsNow() {
+  const std::span<const TDefaultNotification> defaults = std::exchange(fDefaultsToMake, {});
   CreateDefaultNotifications(defaults);
+  DefaultNotificationsMade();
 }
 
 TPropVexoNotifications::~TPropVexoNotifications() {
@@ -47,6 +58,7 @@ TPropVexoNotifications::~TPropVexoNotifications() {
 
 TPropNotification* TPropVexoNotifications::AddEventNotification(
     std::unique_ptr<TPropNotification> Notification) {
+  makeDefaults();
   fNotifications.push_back(std::move(Notification));
   return fNotifications.back().get();
 }
@@ -54,15 +66,18 @@ TPropNotification* TPropVexoNotifications::AddEventNotification(
 TPropNotification* TPropVexoNotifications::GetEventNotification(int EventID) const {
   if (EventID < 1 || EventID > Event_Notification_Count())
     throw QuenbyError(QStringLiteral("List index out of bounds (%1)").arg(EventID - 1));
+  makeDefaults();
   return fNotifications[static_cast<size_t>(EventID - 1)].get();
 }
 
 void TPropVexoNotifications::ChangeEventNotificationAddress(int aDeviceAddr) {
+  makeDefaults();
   for (const auto& notification : fNotifications) notification->ParentNum = aDeviceAddr;
 }
 
 void TPropVexoNotifications::CreateDefaultNotifications(
     std::span<const TDefaultNotification> defaults) {
+  makeDefaults();
   fNotifications.reserve(fNotifications.size() + defaults.size());
   for (const TDefaultNotification& entry : defaults) {
     auto notification = std::make_unique<TPropNotification>(this);

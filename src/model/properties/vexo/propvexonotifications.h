@@ -6,7 +6,9 @@
 // An item class with default notifications hands their table to the constructor; they are
 // created before the rest of the item's constructor runs, while no owner event is assigned,
 // so their values stay in the notifications' own fields and are what is shown when the
-// document holds none.
+// document holds none. An item that asks for it (a device: a large panel holds thousands, most
+// never looked at) gets its defaults made when the list is first asked for instead, and hears
+// of it through DefaultNotificationsMade.
 
 #include <memory>
 #include <span>
@@ -27,7 +29,8 @@ struct TDefaultNotification {
 class TPropVexoNotifications : public TPropRelation {
  public:
   explicit TPropVexoNotifications(QObject* owner = nullptr,
-                                  std::span<const TDefaultNotification> defaults = {});
+                                  std::span<const TDefaultNotification> defaults = {},
+                                  bool makeDefaultsWhenAsked = false);
   ~TPropVexoNotifications() override;
 
   // Appends a notification; the list owns it from now on. Returns it.
@@ -35,17 +38,33 @@ class TPropVexoNotifications : public TPropRelation {
   // The notification at 1-based position EventID; raises QuenbyError outside
   // 1..Event_Notification_Count.
   TPropNotification* GetEventNotification(int EventID) const;
-  int Event_Notification_Count() const { return static_cast<int>(fNotifications.size()); }
+  int Event_Notification_Count() const {
+    return static_cast<int>(fNotifications.size() + fDefaultsToMake.size());
+  }
   const std::vector<std::unique_ptr<TPropNotification>>& Event_Notifications() const {
+    makeDefaults();
     return fNotifications;
   }
+  // Whether the list's notifications exist (an item making its defaults when asked has none
+  // until then).
+  bool NotificationsMade() const { return fDefaultsToMake.empty(); }
   // Gives every notification the item's new address as its parent number (a device that
   // moved).
   void ChangeEventNotificationAddress(int aDeviceAddr);
 
  protected:
   void CreateDefaultNotifications(std::span<const TDefaultNotification> defaults);
+  // The defaults made when first asked for were just made, the last ones of the list.
+  virtual void DefaultNotificationsMade() {}
 
  private:
+  // Makes the defaults still to be made (asked for through a const accessor: the list is
+  // the same whenever it is made).
+  void makeDefaults() const {
+    if (!fDefaultsToMake.empty()) const_cast<TPropVexoNotifications*>(this)->makeDefaultsNow();
+  }
+  void makeDefaultsNow();
+
   std::vector<std::unique_ptr<TPropNotification>> fNotifications;
+  std::span<const TDefaultNotification> fDefaultsToMake;
 };

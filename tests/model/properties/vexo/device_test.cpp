@@ -44,6 +44,16 @@ class DeviceDocument {
   QStringList writes;
 };
 
+// Where a notification asking its owner stands, and what it asks: "loop.parent.position name".
+QString wiredNotificationRead(TPropBase* sender, const QString& name) {
+  const auto* notification = static_cast<TPropNotification*>(sender);
+  return QStringLiteral("%1.%2.%3 %4")
+      .arg(notification->LoopNum)
+      .arg(notification->ParentNum)
+      .arg(notification->NotificationNum)
+      .arg(name);
+}
+
 TEST(Device, WithoutOwnerKeepsItsOwnValues) {
   TPropDetector device;
   EXPECT_EQ(device.Serial_Number(), "0000000000");
@@ -422,12 +432,7 @@ TEST(Device, WiringTheNotificationsGivesThemTheDevicePlace) {
   device.setDevice_Address(42);
   QStringList seen;
   device.setOnGetNotification([&](TPropBase* sender, const QString& name) {
-    const auto* notification = static_cast<TPropNotification*>(sender);
-    seen.append(QStringLiteral("%1.%2.%3 %4")
-                    .arg(notification->LoopNum)
-                    .arg(notification->ParentNum)
-                    .arg(notification->NotificationNum)
-                    .arg(name));
+    seen.append(wiredNotificationRead(sender, name));
     return QStringLiteral("611");
   });
   QStringList written;
@@ -440,6 +445,49 @@ TEST(Device, WiringTheNotificationsGivesThemTheDevicePlace) {
   EXPECT_EQ(seen, QStringList({"3.42.8 CID", "3.42.2 CID"}));
   device.GetEventNotification(1)->setCID("110");
   EXPECT_EQ(written, QStringList({"CID=110"}));
+}
+
+// A large panel holds thousands of devices whose notifications are never looked at: they are
+// made when first asked for, and a device wired before then hands them its place and handlers
+// just as one wired after.
+TEST(Device, NotificationsMadeLaterAreWiredAsThoseMadeFirst) {
+  for (bool askedFirst : {true, false}) {
+    SCOPED_TRACE(askedFirst ? "made before wiring" : "made after wiring");
+    TPropDetector device;
+    device.LoopNum = 2;
+    device.setDevice_Address(17);
+    EXPECT_EQ(device.Event_Notification_Count(), 8);
+    if (askedFirst) {
+      EXPECT_EQ(device.GetEventNotification(3)->NotificationNum, 3);
+    } else {
+      EXPECT_FALSE(device.NotificationsMade());
+    }
+    QStringList seen;
+    QStringList written;
+    device.setNotificationHandlers(
+        [&](TPropBase* sender, const QString& name) {
+          seen.append(wiredNotificationRead(sender, name));
+          return QStringLiteral("611");
+        },
+        [&](TPropBase* sender, const QString& name, const QString& value) {
+          written.append(QStringLiteral("%1 %2=%3")
+                             .arg(static_cast<TPropNotification*>(sender)->NotificationNum)
+                             .arg(name, value));
+          return true;
+        });
+    EXPECT_EQ(device.NotificationsMade(), askedFirst);
+    QStringList expected;
+    int position = 0;
+    for (const auto& notification : device.Event_Notifications()) {
+      EXPECT_EQ(notification->CID(), "611");
+      expected.append(QStringLiteral("2.17.%1 CID").arg(++position));
+      EXPECT_EQ(notification->parent(), &device);
+    }
+    EXPECT_EQ(position, 8);
+    EXPECT_EQ(seen, expected);
+    device.GetEventNotification(5)->setLCD(TNoYes::No);
+    EXPECT_EQ(written, QStringList({"5 LCD=No"}));
+  }
 }
 
 TEST(Device, HelpTopicsOfTheModelRowsNameTheModel) {
