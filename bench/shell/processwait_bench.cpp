@@ -256,6 +256,8 @@ void BM_OpenPair(benchmark::State& state) {
   parse.report(state, "pugixml");
   state.counters["first_ratio"] = first.quantile(0.5) / parse.quantile(0.5);
   state.counters["later_ratio"] = later.quantile(0.5) / parse.quantile(0.5);
+  state.counters["peak_rss_mb_min"] = rss.quantile(0);
+  state.counters["peak_rss_mb_med"] = rss.quantile(0.5);
   state.counters["peak_rss_mb_max"] = rss.quantile(1);
   // Where the first open's time goes beyond the instructions: its processor time in user
   // space and in the kernel, and the pages it touched for the first time.
