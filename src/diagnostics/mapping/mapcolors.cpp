@@ -43,21 +43,38 @@ class DeviceTypeOnce {
   TDeviceTypes type_{};
 };
 
-QString comparisonAdjustedFor(DeviceTypeOnce& type, const QString& PropName,
+// The names whose text the comparison adjusts to the device's type; told once per name, and
+// used for both devices of a pair.
+enum class TypeAdjustment { None, AltOperation, Verification };
+
+TypeAdjustment adjustmentOf(const QString& PropName) {
+  if (is(PropName, "AltOperation")) return TypeAdjustment::AltOperation;
+  if (is(PropName, "Verification") || is(PropName, "Alt_Verification"))
+    return TypeAdjustment::Verification;
+  return TypeAdjustment::None;
+}
+
+QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
                               const QString& Text) {
-  if (is(PropName, "AltOperation") &&
-      isOneOf(type.get(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
-                           TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
-    return QStringLiteral("No");
-  if ((is(PropName, "Verification") || is(PropName, "Alt_Verification")) &&
-      type.get() == TDeviceTypes::dtSmoke_Verified)
-    return QStringLiteral("No");
+  switch (adjustment) {
+    case TypeAdjustment::None:
+      break;
+    case TypeAdjustment::AltOperation:
+      if (isOneOf(type.get(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
+                               TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
+        return QStringLiteral("No");
+      break;
+    case TypeAdjustment::Verification:
+      if (type.get() == TDeviceTypes::dtSmoke_Verified) return QStringLiteral("No");
+      break;
+  }
   return Text;
 }
 
-QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName) {
+QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
+                         TypeAdjustment adjustment) {
   if (!Device || !Device->HasProperty(PropName)) return {};
-  return comparisonAdjustedFor(*type, PropName,
+  return comparisonAdjustedFor(*type, adjustment,
                                Device->DisplayValue(PropName, Device->GetPropValue(PropName)));
 }
 
@@ -66,13 +83,13 @@ QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QStrin
 QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
   if (!Device) return Text;
   DeviceTypeOnce type(*Device);
-  return comparisonAdjustedFor(type, PropName, Text);
+  return comparisonAdjustedFor(type, adjustmentOf(PropName), Text);
 }
 
 QString PropertyComparisonText(TPropDevice* Device, const QString& PropName) {
   if (!Device) return {};
   DeviceTypeOnce type(*Device);
-  return comparisonTextOf(Device, &type, PropName);
+  return comparisonTextOf(Device, &type, PropName, adjustmentOf(PropName));
 }
 
 TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString& ActualText,
@@ -102,8 +119,9 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    switch (ComparePropertyTexts(name, comparisonTextOf(Actual, &actualType, name),
-                                 comparisonTextOf(Expected, &expectedType, name))) {
+    const TypeAdjustment adjustment = adjustmentOf(name);
+    switch (ComparePropertyTexts(name, comparisonTextOf(Actual, &actualType, name, adjustment),
+                                 comparisonTextOf(Expected, &expectedType, name, adjustment))) {
       case TPropertyDifference::None:
         break;
       case TPropertyDifference::SerialNumber:

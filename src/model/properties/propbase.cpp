@@ -602,15 +602,21 @@ QString TPropBase::DisplayDesc(const QString& propName) {
 }
 
 QString TPropBase::DisplayValue(const QString& propName, const QString& propValue) {
-  const auto* entry = meta().valueTexts.find(propName + QLatin1Char('-') + propValue);
+  // Asked for every shown value of every row (a loop map compares thousands): the key is made
+  // in one piece, and a text without underscores is handed back as it is.
+  QString key;
+  key.reserve(propName.size() + 1 + propValue.size());
+  key.append(propName).append(QLatin1Char('-')).append(propValue);
+  const auto* entry = meta().valueTexts.find(key);
   QString text = entry ? translated(*entry) : propValue;
   if (CurrentChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {
     text = QStringLiteral("T3T4");
   }
   text = DeviceTypeNameForChannel(text);
+  if (!text.contains(QLatin1Char('_'))) return text;
   QString blanked = text;
   blanked.replace(QLatin1Char('_'), QLatin1Char(' '));
-  if (blanked != text) AddValueDisplayStr(propName, text, blanked);
+  AddValueDisplayStr(propName, text, blanked);
   return blanked;
 }
 

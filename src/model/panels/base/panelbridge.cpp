@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringList>
 #include <cstring>
+#include <vector>
 
 #include "foundation/cipher/stringcipher.h"
 #include "foundation/common/panelvalues.h"
@@ -11,6 +12,9 @@
 struct TBridgeTable::Index {
   // The first entry of each key.
   QHash<QString, const TBridgeKey*> byKey;
+  // Each entry's attribute name, in the order of the entries: every read and write of a
+  // property names its attribute, and a loop map reads thousands.
+  std::vector<QString> attributes;
 };
 
 TBridgeTable::~TBridgeTable() { delete index_; }
@@ -19,9 +23,11 @@ const TBridgeTable::Index& TBridgeTable::index() const {
   std::call_once(indexed_, [this] {
     auto* made = new Index;
     made->byKey.reserve(static_cast<qsizetype>(keys_.size()));
+    made->attributes.reserve(keys_.size());
     for (const TBridgeKey& entry : keys_) {
       const QString key = QString::fromLatin1(entry.key);
       if (!made->byKey.contains(key)) made->byKey.insert(key, &entry);
+      made->attributes.push_back(QString::fromLatin1(entry.attribute));
     }
     index_ = made;
   });
@@ -30,6 +36,10 @@ const TBridgeTable::Index& TBridgeTable::index() const {
 
 const TBridgeKey* TBridgeTable::Find(const QString& key) const {
   return index().byKey.value(key, nullptr);
+}
+
+const QString& TBridgeTable::attributeOf(const TBridgeKey& entry) const {
+  return index().attributes[static_cast<size_t>(&entry - keys_.data())];
 }
 
 bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attributes,
@@ -41,7 +51,7 @@ bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attribute
     return true;
   }
   text = BridgeReadText(
-      *entry, attributeByName(element, attributes, QString::fromLatin1(entry->attribute)));
+      *entry, attributeByName(element, attributes, attributeOf(*entry)));
   return true;
 }
 
@@ -52,7 +62,7 @@ bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attribut
   if (entry && entry->write != TBridgeWrite::Store) {
     handled = entry->write == TBridgeWrite::Accept;
   } else if (entry) {
-    const QString attribute = QString::fromLatin1(entry->attribute);
+    const QString& attribute = attributeOf(*entry);
     const QString stored =
         entry->conversion == TBridgeConversion::Octet
             ? SetAddressOctet(entry->octet, attributeByName(element, attributes, attribute), text)

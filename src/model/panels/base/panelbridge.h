@@ -99,6 +99,8 @@ class TBridgeTable {
  private:
   struct Index;
   const Index& index() const;
+  // The attribute name of one of this table's entries.
+  const QString& attributeOf(const TBridgeKey& entry) const;
 
   std::span<const TBridgeKey> keys_;
   // Every read and write of a property finds its key: the keys by name, made on the first
