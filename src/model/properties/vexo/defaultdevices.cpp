@@ -127,6 +127,13 @@ const QString kDeviceType = QStringLiteral("Device_Type");
 const QString kOperation = QStringLiteral("Operation");
 const QString kAltOperation = QStringLiteral("AltOperation");
 
+// Whether what the catalogue makes of an object's metadata may be kept for others: not with a
+// visibility handler to tell, nor from metadata the object holds alone (nothing else could start
+// from it).
+bool canShareResult(const TPropBase& object) {
+  return !object.OnVisibleUpdate && object.SharedMeta().constData()->ref.loadRelaxed() > 1;
+}
+
 }  // namespace
 
 struct TDefaultDevices::Tables {
@@ -654,8 +661,7 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
   // metadata depends only on the metadata, the class, the model and the device type: made once,
   // and shared by every device that starts from the same.
   // Metadata the device holds alone is not kept: nothing else could start from it.
-  const bool shareable = !SetDefaultValue && !object.OnVisibleUpdate &&
-                         object.SharedMeta().constData()->ref.loadRelaxed() > 1;
+  const bool shareable = !SetDefaultValue && canShareResult(object);
   const AppliedKey key{object.SharedMeta().constData(), &typeid(object), panelModel,
                        deviceType, static_cast<int>(aDevice.Model())};
   if (shareable) {
@@ -691,7 +697,7 @@ void TDefaultDevices::ShowRows(TCatalogueDevice& aDevice, std::initializer_list<
   TPropBase& object = aDevice.PropObject();
   // As in SetProperties: a handler to tell, or lists no other device starts from, are shown
   // the rows as they are.
-  if (object.OnVisibleUpdate || object.SharedMeta().constData()->ref.loadRelaxed() <= 1) {
+  if (!canShareResult(object)) {
     object.Show(names);
     return;
   }
