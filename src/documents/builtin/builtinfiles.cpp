@@ -1,6 +1,7 @@
 #include "documents/builtin/builtinfiles.h"
 
 #include <QFile>
+#include <algorithm>
 
 #include "documents/activity/activities.h"
 #include "documents/brell/brellpanel.h"
@@ -219,11 +220,22 @@ const TBuiltinFile& BuiltinFile(int row) {
   return kFiles[row - 1];
 }
 
+bool BuiltinFileMayWrite(const TBuiltinFile& file, const TBuiltinFileArgs& args,
+                         uint32_t stamp) {
+  if (!file.text) return false;
+  if (file.rule != Rule::IfOlder) return true;
+  const QStringList names = file.fileNames(args);
+  return std::any_of(names.begin(), names.end(),
+                     [stamp](const QString& name) { return FileOlderThanStamp(name, stamp); });
+}
+
 QStringList WriteBuiltinFile(const TBuiltinFile& file, const TBuiltinFileArgs& args,
                              uint32_t stamp) {
   if (!file.text) return {};
   const QStringList names = file.fileNames(args);
   if (names.isEmpty()) return {};
+  // The files of a start are nearly always current: their text is made only when one is not.
+  if (!BuiltinFileMayWrite(file, args, stamp)) return {};
   const QString text = file.text(args);
   QStringList written;
   for (const QString& name : names) {

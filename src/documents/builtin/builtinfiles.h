@@ -59,6 +59,10 @@ const TBuiltinFile& BuiltinFile(int row);
 // Throws QuenbyError when a file cannot be written.
 QStringList WriteBuiltinFile(const TBuiltinFile& file, const TBuiltinFileArgs& args,
                              uint32_t stamp);
+// Whether WriteBuiltinFile may write a file of the row now: false only for an IfOlder row
+// whose files are all as new as `stamp`, and for a row whose text is not carried. Makes no
+// text and writes nothing.
+bool BuiltinFileMayWrite(const TBuiltinFile& file, const TBuiltinFileArgs& args, uint32_t stamp);
 
 // The start-up writing: the report transforms, the activity log and the users document in
 // every channel; then in the addressable channels the catalogue, lookup and internal-points
