@@ -57,11 +57,23 @@ int writeStartupRows(Pick wanted) {
   return written;
 }
 
+// The catalogue of a channel, made from its tables.
+std::unique_ptr<TDefaultDevices> makeDeviceCatalogue(TChannel channel,
+                                                     TPropDeviceFactory& factory) {
+  auto catalogue = std::make_unique<TDefaultDevices>(nullptr, factory);
+  catalogue->setObjectName(QStringLiteral("DefaultDevices"));
+  catalogue->SetChannel(channel);
+  catalogue->MarketPlace = TCountry::US;
+  catalogue->Initialize();
+  return catalogue;
+}
+
 }  // namespace
 
 TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
     : QMainWindow(parent), fChannel(channel) {
   setObjectName(QStringLiteral("FormZorvik"));
+  StartDeviceCatalogue();
   buildControls();
   SetUpHousekeeping();
   SetUpProjectCommands();
@@ -151,8 +163,13 @@ void TFormZorvik::FormCreate() {
     prompt().error(text);
     Terminate();
   }
-  // A start that failed early ends after the shipped files' writer.
+  // A start that failed early ends after the shipped files' writer and drops a catalogue made
+  // apart.
   if (fShippedWrite.valid()) fShippedWrite.wait();
+  if (fCatalogueSetUp.valid()) {
+    fCatalogueSetUp.wait();
+    fCatalogueSetUp = {};
+  }
   // The event-notification editor is made after the main window and its logon, whatever the
   // logon gave: nothing shows or uses it before.
   CreateEventNotificationWindow();
@@ -262,13 +279,36 @@ void TFormZorvik::WriteVexoStartupFiles() {
       [](const TBuiltinFile& file) { return file.when == TBuiltinWhen::StartupAddressable; });
 }
 
-void TFormZorvik::CreateDeviceCatalogue() {
+void TFormZorvik::StartDeviceCatalogue() {
+  if (!isAddressableChannel(fChannel)) return;
+  // Tables about to be written are read once written, where the catalogue was always made.
+  const uint32_t stamp = ProgramFileStamp();
+  for (const TBuiltinFile& file : BuiltinFiles())
+    if (file.when == TBuiltinWhen::StartupAddressable && BuiltinFileMayWrite(file, {}, stamp))
+      return;
+  // The devices read the channel as they are given their values.
+  CurrentChannel = fChannel;
   fDeviceFactory = std::make_unique<TPropDeviceFactory>();
-  fDefaultDevices = new TDefaultDevices(this, *fDeviceFactory);
-  fDefaultDevices->setObjectName(QStringLiteral("DefaultDevices"));
-  fDefaultDevices->SetChannel(fChannel);
-  fDefaultDevices->MarketPlace = TCountry::US;
-  fDefaultDevices->Initialize();
+  fCatalogueSetUp = std::async(
+      std::launch::async,
+      [channel = fChannel, factory = fDeviceFactory.get(), window = thread()] {
+        std::unique_ptr<TDefaultDevices> catalogue = makeDeviceCatalogue(channel, *factory);
+        catalogue->MoveToThread(window);
+        return catalogue;
+      });
+}
+
+void TFormZorvik::CreateDeviceCatalogue() {
+  std::unique_ptr<TDefaultDevices> catalogue;
+  if (fCatalogueSetUp.valid()) {
+    // A catalogue that could not be made throws here, as if made on this thread.
+    catalogue = fCatalogueSetUp.get();
+  } else {
+    fDeviceFactory = std::make_unique<TPropDeviceFactory>();
+    catalogue = makeDeviceCatalogue(fChannel, *fDeviceFactory);
+  }
+  catalogue->setParent(this);
+  fDefaultDevices = catalogue.release();
   // Every device the program makes (opening, adding, reading a panel) is made from it.
   ::DefaultDevices = fDefaultDevices;
 }

@@ -518,6 +518,11 @@ class TFormZorvik : public QMainWindow,
   void OpenActivityLog();
   void OpenUserList();
   void WriteVexoStartupFiles();
+  // The catalogue reads only its tables and makes no window: when none of the addressable
+  // start-up files is to be written, it is made on a thread of its own from the window's
+  // first step on, and CreateDeviceCatalogue takes it where it was made before (a failure is
+  // raised there); otherwise CreateDeviceCatalogue makes it.
+  void StartDeviceCatalogue();
   void CreateDeviceCatalogue();
   void Logon();
   void FormDestroy();
@@ -880,6 +885,8 @@ class TFormZorvik : public QMainWindow,
   // The dialer-events export, made at its first use.
   std::unique_ptr<TdmExport> fdmExport;
   TDefaultDevices* fDefaultDevices = nullptr;  // owned by the window
+  // The catalogue being made apart; it uses the factory, so goes before it.
+  std::future<std::unique_ptr<TDefaultDevices>> fCatalogueSetUp;
   TStatus* fStatus = nullptr;                  // owned by the window
   std::unique_ptr<std::vector<std::unique_ptr<QObject>>> fGarbageCollector;
 

@@ -114,6 +114,16 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
   EXPECT_EQ(::DefaultDevices, nullptr);  // and no longer once it has gone
 }
 
+// The start ended with one error message, before any logon, and without a catalogue.
+void expectEndedBeforeTheLogon(const TFormZorvik& form, const PromptRecorder& messages,
+                               const ModalScript& script) {
+  EXPECT_TRUE(form.TerminateRequested());
+  ASSERT_EQ(messages.kinds.size(), 1u);
+  EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);
+  EXPECT_TRUE(script.shown().isEmpty());  // no logon
+  EXPECT_EQ(form.DefaultDevices(), nullptr);
+}
+
 TEST(MainWindow, AFailedStepIsShownEndsTheProgramAndStillFinishesTheWindow) {
   TempHome home;
   QFile users(home.file("Users.XML"));
@@ -124,18 +134,98 @@ TEST(MainWindow, AFailedStepIsShownEndsTheProgramAndStillFinishesTheWindow) {
   ModalScript script({});
   TFormZorvik form(TChannel::Vexo_Mavro);
 
-  EXPECT_TRUE(form.TerminateRequested());
-  ASSERT_EQ(messages.kinds.size(), 1u);
-  EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);
-  EXPECT_TRUE(script.shown().isEmpty());  // no logon
   // The steps after the failing one did not run.
-  EXPECT_EQ(form.DefaultDevices(), nullptr);
+  expectEndedBeforeTheLogon(form, messages, script);
   EXPECT_FALSE(QFile::exists(home.file("tblModels.XML")));
   // The two steps after the guard ran.
   EXPECT_NE(form.GarbageCollector(), nullptr);
   for (QFrame* frame : form.findChildren<QFrame*>()) {
     if (frame->objectName().startsWith("pnl")) {
       EXPECT_TRUE(frame->autoFillBackground()) << frame->objectName().toStdString();
+    }
+  }
+}
+
+// What the catalogue offers: each default detector and module by its listed text, with every
+// property's value and whether it is hidden.
+QStringList catalogueOffer(TDefaultDevices& catalogue) {
+  std::vector<TDefaultDevices::ListedDevice> devices;
+  catalogue.GetAllDetectors(devices);
+  catalogue.GetAllModules(devices);
+  QStringList offer;
+  for (const TDefaultDevices::ListedDevice& listed : devices) {
+    TPropBase& device = listed.device->PropObject();
+    EXPECT_EQ(device.thread(), catalogue.thread()) << listed.text.toStdString();
+    offer << listed.text;
+    for (const QString& name : device.GetAllPropNames())
+      offer << QStringLiteral("  %1=%2%3").arg(name, device.GetPropValue(name),
+                                               device.IsHidden(name) ? " hidden" : "");
+  }
+  return offer;
+}
+
+// At a start whose catalogue tables are current the catalogue is made while the window is
+// built; it is the one made after the tables were written at a first start, and belongs to
+// the window's thread like the rest of the window.
+TEST(MainWindow, TheCatalogueIsTheSameWhenItsTablesWereCurrent) {
+  TempHome home;
+  seedUsers({{"admin", "pass"}});
+  QStringList firstOffer;
+  for (const bool first : {true, false}) {
+    SCOPED_TRACE(first ? "first start" : "later start");
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(TChannel::Vexo_Mavro);
+    ASSERT_TRUE(form.LoggedOn());
+    ASSERT_TRUE(form.DefaultDevices());
+    EXPECT_EQ(form.DefaultDevices()->thread(), form.thread());
+    EXPECT_EQ(form.DefaultDevices()->parent(), &form);
+    const QStringList offer = catalogueOffer(*form.DefaultDevices());
+    EXPECT_GT(offer.size(), 100);
+    if (first) {
+      firstOffer = offer;
+    } else {
+      EXPECT_EQ(offer, firstOffer);
+    }
+  }
+}
+
+// A catalogue table that cannot be read stops the start where the catalogue is taken, whether
+// it was made while the window was built (its tables current) or after the start-up files were
+// written (one of them missing): the error is shown, no logon runs, the start is not recorded
+// and the window keeps no catalogue.
+TEST(MainWindow, AnUnreadableCatalogueEndsTheStartBeforeTheLogon) {
+  const struct {
+    const char* name;
+    const char* missing;  // a start-up file deleted before the start
+  } cases[] = {{"tables current", nullptr}, {"a start-up file to write", "SystemStatus_Lookup.XML"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempHome home;
+    seedUsers({{"admin", "pass"}});
+    {
+      // The first start writes the start-up files.
+      ModalScript script({logOnAs("admin", "pass")});
+      TFormZorvik form(TChannel::Vexo_Mavro);
+      ASSERT_TRUE(form.LoggedOn());
+    }
+    // Newer than the program: kept as it is.
+    QFile models(home.file("tblModels.XML"));
+    ASSERT_TRUE(models.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    models.write("<tblModels><Model");
+    models.close();
+    if (c.missing) {
+      ASSERT_TRUE(QFile::remove(home.file(c.missing)));
+    }
+    const int recorded = activitydoc::LoadActivities(home.file("Activity.XML")).Count();
+
+    PromptRecorder messages;
+    ModalScript script({logOnAs("admin", "pass")});
+    TFormZorvik form(TChannel::Vexo_Mavro);
+    expectEndedBeforeTheLogon(form, messages, script);
+    EXPECT_EQ(::DefaultDevices, nullptr);
+    EXPECT_EQ(activitydoc::LoadActivities(home.file("Activity.XML")).Count(), recorded);
+    if (c.missing) {
+      EXPECT_TRUE(QFile::exists(home.file(c.missing)));
     }
   }
 }

@@ -319,6 +319,11 @@ void TDefaultDevices::LoadModel() {
   }
 }
 
+void TDefaultDevices::MoveToThread(QThread* thread) {
+  moveToThread(thread);
+  for (const auto& [key, device] : fDefaults) device->PropObject().moveToThread(thread);
+}
+
 TCatalogueDevice* TDefaultDevices::GetDefaultDevice(TDeviceModel model) const {
   const auto found = fByModel.find(static_cast<int>(model));
   return found == fByModel.end() ? nullptr : found->second;

@@ -13,6 +13,8 @@
 #include "model/properties/propbase.h"
 #include "model/properties/vexo/cataloguedevice.h"
 
+class QThread;
+
 // The device catalogue of the addressable channels: the catalogue tables of the data folder,
 // indexed; one default device (a prototype to copy) per device model the channel offers; and
 // the application of the catalogue to device objects: which of their properties and
@@ -45,6 +47,10 @@ class TDefaultDevices : public TPropBase {
   void Initialize();
   // Rebuilds the default devices for the current brand and marketplace.
   void LoadModel();
+  // Hands the catalogue and its default devices to `thread`. A catalogue made on a thread of
+  // its own is handed to the thread that uses it before that thread takes it; called on the
+  // thread that made it.
+  void MoveToThread(QThread* thread);
 
   // The default device of a model; nullptr when the current brand offers none. Owned by the
   // catalogue until the next LoadModel or Initialize: copy it.
