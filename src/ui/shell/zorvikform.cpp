@@ -130,7 +130,10 @@ void TFormZorvik::FormCreate() {
     if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
       setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
-    CreateObjectInspector();
+    // The inspector, the Communication Status window, the session manager with its services
+    // and the diagnostics are made while the logon window shows (fStartSteps): nothing reaches
+    // them before the logon ends.
+    fStartSteps.Add([this] { CreateObjectInspector(); });
     InstallReportLaunchers();
     HelpTopicFolder.clear();
     DateSeparator = u'/';
@@ -145,10 +148,12 @@ void TFormZorvik::FormCreate() {
     CreateProjectObjects();
     OpenActivityLog();
     OpenUserList();
-    CreateCommStatusForm();
-    fSessionManager = std::make_unique<TVexoSessionManager>();
-    SetUpSessionServices();
-    SetUpDiagnostics();
+    fStartSteps.Add([this] { CreateCommStatusForm(); });
+    fStartSteps.Add([this] {
+      fSessionManager = std::make_unique<TVexoSessionManager>();
+      SetUpSessionServices();
+    });
+    fStartSteps.Add([this] { SetUpDiagnostics(); });
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
     // The addressable page shows the channel's own model tab from when it is made.
     if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
@@ -158,7 +163,14 @@ void TFormZorvik::FormCreate() {
     // Made while the logon window showed, unless the logon ended before it painted.
     EnsureFrontPages(channelFamily());
   } catch (const std::exception& error) {
-    const QString text = ExceptionText(error);
+    QString text = ExceptionText(error);
+    // The steps put off to the logon window were due before the one that failed: they are
+    // made as they were then, and a failure among them came first.
+    try {
+      fStartSteps.Finish();
+    } catch (const std::exception& earlier) {
+      text = ExceptionText(earlier);
+    }
     qCritical("Start-up failed: %s", qPrintable(text));
     prompt().error(text);
     Terminate();

@@ -22,6 +22,7 @@
 #include "ui/shell/actiongate.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/startsteps.h"
 #include "ui/shell/training/narratorform.h"
 #include "ui/shell/training/recordmacroform.h"
 #include "wire/vexo/vexomainwindow.h"
@@ -873,6 +874,7 @@ class TFormZorvik : public QMainWindow,
   bool fTerminateRequested = false;
   int fWrittenFiles = 0;
   std::future<QStringList> fShippedWrite;
+  TStartSteps fStartSteps;
   TPanelFamily fPanelFamily = TPanelFamily::None;
 
   TPropProject* fPropProject = nullptr;  // owned by the window

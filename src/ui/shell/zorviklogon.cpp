@@ -22,42 +22,10 @@
 #include "ui/shell/zorvikform.h"
 #include "ui/editors/objectinspectorform.h"
 
-namespace {
-
-// Runs `then` once on the event loop after `window` has painted its first frame; nothing when
-// the window goes first.
-class AfterFirstFrame : public QObject {
- public:
-  AfterFirstFrame(QWidget* window, std::function<void()> then)
-      : QObject(window), fThen(std::move(then)) {
-    window->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && event->type() == QEvent::Paint) {
-      watched->removeEventFilter(this);
-      // The window paints once this event is handled: the frame is whole when the loop is back.
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            const std::function<void()> then = std::move(fThen);
-            deleteLater();
-            then();
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-
- private:
-  std::function<void()> fThen;
-};
-
-}  // namespace
 
 void TFormZorvik::Logon() {
   if (fUsers->NumUsers() == 0) {
+    fStartSteps.Finish();
     // The first administrator's window shows a help page of the shipped help set.
     FinishShippedWrite();
     fNewUser = CreateFirstAdministrator();
@@ -98,11 +66,16 @@ std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
 bool TFormZorvik::RunLogon() {
   const std::unique_ptr<TLogonWindow> window = CreateLogonWindow();
   window->setChannel(fChannel);
-  // The panel pages are made while the technician types, not before the window shows.
-  new AfterFirstFrame(window.get(), [this] { EnsureFrontPages(channelFamily()); });
+  // The rest of the start and the panel pages are made while the technician types, not
+  // before the window shows; all of it is there once the window has closed.
+  fStartSteps.Add([this] { EnsureFrontPages(channelFamily()); });
+  fStartSteps.RunAfterFirstFrame(window.get());
   for (int attempt = 0; attempt < 3; ++attempt) {
     window->mePassword()->clear();
-    if (window->exec() != QDialog::Accepted) return false;
+    const int answer = window->exec();
+    // A step that failed closed the window: its error ends the start here.
+    fStartSteps.Finish();
+    if (answer != QDialog::Accepted) return false;
     if (!window->ValidLogon()) continue;
     TPropUser* user = fUsers->CurrentUser();
     if (user->Change_Password() == TNoYes::Yes) {

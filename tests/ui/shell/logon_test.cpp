@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 #include "common/temphome.h"
 #include "documents/activity/activities.h"
+#include "ui/editors/objectinspectorform.h"
+#include "comm/session/vexosessionmanager.h"
 #include "foundation/settings/datafolder.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/properties/savedocument.h"
@@ -312,6 +315,87 @@ TEST_F(LogonTest, ADamagedUsersFileGivesNoAdministrator) {
   EXPECT_TRUE(messages.shown[0].contains(VexoFiles().UserFileName())) << qPrintable(messages.shown[0]);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "<Users NextID=\"1\"><User id=\"1\"");
+}
+
+// What the window shows once logged on: every menu item and its state, the inspector's dock,
+// the windows of the program, and each shown control with its place.
+QStringList shownWindow(TFormZorvik& form) {
+  QStringList shown;
+  for (const QAction* item : form.findChildren<QAction*>())
+    if (!item->objectName().isEmpty())
+      shown << QStringLiteral("item %1 \"%2\" %3%4")
+                   .arg(item->objectName(), item->text())
+                   .arg(item->isVisible() ? "shown" : "hidden")
+                   .arg(item->isEnabled() ? " enabled" : "");
+  for (const QDockWidget* dock : form.findChildren<QDockWidget*>())
+    shown << QStringLiteral("dock %1 area %2 features %3 width>=%4 holds %5")
+                 .arg(dock->objectName())
+                 .arg(int(form.dockWidgetArea(const_cast<QDockWidget*>(dock))))
+                 .arg(int(dock->features()))
+                 .arg(dock->minimumWidth())
+                 .arg(dock->widget() ? dock->widget()->objectName() : QString());
+  for (const QWidget* window : QApplication::topLevelWidgets())
+    if (!window->objectName().isEmpty())
+      shown << QStringLiteral("window %1%2").arg(window->objectName(),
+                                                 window->isVisible() ? " shown" : "");
+  for (const QWidget* control : form.findChildren<QWidget*>())
+    if (control->isVisible() && !control->objectName().isEmpty())
+      shown << QStringLiteral("control %1 %2,%3 %4x%5")
+                   .arg(control->objectName())
+                   .arg(control->x())
+                   .arg(control->y())
+                   .arg(control->width())
+                   .arg(control->height());
+  shown.sort();
+  return shown;
+}
+
+// The object inspector, the Communication Status window, the session manager and the
+// diagnostics are made while the logon window shows, one at a time on its event loop after its
+// first frame, or at once when the technician logs on sooner: the window after the logon is the
+// same either way.
+TEST_F(LogonTest, TheRestOfTheStartIsMadeWhileTheLogonWindowShows) {
+  seedUsers({{"admin", "pass"}});
+  QStringList windows[2];
+  for (const bool waitForTheRest : {true, false}) {
+    SCOPED_TRACE(waitForTheRest ? "logged on after the rest was made" : "logged on at once");
+    const auto mainWindow = [] {
+      for (QWidget* each : QApplication::topLevelWidgets())
+        if (each->objectName() == "FormZorvik") return static_cast<TFormZorvik*>(each);
+      return static_cast<TFormZorvik*>(nullptr);
+    };
+    bool madeBeforeTheLogonShowed = true;
+    ModalScript script({[&](QDialog* window) {
+      TFormZorvik* form = mainWindow();
+      ASSERT_TRUE(form);
+      madeBeforeTheLogonShowed = form->ObjectInspector() || form->SessionManager() ||
+                                 form->DiagnosticDispatcher();
+      if (waitForTheRest) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY_WITH_TIMEOUT(form->FrontPagesBuilt(TFormZorvik::TPanelFamily::Vexo), 10000);
+        EXPECT_TRUE(form->ObjectInspector() && form->SessionManager() &&
+                    form->DiagnosticDispatcher());
+        EXPECT_TRUE(window->isVisible());
+      }
+      logOnAs("admin", "pass")(window);
+    }});
+    TFormZorvik form(TChannel::Vexo_Tarn);
+    ASSERT_TRUE(form.LoggedOn());
+    EXPECT_FALSE(madeBeforeTheLogonShowed);
+    EXPECT_TRUE(messages.shown.isEmpty()) << messages.shown.join('\n').toStdString();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    windows[waitForTheRest ? 0 : 1] = shownWindow(form);
+    // The pieces made late work as before: the inspector is docked and its help pane's links
+    // select nodes; the session reports into the Communication Status window.
+    ASSERT_TRUE(form.ObjectInspector());
+    EXPECT_TRUE(form.ObjectInspector()->isVisibleTo(&form));
+    ASSERT_TRUE(form.SessionManager());
+    EXPECT_TRUE(form.SessionManager()->Services().statusWindow);
+    EXPECT_TRUE(form.SessionManager()->Services().diagnostics);
+  }
+  EXPECT_GT(windows[0].size(), 100);
+  EXPECT_EQ(windows[0], windows[1]);
 }
 
 // The logon window does not wait for the panel pages of the channel: they are made once it
