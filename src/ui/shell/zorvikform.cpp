@@ -126,7 +126,8 @@ void TFormZorvik::FormCreate() {
     fInc = 3;
     fRecording = false;
     fPanelName.clear();
-    CurrentChannel = fChannel;
+    // Set already when the catalogue is being made apart, which reads it.
+    if (CurrentChannel != fChannel) CurrentChannel = fChannel;
     if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
       setItemVisible("mnuReportREL", false);
     // The settings object is made on first use (RegIniObj()).
