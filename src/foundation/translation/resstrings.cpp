@@ -62,8 +62,13 @@ QString TResStrings::Translate(const QString& Str) const {
 
 TResStrings& TResStrings::Instance() {
   std::unique_ptr<TResStrings>& slot = instanceSlot();
-  if (!slot)
-    slot = std::make_unique<TResStrings>(vocabularyTexts(), QuenbyDataFolder(), CurrentLocaleId);
+  if (!slot) {
+    // The English table serves only a module language: most starts need none, and making it
+    // is a tenth of the start.
+    const bool module = LanguageOfLocaleId(CurrentLocaleId(), nullptr);
+    slot = std::make_unique<TResStrings>(module ? vocabularyTexts() : QStringList(),
+                                         QuenbyDataFolder(), CurrentLocaleId);
+  }
   return *slot;
 }
 
