@@ -161,6 +161,35 @@ TEST(BuiltinFiles, AFileEditedAfterInstallingIsKeptAnOlderOneReplaced) {
   EXPECT_EQ(FileStamp(older), newer);
 }
 
+// Whether a start-up row may write agrees with what writing it then does, with its files
+// current, missing, older than the program or edited after it: a row told current writes
+// nothing, and a stamped row told it may write writes.
+TEST(BuiltinFiles, AStartupRowMayWriteExactlyWhenWritingItWrites) {
+  TempHome home;
+  WriteStartupFiles(TChannel::Vexo_Tarn, kProgram);
+  ASSERT_TRUE(QFile::remove(VexoFiles().MappingErrors_LookupFile()));
+  QFile older(VexoFiles().ModelsFile());
+  ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(older.setFileTime(QDateTime(QDate(2023, 1, 1), QTime(0, 0), Qt::LocalTime),
+                                QFileDevice::FileModificationTime));
+  older.close();
+  WriteTextFile(VexoFiles().LoopStatus_LookupFile(), QStringLiteral("mine"));
+  int mayWrite = 0;
+  for (const TBuiltinFile& file : BuiltinFiles()) {
+    if (file.when == TBuiltinWhen::OnDemand) continue;
+    const bool may = BuiltinFileMayWrite(file, {}, kProgram);
+    const bool wrote = !WriteBuiltinFile(file, {}, kProgram).isEmpty();
+    if (file.rule == TBuiltinRule::IfOlder) {
+      EXPECT_EQ(may, wrote) << file.row;
+    } else if (!may) {
+      EXPECT_FALSE(wrote) << file.row;
+    }
+    mayWrite += may && file.rule == TBuiltinRule::IfOlder;
+  }
+  EXPECT_EQ(mayWrite, 2);  // the missing and the older file
+  EXPECT_EQ(readFile(VexoFiles().LoopStatus_LookupFile()), "mine");
+}
+
 TEST(BuiltinFiles, MissingFilesAreWrittenWhenTheProgramTimeIsUnknown) {
   TempHome home;
   EXPECT_EQ(baseNames(WriteStartupFiles(TChannel::Vexo_Fennic, 0)), startupFiles(true));
