@@ -128,15 +128,15 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
     return IsDuplicateSerialNumber(sender, serial);
   };
   // Devices of one model keep one set of lists: the rows are shown through the catalogue.
-  if (CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic)
-    DefaultDevices->ShowRows(
-        *added,
-        {QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
-         QStringLiteral("Message_Line_2"), QStringLiteral("Serial_Number")});
-  else
-    DefaultDevices->ShowRows(*added,
-                             {QStringLiteral("Model"), QStringLiteral("Device_Type"),
-                              QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
+  static const TDefaultDevices::Rows withSerial{
+      QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
+      QStringLiteral("Message_Line_2"), QStringLiteral("Serial_Number")};
+  static const TDefaultDevices::Rows withoutSerial{
+      QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
+      QStringLiteral("Message_Line_2")};
+  const bool serialShown =
+      CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic;
+  DefaultDevices->ShowRows(*added, serialShown ? withSerial : withoutSerial);
   return added;
 }
 
