@@ -231,6 +231,14 @@ void TPropBase::Clone(TPropBase& source) {
     // takes each value as it is rather than through its text.
     const TPropTable& table = source.Props();
     if (&table == &Props()) {
+      // Between two objects that relay nothing (a device made from its catalogue model, before
+      // a panel binds it) each read would ask no one and each write tell no one: the relays
+      // are skipped, as they are while an owner's answer is stored. What the getters and
+      // setters do beside the relays still happens.
+      const bool quiet = !relaysAnything() && !source.relaysAnything();
+      bool unused = false;
+      FlagGuard sourceQuiet(quiet ? source.fSetting : unused);
+      FlagGuard quietHere(quiet ? fGetting : unused);
       for (const TPropDesc* desc : table.namedEntries()) {
         try {
           if (desc->isReadOnly())
@@ -404,7 +412,12 @@ void TPropBase::Show(const QString& propName, bool showIt) {
   fireVisibleUpdate();
 }
 
-void TPropBase::Show(std::initializer_list<QString> propNames) {
+void TPropBase::Show(std::initializer_list<QString> propNames) { showNames(propNames); }
+
+void TPropBase::Show(const QStringList& propNames) { showNames(propNames); }
+
+template <class Names>
+void TPropBase::showNames(const Names& propNames) {
   bool changed = false;
   for (const QString& name : propNames) {
     const int index = indexOfNoCase(meta().hidden, name);

@@ -196,6 +196,7 @@ class TPropBase : public QObject {
   void Show(const QString& propName, bool showIt);
   // Shows several rows at once: the rows are laid out again once, not once a row.
   void Show(std::initializer_list<QString> propNames);
+  void Show(const QStringList& propNames);
   void HideAll();
   // The key "Prop|Value" when it was newly hidden, else "".
   QString HideEnum(const QString& propName, const QString& enumName);
@@ -275,6 +276,11 @@ class TPropBase : public QObject {
  protected:
   // The text handed to the owner for a write: the value as text.
   virtual QString relayText(const QString& propName) { return GetPropValue(propName); }
+  // Whether a read of the object may ask anyone or a write tell anyone (an owner, an update
+  // handler). A copy between two objects that relay nothing skips the relays' work for each
+  // value. A class that relays through handlers of its own answers for all of them; any other
+  // is taken to relay.
+  virtual bool relaysAnything() const { return true; }
 
  private:
   friend void bindPropMeta(TPropBase* object, const TPropClassMeta& meta);
@@ -288,6 +294,8 @@ class TPropBase : public QObject {
   // at every change (a large panel builds thousands of objects whose rows are shown and hidden
   // many times before any window reads them).
   void rowsChanged() { rowsStale_ = true; }
+  template <class Names>
+  void showNames(const Names& propNames);
   // Whether a clone of `source` may simply share its metadata: the same class, every list a
   // clone does not copy the same in both, and no more texts here than the source has (those
   // are overwritten one for one, so the clone ends with the source's lists).

@@ -61,6 +61,32 @@ TEST_F(VexoDevices, ListsDevicesInAddressOrderAndFindsThem) {
   EXPECT_EQ(panel.GetDeviceBySerialNum(1, QStringLiteral("210000012")), nullptr);
 }
 
+// Positions asked for one after the other, back again, in another loop and across changes of
+// the list give the device at that place in address order each time.
+TEST_F(VexoDevices, APositionGivesTheDeviceThereWhateverWasAskedBefore) {
+  for (int addr : {10, 20, 30, 40})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(2, 5, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  const auto expectAt = [&](int loop, std::initializer_list<int> positions) {
+    for (int i : positions) {
+      const auto& devices = panel.LoopDevices(loop);
+      EXPECT_EQ(panel.GetDevice(loop, i), std::next(devices.begin(), i)->second)
+          << "loop " << loop << " position " << i;
+    }
+  };
+  expectAt(1, {0, 1, 2, 3, 3, 1, 0, 2});
+  expectAt(2, {0});
+  expectAt(1, {2});
+  panel.MoveDevice(1, 10, 45);  // 20 30 40 45: the device last given is one place earlier
+  expectAt(1, {3, 1});
+  ASSERT_NE(panel.AddDevice(1, 15, TDeviceModel::Drosk_PS, true, 1), nullptr);  // 15 20 30 40 45
+  expectAt(1, {2, 4});
+  panel.DeleteDevice(1, 30, true);  // 15 20 40 45
+  expectAt(1, {2, 3});
+  EXPECT_EQ(panel.GetDevice(1, 3)->Device_Address(), 45);
+  EXPECT_EQ(panel.GetDevice(1, 4), nullptr);
+}
+
 // Devices of one model added alike keep one set of lists, shown the rows a new device shows,
 // also once the catalogue is applied again as a panel opens; a device that changes its rows
 // gets lists of its own and leaves the others as they were.

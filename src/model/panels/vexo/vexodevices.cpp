@@ -71,7 +71,14 @@ int TVexoPanel::GetNumModules(int aLoop) { return GetNumDevices(aLoop) - GetNumD
 TPropDevice* TVexoPanel::GetDevice(int aLoop, int Idx) {
   const TLoopDevices& devices = LoopDevices(aLoop);
   if (Idx < 0 || Idx >= static_cast<int>(devices.size())) return nullptr;
-  return std::next(devices.begin(), Idx)->second;
+  DeviceCursor& cursor = fDeviceCursor;
+  if (cursor.loop != aLoop || cursor.index < 0 || cursor.index > Idx ||
+      cursor.listChanges != fDeviceListChanges || cursor.moves != fDeviceMoves) {
+    cursor = {aLoop, 0, devices.begin(), fDeviceListChanges, fDeviceMoves};
+  }
+  cursor.at = std::next(cursor.at, Idx - cursor.index);
+  cursor.index = Idx;
+  return cursor.at->second;
 }
 
 bool TVexoPanel::FindDevice(int aLoop, int aAddr, TPropDevice*& aDevice) {
@@ -128,15 +135,15 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
     return IsDuplicateSerialNumber(sender, serial);
   };
   // Devices of one model keep one set of lists: the rows are shown through the catalogue.
-  if (CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic)
-    DefaultDevices->ShowRows(
-        *added,
-        {QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
-         QStringLiteral("Message_Line_2"), QStringLiteral("Serial_Number")});
-  else
-    DefaultDevices->ShowRows(*added,
-                             {QStringLiteral("Model"), QStringLiteral("Device_Type"),
-                              QStringLiteral("Message_Line_1"), QStringLiteral("Message_Line_2")});
+  static const TDefaultDevices::Rows withSerial{
+      QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
+      QStringLiteral("Message_Line_2"), QStringLiteral("Serial_Number")};
+  static const TDefaultDevices::Rows withoutSerial{
+      QStringLiteral("Model"), QStringLiteral("Device_Type"), QStringLiteral("Message_Line_1"),
+      QStringLiteral("Message_Line_2")};
+  const bool serialShown =
+      CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic;
+  DefaultDevices->ShowRows(*added, serialShown ? withSerial : withoutSerial);
   return added;
 }
 
@@ -189,6 +196,7 @@ void TVexoPanel::MoveDevice(TPropDevice* aPropDevice, int ToAddr) {
   const bool kept = nextAddressesKept(next, devices);
   devices.erase(it);
   devices.emplace(ToAddr, aPropDevice);
+  ++fDeviceMoves;
   const unsigned long long writesBefore = fNextAddressWrites;
   aPropDevice->setDevice_Address(ToAddr);
   aPropDevice->setStart_Address(ToAddr);

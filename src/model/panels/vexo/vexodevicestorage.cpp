@@ -364,7 +364,9 @@ namespace {
 
 // Whether the element holds the attribute, searched from `cursor` on and then from the start:
 // an element this program wrote holds its names in the order they are asked for here, so each
-// is most often the next one. `cursor` moves past the one found.
+// is most often the next one. `cursor` moves past the one found. (Not the document library's
+// search from a hint: the library as installed checks that the hint belongs to the element,
+// which walks the element's attributes on every search.)
 bool holdsAttribute(const pugi::xml_node& node, pugi::xml_attribute& cursor, const char* name) {
   for (pugi::xml_attribute a = cursor; a; a = a.next_attribute()) {
     if (sameXmlName(a.name(), name)) {
@@ -428,7 +430,8 @@ int storedNumber(const QString& text) {
 // data version may lack the number of addresses (the position then follows from the start
 // address alone, which gives the same for a pair) or even the start address (the first
 // position, as in an older document); a text that is there must be a number.
-int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) {
+// `address` is the element's Address, already read by the caller.
+int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bool version8) {
   if (!version8) return 1;
   const QString startText = rawAttribute(module, "StartAddress");
   if (startText.isEmpty()) return 1;
@@ -436,7 +439,7 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, bool version8) 
   const QString addresses = rawAttribute(module, "NumberAddresses");
   if (!addresses.isEmpty() && storedNumber(addresses) == 2)
     return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
-  return std::abs(start - storedNumber(module.Get_Address())) + 1;
+  return std::abs(start - address) + 1;
 }
 
 QString deviceKind(TPropDevice& device) {
@@ -521,7 +524,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
         const int address = storedNumber(element.Get_Address());
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
-            AddDevice(loopNum, address, model, false, moduleAddressPosition(element, version8)));
+            AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8)));
         if (!device) continue;
         device->XMLModule = element;
         completeElement(element, *device, kModuleWriteOrder, moduleEntries, &SetXMLModule);

@@ -504,6 +504,18 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // device of a loop then reads each device once, not once per device moved or deleted.
   std::array<TLoopLookups, 9> fLoopLookups;
   unsigned long long fDeviceListChanges = 0;  // devices listed or unlisted
+  unsigned long long fDeviceMoves = 0;        // devices given another address
+  // Where GetDevice found a device last: a caller that asks for the positions of a loop one
+  // after the other (an open applies the catalogue to every device so) is answered by going on
+  // from there rather than counting from the first device each time. Kept while the loop's list
+  // neither changes nor reorders.
+  struct DeviceCursor {
+    int loop = 0;
+    int index = -1;
+    TLoopDevices::const_iterator at;
+    unsigned long long listChanges = 0;
+    unsigned long long moves = 0;
+  } fDeviceCursor;
   unsigned long long fNextAddressWrites = 0;  // Next_Address written through a device
   TPropVexoPanel* fPropPanel = nullptr;
   TPropVexoDialer* fPropVexoDialer = nullptr;

@@ -698,24 +698,26 @@ void TDefaultDevices::keepShared(Applied& kept, const QSharedDataPointer<TPropMe
   kept = {before, object.SharedMeta()};
 }
 
-void TDefaultDevices::ShowRows(TCatalogueDevice& aDevice, std::initializer_list<QString> names) {
+TDefaultDevices::Rows::Rows(std::initializer_list<QString> rowNames) : names(rowNames) {
+  for (const QString& name : names) key.append(name).append(QLatin1Char('|'));
+}
+
+void TDefaultDevices::ShowRows(TCatalogueDevice& aDevice, const Rows& rows) {
   TPropBase& object = aDevice.PropObject();
   // As in SetProperties: a handler to tell, or lists no other device starts from, are shown
   // the rows as they are.
   if (!canShareResult(object)) {
-    object.Show(names);
+    object.Show(rows.names);
     return;
   }
-  QString rows;
-  for (const QString& name : names) rows.append(name).append(QLatin1Char('|'));
   const auto key = std::make_tuple(static_cast<const void*>(object.SharedMeta().constData()),
-                                   static_cast<const void*>(&typeid(object)), rows);
+                                   static_cast<const void*>(&typeid(object)), rows.key);
   if (const auto found = fShown.find(key); found != fShown.end()) {
     object.ShareMeta(found->second.after);
     return;
   }
   const QSharedDataPointer<TPropMetaData> before = object.SharedMeta();
-  object.Show(names);
+  object.Show(rows.names);
   keepShared(fShown[key], before, object);
 }
 

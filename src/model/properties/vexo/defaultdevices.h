@@ -99,7 +99,13 @@ class TDefaultDevices : public TPropBase {
   // Shows rows of a device, as TPropBase::Show does. A copy that still shares its default
   // device's lists shares what showing the same rows made of them: a panel shows the same rows
   // of each device it opens, and its devices then keep one set of lists per model, not one each.
-  void ShowRows(TCatalogueDevice& aDevice, std::initializer_list<QString> names);
+  // The rows are named once, with the text that tells them apart, rather than for each device.
+  struct Rows {
+    explicit Rows(std::initializer_list<QString> rowNames);
+    QStringList names;
+    QString key;  // the names, "|" after each
+  };
+  void ShowRows(TCatalogueDevice& aDevice, const Rows& rows);
   // Makes an existing module the device of one address of a model (Clone: the module is a
   // copy of a prototype and already carries the choice texts). False without a row.
   bool AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone);

@@ -294,6 +294,11 @@ void TPropDevice::FireSetProperty(const QString& propName) {
   if (event) event(this, LoopNum, fDevice_Address, propName, GetPropValue(propName));
 }
 
+bool TPropDevice::relaysAnything() const {
+  return OnGetDetector || OnGetModule || OnSetDetector || OnSetModule || OnGetProperty ||
+         OnSetProperty || (EnableUpdate && OnUpdate);
+}
+
 // ---- Operations ----
 
 // A detector says so itself (TPropDetector): every relay asks, so no type look-up each time.

@@ -235,6 +235,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // Whether a write handler listens: the text of a value is made only for one (a device is
   // built from its catalogue model by some forty writes before the panel binds it).
   bool relays() const { return IsDetector() ? bool(OnSetDetector) : bool(OnSetModule); }
+  bool relaysAnything() const override;
   void relay(const char* key, const QString& text);
   int readInt(const char* key, int& field, TNumberRule rule);
   quint32 readBits(const char* key, quint32& field);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QMap>
 #include <functional>
+#include <memory>
 
 #include "common/errortext.h"
 #include "common/temphome.h"
@@ -545,6 +546,73 @@ TEST(Device, CloneCopiesThePublicValuesThroughTheSetters) {
   EXPECT_EQ(document.stored["2.0.Alt_Input_3_Type"], "4");
   EXPECT_EQ(document.stored["2.0.AltOperation"], "Yes");
   EXPECT_EQ(document.writes.last(), "2.0.Alt_Input_3_Type=4") << "the last value copied";
+}
+
+// A copy between devices that tell no one of their writes takes a shorter way; it ends with
+// every value and row a copy whose writes reach an owner ends with, side effects of the
+// setters (a base that follows nothing clears its output group) included.
+TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
+  TPropDetector detector;
+  detector.setModel(TDeviceModel::Drosk2_COS);
+  detector.setDevice_Address(17);
+  detector.setSerial_Number("0212345678");
+  detector.setCorrelation_OUT("1F");
+  detector.setBase(TDroskBaseType::Relay);
+  detector.setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
+  detector.setFollow_CO(TNoYes::Yes);
+  detector.setLatched(TNoYes::Yes);
+  detector.setDevice_Type(TDeviceTypes::dtSmoke_Verified);
+  TPropModule module;
+  module.setModel(TDeviceModel::Drosk_MM1);
+  module.setDevice_Address(40);
+  module.setMessage_Line_2("Lobby");
+  module.setDevice_Type(TDeviceTypes::dtRemote_Reset);
+  module.setZone(5);
+  module.setAltOperation(TNoYes::Yes);
+  for (TPropDevice* source : std::initializer_list<TPropDevice*>{&detector, &module}) {
+    SCOPED_TRACE(source->metaObject()->className());
+    source->LoopNum = 3;
+    std::unique_ptr<TPropDevice> quiet, told;
+    if (source->IsDetector()) {
+      quiet = std::make_unique<TPropDetector>();
+      told = std::make_unique<TPropDetector>();
+    } else {
+      quiet = std::make_unique<TPropModule>();
+      told = std::make_unique<TPropModule>();
+    }
+    DeviceDocument document;
+    document.serve(*told);
+    quiet->Clone(*source);
+    told->Clone(*source);
+    EXPECT_FALSE(document.writes.isEmpty());
+    for (const QString& name : source->GetAllPropNames())
+      EXPECT_EQ(quiet->GetPropValue(name), told->GetPropValue(name)) << qPrintable(name);
+    EXPECT_EQ(quiet->HiddenList(), told->HiddenList());
+    EXPECT_EQ(quiet->EnumHiddenList(), told->EnumHiddenList());
+    EXPECT_EQ(quiet->PropNames(), told->PropNames());
+  }
+}
+
+// A source whose reads reach an owner is copied as its owner answers, not as its fields stood.
+TEST(Device, ACopyOfABoundDeviceTakesWhatItsOwnerAnswers) {
+  TPropDetector source;
+  source.setSerial_Number("0211111111");
+  source.setMessage_Line_2("Stairs");
+  DeviceDocument document;
+  document.serve(source);
+  // What an element holds of the values a device must be given a number or "No" for.
+  for (const char* key : {"Parent_Address", "Child_Address", "Start_Address", "State_Bits",
+                          "Internal_Trouble_Bits", "Production_Date", "Maintenance_Date"})
+    document.stored[DeviceDocument::key(0, 0, key)] = "0";
+  for (const char* key :
+       {"Mapped", "Verified", "Balanced", "Communicating", "Programmed", "EOL_Anchor"})
+    document.stored[DeviceDocument::key(0, 0, key)] = "No";
+  document.stored[DeviceDocument::key(0, 0, "Serial_Number")] = "0299999999";
+  TPropDetector copy;
+  copy.Clone(source);
+  EXPECT_EQ(copy.Serial_Number(), "0299999999");
+  EXPECT_EQ(copy.Message_Line_2(), "Stairs") << "the owner answered nothing for it";
+  EXPECT_TRUE(document.reads.contains(DeviceDocument::key(0, 0, "Serial_Number")));
 }
 
 TEST(Device, RowsAndLimitsOfANewDevice) {
