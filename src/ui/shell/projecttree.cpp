@@ -193,6 +193,21 @@ void copyChildren(const QTreeWidgetItem& from, QTreeWidgetItem* to) {
   }
 }
 
+thread_local NodesAddedTogether* currentTogether = nullptr;
+
+// A panel kind's subtree: the addressable one (one for every addressable type, whose key
+// holds -1 for no type) or the conventional one of `panelType`.
+std::pair<int, int> subtreeKey(bool vexo, int k, TPanelType panelType) {
+  return {k, vexo ? -1 : typeValue(panelType)};
+}
+
+void makeSubtree(QTreeWidgetItem* under, bool vexo, int k, TPanelType panelType) {
+  if (vexo)
+    addSubtree(under, k, kVexoSubtree, TPanelType::Tarn64);
+  else
+    addSubtree(under, k, kConvSubtree, panelType);
+}
+
 // Adds the subtree of the key under the panel node: a copy of the one made first while
 // subtrees are shared, else made anew.
 void addPanelSubtree(QTreeWidgetItem* node, std::pair<int, int> key,
@@ -274,19 +289,63 @@ QTreeWidgetItem* FindNodeByKind(QTreeWidgetItem* node, int kind) {
   return nullptr;
 }
 
+NodesAddedTogether::NodesAddedTogether(QTreeWidgetItem* parent)
+    : parent_(parent), previous_(currentTogether) {
+  currentTogether = this;
+}
+
+NodesAddedTogether::~NodesAddedTogether() {
+  currentTogether = previous_;
+  if (!nodes_.isEmpty()) parent_->addChildren(nodes_);
+}
+
+void AddWholeNode(QTreeWidgetItem* parent, QTreeWidgetItem* node) {
+  if (currentTogether && currentTogether->parent_ == parent) {
+    currentTogether->nodes_.append(node);
+    return;
+  }
+  // QTreeWidgetItem::addChild reserves room in the data of every node it walks into a tree,
+  // which takes a node's data that is shared apart; insertChildren walks the same nodes
+  // without touching their data.
+  parent->addChildren({node});
+}
+
 void AddConvPanelNodes(QTreeWidgetItem* node, int k, TPanelType panelType) {
   // The panel node keeps its picture: only its code changes.
   node->setData(0, kKindRole, QString::number(k));
-  addPanelSubtree(node, {k, typeValue(panelType)},
-                  [&](QTreeWidgetItem* under) { addSubtree(under, k, kConvSubtree, panelType); });
+  addPanelSubtree(node, subtreeKey(false, k, panelType),
+                  [&](QTreeWidgetItem* under) { makeSubtree(under, false, k, panelType); });
 }
 
 void AddVexoPanelNodes(QTreeWidgetItem* node, int k) {
   node->setData(0, kKindRole, QString::number(k));
-  // One subtree for every addressable type: -1 stands for no type.
-  addPanelSubtree(node, {k, -1}, [&](QTreeWidgetItem* under) {
-    addSubtree(under, k, kVexoSubtree, TPanelType::Tarn64);
+  addPanelSubtree(node, subtreeKey(true, k, TPanelType::Tarn64), [&](QTreeWidgetItem* under) {
+    makeSubtree(under, true, k, TPanelType::Tarn64);
   });
+}
+
+std::unique_ptr<QTreeWidgetItem> NewPanelNode(TPanelType panelType) {
+  const int k = PanelKindOf(panelType);
+  if (k == 0) return std::make_unique<QTreeWidgetItem>();
+  SharedPanelSubtrees* shared = SharedPanelSubtrees::current();
+  if (!shared) {
+    auto node = std::make_unique<QTreeWidgetItem>();
+    if (k == 9)
+      AddVexoPanelNodes(node.get(), k);
+    else
+      AddConvPanelNodes(node.get(), k, panelType);
+    return node;
+  }
+  // The node is a copy of the one holding the shared subtree, made whole in one step: hanging
+  // the copies of its nodes one by one under a new node walks the nodes below each of them.
+  const bool vexo = k == 9;
+  const QTreeWidgetItem& made =
+      shared->subtree(subtreeKey(vexo, k, panelType), [&](QTreeWidgetItem* under) {
+        makeSubtree(under, vexo, k, panelType);
+      });
+  std::unique_ptr<QTreeWidgetItem> node(made.clone());
+  node->setData(0, kKindRole, QString::number(k));
+  return node;
 }
 
 int NodeIndex(const QTreeWidgetItem* node) {

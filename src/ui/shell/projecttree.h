@@ -6,6 +6,7 @@
 // hangs a fixed subtree of the panel's configuration areas, built from the tables of
 // projecttree.cpp.
 
+#include <QList>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -82,8 +83,35 @@ class SharedPanelSubtrees {
   SharedPanelSubtrees* previous_;
 };
 
+// Hangs `node`, made whole with its subtree outside any tree, last under `parent`. Under a node
+// of a shown tree the tree hears of one insertion, and the subtree's nodes keep sharing their
+// captions and codes with the copies made from the same subtree (adding them one by one would
+// give every node its own copy of them as it enters the tree).
+void AddWholeNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+
+// While one lives, the nodes AddWholeNode hangs under its parent on this thread wait and go in
+// together, in their order, when it ends: the tree and its view hear of one insertion for all.
+// Nothing may look for them under the parent before then.
+class NodesAddedTogether {
+ public:
+  explicit NodesAddedTogether(QTreeWidgetItem* parent);
+  ~NodesAddedTogether();
+  NodesAddedTogether(const NodesAddedTogether&) = delete;
+  NodesAddedTogether& operator=(const NodesAddedTogether&) = delete;
+
+ private:
+  friend void AddWholeNode(QTreeWidgetItem* parent, QTreeWidgetItem* node);
+  QTreeWidgetItem* parent_;
+  QList<QTreeWidgetItem*> nodes_;
+  NodesAddedTogether* previous_;
+};
+
 // Sets a panel node's code to k (3 to 8) and adds the conventional subtree of a panel of
 // `panelType` (which decides the numbers of IDC and NAC nodes and the "Restore" node).
 void AddConvPanelNodes(QTreeWidgetItem* node, int k, TPanelType panelType);
 // Sets a panel node's code to k (9) and adds the addressable subtree.
 void AddVexoPanelNodes(QTreeWidgetItem* node, int k);
+// A new node for a panel of `panelType`, without caption or picture, holding the code and the
+// subtree of its kind as the two above give them (neither for a value outside the
+// enumeration).
+std::unique_ptr<QTreeWidgetItem> NewPanelNode(TPanelType panelType);

@@ -10,6 +10,7 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <optional>
 
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
@@ -40,6 +41,7 @@
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/webhelpform.h"
 
 using namespace projecttree;
 
@@ -364,6 +366,11 @@ void TFormZorvik::showVexoNode(int code) {
     if (code >= candidate.first && code <= candidate.last) row = &candidate;
   if (!row) return;
   const int n = code - row->first + 1;
+  // Opening the panel and showing the node ask the help pane for a few pages in turn, each
+  // replacing the one before: only the last is loaded. Not while a node's window is open
+  // (it sends its own topics to the pane).
+  std::optional<TFormWebHelp::Batch> help;
+  if (fObjectInspector) help.emplace(fObjectInspector->FormWebHelp);
   const bool displayed = DisplayPanel(fPanelType);
   if (!displayed && code != 991 && code != 992) return;
   auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
@@ -406,6 +413,7 @@ void TFormZorvik::showVexoNode(int code) {
       break;
     }
     case VexoStep::Reselect:
+      help.reset();
       // The node's window opens (the configuration, zone, correlation-group, user-key and map
       // windows); then the panel node is shown again. When the user chose to
       // stay with the panel shown, the configuration node opens no window on that panel.

@@ -198,10 +198,11 @@ void TFormZorvik::BuildProjectTree(const QString& aProjectName) {
   root->setText(0, aProjectName);
   SetNodeImage(root, 0);
   {
-    // Each top-level node is made whole outside the tree, then goes in: the tree and its view
-    // hear of one insertion for it, and its nodes are still in the cache when the tree walks
-    // them. The panels' subtrees are copies of one made per kind.
+    // Each top-level node is made whole outside the tree, and all go in together at the end:
+    // the tree and its view hear of one insertion. The panels' nodes are copies, each made in
+    // one step, of one made per kind.
     SharedPanelSubtrees shared;
+    NodesAddedTogether together(root);
     for (int region = 0; region < fPropProject->NumRegion(); ++region)
       AddRegionNode(region, root);
   }
@@ -219,7 +220,7 @@ void TFormZorvik::AddRegionNode(int RegionNum, QTreeWidgetItem* ParentNode) {
     SetNodeImage(node.get(), 1);
     node->setData(0, kKindRole, QString::number(kRegionKind));
     for (int site = 0; site < sites; ++site) AddSiteNode(RegionNum, site, node.get());
-    ParentNode->addChild(node.release());
+    AddWholeNode(ParentNode, node.release());
   } else if (sites == 1) {
     if (!fPropProject->GetSiteInfo(RegionNum, 0, QStringLiteral("ItemName")).isEmpty())
       AddSiteNode(RegionNum, 0, ParentNode);
@@ -240,7 +241,7 @@ void TFormZorvik::AddSiteNode(int RegionNum, int SiteNum, QTreeWidgetItem* Paren
     node->setData(0, kKindRole, QString::number(kSiteKind));
     for (int panel = 0; panel < panels; ++panel)
       AddPanelNode(RegionNum, SiteNum, panel, node.get());
-    ParentNode->addChild(node.release());
+    AddWholeNode(ParentNode, node.release());
   } else {
     if (panels > 1)
       qWarning("Site %d of region %d has no name and %d panels: only the first is shown", SiteNum,
@@ -256,17 +257,14 @@ void TFormZorvik::AddPanelNode(int RegionNum, int SiteNum, int PanelNum,
   const QString type =
       fPropProject->GetPanelInfo(RegionNum, SiteNum, PanelNum, QStringLiteral("PanelType"));
   auto item = std::make_unique<TPanelItem>(RegionNum, SiteNum, PanelNum);
-  auto node = std::make_unique<QTreeWidgetItem>(QStringList{name});
+  fPanelType = StrToPanelType(type);
+  // The code and subtree of the panel's kind (AddVexoPanelNodes, AddConvPanelNodes).
+  std::unique_ptr<QTreeWidgetItem> node = NewPanelNode(fPanelType);
+  node->setText(0, name);
   node->setData(0, kPanelItemRole, QVariant::fromValue(static_cast<QObject*>(item.get())));
   if (fGarbageCollector) fGarbageCollector->push_back(std::move(item));
-  fPanelType = StrToPanelType(type);
-  const int kind = PanelKindOf(fPanelType);
-  if (kind == 9)
-    AddVexoPanelNodes(node.get(), kind);
-  else if (kind != 0)
-    AddConvPanelNodes(node.get(), kind);
   SetNodeImage(node.get(), PanelImageIndex(fPanelType));
-  ParentNode->addChild(node.release());
+  AddWholeNode(ParentNode, node.release());
 }
 
 void TFormZorvik::AddConvPanelNodes(QTreeWidgetItem* Node, int Kind) {

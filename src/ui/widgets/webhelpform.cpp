@@ -101,11 +101,25 @@ void TFormWebHelp::navigate(const QString& address, bool reload) {
       if (OnGoTo) OnGoTo(route.code);
       return;
     case THelpLink::Kind::Show:
+      if (fBatches > 0) {
+        fPending.emplace(address, reload);
+        return;
+      }
       if (!reload && address == fShownAddress && !fShownFile.isEmpty()) return;
       fShownAddress = address;
       fShownFile = ShowHelpPage(*wbHelp, address);
       return;
   }
+}
+
+TFormWebHelp::Batch::Batch(TFormWebHelp* pane) : pane_(pane) {
+  if (pane_) ++pane_->fBatches;
+}
+
+TFormWebHelp::Batch::~Batch() {
+  if (!pane_ || --pane_->fBatches > 0) return;
+  if (auto pending = std::exchange(pane_->fPending, std::nullopt))
+    pane_->navigate(pending->first, pending->second);
 }
 
 void TFormWebHelp::linkClicked(const QUrl& link) {

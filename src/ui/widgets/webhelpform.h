@@ -9,9 +9,12 @@
 //   - any other address is shown in the pane.
 // The routing applies to every navigation: ShowHelp as well as a click on a link of a page.
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QTextBrowser;
 class QUrl;
@@ -45,6 +48,21 @@ class TFormWebHelp : public QWidget {
   // Remembers the address and navigates to it (through the routing above). The page shown
   // already is not loaded again, so asking for it on every repaint keeps the reader's place.
   void ShowHelp(const QString& HelpTopic);
+
+  // While one lives, pages asked for are not loaded: when the outermost ends, the page asked
+  // for last is, as it would have been (a selection that opens a panel asks for a few pages
+  // on its way, each replaced at once by the next). Links and help-file pages still act at
+  // once.
+  class Batch {
+   public:
+    explicit Batch(TFormWebHelp* pane);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    QPointer<TFormWebHelp> pane_;
+  };
   // Loads the last address again, when there is one.
   void ShowLastHelpTopic();
   const QString& LastHelpTopic() const { return fLastHelpTopic; }
@@ -77,6 +95,9 @@ class TFormWebHelp : public QWidget {
   void linkClicked(const QUrl& link);
 
   QString fLastHelpTopic;
+  // Batches living, and the page the last of them is to show.
+  int fBatches = 0;
+  std::optional<std::pair<QString, bool>> fPending;
   QString fShownAddress;
   QString fShownFile;
   bool fDocked = true;

@@ -259,6 +259,41 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
 }
 
 // A link of a help page that names a node selects that node of the panel shown.
+// Opening an addressable panel asks the pane for a few pages on its way (the pane's own page
+// while the panel's objects open, then the page of the node or of the inspector's row): only
+// the page it ends on is loaded, and it is the one asked for last.
+TEST(HelpSet, OpeningAPanelLoadsOnlyThePageTheSelectionEndsOn) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+  TFormWebHelp& pane = project.pane();
+  int loads = 0;
+  QObject::connect(pane.wbHelp, &QTextBrowser::sourceChanged, [&loads] { ++loads; });
+  const struct {
+    const char* panel;
+    int code;  // the node selected under it, after the project node
+    const char* page;  // the page it ends on; nullptr: the inspector row's
+  } cases[] = {{"VEXO", 9, nullptr}, {"VEXO", 92, "Brell_PLUS/NACs"},
+               {"VEXO", 945, "Vexo/Accounts"}, {"VEXO", 90, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    project.shell.tree().setCurrentItem(project.shell.root());
+    ASSERT_EQ(form.Panel(), nullptr);
+    loads = 0;
+    project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node(c.panel), c.code));
+    ASSERT_TRUE(form.Panel());
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(pane.ShownAddress(), pane.LastHelpTopic());
+    EXPECT_FALSE(pane.ShownFile().isEmpty()) << pane.ShownAddress().toStdString();
+    EXPECT_FALSE(pane.ShownAddress().endsWith(QLatin1String("index.HTM")));
+    if (c.page) {
+      EXPECT_TRUE(pane.ShownAddress().endsWith(QLatin1String(c.page) + ".HTM", Qt::CaseInsensitive))
+          << pane.ShownAddress().toStdString();
+    }
+  }
+  EXPECT_TRUE(project.shell.messages.shown.isEmpty())
+      << project.shell.messages.shown.join('\n').toStdString();
+}
+
 TEST(HelpSet, AShortcutLinkSelectsItsNode) {
   HelpProject project;
   project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node("VEXO"), 94));

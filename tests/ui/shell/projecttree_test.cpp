@@ -166,6 +166,98 @@ TEST(ProjectTree, PanelsOfOneKindGetTheSameSubtreeAndEachChangesAlone) {
   EXPECT_EQ(subtreeLines(&second).size(), 47);
 }
 
+// The nodes expanded in the tree, by caption.
+QStringList expandedCaptions(const QTreeWidgetItem* node) {
+  QStringList captions;
+  for (int i = 0; i < node->childCount(); ++i) {
+    if (node->child(i)->isExpanded()) captions << node->child(i)->text(0);
+    captions << expandedCaptions(node->child(i));
+  }
+  return captions;
+}
+
+// A build of the whole tree, first into a tree without panels and then over its own nodes,
+// gives every panel of every kind, at every level, the node and subtree it gets when made
+// alone, in the project's order; the nodes come collapsed and the project node is selected.
+TEST(ProjectTree, EveryBuildGivesEachPanelItsOwnNodesInOrderCollapsed) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.newProject("Lab");
+  TPropProject& project = shell.project();
+  const struct {
+    const char* name;
+    TPanelType type;
+    int level;  // 0 beside the project, 1 in the region "North", 2 in its site "Hall"
+  } panels[] = {
+      {"B302", TPanelType::Brell302, 0},   {"V64", TPanelType::Tarn64, 2},
+      {"B502", TPanelType::Brell502, 2},   {"K1004", TPanelType::Korr1004, 0},
+      {"V1000", TPanelType::Tarn1000, 0},  {"T5", TPanelType::Tarn5, 1},
+      {"Q250", TPanelType::Quarn250, 2},   {"B1004", TPanelType::Brell1004, 1},
+      {"S302", TPanelType::Sundle302, 0},  {"V1000b", TPanelType::Tarn1000, 2},
+  };
+  ASSERT_TRUE(project.AddRegion(0, "North"));
+  ASSERT_TRUE(project.AddSite(0, 0, "Hall"));
+  int top = 1, inRegion = 1, inSite = 0;
+  QStringList topOrder{"North"}, regionOrder{"Hall"}, siteOrder;
+  for (const auto& p : panels) {
+    if (p.level == 0) {
+      ASSERT_TRUE(project.AddPanelAsRegion(top++, p.name, p.type));
+      topOrder << p.name;
+    } else if (p.level == 1) {
+      ASSERT_TRUE(project.AddPanelAsSite(0, inRegion++, p.name, p.type));
+      regionOrder << p.name;
+    } else {
+      ASSERT_TRUE(project.AddPanel(0, 0, inSite++, p.name, p.type));
+      siteOrder << p.name;
+    }
+  }
+  TFormZorvik& form = shell.window();
+  QTreeWidget& tree = shell.tree();
+  const auto captions = [](const QTreeWidgetItem* node) {
+    QStringList texts;
+    for (int i = 0; i < node->childCount(); ++i) texts << node->child(i)->text(0);
+    return texts;
+  };
+  QStringList firstBuild;
+  for (int build = 0; build < 3; ++build) {
+    SCOPED_TRACE(build);
+    if (build == 2) {
+      // Opened and selected deep down before the build over its own nodes (the panels have
+      // no files: the window does not show the node).
+      shell.node("North")->setExpanded(true);
+      shell.node("V1000")->setExpanded(true);
+      const QSignalBlocker quiet(tree);
+      tree.setCurrentItem(FindNodeByKind(shell.node("V64"), 9453));
+      ASSERT_EQ(NodeKind(tree.currentItem()), 9453);
+    }
+    const bool rootOpen = shell.root()->isExpanded();
+    form.BuildProjectTree("Lab");
+    EXPECT_EQ(captions(shell.root()), topOrder);
+    EXPECT_EQ(captions(shell.node("North")), regionOrder);
+    EXPECT_EQ(captions(shell.node("Hall")), siteOrder);
+    for (const auto& p : panels) {
+      SCOPED_TRACE(p.name);
+      QTreeWidgetItem* node = shell.node(p.name);
+      ASSERT_TRUE(node);
+      EXPECT_EQ(NodeKind(node), PanelKindOf(p.type));
+      EXPECT_EQ(NodeImage(node), PanelImageIndex(p.type));
+      EXPECT_FALSE(node->icon(0).isNull());
+      QTreeWidgetItem alone;
+      if (PanelKindOf(p.type) == 9)
+        AddVexoPanelNodes(&alone, 9);
+      else
+        AddConvPanelNodes(&alone, PanelKindOf(p.type), p.type);
+      EXPECT_EQ(subtreeLines(node), subtreeLines(&alone));
+    }
+    EXPECT_EQ(shell.root()->isExpanded(), rootOpen);
+    EXPECT_EQ(expandedCaptions(shell.root()), QStringList());
+    EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{shell.root()});
+    EXPECT_EQ(form.GarbageCollector()->size(), std::size(panels));
+    if (build == 0) firstBuild = subtreeLines(shell.root());
+    EXPECT_EQ(subtreeLines(shell.root()), firstBuild);
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
 TEST(ProjectTree, ARebuildWithANodeSelectedMovesTheSelectionOnceAndKeepsNoOldData) {
   ShellProject shell(TChannel::Vexo_Tarn);
   shell.newProject("Lab");

@@ -153,6 +153,60 @@ TEST(WebHelp, PaneShowsPagesAndTurnsSpecialAddressesIntoActions) {
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
 }
 
+// While a batch lives the pane loads no page; when the outermost ends it loads the page asked
+// for last, unless that page already shows. Help-file pages still open at once.
+TEST(WebHelp, ABatchLoadsOnlyThePageAskedForLast) {
+  HelpPages pages;
+  TFormWebHelp pane;
+  int loads = 0;
+  QObject::connect(pane.wbHelp, &QTextBrowser::sourceChanged, [&loads] { ++loads; });
+  pane.ShowHelp(embedded("Vexo\\Panel_Name"));
+  ASSERT_EQ(loads, 1);
+  const QString first = pane.ShownAddress();
+
+  const struct {
+    std::vector<const char*> asked;  // in turn, the last inside a nested batch
+    const char* shownAfter;          // the page shown when the batches end
+    int loadsAfter;
+  } cases[] = {
+      {{"Vexo\\Other", "Vexo\\Missing_Topic", "Vexo\\Other"}, "Vexo\\Other", 1},
+      {{"Vexo\\Panel_Name", "Vexo\\Missing_Topic"}, "Vexo\\Missing_Topic", 1},
+      {{"Vexo\\Missing_Topic", "Vexo\\Other"}, "Vexo\\Other", 1},
+      {{"Vexo\\Panel_Name", "Vexo\\Other"}, "Vexo\\Other", 0},
+      {{"Vexo\\Help_topics\\Zones"}, "Vexo\\Other", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shownAfter);
+    loads = 0;
+    const QString before = pane.ShownAddress();
+    {
+      TFormWebHelp::Batch outer(&pane);
+      for (size_t i = 0; i + 1 < c.asked.size(); ++i) pane.ShowHelp(embedded(c.asked[i]));
+      {
+        TFormWebHelp::Batch inner(&pane);
+        pane.ShowHelp(embedded(c.asked.back()));
+      }
+      EXPECT_EQ(pane.ShownAddress(), before);
+      EXPECT_EQ(pane.LastHelpTopic(), embedded(c.asked.back()));
+      EXPECT_EQ(loads, 0);
+    }
+    EXPECT_EQ(pane.ShownAddress(), embedded(c.shownAfter));
+    EXPECT_EQ(loads, c.loadsAfter);
+  }
+  // The help-file page opened at once, inside the batch.
+  ASSERT_TRUE(THelpWindow::Instance());
+  EXPECT_EQ(THelpWindow::Instance()->PageFile(), pages.zonesFile);
+  EXPECT_NE(first, pane.ShownAddress());
+
+  // A pane that goes while a batch lives is left alone when the batch ends.
+  auto* gone = new TFormWebHelp;
+  {
+    TFormWebHelp::Batch batch(gone);
+    gone->ShowHelp(embedded("Vexo\\Other"));
+    delete gone;
+  }
+}
+
 TEST(WebHelp, ClickedLinksOfAPageAreRoutedToo) {
   HelpPages pages;
   TFormWebHelp pane;
