@@ -73,13 +73,22 @@ QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
   return Text;
 }
 
+// Whether the property reads the device type: its row and the names adjusted to the type
+// then share one read of it in a comparison.
+bool readsDeviceType(const TPropDesc& property) {
+  static const auto read = TPropDevice::StaticProps().find(QStringLiteral("Device_Type"))->read;
+  return property.read == read;
+}
+
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
                          TypeAdjustment adjustment) {
   // The property found once, for whether the device has it and to read it by name.
   const TPropDesc* property = Device ? Device->Props().find(PropName) : nullptr;
   if (!property) return {};
-  return comparisonAdjustedFor(*type, adjustment,
-                               Device->DisplayValue(PropName, property->read(*Device)));
+  const QString value = readsDeviceType(*property)
+                            ? TPropText<TDeviceTypes>::toText(type->get())
+                            : property->read(*Device);
+  return comparisonAdjustedFor(*type, adjustment, Device->DisplayValue(PropName, value));
 }
 
 }  // namespace

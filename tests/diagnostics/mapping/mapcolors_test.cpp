@@ -65,6 +65,16 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
          write(e, "Base", "Relay");
        },
        mapcolor::Warning},
+      {"device type",
+       [](TPropDevice& a, TPropDevice&) { write(a, "Device_Type", "dtSmoke_Verified"); },
+       mapcolor::Error},
+      {"device type, and a verification it makes meaningless",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Device_Type", "dtSmoke_Verified");
+         write(a, "Verification", "Yes");
+         write(e, "Device_Type", "dtSmoke_Verified");
+       },
+       mapcolor::Matched},
       {"verification of a plain smoke detector",
        [](TPropDevice& a, TPropDevice&) { write(a, "Verification", "Yes"); },
        mapcolor::Warning},
@@ -78,8 +88,9 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
        },
        mapcolor::Reconciled},
   };
-  // Each case gets fresh twins at an address of its own.
-  int address = 10;
+  // Each case gets fresh twins at an address of its own, their serial number of their own
+  // (past the fixture's twins, whose serial number ends in 18).
+  int address = 20;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ++address;
