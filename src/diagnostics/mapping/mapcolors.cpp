@@ -13,15 +13,16 @@ bool isOneOf(TDeviceTypes type, std::initializer_list<TDeviceTypes> types) {
   return false;
 }
 
-// Properties whose difference makes the identity of the device differ.
-bool isIdentity(const QString& name) {
-  return name.compare(QStringLiteral("Device_Address"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QStringLiteral("Model"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QStringLiteral("Device_Type"), Qt::CaseInsensitive) == 0;
+// Told by the length first: a comparison asks this of every row of every device, and a text
+// of another length never equals the name, letter case ignored or not.
+bool is(const QString& name, QLatin1String what) {
+  return name.size() == what.size() && name.compare(what, Qt::CaseInsensitive) == 0;
 }
 
-bool is(const QString& name, const char* what) {
-  return name.compare(QLatin1String(what), Qt::CaseInsensitive) == 0;
+// Properties whose difference makes the identity of the device differ.
+bool isIdentity(const QString& name) {
+  return is(name, QLatin1String("Device_Address")) || is(name, QLatin1String("Model")) ||
+         is(name, QLatin1String("Device_Type"));
 }
 
 // A device's type, read when first asked for and then kept for the rest of one comparison: a
@@ -48,8 +49,9 @@ class DeviceTypeOnce {
 enum class TypeAdjustment { None, AltOperation, Verification };
 
 TypeAdjustment adjustmentOf(const QString& PropName) {
-  if (is(PropName, "AltOperation")) return TypeAdjustment::AltOperation;
-  if (is(PropName, "Verification") || is(PropName, "Alt_Verification"))
+  if (is(PropName, QLatin1String("AltOperation"))) return TypeAdjustment::AltOperation;
+  if (is(PropName, QLatin1String("Verification")) ||
+      is(PropName, QLatin1String("Alt_Verification")))
     return TypeAdjustment::Verification;
   return TypeAdjustment::None;
 }
@@ -71,11 +73,22 @@ QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
   return Text;
 }
 
+// Whether the property reads the device type: its row and the names adjusted to the type
+// then share one read of it in a comparison.
+bool readsDeviceType(const TPropDesc& property) {
+  static const auto read = TPropDevice::StaticProps().find(QStringLiteral("Device_Type"))->read;
+  return property.read == read;
+}
+
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
                          TypeAdjustment adjustment) {
-  if (!Device || !Device->HasProperty(PropName)) return {};
-  return comparisonAdjustedFor(*type, adjustment,
-                               Device->DisplayValue(PropName, Device->GetPropValue(PropName)));
+  // The property found once, for whether the device has it and to read it by name.
+  const TPropDesc* property = Device ? Device->Props().find(PropName) : nullptr;
+  if (!property) return {};
+  const QString value = readsDeviceType(*property)
+                            ? TPropText<TDeviceTypes>::toText(type->get())
+                            : property->read(*Device);
+  return comparisonAdjustedFor(*type, adjustment, Device->DisplayValue(PropName, value));
 }
 
 }  // namespace
@@ -96,10 +109,10 @@ TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString&
                                          const QString& ExpectedText) {
   if (ActualText == ExpectedText) return TPropertyDifference::None;
   // A relay base found where a sounder base is configured is the same hardware.
-  if (is(PropName, "Base") && ActualText == QStringLiteral("Relay") &&
+  if (is(PropName, QLatin1String("Base")) && ActualText == QStringLiteral("Relay") &&
       ExpectedText == QStringLiteral("Sounder"))
     return TPropertyDifference::None;
-  if (is(PropName, "Serial_Number")) return TPropertyDifference::SerialNumber;
+  if (is(PropName, QLatin1String("Serial_Number"))) return TPropertyDifference::SerialNumber;
   return isIdentity(PropName) ? TPropertyDifference::Identity : TPropertyDifference::Setting;
 }
 

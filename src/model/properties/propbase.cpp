@@ -1,5 +1,6 @@
 #include "model/properties/propbase.h"
 
+#include <QStringBuilder>
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -616,10 +617,8 @@ QString TPropBase::DisplayDesc(const QString& propName) {
 
 QString TPropBase::DisplayValue(const QString& propName, const QString& propValue) {
   // Asked for every shown value of every row (a loop map compares thousands): the key is made
-  // in one piece, and a text without underscores is handed back as it is.
-  QString key;
-  key.reserve(propName.size() + 1 + propValue.size());
-  key.append(propName).append(QLatin1Char('-')).append(propValue);
+  // in one piece, copied in at once, and a text without underscores is handed back as it is.
+  const QString key = propName % QLatin1Char('-') % propValue;
   const auto* entry = meta().valueTexts.find(key);
   QString text = entry ? translated(*entry) : propValue;
   if (CurrentChannel == TChannel::Vexo_Yorl && text == QLatin1String("TCDR")) {

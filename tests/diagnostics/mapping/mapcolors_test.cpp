@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
@@ -64,6 +65,16 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
          write(e, "Base", "Relay");
        },
        mapcolor::Warning},
+      {"device type",
+       [](TPropDevice& a, TPropDevice&) { write(a, "Device_Type", "dtSmoke_Verified"); },
+       mapcolor::Error},
+      {"device type, and a verification it makes meaningless",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Device_Type", "dtSmoke_Verified");
+         write(a, "Verification", "Yes");
+         write(e, "Device_Type", "dtSmoke_Verified");
+       },
+       mapcolor::Matched},
       {"verification of a plain smoke detector",
        [](TPropDevice& a, TPropDevice&) { write(a, "Verification", "Yes"); },
        mapcolor::Warning},
@@ -77,8 +88,9 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
        },
        mapcolor::Reconciled},
   };
-  // Each case gets fresh twins at an address of its own.
-  int address = 10;
+  // Each case gets fresh twins at an address of its own, their serial number of their own
+  // (past the fixture's twins, whose serial number ends in 18).
+  int address = 20;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ++address;
@@ -166,6 +178,41 @@ TEST(PropertyComparisonText, SettingsTheDeviceTypeIgnoresReadNo) {
   EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("Verification")), "No");
   write(*d, "Device_Type", "dtSmoke");
   EXPECT_EQ(PropertyComparisonText(d, QStringLiteral("Verification")), "N/A");
+}
+
+TEST(ComparePropertyTexts, ADifferenceWeighsByItsPropertyWhateverTheLetterCase) {
+  using D = TPropertyDifference;
+  const struct {
+    const char* name;
+    const char* actual;
+    const char* expected;
+    D weight;
+  } cases[] = {
+      {"Message_Line_1", "LOBBY", "LOBBY", D::None},
+      {"Model", "Drosk_PS", "Drosk_PS", D::None},
+      {"Base", "Relay", "Sounder", D::None},
+      {"BASE", "Relay", "Sounder", D::None},
+      {"Base", "Sounder", "Relay", D::Setting},
+      {"Bases", "Relay", "Sounder", D::Setting},
+      {"Bass", "Relay", "Sounder", D::Setting},
+      {"Model", "Drosk_PS", "Drosk_PHS", D::Identity},
+      {"model", "Drosk_PS", "Drosk_PHS", D::Identity},
+      {"Modem", "Drosk_PS", "Drosk_PHS", D::Setting},
+      {"device_address", "3", "4", D::Identity},
+      {"Device_Addresses", "3", "4", D::Setting},
+      {"DEVICE_TYPE", "dtSmoke", "dtHeat", D::Identity},
+      {"Device_Typ", "dtSmoke", "dtHeat", D::Setting},
+      {"Serial_Number", "2100000001", "2100000002", D::SerialNumber},
+      {"serial_NUMBER", "2100000001", "2100000002", D::SerialNumber},
+      {"Serial_Numbers", "2100000001", "2100000002", D::Setting},
+      {"Message_Line_1", "LOBBY", "HALL", D::Setting},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + ": " + c.actual + " / " + c.expected);
+    EXPECT_EQ(ComparePropertyTexts(QLatin1String(c.name), QLatin1String(c.actual),
+                                   QLatin1String(c.expected)),
+              c.weight);
+  }
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ struct TBridgeTable::Index {
   std::vector<QString> attributes;
 };
 
-TBridgeTable::~TBridgeTable() { delete index_; }
+TBridgeTable::~TBridgeTable() { delete index_.load(); }
 
 const TBridgeTable::Index& TBridgeTable::index() const {
+  if (const Index* made = index_.load(std::memory_order_acquire)) return *made;
   std::call_once(indexed_, [this] {
     auto* made = new Index;
     made->byKey.reserve(static_cast<qsizetype>(keys_.size()));
@@ -29,9 +30,9 @@ const TBridgeTable::Index& TBridgeTable::index() const {
       if (!made->byKey.contains(key)) made->byKey.insert(key, &entry);
       made->attributes.push_back(QString::fromLatin1(entry.attribute));
     }
-    index_ = made;
+    index_.store(made, std::memory_order_release);
   });
-  return *index_;
+  return *index_.load(std::memory_order_acquire);
 }
 
 const TBridgeKey* TBridgeTable::Find(const QString& key) const {

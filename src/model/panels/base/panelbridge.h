@@ -19,6 +19,7 @@
 //   kContact.Read(contactElement, XmlAttributes<TXMLContactType>(), name, text);
 
 #include <QString>
+#include <atomic>
 #include <mutex>
 #include <span>
 
@@ -106,7 +107,8 @@ class TBridgeTable {
   // Every read and write of a property finds its key: the keys by name, made on the first
   // look-up (the tables are constants made before any code runs).
   mutable std::once_flag indexed_;
-  mutable const Index* index_ = nullptr;  // owned
+  // Owned; once made, found without the once-guard.
+  mutable std::atomic<const Index*> index_{nullptr};
 };
 
 // The text as stored and as read back under each conversion.

@@ -25,10 +25,11 @@ using vexobridge::kNotification;
 
 namespace {
 
-// Addresses a file may leave empty.
+// Addresses a file may leave empty. (Names compared as Latin-1 texts, told apart by their
+// length first: every read of a device's property asks.)
 bool zeroIfEmpty(const QString& name) {
-  return name == u"Short_Address" || name == u"Parent_Address" || name == u"Child_Address" ||
-         name == u"Start_Address";
+  return name == QLatin1String("Short_Address") || name == QLatin1String("Parent_Address") ||
+         name == QLatin1String("Child_Address") || name == QLatin1String("Start_Address");
 }
 
 // Only the models whose base can follow CO keep Follow_CO.
@@ -53,7 +54,8 @@ QString readDevice(const Element& element, const QString& name) {
     return TVexoPanel::ZeroIfEmpty(rawAttribute(element, entry->attribute));
   }
   // The operation follows the device type.
-  if (name == u"Operation") return kDevice.ReadText(element, QStringLiteral("Device_Type"));
+  if (name == QLatin1String("Operation"))
+    return kDevice.ReadText(element, QStringLiteral("Device_Type"));
   return kDevice.ReadText(element, name);
 }
 
@@ -62,7 +64,7 @@ QString readDevice(const Element& element, const QString& name) {
 QString TVexoPanel::GetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
                                    const QString& aPropName) {
   if (kDetectorOnly.Find(aPropName)) {
-    if (aPropName == u"Follow_CO" && !keepsFollowCO(aXMLDetector)) return QString();
+    if (aPropName == QLatin1String("Follow_CO") && !keepsFollowCO(aXMLDetector)) return QString();
     return kDetectorOnly.ReadText(aXMLDetector, aPropName);
   }
   return readDevice(aXMLDetector, aPropName);
@@ -76,7 +78,7 @@ QString TVexoPanel::GetXMLModule(const vexodoc::TXMLModuleType& aXMLModule,
 bool TVexoPanel::SetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
                                 const QString& aPropName, const QString& aPropValue) {
   if (kDetectorOnly.Find(aPropName)) {
-    if (aPropName == u"Follow_CO" && !keepsFollowCO(aXMLDetector)) return true;
+    if (aPropName == QLatin1String("Follow_CO") && !keepsFollowCO(aXMLDetector)) return true;
     return kDetectorOnly.Write(aXMLDetector, aPropName, aPropValue);
   }
   return kDevice.Write(aXMLDetector, aPropName, aPropValue);

@@ -516,10 +516,15 @@ TPropDevice* TFormMap::ActualDevice(const TMapObj* Obj) const {
   return fActualPanel->GetDeviceByShortAddr(fLoopNumber, Obj->Addr);
 }
 
-void TFormMap::ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit) {
+QHash<int, TPropDevice*> TFormMap::LoopDevices() const {
+  // Found as ActualDevice finds each, with every device of the loop read once.
+  return fActualPanel ? DevicesByShortAddress(fActualPanel, fLoopNumber)
+                      : QHash<int, TPropDevice*>();
+}
+
+void TFormMap::ForEachCellDevice(const QHash<int, TPropDevice*>& devices,
+                                 const std::function<void(TMapObj&, TPropDevice&)>& visit) {
   if (!fMap || !fActualPanel) return;
-  // Found as ActualDevice finds each, with every device of the loop read once for the pass.
-  const QHash<int, TPropDevice*> devices = DevicesByShortAddress(fActualPanel, fLoopNumber);
   for (const auto& [key, obj] : fMap->MapObjs())
     if (obj->Addr > 0)
       if (TPropDevice* device = devices.value(obj->Addr)) visit(*obj, *device);
@@ -529,7 +534,10 @@ void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
   SizeGrid();
-  ForEachCellDevice([this](TMapObj& obj, TPropDevice& device) {
+  // One look-up for the whole pass: filling and colouring only read the devices, so each
+  // stands at the short address it had when the pass began.
+  const QHash<int, TPropDevice*> devices = LoopDevices();
+  ForEachCellDevice(devices, [this](TMapObj& obj, TPropDevice& device) {
     QString text = QString::number(device.Device_Address()) + QStringLiteral("\r\n") +
                    device.DisplayValue(QStringLiteral("Model"),
                                        device.GetPropValue(QStringLiteral("Model")));
@@ -537,16 +545,17 @@ void TFormMap::FillCells() {
     fGrid->setCells(obj.Col, obj.Row, text);
   });
   ShowCounts();
-  RecolorAll();
+  RecolorAll(devices);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
-  ApplyLinkedModuleDefaults();
+  ApplyLinkedModuleDefaults(devices);
 }
 
-void TFormMap::ApplyLinkedModuleDefaults() {
+void TFormMap::ApplyLinkedModuleDefaults(const QHash<int, TPropDevice*>& devices) {
   if (!fMap || !fDeviceUpdate) return;
   QList<TPropDevice*> actual;
-  ForEachCellDevice([&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
+  ForEachCellDevice(devices,
+                    [&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
   fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
 }
 
@@ -566,10 +575,12 @@ void TFormMap::ShowExpectedCounts() {
                  fStatus + 3);
 }
 
-void TFormMap::RecolorAll() {
+void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
+
+void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
-  ForEachCellDevice([&](TMapObj& obj, TPropDevice& device) {
+  ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     obj.Color = MapDeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
   });
   fGrid->viewport()->update();

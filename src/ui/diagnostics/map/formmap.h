@@ -4,6 +4,7 @@
 // found coloured by how it compares with the device the project expects in its place.
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -104,18 +105,22 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowCounts();
   void ShowExpectedCounts();
   void RecolorAll();
+  void RecolorAll(const QHash<int, TPropDevice*>& Devices);
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   // The object of the map at the cell, the first in key order there (as TMap::FindColRow).
   TMapObj* ObjectAt(int Col, int Row) const;
-  // Each cell of the map with its device in the mapped panel, in the map's order.
-  void ForEachCellDevice(const std::function<void(TMapObj&, TPropDevice&)>& visit);
+  // The devices of the loop shown under their short addresses, as ActualDevice finds them.
+  QHash<int, TPropDevice*> LoopDevices() const;
+  // Each cell of the map with its device among Devices (LoopDevices), in the map's order.
+  void ForEachCellDevice(const QHash<int, TPropDevice*>& Devices,
+                         const std::function<void(TMapObj&, TPropDevice&)>& visit);
   void SelectCell(int Col, int Row, bool& CanSelect);
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);
   void MappingUploadDone();
   void SaveActualPanel();
-  void ApplyLinkedModuleDefaults();
+  void ApplyLinkedModuleDefaults(const QHash<int, TPropDevice*>& Devices);
   // Clears the grid and maps the loop of the loop box's index again.
   void RebuildLoop(int index);
   void EnableRetrieveData();
