@@ -107,7 +107,13 @@ class XmlDocument {
 
  private:
   XmlDocument() = default;
+  // `parse`, and `load` for bytes read from the file: those are parsed in place and kept.
+  static std::shared_ptr<XmlDocument> parseText(QByteArray bytes, const QString& fileName,
+                                                bool fromFile);
 
+  // The text the tree was parsed in, when it was parsed in place (before the tree, which
+  // points into it).
+  QByteArray text_;
   pugi::xml_document dom_;
   QString fileName_;
   bool byteOrderMark_ = false;

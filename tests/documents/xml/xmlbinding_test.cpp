@@ -109,10 +109,21 @@ const Case kCases[] = {
      "</Sample>",
      [](auto&) { return QString(); },
      "error: Duplicate attribute \"ZoneLinkBxxDelayRun\" (line 2, position 2)", nullptr},
+    // Names alike but for one character, in the middle: none of them is given twice until
+    // the last.
+    {"names alike but for one character",
+     "<Sample Zone1Delay=\"\" Zone2Delay=\"\" Zone3Delay=\"\" Zone4Delay=\"\">\n"
+     "<Item Zone1Delay=\"\" Zone2Delay=\"\" Zone3Delay=\"\" Zone1Delay=\"\"/></Sample>",
+     [](auto&) { return QString(); },
+     "error: Duplicate attribute \"Zone1Delay\" (line 2, position 2)", nullptr},
     {"hundreds of attributes, none twice", hundredsOfAttributes(false),
      [](auto&) { return QString(); }, "", hundredsOfAttributes(false)},
     {"an attribute given twice among hundreds", hundredsOfAttributes(true),
      [](auto&) { return QString(); }, "error: Duplicate attribute \"A150\" (line 1, position 2)",
+     nullptr},
+    {"line breaks inside tags before an attribute given twice",
+     "<Sample\nLabel=\"x\">\n<Item\nName=\"a\"\nName=\"b\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"Name\" (line 3, position 2)",
      nullptr},
     {"a comment holding a double hyphen, which would be saved as another text",
      "<Sample><!-- a -- b --></Sample>", [](auto&) { return QString(); },
@@ -262,20 +273,36 @@ const Case kCases[] = {
 };
 
 TEST(XmlBinding, ReadModesFixUpsAndCollections) {
+  // Each text parsed in memory, and stored in a file and opened from there: the same result,
+  // a fault worded with the file's name in front.
+  TempHome home;
+  const QString file = home.file("Sample.xml");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    XmlDocumentPtr doc;
-    QString result;
-    try {
-      doc = XmlDocument::parse(c.xml);
-      result = c.act(bindRoot<TXMLSampleType>(doc, "Sample"));
-    } catch (const QuenbyError& e) {
-      result = "error: " + e.text();
-    }
-    EXPECT_EQ(result.toStdString(), c.result);
-    if (c.after) {
-      ASSERT_TRUE(doc);
-      EXPECT_EQ(doc->toBytes().toStdString(), c.after);
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(c.xml);
+    stored.close();
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(fromFile ? "opened from a file" : "parsed in memory");
+      XmlDocumentPtr doc;
+      QString result;
+      try {
+        doc = fromFile ? XmlDocument::load(file) : XmlDocument::parse(c.xml);
+        result = c.act(bindRoot<TXMLSampleType>(doc, "Sample"));
+      } catch (const QuenbyError& e) {
+        result = "error: " + e.text();
+      }
+      if (fromFile && doc) {
+        EXPECT_EQ(doc->fileName(), file);
+      }
+      EXPECT_EQ(result.replace(file + ": ", "").replace(file + " holds", "The file holds")
+                    .toStdString(),
+                c.result);
+      if (c.after) {
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->toBytes().toStdString(), c.after);
+      }
     }
   }
 }
