@@ -614,11 +614,68 @@ std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QStr
   return doc;
 }
 
-void XmlDocument::noteChange() {
-  // Counted across every document, so that a number kept from one document never matches
-  // another that took its place.
-  static std::atomic<unsigned long long> changes{0};
-  revision_ = ++changes;
+namespace {
+// Counted across every document, so that a number kept from one document never matches
+// another that took its place.
+std::atomic<unsigned long long> documentChanges{0};
+}  // namespace
+
+void XmlDocument::noteChange() { revision_ = ++documentChanges; }
+
+void XmlDocument::watchList(pugi::xml_node list, const char* attributeName) {
+  if (touchLog_ == 0 || std::strcmp(attributeName, watchedName_) != 0) {
+    endTouchLog();
+    watchedName_ = attributeName;
+    touchLog_ = ++documentChanges;
+  }
+  if (std::find(watchedLists_.begin(), watchedLists_.end(), list) == watchedLists_.end())
+    watchedLists_.push_back(list);
+}
+
+bool XmlDocument::touchesSince(const TouchMark& mark, const Touch*& first, size_t& count) const {
+  first = nullptr;
+  count = 0;
+  if (touchLog_ == 0 || mark.log != touchLog_ || mark.position > touches_.size()) return false;
+  first = touches_.data() + mark.position;
+  count = touches_.size() - mark.position;
+  return true;
+}
+
+void XmlDocument::logTouch(const Touch& touch) {
+  // Kept short: a lookup catches up at its next use, and one that is no longer used should
+  // not make the log grow with every change.
+  constexpr size_t kLongest = 4096;
+  // An attribute added and then written is one touch.
+  if (touch.kind == Touch::Written && !touches_.empty() && touches_.back().kind == Touch::Written &&
+      touches_.back().node == touch.node)
+    return;
+  if (touches_.size() == kLongest) {
+    endTouchLog();
+    return;
+  }
+  touches_.push_back(touch);
+}
+
+void XmlDocument::endTouchLog() {
+  touchLog_ = 0;
+  watchedName_ = "";
+  watchedLists_.clear();
+  touches_.clear();
+}
+
+void XmlDocument::forgetItemHintsForRemoval(pugi::xml_node parent, pugi::xml_node item) {
+  forgetItemHintsOnly();
+  if (touchLog_ == 0) return;
+  // A watched list that goes, or goes with the item, takes the lookups of its items along.
+  for (const pugi::xml_node list : watchedLists_) {
+    for (pugi::xml_node each = list; each; each = each.parent()) {
+      if (each == item) {
+        endTouchLog();
+        return;
+      }
+    }
+  }
+  logTouch({Touch::Removed, item, parent});
 }
 
 void XmlDocument::noteFreshElement(pugi::xml_node node) {
@@ -639,6 +696,7 @@ pugi::xml_attribute XmlDocument::freshAttribute(pugi::xml_node node, const char*
     FreshElement::Slot& slot = fresh_.table[i];
     if (slot.stamp != fresh_.stamp) {
       const pugi::xml_attribute added = node.append_attribute(name);
+      noteWritten(node, name);
       slot = {fresh_.stamp, added};
       // A table kept at most half full stays quick; an element with more names is searched.
       if (++fresh_.names >= FreshElement::kSlots / 2) fresh_.node = pugi::xml_node();
