@@ -352,9 +352,10 @@ void forgetElement(TLoopLookups::Elements& elements, const void* node) {
 
 // Brings the lookup up to date with the elements the document's touch log names since it was
 // last read: items appended to the list, items whose Address was written, items removed. False
-// when the log cannot tell, or when what it names is not simply placed (an element that cannot
-// be read, or one that shares its address with another, whose order the log does not give):
-// the list is then read whole.
+// when the log cannot tell, or when what it names cannot be placed (an element that cannot be
+// read, or an element from before whose address another holds, whose order the log does not
+// give): the list is then read whole. Items appended come after every other, in the order
+// they were appended.
 bool catchUpElements(const XmlDocument& document, pugi::xml_node parent, const char* tag,
                      TLoopLookups::Elements& elements) {
   if (!elements.built) return false;
@@ -362,29 +363,46 @@ bool catchUpElements(const XmlDocument& document, pugi::xml_node parent, const c
   size_t count = 0;
   if (!document.touchesSince(elements.mark, touches, count)) return false;
   // What became of each element in the end: an element removed may have had its place taken
-  // by a new one since, and only the last touch of each tells which.
-  QHash<const void*, const XmlDocument::Touch*> last;
+  // by a new one since, and only its last touch tells which; and where it was last appended.
+  struct Fate {
+    const XmlDocument::Touch* last = nullptr;
+    const XmlDocument::Touch* appended = nullptr;
+  };
+  QHash<const void*, Fate> fates;
   for (size_t i = 0; i < count; ++i) {
-    if (touches[i].parent == parent) last.insert(touches[i].node.internal_object(), &touches[i]);
+    const XmlDocument::Touch& touch = touches[i];
+    if (touch.parent != parent) continue;
+    Fate& fate = fates[touch.node.internal_object()];
+    fate.last = &touch;
+    if (touch.kind == XmlDocument::Touch::Appended) fate.appended = &touch;
+    if (touch.kind == XmlDocument::Touch::Removed) fate.appended = nullptr;
   }
-  // In the order they were touched: elements appended come last in the list, in that order.
-  std::vector<const XmlDocument::Touch*> ordered;
-  for (const XmlDocument::Touch* touch : std::as_const(last)) ordered.push_back(touch);
-  std::sort(ordered.begin(), ordered.end());
-  for (const XmlDocument::Touch* touch : ordered) {
-    const void* key = touch->node.internal_object();
-    forgetElement(elements, key);
-    // Not removed since: the element is still an item of the list.
-    if (touch->kind == XmlDocument::Touch::Removed || std::strcmp(touch->node.name(), tag) != 0)
+  std::vector<const XmlDocument::Touch*> older;
+  std::vector<const XmlDocument::Touch*> appended;
+  for (auto each = fates.cbegin(); each != fates.cend(); ++each) {
+    forgetElement(elements, each.key());
+    const Fate& fate = each.value();
+    // Not removed since, the element is still an item of the list when it bears the tag.
+    if (fate.last->kind == XmlDocument::Touch::Removed ||
+        std::strcmp(fate.last->node.name(), tag) != 0)
       continue;
-    int address = 0;
-    bool number = false;
-    if (!readElementAddress(touch->node, address, number)) return false;
-    if (!number) continue;
-    QList<pugi::xml_node>& list = elements.nodes[address];
-    if (!list.isEmpty()) return false;
-    list.append(touch->node);
-    elements.addressOf.insert(key, address);
+    if (fate.appended)
+      appended.push_back(fate.appended);
+    else
+      older.push_back(fate.last);
+  }
+  std::sort(appended.begin(), appended.end());
+  for (const auto* group : {&older, &appended}) {
+    for (const XmlDocument::Touch* touch : *group) {
+      int address = 0;
+      bool number = false;
+      if (!readElementAddress(touch->node, address, number)) return false;
+      if (!number) continue;
+      QList<pugi::xml_node>& list = elements.nodes[address];
+      if (group == &older && !list.isEmpty()) return false;
+      list.append(touch->node);
+      elements.addressOf.insert(touch->node.internal_object(), address);
+    }
   }
   return true;
 }
