@@ -115,8 +115,8 @@ class XmlDocument {
   // would otherwise read every item again after each change. Logged are the elements
   // appended, those whose attribute of the watched name was written or added and those
   // removed, each with the element it was a child of then. Any other change that may move
-  // elements (an insertion, a list cleared, a child made by a getter, access past the
-  // bindings through dom() or node()), the removal of a watched list or of an element holding
+  // elements (an insertion, a list cleared, access past the bindings through dom() or
+  // node()), the removal of a watched list or of an element holding
   // one, and a log grown long end the log: no mark from before it is then valid.
   struct Touch {
     enum Kind { Appended, Written, Removed };
@@ -136,6 +136,12 @@ class XmlDocument {
   bool touchesSince(const TouchMark& mark, const Touch*& first, size_t& count) const;
   void noteAppended(pugi::xml_node parent, pugi::xml_node item) {
     if (touchLog_ != 0) logTouch({Touch::Appended, item, parent});
+  }
+  // A child appended by a getter: it might carry an item tag, so the item hints go; it is
+  // logged as any element appended.
+  void noteChildAppended(pugi::xml_node parent, pugi::xml_node child) {
+    forgetItemHintsOnly();
+    noteAppended(parent, child);
   }
   void noteWritten(pugi::xml_node node, const char* attributeName) {
     if (touchLog_ != 0 && *attributeName == *watchedName_ &&

@@ -234,9 +234,11 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
 
 pugi::xml_node XmlElement::childNode(const char* tag) const {
   if (const pugi::xml_node found = node_.child(tag)) return found;
-  forgetItemHints();  // the new child might carry an item tag
   const pugi::xml_node added = node_.append_child(tag);
-  if (document_) document_->noteFreshElement(added);
+  if (document_) {
+    document_->noteChildAppended(node_, added);
+    document_->noteFreshElement(added);
+  }
   return added;
 }
 

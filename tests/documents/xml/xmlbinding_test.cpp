@@ -841,9 +841,10 @@ TEST(XmlBinding, TheTouchLogTellsALookupWhatChangedItsList) {
     root.Delete(1);
     root.Remove(root.Get_Item(0));
     root.Set_Name("list");  // the list's own name, logged with its parent
+    root.Set_CU_ID(4);      // a child made by a getter
     EXPECT_EQ(touchesOf(*doc, mark, names),
               "appended list/c,written list/c,written list/a,removed list/b,removed list/a,"
-              "written document/list");
+              "written document/list,appended list/?");
     const XmlDocument::TouchMark later = doc->touchMark();
     root.Get_Item(0).Set_Name("C");
     EXPECT_EQ(touchesOf(*doc, later, names), "written list/c");
@@ -862,8 +863,6 @@ TEST(XmlBinding, TheTouchLogTellsALookupWhatChangedItsList) {
        [](XmlDocument&, const TXMLSampleType& root) { root.Get_Item(0).node(); }},
       {"an item inserted", [](XmlDocument&, const TXMLSampleType& root) { root.Insert(0); }},
       {"the list cleared", [](XmlDocument&, const TXMLSampleType& root) { root.Clear(); }},
-      {"a child made by a getter",
-       [](XmlDocument&, const TXMLSampleType& root) { root.Set_CU_ID(4); }},
       {"the watched list removed",
        [](XmlDocument& doc, const TXMLSampleType& root) {
          const auto inner = root.Get_Item(0);
