@@ -269,33 +269,85 @@ struct TreeFaults : pugi::xml_tree_walker {
   bool checkReferences;
   Fault wellFormedness;
   Fault reference;
-  // The names of one element at a time go into a small open-addressed table reused from
-  // element to element: a set of strings per element would allocate for every attribute,
-  // which weighs on documents of many thousand attributes.
-  std::vector<const char*> table;
-  std::vector<const char*> names;  // the element's attribute names, in order
 
-  // A hash of the length and the first and last eight bytes: names of one element differ
-  // there nearly always, and an equal hash only costs a comparison of the two names.
-  static size_t hash(const char* name) {
+  // Each name of an element is looked at once, as it comes, in a table of 256 slots: a
+  // name is compared only with the names before it of the same hash, chained from its slot.
+  // A slot belongs to the element of its stamp, so that the table is never cleared. An
+  // element of more names than are kept here has them put into a larger table made for it,
+  // reused from element to element, as a set of strings per element would allocate for
+  // every attribute.
+  static constexpr size_t kFewNames = 128;
+  static constexpr unsigned kNone = ~0u;
+  struct Name {
+    const char* text;
+    std::uint64_t hash;
+    unsigned before;  // the name before it of the same slot, or kNone
+  };
+  struct Slot {
+    unsigned stamp = 0;
+    unsigned name = 0;  // the last name of the slot
+  };
+  std::array<Name, kFewNames> few;
+  std::array<Slot, 256> slotTable{};
+  unsigned stamp = 0;
+  std::vector<Name> many;
+  std::vector<const char*> table;
+
+  // A hash of the length and of the first, middle and last bytes of a name (not empty): the
+  // names of one element differ there nearly always, and an equal hash only costs a
+  // comparison.
+  static std::uint64_t hash(const char* name) {
     const size_t length = std::strlen(name);
-    std::uint64_t h = (length + 1) * 0x9E3779B97F4A7C15ull;
-    if (length >= 8) {
-      std::uint64_t head;
-      std::uint64_t tail;
-      std::memcpy(&head, name, sizeof head);
-      std::memcpy(&tail, name + length - 8, sizeof tail);
-      h ^= head;
-      h = (h ^ (h >> 31)) * 0xFF51AFD7ED558CCDull;
-      h ^= tail;
-    } else {
-      for (size_t i = 0; i < length; ++i)
-        h = (h ^ static_cast<unsigned char>(name[i])) * 1099511628211ull;
-    }
-    h = (h ^ (h >> 33)) * 0xC4CEB9FE1A85EC53ull;
-    return static_cast<size_t>(h ^ (h >> 29));
+    const auto byte = [name](size_t at) {
+      return static_cast<std::uint64_t>(static_cast<unsigned char>(name[at]));
+    };
+    std::uint64_t h = length | byte(0) << 16 | byte(length / 2) << 24 | byte(length - 1) << 32;
+    h *= 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
   }
   static bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
+
+  // The first of the element's names that one before it repeats, or nullptr. Parsed names
+  // are never empty; the empty name is that of no attribute, past the last.
+  const char* repeatedName(pugi::xml_attribute a) {
+    if (++stamp == 0) {  // after four thousand million elements, the stamps start again
+      slotTable.fill({});
+      stamp = 1;
+    }
+    for (unsigned count = 0;; a = a.next_attribute(), ++count) {
+      const char* text = a.name();
+      if (!*text) return nullptr;
+      if (count == kFewNames) return repeatedNameOfMany(a);
+      const std::uint64_t h = hash(text);
+      Slot& slot = slotTable[h >> 56];
+      unsigned before = kNone;
+      if (slot.stamp == stamp) {
+        before = slot.name;
+        for (unsigned k = before; k != kNone; k = few[k].before)
+          if (few[k].hash == h && std::strcmp(few[k].text, text) == 0) return text;
+      }
+      few[count] = {text, h, before};
+      slot = {stamp, count};
+    }
+  }
+
+  // The same for an element of many names, the first kFewNames of which are in `few` and
+  // distinct; `a` is the next.
+  const char* repeatedNameOfMany(pugi::xml_attribute a) {
+    many.assign(few.begin(), few.end());
+    for (const char* text = a.name(); *text; a = a.next_attribute(), text = a.name())
+      many.push_back({text, hash(text), kNone});
+    size_t size = 16;
+    while (size < 2 * many.size()) size *= 2;
+    table.assign(size, nullptr);
+    for (const Name& name : many) {
+      size_t slot = static_cast<size_t>(name.hash) & (size - 1);
+      for (; table[slot]; slot = (slot + 1) & (size - 1))
+        if (std::strcmp(table[slot], name.text) == 0) return name.text;
+      table[slot] = name.text;
+    }
+    return nullptr;
+  }
 
   bool for_each(pugi::xml_node& node) override {
     // The tree would save such a comment with "- -" in place of "--": another text.
@@ -309,23 +361,10 @@ struct TreeFaults : pugi::xml_tree_walker {
       return true;
     }
     if (checkReferences && reference.reason.isEmpty()) referenceFault(node);
-    names.clear();
-    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-      names.push_back(a.name());
-    if (names.size() < 2) return true;
-    size_t size = 16;
-    while (size < 2 * names.size()) size *= 2;
-    table.assign(size, nullptr);
-    for (const char* name : names) {
-      size_t slot = hash(name) & (size - 1);
-      for (; table[slot]; slot = (slot + 1) & (size - 1)) {
-        if (std::strcmp(table[slot], name) == 0) {
-          wellFormedness = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
-                            node.offset_debug()};
-          return false;
-        }
-      }
-      table[slot] = name;
+    if (const char* name = repeatedName(node.first_attribute())) {
+      wellFormedness = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
+                        node.offset_debug()};
+      return false;
     }
     return true;
   }
@@ -378,23 +417,50 @@ ptrdiff_t nullReferenceAt(const QByteArray& text) {
   return -1;
 }
 
+// What the parser is asked to do with the text. Every document is read in full (declaration,
+// document type, comments, processing instructions, CDATA sections, references, line ends);
+// the steps that can change nothing in this text are left out, since each costs the parser a
+// look at every character of every value: references where no "&" is, line ends where no
+// carriage return is, and the turning of line breaks and tabs in values into spaces where
+// there are none. Stored documents are written on one line, without references.
+unsigned parseOptions(const QByteArray& bytes) {
+  const auto holds = [&bytes](char c) {
+    return std::memchr(bytes.constData(), c, static_cast<size_t>(bytes.size())) != nullptr;
+  };
+  unsigned options = pugi::parse_full;
+  const bool carriageReturn = holds('\r');
+  if (!carriageReturn) options &= ~pugi::parse_eol;
+  if (!carriageReturn && !holds('\n') && !holds('\t')) options &= ~pugi::parse_wconv_attribute;
+  if (!holds('&')) options &= ~pugi::parse_escapes;
+  return options;
+}
+
 // Parses the text into `dom`. Latin-1 text is converted to UTF-8 here, a block of ASCII at a
 // time, into a buffer the tree then parses in place and keeps: the tree holds exactly what
-// the parser's own Latin-1 reading gives, at a fraction of its cost.
-pugi::xml_parse_result loadTree(pugi::xml_document& dom, const QByteArray& bytes, bool latin1) {
+// the parser's own Latin-1 reading gives, at a fraction of its cost. Text that needs no
+// conversion is parsed where it is when `inPlace` is true (the bytes then hold the tree's
+// texts and must live as long as it does), and copied for the tree otherwise; `inPlace` is
+// left true only when the tree was made in the bytes.
+pugi::xml_parse_result loadTree(pugi::xml_document& dom, QByteArray& bytes, bool latin1,
+                                bool& inPlace) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
   const size_t size = static_cast<size_t>(bytes.size());
+  const unsigned options = parseOptions(bytes);
   // ASCII text is the same in both encodings.
   const size_t high = latin1 ? byteblocks::countHigh(in, size) : 0;
-  if (high == 0)
-    return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_utf8);
+  // With its terminating null, as the parser's own copy is made: the parse, and every offset
+  // it reports, are the same.
+  if (high == 0 && inPlace)
+    return dom.load_buffer_inplace(bytes.data(), size + 1, options, pugi::encoding_utf8);
+  inPlace = false;
+  if (high == 0) return dom.load_buffer(in, size, options, pugi::encoding_utf8);
   const size_t length = size + high;
   auto* utf8 = static_cast<unsigned char*>(pugi::get_memory_allocation_function()(length));
   // Without the room, the parser's own reading fails as it always has, with its own reason.
   if (!utf8) return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_latin1);
   latin1ToUtf8(in, size, utf8);
   // The tree owns the buffer from here, whatever the parse finds.
-  return dom.load_buffer_inplace_own(utf8, length, pugi::parse_full, pugi::encoding_utf8);
+  return dom.load_buffer_inplace_own(utf8, length, options, pugi::encoding_utf8);
 }
 
 }  // namespace
@@ -403,7 +469,7 @@ std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw QuenbyError(QString("Cannot open \"%1\": %2").arg(fileName, file.errorString()));
-  return parse(file.readAll(), fileName);
+  return parseText(file.readAll(), fileName, true);
 }
 
 namespace {
@@ -481,6 +547,11 @@ std::shared_ptr<XmlDocument> XmlDocument::loadRootStartTag(const QString& fileNa
 }
 
 std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const QString& fileName) {
+  return parseText(bytes, fileName, false);
+}
+
+std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QString& fileName,
+                                                    bool fromFile) {
   // A byte-order mark says UTF-8 whatever the declaration says, on opening and on saving.
   const bool mark = bytes.startsWith(kUtf8Bom);
   const Charset charset = mark ? Charset::Utf8 : charsetOf(declaredEncoding(bytes));
@@ -488,17 +559,32 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
   doc->noteChange();
   doc->byteOrderMark_ = mark;
+  // A file's bytes are read for this document alone: the tree is made in them rather than in
+  // a copy, and they are kept with it. The parser then writes into them, so that a fault is
+  // worded from the file read again.
+  bool inPlace = fromFile && bytes.isDetached();
+  bool parsed = false;
+  const auto original = [&]() -> QByteArray {
+    if (!parsed || !inPlace) return bytes;
+    QFile file(fileName);
+    QByteArray again;
+    if (file.open(QIODevice::ReadOnly)) again = file.readAll();
+    return again.size() == bytes.size() ? again : bytes;
+  };
   // The parser turns Latin-1 into UTF-8 as it copies the text in; offsets it reports are in
   // that UTF-8 text, which is made here only to word a fault.
-  const auto utf8 = [&] { return latin1 ? latin1ToUtf8(bytes) : bytes; };
+  const auto utf8 = [&] { return latin1 ? latin1ToUtf8(original()) : original(); };
   Fault fault;
   if (const ptrdiff_t invalid =
           latin1 ? -1 : invalidUtf8At(bytes.constData(), static_cast<size_t>(bytes.size()));
       invalid >= 0) {
     fault = {"Invalid UTF-8 byte sequence", invalid};
   } else {
-    const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, latin1);
     const bool references = holdsReference(bytes);
+    // Seen in the text as read, before the parser writes into it.
+    const ptrdiff_t nullReference = references ? nullReferenceAt(utf8()) : -1;
+    const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, latin1, inPlace);
+    parsed = true;
     if (!result) {
       fault = {QString::fromUtf8(result.description()), result.offset};
     } else {
@@ -512,8 +598,8 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
       if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
         fault = {"The encoding declaration cannot be read", 0};
       if (fault.reason.isEmpty() && references) {
-        if (const ptrdiff_t at = nullReferenceAt(utf8()); at >= 0)
-          fault = {"Character reference to an invalid character", at};
+        if (nullReference >= 0)
+          fault = {"Character reference to an invalid character", nullReference};
         else
           fault = tree.reference;
       }
@@ -524,14 +610,72 @@ std::shared_ptr<XmlDocument> XmlDocument::parse(const QByteArray& bytes, const Q
     throw QuenbyError(fileName.isEmpty() ? reason : QString("%1: %2").arg(fileName, reason));
   }
   doc->fileName_ = fileName;
+  if (inPlace) doc->text_ = std::move(bytes);
   return doc;
 }
 
-void XmlDocument::noteChange() {
-  // Counted across every document, so that a number kept from one document never matches
-  // another that took its place.
-  static std::atomic<unsigned long long> changes{0};
-  revision_ = ++changes;
+namespace {
+// Counted across every document, so that a number kept from one document never matches
+// another that took its place.
+std::atomic<unsigned long long> documentChanges{0};
+}  // namespace
+
+void XmlDocument::noteChange() { revision_ = ++documentChanges; }
+
+void XmlDocument::watchList(pugi::xml_node list, const char* attributeName) {
+  if (touchLog_ == 0 || std::strcmp(attributeName, watchedName_) != 0) {
+    endTouchLog();
+    watchedName_ = attributeName;
+    touchLog_ = ++documentChanges;
+  }
+  if (std::find(watchedLists_.begin(), watchedLists_.end(), list) == watchedLists_.end())
+    watchedLists_.push_back(list);
+}
+
+bool XmlDocument::touchesSince(const TouchMark& mark, const Touch*& first, size_t& count) const {
+  first = nullptr;
+  count = 0;
+  if (touchLog_ == 0 || mark.log != touchLog_ || mark.position > touches_.size()) return false;
+  first = touches_.data() + mark.position;
+  count = touches_.size() - mark.position;
+  return true;
+}
+
+void XmlDocument::logTouch(const Touch& touch) {
+  // Kept short: a lookup catches up at its next use, and one that is no longer used should
+  // not make the log grow with every change.
+  constexpr size_t kLongest = 4096;
+  // An attribute added and then written is one touch.
+  if (touch.kind == Touch::Written && !touches_.empty() && touches_.back().kind == Touch::Written &&
+      touches_.back().node == touch.node)
+    return;
+  if (touches_.size() == kLongest) {
+    endTouchLog();
+    return;
+  }
+  touches_.push_back(touch);
+}
+
+void XmlDocument::endTouchLog() {
+  touchLog_ = 0;
+  watchedName_ = "";
+  watchedLists_.clear();
+  touches_.clear();
+}
+
+void XmlDocument::forgetItemHintsForRemoval(pugi::xml_node parent, pugi::xml_node item) {
+  forgetItemHintsOnly();
+  if (touchLog_ == 0) return;
+  // A watched list that goes, or goes with the item, takes the lookups of its items along.
+  for (const pugi::xml_node list : watchedLists_) {
+    for (pugi::xml_node each = list; each; each = each.parent()) {
+      if (each == item) {
+        endTouchLog();
+        return;
+      }
+    }
+  }
+  logTouch({Touch::Removed, item, parent});
 }
 
 void XmlDocument::noteFreshElement(pugi::xml_node node) {
@@ -552,6 +696,7 @@ pugi::xml_attribute XmlDocument::freshAttribute(pugi::xml_node node, const char*
     FreshElement::Slot& slot = fresh_.table[i];
     if (slot.stamp != fresh_.stamp) {
       const pugi::xml_attribute added = node.append_attribute(name);
+      noteWritten(node, name);
       slot = {fresh_.stamp, added};
       // A table kept at most half full stays quick; an element with more names is searched.
       if (++fresh_.names >= FreshElement::kSlots / 2) fresh_.node = pugi::xml_node();

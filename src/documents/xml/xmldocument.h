@@ -2,6 +2,10 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include <cstring>
 
 #include <QByteArray>
 #include <QString>
@@ -83,11 +87,12 @@ class XmlDocument {
   // and given to the collection.
   ItemHint& itemHint(pugi::xml_node parent, const char* tag);
   void forgetItemHints() {
-    itemHints_.fill({});
-    lastUse_.fill(0);
-    fresh_.node = pugi::xml_node();
-    noteChange();
+    forgetItemHintsOnly();
+    endTouchLog();
   }
+  // The same for an item about to be removed from `parent` through the bindings: the touch
+  // log below goes on, with the removal.
+  void forgetItemHintsForRemoval(pugi::xml_node parent, pugi::xml_node item);
 
   // The element appended last through the bindings (an item or a child), while it holds only
   // attributes appended through them: their names are kept in a small hash table, so that
@@ -105,9 +110,62 @@ class XmlDocument {
   unsigned long long revision() const { return revision_; }
   void noteChange();
 
+  // The touch log: what the bindings did to the elements since a mark, for whoever keeps a
+  // lookup of the items of a list by one attribute (the devices of a loop by address) and
+  // would otherwise read every item again after each change. Logged are the elements
+  // appended, those whose attribute of the watched name was written or added and those
+  // removed, each with the element it was a child of then. Any other change that may move
+  // elements (an insertion, a list cleared, access past the bindings through dom() or
+  // node()), the removal of a watched list or of an element holding
+  // one, and a log grown long end the log: no mark from before it is then valid.
+  struct Touch {
+    enum Kind { Appended, Written, Removed };
+    Kind kind;
+    pugi::xml_node node;
+    pugi::xml_node parent;
+  };
+  struct TouchMark {
+    unsigned long long log = 0;  // never the same for two logs, 0 for none
+    size_t position = 0;
+  };
+  // Starts logging for the attribute of that name under `list` (the name is a literal, and
+  // one name is watched at a time: another ends the log).
+  void watchList(pugi::xml_node list, const char* attributeName);
+  TouchMark touchMark() const { return {touchLog_, touches_.size()}; }
+  // The touches since the mark, in order, from `first`; false when the log cannot tell them.
+  bool touchesSince(const TouchMark& mark, const Touch*& first, size_t& count) const;
+  void noteAppended(pugi::xml_node parent, pugi::xml_node item) {
+    if (touchLog_ != 0) logTouch({Touch::Appended, item, parent});
+  }
+  // A child appended by a getter: it might carry an item tag, so the item hints go; it is
+  // logged as any element appended.
+  void noteChildAppended(pugi::xml_node parent, pugi::xml_node child) {
+    forgetItemHintsOnly();
+    noteAppended(parent, child);
+  }
+  void noteWritten(pugi::xml_node node, const char* attributeName) {
+    if (touchLog_ != 0 && *attributeName == *watchedName_ &&
+        std::strcmp(attributeName, watchedName_) == 0)
+      logTouch({Touch::Written, node, node.parent()});
+  }
+
  private:
   XmlDocument() = default;
+  void forgetItemHintsOnly() {
+    itemHints_.fill({});
+    lastUse_.fill(0);
+    fresh_.node = pugi::xml_node();
+    noteChange();
+  }
+  void logTouch(const Touch& touch);
+  void endTouchLog();
+  // `parse`, and `load` for bytes read from the file: those are parsed in place and kept.
+  static std::shared_ptr<XmlDocument> parseText(QByteArray bytes, const QString& fileName,
+                                                bool fromFile);
 
+  // The text the tree was parsed in, when it was parsed in place (before the tree, which
+  // points into it).
+  QByteArray text_;
   pugi::xml_document dom_;
   QString fileName_;
   bool byteOrderMark_ = false;
@@ -126,6 +184,10 @@ class XmlDocument {
     };
     std::array<Slot, kSlots> table{};
   } fresh_;
+  unsigned long long touchLog_ = 0;  // 0 while nothing is logged
+  const char* watchedName_ = "";
+  std::vector<pugi::xml_node> watchedLists_;
+  std::vector<Touch> touches_;
 };
 
 using XmlDocumentPtr = std::shared_ptr<XmlDocument>;

@@ -158,6 +158,7 @@ QString XmlElement::readAttribute(const char* name, XmlKind kind, XmlRead how) c
         narrow = false;
         attribute.set_value(how.defaultText);
         noteChange();
+        noteWritten(name);
       }
       break;
   }
@@ -175,6 +176,7 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
   if ((how.writeRules & static_cast<unsigned>(XmlWriteRule::EmptyWritesDefault)) &&
       text.isEmpty() && how.defaultText) {
     findAttribute(name).set_value(how.defaultText);
+    noteWritten(name);
     return;
   }
   const QByteArray utf8 = (kind == XmlKind::Ansi ? toCodePage(text) : text).toUtf8();
@@ -187,6 +189,7 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
   }
   pugi::xml_attribute attribute = findAttribute(name);
   attribute.set_value(utf8.constData());
+  noteWritten(name);
 }
 
 pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
@@ -224,14 +227,18 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
     }
   }
   hint_ = pugi::xml_attribute();
-  return node_.append_attribute(name);
+  const pugi::xml_attribute added = node_.append_attribute(name);
+  noteWritten(name);
+  return added;
 }
 
 pugi::xml_node XmlElement::childNode(const char* tag) const {
   if (const pugi::xml_node found = node_.child(tag)) return found;
-  forgetItemHints();  // the new child might carry an item tag
   const pugi::xml_node added = node_.append_child(tag);
-  if (document_) document_->noteFreshElement(added);
+  if (document_) {
+    document_->noteChildAppended(node_, added);
+    document_->noteFreshElement(added);
+  }
   return added;
 }
 
@@ -276,6 +283,7 @@ pugi::xml_node XmlElement::addItem(const char* tag) const {
   noteChange();
   const pugi::xml_node added = node_.append_child(tag);
   document_->noteFreshElement(added);
+  document_->noteAppended(node_, added);
   return added;
 }
 
@@ -295,16 +303,17 @@ pugi::xml_node XmlElement::insertItem(const char* tag, int index) const {
 }
 
 void XmlElement::deleteItem(const char* tag, int index) const {
-  node_.remove_child(itemNode(tag, index));
-  forgetItemHints();
+  const pugi::xml_node item = itemNode(tag, index);
+  forgetItemHintsForRemoval(item);
+  node_.remove_child(item);
 }
 
 int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
   int position = 0;
   for (pugi::xml_node each = node_.child(tag); each; each = each.next_sibling(tag), ++position) {
     if (each == item) {
+      forgetItemHintsForRemoval(each);
       node_.remove_child(each);
-      forgetItemHints();
       return position;
     }
   }
@@ -313,8 +322,8 @@ int XmlElement::removeItem(const char* tag, pugi::xml_node item) const {
 
 void XmlElement::dropItem(pugi::xml_node item) const {
   if (item.parent() != node_) return;
+  forgetItemHintsForRemoval(item);
   node_.remove_child(item);
-  forgetItemHints();
 }
 
 void XmlElement::clearItems(const char* tag) const {

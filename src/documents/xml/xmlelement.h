@@ -166,6 +166,9 @@ class XmlElement {
     forgetItemHints();
     return node_;
   }
+  // The element for reading through the tree alone: nothing kept is forgotten, so nothing
+  // may be changed through it.
+  pugi::xml_node readNode() const { return node_; }
   QString tagName() const { return QString::fromUtf8(node_.name()); }
   // The document the element belongs to: its file name and its saving.
   XmlDocument& OwnerDocument() const { return *document_; }
@@ -269,6 +272,12 @@ class XmlElement {
   void noteChange() const {
     if (document_) document_->noteChange();
   }
+  void forgetItemHintsForRemoval(pugi::xml_node item) const {
+    if (document_) document_->forgetItemHintsForRemoval(node_, item);
+  }
+  void noteWritten(const char* name) const {
+    if (document_) document_->noteWritten(node_, name);
+  }
 
   XmlDocumentPtr document_;
   // A binding is a handle: a const handle still reads and changes the tree it points at.
@@ -310,7 +319,7 @@ class XmlItemList {
   int Count() const { return parent_.countItems(tag_); }
   void Delete(int index) const { parent_.deleteItem(tag_, index); }
   // The position the item had, -1 when it is none of the items.
-  int Remove(const Item& item) const { return parent_.removeItem(tag_, item.node()); }
+  int Remove(const Item& item) const { return parent_.removeItem(tag_, item.readNode()); }
   // Removes the item of this node without counting its position.
   void Drop(pugi::xml_node item) const { parent_.dropItem(item); }
   void Clear() const { parent_.clearItems(tag_); }

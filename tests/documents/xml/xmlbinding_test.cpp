@@ -109,10 +109,21 @@ const Case kCases[] = {
      "</Sample>",
      [](auto&) { return QString(); },
      "error: Duplicate attribute \"ZoneLinkBxxDelayRun\" (line 2, position 2)", nullptr},
+    // Names alike but for one character, in the middle: none of them is given twice until
+    // the last.
+    {"names alike but for one character",
+     "<Sample Zone1Delay=\"\" Zone2Delay=\"\" Zone3Delay=\"\" Zone4Delay=\"\">\n"
+     "<Item Zone1Delay=\"\" Zone2Delay=\"\" Zone3Delay=\"\" Zone1Delay=\"\"/></Sample>",
+     [](auto&) { return QString(); },
+     "error: Duplicate attribute \"Zone1Delay\" (line 2, position 2)", nullptr},
     {"hundreds of attributes, none twice", hundredsOfAttributes(false),
      [](auto&) { return QString(); }, "", hundredsOfAttributes(false)},
     {"an attribute given twice among hundreds", hundredsOfAttributes(true),
      [](auto&) { return QString(); }, "error: Duplicate attribute \"A150\" (line 1, position 2)",
+     nullptr},
+    {"line breaks inside tags before an attribute given twice",
+     "<Sample\nLabel=\"x\">\n<Item\nName=\"a\"\nName=\"b\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"Name\" (line 3, position 2)",
      nullptr},
     {"a comment holding a double hyphen, which would be saved as another text",
      "<Sample><!-- a -- b --></Sample>", [](auto&) { return QString(); },
@@ -262,20 +273,36 @@ const Case kCases[] = {
 };
 
 TEST(XmlBinding, ReadModesFixUpsAndCollections) {
+  // Each text parsed in memory, and stored in a file and opened from there: the same result,
+  // a fault worded with the file's name in front.
+  TempHome home;
+  const QString file = home.file("Sample.xml");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    XmlDocumentPtr doc;
-    QString result;
-    try {
-      doc = XmlDocument::parse(c.xml);
-      result = c.act(bindRoot<TXMLSampleType>(doc, "Sample"));
-    } catch (const QuenbyError& e) {
-      result = "error: " + e.text();
-    }
-    EXPECT_EQ(result.toStdString(), c.result);
-    if (c.after) {
-      ASSERT_TRUE(doc);
-      EXPECT_EQ(doc->toBytes().toStdString(), c.after);
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write(c.xml);
+    stored.close();
+    for (const bool fromFile : {false, true}) {
+      SCOPED_TRACE(fromFile ? "opened from a file" : "parsed in memory");
+      XmlDocumentPtr doc;
+      QString result;
+      try {
+        doc = fromFile ? XmlDocument::load(file) : XmlDocument::parse(c.xml);
+        result = c.act(bindRoot<TXMLSampleType>(doc, "Sample"));
+      } catch (const QuenbyError& e) {
+        result = "error: " + e.text();
+      }
+      if (fromFile && doc) {
+        EXPECT_EQ(doc->fileName(), file);
+      }
+      EXPECT_EQ(result.replace(file + ": ", "").replace(file + " holds", "The file holds")
+                    .toStdString(),
+                c.result);
+      if (c.after) {
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->toBytes().toStdString(), c.after);
+      }
     }
   }
 }
@@ -772,6 +799,92 @@ TEST(XmlBinding, TheRootStartTagAloneGivesTheRootsAttributes) {
   EXPECT_THROW(XmlDocument::load(brokenBody), QuenbyError);
   EXPECT_EQ(rootText(*XmlDocument::loadRootStartTag(brokenBody)), "Root v=8");
   EXPECT_THROW(XmlDocument::loadRootStartTag(home.file("missing.xml")), QuenbyError);
+}
+
+// The touches logged since `mark`, each as "<kind> <parent>/<element>" by the names given to
+// the elements in `names`, or "ended". Nothing of a touched element is read: it may be gone.
+std::string touchesOf(const XmlDocument& doc, const XmlDocument::TouchMark& mark,
+                      const QHash<const void*, QString>& names) {
+  const XmlDocument::Touch* touches = nullptr;
+  size_t count = 0;
+  if (!doc.touchesSince(mark, touches, count)) return "ended";
+  static const char* const kinds[] = {"appended", "written", "removed"};
+  QStringList texts;
+  for (size_t i = 0; i < count; ++i) {
+    const XmlDocument::Touch& t = touches[i];
+    texts << QString("%1 %2/%3").arg(kinds[t.kind], names.value(t.parent.internal_object(), "?"),
+                                     names.value(t.node.internal_object(), "?"));
+  }
+  return texts.join(',').toStdString();
+}
+
+// A lookup of the items of a list by one attribute is told what the bindings did to them;
+// anything it cannot be told ends the log, and no mark from before is valid afterwards.
+TEST(XmlBinding, TheTouchLogTellsALookupWhatChangedItsList) {
+  const char* kText = R"(<Sample><Item Name="a"/><Item Name="b"/></Sample>)";
+  {
+    const XmlDocumentPtr doc = XmlDocument::parse(kText);
+    const auto root = bindRoot<TXMLSampleType>(doc, "Sample");
+    QHash<const void*, QString> names;
+    names.insert(root.readNode().internal_object(), "list");
+    names.insert(root.readNode().parent().internal_object(), "document");
+    names.insert(root.Get_Item(0).readNode().internal_object(), "a");
+    names.insert(root.Get_Item(1).readNode().internal_object(), "b");
+    doc->watchList(root.readNode(), "Name");
+    const XmlDocument::TouchMark mark = doc->touchMark();
+    EXPECT_EQ(touchesOf(*doc, mark, names), "");
+    const auto c = root.Add();
+    names.insert(c.readNode().internal_object(), "c");
+    c.Set_Name("c");
+    root.Get_Item(0).Set_Name("A");
+    root.Set_Label("another name: not logged");
+    root.Delete(1);
+    root.Remove(root.Get_Item(0));
+    root.Set_Name("list");  // the list's own name, logged with its parent
+    root.Set_CU_ID(4);      // a child made by a getter
+    EXPECT_EQ(touchesOf(*doc, mark, names),
+              "appended list/c,written list/c,written list/a,removed list/b,removed list/a,"
+              "written document/list,appended list/?");
+    const XmlDocument::TouchMark later = doc->touchMark();
+    root.Get_Item(0).Set_Name("C");
+    EXPECT_EQ(touchesOf(*doc, later, names), "written list/c");
+    // Another document's marks never match.
+    const XmlDocumentPtr other = XmlDocument::parse(kText);
+    other->watchList(std::as_const(*other).dom().document_element(), "Name");
+    EXPECT_EQ(touchesOf(*other, mark, names), "ended");
+  }
+  const struct {
+    const char* what;
+    std::function<void(XmlDocument&, const TXMLSampleType&)> change;
+  } enders[] = {
+      {"the tree reached past the bindings",
+       [](XmlDocument& doc, const TXMLSampleType&) { doc.dom(); }},
+      {"an element reached past the bindings",
+       [](XmlDocument&, const TXMLSampleType& root) { root.Get_Item(0).node(); }},
+      {"an item inserted", [](XmlDocument&, const TXMLSampleType& root) { root.Insert(0); }},
+      {"the list cleared", [](XmlDocument&, const TXMLSampleType& root) { root.Clear(); }},
+      {"the watched list removed",
+       [](XmlDocument& doc, const TXMLSampleType& root) {
+         const auto inner = root.Get_Item(0);
+         doc.watchList(inner.readNode(), "Name");
+         root.Delete(0);
+       }},
+      {"another name watched",
+       [](XmlDocument& doc, const TXMLSampleType& root) { doc.watchList(root.readNode(), "Label"); }},
+  };
+  for (const auto& ender : enders) {
+    SCOPED_TRACE(ender.what);
+    const XmlDocumentPtr doc = XmlDocument::parse(kText);
+    const auto root = bindRoot<TXMLSampleType>(doc, "Sample");
+    doc->watchList(root.readNode(), "Name");
+    const XmlDocument::TouchMark mark = doc->touchMark();
+    ender.change(*doc, root);
+    EXPECT_EQ(touchesOf(*doc, mark, {}), "ended");
+    // Watched again: a new log, which the old mark does not read.
+    doc->watchList(root.readNode(), "Name");
+    EXPECT_EQ(touchesOf(*doc, mark, {}), "ended");
+    EXPECT_EQ(touchesOf(*doc, doc->touchMark(), {}), "");
+  }
 }
 
 }  // namespace

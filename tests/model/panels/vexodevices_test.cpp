@@ -307,6 +307,52 @@ TEST_F(VexoDevices, MovesAndDeletionsSeeChangesMadeBetweenThem) {
   EXPECT_EQ(panel.GetNumDevices(1), 0);
 }
 
+// The element addresses of a loop's detectors, in document order.
+QStringList detectorAddresses(const vexodoc::TXMLLoopType& loop) {
+  QStringList texts;
+  const auto detectors = loop.Get_Detectors();
+  for (int i = 0; i < detectors.Count(); ++i) texts << detectors.Get_Detector(i).Get_Address();
+  return texts;
+}
+
+// Devices replaced one after another, as a configuration read replaces them, each deletion
+// finding the element the replacement before it added; and what the document's lists went
+// through between two deletions seen by the next.
+TEST_F(VexoDevices, DeletionsFollowTheElementsAddedAndRemovedBetweenThem) {
+  for (int loop = 1; loop <= 2; ++loop)
+    for (int address = 1; address <= 5; ++address)
+      ASSERT_NE(panel.AddDevice(loop, address, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  for (const int address : {2, 4, 1, 5, 3, 2}) {
+    panel.DeleteDevice(1, address, true);
+    ASSERT_NE(panel.AddDevice(1, address, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  }
+  const vexodoc::TXMLLoopType one = loopElement(1);
+  EXPECT_EQ(detectorAddresses(one), (QStringList{"4", "1", "5", "3", "2"}));
+  EXPECT_EQ(addresses(1), (QList<int>{1, 2, 3, 4, 5}));
+  // Loop 2 was not touched.
+  EXPECT_EQ(detectorAddresses(loopElement(2)), (QStringList{"1", "2", "3", "4", "5"}));
+  panel.DeleteDevice(2, 3, true);
+  EXPECT_EQ(detectorAddresses(loopElement(2)), (QStringList{"1", "2", "4", "5"}));
+
+  // An element appended with an address already held stands after the one holding it.
+  one.Get_Detectors().Add().Set_Address(QStringLiteral("5"));
+  panel.DeleteDevice(1, 5, true);
+  EXPECT_EQ(detectorAddresses(one), (QStringList{"4", "1", "3", "2", "5"}));
+  // Elements removed through the list, and one appended in their place, found by the address
+  // it was given.
+  one.Get_Detectors().Delete(4);
+  one.Get_Detectors().Delete(0);
+  one.Get_Detectors().Add().Set_Address(QStringLiteral("x"));
+  one.Get_Detectors().Get_Detector(3).Set_Address(QStringLiteral("4"));
+  panel.DeleteDevice(1, 4, true);
+  EXPECT_EQ(detectorAddresses(one), (QStringList{"1", "3", "2"}));
+  // A loop whose lists went and came again between two deletions.
+  one.node().remove_child("Detectors");
+  panel.DeleteDevice(1, 1, true);
+  EXPECT_EQ(one.Get_Detectors().Count(), 0);
+  EXPECT_EQ(panel.GetNumDevices(1), 2);
+}
+
 TEST_F(VexoDevices, ReleasingModulesShareTheStartAddressOfTheirRun) {
   for (int position = 1; position <= 6; ++position)
     ASSERT_NE(panel.AddDevice(1, 19 + position, TDeviceModel::Drosk_REL, true, position), nullptr);

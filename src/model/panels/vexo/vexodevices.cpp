@@ -312,28 +312,106 @@ void TVexoPanel::MatchDualAddressDevices() {
 
 namespace {
 
-// The elements of the list by the address each reads as, as FindStorageDetectorIndex reads
-// them; false when an element's Address cannot be read (that search then fails as it does).
+// The address an element's Address reads as, as FindStorageDetectorIndex reads it: false
+// when it cannot be read (missing or empty; that search then fails as it does), `number`
+// false when it is no number.
+bool readElementAddress(pugi::xml_node item, int& address, bool& number) {
+  const pugi::xml_attribute attribute = item.attribute("Address");
+  if (!attribute || !*attribute.value()) return false;
+  QString text = QString::fromUtf8(attribute.value());
+  // An 8-bit attribute reads a character beyond Latin-1 as "?".
+  for (const QChar c : std::as_const(text)) {
+    if (c.unicode() > 0xFF) {
+      text = QString::fromLatin1(text.toLatin1());
+      break;
+    }
+  }
+  address = text.trimmed().toInt(&number);
+  return true;
+}
+
+// The elements of the list by the address each reads as; false when an element's Address
+// cannot be read.
 bool readElementAddresses(pugi::xml_node parent, const char* tag,
                           TLoopLookups::Elements& elements) {
   elements.nodes.clear();
+  elements.addressOf.clear();
   elements.built = false;
   for (pugi::xml_node item = parent.child(tag); item; item = item.next_sibling(tag)) {
-    const pugi::xml_attribute attribute = item.attribute("Address");
-    if (!attribute || !*attribute.value()) return false;
-    QString text = QString::fromUtf8(attribute.value());
-    // An 8-bit attribute reads a character beyond Latin-1 as "?".
-    for (const QChar c : std::as_const(text)) {
-      if (c.unicode() > 0xFF) {
-        text = QString::fromLatin1(text.toLatin1());
-        break;
-      }
-    }
+    int address = 0;
     bool number = false;
-    const int address = text.trimmed().toInt(&number);
-    if (number) elements.nodes[address].append(item);
+    if (!readElementAddress(item, address, number)) return false;
+    if (!number) continue;
+    elements.nodes[address].append(item);
+    elements.addressOf.insert(item.internal_object(), address);
   }
   elements.built = true;
+  return true;
+}
+
+void forgetElement(TLoopLookups::Elements& elements, const void* node) {
+  const auto kept = elements.addressOf.find(node);
+  if (kept == elements.addressOf.end()) return;
+  const auto list = elements.nodes.find(kept.value());
+  list->removeIf([node](const pugi::xml_node& each) { return each.internal_object() == node; });
+  if (list->isEmpty()) elements.nodes.erase(list);
+  elements.addressOf.erase(kept);
+}
+
+// Brings the lookup up to date with the elements the document's touch log names since it was
+// last read: items appended to the list, items whose Address was written, items removed. False
+// when the log cannot tell, or when what it names cannot be placed (an element that cannot be
+// read, or an element from before whose address another holds, whose order the log does not
+// give): the list is then read whole. Items appended come after every other, in the order
+// they were appended.
+bool catchUpElements(const XmlDocument& document, pugi::xml_node parent, const char* tag,
+                     TLoopLookups::Elements& elements) {
+  if (!elements.built) return false;
+  const XmlDocument::Touch* touches = nullptr;
+  size_t count = 0;
+  if (!document.touchesSince(elements.mark, touches, count)) return false;
+  // What became of each element in the end: an element removed may have had its place taken
+  // by a new one since, and only its last touch tells which; and where it was last appended.
+  struct Fate {
+    const XmlDocument::Touch* last = nullptr;
+    const XmlDocument::Touch* appended = nullptr;
+  };
+  QHash<const void*, Fate> fates;
+  for (size_t i = 0; i < count; ++i) {
+    const XmlDocument::Touch& touch = touches[i];
+    if (touch.parent != parent) continue;
+    Fate& fate = fates[touch.node.internal_object()];
+    fate.last = &touch;
+    if (touch.kind == XmlDocument::Touch::Appended) fate.appended = &touch;
+    if (touch.kind == XmlDocument::Touch::Removed) fate.appended = nullptr;
+  }
+  std::vector<const XmlDocument::Touch*> older;
+  std::vector<const XmlDocument::Touch*> appended;
+  for (auto each = fates.cbegin(); each != fates.cend(); ++each) {
+    forgetElement(elements, each.key());
+    const Fate& fate = each.value();
+    // Not removed since, the element is still an item of the list when it bears the tag.
+    if (fate.last->kind == XmlDocument::Touch::Removed ||
+        std::strcmp(fate.last->node.name(), tag) != 0)
+      continue;
+    if (fate.appended)
+      appended.push_back(fate.appended);
+    else
+      older.push_back(fate.last);
+  }
+  std::sort(appended.begin(), appended.end());
+  for (const auto* group : {&older, &appended}) {
+    for (const XmlDocument::Touch* touch : *group) {
+      int address = 0;
+      bool number = false;
+      if (!readElementAddress(touch->node, address, number)) return false;
+      if (!number) continue;
+      QList<pugi::xml_node>& list = elements.nodes[address];
+      if (group == &older && !list.isEmpty()) return false;
+      list.append(touch->node);
+      elements.addressOf.insert(touch->node.internal_object(), address);
+    }
+  }
   return true;
 }
 
@@ -342,27 +420,23 @@ bool readElementAddresses(pugi::xml_node parent, const char* tag,
 template <class List>
 bool TVexoPanel::dropStorageElement(const List& list, const char* tag,
                                     TLoopLookups::Elements& elements, int aAddr) {
-  const XmlDocument& document = list.OwnerDocument();
-  // The element lists of every loop kept so far stay right when one element goes: none holds
-  // another's elements.
-  std::vector<TLoopLookups::Elements*> kept;
-  for (TLoopLookups& loop : fLoopLookups) {
-    for (TLoopLookups::Elements* each : {&loop.detectors, &loop.modules})
-      if (each->built && each->revision == document.revision()) kept.push_back(each);
-  }
-  if ((!elements.built || elements.revision != document.revision()) &&
-      !readElementAddresses(list.node(), tag, elements)) {
-    return false;
+  XmlDocument& document = list.OwnerDocument();
+  const pugi::xml_node parent = list.readNode();
+  if (!catchUpElements(document, parent, tag, elements)) {
+    // Watched from before the list is read, so that nothing read goes unlogged.
+    document.watchList(parent, "Address");
+    if (!readElementAddresses(parent, tag, elements)) return false;
   }
   const auto found = elements.nodes.find(aAddr);
   const bool held = found != elements.nodes.end();
   if (held) {
-    const pugi::xml_node node = found->takeFirst();
-    if (found->isEmpty()) elements.nodes.erase(found);
+    const pugi::xml_node node = found->front();
+    forgetElement(elements, node.internal_object());
     list.Items().Drop(node);
   }
-  elements.revision = document.revision();
-  for (TLoopLookups::Elements* each : kept) each->revision = document.revision();
+  // Up to date, the removal just made included.
+  document.watchList(parent, "Address");
+  elements.mark = document.touchMark();
   return held;
 }
 

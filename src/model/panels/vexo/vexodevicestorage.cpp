@@ -34,7 +34,7 @@ bool zeroIfEmpty(const QString& name) {
 
 // Only the models whose base can follow CO keep Follow_CO.
 bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
-  const int model = element.node().attribute("ModelID").as_int(-1);
+  const int model = element.readNode().attribute("ModelID").as_int(-1);
   switch (model) {
     case 80: case 82: case 83: case 84: case 88: case 89: case 90: case 91:
       return true;
@@ -44,7 +44,7 @@ bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
 }
 
 QString rawAttribute(const XmlElement& element, const char* attribute) {
-  return QString::fromLatin1(element.node().attribute(attribute).value());
+  return QString::fromLatin1(element.readNode().attribute(attribute).value());
 }
 
 template <class Element>
