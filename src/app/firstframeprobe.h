@@ -3,9 +3,11 @@
 // A probe for start-time measurements: with QUENBY_FIRST_FRAME_PROBE set in the environment,
 // the process prints "first-frame <ns>" (the monotonic clock, as CLOCK_MONOTONIC counts it),
 // "window <object name>" and its peak resident size "peak-rss <KiB>" on standard output as soon
-// as the first modal window (the logon window) has painted its first frame, and ends there
-// without tearing anything down. A benchmark that
-// starts the program notes the clock before the exec and reads the time the window needed.
+// as the first modal window (the logon window) has painted its first frame. It then cancels that
+// window, so that the program ends as after a logon given up: work the start left running in
+// the background (the built-in files written on a thread) finishes, and the next start finds
+// the files current instead of writing them again. A benchmark that starts the program notes
+// the clock before the exec and reads the time the window needed.
 // Without the variable nothing is installed.
 
 #include <sys/resource.h>
@@ -14,8 +16,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 #include <cstdio>
 
@@ -34,6 +38,7 @@ class FirstFrameProbe : public QObject {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !widget->isWindow() || !widget->isModal()) return false;
     name_ = widget->objectName().toLocal8Bit();
+    window_ = qobject_cast<QDialog*>(widget);
     // The window paints itself (and its children) once this event is handled: the frame is
     // whole when the event loop comes back.
     QMetaObject::invokeMethod(this, [this] { report(); }, Qt::QueuedConnection);
@@ -42,7 +47,7 @@ class FirstFrameProbe : public QObject {
   }
 
  private:
-  void report() const {
+  void report() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     rusage usage{};
@@ -51,8 +56,12 @@ class FirstFrameProbe : public QObject {
                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, name_.constData(),
                 usage.ru_maxrss);
     std::fflush(stdout);
-    _exit(0);
+    if (window_)
+      window_->reject();
+    else
+      _exit(0);
   }
 
   QByteArray name_;
+  QPointer<QDialog> window_;
 };
