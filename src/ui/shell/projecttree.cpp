@@ -327,10 +327,11 @@ void AddVexoPanelNodes(QTreeWidgetItem* node, int k) {
 std::unique_ptr<QTreeWidgetItem> NewPanelNode(TPanelType panelType) {
   const int k = PanelKindOf(panelType);
   if (k == 0) return std::make_unique<QTreeWidgetItem>();
+  const bool vexo = k == 9;
   SharedPanelSubtrees* shared = SharedPanelSubtrees::current();
   if (!shared) {
     auto node = std::make_unique<QTreeWidgetItem>();
-    if (k == 9)
+    if (vexo)
       AddVexoPanelNodes(node.get(), k);
     else
       AddConvPanelNodes(node.get(), k, panelType);
@@ -338,7 +339,6 @@ std::unique_ptr<QTreeWidgetItem> NewPanelNode(TPanelType panelType) {
   }
   // The node is a copy of the one holding the shared subtree, made whole in one step: hanging
   // the copies of its nodes one by one under a new node walks the nodes below each of them.
-  const bool vexo = k == 9;
   const QTreeWidgetItem& made =
       shared->subtree(subtreeKey(vexo, k, panelType), [&](QTreeWidgetItem* under) {
         makeSubtree(under, vexo, k, panelType);

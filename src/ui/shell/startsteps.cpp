@@ -24,16 +24,24 @@ void TStartSteps::PostNext() {
   QMetaObject::invokeMethod(this, [this] { RunNext(); }, Qt::QueuedConnection);
 }
 
-void TStartSteps::RunNext() {
-  if (fSteps.empty() || fFailure) return;
+void TStartSteps::RunFront() {
   const std::function<void()> step = std::move(fSteps.front());
   fSteps.pop_front();
   try {
     step();
   } catch (...) {
+    fSteps.clear();
+    throw;
+  }
+}
+
+void TStartSteps::RunNext() {
+  if (fSteps.empty() || fFailure) return;
+  try {
+    RunFront();
+  } catch (...) {
     // Nothing may leave through the event loop: the error waits for Finish.
     fFailure = std::current_exception();
-    fSteps.clear();
     if (fWindow) fWindow->reject();
     return;
   }
@@ -44,14 +52,5 @@ void TStartSteps::Finish() {
   if (fWindow) fWindow->removeEventFilter(this);
   fWindow = nullptr;
   if (fFailure) std::rethrow_exception(std::exchange(fFailure, nullptr));
-  while (!fSteps.empty()) {
-    const std::function<void()> step = std::move(fSteps.front());
-    fSteps.pop_front();
-    try {
-      step();
-    } catch (...) {
-      fSteps.clear();
-      throw;
-    }
-  }
+  while (!fSteps.empty()) RunFront();
 }

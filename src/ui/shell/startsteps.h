@@ -28,6 +28,8 @@ class TStartSteps : public QObject {
  private:
   void PostNext();
   void RunNext();
+  // Runs the first step; one that throws drops the steps after it.
+  void RunFront();
 
   std::deque<std::function<void()>> fSteps;
   std::exception_ptr fFailure;
