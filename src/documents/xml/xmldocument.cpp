@@ -463,13 +463,26 @@ pugi::xml_parse_result loadTree(pugi::xml_document& dom, QByteArray& bytes, bool
   return dom.load_buffer_inplace_own(utf8, length, options, pugi::encoding_utf8);
 }
 
+// The file's bytes in a block of their own size. readAll() sizes its block for growth (the
+// next power of two: 4 MiB for a 2.2 MB panel file), and a document parsed in place keeps
+// that block as long as it is open.
+QByteArray documentFileBytes(QFile& file) {
+  const qint64 size = file.size();
+  if (size <= 0 || file.isSequential()) return file.readAll();
+  QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+  const qint64 read = file.read(bytes.data(), size);
+  if (read <= 0) return {};
+  bytes.truncate(static_cast<qsizetype>(read));
+  return bytes;
+}
+
 }  // namespace
 
 std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw QuenbyError(QString("Cannot open \"%1\": %2").arg(fileName, file.errorString()));
-  return parseText(file.readAll(), fileName, true);
+  return parseText(documentFileBytes(file), fileName, true);
 }
 
 namespace {
