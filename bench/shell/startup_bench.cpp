@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "foundation/common/globals.h"
+#include "foundation/common/programheap.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/users/users.h"
 #include "shell/processwait.h"
@@ -66,6 +67,8 @@ BENCHMARK(BM_StartToLogonWindow)->UseManualTime()->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The heap set up as the program's own main does, for the open measured in the child.
+  ReserveProgramHeap(kProgramHeapReserve);
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   if (argc >= 3 && qstrcmp(argv[1], kOpenChildFlag) == 0)

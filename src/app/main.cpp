@@ -1,12 +1,15 @@
 #include <QApplication>
 
 #include "firstframeprobe.h"
+#include "foundation/common/programheap.h"
 #include "foundation/common/prompt.h"
 #include "quenby_version.h"
 #include "ui/shell/mainblock.h"
 #include "ui/shell/messageboxprompt.h"
 
 int main(int argc, char** argv) {
+  // Before anything of the program is on the heap.
+  ReserveProgramHeap(kProgramHeapReserve);
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quenby");
   QApplication::setApplicationVersion(QUENBY_VERSION);
