@@ -387,25 +387,76 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, int ACol, int ARow, cons
 
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
                                           const QString& text, TTextAlign align, int indent) {
-  const QFontMetrics metrics(painter.font());
-  int y = area.top();
+  const int height = QFontMetrics(painter.font()).height();
   const QString blanks(qMax(0, indent) + 1, u' ');
-  for (const QString& line : text.split(QStringLiteral("\r\n"))) {
-    const int height = metrics.height();
+  const QLatin1String lineBreak("\r\n");
+  int y = area.top();
+  for (qsizetype from = 0;;) {
+    const qsizetype end = text.indexOf(lineBreak, from);
+    const QString line = text.mid(from, end < 0 ? -1 : end - from);
     const QRect lineRect(area.left(), y, area.width(), height);
     switch (align) {
       case TTextAlign::tLeft:
-        painter.drawText(lineRect, Qt::AlignLeft | Qt::AlignTop, blanks + line);
+        DrawTextLine(painter, lineRect, Qt::AlignLeft, blanks + line);
         break;
       case TTextAlign::tRight:
-        painter.drawText(lineRect, Qt::AlignRight | Qt::AlignTop, line + blanks);
+        DrawTextLine(painter, lineRect, Qt::AlignRight, line + blanks);
         break;
       default:
-        painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop, line);
+        DrawTextLine(painter, lineRect, Qt::AlignHCenter, line);
         break;
     }
     y += height;
+    if (end < 0) break;
+    from = end + lineBreak.size();
   }
+}
+
+namespace {
+
+// A line drawn from its kept layout puts every pixel where QPainter::drawText puts it: plain
+// left-to-right text without control characters, on a painter that does not scale or turn.
+// Anything else takes drawText itself.
+bool drawnFromLayout(const QPainter& painter, const QString& line) {
+  if (painter.deviceTransform().type() > QTransform::TxTranslate) return false;
+  for (const QChar c : line)
+    if (c.unicode() < 0x20 || c.unicode() >= 0x0590) return false;
+  return true;
+}
+
+}  // namespace
+
+void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align,
+                                         const QString& line) {
+  if (line.isEmpty()) return;
+  if (!drawnFromLayout(painter, line)) {
+    painter.drawText(rect, align | Qt::AlignTop, line);
+    return;
+  }
+  const QFont& font = painter.font();
+  if (!(font == fLaidOutFont) || fLaidOut.size() > 4096) {
+    fLaidOut.clear();
+    fLaidOutFont = font;
+  }
+  auto found = fLaidOut.find(line);
+  if (found == fLaidOut.end()) {
+    QStaticText laidOut(line);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    found = fLaidOut.insert(line, laidOut);
+  }
+  const QSizeF size = found->size();
+  qreal x = rect.x();
+  if (align == Qt::AlignRight) x += rect.width() - size.width();
+  if (align == Qt::AlignHCenter) x += (rect.width() - size.width()) / 2;
+  // As drawText: clipped to its rectangle only where the text reaches out of it.
+  const bool clip = !QRectF(rect).contains(QRectF(QPointF(x, rect.y()), size));
+  if (clip) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+  }
+  painter.drawStaticText(QPointF(x, rect.y()), *found);
+  if (clip) painter.restore();
 }
 
 void TMavroColorStringGrid::DrawBindMarks(QPainter& p, const QRect& ARect, TPlimBindStyle style,

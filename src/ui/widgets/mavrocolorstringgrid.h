@@ -15,9 +15,11 @@
 #include <QColor>
 #include <QFlags>
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 #include <QSet>
+#include <QStaticText>
 #include <QString>
 #include <QTableWidget>
 #include <functional>
@@ -185,6 +187,9 @@ class TMavroColorStringGrid : public QTableWidget {
                      const QColor& color);
   void DrawTextLines(QPainter& painter, const QRect& area, const QString& text, TTextAlign align,
                      int indent);
+  // One line of a cell drawn as QPainter::drawText(rect, align | AlignTop) draws it, its layout
+  // kept while the text and the font stay the same.
+  void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line);
   void applyHeaderLook();
   bool askSelect(int ACol, int ARow);
 
@@ -198,4 +203,8 @@ class TMavroColorStringGrid : public QTableWidget {
   QColor fFixedColor;
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
+  // The laid-out lines of the cells, in the font they were laid out in: a map paints the same
+  // addresses and model names in many cells and on every paint.
+  QHash<QString, QStaticText> fLaidOut;
+  QFont fLaidOutFont;
 };

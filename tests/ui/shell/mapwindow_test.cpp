@@ -157,6 +157,47 @@ TEST(MapWindow, ADeviceTakenIntoTheProjectIsDrawnAsItNowStands) {
   EXPECT_EQ(counted, "Expected: 1");
 }
 
+// A device changed between two paints of the map is drawn as it now stands, texts and colour,
+// and drawn as before once it is as before again: nothing of an earlier paint is shown for it.
+TEST(MapWindow, ADeviceChangedBetweenTwoPaintsIsDrawnAsItNowStands) {
+  LobbyFound lobby;
+  ASSERT_TRUE(lobby.panel && lobby.device);
+  const TDeviceModel model = lobby.device->Model();
+
+  QImage first, changed, restored;  // the cell of address 7
+  QString firstText, changedText;
+  QColor firstColour, changedColour;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    TMavroColorStringGrid* grid = map->GridMap();
+    // The loop shown again, as after a retrieval, and the device's cell as painted.
+    auto shownAgain = [map, grid] {
+      map->LoopSelectionChange(0);
+      return grid->viewport()->grab().toImage().copy(grid->CellRect(1, 1));
+    };
+    first = shownAgain();
+    firstText = grid->Cells(1, 1);
+    firstColour = drawnCellColour(*grid, 1, 1);
+    // The panel now reports another model at address 7.
+    lobby.device->setModel(TDeviceModel::Tarn_PD);
+    changed = shownAgain();
+    changedText = grid->Cells(1, 1);
+    changedColour = drawnCellColour(*grid, 1, 1);
+    lobby.device->setModel(model);
+    restored = shownAgain();
+    map->reject();
+  }});
+  openMapNode(lobby.shell);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(firstText, "7\r\nPHD");
+  EXPECT_EQ(changedText, "7\r\nPD");
+  EXPECT_NE(changed, first);
+  EXPECT_EQ(changedColour, firstColour);
+  EXPECT_EQ(changedColour, QColor(0xFF, 0x00, 0xFF));  // without counterpart in the project
+  EXPECT_EQ(restored, first);
+}
+
 }  // namespace
 
 // Each device of the loop is drawn with the picture of its kind.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -244,4 +245,85 @@ TEST(ColorStringGrid, CaptionRowIsRowZeroAndSelectionIsAskedFirst) {
   EXPECT_EQ(asked.size(), 2);  // the move the press made is not asked twice
   g.grid.setRow(2);
   EXPECT_EQ(asked.last(), QPoint(3, 2));
+}
+
+// The lines beside a picture are drawn pixel for pixel as QPainter::drawText draws them, in
+// every alignment, for a line wider than its cell, for capitals whose accents reach above the
+// line, for right-to-left text and control characters, and after the cell's text or the grid's
+// font changed since the last paint.
+TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(2);
+  grid.setRowCount(2);
+  QPixmap picture(20, 10);
+  picture.fill(QColor(0xFF, 0xFF, 0x00));
+  TTextAlign align = TTextAlign::tLeft;
+  const int indent = 2;
+  grid.OnGetBitmap = [&](TMavroColorStringGrid*, int, int, TGridDrawState, QPixmap& bitmap,
+                         TMavroAlign& bitmapAlign, bool&, QColor&) {
+    bitmap = picture;
+    bitmapAlign = TMavroAlign::bTopCenter;
+  };
+  grid.OnGetTextInfo = [&](TMavroColorStringGrid*, int, int, TTextAlign& textAlign, int& indentOut,
+                           QColor&) {
+    textAlign = align;
+    indentOut = indent;
+  };
+  const QRect cell(0, 0, 70, 80);
+  auto drawn = [&] {
+    QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    grid.DrawCell(painter, 1, 1, cell, {});
+    return image;
+  };
+  auto expected = [&](const QString& text) {
+    QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.fillRect(cell, grid.Color());
+    painter.drawPixmap((cell.width() - picture.width()) / 2, 0, picture);
+    painter.setFont(grid.font());
+    painter.setPen(grid.palette().color(QPalette::Text));
+    const int height = QFontMetrics(grid.font()).height();
+    const QString blanks(indent + 1, u' ');
+    int y = picture.height();
+    for (const QString& line : text.split("\r\n")) {
+      const QRect lineRect(0, y, cell.width(), height);
+      if (align == TTextAlign::tLeft)
+        painter.drawText(lineRect, Qt::AlignLeft | Qt::AlignTop, blanks + line);
+      else if (align == TTextAlign::tRight)
+        painter.drawText(lineRect, Qt::AlignRight | Qt::AlignTop, line + blanks);
+      else
+        painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignTop, line);
+      y += height;
+    }
+    return image;
+  };
+  const QStringList texts = {
+      QStringLiteral("7\r\nPHD\r\n0123"),
+      QStringLiteral("250\r\nA model name too wide for the cell\r\n"),
+      QString::fromUtf8("12\r\n\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\r\nSérie"),
+      QString::fromUtf8("ÀÉÎ\r\nA&B  \r\n\tΩμέγα"),
+  };
+  QFont larger = grid.font();
+  larger.setPointSize(larger.pointSize() + 3);
+  larger.setBold(true);
+  for (const QFont& font : {grid.font(), larger}) {
+    grid.setFont(font);
+    for (TTextAlign a : {TTextAlign::tLeft, TTextAlign::tRight, TTextAlign::tCenter}) {
+      align = a;
+      for (const QString& text : texts) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2 / %3")
+                         .arg(font.toString())
+                         .arg(static_cast<int>(a))
+                         .arg(text)
+                         .toStdString());
+        grid.setCells(1, 1, text);
+        // Twice: as laid out first and as drawn again from what the grid kept.
+        EXPECT_EQ(drawn(), expected(text));
+        EXPECT_EQ(drawn(), expected(text));
+      }
+    }
+  }
 }

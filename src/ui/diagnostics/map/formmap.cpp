@@ -505,8 +505,9 @@ void TFormMap::SizeGrid() {
 }
 
 void TFormMap::ClearGrid() {
-  for (int row = 1; row < fGrid->RowCount(); ++row)
-    for (int col = 0; col < fGrid->ColCount(); ++col) fGrid->setCells(col, row, QString());
+  // Only the first row of cells stays; the rows removed take their texts with them.
+  if (fGrid->RowCount() > 1)
+    for (int col = 0; col < fGrid->ColCount(); ++col) fGrid->setCells(col, 1, QString());
   fGrid->setRowCount(2);
   if (!fGrid->hasFocus()) fGrid->setCurrentCell(-1, -1);
 }
