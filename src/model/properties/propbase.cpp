@@ -240,8 +240,10 @@ void TPropBase::Clone(TPropBase& source) {
       // Such a copy ends sharing the source's metadata when it may: it takes it first, so
       // that what the setters change of it on the way (rows shown or hidden, values offered
       // as the source's values require) finds it done, rather than making metadata of its
-      // own only to drop it at the end.
-      if (quiet && fMeta.constData() != source.fMeta.constData() && canShareMetaOf(source)) {
+      // own only to drop it at the end. (Not with a visibility handler, which is told of
+      // each row the setters show or hide.)
+      if (quiet && !OnVisibleUpdate && fMeta.constData() != source.fMeta.constData() &&
+          canShareMetaOf(source)) {
         fMeta = source.fMeta;
         rowsChanged();
       }
