@@ -9,9 +9,9 @@
 //    painted page: the first open in a fresh process, and later opens in that process; against
 //    bare pugixml parsing the same four files. The fresh process also reports its peak resident
 //    size, whether the first open changed any file of the project folder, and the first open's
-//    processor time in user space and in the kernel with the pages it touched first. Before
-//    each later open the project node is selected, which saves and frees the panel's objects:
-//    that step is timed apart ("leave").
+//    processor time in user space and in the kernel with the pages it touched first, and the
+//    window's paint passes during each open. Before each later open the project node is
+//    selected, which saves and frees the panel's objects: that step is timed apart ("leave").
 // The counters give the minimum, median and maximum of each side in milliseconds, and the
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
 // the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -214,7 +215,7 @@ void BM_OpenPair(benchmark::State& state) {
   std::vector<std::string> files;
   for (const QString& file : prepared.files) files.push_back(file.toStdString());
   Samples first, later, leave, parse, rss, firstUser, firstSys, firstFaults;
-  double written = 0, instructionsPerOpen = 0;
+  double written = 0, instructionsPerOpen = 0, paints = 0;
   std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
     long long startedAt = 0;
@@ -235,6 +236,8 @@ void BM_OpenPair(benchmark::State& state) {
     for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
     for (auto [at, end] = run.equal_range("leave"); at != end; ++at) leave.add(std::stod(at->second));
     rss.add(std::stod(run.find("peak-rss")->second) / 1024.0);
+    for (auto [at, end] = run.equal_range("paints"); at != end; ++at)
+      paints = std::max(paints, std::stod(at->second));
     written = std::max(written, std::stod(run.find("written")->second));
     for (auto [at, end] = run.equal_range("written-file"); at != end; ++at)
       writtenNames.insert(at->second);
@@ -265,6 +268,9 @@ void BM_OpenPair(benchmark::State& state) {
   state.counters["first_sys_med"] = firstSys.quantile(0.5);
   state.counters["first_faults_med"] = firstFaults.quantile(0.5);
   state.counters["files_written"] = written;
+  // The window's paint passes during one open (the most of any open), the last one that of
+  // the laid-out page.
+  state.counters["paints_per_open_max"] = paints;
   std::string names;
   for (const std::string& name : writtenNames) names += (names.empty() ? "written: " : " ") + name;
   state.SetLabel(names);
@@ -304,6 +310,16 @@ std::map<QString, FileState> folderState(const QString& folder) {
   return files;
 }
 
+// Counts the paint passes of a window: each pass sends the window itself one paint event.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 }  // namespace
 
 int WriteOpenFolder(const QString& target) {
@@ -341,6 +357,8 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
   QTreeWidgetItem* panelNode = root ? root->child(0) : nullptr;
   if (!panelNode) return 1;
   const auto before = folderState(project.Folder());
+  PaintCounter paintCounter;
+  form->installEventFilter(&paintCounter);
   InstructionCounter instructions;
   // Each open prints its wall time; the first also what the process spent in the kernel
   // and the pages it touched for the first time (a fresh process maps its memory then).
@@ -350,10 +368,14 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
     const long long start = monotonicNs();
     instructions.start();
     CALLGRIND_START_INSTRUMENTATION;
+    paintCounter.paints = 0;
+    // The selection, then what the technician's event loop does next: the open's posted
+    // layout requests and the paint of the laid-out page. (A forced repaint here would paint
+    // the window once more, before its layout, which the program itself never does.)
     tree.setCurrentItem(panelNode);
-    form->repaint();
     QApplication::processEvents();
     CALLGRIND_STOP_INSTRUMENTATION;
+    std::printf("paints %d\n", paintCounter.paints);
     const long long counted = instructions.stop();
     const double wall = static_cast<double>(monotonicNs() - start) / 1e6;
     getrusage(RUSAGE_SELF, &usageAfter);

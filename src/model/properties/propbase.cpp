@@ -237,6 +237,16 @@ void TPropBase::Clone(TPropBase& source) {
       // are skipped, as they are while an owner's answer is stored. What the getters and
       // setters do beside the relays still happens.
       const bool quiet = !relaysAnything() && !source.relaysAnything();
+      // Such a copy ends sharing the source's metadata when it may: it takes it first, so
+      // that what the setters change of it on the way (rows shown or hidden, values offered
+      // as the source's values require) finds it done, rather than making metadata of its
+      // own only to drop it at the end. (Not with a visibility handler, which is told of
+      // each row the setters show or hide.)
+      if (quiet && !OnVisibleUpdate && fMeta.constData() != source.fMeta.constData() &&
+          canShareMetaOf(source)) {
+        fMeta = source.fMeta;
+        rowsChanged();
+      }
       bool unused = false;
       FlagGuard sourceQuiet(quiet ? source.fSetting : unused);
       FlagGuard quietHere(quiet ? fGetting : unused);

@@ -43,8 +43,10 @@ void TPropDetector::setBase(TDroskBaseType value) {
   // follows the riser.
   Show(QStringLiteral("Follow_Option"), value == Relay || value == Sounder);
   Show(QStringLiteral("Latched"), value == Relay);
-  HideEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
-  if (value == Sounder) ShowEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
+  if (value == Sounder)
+    ShowEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
+  else
+    HideEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
   if (value != Relay) setLatched(TNoYes::No);
   if (value != Relay && value != Sounder) {
     setCorrelation_OUT(QStringLiteral("0"));

@@ -335,6 +335,12 @@ TEST(Detector, AStandardBaseFollowsNothing) {
   EXPECT_TRUE(detector.IsHidden("Latched"));
   EXPECT_EQ(detector.Latched(), TNoYes::No);
   EXPECT_FALSE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  // Only a sounder base offers following the riser.
+  detector.setBase(TDroskBaseType::Relay);
+  EXPECT_TRUE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  detector.setBase(TDroskBaseType::Sounder);
+  detector.setBase(TDroskBaseType::Sounder);
+  EXPECT_FALSE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
 }
 
 TEST(Detector, BaseAndFollowChangesCanBeAborted) {
@@ -569,7 +575,16 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
   module.setDevice_Type(TDeviceTypes::dtRemote_Reset);
   module.setZone(5);
   module.setAltOperation(TNoYes::Yes);
-  for (TPropDevice* source : std::initializer_list<TPropDevice*>{&detector, &module}) {
+  // Bases whose setter shows other rows and values than a new detector's: a sounder offers
+  // following the riser, a standard base follows nothing.
+  TPropDetector sounder;
+  sounder.setBase(TDroskBaseType::Sounder);
+  sounder.setFollow_Option(TDroskBaseFollowOption::foFollow_Riser);
+  TPropDetector standard;
+  standard.setBase(TDroskBaseType::Relay);
+  standard.setBase(TDroskBaseType::Standard);
+  for (TPropDevice* source :
+       std::initializer_list<TPropDevice*>{&detector, &module, &sounder, &standard}) {
     SCOPED_TRACE(source->metaObject()->className());
     source->LoopNum = 3;
     std::unique_ptr<TPropDevice> quiet, told;
@@ -591,6 +606,37 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
     EXPECT_EQ(quiet->EnumHiddenList(), told->EnumHiddenList());
     EXPECT_EQ(quiet->PropNames(), told->PropNames());
   }
+}
+
+// A quiet copy ends holding its source's metadata, not a copy of it; what either changes
+// later is its own, and a source whose rows differ from what its values would show is
+// copied as it shows them.
+TEST(Device, AQuietCopySharesItsSourcesRowsUntilEitherChangesThem) {
+  TPropDetector source;
+  source.setIsInput(true);
+  source.setBase(TDroskBaseType::Relay);
+  source.Show("Coder2", true);      // no setter shows it
+  source.Show("Latched", false);  // the base would show it
+  TPropDetector copy, second;
+  copy.Clone(source);
+  second.Clone(source);
+  EXPECT_EQ(copy.SharedMeta().constData(), source.SharedMeta().constData());
+  EXPECT_EQ(second.SharedMeta().constData(), source.SharedMeta().constData());
+  EXPECT_FALSE(copy.IsHidden("Coder2"));
+  EXPECT_TRUE(copy.IsHidden("Latched"));
+  EXPECT_FALSE(copy.IsHidden("Follow_Option"));
+  EXPECT_EQ(copy.PropNames(), source.PropNames());
+
+  copy.setBase(TDroskBaseType::Sounder);
+  EXPECT_FALSE(copy.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  EXPECT_TRUE(source.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  EXPECT_TRUE(second.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  source.setBase(TDroskBaseType::Standard);
+  EXPECT_TRUE(source.IsHidden("Follow_Option"));
+  EXPECT_FALSE(copy.IsHidden("Follow_Option"));
+  EXPECT_FALSE(second.IsHidden("Follow_Option"));
+  EXPECT_EQ(second.PropNames(), copy.PropNames());
+  EXPECT_NE(source.PropNames(), copy.PropNames());
 }
 
 // A source whose reads reach an owner is copied as its owner answers, not as its fields stood.
