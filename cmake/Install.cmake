@@ -7,8 +7,9 @@ include(GNUInstallDirs)
 set(QUENBY_CHANNEL_NAMES zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu)
 
 install(TARGETS quenby RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The sound and speech module, where the program looks for it (ui/shell/CMakeLists.txt).
-install(TARGETS quenby_audio LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quenby)
+# The program's modules (the sound and speech, the spreadsheet writer, the ZIP archives, the
+# charts), where the program looks for them (foundation/CMakeLists.txt).
+install(TARGETS quenby_audio quenby_xlsx quenby_zip quenby_charts LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quenby)
 foreach(channel ${QUENBY_CHANNEL_NAMES})
   # The links made beside the built program, installed as links.
   install(FILES $<TARGET_FILE_DIR:quenby>/${channel} DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -195,3 +195,16 @@ function(quenby_layering_links file)
   endforeach()
   file(GENERATE OUTPUT ${file} CONTENT "${content}")
 endfunction()
+
+# quenby_modules_beside(<program> <module targets>...)
+# The program's modules (foundation/modules/programmodule.h) are looked for beside the program
+# that loads them: a test or benchmark program that reaches one gets a copy beside it.
+function(quenby_modules_beside program)
+  foreach(module ${ARGN})
+    add_custom_command(TARGET ${program} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${module}>
+              $<TARGET_FILE_DIR:${program}>
+      VERBATIM)
+    add_dependencies(${program} ${module})
+  endforeach()
+endfunction()

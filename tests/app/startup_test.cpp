@@ -110,9 +110,11 @@ TEST(Startup, RunsOncePerDataFolder) {
   EXPECT_TRUE(third.waitForFinished(10000));
 }
 
-// The window the start shows waits for none of the sound and speech libraries: the training
-// loads them on its first sound or narration.
-TEST(Startup, ShowsItsFirstWindowWithoutTheSoundAndSpeechLibraries) {
+// The window the start shows waits for none of the libraries of features used later: the
+// training loads the sound and speech libraries on its first sound or narration, the report
+// export the spreadsheet writer, the project export and import the ZIP library, the
+// diagnostics window the chart library, each through its module.
+TEST(Startup, ShowsItsFirstWindowWithoutTheLibrariesOfLaterFeatures) {
   TempHome home;
   QProcess program;
   prepare(program, home);
@@ -124,8 +126,10 @@ TEST(Startup, ShowsItsFirstWindowWithoutTheSoundAndSpeechLibraries) {
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
   const QByteArray loaded = maps.readAll();
   EXPECT_TRUE(loaded.contains("libQt6Widgets.so"));
-  for (const char* library : {"libQt6Multimedia.so", "libQt6TextToSpeech.so", "libquenby_audio.so",
-                              "libpulse"})
+  for (const char* library :
+       {"libQt6Multimedia.so", "libQt6TextToSpeech.so", "libquenby_audio.so", "libpulse",
+        "libxlsxwriter.so", "libminizip.so", "libquenby_xlsx.so", "libzip.so", "libbz2.so",
+        "libquenby_zip.so", "libQt6Charts.so", "libQt6OpenGL", "libquenby_charts.so"})
     EXPECT_FALSE(loaded.contains(library)) << library;
   program.kill();
   EXPECT_TRUE(program.waitForFinished(10000));

@@ -33,9 +33,11 @@ for channel in zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu; do
     test "$(readlink "$usr/bin/$channel")" = quenby
 done
 
-# The program's sound and speech module, where the program looks for it beside its folder.
-check "the sound and speech module is installed" \
-  test -n "$(find "$usr/lib" -path '*/quenby/libquenby_audio.so' -print -quit)"
+# The program's modules, where the program looks for them beside its folder.
+for module in libquenby_audio.so libquenby_xlsx.so libquenby_zip.so libquenby_charts.so; do
+  check "the module $module is installed" \
+    test -n "$(find "$usr/lib" -path "*/quenby/$module" -print -quit)"
+done
 
 desktop=$usr/share/applications/quenby.desktop
 check "desktop-file-validate passes" desktop-file-validate "$desktop"

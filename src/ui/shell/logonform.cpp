@@ -53,7 +53,6 @@ TFormLogon::TFormLogon(TUsers& users, QWidget* parent)
   setObjectName(QStringLiteral("FormLogon"));
   fcImageForm = new QLabel(this);
   fcImageForm->setObjectName(QStringLiteral("fcImageForm"));
-  fcImageForm->setPixmap(channelPicture(TChannel::Vexo_Mavro));
 
   meUserID_ = new QLineEdit(this);
   meUserID_->setObjectName(QStringLiteral("meUserID"));
@@ -89,8 +88,14 @@ TFormLogon::TFormLogon(TUsers& users, QWidget* parent)
 
 void TFormLogon::setChannel(TChannel channel) {
   fChannel = channel;
-  if (channel == TChannel::Harnel || channel == TChannel::Mavro || channel == TChannel::Tarn)
-    fcImageForm->setPixmap(channelPicture(channel));
+  fChannelSet = true;
+  ShowPicture();
+}
+
+void TFormLogon::ShowPicture() {
+  // The channels without a picture of their own show the design picture.
+  fcImageForm->setPixmap(channelPicture(fChannelSet ? fChannel : TChannel::Vexo_Mavro));
+  fPictured = true;
 }
 
 void TFormLogon::showEvent(QShowEvent* event) {
@@ -105,6 +110,8 @@ void TFormLogon::hideEvent(QHideEvent* event) {
 }
 
 void TFormLogon::setVisible(bool visible) {
+  // Before the window takes its size from its parts.
+  if (visible && !fPictured) ShowPicture();
   if (visible && fPlaced && !isVisible()) move(fPlace);
   TLogonWindow::setVisible(visible);
 }

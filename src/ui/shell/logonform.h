@@ -14,6 +14,7 @@ class TFormLogon : public TLogonWindow {
  public:
   explicit TFormLogon(TUsers& users, QWidget* parent = nullptr);
 
+  // Shows the channel's picture.
   void setChannel(TChannel channel) override;
   TChannel Channel() const { return fChannel; }
   QLineEdit* meUserID() const override { return meUserID_; }
@@ -21,6 +22,10 @@ class TFormLogon : public TLogonWindow {
   bool ValidLogon() const override { return fValidLogon; }
 
  protected:
+  // Draws the picture of the channel set, or the design picture before any is. The picture is
+  // drawn once, when the channel is set or else when the window is first shown: drawing one
+  // only to draw the channel's over it costs the start a font load.
+  virtual void ShowPicture();
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
@@ -32,6 +37,8 @@ class TFormLogon : public TLogonWindow {
  protected:
   TUsers& users_;
   TChannel fChannel = TChannel::Harnel;
+  bool fChannelSet = false;
+  bool fPictured = false;
   bool fValidLogon = false;
   QLabel* fcImageForm = nullptr;
   QLineEdit* meUserID_ = nullptr;

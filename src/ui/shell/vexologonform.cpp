@@ -76,7 +76,6 @@ TFormVexoLogon::TFormVexoLogon(TUsers& users, QWidget* parent) : TFormLogon(user
   setFixedSize(kWindowSize);
   // The picture fills the window, the fields lie on it.
   layout()->removeWidget(fcImageForm);
-  fcImageForm->setPixmap(drawnPicture(nullptr, palette()));
   fcImageForm->setGeometry(rect());
   fcImageForm->setScaledContents(false);
   fcImageForm->lower();
@@ -89,12 +88,12 @@ QString TFormVexoLogon::BitmapFileName(TChannel channel) {
   return edition ? QString::fromLatin1(edition->bitmap) : QString();
 }
 
-void TFormVexoLogon::setChannel(TChannel channel) {
-  fChannel = channel;
-  const Edition* edition = editionOf(channel);
-  if (!edition) return;
+void TFormVexoLogon::ShowPicture() {
+  fPictured = true;
+  const Edition* edition = fChannelSet ? editionOf(fChannel) : nullptr;
   fcImageForm->setPixmap(drawnPicture(edition, palette()));
-  const QString file = QDir(QuenbyDataFolder()).filePath(BitmapFileName(channel));
+  if (!edition) return;
+  const QString file = QDir(QuenbyDataFolder()).filePath(BitmapFileName(fChannel));
   // The editions ship no picture file of their own yet: without one the window keeps its
   // drawn picture and its square shape, and the logon still runs.
   QPixmap picture;

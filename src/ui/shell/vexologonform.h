@@ -11,13 +11,13 @@ class TFormVexoLogon : public TFormLogon {
  public:
   explicit TFormVexoLogon(TUsers& users, QWidget* parent = nullptr);
 
-  // Shows the edition's picture from the data folder; an edition without a picture, or a
-  // picture file that is missing, keeps the drawn one.
-  void setChannel(TChannel channel) override;
   // The picture file of an edition; empty for the others.
   static QString BitmapFileName(TChannel channel);
 
  protected:
+  // Shows the edition's picture from the data folder; an edition without a picture, or a
+  // picture file that is missing, shows the drawn one.
+  void ShowPicture() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

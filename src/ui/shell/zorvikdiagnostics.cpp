@@ -67,7 +67,15 @@ void TFormZorvik::BindPanelStatus() {
 void TFormZorvik::mnuStatusDiagnosticClick() {
   GetCommStatusForm()->ShowStatusForm(false);
   if (vexoPanel() && DiagnosticPanel()) {
-    QPointer<TFormDiagnostics> form = new TFormDiagnostics(*this, this);
+    QPointer<TFormDiagnostics> form;
+    try {
+      form = new TFormDiagnostics(*this, this);
+    } catch (const std::exception& error) {
+      // A window that cannot be made (its charts' module missing) says why; the program goes on.
+      prompt().error(ExceptionText(error));
+      ShowSelectedNode();
+      return;
+    }
     fDiagnosticDispatcher->SetView(form);
     TDiagnosticDispatcher* dispatcher = fDiagnosticDispatcher.get();
     connect(form, &QObject::destroyed, this, [dispatcher] { dispatcher->SetView(nullptr); });

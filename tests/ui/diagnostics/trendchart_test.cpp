@@ -8,6 +8,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -20,7 +21,10 @@ void layOut(TrendChart& chart, int width, int height) {
 }
 
 TEST(TrendChart, TheBottomAxisEndsAtItsShareOfTheWidthAndKeepsItsLabelRoomAtAnySize) {
-  TrendChart chart([](const QString& label) { return label; });
+  // Made by the charts' module, as the pages make theirs.
+  const std::unique_ptr<TrendChart> made(
+      MakeTrendChart([](const QString& label) { return label; }));
+  TrendChart& chart = *made;
   chart.SetAxisTitles("Date Time", "Quality");
   chart.UseDateTimeAxis("yyyy-MM-dd hh:mm:ss");
   chart.DateTimeAxis()->setLabelsAngle(-5);

@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <exception>
 
@@ -75,12 +74,12 @@ QWidget* TAnalogStatusPage::MakePanel(const char* aName, const char* aCaption, c
   header->addWidget(new QLabel(TranslateString(QString::fromLatin1(aUnit)), panel));
   header->addStretch();
   column->addLayout(header);
-  auto* chart = new TrendChart(pointLabel, panel);
+  TrendChart* chart = MakeTrendChart(pointLabel, panel);
   chart->SetPointCap(kMostPoints);
   chart->SetAxisTitles(TranslateString(QStringLiteral("Time(hh:mm:ss)")),
                        TranslateString(aChart == kCharge ? QStringLiteral("Current(mA)")
                                                          : QStringLiteral("Voltage(V)")));
-  chart->AxisY()->setRange(0, kInitialAxisTop[aChart]);
+  chart->SetLeftRange(0, kInitialAxisTop[aChart]);
   fCharts[aChart] = chart;
   column->addWidget(chart, 1);
   return panel;
@@ -94,7 +93,7 @@ void TAnalogStatusPage::FormShow() {
 void TAnalogStatusPage::PrepareCharts() {
   for (int i = 0; i < 3; ++i) {
     fCharts[i]->setToolTip(TranslateString(QStringLiteral("Create rectangle to zoom. Double click to unzoom")));
-    fCharts[i]->AxisY()->setRange(0, kInitialAxisTop[i]);
+    fCharts[i]->SetLeftRange(0, kInitialAxisTop[i]);
   }
   LoadAnalogCharts();
 }
@@ -124,7 +123,7 @@ void TAnalogStatusPage::AddAnalogPoint(int aIndex) {
   fSampleCounter += 1;
   if (aIndex != 0) return;
   for (int i : {kCharge, kAC, kBattery})
-    fCharts[i]->AxisY()->setMax(AnalogAxisMaximum(fCharts[i]->LargestY()));
+    fCharts[i]->SetLeftMax(AnalogAxisMaximum(fCharts[i]->LargestY()));
   for (int i = 0; i < 3; ++i) fValues[i]->setText(FloatToStrUS(plotted[i]));
 }
 

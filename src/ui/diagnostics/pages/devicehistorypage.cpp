@@ -1,18 +1,14 @@
 #include "ui/diagnostics/pages/devicehistorypage.h"
 
-#include <QCategoryAxis>
-#include <QChart>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
-#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 #include "diagnostics/devicestatus/devicestatehistory.h"
@@ -166,22 +162,18 @@ TDeviceHistoryPage::TDeviceHistoryPage(TDiagnosticsPage& aPage, Links aLinks)
   auto* charts = new QHBoxLayout;
   for (int i = 0; i < 3; ++i) {
     const ChartLayout& layout = kCharts[i];
-    auto* chart = new TrendChart(dateTimeLabel, pane);
+    TrendChart* chart = MakeTrendChart(dateTimeLabel, pane);
     chart->setObjectName(QString::fromLatin1(layout.name));
     chart->setMinimumSize(312, 149);
-    chart->setRubberBand(QChartView::NoRubberBand);
-    chart->chart()->setTitle(TranslateString(QString::fromLatin1(layout.title)));
-    QFont bold = chart->chart()->titleFont();
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    chart->chart()->setTitleFont(bold);
+    chart->SetZoomable(false);
+    chart->SetBoldTitle(TranslateString(QString::fromLatin1(layout.title)), 13);
     chart->SetAxisTitles(TranslateString(QStringLiteral("Date Time")),
                          TranslateString(QString::fromLatin1(layout.axis)));
-    chart->AxisX()->setLabelsAngle(-5);
+    chart->SetBottomLabelsAngle(-5);
     chart->UseDateTimeAxis(chartDateTimeFormat());
     chart->SetBottomAxisPlacement(25, 70);
-    chart->AxisY()->setRange(0, layout.top);
-    chart->AxisY()->setTickCount(layout.ticks);
+    chart->SetLeftRange(0, layout.top);
+    chart->SetLeftTickCount(layout.ticks);
     chart->setVisible(false);
     fCharts[i] = chart;
     charts->addWidget(chart);
@@ -314,7 +306,7 @@ void TDeviceHistoryPage::lvDevicesSelectItem(QTreeWidgetItem* aRow) {
     for (const TChartPoint& point : *points[i])
       chart->AddPoint(point.day, point.value, FloatToStrUS(point.day));
     chart->EndUpdate();
-    chart->AxisY()->setRange(0, kCharts[i].top);
+    chart->SetLeftRange(0, kCharts[i].top);
     chart->setVisible(details.complete && (i != ChCoLife || details.coCapable));
   }
   if (!details.complete)

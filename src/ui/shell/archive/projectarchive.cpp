@@ -1,7 +1,5 @@
 #include "ui/shell/archive/projectarchive.h"
 
-#include <zip.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -13,7 +11,9 @@
 #include "foundation/files/folders.h"
 #include "foundation/files/savefile.h"
 #include "foundation/files/stagedfolder.h"
+#include "foundation/modules/programmodule.h"
 #include "foundation/translation/resstrings.h"
+#include "ui/shell/archive/ziplibrary.h"
 
 namespace projectarchive {
 
@@ -22,24 +22,20 @@ namespace {
 // General-purpose flag bit 11: the entry name is UTF-8.
 constexpr quint16 kUtf8NameFlag = 0x0800;
 
-struct ArchiveCloser {
-  void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using ArchivePtr = std::unique_ptr<zip_t, ArchiveCloser>;
+// The ZIP module's table, or the reason it cannot be had, in the words an export or import
+// shows.
+const ZipLibrary* zipLibrary(QString& failure) {
+  static QString missing;
+  static const ZipLibrary* const library = LoadProgramModuleTable<ZipLibrary>(
+      kZipLibraryModule, "quenby_zip_library", kZipLibraryVersion, missing);
+  if (!library) failure = QStringLiteral("Cannot read or write ZIP archives: ") + missing;
+  return library;
+}
 
-struct SourceFreer {
-  void operator()(zip_source_t* source) const { zip_source_free(source); }
-};
-using SourcePtr = std::unique_ptr<zip_source_t, SourceFreer>;
-
-QString errorText(zip_error_t* error) { return QString::fromUtf8(zip_error_strerror(error)); }
-
-QString errorText(int code) {
-  zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  QString text = errorText(&error);
-  zip_error_fini(&error);
-  return text;
+std::unique_ptr<ZipReader> openArchive(const QString& archivePath, QString& failure) {
+  const ZipLibrary* library = zipLibrary(failure);
+  if (!library) return nullptr;
+  return std::unique_ptr<ZipReader>(library->open(QFile::encodeName(archivePath), failure));
 }
 
 quint32 readLE(const QByteArray& bytes, qsizetype at, int size) {
@@ -77,18 +73,6 @@ bool markNamesUtf8(QByteArray& bytes, qsizetype commentSize) {
   return true;
 }
 
-// The whole content of a source the library has written.
-bool sourceBytes(zip_source_t* source, QByteArray& bytes) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(source, &stat) < 0 || !(stat.valid & ZIP_STAT_SIZE)) return false;
-  if (zip_source_open(source) < 0) return false;
-  bytes.resize(static_cast<qsizetype>(stat.size));
-  const zip_int64_t read = zip_source_read(source, bytes.data(), stat.size);
-  zip_source_close(source);
-  return read == static_cast<zip_int64_t>(stat.size);
-}
-
 QString samePathKey(const QString& path) {
   const QFileInfo info(path);
   const QString canonical = info.canonicalFilePath();
@@ -124,57 +108,30 @@ QString WriteProjectArchive(const QString& projectFolder, const QString& archive
   }
   files.sort();
 
-  zip_error_t error;
-  zip_error_init(&error);
-  SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
-  if (!buffer) return errorText(&error);
-  zip_source_keep(buffer.get());
-  ArchivePtr archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
-  if (!archive) {
-    const QString text = errorText(&error);
-    zip_error_fini(&error);
-    return text;
-  }
-  zip_error_fini(&error);
-
-  for (const QString& file : files) {
-    const QString name = root.relativeFilePath(file);
-    const QByteArray path = QFile::encodeName(file);
-    zip_source_t* source = zip_source_file(archive.get(), path.constData(), 0, -1);
-    if (!source) return QString::fromUtf8(zip_strerror(archive.get())) + QStringLiteral(": ") + file;
-    const zip_int64_t index = zip_file_add(archive.get(), name.toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-      zip_source_free(source);
-      return QString::fromUtf8(zip_strerror(archive.get())) + QStringLiteral(": ") + file;
-    }
-    const auto at = static_cast<zip_uint64_t>(index);
-    const time_t modified = QFileInfo(file).lastModified().toSecsSinceEpoch();
-    if (zip_set_file_compression(archive.get(), at, ZIP_CM_DEFLATE, 0) < 0 ||
-        zip_file_set_mtime(archive.get(), at, modified, 0) < 0)
-      return QString::fromUtf8(zip_strerror(archive.get())) + QStringLiteral(": ") + file;
-  }
+  std::vector<ZipInput> inputs;
+  for (const QString& file : files)
+    inputs.push_back({root.relativeFilePath(file), file,
+                      QFileInfo(file).lastModified().toSecsSinceEpoch()});
+  QString failure;
+  const ZipLibrary* library = zipLibrary(failure);
+  if (!library) return failure;
   const QByteArray commentBytes = comment.toUtf8();
-  if (zip_set_archive_comment(archive.get(), commentBytes.constData(),
-                              static_cast<zip_uint16_t>(commentBytes.size())) < 0)
-    return QString::fromUtf8(zip_strerror(archive.get()));
-  if (zip_close(archive.get()) < 0) return QString::fromUtf8(zip_strerror(archive.get()));
-  (void)archive.release();  // closed: the library has freed it
-
   QByteArray bytes;
-  if (!sourceBytes(buffer.get(), bytes) || !markNamesUtf8(bytes, commentBytes.size()))
+  if (!library->pack(inputs, commentBytes, bytes, failure)) {
+    if (!failure.isEmpty()) return failure;
     return TranslateString(QStringLiteral("Cannot write export file ")) + archivePath;
-  const QString failure = SaveFileReplacing(archivePath, bytes);
+  }
+  if (!markNamesUtf8(bytes, commentBytes.size()))
+    return TranslateString(QStringLiteral("Cannot write export file ")) + archivePath;
+  failure = SaveFileReplacing(archivePath, bytes);
   return failure.isEmpty() ? QString() : archivePath + QStringLiteral(": ") + failure;
 }
 
 bool ReadArchiveComment(const QString& archivePath, QString& comment) {
-  int code = 0;
-  ArchivePtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+  QString failure;
+  const std::unique_ptr<ZipReader> archive = openArchive(archivePath, failure);
   if (!archive) return false;
-  int size = 0;
-  const char* text = zip_get_archive_comment(archive.get(), &size, ZIP_FL_ENC_GUESS);
-  comment = text ? QString::fromUtf8(text, size) : QString();
+  comment = archive->Comment();
   return true;
 }
 
@@ -199,31 +156,27 @@ QString SafeEntryPath(const QString& entryName) {
 namespace {
 
 struct Entry {
-  zip_uint64_t index;
+  qint64 index;
   QString path;  // below the project folder
   bool folder;
   qint64 size;
 };
 
 // Every entry of the archive, checked; the reason of a refusal, or "".
-QString checkedEntries(zip_t* archive, std::vector<Entry>& entries) {
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
+QString checkedEntries(const ZipReader& archive, std::vector<Entry>& entries) {
+  const qint64 count = archive.Count();
   if (count < 0 || count > kMaxEntries)
     return TranslateString(QStringLiteral("The archive holds too many entries"));
   qint64 total = 0;
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const auto index = static_cast<zip_uint64_t>(i);
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &stat) < 0 || !stat.name)
-      return QString::fromUtf8(zip_strerror(archive));
-    const QString name = QString::fromUtf8(stat.name);
+  for (qint64 index = 0; index < count; ++index) {
+    QString name, failure;
+    qint64 size = -1;
+    if (!archive.Stat(index, name, size, failure)) return failure;
     const QString path = SafeEntryPath(name);
     if (path.isEmpty())
       return TranslateString(QStringLiteral("The archive entry \"%1\" lies outside the project "
                                             "folder"))
           .arg(name);
-    const qint64 size = (stat.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(stat.size) : -1;
     if (size < 0 || size > kMaxEntrySize || (total += size) > kMaxTotalSize)
       return TranslateString(QStringLiteral("The archive entry \"%1\" is too large")).arg(name);
     entries.push_back({index, path, name.endsWith(u'/') || name.endsWith(u'\\'), size});
@@ -237,46 +190,39 @@ bool staysInside(const QString& root, const QString& path) {
   return !resolved.isEmpty() && (resolved == root || resolved.startsWith(root + u'/'));
 }
 
-QString extractEntry(zip_t* archive, const Entry& entry, QByteArray& bytes) {
-  std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(archive, entry.index, 0),
-                                                          &zip_fclose);
-  if (!file) return QString::fromUtf8(zip_strerror(archive));
-  bytes.resize(static_cast<qsizetype>(entry.size));
-  qint64 done = 0;
-  while (done < entry.size) {
-    const zip_int64_t read = zip_fread(file.get(), bytes.data() + done,
-                                       static_cast<zip_uint64_t>(entry.size - done));
-    if (read < 0) return QString::fromUtf8(zip_file_strerror(file.get()));
-    if (read == 0) break;
-    done += read;
+QString extractEntry(const ZipReader& archive, const Entry& entry, QByteArray& bytes) {
+  QString failure;
+  switch (archive.ReadEntry(entry.index, entry.size, bytes, failure)) {
+    case ZipReader::Read::Whole: return {};
+    case ZipReader::Read::Failed: return failure;
+    case ZipReader::Read::Damaged: break;
   }
-  char extra;
-  if (done != entry.size || zip_fread(file.get(), &extra, 1) != 0)
-    return TranslateString(QStringLiteral("The archive entry \"%1\" is damaged")).arg(entry.path);
-  return {};
+  return TranslateString(QStringLiteral("The archive entry \"%1\" is damaged")).arg(entry.path);
 }
 
 }  // namespace
 
 bool ArchiveEntryNames(const QString& archivePath, QStringList& names) {
-  int code = 0;
-  ArchivePtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
+  QString failure;
+  const std::unique_ptr<ZipReader> archive = openArchive(archivePath, failure);
   if (!archive) return false;
-  const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-  for (zip_int64_t i = 0; i < count; ++i) {
-    const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
-    if (!name) return false;
-    names << QString::fromUtf8(name);
+  const qint64 count = archive->Count();
+  for (qint64 index = 0; index < count; ++index) {
+    QString name;
+    qint64 size = -1;
+    if (!archive->Stat(index, name, size, failure)) return false;
+    names << name;
   }
   return true;
 }
 
 QString ExtractProjectArchive(const QString& archivePath, const QString& projectFolder) {
-  int code = 0;
-  ArchivePtr archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code));
-  if (!archive) return archivePath + QStringLiteral(": ") + errorText(code);
+  QString reason;
+  if (!zipLibrary(reason)) return reason;
+  const std::unique_ptr<ZipReader> archive = openArchive(archivePath, reason);
+  if (!archive) return archivePath + QStringLiteral(": ") + reason;
   std::vector<Entry> entries;
-  if (QString refused = checkedEntries(archive.get(), entries); !refused.isEmpty()) return refused;
+  if (QString refused = checkedEntries(*archive, entries); !refused.isEmpty()) return refused;
 
   // The project is built whole beside its place, from a copy of what it holds now, and put in
   // place in one step: a failure or a kill leaves it as it was.
@@ -308,7 +254,7 @@ QString ExtractProjectArchive(const QString& archivePath, const QString& project
                       .arg(entry.path));
     if (entry.folder) continue;
     QByteArray bytes;
-    if (QString failure = extractEntry(archive.get(), entry, bytes); !failure.isEmpty())
+    if (QString failure = extractEntry(*archive, entry, bytes); !failure.isEmpty())
       return fail(failure);
     if (QString failure = SaveFileReplacing(target, bytes); !failure.isEmpty())
       return fail(QDir(projectFolder).filePath(entry.path) + QStringLiteral(": ") + failure);

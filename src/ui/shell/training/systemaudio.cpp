@@ -1,12 +1,8 @@
 #include "ui/shell/training/systemaudio.h"
 
-#include <dlfcn.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QString>
 
+#include "foundation/modules/programmodule.h"
 #include "ui/shell/training/narratorform.h"
 #include "ui/shell/training/soundplayer.h"
 
@@ -45,30 +41,14 @@ class TMuteVoice : public TNarratorVoice {
 };
 
 const TSystemAudio* loadSystemAudio() {
-  const QDir program(QCoreApplication::applicationDirPath());
-  QStringList tried;
-  for (const QString& folder : {QStringLiteral("."), QStringLiteral(QUENBY_AUDIO_MODULE_DIR)}) {
-    const QString path =
-        QDir::cleanPath(program.filePath(folder + u'/' + QLatin1String(kSystemAudioModule)));
-    tried << path;
-    if (!QFile::exists(path)) continue;
-    // Never closed: the objects it makes live until the program ends.
-    void* module = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!module) {
-      qWarning("The sound and speech module %s cannot be loaded: %s", qPrintable(path), dlerror());
-      continue;
-    }
-    using Entry = const TSystemAudio* (*)();
-    const auto entry = reinterpret_cast<Entry>(dlsym(module, "quenby_system_audio"));
-    const TSystemAudio* audio = entry ? entry() : nullptr;
-    if (audio && audio->version == kSystemAudioVersion) return audio;
-    qWarning("The sound and speech module %s is not this program's", qPrintable(path));
-  }
-  qWarning(
-      "No sound and speech module (%s): the training plays no sound and the narrator "
-      "does not speak",
-      qPrintable(tried.join(QStringLiteral(", "))));
-  return nullptr;
+  QString failure;
+  const TSystemAudio* audio = LoadProgramModuleTable<TSystemAudio>(
+      kSystemAudioModule, "quenby_system_audio", kSystemAudioVersion, failure);
+  if (!audio)
+    qWarning("No sound and speech (%s): the training plays no sound and the narrator does not "
+             "speak",
+             qPrintable(failure));
+  return audio;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// The diagnostics pages' charts, a module of their own that the program loads when the first
+// chart is made (ui/diagnostics/charts/trendchart.h): a start loads no chart library.
 #include "ui/diagnostics/charts/trendchart.h"
 
 #include <QCategoryAxis>
@@ -10,8 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include "foundation/common/textroutines.h"
+#include <optional>
 
 namespace {
 
@@ -19,15 +20,67 @@ namespace {
 constexpr int kTicks = 5;
 
 // A day count's wall-clock moment as local time.
-QDateTime localMoment(double aDays) {
-  const QDateTime wallClock = DayCountToDateTime(aDays);
+QDateTime localMoment(QDateTime (*aDayMoment)(double), double aDays) {
+  const QDateTime wallClock = aDayMoment(aDays);
   return QDateTime(wallClock.date(), wallClock.time());
 }
 
 }  // namespace
 
-TrendChart::TrendChart(std::function<QString(const QString&)> aLabelText, QWidget* parent)
-    : QChartView(parent), fLabelText(std::move(aLabelText)) {
+// The chart the pages are given.
+class TrendChartView final : public TrendChart {
+ public:
+  // `aLabelText` turns a stored label into the text shown at a tick; `aDayMoment` a day count
+  // into its wall-clock moment (held as UTC).
+  TrendChartView(std::function<QString(const QString&)> aLabelText,
+                 QDateTime (*aDayMoment)(double), QWidget* parent);
+
+  void SetAxisTitles(const QString& aBottom, const QString& aLeft) override;
+  void UseDateTimeAxis(const QString& aFormat) override;
+  void AddPoint(double aX, double aY, const QString& aLabel) override;
+  void EndUpdate() override;
+  void Clear() override;
+  QString Label(int aIndex) const override;
+  double LargestY() const override;
+  QStringList TickLabels() const override;
+  void Unzoom() override;
+  void SetBottomAxisPlacement(int aLabelSize, int aEndPercent) override;
+  void SetBoldTitle(const QString& aTitle, int aPixelSize) override;
+  void SetZoomable(bool aZoomable) override;
+  void SetBottomLabelsAngle(int aAngle) override;
+  void SetLeftRange(double aMin, double aMax) override;
+  void SetLeftMax(double aMax) override;
+  void SetLeftTickCount(int aCount) override;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  void FitXAxis();
+  // Moves the chart's right and bottom margins so that the plot area ends where
+  // SetBottomAxisPlacement asked; runs after each layout of the chart.
+  void PlaceBottomAxis();
+  // The height the bottom axis's labels take when the chart places them itself.
+  qreal NaturalLabelHeight() const;
+  void Relabel(qreal aMin, qreal aMax);
+  // The point as the series holds it.
+  QPointF SeriesPoint(const QPointF& aPoint) const;
+  QList<QPointF> SeriesPoints() const;
+
+  std::function<QString(const QString&)> fLabelText;
+  QDateTime (*fDayMoment)(double);
+  bool fRelabelling = false;
+  int fLabelSize = 0;
+  int fEndPercent = 0;
+  bool fPlacing = false;
+  // The chart's margins before SetBottomAxisPlacement first moved them.
+  std::optional<QMargins> fOwnMargins;
+};
+
+
+TrendChartView::TrendChartView(std::function<QString(const QString&)> aLabelText,
+                               QDateTime (*aDayMoment)(double), QWidget* parent)
+    : TrendChart(parent), fLabelText(std::move(aLabelText)), fDayMoment(aDayMoment) {
   // The view's own chart: one handed to setChart would leave this one to no owner.
   QChart* chart = this->chart();
   chart->legend()->hide();
@@ -55,13 +108,13 @@ TrendChart::TrendChart(std::function<QString(const QString&)> aLabelText, QWidge
           [this](qreal min, qreal max) { Relabel(min, max); });
 }
 
-void TrendChart::SetAxisTitles(const QString& aBottom, const QString& aLeft) {
+void TrendChartView::SetAxisTitles(const QString& aBottom, const QString& aLeft) {
   fAxisX->setTitleText(aBottom);
   if (fDateAxis) fDateAxis->setTitleText(aBottom);
   fAxisY->setTitleText(aLeft);
 }
 
-void TrendChart::UseDateTimeAxis(const QString& aFormat) {
+void TrendChartView::UseDateTimeAxis(const QString& aFormat) {
   if (!fDateAxis) {
     fDateAxis = new QDateTimeAxis(chart());
     fDateAxis->setLabelsFont(fAxisX->labelsFont());
@@ -80,12 +133,12 @@ void TrendChart::UseDateTimeAxis(const QString& aFormat) {
   FitXAxis();
 }
 
-QPointF TrendChart::SeriesPoint(const QPointF& aPoint) const {
+QPointF TrendChartView::SeriesPoint(const QPointF& aPoint) const {
   if (!fDateAxis) return aPoint;
-  return {static_cast<qreal>(localMoment(aPoint.x()).toMSecsSinceEpoch()), aPoint.y()};
+  return {static_cast<qreal>(localMoment(fDayMoment, aPoint.x()).toMSecsSinceEpoch()), aPoint.y()};
 }
 
-QList<QPointF> TrendChart::SeriesPoints() const {
+QList<QPointF> TrendChartView::SeriesPoints() const {
   if (!fDateAxis) return fPoints;
   QList<QPointF> points;
   points.reserve(fPoints.size());
@@ -93,7 +146,7 @@ QList<QPointF> TrendChart::SeriesPoints() const {
   return points;
 }
 
-void TrendChart::AddPoint(double aX, double aY, const QString& aLabel) {
+void TrendChartView::AddPoint(double aX, double aY, const QString& aLabel) {
   const QPointF point(aX, aY);
   fPoints.append(point);
   fLabels.append(aLabel);
@@ -108,39 +161,39 @@ void TrendChart::AddPoint(double aX, double aY, const QString& aLabel) {
   FitXAxis();
 }
 
-void TrendChart::EndUpdate() {
+void TrendChartView::EndUpdate() {
   if (fUpdating == 0 || --fUpdating > 0) return;
   fSeries->replace(SeriesPoints());
   FitXAxis();
 }
 
-void TrendChart::Clear() {
+void TrendChartView::Clear() {
   fPoints.clear();
   fLabels.clear();
   fSeries->clear();
   Relabel(fAxisX->min(), fAxisX->max());
 }
 
-QString TrendChart::Label(int aIndex) const {
+QString TrendChartView::Label(int aIndex) const {
   if (aIndex < 0 || aIndex >= fLabels.size()) return {};
   return fLabelText(fLabels.at(aIndex));
 }
 
-double TrendChart::LargestY() const {
+double TrendChartView::LargestY() const {
   if (fPoints.isEmpty()) return 0;
   return std::max_element(fPoints.cbegin(), fPoints.cend(),
                           [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); })
       ->y();
 }
 
-QStringList TrendChart::TickLabels() const { return fAxisX->categoriesLabels(); }
+QStringList TrendChartView::TickLabels() const { return fAxisX->categoriesLabels(); }
 
-void TrendChart::Unzoom() {
+void TrendChartView::Unzoom() {
   chart()->zoomReset();
   FitXAxis();
 }
 
-void TrendChart::SetBottomAxisPlacement(int aLabelSize, int aEndPercent) {
+void TrendChartView::SetBottomAxisPlacement(int aLabelSize, int aEndPercent) {
   fLabelSize = std::max(0, aLabelSize);
   fEndPercent = std::clamp(aEndPercent, 0, 100);
   if (!fOwnMargins) fOwnMargins = chart()->margins();
@@ -148,12 +201,12 @@ void TrendChart::SetBottomAxisPlacement(int aLabelSize, int aEndPercent) {
     chart()->setMargins(*fOwnMargins);
     return;
   }
-  static_cast<void>(connect(chart(), &QChart::plotAreaChanged, this, &TrendChart::PlaceBottomAxis,
-                            Qt::UniqueConnection));
+  static_cast<void>(connect(chart(), &QChart::plotAreaChanged, this,
+                            &TrendChartView::PlaceBottomAxis, Qt::UniqueConnection));
   PlaceBottomAxis();
 }
 
-qreal TrendChart::NaturalLabelHeight() const {
+qreal TrendChartView::NaturalLabelHeight() const {
   const QAbstractAxis* axis = fDateAxis ? static_cast<QAbstractAxis*>(fDateAxis) : fAxisX;
   const QFontMetricsF metrics(axis->labelsFont());
   // The widest text the axis shows stands for all of them.
@@ -168,7 +221,7 @@ qreal TrendChart::NaturalLabelHeight() const {
   return metrics.horizontalAdvance(widest) * std::sin(angle) + metrics.height() * std::cos(angle);
 }
 
-void TrendChart::PlaceBottomAxis() {
+void TrendChartView::PlaceBottomAxis() {
   if (fEndPercent == 0 || fPlacing) return;
   const QRectF whole = chart()->rect();
   const QRectF plot = chart()->plotArea();
@@ -185,7 +238,7 @@ void TrendChart::PlaceBottomAxis() {
   fPlacing = false;
 }
 
-void TrendChart::mouseDoubleClickEvent(QMouseEvent* event) {
+void TrendChartView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     Unzoom();
     event->accept();
@@ -195,7 +248,7 @@ void TrendChart::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 // The bottom axis spans the points, unless the user zoomed in.
-void TrendChart::FitXAxis() {
+void TrendChartView::FitXAxis() {
   if (chart()->isZoomed()) return;
   if (fPoints.isEmpty()) {
     Relabel(fAxisX->min(), fAxisX->max());
@@ -204,7 +257,7 @@ void TrendChart::FitXAxis() {
   const qreal first = fPoints.first().x();
   const qreal last = std::max(fPoints.last().x(), first + 1);
   if (fDateAxis) {
-    fDateAxis->setRange(localMoment(first), localMoment(last));
+    fDateAxis->setRange(localMoment(fDayMoment, first), localMoment(fDayMoment, last));
     return;
   }
   if (fAxisX->min() == first && fAxisX->max() == last)
@@ -214,7 +267,7 @@ void TrendChart::FitXAxis() {
 }
 
 // Puts the labels of the points nearest to evenly spread ticks along the axis.
-void TrendChart::Relabel(qreal aMin, qreal aMax) {
+void TrendChartView::Relabel(qreal aMin, qreal aMax) {
   if (fRelabelling) return;
   fRelabelling = true;
   for (const QString& label : fAxisX->categoriesLabels()) fAxisX->remove(label);
@@ -238,4 +291,38 @@ void TrendChart::Relabel(qreal aMin, qreal aMax) {
     }
   }
   fRelabelling = false;
+}
+
+void TrendChartView::SetBoldTitle(const QString& aTitle, int aPixelSize) {
+  chart()->setTitle(aTitle);
+  QFont bold = chart()->titleFont();
+  bold.setBold(true);
+  bold.setPixelSize(aPixelSize);
+  chart()->setTitleFont(bold);
+}
+
+void TrendChartView::SetZoomable(bool aZoomable) {
+  setRubberBand(aZoomable ? QChartView::RectangleRubberBand : QChartView::NoRubberBand);
+}
+
+void TrendChartView::SetBottomLabelsAngle(int aAngle) { fAxisX->setLabelsAngle(aAngle); }
+
+void TrendChartView::SetLeftRange(double aMin, double aMax) { fAxisY->setRange(aMin, aMax); }
+
+void TrendChartView::SetLeftMax(double aMax) { fAxisY->setMax(aMax); }
+
+void TrendChartView::SetLeftTickCount(int aCount) { fAxisY->setTickCount(aCount); }
+
+namespace {
+
+TrendChart* makeChart(std::function<QString(const QString&)> labelText,
+                      QDateTime (*dayMoment)(double), QWidget* parent) {
+  return new TrendChartView(std::move(labelText), dayMoment, parent);
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const TTrendCharts* quenby_trend_charts() {
+  static const TTrendCharts table{kTrendChartsVersion, makeChart};
+  return &table;
 }

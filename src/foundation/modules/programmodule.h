@@ -1,0 +1,38 @@
+#pragma once
+
+// Parts of the program that need libraries a start does not (the spreadsheet writer, the ZIP
+// archives, the sound and speech) are built as modules of their own beside the program and
+// loaded on their first use: a start loads none of those libraries. A module has one entry
+// function, `extern "C"`, that returns the address of its table of functions; the table begins
+// with the version of its layout, which the caller checks.
+
+#include <QString>
+#include <QStringList>
+
+// Where modules are looked for, in order: the program's folder, then the library folder of an
+// installed program (lib/quenby beside bin).
+QStringList ProgramModuleFolders();
+
+// Loads the module `fileName` from the first of `folders` that holds it and returns what its
+// entry function `entry` returns. nullptr when no folder holds it, it cannot be loaded or it
+// has no such entry; `failure` then says so in words a user can pass on. A module is loaded
+// once and never unloaded: what it makes lives until the program ends.
+const void* LoadProgramModule(const char* fileName, const char* entry, QString& failure,
+                              const QStringList& folders = ProgramModuleFolders());
+
+// Loads a module whose table begins with `int version`, checking that version.
+template <typename Table>
+const Table* LoadProgramModuleTable(const char* fileName, const char* entry, int version,
+                                    QString& failure,
+                                    const QStringList& folders = ProgramModuleFolders()) {
+  const auto* table =
+      static_cast<const Table*>(LoadProgramModule(fileName, entry, failure, folders));
+  if (table && table->version != version) {
+    failure = QStringLiteral("the module %1 is not this program's (version %2, this program's %3)")
+                  .arg(QLatin1String(fileName))
+                  .arg(table->version)
+                  .arg(version);
+    return nullptr;
+  }
+  return table;
+}
