@@ -719,6 +719,104 @@ pugi::xml_attribute XmlDocument::freshAttribute(pugi::xml_node node, const char*
   }
 }
 
+unsigned XmlDocument::indexPlace(pugi::xml_node node) {
+  const auto address = reinterpret_cast<std::uintptr_t>(node.internal_object());
+  // Tree nodes lie some tens of bytes apart: the bits above the lowest few tell them apart.
+  const std::uint64_t h = static_cast<std::uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
+  return static_cast<unsigned>(h >> 58) & (AttributeIndex::kPlaces - 1);
+}
+
+std::uint32_t XmlDocument::nameHash(const char* name) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  return hash;
+}
+
+bool XmlDocument::insertIndexed(AttributeIndex::Entry& entry, std::uint32_t hash,
+                                pugi::xml_attribute attribute) {
+  const size_t mask = entry.table.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    AttributeIndex::Slot& slot = entry.table[i];
+    if (!slot.attribute) {
+      slot = {hash, attribute};
+      ++entry.names;
+      return true;
+    }
+    // Of two attributes of one name (a tree changed past the bindings), the first stays.
+    if (slot.hash == hash && std::strcmp(slot.attribute.name(), attribute.name()) == 0)
+      return false;
+  }
+}
+
+void XmlDocument::buildAttributeIndex(AttributeIndex::Entry& entry) {
+  // One walk over the names, into a table the size of the last one made; a table that fills
+  // past half is doubled and filled again.
+  for (size_t size = attributeIndex_->tableSize;; size *= 2) {
+    entry.table.assign(size, {});
+    entry.names = 0;
+    pugi::xml_attribute a = entry.node.first_attribute();
+    for (; a && 2 * (entry.names + 1) <= size; a = a.next_attribute())
+      insertIndexed(entry, nameHash(a.name()), a);
+    if (!a) break;
+  }
+  attributeIndex_->tableSize = entry.table.size();
+  attributeIndex_->names = entry.names;
+  entry.built = true;
+}
+
+XmlDocument::IndexedAttribute XmlDocument::indexedAttribute(pugi::xml_node node,
+                                                            const char* name) const {
+  if (!attributeIndex_) return {};
+  const AttributeIndex::Entry& entry = attributeIndex_->entries[indexPlace(node)];
+  if (!entry.built || entry.generation != indexGeneration_ || entry.node != node) return {};
+  const std::uint32_t hash = nameHash(name);
+  const size_t mask = entry.table.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const AttributeIndex::Slot& slot = entry.table[i];
+    if (!slot.attribute) return {true, {}};
+    if (slot.hash == hash && std::strcmp(slot.attribute.name(), name) == 0)
+      return {true, slot.attribute};
+  }
+}
+
+void XmlDocument::noteSearch(pugi::xml_node node, unsigned steps) {
+  if (steps < AttributeIndex::kLongSearch) return;
+  if (!attributeIndex_) attributeIndex_ = std::make_unique<AttributeIndex>();
+  AttributeIndex::Entry& entry = attributeIndex_->entries[indexPlace(node)];
+  if (entry.generation != indexGeneration_ || entry.node != node) {
+    entry.node = node;
+    entry.generation = indexGeneration_;
+    entry.walked = 0;
+    entry.longest = 0;
+    entry.built = false;
+  }
+  if (entry.built) return;
+  entry.walked += steps;
+  entry.longest = std::max(entry.longest, steps);
+  // The element holds at least as many names as its longest search passed over; most hold as
+  // many as the one indexed last.
+  const unsigned names = std::max(entry.longest, attributeIndex_->names);
+  if (entry.walked >= AttributeIndex::kStepsPerName * names) buildAttributeIndex(entry);
+}
+
+void XmlDocument::noteAttributeAppended(pugi::xml_node node, pugi::xml_attribute added) {
+  if (!attributeIndex_) return;
+  AttributeIndex::Entry& entry = attributeIndex_->entries[indexPlace(node)];
+  if (!entry.built || entry.generation != indexGeneration_ || entry.node != node) return;
+  // Kept at most half full; an element that outgrows its index is indexed again when searched.
+  if (2 * (entry.names + 1) > entry.table.size()) {
+    entry.generation = 0;
+    return;
+  }
+  insertIndexed(entry, nameHash(added.name()), added);
+}
+
+void XmlDocument::dropAttributeIndexes() {
+  indexGeneration_ = 1;
+  if (attributeIndex_)
+    for (AttributeIndex::Entry& entry : attributeIndex_->entries) entry.generation = 0;
+}
+
 std::shared_ptr<XmlDocument> XmlDocument::create() {
   std::shared_ptr<XmlDocument> doc(new XmlDocument);
   doc->noteChange();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,26 @@ class XmlDocument {
   // any other element (which is then searched as usual).
   pugi::xml_attribute freshAttribute(pugi::xml_node node, const char* name);
 
+  // An index of the attribute names of an element of many attributes, for the reads and
+  // writes that come in another order than the attributes are stored in (a property table's
+  // order, a map reading a few properties of each device): the walk from where the last one
+  // was found would pass over dozens of names each time. An element gets one once its long
+  // searches have cost about what the index costs to make (as a rent is paid until it would
+  // have bought the thing), so that the few reads of an element through a fresh handle never
+  // pay for one, and an element read often pays at most about twice what it would with an
+  // index from the start. A few elements keep theirs at a time. Attributes appended through
+  // the bindings are added to it; any access that may remove or rename attributes forgets
+  // every index (forgetItemHints).
+  struct IndexedAttribute {
+    bool indexed = false;  // false when the element has no index: search it
+    pugi::xml_attribute attribute;  // null when the indexed element lacks the name
+  };
+  IndexedAttribute indexedAttribute(pugi::xml_node node, const char* name) const;
+  // A search of the element passed over `steps` names.
+  void noteSearch(pugi::xml_node node, unsigned steps);
+  // The attribute just appended to the element through the bindings.
+  void noteAttributeAppended(pugi::xml_node node, pugi::xml_attribute added);
+
   // A number that changes with every change made through the bindings (an attribute written,
   // an item added or removed) and with every access that may change the tree (dom(), an
   // element's node()); it is never the same for two documents. Whoever keeps what it read
@@ -155,8 +176,10 @@ class XmlDocument {
     itemHints_.fill({});
     lastUse_.fill(0);
     fresh_.node = pugi::xml_node();
+    if (++indexGeneration_ == 0) dropAttributeIndexes();
     noteChange();
   }
+  void dropAttributeIndexes();
   void logTouch(const Touch& touch);
   void endTouchLog();
   // `parse`, and `load` for bytes read from the file: those are parsed in place and kept.
@@ -184,6 +207,38 @@ class XmlDocument {
     };
     std::array<Slot, kSlots> table{};
   } fresh_;
+  // The elements indexed, at a place given by the element: one per place, a newcomer taking
+  // the place of whichever was there. An entry is valid while it bears the current generation.
+  struct AttributeIndex {
+    static constexpr unsigned kPlaces = 64;  // a power of two
+    static constexpr unsigned kLongSearch = 16;  // names passed over in a long search
+    // An index costs about as much as this many steps of a search per name it holds.
+    static constexpr unsigned kStepsPerName = 4;
+    struct Slot {
+      std::uint32_t hash = 0;
+      pugi::xml_attribute attribute;  // null for an empty slot
+    };
+    struct Entry {
+      pugi::xml_node node;
+      unsigned generation = 0;
+      unsigned walked = 0;   // names passed over in the long searches while not built
+      unsigned longest = 0;  // the longest of those searches
+      bool built = false;
+      unsigned names = 0;
+      std::vector<Slot> table;  // a power of two, at least twice the names while built
+    };
+    std::array<Entry, kPlaces> entries;
+    // Of the last index made: elements of one document look alike.
+    size_t tableSize = 32;
+    unsigned names = 0;
+  };
+  static unsigned indexPlace(pugi::xml_node node);
+  static std::uint32_t nameHash(const char* name);
+  static bool insertIndexed(AttributeIndex::Entry& entry, std::uint32_t hash,
+                            pugi::xml_attribute attribute);
+  void buildAttributeIndex(AttributeIndex::Entry& entry);
+  std::unique_ptr<AttributeIndex> attributeIndex_;  // made at the first long search
+  unsigned indexGeneration_ = 1;
   unsigned long long touchLog_ = 0;  // 0 while nothing is logged
   const char* watchedName_ = "";
   std::vector<pugi::xml_node> watchedLists_;

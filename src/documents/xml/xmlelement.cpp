@@ -199,11 +199,10 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // An element holds each name once (a document with a duplicate is refused), so the order of
   // the search decides nothing but its length. An element just appended and being filled in
   // would pass over every name it holds at each new one; its names are kept by the document,
-  // which tells a name it lacks at once.
-  const auto sameName = [name](const pugi::xml_attribute& each) {
-    return sameXmlName(each.name(), name);
-  };
-  if (hint_ && sameName(hint_)) {
+  // which tells a name it lacks at once. An element of many names read out of their order is
+  // searched far each time: once those searches have cost what an index of its names costs,
+  // the document keeps one.
+  if (sameXmlName(hint_.name(), name)) {  // a null hint's name is empty
     const pugi::xml_attribute found = hint_;
     hint_ = found.next_attribute();
     return found;
@@ -213,21 +212,49 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
       hint_ = found.next_attribute();
       return found;
     }
-  }
-  pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
-  pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
-  while (ahead || behind) {
-    for (pugi::xml_attribute* each : {&ahead, &behind}) {
-      if (!*each) continue;
-      if (sameName(*each)) {
-        hint_ = each->next_attribute();
-        return *each;
+    if (const XmlDocument::IndexedAttribute indexed = document_->indexedAttribute(node_, name);
+        indexed.indexed) {
+      if (indexed.attribute) {
+        hint_ = indexed.attribute.next_attribute();
+        return indexed.attribute;
       }
-      *each = each == &ahead ? each->next_attribute() : each->previous_attribute();
+      return appendAttribute(name);
     }
   }
+  // A name is never empty, and the empty name is that of no attribute, past either end: the
+  // names alone tell where the walk stands, with one call of the tree per step.
+  pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
+  pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
+  const char* aheadName = ahead.name();
+  const char* behindName = hint_ ? behind.name() : "";
+  unsigned steps = 0;
+  const auto found = [&](const pugi::xml_attribute& attribute) {
+    hint_ = attribute.next_attribute();
+    if (document_) document_->noteSearch(node_, steps);
+    return attribute;
+  };
+  while (*aheadName || *behindName) {
+    if (*aheadName) {
+      if (sameXmlName(aheadName, name)) return found(ahead);
+      ahead = ahead.next_attribute();
+      aheadName = ahead.name();
+      ++steps;
+    }
+    if (*behindName) {
+      if (sameXmlName(behindName, name)) return found(behind);
+      behind = behind.previous_attribute();
+      behindName = behind.name();
+      ++steps;
+    }
+  }
+  if (document_) document_->noteSearch(node_, steps);
+  return appendAttribute(name);
+}
+
+pugi::xml_attribute XmlElement::appendAttribute(const char* name) const {
   hint_ = pugi::xml_attribute();
   const pugi::xml_attribute added = node_.append_attribute(name);
+  if (document_) document_->noteAttributeAppended(node_, added);
   noteWritten(name);
   return added;
 }

@@ -275,6 +275,8 @@ class XmlElement {
   void forgetItemHintsForRemoval(pugi::xml_node item) const {
     if (document_) document_->forgetItemHintsForRemoval(node_, item);
   }
+  // The attribute appended, the element being known to lack it.
+  pugi::xml_attribute appendAttribute(const char* name) const;
   void noteWritten(const char* name) const {
     if (document_) document_->noteWritten(node_, name);
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -622,16 +623,20 @@ class TXMLAnyType : public XmlElement {
   using XmlElement::readAttribute;
 };
 
+// The attributes a0="v0" a1="v1" ... of a start tag, `count` of them.
+QByteArray numberedAttributes(int count) {
+  QByteArray text;
+  for (int i = 0; i < count; ++i)
+    text += " a" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
+  return text;
+}
+
 // Attributes are read in whatever order the callers choose, the same one again, one before the
 // last, or one the element does not hold yet (read as empty and added): each read gives the
 // value of its own attribute.
 TEST(XmlBinding, AttributesAreFoundInAnyOrder) {
   constexpr int kAttributes = 12;
-  QByteArray xml = "<Root";
-  for (int i = 0; i < kAttributes; ++i)
-    xml += " a" + QByteArray::number(i) + "=\"v" + QByteArray::number(i) + "\"";
-  xml += "/>";
-  const XmlDocumentPtr doc = XmlDocument::parse(xml);
+  const XmlDocumentPtr doc = XmlDocument::parse("<Root" + numberedAttributes(kAttributes) + "/>");
   const auto root = bindRoot<TXMLAnyType>(doc, "Root");
   const std::vector<int> orders[] = {
       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
@@ -718,6 +723,102 @@ TEST(XmlBinding, NewElementsAreFilledInOnceByName) {
   EXPECT_EQ(shown[1], "a=3,b=5,c=4,d=7");
   EXPECT_EQ(shown[2], "a=x");
   EXPECT_EQ(shown[3], expected.join(','));
+}
+
+// Reads and writes by name on elements of many and of few attributes stay right while names
+// are added, removed and renamed between them, through the bindings and past them, through
+// one handle kept and through a new handle for every step, and after an element is deleted
+// and another added in its place. Names differ in letter case as they do in the file: "a3"
+// and "A3" are two attributes. Checked against a plain list of the names and values.
+TEST(XmlBinding, AttributeLookupFollowsEveryChangeOfTheNames) {
+  enum Op { Read, Write, RemovePast, RenamePast, Replace };
+  struct Step {
+    Op op;
+    const char* name;
+    const char* other;  // the new name of a rename, the value of a write
+  };
+  // Far-apart reads first, so that an element of many names is searched far (and indexed).
+  const std::vector<Step> script = {
+      {Read, "a39", nullptr},  {Read, "a0", nullptr},    {Read, "a39", nullptr},
+      {Read, "a0", nullptr},   {Read, "a39", nullptr},   {Read, "a0", nullptr},
+      {Read, "a39", nullptr},  {Read, "a0", nullptr},    {Read, "a38", nullptr},
+      {Read, "a1", nullptr},   {Read, "a20", nullptr},   {Read, "A3", nullptr},
+      {Read, "a3", nullptr},   {Write, "new1", "n1"},    {Read, "a37", nullptr},
+      {Read, "new1", nullptr}, {RemovePast, "a2", nullptr},   {Read, "a36", nullptr},
+      {Read, "a2", nullptr},   {RenamePast, "a4", "b4"}, {Read, "a35", nullptr},
+      {Read, "a4", nullptr},   {Read, "b4", nullptr},    {Write, "a30", "w30"},
+      {Read, "a0", nullptr},   {Read, "a30", nullptr},   {RemovePast, "A3", nullptr},
+      {Read, "a39", nullptr},  {Read, "A3", nullptr},    {Replace, nullptr, nullptr},
+      {Read, "a39", nullptr},  {Read, "a0", nullptr},    {Read, "a38", nullptr},
+      {Read, "a5", nullptr},   {Read, "a39", nullptr},
+  };
+  for (const int attributes : {40, 6}) {
+    for (const bool newHandles : {false, true}) {
+      SCOPED_TRACE(QString("%1 attributes, %2")
+                       .arg(attributes)
+                       .arg(newHandles ? "new handles" : "one handle")
+                       .toStdString());
+      const XmlDocumentPtr doc =
+          XmlDocument::parse("<Root><Item" + numberedAttributes(attributes) + "/></Root>");
+      const auto root = bindRoot<TXMLAnyItemsType>(doc, "Root");
+      std::vector<std::pair<QString, QString>> expected;
+      for (int i = 0; i < attributes; ++i)
+        expected.emplace_back("a" + QString::number(i), "v" + QString::number(i));
+      const auto at = [&expected](const QString& name) {
+        return std::find_if(expected.begin(), expected.end(),
+                            [&name](const auto& each) { return each.first == name; });
+      };
+      TXMLAnyItemsType kept = root.Get_Item(0);
+      for (size_t k = 0; k < script.size(); ++k) {
+        const Step& step = script[k];
+        const TXMLAnyItemsType item = newHandles ? root.Get_Item(0) : kept;
+        const QString name = QString::fromLatin1(step.name);
+        if (step.op == Read || step.op == Write) {
+          if (at(name) == expected.end()) expected.emplace_back(name, QString());
+        }
+        switch (step.op) {
+          case Read:
+            EXPECT_EQ(item.readAttribute(step.name, XmlKind::Ansi, {XmlReadMode::Text}),
+                      at(name)->second)
+                << "step " << k << " " << step.name;
+            break;
+          case Write:
+            item.writeAttribute(step.name, XmlKind::Ansi, {XmlReadMode::Text},
+                                QString::fromLatin1(step.other));
+            at(name)->second = QString::fromLatin1(step.other);
+            break;
+          case RemovePast:
+            item.node().remove_attribute(step.name);
+            expected.erase(at(name));
+            break;
+          case RenamePast:
+            item.node().attribute(step.name).set_name(step.other);
+            at(name)->first = QString::fromLatin1(step.other);
+            break;
+          case Replace: {
+            // The element goes and a new one with the same names takes its place, maybe in
+            // its memory.
+            root.Delete(0);
+            const TXMLAnyItemsType added = root.Add();
+            for (int i = 0; i < attributes; ++i) {
+              const QByteArray each = "a" + QByteArray::number(i);
+              added.writeAttribute(each.constData(), XmlKind::Ansi, {XmlReadMode::Text},
+                                   "r" + QString::number(i));
+            }
+            expected.clear();
+            for (int i = 0; i < attributes; ++i)
+              expected.emplace_back("a" + QString::number(i), "r" + QString::number(i));
+            kept = root.Get_Item(0);
+            break;
+          }
+        }
+      }
+      QStringList texts;
+      for (const auto& [name, value] : expected) texts << name + '=' + value;
+      EXPECT_EQ(attributesOf(std::as_const(*doc).dom().document_element().first_child()),
+                texts.join(','));
+    }
+  }
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
