@@ -52,13 +52,16 @@ bool pack(const std::vector<ZipInput>& files, const QByteArray& comment, QByteAr
   SourcePtr buffer(zip_source_buffer_create(nullptr, 0, 0, &error));
   if (!buffer) {
     failure = errorText(&error);
+    zip_error_fini(&error);
     return false;
   }
+  // The archive takes one reference; the other keeps the bytes readable after zip_close.
   zip_source_keep(buffer.get());
   ArchivePtr archive(zip_open_from_source(buffer.get(), ZIP_TRUNCATE, &error));
   if (!archive) {
     failure = errorText(&error);
     zip_error_fini(&error);
+    zip_source_free(buffer.get());  // the reference the archive would have taken
     return false;
   }
   zip_error_fini(&error);
