@@ -62,6 +62,9 @@ void TVexoSessionManager::OnStart_Configuration_Upload() {
   if (!WaitToStart(TSessionOperation::Configuration_Upload) || !fCurrentLink) return;
   // A request of the read that is given up is not a failed write, whatever ran before.
   fCurrentLink->EndWriteToPanel();
+  // The read panel is emptied only now that the read begins: a read that never starts (a
+  // connect declined, a wait given up) leaves the last read whole for the difference report.
+  FActualPanel->DeleteAllDevices();
   ShowInfo(sessionText("Connection Complete"));
   // The record codec reads at the panel's version and collects the user-key relations of
   // this read only.

@@ -230,9 +230,8 @@ void TFormZorvik::btnReadFromPanelClick() {
       RestoreToolWindows();
       return;
     }
-    actual->DeleteAllDevices();
     fReadUnderWay = true;
-    // The read starts the user-key relations of the read panel afresh itself.
+    // The read empties the read panel and starts its user-key relations afresh itself.
     SessionManager()->Configuration_Upload(
         [this](QObject* sender) { OnConfigurationReadReady(sender); });
   } catch (const std::exception& error) {

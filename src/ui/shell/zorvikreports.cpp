@@ -395,8 +395,7 @@ void TFormZorvik::VexoDifferenceRead() {
   TVexoPanel* actual = actualVexoPanel();
   if (!panel || !actual || !SessionManager()) return;
   if (prompt().confirm(TranslateString(QStringLiteral("Do you want to read data from panel?")))) {
-    actual->DeleteAllDevices();
-    // The read starts the user-key relations of the read panel afresh itself.
+    // The read empties the read panel and starts its user-key relations afresh itself.
     SessionManager()->Configuration_Upload(
         [this](QObject* sender) { OnDifferenceReadReady(sender); });
     return;

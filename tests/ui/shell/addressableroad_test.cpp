@@ -252,8 +252,12 @@ TEST_F(TarnRoad, TheDifferenceReportDoesNotWaitForTheRecordCopiesToReachTheDisk)
 
 // The difference report asked for while a connect is under way says so and reads nothing,
 // instead of asking to connect and then never starting; once connected it reads and opens.
+// The last read stays whole until a read really begins.
 TEST_F(TarnRoad, TheDifferenceReportDuringAConnectSaysSoAndRunsOnceConnected) {
   configure(2);
+  TVexoPanel* lastRead = form().ActualPanel();
+  ASSERT_TRUE(lastRead);
+  ASSERT_TRUE(lastRead->AddDevice(1, 77, TDeviceModel::Tarn_PHD, true, 1));
   // The panel takes its time to answer the session's opening.
   simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
   press("btnConnect");
@@ -265,6 +269,7 @@ TEST_F(TarnRoad, TheDifferenceReportDuringAConnectSaysSoAndRunsOnceConnected) {
   form().Item("mnuReportDifference")->trigger();
   EXPECT_EQ(shell.messages.shown.join('|'),
             "Do you want to read data from panel?|Trying to connect. Please Wait...");
+  EXPECT_TRUE(lastRead->FindDevice(1, 77));
   ASSERT_TRUE(connected());
   EXPECT_EQ(watcher.shown(), 0);
 
@@ -272,6 +277,9 @@ TEST_F(TarnRoad, TheDifferenceReportDuringAConnectSaysSoAndRunsOnceConnected) {
   form().Item("mnuReportDifference")->trigger();
   ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
       << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  // The read that ran replaced the last one with what the panel holds.
+  EXPECT_EQ(form().ActualPanel(), lastRead);
+  EXPECT_FALSE(lastRead->FindDevice(1, 77));
   windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
   ASSERT_TRUE(connected());
   press("btnConnect");
