@@ -56,10 +56,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-# The shared libraries the program and its modules link (Qt 6, OpenSSL, libzip) are found by
-# dpkg-shlibdeps; what it loads at run time without linking is named here: the speech engine
-# of the training narrations and the fonts the reports are laid out in.
+# The shared libraries the program and its modules link (Qt 6, libzip) are found by
+# dpkg-shlibdeps; what it loads at run time without linking is named here: OpenSSL's cipher
+# library (loaded on the first cipher), the speech engine of the training narrations and the
+# fonts the reports are laid out in.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-speech-flite-plugin, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libssl3, qt6-speech-flite-plugin, fonts-liberation2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

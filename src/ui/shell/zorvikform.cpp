@@ -39,6 +39,7 @@
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/shell/logonwindow.h"
 #include "ui/shell/shipped/shippedfiles.h"
 #include "ui/widgets/exceptiontext.h"
 
@@ -74,6 +75,18 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
     : QMainWindow(parent), fChannel(channel) {
   setObjectName(QStringLiteral("FormZorvik"));
   StartDeviceCatalogue();
+  SetUpMessages();
+  // Nothing shows the window's own controls before the logon has ended: its menus, client
+  // area, status bar and commands are made once the logon window has painted, the first of
+  // the steps put off to it.
+  fStartSteps.Add([this] { BuildWindow(); });
+  FormCreate();
+  setPanelShell(this);
+  // The addressable panels' links post their window messages here.
+  setVexoMainWindow(this);
+}
+
+void TFormZorvik::BuildWindow() {
   buildControls();
   SetUpHousekeeping();
   SetUpProjectCommands();
@@ -82,10 +95,6 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   SetUpReportCommands();
   SetUpDialerCommands();
   SetUpTraining();
-  FormCreate();
-  setPanelShell(this);
-  // The addressable panels' links post their window messages here.
-  setVexoMainWindow(this);
 }
 
 TFormZorvik::~TFormZorvik() {
@@ -128,19 +137,23 @@ void TFormZorvik::FormCreate() {
     fPanelName.clear();
     // Set already when the catalogue is being made apart, which reads it.
     if (CurrentChannel != fChannel) CurrentChannel = fChannel;
-    if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
-      setItemVisible("mnuReportREL", false);
+    // The menus, the inspector, the Communication Status window, the session manager with its
+    // services and the diagnostics are made while the logon window shows (fStartSteps), in
+    // this order: nothing reaches them before the logon ends.
+    fStartSteps.Add([this] {
+      if (fChannel == TChannel::Vexo_Tarn || fChannel == TChannel::Vexo_Fennic)
+        setItemVisible("mnuReportREL", false);
+    });
     // The settings object is made on first use (RegIniObj()).
-    // The inspector, the Communication Status window, the session manager with its services
-    // and the diagnostics are made while the logon window shows (fStartSteps): nothing reaches
-    // them before the logon ends.
     fStartSteps.Add([this] { CreateObjectInspector(); });
     InstallReportLaunchers();
     HelpTopicFolder.clear();
     DateSeparator = u'/';
     AppFolder = VexoFiles().AppPath();
-    SetAddPanelMenuCaptions();
-    SetAddPanelPopupCaptions();
+    fStartSteps.Add([this] {
+      SetAddPanelMenuCaptions();
+      SetAddPanelPopupCaptions();
+    });
     // The pages' pictures and control arrays are set when the pages are made.
     InstallConvStatusMessage();
     CreateProjectFolders();
@@ -156,6 +169,9 @@ void TFormZorvik::FormCreate() {
     });
     fStartSteps.Add([this] { SetUpDiagnostics(); });
     if (isAddressableChannel(fChannel)) WriteVexoStartupFiles();
+    // The logon window is made, not shown, while the catalogue is still being made apart: a
+    // start that fails from here on ends without showing it.
+    PrepareLogonWindow();
     // The addressable page shows the channel's own model tab from when it is made.
     if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
     fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
@@ -330,7 +346,8 @@ void TFormZorvik::FormDestroy() {
   if (fPropProject)
     fPropProject->AddActivity(CurrentUserName(), QStringLiteral("Exiting Application"));
   attachTreeChange(false);
-  clearProjectTree();
+  // A start that failed before the window's controls were made has no tree.
+  if (fcTVProject) clearProjectTree();
   try {
     if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
     if (fObjectInspector) {

@@ -492,6 +492,9 @@ class TFormZorvik : public QMainWindow,
 
  private:
   // ---- Housekeeping ----
+  void SetUpMessages();
+  // The window's own controls and the commands of its menus and buttons.
+  void BuildWindow();
   void SetUpHousekeeping();
   void SetUpProjectCommands();
   void SetUpConfigureCommands();
@@ -536,6 +539,8 @@ class TFormZorvik : public QMainWindow,
 
   // ---- Logon ----
   std::unique_ptr<TLogonWindow> CreateLogonWindow();
+  // Makes the logon window of the channel, not shown, when there is a user to log on.
+  void PrepareLogonWindow();
   bool RunLogon();
   // The shipped files (help set, training) are checked and written on a thread of their own
   // while the start goes on and the logon window shows; the start waits for them before
@@ -875,6 +880,8 @@ class TFormZorvik : public QMainWindow,
   int fWrittenFiles = 0;
   std::future<QStringList> fShippedWrite;
   TStartSteps fStartSteps;
+  // Made before the catalogue is taken, shown by the logon.
+  std::unique_ptr<TLogonWindow> fLogonWindow;
   TPanelFamily fPanelFamily = TPanelFamily::None;
 
   TPropProject* fPropProject = nullptr;  // owned by the window

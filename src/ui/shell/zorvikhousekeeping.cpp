@@ -41,8 +41,9 @@ QString messageText(const WindowMessageEvent& message) {
 
 }  // namespace
 
-void TFormZorvik::SetUpHousekeeping() {
-  // Deferred work: the message table and the handlers of this window's own messages.
+void TFormZorvik::SetUpMessages() {
+  // Deferred work: the message table and the handlers of this window's own messages, there
+  // from the start on for whatever posts to the window.
   fMessageTable = new TMessageTable(this);
   // Plain message boxes: an error or a piece of information asked for while an event ran.
   const auto showText = [](const WindowMessageEvent& message) {
@@ -53,6 +54,9 @@ void TFormZorvik::SetUpHousekeeping() {
   fMessageTable->Install(WM_REFRESH_INSPECTOR,
                          [this](const WindowMessageEvent&) { RefreshInspector(); });
   InstallSessionMessages();
+}
+
+void TFormZorvik::SetUpHousekeeping() {
   fCursorReset = new CursorReset(this);
   // The addressable page made later gets it when it is made (EnsureFrontPages).
   for (QWidget* area :

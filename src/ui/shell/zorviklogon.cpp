@@ -63,9 +63,15 @@ std::unique_ptr<TLogonWindow> TFormZorvik::CreateLogonWindow() {
   }
 }
 
+void TFormZorvik::PrepareLogonWindow() {
+  if (fUsers->NumUsers() == 0) return;
+  fLogonWindow = CreateLogonWindow();
+  fLogonWindow->setChannel(fChannel);
+}
+
 bool TFormZorvik::RunLogon() {
-  const std::unique_ptr<TLogonWindow> window = CreateLogonWindow();
-  window->setChannel(fChannel);
+  if (!fLogonWindow) PrepareLogonWindow();
+  const std::unique_ptr<TLogonWindow> window = std::move(fLogonWindow);
   // The rest of the start and the panel pages are made while the technician types, not
   // before the window shows; all of it is there once the window has closed.
   fStartSteps.Add([this] { EnsureFrontPages(channelFamily()); });

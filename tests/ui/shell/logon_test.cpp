@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSet>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <iostream>
 
@@ -350,10 +351,11 @@ QStringList shownWindow(TFormZorvik& form) {
   return shown;
 }
 
-// The object inspector, the Communication Status window, the session manager and the
-// diagnostics are made while the logon window shows, one at a time on its event loop after its
-// first frame, or at once when the technician logs on sooner: the window after the logon is the
-// same either way.
+// The window's menus, client area and status bar, the object inspector, the Communication
+// Status window, the session manager and the diagnostics are made while the logon window shows,
+// one at a time on its event loop after its first frame, or at once when the technician logs on
+// sooner: the window after the logon is the same either way, every menu item with its caption
+// by channel, and its commands work at once.
 TEST_F(LogonTest, TheRestOfTheStartIsMadeWhileTheLogonWindowShows) {
   seedUsers({{"admin", "pass"}});
   QStringList windows[2];
@@ -369,7 +371,8 @@ TEST_F(LogonTest, TheRestOfTheStartIsMadeWhileTheLogonWindowShows) {
       TFormZorvik* form = mainWindow();
       ASSERT_TRUE(form);
       madeBeforeTheLogonShowed = form->ObjectInspector() || form->SessionManager() ||
-                                 form->DiagnosticDispatcher();
+                                 form->DiagnosticDispatcher() || form->Item("mnuExit") ||
+                                 form->centralWidget() || form->findChild<QStatusBar*>();
       if (waitForTheRest) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         QTRY_VERIFY_WITH_TIMEOUT(form->FrontPagesBuilt(TFormZorvik::TPanelFamily::Vexo), 10000);
@@ -393,6 +396,12 @@ TEST_F(LogonTest, TheRestOfTheStartIsMadeWhileTheLogonWindowShows) {
     ASSERT_TRUE(form.SessionManager());
     EXPECT_TRUE(form.SessionManager()->Services().statusWindow);
     EXPECT_TRUE(form.SessionManager()->Services().diagnostics);
+    // The channel's captions and hidden items; a command of the menus runs.
+    EXPECT_EQ(form.Item("mnuAddVexoSmall")->text(), "Tarn64");
+    EXPECT_EQ(form.Item("PopUpChangePanelToBrell1000")->text(), "Migrate to Tarn1000");
+    EXPECT_FALSE(form.Item("mnuReportREL")->isVisible());
+    form.Item("mnuExit")->trigger();
+    EXPECT_FALSE(form.isVisible());
   }
   EXPECT_GT(windows[0].size(), 100);
   EXPECT_EQ(windows[0], windows[1]);
