@@ -169,6 +169,10 @@ class XmlElement {
   // The element for reading through the tree alone: nothing kept is forgotten, so nothing
   // may be changed through it.
   pugi::xml_node readNode() const { return node_; }
+  // The next attribute read or written is looked for first at `attribute`, one of the
+  // element's own found through readNode(): a caller that walked the element already knows
+  // where a name stands.
+  void startSearchAt(pugi::xml_attribute attribute) const { hint_ = attribute; }
   QString tagName() const { return QString::fromUtf8(node_.name()); }
   // The document the element belongs to: its file name and its saving.
   XmlDocument& OwnerDocument() const { return *document_; }

@@ -250,6 +250,83 @@ TEST_F(VexoDeviceStorage, AnElementInAnotherOrderKeepsItsValuesAndGetsWhatItLack
   EXPECT_EQ(read, saved);
 }
 
+// Elements in the order this program writes them, as an element of an earlier data version or
+// edited by hand may differ from it: what each holds stays as it is and where it is, what it
+// lacks is appended, and an attribute no device knows is kept.
+TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLacks) {
+  const struct {
+    const char* what;
+    std::vector<std::string> left;  // attributes taken out of the saved element
+    const char* unknownAfter;       // an attribute no device knows goes after this one
+  } cases[] = {
+      {"whole", {}, nullptr},
+      {"first and last left out", {"DevTypeListID", "BytePool"}, nullptr},
+      {"some left out around the model", {"ShortAddress", "DeviceType", "SerialNumber"}, nullptr},
+      {"an unknown attribute among them", {}, "Zone"},
+      {"one left out after an unknown one", {"MessageLine1"}, "Zone"},
+  };
+  ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(1, 13, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  for (int addr : {12, 13}) {
+    panel.GetDeviceByAddr(1, addr)->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
+    panel.GetDeviceByAddr(1, addr)->setCoder3(addr);
+  }
+  ASSERT_TRUE(panel.SavePanel());
+  const QByteArray path = opened.file.toLocal8Bit();
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(path.constData(), pugi::parse_full));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document file;
+    file.reset(saved);
+    for (const char* kind : {"//Detector", "//Module"}) {
+      pugi::xml_node element = file.select_node(kind).node();
+      ASSERT_TRUE(element);
+      for (const std::string& name : c.left) ASSERT_TRUE(element.remove_attribute(name.c_str()));
+      if (c.unknownAfter)
+        element.insert_attribute_after("Remark", element.attribute(c.unknownAfter)).set_value("x");
+    }
+    ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+
+    std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+    ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+    for (int addr : {12, 13}) {
+      SCOPED_TRACE(addr);
+      TPropDevice* back = reopened->GetDeviceByAddr(1, addr);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall %1").arg(addr));
+      EXPECT_EQ(back->Coder3(), addr);
+      // What the element held, in its order, then what it lacked.
+      QStringList held = elementOf(panel.GetDeviceByAddr(1, addr));
+      QStringList lacked;
+      for (const std::string& name : c.left) {
+        const QString prefix = QString::fromStdString(name) + u'=';
+        const auto found = std::find_if(held.begin(), held.end(),
+                                        [&](const QString& a) { return a.startsWith(prefix); });
+        ASSERT_NE(found, held.end()) << name;
+        lacked.append(*found);
+        held.erase(found);
+      }
+      if (c.unknownAfter) {
+        const QString prefix = QString::fromLatin1(c.unknownAfter) + u'=';
+        const auto after = std::find_if(held.begin(), held.end(),
+                                        [&](const QString& a) { return a.startsWith(prefix); });
+        ASSERT_NE(after, held.end());
+        held.insert(after + 1, QStringLiteral("Remark=x"));
+      }
+      const QStringList read = elementOf(back);
+      const qsizetype events = held.indexOf(QStringLiteral("<Events>"));
+      ASSERT_GT(events, 0);
+      EXPECT_EQ(read.mid(0, events), held.mid(0, events));
+      EXPECT_EQ(read.mid(read.size() - (held.size() - events)), held.mid(events));
+      QStringList appended = read.mid(events, read.size() - held.size());
+      appended.sort();
+      lacked.sort();
+      EXPECT_EQ(appended, lacked);
+    }
+  }
+}
+
 TEST_F(VexoDeviceStorage, MultiPointRunsStartAgainOnEveryLoop) {
   // Three members of an input block cut at the end of loop 1; loop 2 starts a block at 1.
   for (int addr : {120, 121, 122})

@@ -3,6 +3,7 @@
 // objects of every loop from the document.
 
 #include <array>
+#include <bitset>
 #include <functional>
 #include <map>
 
@@ -385,35 +386,134 @@ bool holdsAttribute(const pugi::xml_node& node, pugi::xml_attribute& cursor, con
   return false;
 }
 
+// The attributes of a write order an element is to hold: each name's table entry (null for a
+// name no table knows), and for each place the first place naming the same attribute.
+template <std::size_t N>
+struct OrderedNames {
+  std::array<const TBridgeKey*, N> entries{};
+  std::array<std::size_t, N> first{};
+  std::size_t distinct = 0;           // attributes named, each counted once
+  std::size_t model = N, address = N;  // the places naming Model and Address
+};
+
+// What one walk over a stored element found: the attributes of its write order it holds (by
+// their first place in the order), and its Model and Address attributes (null when missing:
+// reading one then appends it, and what the walk found no longer tells what the element holds).
+template <std::size_t N>
+struct ElementWalk {
+  std::bitset<N> held;
+  pugi::xml_attribute model, address;
+  bool current = false;
+  // The attribute found just before the first place of the order not found in its turn (null
+  // when that place is the first): where a name missing there would stand.
+  pugi::xml_attribute beforeGap;
+};
+
+// Walks the element's attributes once. An element this program wrote holds its names in
+// the order they are written, so each is the one expected next, or one of the next few when
+// a name is missing; any other is looked for in the whole order. (A name is never empty, and
+// the empty name is that of no attribute: the names alone tell the end.)
+template <std::size_t N>
+ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
+  ElementWalk<N> walk;
+  bool model = false, address = false, gap = false;
+  std::size_t next = 0;  // the place of the order expected next
+  pugi::xml_attribute last;
+  for (pugi::xml_attribute a = node.first_attribute();; a = a.next_attribute()) {
+    const char* name = a.name();
+    if (!*name) break;
+    std::size_t at = N;
+    std::size_t passed = 0;  // places of the order passed over to find it
+    for (std::size_t i = next; i < N && passed < 3; ++i) {
+      if (!names.entries[i]) continue;
+      if (sameXmlName(name, names.entries[i]->attribute)) {
+        at = i;
+        break;
+      }
+      ++passed;
+    }
+    if (at == N) {
+      for (std::size_t i = 0; i < N && at == N; ++i)
+        if (names.entries[i] && sameXmlName(name, names.entries[i]->attribute)) at = i;
+      if (at == N) continue;  // no name of the order
+      passed = 1;
+    }
+    if (passed && !gap) {
+      gap = true;
+      walk.beforeGap = last;
+    }
+    walk.held.set(names.first[at]);
+    next = at + 1;
+    last = a;
+    if (names.first[at] == names.model) {
+      walk.model = a;
+      model = true;
+    } else if (names.first[at] == names.address) {
+      walk.address = a;
+      address = true;
+    }
+  }
+  if (!gap) walk.beforeGap = last;
+  walk.current = model && address;
+  return walk;
+}
+
 // Gives a stored element the attributes it lacks, from the device its model made: an element
 // written by an early data version has none of those added since, and the readers of a device
 // (the catalogue, the reports, a write to the panel) expect every one. What the element holds
-// is never changed, so an element this program wrote stays as it is.
+// is never changed, so an element this program wrote stays as it is. Up to the first name
+// written, what the element holds is known from the walk; from then on (a write may add other
+// names too) the element itself is asked.
 template <class Element, class Write, std::size_t N>
 void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
-                     const std::array<const TBridgeKey*, N>& entries, Write write) {
-  // Each name is looked for where the last one was found, rather than from the start (an
-  // open would otherwise walk every element's attributes some seventy times).
+                     const OrderedNames<N>& names, const ElementWalk<N>& walk, Write write) {
+  bool written = !walk.current;
+  if (!written && walk.held.count() == names.distinct) return;
   const pugi::xml_node node = element.node();
-  pugi::xml_attribute cursor = node.first_attribute();
+  pugi::xml_attribute cursor =
+      walk.current && walk.beforeGap ? walk.beforeGap.next_attribute() : node.first_attribute();
   for (std::size_t i = 0; i < N; ++i) {
-    if (!entries[i] || holdsAttribute(node, cursor, entries[i]->attribute)) continue;
+    if (!names.entries[i]) continue;
+    if (written ? holdsAttribute(node, cursor, names.entries[i]->attribute)
+                : walk.held.test(names.first[i]))
+      continue;
+    written = true;
     const QString key = QString::fromLatin1(order[i]);
     write(element, key, valueText(device, key));
   }
 }
 
+// Reads a device element's Model or Address through its binding, the search for it starting
+// where the walk found it (the binding's own search would start from the element's first).
+template <class Element, class Read>
+auto readFound(const Element& element, const pugi::xml_attribute& found, Read read) {
+  if (found) element.startSearchAt(found);
+  return (element.*read)();
+}
+
 // The table entry of each name of a write order: the tables are constant, so they are found
 // once rather than for every element.
 template <std::size_t N>
-std::array<const TBridgeKey*, N> bridgeEntries(const char* const (&order)[N]) {
-  std::array<const TBridgeKey*, N> entries{};
+OrderedNames<N> orderedNames(const char* const (&order)[N]) {
+  OrderedNames<N> names;
   for (std::size_t i = 0; i < N; ++i) {
     const QString key = QString::fromLatin1(order[i]);
-    entries[i] = kDevice.Find(key);
-    if (!entries[i]) entries[i] = kDetectorOnly.Find(key);
+    names.entries[i] = kDevice.Find(key);
+    if (!names.entries[i]) names.entries[i] = kDetectorOnly.Find(key);
+    names.first[i] = i;
+    if (!names.entries[i]) continue;
+    const char* attribute = names.entries[i]->attribute;
+    for (std::size_t k = 0; k < i; ++k)
+      if (names.entries[k] && sameXmlName(names.entries[k]->attribute, attribute)) {
+        names.first[i] = k;
+        break;
+      }
+    if (names.first[i] != i) continue;
+    ++names.distinct;
+    if (sameXmlName(attribute, "Model")) names.model = i;
+    if (sameXmlName(attribute, "Address")) names.address = i;
   }
-  return entries;
+  return names;
 }
 
 }  // namespace
@@ -480,8 +580,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
   const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
   const int loops = loopCount.isEmpty() ? 0 : storedNumber(loopCount);
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
-  static const auto detectorEntries = bridgeEntries(kDetectorWriteOrder);
-  static const auto moduleEntries = bridgeEntries(kModuleWriteOrder);
+  static const auto detectorNames = orderedNames(kDetectorWriteOrder);
+  static const auto moduleNames = orderedNames(kModuleWriteOrder);
   QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
@@ -505,8 +605,11 @@ void TVexoPanel::LoadDevicesFromStorage() {
       if (index < detectorCount) {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
-        const TDeviceModel model = StrToDeviceModel(element.Get_Model());
-        const int address = storedNumber(element.Get_Address());
+        const auto walk = walkElement(element.readNode(), detectorNames);
+        const TDeviceModel model =
+            StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model));
+        const int address =
+            storedNumber(readFound(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address));
         auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
@@ -515,21 +618,25 @@ void TVexoPanel::LoadDevicesFromStorage() {
           // the element's attribute search over): binding reads the address through it, and
           // it still knows where the address was read.
           device->XMLDetector = element;
-          completeElement(element, *device, kDetectorWriteOrder, detectorEntries, &SetXMLDetector);
+          completeElement(element, *device, kDetectorWriteOrder, detectorNames, walk,
+                          &SetXMLDetector);
           bindDevice(device);
         }
       }
       if (index < moduleCount) {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
-        const TDeviceModel model = StrToDeviceModel(element.Get_Model());
-        const int address = storedNumber(element.Get_Address());
+        const auto walk = walkElement(element.readNode(), moduleNames);
+        const TDeviceModel model =
+            StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLModuleType::Get_Model));
+        const int address =
+            storedNumber(readFound(element, walk.address, &vexodoc::TXMLModuleType::Get_Address));
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8)));
         if (!device) continue;
         device->XMLModule = element;
-        completeElement(element, *device, kModuleWriteOrder, moduleEntries, &SetXMLModule);
+        completeElement(element, *device, kModuleWriteOrder, moduleNames, walk, &SetXMLModule);
         bindDevice(device);
         if (IsMultiPointInputModel(model)) {
           if (inputRun > 16) inputRun = 1;

@@ -352,48 +352,58 @@ void TPropDevice::Clone(TPropBase& aProp) {
   auto* source = dynamic_cast<TPropDevice*>(&aProp);
   if (!source) return;
   LoopNum = source->LoopNum;
+  // Between two devices that relay nothing (a device made from its catalogue model, before a
+  // panel binds it) the getter of a plain value answers its field and its setter only stores
+  // it: those fields are copied as they stand. The others run their setters, in the same order.
+  const bool quiet = !relaysAnything() && !source->relaysAnything();
 #define QUENBY_CLONE(Name) set##Name(source->Name());
-  QUENBY_CLONE(DevTypeListID)
-  QUENBY_CLONE(DependentAddress)
-  QUENBY_CLONE(NumberAddresses)
+#define QUENBY_CLONE_PLAIN(Name) \
+  if (quiet)                     \
+    f##Name = source->f##Name;   \
+  else                           \
+    set##Name(source->Name());
+  QUENBY_CLONE_PLAIN(DevTypeListID)
+  QUENBY_CLONE_PLAIN(DependentAddress)
+  QUENBY_CLONE_PLAIN(NumberAddresses)
   QUENBY_CLONE(Model)
-  QUENBY_CLONE(PanelModelID)
-  QUENBY_CLONE(ModelID)
+  QUENBY_CLONE_PLAIN(PanelModelID)
+  QUENBY_CLONE_PLAIN(ModelID)
   QUENBY_CLONE(IsInput)
   QUENBY_CLONE(IsOutput)
-  QUENBY_CLONE(Family_Type)
-  QUENBY_CLONE(Hardware_Type)
-  QUENBY_CLONE(Personality)
-  QUENBY_CLONE(Input_Type)
-  QUENBY_CLONE(Trouble_Type)
-  QUENBY_CLONE(Input_2_Type)
-  QUENBY_CLONE(Input_3_Type)
-  QUENBY_CLONE(Mod_Timers)
-  QUENBY_CLONE(Mapped)
-  QUENBY_CLONE(Verified)
-  QUENBY_CLONE(Node_Type)
-  QUENBY_CLONE(Balanced)
-  QUENBY_CLONE(Eol_Anchor)
-  QUENBY_CLONE(Next_Address)
-  QUENBY_CLONE(Level)
-  QUENBY_CLONE(M_Link_Id)
-  QUENBY_CLONE(Card_Address)
+  QUENBY_CLONE_PLAIN(Family_Type)
+  QUENBY_CLONE_PLAIN(Hardware_Type)
+  QUENBY_CLONE_PLAIN(Personality)
+  QUENBY_CLONE_PLAIN(Input_Type)
+  QUENBY_CLONE_PLAIN(Trouble_Type)
+  QUENBY_CLONE_PLAIN(Input_2_Type)
+  QUENBY_CLONE_PLAIN(Input_3_Type)
+  QUENBY_CLONE_PLAIN(Mod_Timers)
+  QUENBY_CLONE_PLAIN(Mapped)
+  QUENBY_CLONE_PLAIN(Verified)
+  QUENBY_CLONE_PLAIN(Node_Type)
+  QUENBY_CLONE_PLAIN(Balanced)
+  QUENBY_CLONE_PLAIN(Eol_Anchor)
+  QUENBY_CLONE_PLAIN(Next_Address)
+  QUENBY_CLONE_PLAIN(Level)
+  QUENBY_CLONE_PLAIN(M_Link_Id)
+  QUENBY_CLONE_PLAIN(Card_Address)
   Group = source->Group;
-  QUENBY_CLONE(Production_Date)
-  QUENBY_CLONE(Maintenance_Date)
-  QUENBY_CLONE(Dirty)
-  QUENBY_CLONE(Communicating)
-  QUENBY_CLONE(Programmed)
-  QUENBY_CLONE(Internal_Trouble_Bits)
-  QUENBY_CLONE(State_Bits)
-  QUENBY_CLONE(Parent_Address)
-  QUENBY_CLONE(Child_Address)
-  QUENBY_CLONE(Short_Address)
+  QUENBY_CLONE_PLAIN(Production_Date)
+  QUENBY_CLONE_PLAIN(Maintenance_Date)
+  QUENBY_CLONE_PLAIN(Dirty)
+  QUENBY_CLONE_PLAIN(Communicating)
+  QUENBY_CLONE_PLAIN(Programmed)
+  QUENBY_CLONE_PLAIN(Internal_Trouble_Bits)
+  QUENBY_CLONE_PLAIN(State_Bits)
+  QUENBY_CLONE_PLAIN(Parent_Address)
+  QUENBY_CLONE_PLAIN(Child_Address)
+  QUENBY_CLONE_PLAIN(Short_Address)
   QUENBY_CLONE(AltOperation)
-  QUENBY_CLONE(Alt_Personality)
-  QUENBY_CLONE(CoLifeTime)
-  QUENBY_CLONE(Alt_Input_Type)
-  QUENBY_CLONE(Alt_Input_3_Type)
+  QUENBY_CLONE_PLAIN(Alt_Personality)
+  QUENBY_CLONE_PLAIN(CoLifeTime)
+  QUENBY_CLONE_PLAIN(Alt_Input_Type)
+  QUENBY_CLONE_PLAIN(Alt_Input_3_Type)
+#undef QUENBY_CLONE_PLAIN
 #undef QUENBY_CLONE
 }
 

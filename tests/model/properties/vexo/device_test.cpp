@@ -554,6 +554,50 @@ TEST(Device, CloneCopiesThePublicValuesThroughTheSetters) {
   EXPECT_EQ(document.writes.last(), "2.0.Alt_Input_3_Type=4") << "the last value copied";
 }
 
+// The values of a device that no property row shows, each with a getter and setter of its own.
+#define QUENBY_TEST_DEVICE_INTS(X)                                                            \
+  X(DevTypeListID) X(DependentAddress) X(NumberAddresses) X(PanelModelID) X(ModelID)          \
+  X(Family_Type) X(Hardware_Type) X(Personality) X(Input_Type) X(Trouble_Type) X(Input_2_Type) \
+  X(Input_3_Type) X(Mod_Timers) X(Node_Type) X(Next_Address) X(Level) X(M_Link_Id)            \
+  X(Card_Address) X(Dirty) X(Parent_Address) X(Child_Address) X(Short_Address)                \
+  X(Alt_Personality) X(CoLifeTime) X(Alt_Input_Type) X(Alt_Input_3_Type)
+#define QUENBY_TEST_DEVICE_NOYES(X) \
+  X(Mapped) X(Verified) X(Balanced) X(Eol_Anchor) X(Communicating) X(Programmed)
+
+// Gives each of those values one a new device does not have, told apart by `seed`.
+void giveUnshownValues(TPropDevice& device, int seed) {
+  int n = seed;
+#define QUENBY_GIVE(Name) device.set##Name(++n);
+  QUENBY_TEST_DEVICE_INTS(QUENBY_GIVE)
+#undef QUENBY_GIVE
+#define QUENBY_GIVE(Name) device.set##Name(TNoYes::Yes);
+  QUENBY_TEST_DEVICE_NOYES(QUENBY_GIVE)
+#undef QUENBY_GIVE
+  device.setInternal_Trouble_Bits(0x80000000u + static_cast<quint32>(seed));
+  device.setState_Bits(static_cast<quint32>(seed) + 7);
+  device.setProduction_Date(44000.5 + seed);
+  device.setMaintenance_Date(45000.25 + seed);
+  device.Group = seed;
+}
+
+QStringList unshownValues(TPropDevice& device) {
+  QStringList values;
+#define QUENBY_READ(Name) values << QStringLiteral(#Name "=%1").arg(device.Name());
+  QUENBY_TEST_DEVICE_INTS(QUENBY_READ)
+#undef QUENBY_READ
+#define QUENBY_READ(Name) \
+  values << QStringLiteral(#Name "=%1").arg(static_cast<int>(device.Name()));
+  QUENBY_TEST_DEVICE_NOYES(QUENBY_READ)
+#undef QUENBY_READ
+  values << QStringLiteral("Internal_Trouble_Bits=%1").arg(device.Internal_Trouble_Bits())
+         << QStringLiteral("State_Bits=%1").arg(device.State_Bits())
+         << QStringLiteral("Production_Date=%1").arg(device.Production_Date())
+         << QStringLiteral("Maintenance_Date=%1").arg(device.Maintenance_Date());
+  return values;
+}
+#undef QUENBY_TEST_DEVICE_NOYES
+#undef QUENBY_TEST_DEVICE_INTS
+
 // A copy between devices that tell no one of their writes takes a shorter way; it ends with
 // every value and row a copy whose writes reach an owner ends with, side effects of the
 // setters (a base that follows nothing clears its output group) included.
@@ -583,10 +627,12 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
   TPropDetector standard;
   standard.setBase(TDroskBaseType::Relay);
   standard.setBase(TDroskBaseType::Standard);
+  int seed = 0;
   for (TPropDevice* source :
        std::initializer_list<TPropDevice*>{&detector, &module, &sounder, &standard}) {
     SCOPED_TRACE(source->metaObject()->className());
     source->LoopNum = 3;
+    giveUnshownValues(*source, seed += 100);
     std::unique_ptr<TPropDevice> quiet, told;
     if (source->IsDetector()) {
       quiet = std::make_unique<TPropDetector>();
@@ -605,6 +651,9 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
     EXPECT_EQ(quiet->HiddenList(), told->HiddenList());
     EXPECT_EQ(quiet->EnumHiddenList(), told->EnumHiddenList());
     EXPECT_EQ(quiet->PropNames(), told->PropNames());
+    EXPECT_EQ(unshownValues(*quiet), unshownValues(*source));
+    EXPECT_EQ(unshownValues(*told), unshownValues(*source));
+    EXPECT_EQ(quiet->Group, source->Group);
   }
 }
 
