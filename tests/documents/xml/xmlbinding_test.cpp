@@ -122,6 +122,37 @@ const Case kCases[] = {
     {"an attribute given twice among hundreds", hundredsOfAttributes(true),
      [](auto&) { return QString(); }, "error: Duplicate attribute \"A150\" (line 1, position 2)",
      nullptr},
+    // Elements alike in their names are compared with those checked before them: a name
+    // given twice is found however far the element follows the names of another.
+    {"an element with the names of the one before it and one of them again",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\" C=\"\" A=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"A\" (line 1, position 32)",
+     nullptr},
+    {"an element with a name of the one before it given twice in place of another",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\" B=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"B\" (line 1, position 32)",
+     nullptr},
+    {"elements of five kinds taking turns, the last of the first kind given a name twice",
+     "<Sample><Item A=\"\" B=\"\"/><Item C=\"\" D=\"\"/><Item E=\"\" F=\"\"/>"
+     "<Item G=\"\" H=\"\"/><Item J=\"\" K=\"\"/><Item A=\"\" B=\"\"/><Item C=\"\" D=\"\"/>"
+     "<Item A=\"\" B=\"\" B=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"B\" (line 1, position 129)",
+     nullptr},
+    {"a name given twice that begins with the names of the element before",
+     "<Sample><Item A=\"\" Ab=\"\"/><Item Abc=\"\" Abc=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"Abc\" (line 1, position 28)",
+     nullptr},
+    {"a long name given twice where the element before held a longer one that begins alike",
+     "<Sample><Item ZoneLinkAxxDelayRunLong=\"\" ZoneLinkAxxDelayRunLonger=\"\"/>"
+     "<Item ZoneLinkAxxDelayRunLong=\"\" ZoneLinkAxxDelayRunLong=\"\"/></Sample>",
+     [](auto&) { return QString(); },
+     "error: Duplicate attribute \"ZoneLinkAxxDelayRunLong\" (line 1, position 73)", nullptr},
+    {"elements holding the first names of the one before them, and then more",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\"/><Item A=\"\"/><Item/>"
+     "<Item A=\"\" B=\"\" C=\"\" D=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\"/><Item A=\"\"/><Item/>"
+     "<Item A=\"\" B=\"\" C=\"\" D=\"\"/></Sample>"},
     {"line breaks inside tags before an attribute given twice",
      "<Sample\nLabel=\"x\">\n<Item\nName=\"a\"\nName=\"b\"/></Sample>",
      [](auto&) { return QString(); }, "error: Duplicate attribute \"Name\" (line 3, position 2)",
