@@ -691,6 +691,33 @@ TEST(XmlBinding, AttributesAreFoundInAnyOrder) {
   EXPECT_EQ(count, kAttributes + 2);
 }
 
+// Each element read through a handle of its own, as a list of devices is read: a name is found
+// wherever the element holds it, whatever place it had in the element of its tag read before,
+// and one the element lacks is added to it alone.
+TEST(XmlBinding, FreshHandlesFindEachNameWhereverItStands) {
+  const XmlDocumentPtr doc = XmlDocument::parse(
+      R"(<Root><Item a="1" b="2" c="3" d="4"/><Item d="5" c="6" b="7" a="8"/><Item a="9"/>)"
+      R"(<Item x="1" y="2" z="3" d="q"/><Other c="o" d="p"/><Item/><Item a="10" b="11" c="12" d="13"/>)"
+      R"(</Root>)");
+  const pugi::xml_node root = std::as_const(*doc).dom().document_element();
+  QStringList reads;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (pugi::xml_node item = root.first_child(); item; item = item.next_sibling()) {
+      QStringList values;
+      for (const char* name : {"d", "c", "a"})
+        values << TXMLAnyType(doc, item).readAttribute(name, XmlKind::Ansi, {XmlReadMode::Text});
+      reads << values.join(',');
+    }
+  }
+  const QString once = "4,3,1|5,6,8|,,9|q,,|p,o,|,,|13,12,10";
+  EXPECT_EQ(reads.join('|'), once + '|' + once);
+  EXPECT_EQ(doc->toBytes().toStdString(),
+            R"(<Root><Item a="1" b="2" c="3" d="4"/><Item d="5" c="6" b="7" a="8"/>)"
+            R"(<Item a="9" d="" c=""/><Item x="1" y="2" z="3" d="q" c="" a=""/>)"
+            R"(<Other c="o" d="p" a=""/><Item d="" c="" a=""/><Item a="10" b="11" c="12" d="13"/>)"
+            R"(</Root>)");
+}
+
 // An element whose items are elements read and written by names chosen at run time.
 class TXMLAnyItemsType : public TXMLAnyType {
  public:
