@@ -185,14 +185,69 @@ QByteArray latin1ToUtf8(const QByteArray& latin1) {
   return out;
 }
 
-// Whether the text holds "&#", where a character reference may start.
-bool holdsReference(const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  const char* const end = p + bytes.size();
-  while ((p = static_cast<const char*>(std::memchr(p, '&', static_cast<size_t>(end - p))))) {
-    if (++p < end && *p == '#') return true;
+// What the text holds that decides how it is read, found in one pass over its bytes: the
+// characters some step of the parser is there for, whether a character reference may start
+// ("&#"), and how many bytes lie beyond ASCII (none: the text reads the same as UTF-8 and as
+// Latin-1, and is well-formed UTF-8).
+struct TextScan {
+  bool carriageReturn = false;
+  bool lineFeed = false;
+  bool tab = false;
+  bool ampersand = false;
+  bool reference = false;
+  size_t high = 0;
+};
+
+// Notes the characters of `bytes[from, to)` in the scan (not the bytes beyond ASCII).
+void noteCharacters(const unsigned char* bytes, size_t size, size_t from, size_t to,
+                    TextScan& scan) {
+  for (size_t i = from; i < to; ++i) {
+    switch (bytes[i]) {
+      case '\r': scan.carriageReturn = true; break;
+      case '\n': scan.lineFeed = true; break;
+      case '\t': scan.tab = true; break;
+      case '&':
+        scan.ampersand = true;
+        if (i + 1 < size && bytes[i + 1] == '#') scan.reference = true;
+        break;
+      default: break;
+    }
   }
-  return false;
+}
+
+TextScan scanText(const QByteArray& text) {
+  TextScan scan;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.constData());
+  const size_t size = static_cast<size_t>(text.size());
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Stored documents are written on one line, without references: a block of 64 bytes is
+  // looked at closer only when it holds a control character or an ampersand.
+  constexpr size_t kChunk = 4 * byteblocks::kBlock;
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i control = _mm_set1_epi8(0x1F);
+  const __m128i ampersand = _mm_set1_epi8('&');
+  while (size - i >= kChunk) {
+    // Each lane counts at most 4 bytes a chunk, and 63 chunks before the lanes are summed.
+    __m128i lanes = zero;
+    for (int n = 0; n < 63 && size - i >= kChunk; ++n, i += kChunk) {
+      __m128i marked = zero;
+      for (size_t k = 0; k < kChunk; k += byteblocks::kBlock) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i + k));
+        lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(block, zero));
+        marked = _mm_or_si128(marked, _mm_cmpeq_epi8(_mm_min_epu8(block, control), block));
+        marked = _mm_or_si128(marked, _mm_cmpeq_epi8(block, ampersand));
+      }
+      if (_mm_movemask_epi8(marked) != 0) noteCharacters(bytes, size, i, i + kChunk, scan);
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    scan.high += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<size_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  noteCharacters(bytes, size, i, size, scan);
+  for (; i < size; ++i) scan.high += bytes[i] >> 7;
+  return scan;
 }
 
 // A parser's error text: the reason and where in the text it was found.
@@ -307,16 +362,96 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
   static bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
 
-  // The first of the element's names that one before it repeats, or nullptr. Parsed names
-  // are never empty; the empty name is that of no attribute, past the last.
+  // Elements of one kind (the devices of a panel, the entries of their lists) carry the same
+  // names in the same order. An element whose names are, one by one, the first names of an
+  // element already found free of repeats is free of them too: that costs a comparison per
+  // name, where the table below costs a hash, a look into the table and an entry. The name
+  // lists of the few elements checked last are kept (they point into the tree walked), the
+  // one matched last tried first.
+  struct KeptName {
+    const char* text;
+    size_t size;  // with its terminating null
+  };
+  static constexpr size_t kShapes = 4;
+  std::array<std::vector<KeptName>, kShapes> shapes;
+
+  // The text the tree was parsed in, when known: names within it are compared a word at a
+  // time, reading past the end of a shorter name but never past the text.
+  const char* textBegin = nullptr;
+  const char* textEnd = nullptr;
+
+  template <class Word>
+  static Word word(const char* at) {
+    Word w;
+    std::memcpy(&w, at, sizeof w);
+    return w;
+  }
+  // Whether the `size` bytes at `a` and `b` are the same (size >= 2).
+  static bool sameBytes(const char* a, const char* b, size_t size) {
+    if (size >= 8) {
+      for (size_t i = 0; i + 8 < size; i += 8)
+        if (word<std::uint64_t>(a + i) != word<std::uint64_t>(b + i)) return false;
+      return word<std::uint64_t>(a + size - 8) == word<std::uint64_t>(b + size - 8);
+    }
+    if (size >= 4)
+      return word<std::uint32_t>(a) == word<std::uint32_t>(b) &&
+             word<std::uint32_t>(a + size - 4) == word<std::uint32_t>(b + size - 4);
+    return word<std::uint16_t>(a) == word<std::uint16_t>(b) && a[size - 1] == b[size - 1];
+  }
+  bool sameName(const char* name, const KeptName& kept) const {
+    // The kept name and its null, compared with as many bytes of the name: equal only when
+    // the name ends where the kept one does.
+    if (name >= textBegin && name + kept.size <= textEnd)
+      return sameBytes(name, kept.text, kept.size);
+    return std::strcmp(name, kept.text) == 0;
+  }
+
+  bool knownShape(pugi::xml_attribute first) {
+    for (size_t s = 0; s < kShapes && !shapes[s].empty(); ++s) {
+      const KeptName* kept = shapes[s].data();
+      const KeptName* const end = kept + shapes[s].size();
+      pugi::xml_attribute a = first;
+      const char* name = a.name();
+      for (; *name; a = a.next_attribute(), name = a.name(), ++kept)
+        if (kept == end || !sameName(name, *kept)) break;
+      if (*name) continue;
+      std::rotate(shapes.begin(), shapes.begin() + static_cast<ptrdiff_t>(s),
+                  shapes.begin() + static_cast<ptrdiff_t>(s) + 1);
+      return true;
+    }
+    return false;
+  }
+
+  // Keeps the names of an element just found free of repeats, in place of those used least
+  // recently. An element of a name or none has nothing to compare.
+  void keepShape(const Name* names, size_t count) {
+    if (count < 2) return;
+    std::rotate(shapes.begin(), shapes.end() - 1, shapes.end());
+    std::vector<KeptName>& kept = shapes.front();
+    kept.clear();
+    for (size_t i = 0; i < count; ++i)
+      kept.push_back({names[i].text, std::strlen(names[i].text) + 1});
+  }
+
+  // The first of the element's names that one before it repeats, or nullptr.
   const char* repeatedName(pugi::xml_attribute a) {
+    if (knownShape(a)) return nullptr;
+    return repeatedNameInTable(a);
+  }
+
+  // The same, each name looked for among those before it. Parsed names are never empty; the
+  // empty name is that of no attribute, past the last.
+  const char* repeatedNameInTable(pugi::xml_attribute a) {
     if (++stamp == 0) {  // after four thousand million elements, the stamps start again
       slotTable.fill({});
       stamp = 1;
     }
     for (unsigned count = 0;; a = a.next_attribute(), ++count) {
       const char* text = a.name();
-      if (!*text) return nullptr;
+      if (!*text) {
+        keepShape(few.data(), count);
+        return nullptr;
+      }
       if (count == kFewNames) return repeatedNameOfMany(a);
       const std::uint64_t h = hash(text);
       Slot& slot = slotTable[h >> 56];
@@ -346,6 +481,7 @@ struct TreeFaults : pugi::xml_tree_walker {
         if (std::strcmp(table[slot], name.text) == 0) return name.text;
       table[slot] = name.text;
     }
+    keepShape(many.data(), many.size());
     return nullptr;
   }
 
@@ -423,35 +559,41 @@ ptrdiff_t nullReferenceAt(const QByteArray& text) {
 // look at every character of every value: references where no "&" is, line ends where no
 // carriage return is, and the turning of line breaks and tabs in values into spaces where
 // there are none. Stored documents are written on one line, without references.
-unsigned parseOptions(const QByteArray& bytes) {
-  const auto holds = [&bytes](char c) {
-    return std::memchr(bytes.constData(), c, static_cast<size_t>(bytes.size())) != nullptr;
-  };
+unsigned parseOptions(const TextScan& scan) {
   unsigned options = pugi::parse_full;
-  const bool carriageReturn = holds('\r');
-  if (!carriageReturn) options &= ~pugi::parse_eol;
-  if (!carriageReturn && !holds('\n') && !holds('\t')) options &= ~pugi::parse_wconv_attribute;
-  if (!holds('&')) options &= ~pugi::parse_escapes;
+  if (!scan.carriageReturn) options &= ~pugi::parse_eol;
+  if (!scan.carriageReturn && !scan.lineFeed && !scan.tab)
+    options &= ~pugi::parse_wconv_attribute;
+  if (!scan.ampersand) options &= ~pugi::parse_escapes;
   return options;
 }
+
+// Where the tree's texts lie, when they lie in a buffer of known bounds.
+struct ParsedText {
+  const char* begin = nullptr;
+  const char* end = nullptr;
+};
 
 // Parses the text into `dom`. Latin-1 text is converted to UTF-8 here, a block of ASCII at a
 // time, into a buffer the tree then parses in place and keeps: the tree holds exactly what
 // the parser's own Latin-1 reading gives, at a fraction of its cost. Text that needs no
 // conversion is parsed where it is when `inPlace` is true (the bytes then hold the tree's
 // texts and must live as long as it does), and copied for the tree otherwise; `inPlace` is
-// left true only when the tree was made in the bytes.
-pugi::xml_parse_result loadTree(pugi::xml_document& dom, QByteArray& bytes, bool latin1,
-                                bool& inPlace) {
+// left true only when the tree was made in the bytes. `text` tells the buffer the tree was made
+// in, when it is one whose bounds are known here.
+pugi::xml_parse_result loadTree(pugi::xml_document& dom, QByteArray& bytes, const TextScan& scan,
+                                bool latin1, bool& inPlace, ParsedText& text) {
   const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
   const size_t size = static_cast<size_t>(bytes.size());
-  const unsigned options = parseOptions(bytes);
+  const unsigned options = parseOptions(scan);
   // ASCII text is the same in both encodings.
-  const size_t high = latin1 ? byteblocks::countHigh(in, size) : 0;
+  const size_t high = latin1 ? scan.high : 0;
   // With its terminating null, as the parser's own copy is made: the parse, and every offset
   // it reports, are the same.
-  if (high == 0 && inPlace)
+  if (high == 0 && inPlace) {
+    text = {bytes.constData(), bytes.constData() + size + 1};
     return dom.load_buffer_inplace(bytes.data(), size + 1, options, pugi::encoding_utf8);
+  }
   inPlace = false;
   if (high == 0) return dom.load_buffer(in, size, options, pugi::encoding_utf8);
   const size_t length = size + high;
@@ -459,6 +601,7 @@ pugi::xml_parse_result loadTree(pugi::xml_document& dom, QByteArray& bytes, bool
   // Without the room, the parser's own reading fails as it always has, with its own reason.
   if (!utf8) return dom.load_buffer(in, size, pugi::parse_full, pugi::encoding_latin1);
   latin1ToUtf8(in, size, utf8);
+  text = {reinterpret_cast<const char*>(utf8), reinterpret_cast<const char*>(utf8) + length};
   // The tree owns the buffer from here, whatever the parse finds.
   return dom.load_buffer_inplace_own(utf8, length, options, pugi::encoding_utf8);
 }
@@ -587,22 +730,28 @@ std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QStr
   // The parser turns Latin-1 into UTF-8 as it copies the text in; offsets it reports are in
   // that UTF-8 text, which is made here only to word a fault.
   const auto utf8 = [&] { return latin1 ? latin1ToUtf8(original()) : original(); };
+  const TextScan scan = scanText(bytes);
   Fault fault;
-  if (const ptrdiff_t invalid =
-          latin1 ? -1 : invalidUtf8At(bytes.constData(), static_cast<size_t>(bytes.size()));
+  if (const ptrdiff_t invalid = latin1 || scan.high == 0
+                                    ? -1
+                                    : invalidUtf8At(bytes.constData(),
+                                                    static_cast<size_t>(bytes.size()));
       invalid >= 0) {
     fault = {"Invalid UTF-8 byte sequence", invalid};
   } else {
-    const bool references = holdsReference(bytes);
+    const bool references = scan.reference;
     // Seen in the text as read, before the parser writes into it.
     const ptrdiff_t nullReference = references ? nullReferenceAt(utf8()) : -1;
-    const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, latin1, inPlace);
+    ParsedText text;
+    const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, scan, latin1, inPlace, text);
     parsed = true;
     if (!result) {
       fault = {QString::fromUtf8(result.description()), result.offset};
     } else {
       fault = topLevelFault(doc->dom_, mark ? 3 : 0);
       TreeFaults tree(references);
+      tree.textBegin = text.begin;
+      tree.textEnd = text.end;
       if (fault.reason.isEmpty()) {
         doc->dom_.traverse(tree);
         fault = tree.wellFormedness;

@@ -1,5 +1,7 @@
 #include "documents/xml/xmlelement.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -192,6 +194,37 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
   noteWritten(name);
 }
 
+namespace {
+
+// Where a name stood when it was last found by a search from an element's first attribute (a
+// handle that has read nothing yet): elements of one tag hold their names in one order, so the
+// next element of the tag read through a fresh handle most often holds it at the same place,
+// reached by steps that compare no names. A place is a guess, kept by the address of the name
+// (the bindings pass literals) and the tag, and taken only when the name found there is the
+// one asked for. Each thread keeps its own.
+struct NamePlace {
+  const char* name;
+  std::uint32_t tag;
+  unsigned place;
+};
+constexpr size_t kNamePlaces = 64;  // a power of two
+thread_local std::array<NamePlace, kNamePlaces> namePlaces{};
+
+std::uint32_t tagHash(pugi::xml_node node) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (const char* c = node.name(); *c; ++c)
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  return hash;
+}
+
+NamePlace& namePlaceSlot(const char* name, std::uint32_t tag) {
+  const auto address = reinterpret_cast<std::uintptr_t>(name) ^ tag;
+  return namePlaces[static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 58) &
+                    (kNamePlaces - 1)];
+}
+
+}  // namespace
+
 pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   // Outward from the hint, one step forward and one back at a time: the attribute read next
   // is most often the one after the last, the same again or one a few places before it. (The
@@ -221,6 +254,23 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
       return appendAttribute(name);
     }
   }
+  // A handle that has read nothing yet: first where the name stood in the element searched
+  // before (steps that compare no names), then as any other search.
+  const bool fromFirst = !hint_ && document_;
+  const std::uint32_t tag = fromFirst ? tagHash(node_) : 0;
+  if (fromFirst) {
+    if (const NamePlace& kept = namePlaceSlot(name, tag); kept.name == name && kept.tag == tag) {
+      const unsigned place = kept.place;
+      // Past the last attribute the steps stay on the null one, whose name is empty.
+      pugi::xml_attribute at = node_.first_attribute();
+      for (unsigned step = 0; step < place; ++step) at = at.next_attribute();
+      if (sameXmlName(at.name(), name)) {
+        hint_ = at.next_attribute();
+        document_->noteSearch(node_, place);
+        return at;
+      }
+    }
+  }
   // A name is never empty, and the empty name is that of no attribute, past either end: the
   // names alone tell where the walk stands, with one call of the tree per step.
   pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
@@ -230,7 +280,11 @@ pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
   unsigned steps = 0;
   const auto found = [&](const pugi::xml_attribute& attribute) {
     hint_ = attribute.next_attribute();
-    if (document_) document_->noteSearch(node_, steps);
+    if (document_) {
+      document_->noteSearch(node_, steps);
+      // From the first attribute, only ahead: the steps are its place.
+      if (fromFirst && steps > 0) namePlaceSlot(name, tag) = {name, tag, steps};
+    }
     return attribute;
   };
   while (*aheadName || *behindName) {

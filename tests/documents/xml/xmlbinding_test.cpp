@@ -122,6 +122,37 @@ const Case kCases[] = {
     {"an attribute given twice among hundreds", hundredsOfAttributes(true),
      [](auto&) { return QString(); }, "error: Duplicate attribute \"A150\" (line 1, position 2)",
      nullptr},
+    // Elements alike in their names are compared with those checked before them: a name
+    // given twice is found however far the element follows the names of another.
+    {"an element with the names of the one before it and one of them again",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\" C=\"\" A=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"A\" (line 1, position 32)",
+     nullptr},
+    {"an element with a name of the one before it given twice in place of another",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\" B=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"B\" (line 1, position 32)",
+     nullptr},
+    {"elements of five kinds taking turns, the last of the first kind given a name twice",
+     "<Sample><Item A=\"\" B=\"\"/><Item C=\"\" D=\"\"/><Item E=\"\" F=\"\"/>"
+     "<Item G=\"\" H=\"\"/><Item J=\"\" K=\"\"/><Item A=\"\" B=\"\"/><Item C=\"\" D=\"\"/>"
+     "<Item A=\"\" B=\"\" B=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"B\" (line 1, position 129)",
+     nullptr},
+    {"a name given twice that begins with the names of the element before",
+     "<Sample><Item A=\"\" Ab=\"\"/><Item Abc=\"\" Abc=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "error: Duplicate attribute \"Abc\" (line 1, position 28)",
+     nullptr},
+    {"a long name given twice where the element before held a longer one that begins alike",
+     "<Sample><Item ZoneLinkAxxDelayRunLong=\"\" ZoneLinkAxxDelayRunLonger=\"\"/>"
+     "<Item ZoneLinkAxxDelayRunLong=\"\" ZoneLinkAxxDelayRunLong=\"\"/></Sample>",
+     [](auto&) { return QString(); },
+     "error: Duplicate attribute \"ZoneLinkAxxDelayRunLong\" (line 1, position 73)", nullptr},
+    {"elements holding the first names of the one before them, and then more",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\"/><Item A=\"\"/><Item/>"
+     "<Item A=\"\" B=\"\" C=\"\" D=\"\"/></Sample>",
+     [](auto&) { return QString(); }, "",
+     "<Sample><Item A=\"\" B=\"\" C=\"\"/><Item A=\"\" B=\"\"/><Item A=\"\"/><Item/>"
+     "<Item A=\"\" B=\"\" C=\"\" D=\"\"/></Sample>"},
     {"line breaks inside tags before an attribute given twice",
      "<Sample\nLabel=\"x\">\n<Item\nName=\"a\"\nName=\"b\"/></Sample>",
      [](auto&) { return QString(); }, "error: Duplicate attribute \"Name\" (line 3, position 2)",
@@ -658,6 +689,33 @@ TEST(XmlBinding, AttributesAreFoundInAnyOrder) {
        a = a.next_attribute())
     ++count;
   EXPECT_EQ(count, kAttributes + 2);
+}
+
+// Each element read through a handle of its own, as a list of devices is read: a name is found
+// wherever the element holds it, whatever place it had in the element of its tag read before,
+// and one the element lacks is added to it alone.
+TEST(XmlBinding, FreshHandlesFindEachNameWhereverItStands) {
+  const XmlDocumentPtr doc = XmlDocument::parse(
+      R"(<Root><Item a="1" b="2" c="3" d="4"/><Item d="5" c="6" b="7" a="8"/><Item a="9"/>)"
+      R"(<Item x="1" y="2" z="3" d="q"/><Other c="o" d="p"/><Item/><Item a="10" b="11" c="12" d="13"/>)"
+      R"(</Root>)");
+  const pugi::xml_node root = std::as_const(*doc).dom().document_element();
+  QStringList reads;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (pugi::xml_node item = root.first_child(); item; item = item.next_sibling()) {
+      QStringList values;
+      for (const char* name : {"d", "c", "a"})
+        values << TXMLAnyType(doc, item).readAttribute(name, XmlKind::Ansi, {XmlReadMode::Text});
+      reads << values.join(',');
+    }
+  }
+  const QString once = "4,3,1|5,6,8|,,9|q,,|p,o,|,,|13,12,10";
+  EXPECT_EQ(reads.join('|'), once + '|' + once);
+  EXPECT_EQ(doc->toBytes().toStdString(),
+            R"(<Root><Item a="1" b="2" c="3" d="4"/><Item d="5" c="6" b="7" a="8"/>)"
+            R"(<Item a="9" d="" c=""/><Item x="1" y="2" z="3" d="q" c="" a=""/>)"
+            R"(<Other c="o" d="p" a=""/><Item d="" c="" a=""/><Item a="10" b="11" c="12" d="13"/>)"
+            R"(</Root>)");
 }
 
 // An element whose items are elements read and written by names chosen at run time.
