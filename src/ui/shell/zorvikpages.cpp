@@ -313,6 +313,14 @@ void TFormZorvik::EnsureFrontPages(TPanelFamily family) {
   // Enabling asked for while the controls did not exist yet.
   for (const auto& [name, enabled] : std::exchange(fLaterEnables, {}))
     setItemEnabled(name, enabled);
+  // A page's size asks every tab's controls for theirs, with the fonts they load on the way:
+  // done now (at logon, while the technician types) rather than when a panel first shows it.
+  // The controls keep their answers until something of theirs changes.
+  for (QTabWidget* page : pages) {
+    page->ensurePolished();
+    page->sizeHint();
+    page->minimumSizeHint();
+  }
 }
 
 QTabWidget* TFormZorvik::vexoPage() {

@@ -1,9 +1,14 @@
 #include "ui/widgets/webhelpform.h"
 
+#include <QDateTime>
 #include <QEvent>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QStackedLayout>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QUrl>
-#include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/translation/resstrings.h"
 #include "ui/widgets/helppages.h"
@@ -40,15 +45,81 @@ TFormWebHelp::TFormWebHelp(QWidget* owner)
   setObjectName(QStringLiteral("FormWebHelp"));
   setWindowTitle(TranslateString(QStringLiteral("Help")));
   resize(400, 300);
-  wbHelp = new QTextBrowser(this);
+  fStack = new QStackedLayout(this);
+  fStack->setContentsMargins(0, 0, 0, 0);
+  wbHelp = newBrowser();
   wbHelp->setObjectName(QStringLiteral("wbHelp"));
+  // The first browser holds no page yet.
+  fKept.push_back({QString(), QString(), -1, 0, wbHelp});
+}
+
+QTextBrowser* TFormWebHelp::newBrowser() {
+  auto* browser = new QTextBrowser(this);
+  browser->setObjectName(QStringLiteral("wbHelpKept"));
   // Every link goes through the routing; the browser itself never follows one.
-  wbHelp->setOpenLinks(false);
-  connect(wbHelp, &QTextBrowser::anchorClicked, this,
+  browser->setOpenLinks(false);
+  connect(browser, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& link) { linkClicked(link); });
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(wbHelp);
+  fStack->addWidget(browser);
+  return browser;
+}
+
+void TFormWebHelp::bringForward(QTextBrowser* browser) {
+  if (browser != wbHelp) {
+    wbHelp->setObjectName(QStringLiteral("wbHelpKept"));
+    browser->setObjectName(QStringLiteral("wbHelp"));
+    wbHelp = browser;
+  }
+  fStack->setCurrentWidget(browser);
+}
+
+QString TFormWebHelp::showPage(const QString& address, bool reload) {
+  const QString file = HelpPageFile(address);
+  const QFileInfo info(file);
+  const bool installed = !file.isEmpty() && info.isFile();
+  const qint64 size = installed ? info.size() : -1;
+  const qint64 modified = installed ? info.lastModified().toMSecsSinceEpoch() : 0;
+  auto kept = std::find_if(fKept.begin(), fKept.end(),
+                           [&address](const KeptPage& page) { return page.address == address; });
+  if (kept != fKept.end() && installed && !reload && kept->file == file && kept->size == size &&
+      kept->modified == modified) {
+    // As it shows when loaded: from its top, nothing selected.
+    QTextBrowser* browser = kept->browser;
+    QTextCursor cursor = browser->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    browser->setTextCursor(cursor);
+    browser->horizontalScrollBar()->setValue(0);
+    browser->verticalScrollBar()->setValue(0);
+    std::rotate(fKept.begin(), kept, kept + 1);
+    bringForward(browser);
+    return file;
+  }
+  // The page's own browser, one that holds no installed page, a new one, or the one of the
+  // page shown longest ago.
+  if (kept == fKept.end())
+    kept = std::find_if(fKept.begin(), fKept.end(),
+                        [](const KeptPage& page) { return page.file.isEmpty(); });
+  if (kept == fKept.end()) {
+    if (static_cast<int>(fKept.size()) < kKeptPages)
+      kept = fKept.insert(fKept.end(), {address, QString(), -1, 0, newBrowser()});
+    else
+      kept = fKept.end() - 1;
+  }
+  std::rotate(fKept.begin(), kept, kept + 1);
+  KeptPage& page = fKept.front();
+  if (installed && page.browser->source() == QUrl::fromLocalFile(file)) {
+    // A browser asked for the page it holds would keep what it shows.
+    page.browser->reload();
+    page.file = file;
+  } else {
+    page.file = ShowHelpPage(*page.browser, address);
+  }
+  page.address = address;
+  page.size = size;
+  page.modified = modified;
+  ++fPagesLoaded;
+  bringForward(page.browser);
+  return page.file;
 }
 
 void TFormWebHelp::ShowHelp(const QString& HelpTopic) {
@@ -107,7 +178,7 @@ void TFormWebHelp::navigate(const QString& address, bool reload) {
       }
       if (!reload && address == fShownAddress && !fShownFile.isEmpty()) return;
       fShownAddress = address;
-      fShownFile = ShowHelpPage(*wbHelp, address);
+      fShownFile = showPage(address, reload);
       return;
   }
 }

@@ -15,7 +15,9 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class QStackedLayout;
 class QTextBrowser;
 class QUrl;
 
@@ -47,6 +49,9 @@ class TFormWebHelp : public QWidget {
 
   // Remembers the address and navigates to it (through the routing above). The page shown
   // already is not loaded again, so asking for it on every repaint keeps the reader's place.
+  // The last few pages shown are kept laid out: one asked for again shows as if loaded anew
+  // (from its top, nothing selected) without reading and laying it out again, unless its file
+  // changed since.
   void ShowHelp(const QString& HelpTopic);
 
   // While one lives, pages asked for are not loaded: when the outermost ends, the page asked
@@ -65,6 +70,8 @@ class TFormWebHelp : public QWidget {
   };
   // Loads the last address again, when there is one.
   void ShowLastHelpTopic();
+  // How many pages the pane has read and laid out.
+  int PagesLoaded() const { return fPagesLoaded; }
   const QString& LastHelpTopic() const { return fLastHelpTopic; }
   // The address and the file of the page the pane shows (empty file: not installed).
   const QString& ShownAddress() const { return fShownAddress; }
@@ -85,7 +92,9 @@ class TFormWebHelp : public QWidget {
   std::function<void(int code)> OnGoTo;
   TDock OnDock;
 
+  // The browser of the page shown (each kept page has its own).
   QTextBrowser* wbHelp;
+  static constexpr int kKeptPages = 8;
 
  protected:
   bool event(QEvent* event) override;
@@ -93,6 +102,22 @@ class TFormWebHelp : public QWidget {
  private:
   void navigate(const QString& address, bool reload);
   void linkClicked(const QUrl& link);
+  // Shows the page of `address`, kept or loaded; returns its file (empty when not installed).
+  QString showPage(const QString& address, bool reload);
+  QTextBrowser* newBrowser();
+  void bringForward(QTextBrowser* browser);
+
+  // A page kept laid out in a browser of its own, and the file's state when it was read.
+  struct KeptPage {
+    QString address;
+    QString file;
+    qint64 size = -1;
+    qint64 modified = 0;
+    QTextBrowser* browser = nullptr;
+  };
+  std::vector<KeptPage> fKept;  // the page shown last first
+  QStackedLayout* fStack = nullptr;
+  int fPagesLoaded = 0;
 
   QString fLastHelpTopic;
   // Batches living, and the page the last of them is to show.

@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <iostream>
+#include <map>
+#include <set>
 
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/help/helptopics.h"
@@ -266,8 +269,6 @@ TEST(HelpSet, OpeningAPanelLoadsOnlyThePageTheSelectionEndsOn) {
   HelpProject project;
   TFormZorvik& form = project.shell.window();
   TFormWebHelp& pane = project.pane();
-  int loads = 0;
-  QObject::connect(pane.wbHelp, &QTextBrowser::sourceChanged, [&loads] { ++loads; });
   const struct {
     const char* panel;
     int code;  // the node selected under it, after the project node
@@ -278,10 +279,11 @@ TEST(HelpSet, OpeningAPanelLoadsOnlyThePageTheSelectionEndsOn) {
     SCOPED_TRACE(c.code);
     project.shell.tree().setCurrentItem(project.shell.root());
     ASSERT_EQ(form.Panel(), nullptr);
-    loads = 0;
+    const int loaded = pane.PagesLoaded();
     project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node(c.panel), c.code));
     ASSERT_TRUE(form.Panel());
-    EXPECT_EQ(loads, 1);
+    // At most the page it ends on is read: none when the pane keeps it from before.
+    EXPECT_LE(pane.PagesLoaded() - loaded, 1);
     EXPECT_EQ(pane.ShownAddress(), pane.LastHelpTopic());
     EXPECT_FALSE(pane.ShownFile().isEmpty()) << pane.ShownAddress().toStdString();
     EXPECT_FALSE(pane.ShownAddress().endsWith(QLatin1String("index.HTM")));
@@ -290,6 +292,46 @@ TEST(HelpSet, OpeningAPanelLoadsOnlyThePageTheSelectionEndsOn) {
           << pane.ShownAddress().toStdString();
     }
   }
+  EXPECT_TRUE(project.shell.messages.shown.isEmpty())
+      << project.shell.messages.shown.join('\n').toStdString();
+}
+
+// Going back and forth between the nodes of panels of both families and the project's own
+// node, the pane shows each node's page again as it showed the first time; a page the pane
+// keeps is not read again.
+TEST(HelpSet, EachNodeShowsItsOwnPageAgainAfterOthers) {
+  HelpProject project;
+  TFormWebHelp& pane = project.pane();
+  struct Shown {
+    QString file, title, text;
+  };
+  std::map<QString, Shown> first;
+  const QString tour[] = {"VEXO", "Project", "BRELL", "KORR", "VEXO",
+                          "KORR", "Project", "BRELL", "VEXO"};
+  for (const QString& stop : tour) {
+    SCOPED_TRACE(stop.toStdString());
+    const int loaded = pane.PagesLoaded();
+    project.shell.tree().setCurrentItem(stop == "Project" ? project.shell.root()
+                                                          : project.shell.node(stop));
+    ASSERT_FALSE(pane.ShownFile().isEmpty()) << pane.ShownAddress().toStdString();
+    EXPECT_EQ(pane.ShownAddress(), pane.LastHelpTopic());
+    EXPECT_EQ(HelpPageFile(pane.ShownAddress()), pane.ShownFile());
+    const Shown now{pane.ShownFile(), pane.wbHelp->documentTitle(), pane.wbHelp->toPlainText()};
+    EXPECT_TRUE(pane.wbHelp->isVisible());
+    EXPECT_EQ(pane.wbHelp->verticalScrollBar()->value(), 0);
+    if (!first.count(stop)) {
+      first[stop] = now;
+      continue;
+    }
+    EXPECT_EQ(pane.PagesLoaded(), loaded);
+    EXPECT_EQ(now.file, first[stop].file);
+    EXPECT_EQ(now.title, first[stop].title);
+    EXPECT_EQ(now.text, first[stop].text);
+  }
+  // Each stop has a page of its own.
+  std::set<QString> files;
+  for (const auto& [stop, shown] : first) files.insert(shown.file);
+  EXPECT_EQ(files.size(), first.size());
   EXPECT_TRUE(project.shell.messages.shown.isEmpty())
       << project.shell.messages.shown.join('\n').toStdString();
 }

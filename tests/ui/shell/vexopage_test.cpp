@@ -1,10 +1,12 @@
 // The addressable page following the panel as it is edited, on the real main window: the
 // annunciator pictures and their check boxes, the IP account pictures, and the window's
 // reactions to a new panel name, number of loops and market place.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -239,3 +241,39 @@ TEST(VexoPage, ANewPanelNameCaptionsThePanelNodeAsItIsWritten) {
 }
 
 }  // namespace
+
+// The page's controls are measured when the page is made, at logon: the first panel shown
+// lays the page out and paints it exactly as it is shown again later, every control where
+// it stands then.
+TEST(VexoPage, TheFirstShowingOfThePageIsLaidOutAsLaterOnes) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.show();
+  shell.newProject("Page");
+  shell.addPanel("TARN", TPanelType::Tarn1000);
+  auto* page = shell.window().findChild<QTabWidget*>(QStringLiteral("pcVexo"));
+  ASSERT_TRUE(page);
+  ASSERT_FALSE(page->isVisible());
+  const auto shown = [&] {
+    QApplication::processEvents();
+    QStringList places;
+    for (QWidget* control : page->findChildren<QWidget*>())
+      if (control->isVisible()) {
+        const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+        places << control->objectName() + QStringLiteral(" %1,%2 %3x%4")
+                                              .arg(at.x()).arg(at.y())
+                                              .arg(at.width()).arg(at.height());
+      }
+    return std::make_pair(places, page->grab().toImage());
+  };
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  ASSERT_TRUE(page->isVisible());
+  const auto first = shown();
+  shell.selectRoot();
+  ASSERT_FALSE(page->isVisible());
+  shell.tree().setCurrentItem(shell.node("TARN"));
+  const auto again = shown();
+  EXPECT_GT(first.first.size(), 20);
+  EXPECT_EQ(first.first, again.first);
+  EXPECT_TRUE(first.second == again.second);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}

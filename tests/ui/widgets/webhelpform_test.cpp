@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBrowser>
 #include <vector>
@@ -158,10 +159,8 @@ TEST(WebHelp, PaneShowsPagesAndTurnsSpecialAddressesIntoActions) {
 TEST(WebHelp, ABatchLoadsOnlyThePageAskedForLast) {
   HelpPages pages;
   TFormWebHelp pane;
-  int loads = 0;
-  QObject::connect(pane.wbHelp, &QTextBrowser::sourceChanged, [&loads] { ++loads; });
   pane.ShowHelp(embedded("Vexo\\Panel_Name"));
-  ASSERT_EQ(loads, 1);
+  ASSERT_EQ(pane.PagesLoaded(), 1);
   const QString first = pane.ShownAddress();
 
   const struct {
@@ -171,13 +170,14 @@ TEST(WebHelp, ABatchLoadsOnlyThePageAskedForLast) {
   } cases[] = {
       {{"Vexo\\Other", "Vexo\\Missing_Topic", "Vexo\\Other"}, "Vexo\\Other", 1},
       {{"Vexo\\Panel_Name", "Vexo\\Missing_Topic"}, "Vexo\\Missing_Topic", 1},
-      {{"Vexo\\Missing_Topic", "Vexo\\Other"}, "Vexo\\Other", 1},
+      // Other was shown before: it is kept, not loaded again.
+      {{"Vexo\\Missing_Topic", "Vexo\\Other"}, "Vexo\\Other", 0},
       {{"Vexo\\Panel_Name", "Vexo\\Other"}, "Vexo\\Other", 0},
       {{"Vexo\\Help_topics\\Zones"}, "Vexo\\Other", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shownAfter);
-    loads = 0;
+    const int loadedBefore = pane.PagesLoaded();
     const QString before = pane.ShownAddress();
     {
       TFormWebHelp::Batch outer(&pane);
@@ -188,10 +188,10 @@ TEST(WebHelp, ABatchLoadsOnlyThePageAskedForLast) {
       }
       EXPECT_EQ(pane.ShownAddress(), before);
       EXPECT_EQ(pane.LastHelpTopic(), embedded(c.asked.back()));
-      EXPECT_EQ(loads, 0);
+      EXPECT_EQ(pane.PagesLoaded(), loadedBefore);
     }
     EXPECT_EQ(pane.ShownAddress(), embedded(c.shownAfter));
-    EXPECT_EQ(loads, c.loadsAfter);
+    EXPECT_EQ(pane.PagesLoaded() - loadedBefore, c.loadsAfter);
   }
   // The help-file page opened at once, inside the batch.
   ASSERT_TRUE(THelpWindow::Instance());
@@ -221,6 +221,78 @@ TEST(WebHelp, ClickedLinksOfAPageAreRoutedToo) {
   clickLink(*pane.wbHelp, "Other");
   EXPECT_EQ(pane.ShownFile(), pages.otherFile);
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Other page"));
+}
+
+// A page shown again is the one kept from before, shown as if loaded anew; its links still
+// lead from its own folder. A page whose file changed, a page asked to load again and a page
+// shown longer ago than the pane keeps are read again.
+TEST(WebHelp, PagesShownAgainAreKeptButShowAsLoadedAnew) {
+  HelpPages pages;
+  QString longPage = "<p>Top of the long page</p>";
+  for (int n = 0; n < 200; ++n) longPage += QStringLiteral("<p>Line %1</p>").arg(n);
+  pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/Brell/Long.HTM",
+              longPage.toLatin1().constData());
+  TFormWebHelp pane;
+  pane.resize(300, 200);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  const QString name = embedded("Vexo\\Panel_Name"), other = embedded("Vexo\\Other"),
+                brell = embedded("Brell\\Long");
+  // The browser found by the pane's name is the one showing the page.
+  const auto shownBrowser = [&pane] { return pane.findChild<QTextBrowser*>("wbHelp"); };
+
+  pane.ShowHelp(brell);
+  QTextBrowser* brellBrowser = pane.wbHelp;
+  brellBrowser->verticalScrollBar()->setValue(brellBrowser->verticalScrollBar()->maximum());
+  brellBrowser->selectAll();
+  ASSERT_GT(brellBrowser->verticalScrollBar()->value(), 0);
+  pane.ShowHelp(name);
+  pane.ShowHelp(other);
+  ASSERT_EQ(pane.PagesLoaded(), 3);
+  pane.ShowHelp(brell);
+  EXPECT_EQ(pane.PagesLoaded(), 3);
+  EXPECT_EQ(pane.wbHelp, brellBrowser);
+  EXPECT_EQ(shownBrowser(), pane.wbHelp);
+  EXPECT_TRUE(pane.wbHelp->isVisible());
+  EXPECT_TRUE(pane.wbHelp->toPlainText().startsWith("Top of the long page"));
+  EXPECT_EQ(pane.wbHelp->verticalScrollBar()->value(), 0);
+  EXPECT_FALSE(pane.wbHelp->textCursor().hasSelection());
+
+  // The kept page of another folder than the page loaded last: its link names its neighbour.
+  pane.ShowHelp(name);
+  EXPECT_EQ(pane.PagesLoaded(), 3);
+  EXPECT_EQ(shownBrowser(), pane.wbHelp);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
+  clickLink(*pane.wbHelp, "Other");
+  EXPECT_EQ(pane.ShownFile(), pages.otherFile);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Other page"));
+
+  // Changed on disk: read again.
+  pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/Vexo/panel_name.htm",
+              "<p>The panel's name, rewritten</p>");
+  const int loaded = pane.PagesLoaded();
+  pane.ShowHelp(name);
+  EXPECT_EQ(pane.PagesLoaded(), loaded + 1);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("rewritten"));
+  pane.ShowLastHelpTopic();
+  EXPECT_EQ(pane.PagesLoaded(), loaded + 2);
+
+  // More pages than the pane keeps: the one shown longest ago is read again, the browsers
+  // stay as many as the pages kept.
+  for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
+    const QString page = QStringLiteral("Vexo/Page%1").arg(n);
+    pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
+                QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
+    pane.ShowHelp(embedded(page));
+  }
+  const int afterAll = pane.PagesLoaded();
+  pane.ShowHelp(name);
+  EXPECT_EQ(pane.PagesLoaded(), afterAll + 1);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("rewritten"));
+  EXPECT_EQ(pane.findChildren<QTextBrowser*>().size(), TFormWebHelp::kKeptPages);
+  pane.ShowHelp(embedded("Vexo/Page7"));
+  EXPECT_EQ(pane.PagesLoaded(), afterAll + 1);
+  EXPECT_EQ(pane.wbHelp->toPlainText(), "Page 7");
 }
 
 TEST(WebHelp, HelpWindowOpensTheHelpFileAtAContextPage) {
