@@ -10,7 +10,8 @@
 #include "model/properties/vexo/propdevice.h"
 
 bool AcceptAllDevices(int LoopNum, TVexoPanel* ActualPanel, TVexoPanel* ProjectPanel,
-                      TMatchMode MatchMode, const std::function<void()>& Step) {
+                      TMatchMode MatchMode, const std::function<void()>& Step,
+                      TCoder1Rows* Coder1Rows) {
   if (!ActualPanel || !ProjectPanel) return false;
   bool added = false;
   std::vector<TPropDevice*> installed;
@@ -29,8 +30,8 @@ bool AcceptAllDevices(int LoopNum, TVexoPanel* ActualPanel, TVexoPanel* ProjectP
     actual->AcceptActual(expected);
     if (DefaultDevices) DefaultDevices->SetProperties(*expected, false);
     actual->setReconciled(true);
-    ShowDeviceCoder1(actual, false);
-    ShowDeviceCoder1(expected, false);
+    HideCoder1(actual, Coder1Rows);
+    HideCoder1(expected, Coder1Rows);
     if (Step) Step();
   }
   return added;

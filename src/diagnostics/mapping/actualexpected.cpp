@@ -73,8 +73,8 @@ TPropDevice* TActualExpected::AcceptActual(TPropDevice* Actual, TPropDevice* Exp
   Actual->AcceptActual(Expected);
   if (DefaultDevices) DefaultDevices->SetProperties(*Expected, false);
   DisplayMsg().DisplayVerifiedDeviceInformation();
-  ShowDeviceCoder1(Actual, false);
-  ShowDeviceCoder1(Expected, false);
+  HideCoder1(Actual, Scope.Coder1Rows);
+  HideCoder1(Expected, Scope.Coder1Rows);
   Actual->setReconciled(true);
   updateCellColor(0);
   CleanUpSecondAddress(TAEOperation::aeoAccept, Actual);
@@ -104,8 +104,8 @@ void TActualExpected::CleanUpSecondAddress(TAEOperation Operation, TPropDevice* 
       project->MoveDevice(counterpart, address);
     further->AcceptActual(counterpart);
   }
-  ShowDeviceCoder1(further, false);
-  ShowDeviceCoder1(counterpart, false);
+  HideCoder1(further, Scope.Coder1Rows);
+  HideCoder1(counterpart, Scope.Coder1Rows);
   updateCellColor(further->Short_Address());
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/enumtype.h"
 #include "model/properties/deviceenums.h"
 
+class TCoder1Rows;
 class TMapDeviceUpdate;
 class TPropDevice;
 class TVexoPanel;
@@ -25,6 +26,9 @@ struct TMapLoopScope {
   TMatchMode MatchMode = TMatchMode::mmBySerial;
   QStringList RelModules;
   QStringList RZIModules;
+  // Where the Coder1 rows hidden on accepted devices are kept to be shown again; not owned,
+  // may be nullptr.
+  TCoder1Rows* Coder1Rows = nullptr;
 
   // The members of the group that Device starts (see ForEachGroupMember).
   void forEachGroupMember(TPropDevice* Device,

@@ -80,15 +80,51 @@ bool readsDeviceType(const TPropDesc& property) {
   return property.read == read;
 }
 
+// The stored text of a property the device has, as the property reads it.
+QString storedTextOf(TPropDevice& Device, DeviceTypeOnce& type, const TPropDesc& property) {
+  return readsDeviceType(property) ? TPropText<TDeviceTypes>::toText(type.get())
+                                   : property.read(Device);
+}
+
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
                          TypeAdjustment adjustment) {
   // The property found once, for whether the device has it and to read it by name.
   const TPropDesc* property = Device ? Device->Props().find(PropName) : nullptr;
   if (!property) return {};
-  const QString value = readsDeviceType(*property)
-                            ? TPropText<TDeviceTypes>::toText(type->get())
-                            : property->read(*Device);
-  return comparisonAdjustedFor(*type, adjustment, Device->DisplayValue(PropName, value));
+  return comparisonAdjustedFor(*type, adjustment,
+                               Device->DisplayValue(PropName, storedTextOf(*Device, *type, *property)));
+}
+
+// The texts a property of a device and its counterpart are compared by, as comparisonTextOf
+// makes each. A value stored alike in both is shown alike when both show values from one
+// list of value texts, so the counterpart's is not made again: the list still shared after
+// the device's text was made shows that making it changed nothing either.
+struct TextPair {
+  QString actual, expected;
+};
+TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPropDevice& Expected,
+                           DeviceTypeOnce& expectedType, const QString& PropName,
+                           TypeAdjustment adjustment) {
+  const TPropDesc* actualProperty = Actual.Props().find(PropName);
+  const TPropDesc* expectedProperty = &Expected.Props() == &Actual.Props()
+                                          ? actualProperty
+                                          : Expected.Props().find(PropName);
+  TextPair texts;
+  QString actualStored;
+  if (actualProperty) {
+    actualStored = storedTextOf(Actual, actualType, *actualProperty);
+    texts.actual = comparisonAdjustedFor(actualType, adjustment,
+                                         Actual.DisplayValue(PropName, actualStored));
+  }
+  if (!expectedProperty) return texts;
+  const QString expectedStored = storedTextOf(Expected, expectedType, *expectedProperty);
+  if (actualProperty && adjustment == TypeAdjustment::None && expectedStored == actualStored &&
+      Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
+    texts.expected = texts.actual;
+  else
+    texts.expected = comparisonAdjustedFor(expectedType, adjustment,
+                                           Expected.DisplayValue(PropName, expectedStored));
+  return texts;
 }
 
 }  // namespace
@@ -133,8 +169,9 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
     const TypeAdjustment adjustment = adjustmentOf(name);
-    switch (ComparePropertyTexts(name, comparisonTextOf(Actual, &actualType, name, adjustment),
-                                 comparisonTextOf(Expected, &expectedType, name, adjustment))) {
+    const TextPair texts =
+        comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name, adjustment);
+    switch (ComparePropertyTexts(name, texts.actual, texts.expected)) {
       case TPropertyDifference::None:
         break;
       case TPropertyDifference::SerialNumber:

@@ -2,6 +2,7 @@
 
 #include <QStringLiteral>
 #include <array>
+#include <utility>
 
 #include "diagnostics/mapping/allocationtable.h"
 #include "diagnostics/mapping/mappinginfo.h"
@@ -118,6 +119,29 @@ void ShowDeviceCoder1(TPropDevice* Device, bool Show) {
 void ShowPanelCoder1(TVexoPanel* Panel, bool Show) {
   if (!Panel) return;
   forEachDevice(Panel, [&](int, TPropDevice* device) { ShowDeviceCoder1(device, Show); });
+}
+
+void TCoder1Rows::Hide(TPropDevice* Device) {
+  if (!Device || Device->IsHidden(QStringLiteral("Coder1"))) return;
+  Device->Show(QStringLiteral("Coder1"), false);
+  fHidden.emplace_back(Device);
+}
+
+void TCoder1Rows::Hide(TVexoPanel* Panel) {
+  if (!Panel) return;
+  forEachDevice(Panel, [this](int, TPropDevice* device) { Hide(device); });
+}
+
+void TCoder1Rows::ShowAgain() {
+  for (const QPointer<TPropDevice>& device : std::exchange(fHidden, {}))
+    if (device) device->Show(QStringLiteral("Coder1"), true);
+}
+
+void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows) {
+  if (Rows)
+    Rows->Hide(Device);
+  else
+    ShowDeviceCoder1(Device, false);
 }
 
 void DetachDeviceEvents(TVexoPanel* Panel) {

@@ -6,7 +6,9 @@
 // module a unique short address.
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
+#include <vector>
 
 #include "diagnostics/mapping/matchmode.h"
 
@@ -42,6 +44,23 @@ QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum);
 // Nothing for no device or no panel.
 void ShowDeviceCoder1(TPropDevice* Device, bool Show);
 void ShowPanelCoder1(TVexoPanel* Panel, bool Show);
+
+// The Coder1 rows the loop map hides while it is open, each shown again when it closes: a
+// device whose row was hidden already is left as it was, and so is a device gone meanwhile.
+// So the map leaves every device as it found it without asking each what kind it is.
+class TCoder1Rows {
+ public:
+  void Hide(TPropDevice* Device);
+  void Hide(TVexoPanel* Panel);
+  // Shows again every row hidden here, and forgets them.
+  void ShowAgain();
+
+ private:
+  std::vector<QPointer<TPropDevice>> fHidden;
+};
+
+// Hides the device's Coder1 row, kept in Rows to be shown again when Rows is given.
+void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows);
 
 // Clears the update and visible-update handlers of every device of the panel, so that no
 // device reaches a window that is gone. Nothing for no panel.

@@ -36,6 +36,12 @@ class TPropTextList {
   const_iterator end() const { return entries_.cend(); }
   const Text& operator[](qsizetype i) const { return entries_[i]; }
 
+  // Whether the two lists are copies of one list that neither has changed since: then they
+  // hold the same entries. (Lists that became alike apart may answer false.)
+  bool sharesEntriesWith(const TPropTextList& other) const {
+    return entries_.constData() == other.entries_.constData();
+  }
+
   // The first entry of the key, compared ignoring case; nullptr when none.
   const Text* find(const QString& key) const;
   // Replaces the first entry of the key, which takes the new spelling, or appends one.

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <vector>
 
 QSet<int> ParseCheckBoxColumns(const QString& text) {
   QSet<int> columns;
@@ -424,6 +426,39 @@ bool drawnFromLayout(const QPainter& painter, const QString& line) {
   return true;
 }
 
+// The lines laid out in one font.
+struct LaidOutInFont {
+  QFont font;
+  QHash<QString, QStaticText> lines;
+};
+
+// The line laid out in the font, kept for every grid: a map paints the same addresses and
+// model names in many cells, on every paint and each time it is opened. A few fonts are kept,
+// the one used longest ago dropped first. Kept until the program ends, never destroyed: the
+// fonts may not outlive the application.
+const QStaticText& laidOutLine(const QFont& font, const QString& line) {
+  static auto* kept = new std::vector<LaidOutInFont>;
+  auto in = std::find_if(kept->begin(), kept->end(),
+                         [&font](const LaidOutInFont& each) { return each.font == font; });
+  if (in == kept->end()) {
+    if (kept->size() >= 4) kept->erase(kept->begin());
+    kept->push_back({font, {}});
+    in = std::prev(kept->end());
+  } else if (in != std::prev(kept->end())) {
+    std::rotate(in, std::next(in), kept->end());
+    in = std::prev(kept->end());
+  }
+  if (in->lines.size() > 4096) in->lines.clear();
+  auto found = in->lines.find(line);
+  if (found == in->lines.end()) {
+    QStaticText laidOut(line);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.prepare(QTransform(), font);
+    found = in->lines.insert(line, laidOut);
+  }
+  return *found;
+}
+
 }  // namespace
 
 void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align,
@@ -433,19 +468,8 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
     painter.drawText(rect, align | Qt::AlignTop, line);
     return;
   }
-  const QFont& font = painter.font();
-  if (!(font == fLaidOutFont) || fLaidOut.size() > 4096) {
-    fLaidOut.clear();
-    fLaidOutFont = font;
-  }
-  auto found = fLaidOut.find(line);
-  if (found == fLaidOut.end()) {
-    QStaticText laidOut(line);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), font);
-    found = fLaidOut.insert(line, laidOut);
-  }
-  const QSizeF size = found->size();
+  const QStaticText& found = laidOutLine(painter.font(), line);
+  const QSizeF size = found.size();
   qreal x = rect.x();
   if (align == Qt::AlignRight) x += rect.width() - size.width();
   if (align == Qt::AlignHCenter) x += (rect.width() - size.width()) / 2;
@@ -455,7 +479,7 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
   }
-  painter.drawStaticText(QPointF(x, rect.y()), *found);
+  painter.drawStaticText(QPointF(x, rect.y()), found);
   if (clip) painter.restore();
 }
 

@@ -203,8 +203,4 @@ class TMavroColorStringGrid : public QTableWidget {
   QColor fFixedColor;
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
-  // The laid-out lines of the cells, in the font they were laid out in: a map paints the same
-  // addresses and model names in many cells and on every paint.
-  QHash<QString, QStaticText> fLaidOut;
-  QFont fLaidOutFont;
 };

@@ -78,6 +78,21 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
       {"verification of a plain smoke detector",
        [](TPropDevice& a, TPropDevice&) { write(a, "Verification", "Yes"); },
        mapcolor::Warning},
+      // A value stored alike and shown by another text on one of the two is a difference.
+      {"the counterpart shows the same sensitivity by another text",
+       [](TPropDevice& a, TPropDevice& e) {
+         e.AddValueDisplayStr(QStringLiteral("Sensitivity"),
+                              a.GetPropValue(QStringLiteral("Sensitivity")),
+                              QStringLiteral("Most sensitive"));
+       },
+       mapcolor::Warning},
+      {"the device found shows the same sensitivity by another text",
+       [](TPropDevice& a, TPropDevice&) {
+         a.AddValueDisplayStr(QStringLiteral("Sensitivity"),
+                              a.GetPropValue(QStringLiteral("Sensitivity")),
+                              QStringLiteral("Most sensitive"));
+       },
+       mapcolor::Warning},
       {"not communicating", [](TPropDevice& a, TPropDevice&) { a.setCommunicating(TNoYes::No); },
        mapcolor::CommFault},
       {"reconciled and not communicating",

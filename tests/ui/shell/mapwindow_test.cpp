@@ -157,6 +157,34 @@ TEST(MapWindow, ADeviceTakenIntoTheProjectIsDrawnAsItNowStands) {
   EXPECT_EQ(counted, "Expected: 1");
 }
 
+// The map hides the Coder1 row of the devices while it is open; closed, it leaves every
+// device's row as it found it, also where the row did not follow whether the device is an input.
+TEST(MapWindow, ClosingTheMapLeavesEveryCoder1RowAsItWas) {
+  LobbyFound lobby;
+  ASSERT_TRUE(lobby.panel && lobby.device);
+  const QString coder1 = QStringLiteral("Coder1");
+  TPropDevice* output = lobby.panel->AddDevice(1, 3, TDeviceModel::Tarn_270, true, 1);
+  TPropDevice* input = lobby.panel->AddDevice(1, 4, TDeviceModel::Tarn_270, true, 1);
+  ASSERT_TRUE(output && input);
+  output->setIsInput(false);
+  output->Show(coder1, true);
+  input->setIsInput(true);
+  input->Show(coder1, false);
+  const bool foundHidden = lobby.device->IsHidden(coder1);
+
+  bool hiddenWhileOpen = false;
+  ModalScript script({[&](QDialog* dialog) {
+    hiddenWhileOpen = output->IsHidden(coder1) && lobby.device->IsHidden(coder1);
+    dialog->reject();
+  }});
+  openMapNode(lobby.shell);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(hiddenWhileOpen);
+  EXPECT_FALSE(output->IsHidden(coder1));
+  EXPECT_TRUE(input->IsHidden(coder1));
+  EXPECT_EQ(lobby.device->IsHidden(coder1), foundHidden);
+}
+
 // A device changed between two paints of the map is drawn as it now stands, texts and colour,
 // and drawn as before once it is as before again: nothing of an earlier paint is shown for it.
 TEST(MapWindow, ADeviceChangedBetweenTwoPaintsIsDrawnAsItNowStands) {

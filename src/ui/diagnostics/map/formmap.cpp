@@ -118,7 +118,10 @@ void showLoopCounts(TVexoPanel* panel, int loop, std::array<QString, 3> captions
 }  // namespace
 
 TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent)
-    : QDialog(parent), fUser(User), fSerialNumbersSupported(SerialNumbersSupported) {
+    : QDialog(parent),
+      fUser(User),
+      fSerialNumbersSupported(SerialNumbersSupported),
+      fCoder1Rows(std::make_unique<TCoder1Rows>()) {
   setObjectName(QStringLiteral("FormMap"));
   setWindowTitle(QStringLiteral("Map"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
@@ -295,9 +298,8 @@ TFormMap::~TFormMap() {
   fDeviceUpdate.reset();
   fCompare->setActual(nullptr);
   fCompare->setExpected(nullptr);
-  // The map hid the Coder1 row on every device; the input devices show it again elsewhere.
-  ShowPanelCoder1(fExpectedPanel, true);
-  ShowPanelCoder1(fActualPanel, true);
+  // The Coder1 rows the map hid show again; every other device is left as the map found it.
+  fCoder1Rows->ShowAgain();
   if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
 }
 
@@ -334,7 +336,7 @@ void TFormMap::MappingUploadDone() {
   QCoreApplication::sendPostedEvents(this, kMappingUploadMessage);
   if (!fActualPanel) return;
   SaveActualPanel();
-  ShowPanelCoder1(fActualPanel, false);
+  fCoder1Rows->Hide(fActualPanel);
   RebuildLoop(fLoopSelection->currentIndex());
 }
 
@@ -372,7 +374,7 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fDeviceUpdate->OnRefreshInspector = [this] { fCompare->Refresh(); };
   fDeviceUpdate->OnReselect = [this] { Reselect(); };
   fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
-  ShowPanelCoder1(Panel, false);
+  fCoder1Rows->Hide(Panel);
   EnableRetrieveData();
   const QSignalBlocker block(fLoopSelection);
   const int loops = Panel ? Panel->GetNumOfLoop() : kMaxLoops;
@@ -384,7 +386,7 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
 
 void TFormMap::setActualPanel(TVexoPanel* Panel) {
   fActualPanel = Panel;
-  ShowPanelCoder1(Panel, false);
+  fCoder1Rows->Hide(Panel);
   EnableRetrieveData();
 }
 
@@ -641,6 +643,7 @@ TMapLoopScope TFormMap::MapScope() const {
   scope.MatchMode = fMatchMode;
   scope.RelModules = fRelModules;
   scope.RZIModules = fRZIModules;
+  scope.Coder1Rows = fCoder1Rows.get();
   return scope;
 }
 
@@ -710,8 +713,9 @@ void TFormMap::AcceptAllClick() {
   fProgress->show();
   bool added = false;
   try {
-    added = AcceptAllDevices(fLoopNumber, fActualPanel, fExpectedPanel, fMatchMode,
-                             [this] { fProgress->setValue(fProgress->value() + 1); });
+    added = AcceptAllDevices(
+        fLoopNumber, fActualPanel, fExpectedPanel, fMatchMode,
+        [this] { fProgress->setValue(fProgress->value() + 1); }, fCoder1Rows.get());
     DisplayMsg().DisplayVerifiedDeviceInformation();
   } catch (const QuenbyError& e) {
     // The devices taken before the failure stay taken; the user learns where it stopped.

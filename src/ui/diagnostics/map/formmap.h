@@ -23,6 +23,7 @@ class QPushButton;
 class QWidget;
 class MappingSession;
 class TMap;
+class TCoder1Rows;
 class TMapObj;
 class TMapDeviceUpdate;
 class TMavroColorStringGrid;
@@ -127,6 +128,8 @@ class TFormMap : public QDialog, public TLoopMapLink {
 
   TAuthority fUser;
   bool fSerialNumbersSupported;
+  // The Coder1 rows hidden while the window is open, shown again when it goes.
+  std::unique_ptr<TCoder1Rows> fCoder1Rows;
   TVexoPanel* fExpectedPanel = nullptr;
   TVexoPanel* fActualPanel = nullptr;
   std::unique_ptr<TMap> fMap;

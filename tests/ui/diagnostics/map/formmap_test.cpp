@@ -336,20 +336,49 @@ TEST_F(FormMap, EachFillGivesALinkedAddressItsModulesListsAndKeepsItsType) {
   EXPECT_EQ(linked->Device_Type(), TDeviceTypes::dtNone);
 }
 
-TEST_F(FormMap, ClosingShowsTheCoder1RowOfInputDevicesAgain) {
-  found(2, TDeviceModel::Drosk_MM1, "2100000018")->setIsInput(true);
+// The map hides the Coder1 row of every device while it is open; closing it leaves each
+// device's row as the map found it, whatever kind of device it is, also on a device Accept All
+// added and with a device Accept All deleted.
+TEST_F(FormMap, ClosingLeavesEachCoder1RowAsTheMapFoundIt) {
+  const QString coder1 = QStringLiteral("Coder1");
+  TPropDevice* foundInput = found(2, TDeviceModel::Drosk_MM1, "2100000018");
+  foundInput->setIsInput(true);
+  found(4, TDeviceModel::Drosk_PS, "2100000026");  // no counterpart: Accept All adds one
   mapping(TNoYes::No);
-  TPropDevice* input = module(1, 2, 2);
-  TPropDevice* output = module(1, 3, 3);
+  TPropDevice* input = module(1, 2, 2);  // the found input's counterpart
+  input->setSerial_Number(QStringLiteral("2100000018"));
   input->setIsInput(true);
+  TPropDevice* output = module(1, 3, 3);
   output->setIsInput(false);
-  ASSERT_FALSE(input->IsHidden(QStringLiteral("Coder1")));
+  // Rows not as the device's kind would have them: the map must not change them either.
+  TPropDevice* inputRowHidden = module(1, 5, 5);
+  inputRowHidden->setIsInput(true);
+  inputRowHidden->Show(coder1, false);
+  TPropDevice* outputRowShown = module(1, 6, 6);
+  outputRowShown->setIsInput(false);
+  outputRowShown->Show(coder1, true);
+  module(1, 4, 4);  // deleted by Accept All to make room for the device found there
+  ASSERT_FALSE(input->IsHidden(coder1));
+  ASSERT_TRUE(output->IsHidden(coder1));
+
   auto form = open();
-  EXPECT_TRUE(input->IsHidden(QStringLiteral("Coder1")));
+  for (TPropDevice* device : {input, outputRowShown, foundInput})
+    EXPECT_TRUE(device->IsHidden(coder1));
+  messages.answer = Prompt::Yes;
+  form->AcceptAllClick();
+  TPropDevice* added = panel.GetDeviceByAddr(1, 4);
+  ASSERT_TRUE(added);
+  ASSERT_EQ(added->Model(), TDeviceModel::Drosk_PS);
+  EXPECT_TRUE(added->IsHidden(coder1));
   form.reset();
-  EXPECT_FALSE(input->IsHidden(QStringLiteral("Coder1")));
-  EXPECT_FALSE(mapped.GetDeviceByAddr(1, 2)->IsHidden(QStringLiteral("Coder1")));
-  EXPECT_TRUE(output->IsHidden(QStringLiteral("Coder1")));
+
+  EXPECT_FALSE(input->IsHidden(coder1));
+  EXPECT_FALSE(foundInput->IsHidden(coder1));
+  EXPECT_TRUE(output->IsHidden(coder1));
+  EXPECT_TRUE(inputRowHidden->IsHidden(coder1));
+  EXPECT_FALSE(outputRowShown->IsHidden(coder1));
+  // A new device's row as the device was made: shown.
+  EXPECT_FALSE(added->IsHidden(coder1));
 }
 
 }  // namespace
