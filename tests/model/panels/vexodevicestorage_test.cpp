@@ -258,12 +258,16 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
     const char* what;
     std::vector<std::string> left;  // attributes taken out of the saved element
     const char* unknownAfter;       // an attribute no device knows goes after this one
+    const char* movedToEnd;         // an attribute moved out of its place to the end
   } cases[] = {
-      {"whole", {}, nullptr},
-      {"first and last left out", {"DevTypeListID", "BytePool"}, nullptr},
-      {"some left out around the model", {"ShortAddress", "DeviceType", "SerialNumber"}, nullptr},
-      {"an unknown attribute among them", {}, "Zone"},
-      {"one left out after an unknown one", {"MessageLine1"}, "Zone"},
+      {"whole", {}, nullptr, nullptr},
+      {"first and last left out", {"DevTypeListID", "BytePool"}, nullptr, nullptr},
+      {"some left out around the model",
+       {"ShortAddress", "DeviceType", "SerialNumber"}, nullptr, nullptr},
+      {"an unknown attribute among them", {}, "Zone", nullptr},
+      {"one left out after an unknown one", {"MessageLine1"}, "Zone", nullptr},
+      {"one out of its place", {}, nullptr, "MessageLine2"},
+      {"one out of its place and one left out", {"Coder1"}, nullptr, "MessageLine2"},
   };
   ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
   ASSERT_NE(panel.AddDevice(1, 13, TDeviceModel::Drosk_MM1, true, 1), nullptr);
@@ -285,6 +289,11 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
       for (const std::string& name : c.left) ASSERT_TRUE(element.remove_attribute(name.c_str()));
       if (c.unknownAfter)
         element.insert_attribute_after("Remark", element.attribute(c.unknownAfter)).set_value("x");
+      if (c.movedToEnd) {
+        const std::string value = element.attribute(c.movedToEnd).value();
+        ASSERT_TRUE(element.remove_attribute(c.movedToEnd));
+        element.append_attribute(c.movedToEnd).set_value(value.c_str());
+      }
     }
     ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
 
@@ -313,6 +322,15 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
                                         [&](const QString& a) { return a.startsWith(prefix); });
         ASSERT_NE(after, held.end());
         held.insert(after + 1, QStringLiteral("Remark=x"));
+      }
+      if (c.movedToEnd) {
+        const QString prefix = QString::fromLatin1(c.movedToEnd) + u'=';
+        const auto moved = std::find_if(held.begin(), held.end(),
+                                        [&](const QString& a) { return a.startsWith(prefix); });
+        ASSERT_NE(moved, held.end());
+        const QString attribute = *moved;
+        held.erase(moved);
+        held.insert(held.indexOf(QStringLiteral("<Events>")), attribute);
       }
       const QStringList read = elementOf(back);
       const qsizetype events = held.indexOf(QStringLiteral("<Events>"));
