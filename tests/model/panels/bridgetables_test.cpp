@@ -17,6 +17,8 @@
 #include "documents/korr/korrpanel.h"
 #include "documents/vexo/vexopanel.h"
 #include "documents/vexo/vexopanelextension.h"
+#include "documents/xml/xmldocument.h"
+#include "foundation/quenbyerror.h"
 #include "model/panels/conventional/convbridgekeys.h"
 #include "model/panels/vexo/vexobridgetables.h"
 #include "model/panels/vexopanelfixture.h"
@@ -360,6 +362,100 @@ TEST_P(BridgeTable, EachKeyIsRelayedByItsObjectsAndEachAttributeIsOnItsElements)
     for (const Element& element : use.elements)
       EXPECT_NE(element.attributes->find(QLatin1String(entry.attribute)), nullptr)
           << entry.attribute << " is no attribute of " << element.name;
+  }
+}
+
+// An element of the table's attributes, each holding a text of its own: "1<i>" for the i-th
+// (digits, so that number attributes convert; a child element for a child's text).
+XmlElement filledElement(const XmlAttrTable& attributes) {
+  const XmlDocumentPtr document = XmlDocument::create();
+  pugi::xml_node node = document->dom().append_child("Element");
+  int i = 0;
+  for (const XmlAttrSpec& spec : attributes.entries()) {
+    const std::string text = "1" + std::to_string(i++);
+    if (spec.read.mode == XmlReadMode::ChildText)
+      node.append_child(spec.name).text().set(text.c_str());
+    else if (!node.attribute(spec.name))
+      node.append_attribute(spec.name).set_value(text.c_str());
+  }
+  return XmlElement(document, node);
+}
+
+// What a read gives, or that it failed.
+template <class Read>
+std::string outcome(Read read) {
+  try {
+    return read().toStdString();
+  } catch (const QuenbyError& error) {
+    return "error: " + error.text().toStdString();
+  }
+}
+
+// The bridge finds each key exactly (letter case included) and reads and writes the very
+// attribute its entry names, in every element the table is applied to (one table goes through
+// several attribute tables), as the look-up of the attribute by its name does.
+TEST_P(BridgeTable, EachKeyReadsAndWritesTheAttributeItsEntryNames) {
+  const BridgeTableUse& use = GetParam();
+  const TBridgeTable table(use.keys);
+  for (const TBridgeKey& entry : use.keys) {
+    const QString key = QLatin1String(entry.key);
+    SCOPED_TRACE(std::string(use.name) + " key " + entry.key);
+    EXPECT_EQ(table.Find(key), &entry);
+    for (const QString& other : {key.toLower(), key.toUpper(), key + u'_', key.chopped(1)}) {
+      const TBridgeKey* expected = nullptr;
+      for (const TBridgeKey& each : use.keys)
+        if (other == QLatin1String(each.key)) expected = &each;
+      EXPECT_EQ(table.Find(other), expected) << other.toStdString();
+    }
+  }
+  EXPECT_EQ(table.Find(QString()), nullptr);
+
+  // Twice over, so that the second round goes through what the first one resolved.
+  for (int round = 0; round < 2; ++round) {
+    for (const Element& element : use.elements) {
+      const XmlElement byKey = filledElement(*element.attributes);
+      const XmlElement byName = filledElement(*element.attributes);
+      for (const TBridgeKey& entry : use.keys) {
+        SCOPED_TRACE(std::string(use.name) + " key " + entry.key + " in " + element.name);
+        const QString key = QLatin1String(entry.key);
+        const QString attribute = QLatin1String(entry.attribute);
+        const bool fixed = entry.conversion == TBridgeConversion::Fixed;
+        EXPECT_EQ(outcome([&] {
+                    QString text;
+                    EXPECT_TRUE(table.Read(byKey, *element.attributes, key, text));
+                    return text;
+                  }),
+                  outcome([&] {
+                    return fixed ? QString::fromLatin1(entry.fixed)
+                                 : BridgeReadText(entry, attributeByName(byName,
+                                                                         *element.attributes,
+                                                                         attribute));
+                  }));
+        if (fixed || entry.write != TBridgeWrite::Store) continue;
+        const QString written = QStringLiteral("2%1").arg(round);
+        // An enciphered text differs at each write: compared deciphered.
+        const auto stored = [&](const XmlElement& in) {
+          const QString text = attributeByName(in, *element.attributes, attribute);
+          return entry.conversion == TBridgeConversion::Cipher ? BridgeReadText(entry, text)
+                                                               : text;
+        };
+        EXPECT_EQ(outcome([&] {
+                    table.Write(byKey, *element.attributes, key, written);
+                    return stored(byKey);
+                  }),
+                  outcome([&] {
+                    setAttributeByName(
+                        byName, *element.attributes, attribute,
+                        entry.conversion == TBridgeConversion::Octet
+                            ? SetAddressOctet(entry.octet,
+                                              attributeByName(byName, *element.attributes,
+                                                              attribute),
+                                              written)
+                            : BridgeStoredText(entry, written));
+                    return stored(byName);
+                  }));
+      }
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #include "model/panels/base/panelbridge.h"
 
-#include <QHash>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -10,12 +11,95 @@
 #include "foundation/quenbyerror.h"
 
 struct TBridgeTable::Index {
-  // The first entry of each key.
-  QHash<QString, const TBridgeKey*> byKey;
+  // The first entry of each key, by a hash of the key's text (open addressing, at most half
+  // full): every read of a property finds its key, a device's often in two tables, and this
+  // hash costs less than the general one of a string.
+  std::vector<const TBridgeKey*> byKey;
+  std::uint32_t mask = 0;
+  // Each entry's key, compared with the key looked up.
+  std::vector<QString> keys;
   // Each entry's attribute name, in the order of the entries: every read and write of a
   // property names its attribute, and a loop map reads thousands.
   std::vector<QString> attributes;
+  // Each entry's place in an element class's attribute table, for the first few tables the
+  // keys are read through (a group's keys are read through one or two): a read then goes from
+  // the key straight to the attribute's binding without hashing its name again. A slot is
+  // filled under the lock and published by its table's address. A place is taken only while
+  // the table still holds the entry's name there, so a table made and freed at a reused
+  // address reads no other attribute; any doubt is settled by the look-up by name, which also
+  // raises the error of a name the table lacks.
+  static constexpr std::uint32_t kByName = UINT32_MAX;
+  struct Resolved {
+    std::atomic<const XmlAttrTable*> table{nullptr};
+    std::vector<std::uint32_t> places;
+  };
+  static constexpr size_t kResolvedTables = 4;
+  mutable std::array<Resolved, kResolvedTables> resolved;
+  mutable std::mutex resolving;
+
+  // The entries' places in `table`; nullptr once every slot holds another table.
+  const std::vector<std::uint32_t>* placesIn(const XmlAttrTable& table,
+                                             std::span<const TBridgeKey> keys) const;
+  // The attribute of entry `at` in `table`; nullptr when it is to be looked up by name.
+  const XmlAttrSpec* specOf(size_t at, const XmlAttrTable& table,
+                            std::span<const TBridgeKey> keys) const {
+    const std::vector<std::uint32_t>* places = placesIn(table, keys);
+    if (!places) return nullptr;
+    const std::uint32_t place = (*places)[at];
+    const std::vector<XmlAttrSpec>& entries = table.entries();
+    if (place >= entries.size() || !sameXmlName(entries[place].name, keys[at].attribute))
+      return nullptr;
+    return &entries[place];
+  }
 };
+
+namespace {
+
+// The length and five characters spread over the key: the keys of one table differ in one of
+// these nearly always, and a key that shares them with another costs one more comparison.
+std::uint32_t bridgeKeyHash(QStringView key) {
+  const auto n = static_cast<std::uint32_t>(key.size());
+  if (n == 0) return 0;
+  const char16_t* c = key.utf16();
+  std::uint32_t hash = n;
+  for (const std::uint32_t at : {0u, n / 4, n / 2, n - 1 - n / 4, n - 1})
+    hash = hash * 31u + c[at];
+  hash *= 0x9E3779B1u;
+  return hash ^ (hash >> 16);
+}
+
+// The attribute read through its binding where the place is known, else by its name.
+QString readBound(const XmlElement& element, const XmlAttrTable& attributes,
+                  const XmlAttrSpec* spec, const QString& attribute) {
+  return spec ? element.readAttribute(*spec) : attributeByName(element, attributes, attribute);
+}
+
+}  // namespace
+
+const std::vector<std::uint32_t>* TBridgeTable::Index::placesIn(
+    const XmlAttrTable& table, std::span<const TBridgeKey> keys) const {
+  for (const Resolved& slot : resolved) {
+    const XmlAttrTable* held = slot.table.load(std::memory_order_acquire);
+    if (held == &table) return &slot.places;
+    if (!held) break;
+  }
+  const std::lock_guard lock(resolving);
+  for (Resolved& slot : resolved) {
+    const XmlAttrTable* held = slot.table.load(std::memory_order_relaxed);
+    if (held == &table) return &slot.places;
+    if (held) continue;
+    slot.places.reserve(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const XmlAttrSpec* spec =
+          keys[i].conversion == TBridgeConversion::Fixed ? nullptr : table.find(attributes[i]);
+      slot.places.push_back(spec ? static_cast<std::uint32_t>(spec - table.entries().data())
+                                 : kByName);
+    }
+    slot.table.store(&table, std::memory_order_release);
+    return &slot.places;
+  }
+  return nullptr;
+}
 
 TBridgeTable::~TBridgeTable() { delete index_.load(); }
 
@@ -23,12 +107,24 @@ const TBridgeTable::Index& TBridgeTable::index() const {
   if (const Index* made = index_.load(std::memory_order_acquire)) return *made;
   std::call_once(indexed_, [this] {
     auto* made = new Index;
-    made->byKey.reserve(static_cast<qsizetype>(keys_.size()));
+    size_t places = 2;
+    while (places < 2 * keys_.size()) places *= 2;
+    made->byKey.assign(places, nullptr);
+    made->mask = static_cast<std::uint32_t>(places - 1);
+    made->keys.reserve(keys_.size());
     made->attributes.reserve(keys_.size());
     for (const TBridgeKey& entry : keys_) {
-      const QString key = QString::fromLatin1(entry.key);
-      if (!made->byKey.contains(key)) made->byKey.insert(key, &entry);
+      made->keys.push_back(QString::fromLatin1(entry.key));
       made->attributes.push_back(QString::fromLatin1(entry.attribute));
+      const QString& key = made->keys.back();
+      for (std::uint32_t i = bridgeKeyHash(key) & made->mask;; i = (i + 1) & made->mask) {
+        const TBridgeKey*& slot = made->byKey[i];
+        if (!slot) {
+          slot = &entry;
+          break;
+        }
+        if (made->keys[static_cast<size_t>(slot - keys_.data())] == key) break;  // not the first
+      }
     }
     index_.store(made, std::memory_order_release);
   });
@@ -36,7 +132,16 @@ const TBridgeTable::Index& TBridgeTable::index() const {
 }
 
 const TBridgeKey* TBridgeTable::Find(const QString& key) const {
-  return index().byKey.value(key, nullptr);
+  const Index& made = index();
+  for (std::uint32_t i = bridgeKeyHash(key) & made.mask;; i = (i + 1) & made.mask) {
+    const TBridgeKey* entry = made.byKey[i];
+    if (!entry) return nullptr;
+    const QString& held = made.keys[static_cast<size_t>(entry - keys_.data())];
+    if (held.size() == key.size() &&
+        std::memcmp(held.constData(), key.constData(),
+                    static_cast<size_t>(key.size()) * sizeof(QChar)) == 0)
+      return entry;
+  }
 }
 
 const QString& TBridgeTable::attributeOf(const TBridgeKey& entry) const {
@@ -51,8 +156,11 @@ bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attribute
     text = QLatin1String(entry->fixed);
     return true;
   }
-  text = BridgeReadText(
-      *entry, attributeByName(element, attributes, attributeOf(*entry)));
+  const XmlAttrSpec* spec =
+      index().specOf(static_cast<size_t>(entry - keys_.data()), attributes, keys_);
+  // The entry's attribute name is looked up only when the place is unknown.
+  text = BridgeReadText(*entry, spec ? element.readAttribute(*spec)
+                                     : attributeByName(element, attributes, attributeOf(*entry)));
   return true;
 }
 
@@ -64,11 +172,16 @@ bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attribut
     handled = entry->write == TBridgeWrite::Accept;
   } else if (entry) {
     const QString& attribute = attributeOf(*entry);
+    const XmlAttrSpec* spec =
+        index().specOf(static_cast<size_t>(entry - keys_.data()), attributes, keys_);
     const QString stored =
         entry->conversion == TBridgeConversion::Octet
-            ? SetAddressOctet(entry->octet, attributeByName(element, attributes, attribute), text)
+            ? SetAddressOctet(entry->octet, readBound(element, attributes, spec, attribute), text)
             : BridgeStoredText(*entry, text);
-    setAttributeByName(element, attributes, attribute, stored);
+    if (spec)
+      element.writeAttribute(*spec, stored);
+    else
+      setAttributeByName(element, attributes, attribute, stored);
   }
   return handled;
 }
