@@ -36,3 +36,22 @@ const Table* LoadProgramModuleTable(const char* fileName, const char* entry, int
   }
   return table;
 }
+
+// A module's table loaded on the first call and kept for the program's life, with the reason it
+// could not be had (empty when loaded). One module per table type: later calls return the first
+// call's result.
+template <typename Table>
+struct LoadedModuleTable {
+  const Table* table = nullptr;
+  QString failure;
+};
+template <typename Table>
+const LoadedModuleTable<Table>& ProgramModuleTableOnce(const char* fileName, const char* entry,
+                                                       int version) {
+  static const LoadedModuleTable<Table> loaded = [&] {
+    LoadedModuleTable<Table> made;
+    made.table = LoadProgramModuleTable<Table>(fileName, entry, version, made.failure);
+    return made;
+  }();
+  return loaded;
+}

@@ -12,12 +12,11 @@ QuenbyError failure(const QString& reason) {
 }  // namespace
 
 QByteArray PreparedReportXlsx(const PreparedReport& report) {
-  static QString missing;
-  static const TReportXlsx* const writer = LoadProgramModuleTable<TReportXlsx>(
-      kReportXlsxModule, "quenby_report_xlsx", kReportXlsxVersion, missing);
-  if (!writer) throw failure(missing);
+  const auto& writer = ProgramModuleTableOnce<TReportXlsx>(
+      kReportXlsxModule, "quenby_report_xlsx", kReportXlsxVersion);
+  if (!writer.table) throw failure(writer.failure);
   QByteArray bytes;
   QString reason;
-  if (!writer->write(report.title, report.exportRows, bytes, reason)) throw failure(reason);
+  if (!writer.table->write(report.title, report.exportRows, bytes, reason)) throw failure(reason);
   return bytes;
 }

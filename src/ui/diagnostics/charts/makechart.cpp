@@ -4,9 +4,9 @@
 #include "ui/diagnostics/charts/trendchart.h"
 
 TrendChart* MakeTrendChart(std::function<QString(const QString&)> aLabelText, QWidget* parent) {
-  static QString missing;
-  static const TTrendCharts* const charts = LoadProgramModuleTable<TTrendCharts>(
-      kTrendChartsModule, "quenby_trend_charts", kTrendChartsVersion, missing);
-  if (!charts) throw QuenbyError(QStringLiteral("Cannot draw the charts: %1").arg(missing));
-  return charts->make(std::move(aLabelText), DayCountToDateTime, parent);
+  const auto& charts = ProgramModuleTableOnce<TTrendCharts>(
+      kTrendChartsModule, "quenby_trend_charts", kTrendChartsVersion);
+  if (!charts.table)
+    throw QuenbyError(QStringLiteral("Cannot draw the charts: %1").arg(charts.failure));
+  return charts.table->make(std::move(aLabelText), DayCountToDateTime, parent);
 }

@@ -25,11 +25,11 @@ constexpr quint16 kUtf8NameFlag = 0x0800;
 // The ZIP module's table, or the reason it cannot be had, in the words an export or import
 // shows.
 const ZipLibrary* zipLibrary(QString& failure) {
-  static QString missing;
-  static const ZipLibrary* const library = LoadProgramModuleTable<ZipLibrary>(
-      kZipLibraryModule, "quenby_zip_library", kZipLibraryVersion, missing);
-  if (!library) failure = QStringLiteral("Cannot read or write ZIP archives: ") + missing;
-  return library;
+  const auto& loaded = ProgramModuleTableOnce<ZipLibrary>(kZipLibraryModule,
+                                                         "quenby_zip_library", kZipLibraryVersion);
+  if (!loaded.table)
+    failure = QStringLiteral("Cannot read or write ZIP archives: ") + loaded.failure;
+  return loaded.table;
 }
 
 std::unique_ptr<ZipReader> openArchive(const QString& archivePath, QString& failure) {
