@@ -68,7 +68,8 @@ std::uint32_t bridgeKeyHash(QStringView key) {
   return hash ^ (hash >> 16);
 }
 
-// The attribute read through its binding where the place is known, else by its name.
+// The attribute read through its binding where the place is known, else by its name (looked
+// up only then).
 QString readBound(const XmlElement& element, const XmlAttrTable& attributes,
                   const XmlAttrSpec* spec, const QString& attribute) {
   return spec ? element.readAttribute(*spec) : attributeByName(element, attributes, attribute);
@@ -158,9 +159,7 @@ bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attribute
   }
   const XmlAttrSpec* spec =
       index().specOf(static_cast<size_t>(entry - keys_.data()), attributes, keys_);
-  // The entry's attribute name is looked up only when the place is unknown.
-  text = BridgeReadText(*entry, spec ? element.readAttribute(*spec)
-                                     : attributeByName(element, attributes, attributeOf(*entry)));
+  text = BridgeReadText(*entry, readBound(element, attributes, spec, attributeOf(*entry)));
   return true;
 }
 
