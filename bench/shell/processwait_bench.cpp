@@ -7,10 +7,15 @@
 //  - BM_OpenPair: the largest addressable panel (Tarn1000, four loops of 250 devices, all four
 //    panel files full) selected in the project tree of a logged-on window, up to its shown and
 //    painted page: the first open in a fresh process, and later opens in that process; against
-//    bare pugixml parsing the same four files. The fresh process also reports its peak resident
-//    size, whether the first open changed any file of the project folder, and the first open's
-//    processor time in user space and in the kernel with the pages it touched first, and the
-//    window's paint passes during each open. Before each later open the project node is
+//    bare pugixml parsing the same four files in a process of its own started as the open's is:
+//    both ratios are taken against its parses after the first ("pugixml_later"), warm as the
+//    open's process is warm when it times the first open. Beside them, not in the ratios: that
+//    process's first parse ("pugixml_first", paying for its fresh pages and caches) and the same
+//    parse run in this long-lived process ("pugixml_parent": its pages are those of a heap other
+//    measurements left behind, which made it swing between runs). The open's fresh process
+//    also reports its peak resident size, whether the first open changed any file of the
+//    project folder, and the first open's processor time in user space and in the kernel with
+//    the pages it touched first, and the window's paint passes during each open. Before each later open the project node is
 //    selected, which saves and frees the panel's objects: that step is timed apart ("leave").
 // The counters give the minimum, median and maximum of each side in milliseconds, and the
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
@@ -214,7 +219,7 @@ void BM_OpenPair(benchmark::State& state) {
                                      "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
   std::vector<std::string> files;
   for (const QString& file : prepared.files) files.push_back(file.toStdString());
-  Samples first, later, leave, parse, rss, firstUser, firstSys, firstFaults;
+  Samples first, later, leave, parse, parseFirst, parseLater, rss, firstUser, firstSys, firstFaults;
   double written = 0, instructionsPerOpen = 0, paints = 0;
   std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
@@ -242,6 +247,16 @@ void BM_OpenPair(benchmark::State& state) {
     for (auto [at, end] = run.equal_range("written-file"); at != end; ++at)
       writtenNames.insert(at->second);
     if (run.count("instructions")) instructionsPerOpen = std::stod(run.find("instructions")->second);
+    std::vector<std::string> parseArgs{kParseChildFlag, std::to_string(1 + kLaterOpens)};
+    parseArgs.insert(parseArgs.end(), files.begin(), files.end());
+    const Report parsed = runChild(self, parseArgs, env, startedAt);
+    if (!parsed.count("parse-first")) {
+      state.SkipWithError("the parse child failed");
+      return;
+    }
+    parseFirst.add(std::stod(parsed.find("parse-first")->second));
+    for (auto [at, end] = parsed.equal_range("parse"); at != end; ++at)
+      parseLater.add(std::stod(at->second));
     for (int n = 0; n < 1 + kLaterOpens; ++n) {
       const long long start = monotonicNs();
       for (const std::string& file : files) {
@@ -256,9 +271,11 @@ void BM_OpenPair(benchmark::State& state) {
   first.report(state, "first");
   later.report(state, "later");
   leave.report(state, "leave");
-  parse.report(state, "pugixml");
-  state.counters["first_ratio"] = first.quantile(0.5) / parse.quantile(0.5);
-  state.counters["later_ratio"] = later.quantile(0.5) / parse.quantile(0.5);
+  parseFirst.report(state, "pugixml_first");
+  parseLater.report(state, "pugixml_later");
+  parse.report(state, "pugixml_parent");
+  state.counters["first_ratio"] = first.quantile(0.5) / parseLater.quantile(0.5);
+  state.counters["later_ratio"] = later.quantile(0.5) / parseLater.quantile(0.5);
   state.counters["peak_rss_mb_min"] = rss.quantile(0);
   state.counters["peak_rss_mb_med"] = rss.quantile(0.5);
   state.counters["peak_rss_mb_max"] = rss.quantile(1);
@@ -415,4 +432,21 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
   std::fflush(stdout);
   // The window is not torn down: the measurement is over.
   _exit(0);
+}
+
+// The floor's child: parses the four panel files with bare pugixml `repeats` times, the first
+// parse as the open child's first open is, in a fresh process; prints each time.
+int RunParseChild(int repeats, const std::vector<std::string>& files) {
+  for (int n = 0; n < repeats; ++n) {
+    const long long start = monotonicNs();
+    for (const std::string& file : files) {
+      pugi::xml_document document;
+      if (!document.load_file(file.c_str())) return 1;
+      benchmark::DoNotOptimize(document.first_child());
+    }
+    std::printf("%s %f\n", n == 0 ? "parse-first" : "parse",
+                static_cast<double>(monotonicNs() - start) / 1e6);
+  }
+  std::fflush(stdout);
+  return 0;
 }

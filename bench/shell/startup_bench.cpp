@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (argc >= 3 && qstrcmp(argv[1], kOpenChildFlag) == 0)
     return RunOpenChild(QString::fromLocal8Bit(argv[2]), argc > 3 ? std::atoi(argv[3]) : 5);
+  if (argc >= 4 && qstrcmp(argv[1], kParseChildFlag) == 0)
+    return RunParseChild(std::atoi(argv[2]), std::vector<std::string>(argv + 3, argv + argc));
   if (argc == 3 && qstrcmp(argv[1], kWriteOpenFolderFlag) == 0)
     return WriteOpenFolder(QString::fromLocal8Bit(argv[2]));
   benchmark::Initialize(&argc, argv);
