@@ -69,7 +69,8 @@ QString cannotOpenText(const QString& aPanelName) {
 
 // What a panel's open takes from the device catalogue: a companion opened ahead was opened
 // with the catalogue as it stood before the configured panel's Initialize, which loads it
-// again for another marketplace; then the companions are opened again in their turn.
+// again for another marketplace (as the companions' own do); from such a load on, the
+// companions are opened again in their turn.
 struct CatalogueState {
   const TDefaultDevices* devices = ::DefaultDevices;
   TCountry marketplace = ::DefaultDevices ? ::DefaultDevices->MarketPlace : TCountry::US;
@@ -218,10 +219,12 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
     const bool opened = OpenVexoPanelFile(aPanelName, std::move(configured));
     // An open made ahead shows its kept messages in its turn and throws its exception then
     // (the object it interrupted left in its field, as an open in its turn leaves it).
+    bool catalogueKept = true;
     const auto openedAhead = [&](Companion& companion,
                                  std::unique_ptr<TVexoPanel>& field) -> TOpenedAhead {
+      catalogueKept = catalogueKept && CatalogueState() == catalogue;
       const auto at = std::find(ahead.begin(), ahead.end(), &companion);
-      if (at == ahead.end() || CatalogueState() != catalogue) return std::nullopt;
+      if (at == ahead.end() || !catalogueKept) return std::nullopt;
       bool taken = false;
       try {
         taken = work.Take(static_cast<size_t>(at - ahead.begin()));

@@ -16,6 +16,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexozone.h"
 #include "projectfixture.h"
 
@@ -34,10 +35,12 @@ struct Placed {
 };
 
 // Adds the devices to the panel file as an edit in the program would, and saves it.
-void placeDevices(TPanelType type, const QString& file, const std::vector<Placed>& devices) {
+void placeDevices(TPanelType type, const QString& file, const std::vector<Placed>& devices,
+                  TCountry marketplace) {
   const std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(type);
   ASSERT_TRUE(panel->OpenPanel(file, true));
   panel->Initialize();
+  panel->PropPanel()->setMarketplace(marketplace);
   for (const Placed& device : devices)
     ASSERT_TRUE(panel->AddDevice(device.loop, device.address, device.model, true, 1));
   ASSERT_TRUE(panel->SavePanel());
@@ -77,57 +80,64 @@ QByteArray changedAndSaved(TVexoPanel& panel, const QString& fileName, const QSt
 
 // Four files with devices of their own: what the window opened at once holds what the four
 // objects opened one after the other hold (devices, zones, catalogue settings of the
-// configured devices) and saves the same bytes after the same change.
+// configured devices) and saves the same bytes after the same change; also when the
+// configured panel's marketplace has the catalogue loaded anew before the others' turn.
 TEST(OpenAtOnce, TheFourObjectsEndAsOpenedOneAfterAnother) {
-  ShellProject shell(TChannel::Vexo_Tarn);
-  TFormZorvik& form = shell.window();
-  shell.newProject("Once");
-  shell.addPanel("P", TPanelType::Tarn1000);
-  const QString folder = openAtOnceFolder("Once");
-  SetFourLoopPanel(TPanelType::Tarn1000);
-  // Each file its own devices, so that objects given each other's file would show.
-  const std::array<std::vector<Placed>, 4> devices = {{
-      {{1, 1, TDeviceModel::Tarn_PHD}, {1, 2, TDeviceModel::Tarn_270}, {4, 9, TDeviceModel::Tarn_PD}},
-      {{1, 1, TDeviceModel::Tarn_PHD}, {2, 3, TDeviceModel::Tarn_IDC_1B}},
-      {{3, 5, TDeviceModel::Tarn_270}, {3, 6, TDeviceModel::Tarn_270}},
-      {{2, 8, TDeviceModel::Tarn_PD}},
-  }};
-  for (size_t i = 0; i < kExtensions.size(); ++i)
-    placeDevices(TPanelType::Tarn1000, folder + "P" + kExtensions[i], devices[i]);
-  // The same files elsewhere, for the objects opened one after the other.
-  const QString alone = folder + "alone/";
-  ASSERT_TRUE(QDir().mkpath(alone));
-  for (const QString& name : QDir(folder).entryList({"P.*"}, QDir::Files))
-    ASSERT_TRUE(QFile::copy(folder + name, alone + name));
-  shell.messages.shown.clear();
+  for (const TCountry configuredMarketplace : {TCountry::US, TCountry::Canada}) {
+    SCOPED_TRACE(enumToStr(configuredMarketplace).toStdString());
+    ShellProject shell(TChannel::Vexo_Tarn);
+    TFormZorvik& form = shell.window();
+    shell.newProject("Once");
+    shell.addPanel("P", TPanelType::Tarn1000);
+    const QString folder = openAtOnceFolder("Once");
+    SetFourLoopPanel(TPanelType::Tarn1000);
+    // Each file its own devices, so that objects given each other's file would show.
+    const std::array<std::vector<Placed>, 4> devices = {{
+        {{1, 1, TDeviceModel::Tarn_PHD}, {1, 2, TDeviceModel::Tarn_270}, {4, 9, TDeviceModel::Tarn_PD}},
+        {{1, 1, TDeviceModel::Tarn_PHD}, {2, 3, TDeviceModel::Tarn_IDC_1B}},
+        {{3, 5, TDeviceModel::Tarn_270}, {3, 6, TDeviceModel::Tarn_270}},
+        {{2, 8, TDeviceModel::Tarn_PD}},
+    }};
+    for (size_t i = 0; i < kExtensions.size(); ++i)
+      placeDevices(TPanelType::Tarn1000, folder + "P" + kExtensions[i], devices[i],
+                   i == 0 ? configuredMarketplace : TCountry::US);
+    // The same files elsewhere, for the objects opened one after the other.
+    const QString alone = folder + "alone/";
+    ASSERT_TRUE(QDir().mkpath(alone));
+    for (const QString& name : QDir(folder).entryList({"P.*"}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(folder + name, alone + name));
+    shell.messages.shown.clear();
 
-  shell.tree().setCurrentItem(shell.node("P"));
-  const std::array<TVexoPanel*, 4> opened = {dynamic_cast<TVexoPanel*>(form.Panel()),
-                                             form.ActualPanel(), form.ActualMapPanel(),
-                                             form.DiagnosticPanel()};
-  for (TVexoPanel* object : opened) ASSERT_TRUE(object);
-  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+    shell.tree().setCurrentItem(shell.node("P"));
+    const std::array<TVexoPanel*, 4> opened = {dynamic_cast<TVexoPanel*>(form.Panel()),
+                                               form.ActualPanel(), form.ActualMapPanel(),
+                                               form.DiagnosticPanel()};
+    for (TVexoPanel* object : opened) ASSERT_TRUE(object);
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 
-  std::array<std::unique_ptr<TVexoPanel>, 4> one;
-  SetFourLoopPanel(TPanelType::Tarn1000);
-  for (size_t i = 0; i < kExtensions.size(); ++i) {
-    one[i] = CreateVexoPanel(TPanelType::Tarn1000);
-    ASSERT_TRUE(one[i]->OpenPanel(alone + "P" + kExtensions[i], true));
-    one[i]->Initialize();
-    one[i]->SetPanelName("P");
-  }
-  for (int loop = 1; loop <= one[0]->NumOfLoop(); ++loop)
-    for (int index = 0; index < one[0]->GetNumDevices(loop); ++index)
-      DefaultDevices->SetProperties(*one[0]->GetDevice(loop, index), false);
+    // The catalogue is where the window's open left it, as where it started: the last
+    // object's marketplace.
+    std::array<std::unique_ptr<TVexoPanel>, 4> one;
+    SetFourLoopPanel(TPanelType::Tarn1000);
+    for (size_t i = 0; i < kExtensions.size(); ++i) {
+      one[i] = CreateVexoPanel(TPanelType::Tarn1000);
+      ASSERT_TRUE(one[i]->OpenPanel(alone + "P" + kExtensions[i], true));
+      one[i]->Initialize();
+      one[i]->SetPanelName("P");
+    }
+    for (int loop = 1; loop <= one[0]->NumOfLoop(); ++loop)
+      for (int index = 0; index < one[0]->GetNumDevices(loop); ++index)
+        DefaultDevices->SetProperties(*one[0]->GetDevice(loop, index), false);
 
-  for (size_t i = 0; i < kExtensions.size(); ++i) {
-    SCOPED_TRACE(kExtensions[i]);
-    EXPECT_EQ(opened[i]->thread(), form.thread());
-    const QStringList values = objectValues(*opened[i]);
-    EXPECT_EQ(values.size(), objectValues(*one[i]).size());
-    EXPECT_EQ(values, objectValues(*one[i]));
-    EXPECT_EQ(changedAndSaved(*opened[i], folder + "P" + kExtensions[i], "CHANGED"),
-              changedAndSaved(*one[i], alone + "P" + kExtensions[i], "CHANGED"));
+    for (size_t i = 0; i < kExtensions.size(); ++i) {
+      SCOPED_TRACE(kExtensions[i]);
+      EXPECT_EQ(opened[i]->thread(), form.thread());
+      const QStringList values = objectValues(*opened[i]);
+      EXPECT_EQ(values.size(), objectValues(*one[i]).size());
+      EXPECT_EQ(values, objectValues(*one[i]));
+      EXPECT_EQ(changedAndSaved(*opened[i], folder + "P" + kExtensions[i], "CHANGED"),
+                changedAndSaved(*one[i], alone + "P" + kExtensions[i], "CHANGED"));
+    }
   }
 }
 
