@@ -3,6 +3,7 @@
 #include <QStringBuilder>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -242,19 +243,26 @@ void TPropBase::Clone(TPropBase& source) {
       // as the source's values require) finds it done, rather than making metadata of its
       // own only to drop it at the end. (Not with a visibility handler, which is told of
       // each row the setters show or hide.)
-      if (quiet && !OnVisibleUpdate && fMeta.constData() != source.fMeta.constData() &&
-          canShareMetaOf(source)) {
-        fMeta = source.fMeta;
-        rowsChanged();
+      bool heldMeta = false;
+      if (quiet && !OnVisibleUpdate) {
+        if (fMeta.constData() != source.fMeta.constData() && canShareMetaOf(source)) {
+          fMeta = source.fMeta;
+          rowsChanged();
+        }
+        heldMeta = fMeta.constData() == source.fMeta.constData();
       }
       bool unused = false;
       FlagGuard sourceQuiet(quiet ? source.fSetting : unused);
       FlagGuard quietHere(quiet ? fGetting : unused);
+      // A copy holding its source's metadata ends with the source's rows and values whatever
+      // the setters show or hide on the way (see below): they are not looked for.
+      std::optional<HeldMeta> metaHeld;
+      if (heldMeta) metaHeld.emplace(*this);
       for (const TPropDesc* desc : table.namedEntries()) {
         try {
           if (desc->isReadOnly())
             desc->read(source);  // the getter runs all the same
-          else
+          else if (!quiet || !desc->copyField || !desc->copyField(*this, source))
             desc->copy(*this, source);
         } catch (...) {
           // A property that cannot be transferred is skipped.
@@ -404,7 +412,7 @@ void TPropBase::fireVisibleUpdate() {
 }
 
 void TPropBase::Hidden(const QString& propName) {
-  if (containsNoCase(meta().hidden, propName)) return;
+  if (fMetaHeld || containsNoCase(meta().hidden, propName)) return;
   own().hidden.append(propName);
   rowsChanged();
   fireVisibleUpdate();
@@ -415,6 +423,7 @@ void TPropBase::Show(const QString& propName, bool showIt) {
     Hidden(propName);
     return;
   }
+  if (fMetaHeld) return;
   // Found once: the detached list holds the name at the same place.
   const int index = indexOfNoCase(meta().hidden, propName);
   if (index < 0) return;
@@ -467,6 +476,7 @@ bool holdsAt(const QStringList& sorted, qsizetype place, const QString& key) {
 }  // namespace
 
 QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
+  if (fMetaHeld) return QString();
   const QString key = enumHideKey(propName, enumName);
   const qsizetype place = sortedPlace(meta().enumHidden, key);
   if (holdsAt(meta().enumHidden, place, key)) return QString();
@@ -475,6 +485,7 @@ QString TPropBase::HideEnum(const QString& propName, const QString& enumName) {
 }
 
 void TPropBase::ShowEnum(const QString& propName, const QString& enumName) {
+  if (fMetaHeld) return;
   const QString key = enumHideKey(propName, enumName);
   const qsizetype place = sortedPlace(meta().enumHidden, key);
   if (holdsAt(meta().enumHidden, place, key)) own().enumHidden.removeAt(place);

@@ -163,6 +163,23 @@ class TPropBase : public QObject {
   // Binds OnGetProperty and OnSetProperty to an owner (nullptr unbinds them).
   void ConnectOwner(TPropOwner* owner);
 
+  // While one lives, showing or hiding a row or a value (Show, Hidden, ShowEnum, HideEnum)
+  // leaves the object's metadata as it is: for a caller whose object holds metadata that shows
+  // already what those would make of it, so that they need not look.
+  class HeldMeta {
+   public:
+    explicit HeldMeta(TPropBase& object) : flag_(object.fMetaHeld), previous_(flag_) {
+      flag_ = true;
+    }
+    ~HeldMeta() { flag_ = previous_; }
+    HeldMeta(const HeldMeta&) = delete;
+    HeldMeta& operator=(const HeldMeta&) = delete;
+
+   private:
+    bool& flag_;
+    bool previous_;
+  };
+
   // Copies values (through both relays) and display metadata from an object of the same class.
   // A value that cannot be transferred is skipped and recorded (RelayFailures).
   virtual void Clone(TPropBase& source);
@@ -309,6 +326,7 @@ class TPropBase : public QObject {
   const TPropClassMeta* fClassMeta = nullptr;  // the class whose metadata fMeta started from
   bool fSetting = false;
   bool fGetting = false;
+  bool fMetaHeld = false;  // see HeldMeta
   bool rowsStale_ = false;
   // Failures of the owner or the update handler absorbed by the write relay.
   int fRelayFailures = 0;

@@ -136,12 +136,18 @@ struct TPropDesc {
   // a value without a text of its own it takes the way through the text, and fails as that
   // does. nullptr for a property without a setter.
   void (*copy)(TPropBase& to, TPropBase& from) = nullptr;
+  // For a property whose getter only answers its field and whose setter only stores it besides
+  // the relays (a plain property: those accessors cannot be overridden), copies the field of
+  // the second object into the first, as a copy does between two objects that relay nothing.
+  // False, having copied nothing, for a value without a text of its own (copy decides).
+  // nullptr for any other property.
+  bool (*copyField)(TPropBase& to, TPropBase& from) = nullptr;
 
   bool isReadOnly() const { return write == nullptr; }
 
   // Descriptor of a property of class C with getter `T (C::*)()` and setter `void (C::*)(T)`
-  // (or nullptr).
-  template <typename C, typename T, auto Get, auto Set>
+  // (or nullptr); Field is the plain property's field `T C::*` (or nullptr).
+  template <typename C, typename T, auto Get, auto Set, auto Field = nullptr>
   static TPropDesc make(const char* name, const char* relay) {
     TPropDesc desc;
     desc.name = QString::fromLatin1(name);
@@ -160,6 +166,14 @@ struct TPropDesc {
         T value = (static_cast<C&>(from).*Get)();
         if (!TPropText<T>::givesBack(value)) value = TPropText<T>::fromText(TPropText<T>::toText(value));
         (static_cast<C&>(to).*Set)(value);
+      };
+    }
+    if constexpr (!std::is_same_v<decltype(Field), std::nullptr_t>) {
+      desc.copyField = [](TPropBase& to, TPropBase& from) {
+        const T& value = static_cast<C&>(from).*Field;
+        if (!TPropText<T>::givesBack(value)) return false;
+        static_cast<C&>(to).*Field = value;
+        return true;
       };
     }
     return desc;
@@ -242,20 +256,23 @@ class TPropTable {
   Type f##Name{};                     \
                                       \
  public:
-#define QUENBY_PROP_GETTER(Type, Name, Relay)  \
-  virtual Type Name() {                        \
-    BeforePropertyRead(QStringLiteral(Relay)); \
-    return f##Name;                            \
+// The generated accessors; the trailing arguments are the function's specifiers.
+#define QUENBY_PROP_GETTER(Type, Name, Relay, ...) \
+  virtual Type Name() __VA_ARGS__ {                \
+    BeforePropertyRead(QStringLiteral(Relay));     \
+    return f##Name;                                \
   }
-#define QUENBY_PROP_SETTER(Type, Name, Relay)  \
-  virtual void set##Name(Type value) {         \
-    f##Name = value;                           \
-    AfterPropertyWrite(QStringLiteral(Relay)); \
+#define QUENBY_PROP_SETTER(Type, Name, Relay, ...)   \
+  virtual void set##Name(Type value) __VA_ARGS__ {   \
+    f##Name = value;                                 \
+    AfterPropertyWrite(QStringLiteral(Relay));       \
   }
+// A plain property's accessors are final: a copy takes its field as it stands (copyField).
+// A property whose accessors do more is declared custom.
 #define QUENBY_PROP_ACCESS_plain(Type, Name, Relay) \
   QUENBY_PROP_FIELD(Type, Name)                     \
-  QUENBY_PROP_GETTER(Type, Name, Relay)             \
-  QUENBY_PROP_SETTER(Type, Name, Relay)
+  QUENBY_PROP_GETTER(Type, Name, Relay, final)      \
+  QUENBY_PROP_SETTER(Type, Name, Relay, final)
 #define QUENBY_PROP_ACCESS_custom_get(Type, Name, Relay) \
   QUENBY_PROP_FIELD(Type, Name)                          \
   virtual Type Name();                                   \
@@ -276,15 +293,22 @@ class TPropTable {
   QUENBY_PROP_DESCRIBE_2(Class, QUENBY_PROP_DESCRIBE_ARGS entry)
 #define QUENBY_PROP_DESCRIBE_ARGS(...) __VA_ARGS__
 #define QUENBY_PROP_DESCRIBE_2(...) QUENBY_PROP_DESCRIBE_3(__VA_ARGS__)
-#define QUENBY_PROP_DESCRIBE_3(Class, Type, Name, ...)                                  \
-  TPropDesc::make<Class, Type, &Class::Name,                                            \
-                  QUENBY_PP_CAT(QUENBY_PROP_SETTER_OF_, QUENBY_PROP_MODE(__VA_ARGS__))( \
+#define QUENBY_PROP_DESCRIBE_3(Class, Type, Name, ...)                                    \
+  TPropDesc::make<Class, Type, &Class::Name,                                              \
+                  QUENBY_PP_CAT(QUENBY_PROP_SETTER_OF_, QUENBY_PROP_MODE(__VA_ARGS__))(   \
+                      Class, Name),                                                       \
+                  QUENBY_PP_CAT(QUENBY_PROP_FIELD_OF_, QUENBY_PROP_MODE(__VA_ARGS__))(    \
                       Class, Name)>(#Name, QUENBY_PROP_RELAY(Name, __VA_ARGS__)),
 #define QUENBY_PROP_SETTER_OF_plain(Class, Name) &Class::set##Name
 #define QUENBY_PROP_SETTER_OF_custom_get(Class, Name) &Class::set##Name
 #define QUENBY_PROP_SETTER_OF_custom_set(Class, Name) &Class::set##Name
 #define QUENBY_PROP_SETTER_OF_custom(Class, Name) &Class::set##Name
 #define QUENBY_PROP_SETTER_OF_readonly(Class, Name) nullptr
+#define QUENBY_PROP_FIELD_OF_plain(Class, Name) &Class::f##Name
+#define QUENBY_PROP_FIELD_OF_custom_get(Class, Name) nullptr
+#define QUENBY_PROP_FIELD_OF_custom_set(Class, Name) nullptr
+#define QUENBY_PROP_FIELD_OF_custom(Class, Name) nullptr
+#define QUENBY_PROP_FIELD_OF_readonly(Class, Name) nullptr
 
 // The relay name of one entry, as a static function of the class's nested `Relay`.
 #define QUENBY_PROP_RELAY_NAME(Class, entry) QUENBY_PROP_RELAY_NAME_ entry

@@ -345,6 +345,46 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
   }
 }
 
+// A module with a parent address is the second address of its parent: no serial number of its
+// own. The address is read as the element stores it: empty or missing is 0, and a text that is
+// no number stops the open.
+TEST_F(VexoDeviceStorage, AModuleTakesItsParentAddressAsItsElementStoresIt) {
+  const struct {
+    const char* what;
+    const char* stored;  // nullptr: the attribute is taken out
+    bool opens;
+    int parent;
+  } cases[] = {
+      {"a parent", "12", true, 12}, {"none", "0", true, 0}, {"empty", "", true, 0},
+      {"missing", nullptr, true, 0}, {"no number", "twelve", false, 0},
+  };
+  ASSERT_NE(panel.AddDevice(1, 13, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  ASSERT_TRUE(panel.SavePanel());
+  const QByteArray path = opened.file.toLocal8Bit();
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(path.constData(), pugi::parse_full));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    pugi::xml_document file;
+    file.reset(saved);
+    pugi::xml_node element = file.select_node("//Module").node();
+    ASSERT_TRUE(element.attribute("ParentAddress"));
+    if (c.stored)
+      element.attribute("ParentAddress").set_value(c.stored);
+    else
+      element.remove_attribute("ParentAddress");
+    ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+    std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+    PromptRecorder prompts;
+    ASSERT_EQ(reopened->OpenPanel(opened.file, true), c.opens);
+    if (!c.opens) continue;
+    TPropDevice* module = reopened->GetDeviceByAddr(1, 13);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(module->Parent_Address(), c.parent);
+    EXPECT_EQ(module->IsDisable(QStringLiteral("Serial_Number")), c.parent != 0);
+  }
+}
+
 TEST_F(VexoDeviceStorage, MultiPointRunsStartAgainOnEveryLoop) {
   // Three members of an input block cut at the end of loop 1; loop 2 starts a block at 1.
   for (int addr : {120, 121, 122})

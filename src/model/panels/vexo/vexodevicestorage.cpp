@@ -5,6 +5,7 @@
 #include <array>
 #include <bitset>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "foundation/common/globals.h"
@@ -394,6 +395,7 @@ struct OrderedNames {
   std::array<std::size_t, N> first{};
   std::size_t distinct = 0;           // attributes named, each counted once
   std::size_t model = N, address = N;  // the places naming Model and Address
+  std::size_t parent = N;              // the place naming Parent_Address
 };
 
 // What one walk over a stored element found: the attributes of its write order it holds (by
@@ -402,7 +404,7 @@ struct OrderedNames {
 template <std::size_t N>
 struct ElementWalk {
   std::bitset<N> held;
-  pugi::xml_attribute model, address;
+  pugi::xml_attribute model, address, parent;
   bool current = false;
   // The attribute found just before the first place of the order not found in its turn (null
   // when that place is the first): where a name missing there would stand.
@@ -451,6 +453,8 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
     } else if (names.first[at] == names.address) {
       walk.address = a;
       address = true;
+    } else if (names.first[at] == names.parent) {
+      walk.parent = a;
     }
   }
   if (!gap) walk.beforeGap = last;
@@ -512,6 +516,7 @@ OrderedNames<N> orderedNames(const char* const (&order)[N]) {
     ++names.distinct;
     if (sameXmlName(attribute, "Model")) names.model = i;
     if (sameXmlName(attribute, "Address")) names.address = i;
+    if (sameXmlName(attribute, "ParentAddress")) names.parent = i;
   }
   return names;
 }
@@ -521,6 +526,8 @@ OrderedNames<N> orderedNames(const char* const (&order)[N]) {
 namespace {
 
 int storedNumber(const QString& text) {
+  // Most stored numbers are plain decimals, which the general conversion reads alike.
+  if (int plain = 0; XmlElement::Int::plainValue(text, plain)) return plain;
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
   if (!ok) throw QuenbyError(QStringLiteral("'%1' is not a valid integer value").arg(text));
@@ -542,6 +549,17 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bo
   if (!addresses.isEmpty() && storedNumber(addresses) == 2)
     return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
   return std::abs(start - address) + 1;
+}
+
+// A bound module's parent address, as reading it through the binding gives it (a missing or
+// empty attribute reads 0, a text that is no number raises), from the attribute the walk found
+// rather than looked for again in the element. Without one the binding reads it.
+template <std::size_t N>
+int parentAddress(TPropModule& module, const ElementWalk<N>& walk) {
+  if (!walk.parent) return module.Parent_Address();
+  const QString text = TVexoPanel::ZeroIfEmpty(QString::fromLatin1(walk.parent.value()));
+  return static_cast<int>(proptext::toSigned(text, std::numeric_limits<int>::min(),
+                                             std::numeric_limits<int>::max(), "integer"));
 }
 
 QString deviceKind(TPropDevice& device) {
@@ -652,7 +670,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
           if (outputRun == 1) start = address;
           device->setStart_Address(start);
           ++outputRun;
-        } else if (device->Parent_Address() != 0) {
+        } else if (parentAddress(*device, walk) != 0) {
           device->Disable(QStringLiteral("Serial_Number"));
         }
       }

@@ -460,12 +460,12 @@ bool TDefaultDevices::IsValidDeviceType(int aPanelModelID, int aDeviceTypeID) co
 
 bool TDefaultDevices::IsDeviceAnInput(int aPanelModelId, int aDeviceTypeID) const {
   const ModelPropertyRow* row = FindModelProperty(aPanelModelId, aDeviceTypeID);
-  return row && (row->OutputInput == 1 || row->OutputInput == 3);
+  return row && row->isInput();
 }
 
 bool TDefaultDevices::IsDeviceAnOutput(int aPanelModelId, int aDeviceTypeID) const {
   const ModelPropertyRow* row = FindModelProperty(aPanelModelId, aDeviceTypeID);
-  return row && (row->OutputInput == 0 || row->OutputInput == 3);
+  return row && row->isOutput();
 }
 
 bool TDefaultDevices::GetEnumValueName(TCatalogueDevice& aDevice, int ordinal,
@@ -568,8 +568,8 @@ void TDefaultDevices::ApplyPropertyValues(TCatalogueDevice& aDevice, const QStri
 }
 
 void TDefaultDevices::ApplyRole(TCatalogueDevice& aDevice, const ModelPropertyRow& row) {
-  aDevice.setIsInput(row.OutputInput == 1 || row.OutputInput == 3);
-  aDevice.setIsOutput(row.OutputInput == 0 || row.OutputInput == 3);
+  aDevice.setIsInput(row.isInput());
+  aDevice.setIsOutput(row.isOutput());
 }
 
 void TDefaultDevices::ApplyModelProperty(TCatalogueDevice& aDevice, const ModelPropertyRow& row) {
@@ -672,8 +672,11 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
   if (shareable) {
     if (const auto found = fApplied.find(key); found != fApplied.end()) {
       object.ShareMeta(found->second.after);
-      if (const ModelPropertyRow* row = FindModelProperty(panelModel, deviceType))
+      if (const ModelPropertyRow* row = FindModelProperty(panelModel, deviceType)) {
+        // The shared lists were made with this role applied: they show its rows already.
+        const TPropBase::HeldMeta held(object);
         ApplyRole(aDevice, *row);
+      }
       return;
     }
   }

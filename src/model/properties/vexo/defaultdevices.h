@@ -86,6 +86,8 @@ class TDefaultDevices : public TPropBase {
   struct ModelPropertyRow {
     int PropertyListID, OutputInput, Personality, ActiveType, Active2Type, Active3Type,
         TroubleType, ModTimer, AltActiveType, AltPersonality, AltActive3Type;
+    bool isInput() const { return OutputInput == 1 || OutputInput == 3; }
+    bool isOutput() const { return OutputInput == 0 || OutputInput == 3; }
   };
   const ModelPropertyRow* FindModelProperty(int aPanelModelID, int aDeviceTypeID) const;
   bool FindListRowPanelModel(int aListID, int aDeviceTypeID, int& aPanelModelID) const;

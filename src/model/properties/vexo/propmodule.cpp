@@ -10,10 +10,11 @@ TPropModule::TPropModule(QObject* owner) : TPropDevice(owner) {}
 void TPropModule::DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) {
   TPropDevice::DeviceTypeChanged(OldType, NewType);
   if (!DefaultDevices) return;
-  const int panelModel = PanelModelID();
-  const bool catalogueInput = DefaultDevices->IsDeviceAnInput(panelModel, static_cast<int>(OldType));
-  const bool catalogueOutput =
-      DefaultDevices->IsDeviceAnOutput(panelModel, static_cast<int>(OldType));
+  // The old type's role, looked up once for both.
+  const TDefaultDevices::ModelPropertyRow* row =
+      DefaultDevices->FindModelProperty(PanelModelID(), static_cast<int>(OldType));
+  const bool catalogueInput = row && row->isInput();
+  const bool catalogueOutput = row && row->isOutput();
   // The groups the module takes part in: its first input set with its output set.
   const auto membership = [this] {
     return Correlation(TLogicOperation::logOR, kCorrelationInputBits, false);

@@ -598,6 +598,12 @@ QStringList unshownValues(TPropDevice& device) {
 #undef QUENBY_TEST_DEVICE_NOYES
 #undef QUENBY_TEST_DEVICE_INTS
 
+// A new device of the kind of `device`.
+std::unique_ptr<TPropDevice> newDeviceLike(const TPropDevice& device) {
+  if (device.IsDetector()) return std::make_unique<TPropDetector>();
+  return std::make_unique<TPropModule>();
+}
+
 // A copy between devices that tell no one of their writes takes a shorter way; it ends with
 // every value and row a copy whose writes reach an owner ends with, side effects of the
 // setters (a base that follows nothing clears its output group) included.
@@ -633,14 +639,8 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
     SCOPED_TRACE(source->metaObject()->className());
     source->LoopNum = 3;
     giveUnshownValues(*source, seed += 100);
-    std::unique_ptr<TPropDevice> quiet, told;
-    if (source->IsDetector()) {
-      quiet = std::make_unique<TPropDetector>();
-      told = std::make_unique<TPropDetector>();
-    } else {
-      quiet = std::make_unique<TPropModule>();
-      told = std::make_unique<TPropModule>();
-    }
+    const std::unique_ptr<TPropDevice> quiet = newDeviceLike(*source);
+    const std::unique_ptr<TPropDevice> told = newDeviceLike(*source);
     DeviceDocument document;
     document.serve(*told);
     quiet->Clone(*source);
@@ -830,6 +830,40 @@ TEST_F(DeviceCatalogue, CreatesAndConfiguresDeviceObjects) {
   EXPECT_EQ(second->Device_Address(), 21);
   EXPECT_EQ(second->DevTypeListID(), 2041);
   EXPECT_TRUE(second->IsDisable("Serial_Number"));
+}
+
+// A panel builds each device as a copy of its model's catalogue device before binding it: that
+// copy skips the relays and keeps the model's lists. For every model of the catalogue it ends
+// as a copy whose every write reaches an owner does, value for value and row for row.
+TEST_F(DeviceCatalogue, EveryModelCopiesAlikeWhetherOrNotItsWritesReachAnOwner) {
+  const EnumType& models = enumType<TDeviceModel>();
+  int copied = 0;
+  for (int ordinal = 0; ordinal < models.count(); ++ordinal) {
+    TCatalogueDevice* made = catalogue.GetDefaultDevice(static_cast<TDeviceModel>(ordinal));
+    if (!made) continue;
+    auto& source = dynamic_cast<TPropDevice&>(made->PropObject());
+    SCOPED_TRACE(qPrintable(models.valueName(ordinal)));
+    const std::unique_ptr<TPropDevice> quiet = newDeviceLike(source);
+    const std::unique_ptr<TPropDevice> told = newDeviceLike(source);
+    DeviceDocument document;
+    document.serve(*told);
+    quiet->Clone(source);
+    told->Clone(source);
+    for (const QString& name : source.GetAllPropNames()) {
+      EXPECT_EQ(quiet->GetPropValue(name), told->GetPropValue(name)) << qPrintable(name);
+      EXPECT_EQ(quiet->GetPropValue(name), source.GetPropValue(name)) << qPrintable(name);
+    }
+    EXPECT_EQ(quiet->HiddenList(), told->HiddenList());
+    EXPECT_EQ(quiet->EnumHiddenList(), told->EnumHiddenList());
+    EXPECT_EQ(quiet->DisableList(), told->DisableList());
+    EXPECT_EQ(quiet->PropNames(), told->PropNames());
+    EXPECT_EQ(quiet->PropNames(), source.PropNames());
+    EXPECT_EQ(unshownValues(*quiet), unshownValues(source));
+    EXPECT_EQ(quiet->IsInput(), source.IsInput());
+    EXPECT_EQ(quiet->GetIsOutput(), source.GetIsOutput());
+    ++copied;
+  }
+  EXPECT_GT(copied, 20) << "the catalogue's models";
 }
 
 TEST_F(DeviceCatalogue, AModuleTypeChangeMovesItsMembershipAsTheCatalogueSays) {
