@@ -56,21 +56,23 @@ TypeAdjustment adjustmentOf(const QString& PropName) {
   return TypeAdjustment::None;
 }
 
-QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
-                              const QString& Text) {
+// Whether the device's type makes the setting meaningless, so that it reads "No".
+bool adjusts(DeviceTypeOnce& type, TypeAdjustment adjustment) {
   switch (adjustment) {
     case TypeAdjustment::None:
       break;
     case TypeAdjustment::AltOperation:
-      if (isOneOf(type.get(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
-                               TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching}))
-        return QStringLiteral("No");
-      break;
+      return isOneOf(type.get(), {TDeviceTypes::dtHeat_Supv_Smoke_Latching,
+                                  TDeviceTypes::dtHeat_Supv_Smoke_Non_Latching});
     case TypeAdjustment::Verification:
-      if (type.get() == TDeviceTypes::dtSmoke_Verified) return QStringLiteral("No");
-      break;
+      return type.get() == TDeviceTypes::dtSmoke_Verified;
   }
-  return Text;
+  return false;
+}
+
+QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
+                              const QString& Text) {
+  return adjusts(type, adjustment) ? QStringLiteral("No") : Text;
 }
 
 // Whether the property reads the device type: its row and the names adjusted to the type
@@ -96,11 +98,13 @@ QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QStrin
 }
 
 // The texts a property of a device and its counterpart are compared by, as comparisonTextOf
-// makes each. A value stored alike in both is shown alike when both show values from one
-// list of value texts, so the counterpart's is not made again: the list still shared after
-// the device's text was made shows that making it changed nothing either.
+// makes each; `alike` when they are known to be equal without being made. A value stored alike
+// in both is shown alike when both show values from one list of value texts, and compares
+// alike when the types of both adjust it alike: most properties of most pairs on a loop are
+// so, and making their texts is most of the cost of colouring a map.
 struct TextPair {
   QString actual, expected;
+  bool alike = false;
 };
 TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPropDevice& Expected,
                            DeviceTypeOnce& expectedType, const QString& PropName,
@@ -110,18 +114,20 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
                                           ? actualProperty
                                           : Expected.Props().find(PropName);
   TextPair texts;
-  QString actualStored;
-  if (actualProperty) {
-    actualStored = storedTextOf(Actual, actualType, *actualProperty);
+  const QString actualStored =
+      actualProperty ? storedTextOf(Actual, actualType, *actualProperty) : QString();
+  const QString expectedStored =
+      expectedProperty ? storedTextOf(Expected, expectedType, *expectedProperty) : QString();
+  if (actualProperty && expectedProperty && expectedStored == actualStored &&
+      Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts) &&
+      adjusts(actualType, adjustment) == adjusts(expectedType, adjustment)) {
+    texts.alike = true;
+    return texts;
+  }
+  if (actualProperty)
     texts.actual = comparisonAdjustedFor(actualType, adjustment,
                                          Actual.DisplayValue(PropName, actualStored));
-  }
-  if (!expectedProperty) return texts;
-  const QString expectedStored = storedTextOf(Expected, expectedType, *expectedProperty);
-  if (actualProperty && adjustment == TypeAdjustment::None && expectedStored == actualStored &&
-      Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
-    texts.expected = texts.actual;
-  else
+  if (expectedProperty)
     texts.expected = comparisonAdjustedFor(expectedType, adjustment,
                                            Expected.DisplayValue(PropName, expectedStored));
   return texts;
@@ -171,6 +177,7 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
     const TypeAdjustment adjustment = adjustmentOf(name);
     const TextPair texts =
         comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name, adjustment);
+    if (texts.alike) continue;
     switch (ComparePropertyTexts(name, texts.actual, texts.expected)) {
       case TPropertyDifference::None:
         break;

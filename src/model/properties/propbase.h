@@ -298,6 +298,9 @@ class TPropBase : public QObject {
   // value. A class that relays through handlers of its own answers for all of them; any other
   // is taken to relay.
   virtual bool relaysAnything() const { return true; }
+  // Whether a setter runs to take the value the owner answered for a read: the value is the
+  // owner's already, so a setter then changes no other value of its own.
+  bool readingBack() const { return fGetting; }
 
  private:
   friend void bindPropMeta(TPropBase* object, const TPropClassMeta& meta);

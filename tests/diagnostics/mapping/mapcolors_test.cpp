@@ -5,6 +5,7 @@
 
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
+#include "diagnostics/mapping/mappingfunctions.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propvexopanel.h"
 
@@ -37,13 +38,127 @@ void write(TPropDevice& d, const char* name, const char* value) {
   d.SetPropValue(QLatin1String(name), QLatin1String(value));
 }
 
+// The colour as the rule reads: every visible row of the device found, its comparison text and
+// its counterpart's each made on its own and weighed.
+int colourByTheRule(TPropDevice& a, TPropDevice* e, bool serials) {
+  if (a.Reconciled()) return mapcolor::Reconciled;
+  if (a.Communicating() == TNoYes::No) return mapcolor::CommFault;
+  if (!e) return a.Model() == TDeviceModel::Drosk_REL ? mapcolor::Releasing : mapcolor::Unconfigured;
+  if (a.IsDetector() != e->IsDetector()) return mapcolor::Error;
+  int color = mapcolor::Matched;
+  for (int i = 0; i < a.PropCount(); ++i) {
+    const QString name = a.PropName(i);
+    switch (ComparePropertyTexts(name, PropertyComparisonText(&a, name),
+                                 PropertyComparisonText(e, name))) {
+      case TPropertyDifference::None:
+        break;
+      case TPropertyDifference::SerialNumber:
+        if (serials) return mapcolor::Error;
+        break;
+      case TPropertyDifference::Identity:
+        return mapcolor::Error;
+      case TPropertyDifference::Setting:
+        color = mapcolor::Warning;
+        break;
+    }
+  }
+  return color;
+}
+
 TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
   const struct {
     const char* what;
     Change change;
     int color;
+    TMatchMode mode = TMatchMode::mmBySerial;
+    bool serials = true;
   } cases[] = {
       {"twins", [](TPropDevice&, TPropDevice&) {}, mapcolor::Matched},
+      {"twins by address", [](TPropDevice&, TPropDevice&) {}, mapcolor::Matched,
+       TMatchMode::mmByAddress},
+      {"serial number, paired by address",
+       [](TPropDevice& a, TPropDevice&) { a.setSerial_Number(QStringLiteral("2100000999")); },
+       mapcolor::Error, TMatchMode::mmByAddress},
+      {"serial number where devices carry none",
+       [](TPropDevice& a, TPropDevice&) { a.setSerial_Number(QStringLiteral("2100000999")); },
+       mapcolor::Matched, TMatchMode::mmByAddress, false},
+      {"a message line in another letter case",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_1", "Lobby");
+         write(e, "Message_Line_1", "LOBBY");
+       },
+       mapcolor::Warning},
+      {"a value written in another letter case is the same value",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Base", "relay");
+         write(e, "Base", "RELAY");
+       },
+       mapcolor::Matched},
+      {"relay base found, sounder base configured, written in other letter cases",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Base", "RELAY");
+         write(e, "Base", "sounder");
+       },
+       mapcolor::Matched},
+      {"model alone",
+       [](TPropDevice&, TPropDevice& e) { write(e, "Model", "Drosk_PHS"); }, mapcolor::Error},
+      {"a setting after an identity difference",
+       [](TPropDevice& a, TPropDevice&) {
+         write(a, "Device_Type", "dtHeat");
+         write(a, "Message_Line_2", "EAST");
+       },
+       mapcolor::Error},
+      // The row of the alternate operation shows where the model has one.
+      {"alternate operation of a heat / supervisory smoke type",
+       [](TPropDevice& a, TPropDevice& e) {
+         a.Show(QStringLiteral("AltOperation"), true);
+         for (TPropDevice* d : {&a, &e}) write(*d, "Device_Type", "dtHeat_Supv_Smoke_Latching");
+         write(a, "AltOperation", "Yes");
+         write(e, "AltOperation", "No");
+       },
+       mapcolor::Matched},
+      {"alternate operation of a plain smoke detector",
+       [](TPropDevice& a, TPropDevice& e) {
+         a.Show(QStringLiteral("AltOperation"), true);
+         write(a, "AltOperation", "Yes");
+         write(e, "AltOperation", "No");
+       },
+       mapcolor::Warning},
+      // Only the rows the device found shows are compared, whatever its counterpart shows.
+      {"a row the device found hides",
+       [](TPropDevice& a, TPropDevice&) {
+         write(a, "Message_Line_2", "EAST");
+         a.Hidden(QStringLiteral("Message_Line_2"));
+       },
+       mapcolor::Matched},
+      {"a row only the counterpart hides",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_2", "EAST");
+         e.Hidden(QStringLiteral("Message_Line_2"));
+       },
+       mapcolor::Warning},
+      // Two values stored differently and shown by one text are no difference.
+      {"values stored differently, shown alike",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_2", "EAST");
+         write(e, "Message_Line_2", "WEST");
+         a.AddValueDisplayStr(QStringLiteral("Message_Line_2"), QStringLiteral("EAST"),
+                              QStringLiteral("Wing"));
+         e.AddValueDisplayStr(QStringLiteral("Message_Line_2"), QStringLiteral("WEST"),
+                              QStringLiteral("Wing"));
+       },
+       mapcolor::Matched},
+      {"a value shown with blanks for its underscores on both",
+       [](TPropDevice& a, TPropDevice& e) {
+         for (TPropDevice* d : {&a, &e}) write(*d, "Message_Line_2", "EAST_WING");
+       },
+       mapcolor::Matched},
+      {"values that differ only in underscores and blanks",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_2", "EAST_WING");
+         write(e, "Message_Line_2", "EAST WING");
+       },
+       mapcolor::Matched},
       {"message line only",
        [](TPropDevice& a, TPropDevice&) { write(a, "Message_Line_1", "LOBBY"); },
        mapcolor::Warning},
@@ -115,7 +230,9 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
       d->setSerial_Number(QString::number(2100000000 + address));
     actual->setCommunicating(TNoYes::Yes);
     c.change(*actual, *expected);
-    EXPECT_EQ(color(), c.color);
+    EXPECT_EQ(color(c.mode, c.serials), c.color);
+    EXPECT_EQ(colourByTheRule(*actual, FindMatchingDevice(1, actual, &panel, c.mode), c.serials),
+              c.color);
   }
 }
 

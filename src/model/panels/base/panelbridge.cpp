@@ -1,5 +1,6 @@
 #include "model/panels/base/panelbridge.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -205,7 +206,8 @@ QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {
 QString BridgeReadText(const TBridgeKey& entry, const QString& stored) {
   switch (entry.conversion) {
     case TBridgeConversion::Prefix:
-      return QLatin1String(entry.prefix) + stored;
+      // Made in one piece: every enumeration a device shows is read this way.
+      return QLatin1String(entry.prefix) % stored;
     case TBridgeConversion::Cipher:
       return DecryptString(stored);
     case TBridgeConversion::Comment: {

@@ -47,6 +47,14 @@ void TPropDetector::setBase(TDroskBaseType value) {
     ShowEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
   else
     HideEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
+  if (readingBack()) {
+    // A read changes no setting: the owner holds what follows from the base (a write of the
+    // base brought it there), and clearing the settings here would ask their before-change
+    // handlers on every read. The rows stay as a write of the base lays them: without a relay
+    // or sounder base nothing is followed, so nothing can follow CO.
+    if (value != Relay && value != Sounder) Hidden(QStringLiteral("Follow_CO"));
+    return;
+  }
   if (value != Relay) setLatched(TNoYes::No);
   if (value != Relay && value != Sounder) {
     setCorrelation_OUT(QStringLiteral("0"));

@@ -306,14 +306,19 @@ TEST(Device, StartAddressOfATwoAddressDevice) {
   }
 }
 
-TEST(Detector, AStandardBaseFollowsNothing) {
-  TPropDetector detector;
-  DeviceDocument document;
-  document.serve(detector);
+// A relay base that latches and follows an alarm, its output in groups 1 to 5.
+void followAnAlarmOnARelayBase(TPropDetector& detector) {
   detector.setBase(TDroskBaseType::Relay);
   detector.setFollow_Option(TDroskBaseFollowOption::foFollow_Alarm);
   detector.setLatched(TNoYes::Yes);
   detector.setCorrelation_OUT("1F");
+}
+
+TEST(Detector, AStandardBaseFollowsNothing) {
+  TPropDetector detector;
+  DeviceDocument document;
+  document.serve(detector);
+  followAnAlarmOnARelayBase(detector);
   EXPECT_FALSE(detector.IsHidden("Follow_Option"));
   EXPECT_FALSE(detector.IsHidden("Latched"));
   EXPECT_TRUE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
@@ -364,6 +369,45 @@ TEST(Detector, BaseAndFollowChangesCanBeAborted) {
   EXPECT_EQ(detector.Base(), TDroskBaseType::Sounder) << "read back without asking";
   EXPECT_EQ(detector.Follow_Option(), TDroskBaseFollowOption::foFollow_Alarm);
   EXPECT_EQ(asked, 2);
+}
+
+TEST(Detector, ABaseReadBackLaysItsRowsAndChangesNoSetting) {
+  TPropDetector detector;
+  DeviceDocument document;
+  document.serve(detector);
+  detector.setModel(TDeviceModel::Drosk2_PHCOS);
+  followAnAlarmOnARelayBase(detector);
+  ASSERT_FALSE(detector.IsHidden("Follow_CO"));
+  int asked = 0;
+  detector.OnBeforeBaseTypeChange = [&](TPropBase*, TDroskBaseType, bool&) { ++asked; };
+  detector.OnBeforeFollowOptionChange = [&](TPropBase*, TDroskBaseFollowOption, bool&) {
+    ++asked;
+  };
+  // The panel reports another base than the one written last.
+  document.stored["0.0.Base"] = "Standard";
+  const qsizetype writes = document.writes.size();
+
+  EXPECT_EQ(detector.GetPropValue("Base"), "Standard");
+  EXPECT_EQ(asked, 0) << "a read asks no handler before a change";
+  EXPECT_EQ(document.writes.size(), writes);
+  // The rows are those a standard base shows, as after writing it.
+  for (const char* row : {"Follow_Option", "Latched", "Follow_CO"})
+    EXPECT_TRUE(detector.IsHidden(QLatin1String(row))) << row;
+  EXPECT_TRUE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  // Every other setting reads what the owner holds.
+  EXPECT_EQ(detector.Latched(), TNoYes::Yes);
+  EXPECT_EQ(detector.Correlation_OUT(), "1F");
+  EXPECT_EQ(detector.Follow_Option(), TDroskBaseFollowOption::foFollow_Alarm);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(document.writes.size(), writes);
+
+  // A sounder base read back offers following the riser, as writing it does.
+  document.stored["0.0.Base"] = "Sounder";
+  EXPECT_EQ(detector.Base(), TDroskBaseType::Sounder);
+  EXPECT_FALSE(detector.IsHidden("Follow_Option"));
+  EXPECT_TRUE(detector.IsHidden("Latched"));
+  EXPECT_FALSE(detector.IsEnumHidden("Follow_Option", "foFollow_Riser"));
+  EXPECT_EQ(asked, 0);
 }
 
 TEST(Detector, FollowCOIsOfferedForCOModelsFollowingAnAlarm) {
