@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPaintEvent>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
@@ -63,6 +64,82 @@ TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
 }
 
 TMavroColorStringGrid::~TMavroColorStringGrid() = default;
+
+void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
+  // The table's own painting where it adds something of its own to the cells: grid lines,
+  // alternate rows, hidden or moved sections, right-to-left, drops. Otherwise the grid draws
+  // the cells in view itself, in the table's order (row by row, each cell once), without the
+  // style option, the panel and the painter state the table sets up around every cell: each
+  // cell fills its whole rectangle and sets the pen and the font it draws with.
+  QHeaderView* rows = verticalHeader();
+  QHeaderView* cols = horizontalHeader();
+  if (showGrid() || alternatingRowColors() || isRightToLeft() || rows->sectionsHidden() ||
+      cols->sectionsHidden() || rows->sectionsMoved() || cols->sectionsMoved() ||
+      dragDropMode() != QAbstractItemView::NoDragDrop) {
+    QTableWidget::paintEvent(event);
+    return;
+  }
+  QPainter painter(viewport());
+  const int rowCount = rows->count();
+  const int colCount = cols->count();
+  if (rowCount == 0 || colCount == 0) return;
+  const int right = cols->length() - cols->offset() - 1;
+  const int bottom = rows->length() - rows->offset() - 1;
+  // The cells in view, as the table counts them for drawing each once.
+  const int firstRow = qMax(rows->visualIndexAt(0), 0);
+  int lastRow = rows->visualIndexAt(rows->viewport()->height());
+  if (lastRow == -1) lastRow = rowCount - 1;
+  int firstCol = cols->visualIndexAt(0);
+  int lastCol = cols->visualIndexAt(cols->viewport()->width());
+  if (firstCol == -1) firstCol = 0;
+  if (lastCol == -1) lastCol = colCount - 1;
+  const int inViewCols = lastCol - firstCol + 1;
+  std::vector<bool> drawn(size_t(qMax(0, (lastRow - firstRow + 1) * inViewCols)));
+
+  const CellLook look = Look();
+  const QModelIndex current = currentIndex();
+  const bool focus = hasFocus();
+  const QItemSelectionModel* selection = selectionModel();
+  for (QRect dirty : event->region()) {
+    dirty.setBottom(qMin(dirty.bottom(), bottom));
+    dirty.setRight(qMin(dirty.right(), right));
+    if (!dirty.isValid()) continue;
+    int left = cols->visualIndexAt(dirty.left());
+    int last = cols->visualIndexAt(dirty.right());
+    if (left == -1) left = 0;
+    if (last == -1) last = colCount - 1;
+    int lowest = rows->visualIndexAt(dirty.bottom());
+    if (lowest == -1) lowest = rowCount - 1;
+    const int top = rows->visualIndexAt(dirty.top());
+    if (top == -1 || top > lowest) continue;
+    for (int row = top; row <= lowest; ++row) {
+      const int y = rowViewportPosition(row);
+      const int height = rowHeight(row);
+      for (int col = left; col <= last; ++col) {
+        const qsizetype bit = qsizetype(row - firstRow) * inViewCols + col - firstCol;
+        if (bit < 0 || bit >= qsizetype(drawn.size()) || drawn[size_t(bit)]) continue;
+        drawn[size_t(bit)] = true;
+        const QModelIndex index = model()->index(row, col);
+        const QRect rect(columnViewportPosition(col), y, columnWidth(col), height);
+        TGridDrawState state;
+        state.selected = selection && selection->isSelected(index);
+        state.focused = focus && index == current;
+        state.fixed = col < fFixedCols;
+        if (state.selected) {
+          // What the style lays under a selected cell, in case its colour lets it through.
+          QStyleOptionViewItem option;
+          initViewItemOption(&option);
+          option.rect = rect;
+          option.state |= QStyle::State_Selected;
+          if (index == current && (focus || viewport()->hasFocus()))
+            option.state |= QStyle::State_HasFocus;
+          style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+        }
+        DrawCell(painter, look, col, row + fFixedRows, rect, state);
+      }
+    }
+  }
+}
 
 void TMavroColorStringGrid::setRowCount(int rows) {
   QTableWidget::setRowCount(qMax(0, rows - fFixedRows));
@@ -277,19 +354,30 @@ void line(QPainter& p, int x1, int y1, int x2, int y2) { p.drawLine(x1, y1, x2, 
 
 }  // namespace
 
+TMavroColorStringGrid::CellLook TMavroColorStringGrid::Look() const {
+  const QPalette& colors = palette();
+  return {font(), colors.color(QPalette::Base), colors.color(QPalette::Text),
+          colors.color(QPalette::Highlight), colors.color(QPalette::HighlightedText)};
+}
+
 void TMavroColorStringGrid::DrawCell(QPainter& painter, int ACol, int ARow, const QRect& ARect,
                                      TGridDrawState AState) {
+  DrawCell(painter, Look(), ACol, ARow, ARect, AState);
+}
+
+void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, int ACol, int ARow,
+                                     const QRect& ARect, TGridDrawState AState) {
   // 1. Font and brush.
-  QColor brush = Color();
-  QFont cellFont = font();
-  QColor fontColor = palette().color(QPalette::Text);
+  QColor brush = look.base;
+  QFont cellFont = look.font;
+  QColor fontColor = look.text;
   if (AState.fixed || ARow < fFixedRows) {
     AState.fixed = true;
     cellFont = fTitleFont;
     brush = fFixedColor;
   } else if (AState.selected && (!AState.focused || DrawFocusSelected || RowSelect)) {
-    brush = palette().color(QPalette::Highlight);
-    fontColor = palette().color(QPalette::HighlightedText);
+    brush = look.highlight;
+    fontColor = look.highlightedText;
   } else if (ARow % 2 == 0 && fAlternatingRowColor.isValid()) {
     brush = fAlternatingRowColor;
   }

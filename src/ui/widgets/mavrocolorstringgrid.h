@@ -132,6 +132,9 @@ class TMavroColorStringGrid : public QTableWidget {
   QRect CellRect(int ACol, int ARow) const;
   // The row and column at a point of the viewport; -1 outside the cells.
   void MouseToCell(QPoint at, int& ACol, int& ARow) const;
+  // Lays the header, the view and the scroll bars out at once for the rows and columns as they
+  // stand, as a change of their count does.
+  void LayOut() { updateGeometries(); }
 
   // ---- Added properties ----
   QString CheckBoxColumns() const { return fCheckColStr; }
@@ -177,9 +180,18 @@ class TMavroColorStringGrid : public QTableWidget {
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   class Delegate;
+  // What every cell of one paint starts from.
+  struct CellLook {
+    QFont font;
+    QColor base, text, highlight, highlightedText;
+  };
+  CellLook Look() const;
+  void DrawCell(QPainter& painter, const CellLook& look, int ACol, int ARow, const QRect& ARect,
+                TGridDrawState AState);
   void DrawWire(QPainter& painter, const QRect& ARect, TPlimWireStyle style, const QColor& color,
                 TTextAlign align, const QColor& brush);
   void DrawCheckBox(QPainter& painter, const QRect& box, bool crossed);

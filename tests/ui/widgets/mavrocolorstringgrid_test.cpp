@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTest>
+#include <array>
 
 namespace {
 
@@ -326,4 +327,68 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
       }
     }
   }
+}
+
+// Without grid lines the grid paints the cells in view itself; it paints them as the table
+// does (which it still does with alternate rows, their ground covered by every cell): each
+// cell once, in the same order, so that marks reaching into the cell above fall the same way,
+// with the selected cell, the fixed column, a scrolled view and a part of it exposed alike.
+TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
+  ShownGrid g;
+  TMavroColorStringGrid& grid = g.grid;
+  grid.setShowGrid(false);
+  grid.setFixedCols(1);
+  grid.DrawFocusSelected = true;
+  grid.verticalHeader()->setDefaultSectionSize(40);
+  QPixmap picture(16, 12);
+  picture.fill(QColor(0x20, 0x80, 0xE0));
+  for (int row = 1; row < 7; ++row)
+    for (int col = 0; col < 5; ++col)
+      grid.setCells(col, row, QStringLiteral("%1\r\n%2").arg(col).arg(row * 11));
+  grid.OnGetBitmap = [&](TMavroColorStringGrid*, int row, int col, TGridDrawState,
+                         QPixmap& bitmap, TMavroAlign& align, bool& drawBackGround,
+                         QColor& backGround) {
+    if ((row + col) % 2 == 0) return;
+    bitmap = picture;
+    align = TMavroAlign::bTopCenter;
+    drawBackGround = col == 3;
+    backGround = QColor(0xFF, 0xC0, 0x40);
+  };
+  grid.OnGetWireStyle = [](TMavroColorStringGrid*, int row, int col, TPlimWireStyle& style,
+                           QColor& color) {
+    if ((row + col) % 2 == 0 && col > 0) style = TPlimWireStyle::wsT;
+    color = QColor(0x00, 0x90, 0x00);
+  };
+  grid.OnGetBindStyle = [](TMavroColorStringGrid*, int row, int col, TPlimBindStyle& style,
+                           QColor& color) {
+    if (col == 2) style = row % 2 ? bsBOX_TOP : bsBOX_BOTTOM;
+    color = Qt::red;
+  };
+  grid.setCurrentCellAt(3, 4);
+
+  const auto paintings = [&grid](const QRegion& region) {
+    std::array<QImage, 2> images;
+    for (int table = 0; table < 2; ++table) {
+      grid.setAlternatingRowColors(table == 1);
+      images[size_t(table)] = QImage(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+      images[size_t(table)].fill(Qt::magenta);
+      grid.viewport()->render(&images[size_t(table)], QPoint(), region);
+    }
+    grid.setAlternatingRowColors(false);
+    return images;
+  };
+  const QRect all = grid.viewport()->rect();
+  const QRegion part = QRegion(70, 30, 90, 50) + QRegion(130, 60, 150, 70);
+  for (const int top : {1, 3}) {
+    grid.setTopRow(top);
+    for (const QRegion& region : {QRegion(all), part}) {
+      const auto [own, table] = paintings(region);
+      EXPECT_EQ(own, table) << "top row " << top << ", region " << region.rectCount();
+    }
+  }
+  // The comparison sees what differs: the selected cell drawn otherwise.
+  grid.setTopRow(1);
+  const QImage before = paintings(all)[0];
+  grid.setCurrentCellAt(1, 1);
+  EXPECT_NE(paintings(all)[0], before);
 }

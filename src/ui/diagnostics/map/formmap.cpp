@@ -462,7 +462,9 @@ void TFormMap::BuildMap() {
     plain->LoopNumber = fLoopNumber;
     plain->ActualPanel = fActualPanel;
     fMap = std::move(plain);
-    SizeGrid();
+    // As many device columns, each with its narrow column, as the grid shows side by side at
+    // its least size.
+    SizeGrid(true);
     auto* grid = static_cast<TDisabledMap*>(fMap.get());
     grid->setColsPerRow((fGrid->viewport()->width() - 7) / (fGrid->columnWidth(1) + kNarrow + 2));
     grid->CreateMapObjects();
@@ -478,7 +480,7 @@ TMapObj* TFormMap::ObjectAt(int Col, int Row) const {
   return found == fCellObjects.end() ? nullptr : found->second;
 }
 
-void TFormMap::SizeGrid() {
+void TFormMap::SizeGrid(bool keepWider) {
   if (!fMap) return;
   const QFontMetrics metrics(fGrid->font());
   const int w = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
@@ -490,7 +492,18 @@ void TFormMap::SizeGrid() {
   fMap->MaxRow = evenAtLeast(fMap->MaxRow, 16);
   fMap->MaxCol = evenAtLeast(fMap->MaxCol, 25);
   fGrid->setRowCount(fMap->MaxRow);
-  fGrid->setColCount(fMap->MaxCol);
+  // Every change of the column count lays the whole grid out again and measures every caption.
+  // Sized for measuring, the grid keeps the wider columns of the loop shown before, as the
+  // next loop mostly takes the same; where the count would have changed, the grid is laid out
+  // all the same, so that its scroll bars and its view stand as they would.
+  const int columns = fMap->MaxCol;
+  if (keepWider && fGrid->ColCount() > columns) {
+    if (fLaidOutCols != columns) fGrid->LayOut();
+  } else {
+    if (fGrid->ColCount() == columns && fLaidOutCols != columns) fGrid->LayOut();
+    fGrid->setColCount(columns);
+  }
+  fLaidOutCols = columns;
   fGrid->setColumnWidth(0, 22);
   fGrid->setCells(0, 0, QString());
   const int pictureHeight = fGrid->Images().isEmpty() ? 0 : fGrid->Images().first().height();
@@ -536,7 +549,7 @@ void TFormMap::ForEachCellDevice(const QHash<int, TPropDevice*>& devices,
 void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
-  SizeGrid();
+  SizeGrid(false);
   // One look-up for the whole pass: filling and colouring only read the devices, so each
   // stands at the short address it had when the pass began.
   const QHash<int, TPropDevice*> devices = LoopDevices();

@@ -100,7 +100,9 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void FormShow();
   void BuildMap();
   bool MappingComplete() const;
-  void SizeGrid();
+  // Rows and columns for the map's MaxRow and MaxCol (raised to the least the map shows);
+  // keepWider: columns beyond MaxCol stay.
+  void SizeGrid(bool keepWider);
   void ClearGrid();
   void FillCells();
   void ShowCounts();
@@ -142,6 +144,8 @@ class TFormMap : public QDialog, public TLoopMapLink {
   bool fFilling = false;
   int fLastCol = -1;
   int fLastRow = -1;
+  // The column count the grid was last sized for; it may hold more.
+  int fLaidOutCols = 0;
   QStringList fRelModules, fRZIModules;
   std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
   std::unique_ptr<TDeviceEditReactions> fGuards;
