@@ -395,7 +395,8 @@ struct OrderedNames {
   std::array<std::size_t, N> first{};
   std::size_t distinct = 0;           // attributes named, each counted once
   std::size_t model = N, address = N;  // the places naming Model and Address
-  std::size_t parent = N;              // the place naming Parent_Address
+  // The places naming Parent_Address, Start_Address and NumberAddresses.
+  std::size_t parent = N, start = N, count = N;
 };
 
 // What one walk over a stored element found: the attributes of its write order it holds (by
@@ -404,7 +405,9 @@ struct OrderedNames {
 template <std::size_t N>
 struct ElementWalk {
   std::bitset<N> held;
-  pugi::xml_attribute model, address, parent;
+  pugi::xml_attribute model, address;
+  // A module's parent address, start address and number of addresses (null when missing).
+  pugi::xml_attribute parent, start, count;
   bool current = false;
   // The attribute found just before the first place of the order not found in its turn (null
   // when that place is the first): where a name missing there would stand.
@@ -455,6 +458,10 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
       address = true;
     } else if (names.first[at] == names.parent) {
       walk.parent = a;
+    } else if (names.first[at] == names.start) {
+      walk.start = a;
+    } else if (names.first[at] == names.count) {
+      walk.count = a;
     }
   }
   if (!gap) walk.beforeGap = last;
@@ -517,6 +524,8 @@ OrderedNames<N> orderedNames(const char* const (&order)[N]) {
     if (sameXmlName(attribute, "Model")) names.model = i;
     if (sameXmlName(attribute, "Address")) names.address = i;
     if (sameXmlName(attribute, "ParentAddress")) names.parent = i;
+    if (sameXmlName(attribute, "StartAddress")) names.start = i;
+    if (sameXmlName(attribute, "NumberAddresses")) names.count = i;
   }
   return names;
 }
@@ -539,13 +548,16 @@ int storedNumber(const QString& text) {
 // data version may lack the number of addresses (the position then follows from the start
 // address alone, which gives the same for a pair) or even the start address (the first
 // position, as in an older document); a text that is there must be a number.
-// `address` is the element's Address, already read by the caller.
-int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bool version8) {
+// `address` is the element's Address, already read by the caller; `walk` what the walk over the
+// element, unchanged since, found of its start address and number of addresses.
+template <std::size_t N>
+int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bool version8,
+                          const ElementWalk<N>& walk) {
   if (!version8) return 1;
-  const QString startText = rawAttribute(module, "StartAddress");
+  const QString startText = QString::fromLatin1(walk.start.value());  // "" when missing
   if (startText.isEmpty()) return 1;
   const int start = storedNumber(startText);
-  const QString addresses = rawAttribute(module, "NumberAddresses");
+  const QString addresses = QString::fromLatin1(walk.count.value());
   if (!addresses.isEmpty() && storedNumber(addresses) == 2)
     return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
   return std::abs(start - address) + 1;
@@ -651,7 +663,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
             storedNumber(readFound(element, walk.address, &vexodoc::TXMLModuleType::Get_Address));
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
-            AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8)));
+            AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8, walk)));
         if (!device) continue;
         device->XMLModule = element;
         completeElement(element, *device, kModuleWriteOrder, moduleNames, walk, &SetXMLModule);
