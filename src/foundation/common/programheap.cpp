@@ -73,9 +73,6 @@ HeapReservation ReserveProgramHeap(std::size_t bytes, HeapSystem& system) {
   char* const after = system.programBreak();
   // Later growth, past the reservation, goes back to small steps.
   system.setOption(M_TOP_PAD, kDefaultTopPad);
-  // Threads that read panel files beside the window's take their memory from this heap too,
-  // rather than each from a heap of its own mapped and faulted in page by page.
-  system.setOption(M_ARENA_MAX, 1);
   // The heap could not grow in place (the C library then maps memory elsewhere).
   if (after <= before) return {};
   HeapReservation reservation;
