@@ -11,12 +11,13 @@
 //    both ratios are taken against its parses after the first ("pugixml_later"), warm as the
 //    open's process is warm when it times the first open. Beside them, not in the ratios: that
 //    process's first parse ("pugixml_first", paying for its fresh pages and caches) and the same
-//    parse run in this long-lived process ("pugixml_parent": its pages are those of a heap other
-//    measurements left behind, which made it swing between runs). The open's fresh process
-//    also reports its peak resident size, whether the first open changed any file of the
-//    project folder, and the first open's processor time in user space and in the kernel with
-//    the pages it touched first, and the window's paint passes during each open. Before each later open the project node is
-//    selected, which saves and frees the panel's objects: that step is timed apart ("leave").
+//    parse run in this long-lived process ("pugixml_parent"). On a shared machine either floor
+//    may read twice its usual time in a whole run: compare its minimum with its median. The
+//    open's fresh process also reports its peak resident size, whether the first open changed
+//    any file of the project folder, and the first open's processor time in user space and in
+//    the kernel with the pages it touched first, and the window's paint passes during each
+//    open. Before each later open the project node is selected, which saves and frees the
+//    panel's objects: that step is timed apart ("leave").
 // The counters give the minimum, median and maximum of each side in milliseconds, and the
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
 // the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
