@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include "documents/xml/byteblocks.h"
+#include "documents/xml/namehash.h"
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 
@@ -875,11 +876,7 @@ unsigned XmlDocument::indexPlace(pugi::xml_node node) {
   return static_cast<unsigned>(h >> 58) & (AttributeIndex::kPlaces - 1);
 }
 
-std::uint32_t XmlDocument::nameHash(const char* name) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* c = name; *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-  return hash;
-}
+std::uint32_t XmlDocument::nameHash(const char* name) { return xmlname::hash(name); }
 
 bool XmlDocument::insertIndexed(AttributeIndex::Entry& entry, std::uint32_t hash,
                                 pugi::xml_attribute attribute) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "documents/xml/byteblocks.h"
+#include "documents/xml/namehash.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
@@ -210,12 +211,7 @@ struct NamePlace {
 constexpr size_t kNamePlaces = 64;  // a power of two
 thread_local std::array<NamePlace, kNamePlaces> namePlaces{};
 
-std::uint32_t tagHash(pugi::xml_node node) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a
-  for (const char* c = node.name(); *c; ++c)
-    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-  return hash;
-}
+std::uint32_t tagHash(pugi::xml_node node) { return xmlname::hash(node.name()); }
 
 NamePlace& namePlaceSlot(const char* name, std::uint32_t tag) {
   const auto address = reinterpret_cast<std::uintptr_t>(name) ^ tag;
