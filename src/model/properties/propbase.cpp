@@ -1,9 +1,9 @@
 #include "model/properties/propbase.h"
 
+#include <QScopedValueRollback>
 #include <QStringBuilder>
 #include <algorithm>
 #include <exception>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -57,16 +57,8 @@ QString filled(QString text, const TPropMetaData::Error& error) {
 
 // Sets a flag for the lifetime of the guard and puts the previous state back on the way out,
 // errors included, so relays of the same object may nest.
-class FlagGuard {
- public:
-  explicit FlagGuard(bool& flag) : flag_(flag), previous_(flag) { flag_ = true; }
-  ~FlagGuard() { flag_ = previous_; }
-  FlagGuard(const FlagGuard&) = delete;
-  FlagGuard& operator=(const FlagGuard&) = delete;
-
- private:
-  bool& flag_;
-  bool previous_;
+struct FlagGuard : QScopedValueRollback<bool> {
+  explicit FlagGuard(bool& flag) : QScopedValueRollback<bool>(flag, true) {}
 };
 
 }  // namespace
@@ -256,8 +248,7 @@ void TPropBase::Clone(TPropBase& source) {
       FlagGuard quietHere(quiet ? fGetting : unused);
       // A copy holding its source's metadata ends with the source's rows and values whatever
       // the setters show or hide on the way (see below): they are not looked for.
-      std::optional<HeldMeta> metaHeld;
-      if (heldMeta) metaHeld.emplace(*this);
+      FlagGuard metaHeld(heldMeta ? fMetaHeld : unused);
       for (const TPropDesc* desc : table.namedEntries()) {
         try {
           if (desc->isReadOnly())

@@ -54,6 +54,7 @@
 // relay with their number (numberedrelay.h).
 
 #include <QObject>
+#include <QScopedValueRollback>
 #include <QString>
 #include <initializer_list>
 #include <QStringList>
@@ -168,16 +169,10 @@ class TPropBase : public QObject {
   // already what those would make of it, so that they need not look.
   class HeldMeta {
    public:
-    explicit HeldMeta(TPropBase& object) : flag_(object.fMetaHeld), previous_(flag_) {
-      flag_ = true;
-    }
-    ~HeldMeta() { flag_ = previous_; }
-    HeldMeta(const HeldMeta&) = delete;
-    HeldMeta& operator=(const HeldMeta&) = delete;
+    explicit HeldMeta(TPropBase& object) : held_(object.fMetaHeld, true) {}
 
    private:
-    bool& flag_;
-    bool previous_;
+    QScopedValueRollback<bool> held_;
   };
 
   // Copies values (through both relays) and display metadata from an object of the same class.
