@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -40,18 +41,44 @@ class RealHeapSystem final : public HeapSystem {
     const long size = sysconf(_SC_PAGESIZE);
     return size > 0 ? static_cast<std::size_t>(size) : 4096;
   }
+  FreeMemory freeMemory() override {
+    if (!reserved.load(std::memory_order_acquire)) return {};
+    // The C library reports the top of its main heap (the window's thread's) as `keepcost`;
+    // `fordblks` counts every free block, the top's included.
+    const struct mallinfo2 info = mallinfo2();
+    FreeMemory free;
+    free.topBytes = info.keepcost;
+    free.top = static_cast<char*>(sbrk(0)) - info.keepcost;
+    free.elsewhere = info.fordblks > info.keepcost ? info.fordblks - info.keepcost : 0;
+    return free;
+  }
+  bool populate(char* start, std::size_t bytes) override {
+    return madvise(start, bytes, kPopulateWrite) == 0;
+  }
+
+  // Set once the program's heap is reserved: the top is then the heap's own range.
+  std::atomic<bool> reserved{false};
+
+ private:
+#ifdef MADV_POPULATE_WRITE
+  static constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+  static constexpr int kPopulateWrite = 23;  // older headers; an older kernel refuses it
+#endif
 };
 
 std::uintptr_t alignDown(std::uintptr_t address, std::size_t alignment) {
   return address - address % alignment;
 }
 
-}  // namespace
-
-HeapSystem& HeapSystem::real() {
+RealHeapSystem& realSystem() {
   static RealHeapSystem system;
   return system;
 }
+
+}  // namespace
+
+HeapSystem& HeapSystem::real() { return realSystem(); }
 
 HeapReservation ReserveProgramHeap(std::size_t bytes, HeapSystem& system) {
   const int pad = static_cast<int>(std::min<std::size_t>(bytes, INT_MAX / 2));
@@ -84,5 +111,6 @@ HeapReservation ReserveProgramHeap(std::size_t bytes, HeapSystem& system) {
   const std::uintptr_t end = alignDown(reinterpret_cast<std::uintptr_t>(after), page);
   if (end > start)
     reservation.hugePages = system.adviseHugePages(reinterpret_cast<char*>(start), end - start);
+  if (&system == &realSystem()) realSystem().reserved.store(true, std::memory_order_release);
   return reservation;
 }

@@ -32,6 +32,22 @@ class HeapSystem {
   virtual bool adviseHugePages(char* start, std::size_t bytes) = 0;
   virtual std::size_t pageSize() = 0;
 
+  // The heap's free memory: its top, never handed out yet (`topBytes` from `top`), and what
+  // blocks freed elsewhere in it hold. Nothing is known (`topBytes` 0) unless the program's heap
+  // was reserved: only then is the top known to be one range of the heap's own.
+  struct FreeMemory {
+    char* top = nullptr;
+    std::size_t topBytes = 0;
+    std::size_t elsewhere = 0;
+  };
+  virtual FreeMemory freeMemory() { return {}; }
+  // Faults the range in for writing without changing what it holds: false when refused.
+  virtual bool populate(char* start, std::size_t bytes) {
+    (void)start;
+    (void)bytes;
+    return false;
+  }
+
   static HeapSystem& real();
 };
 

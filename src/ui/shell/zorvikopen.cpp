@@ -12,6 +12,7 @@
 #include "documents/vexo/vexopanel.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/globals.h"
+#include "foundation/common/heapwarmer.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/savestring.h"
 #include "foundation/files/vexofiles.h"
@@ -60,6 +61,18 @@ QString displayFamily(TPanelType type) {
 QString cannotOpenText(const QString& aPanelName) {
   return TranslateString(QStringLiteral("Cannot open panel: ")) +
          VexoFiles().PropProject()->Folder() + aPanelName;
+}
+
+// The heap an addressable panel's open fills: its four documents' trees, the devices and their
+// values come to about five times the files' bytes; four is the estimate on the low side.
+std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
+  const TVexoFiles& files = VexoFiles();
+  qint64 bytes = 0;
+  for (const QString& file :
+       {files.PanelFileName(aPanelName), files.ActualPanelFileName(aPanelName),
+        files.ActualMapPanelFileName(aPanelName), files.DiagnosticPanelFileName(aPanelName)})
+    bytes += QFileInfo(file).size();
+  return 4 * static_cast<std::size_t>(bytes);
 }
 
 }  // namespace
@@ -162,6 +175,9 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
     UpgradePanelDataVersion(VexoFiles().PropProject()->Folder(), aPanelName);
     // The model's loop choices follow the four-loop flag when its objects are made.
     SetFourLoopPanel(aPanelType);
+    // The fresh memory the open is about to fill is faulted in beside it, on a thread of its
+    // own, rather than page by page on this one.
+    HeapWarmer warmer(vexoOpenHeapBytes(aPanelName));
     const QString family = displayFamily(aPanelType);
     for (int line = 0; line < 2; ++line)
       fLCDs[size_t(line)] = frontControl<QLabel*>(

@@ -1,0 +1,27 @@
+#include "heapwarmer.h"
+
+#include <algorithm>
+#include <cstdint>
+
+HeapWarmer::HeapWarmer(std::size_t expected, HeapSystem& system) {
+  const HeapSystem::FreeMemory free = system.freeMemory();
+  if (free.topBytes == 0 || expected <= free.elsewhere) return;
+  // The step holding the top's first bytes is in use already (the heap keeps its bookkeeping
+  // there): steps start at the next boundary and end within the top.
+  const auto top = reinterpret_cast<std::uintptr_t>(free.top);
+  const std::uintptr_t first = (top + kStep - 1) / kStep * kStep;
+  const std::uintptr_t end = top + std::min(expected - free.elsewhere, free.topBytes);
+  if (end < first + kStep) return;
+  const std::size_t steps = (end - first) / kStep;
+  planned_ = steps * kStep;
+  char* const start = reinterpret_cast<char*>(first);
+  thread_ = std::thread([this, &system, start, steps] {
+    for (std::size_t n = 0; n < steps && !stop_.load(std::memory_order_relaxed); ++n)
+      if (!system.populate(start + n * kStep, kStep)) break;
+  });
+}
+
+HeapWarmer::~HeapWarmer() {
+  stop();
+  if (thread_.joinable()) thread_.join();
+}
