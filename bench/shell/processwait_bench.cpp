@@ -14,10 +14,11 @@
 //    parse run in this long-lived process ("pugixml_parent"). On a shared machine either floor
 //    may read twice its usual time in a whole run: compare its minimum with its median. The
 //    open's fresh process also reports its peak resident size, whether the first open changed
-//    any file of the project folder, and the first open's processor time in user space and in
-//    the kernel with the pages it touched first, and the window's paint passes during each
-//    open. Before each later open the project node is selected, which saves and frees the
-//    panel's objects: that step is timed apart ("leave").
+//    any file of the project folder, the first open's processor time in user space and in the
+//    kernel with the pages it touched first (of the whole process, and of the window's thread
+//    alone), and the window's paint passes during each open. Before each later open the
+//    project node is selected, which saves and frees the panel's objects: that step is timed
+//    apart ("leave").
 // The counters give the minimum, median and maximum of each side in milliseconds, and the
 // ratio of the medians. Instruction counts: this machine's processor counters are read where
 // the system allows it (bench/fixtures/instructions.h); elsewhere run the programs under
@@ -220,7 +221,8 @@ void BM_OpenPair(benchmark::State& state) {
                                      "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
   std::vector<std::string> files;
   for (const QString& file : prepared.files) files.push_back(file.toStdString());
-  Samples first, later, leave, parse, parseFirst, parseLater, rss, firstUser, firstSys, firstFaults;
+  Samples first, later, leave, parse, parseFirst, parseLater, rss, firstUser, firstSys, firstFaults,
+      firstWindowSys, firstWindowFaults;
   double written = 0, instructionsPerOpen = 0, paints = 0;
   std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
@@ -238,6 +240,10 @@ void BM_OpenPair(benchmark::State& state) {
       firstUser.add(std::stod(run.find("first-user")->second));
       firstSys.add(std::stod(run.find("first-sys")->second));
       firstFaults.add(std::stod(run.find("first-faults")->second));
+    }
+    if (run.count("first-window-sys")) {
+      firstWindowSys.add(std::stod(run.find("first-window-sys")->second));
+      firstWindowFaults.add(std::stod(run.find("first-window-faults")->second));
     }
     for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
     for (auto [at, end] = run.equal_range("leave"); at != end; ++at) leave.add(std::stod(at->second));
@@ -285,6 +291,9 @@ void BM_OpenPair(benchmark::State& state) {
   state.counters["first_user_med"] = firstUser.quantile(0.5);
   state.counters["first_sys_med"] = firstSys.quantile(0.5);
   state.counters["first_faults_med"] = firstFaults.quantile(0.5);
+  // The same of the window's thread alone (the other threads fault memory in for it).
+  state.counters["first_window_sys_med"] = firstWindowSys.quantile(0.5);
+  state.counters["first_window_faults_med"] = firstWindowFaults.quantile(0.5);
   state.counters["files_written"] = written;
   // The window's paint passes during one open (the most of any open), the last one that of
   // the laid-out page.
@@ -380,9 +389,10 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
   InstructionCounter instructions;
   // Each open prints its wall time; the first also what the process spent in the kernel
   // and the pages it touched for the first time (a fresh process maps its memory then).
-  rusage usageBefore{}, usageAfter{};
+  rusage usageBefore{}, usageAfter{}, windowBefore{}, windowAfter{};
   const auto open = [&] {
     getrusage(RUSAGE_SELF, &usageBefore);
+    getrusage(RUSAGE_THREAD, &windowBefore);
     const long long start = monotonicNs();
     instructions.start();
     CALLGRIND_START_INSTRUMENTATION;
@@ -396,6 +406,7 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
     std::printf("paints %d\n", paintCounter.paints);
     const long long counted = instructions.stop();
     const double wall = static_cast<double>(monotonicNs() - start) / 1e6;
+    getrusage(RUSAGE_THREAD, &windowAfter);
     getrusage(RUSAGE_SELF, &usageAfter);
     if (instructions.available()) std::printf("instructions %lld\n", counted);
     return wall;
@@ -410,6 +421,11 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
               ms(usageBefore.ru_utime, usageAfter.ru_utime),
               ms(usageBefore.ru_stime, usageAfter.ru_stime),
               usageAfter.ru_minflt - usageBefore.ru_minflt);
+  // The window's thread alone: the open's own wait in the kernel, without the program's other
+  // threads.
+  std::printf("first-window-sys %f\nfirst-window-faults %ld\n",
+              ms(windowBefore.ru_stime, windowAfter.ru_stime),
+              windowAfter.ru_minflt - windowBefore.ru_minflt);
   if (!form->Panel()) return 1;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
