@@ -1,9 +1,22 @@
 #include "diagnostics/mapping/mapcolors.h"
 
 #include <QStringLiteral>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "model/panels/vexo/vexobridgetables.h"
+#include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propmodule.h"
 
 namespace {
 
@@ -135,6 +148,148 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
 
 }  // namespace
 
+// ---- Stored texts read side by side ----
+//
+// A device bound to its panel's document reads a plain property by asking the panel for the
+// stored text and keeping the value it converts to; where the read is the attribute's text
+// alone (vexobridge::DeviceAttributeReadAsStored), two devices of one class storing one text
+// that converts read one value, and so show and compare alike without either being read.
+// (A named namespace: the state of a pass holds these.)
+namespace mapcolouring {
+
+// Where the properties of one device class are stored in one element kind: each attribute a
+// plain property reads alone gets a slot. Made once per class and kind; never changes.
+struct StoredSlots {
+  std::vector<int> slotOfEntry;  // by property table entry; -1: read otherwise
+  std::unordered_map<std::string_view, int> slotOfAttribute;
+
+  StoredSlots(const TPropTable& table, bool detector) {
+    const std::vector<TPropDesc>& entries = table.entries();
+    slotOfEntry.assign(entries.size(), -1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TPropDesc& desc = entries[i];
+      // A plain property's getter answers its field once the read stored the text there; the
+      // read stores it in the property its relayed name finds.
+      if (!desc.copyField || table.find(desc.relay) != &desc) continue;
+      const char* attribute = vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
+      if (!attribute) continue;
+      const auto [at, added] = slotOfAttribute.try_emplace(
+          std::string_view(attribute), static_cast<int>(slotOfAttribute.size()));
+      slotOfEntry[i] = at->second;
+    }
+  }
+  size_t count() const { return slotOfAttribute.size(); }
+
+  static const StoredSlots& of(const TPropTable& table, bool detector) {
+    static std::mutex guard;
+    static std::map<std::pair<const TPropTable*, bool>, std::unique_ptr<StoredSlots>> made;
+    const std::lock_guard lock(guard);
+    std::unique_ptr<StoredSlots>& layoutSlots = made[{&table, detector}];
+    if (!layoutSlots) layoutSlots = std::make_unique<StoredSlots>(table, detector);
+    return *layoutSlots;
+  }
+};
+
+// What a pass learns of one device class in one element kind: the order its elements keep
+// their attributes in (the elements of a document mostly keep one order, so a name is matched
+// once and then only confirmed), and the stored texts known to read back as values.
+class StoredLayout {
+ public:
+  explicit StoredLayout(const StoredSlots& layoutSlots) : layoutSlots_(layoutSlots) {}
+
+  // The stored text of each slot in the element: nullptr where the element lacks it.
+  void read(pugi::xml_node element, std::vector<const char*>& texts) {
+    texts.assign(layoutSlots_.count(), nullptr);
+    size_t at = 0;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute(), ++at) {
+      const char* name = attribute.name();
+      if (at == order_.size()) order_.emplace_back(std::string(), -1);
+      auto& [known, slot] = order_[at];
+      if (known != name) {
+        known = name;
+        const auto found = layoutSlots_.slotOfAttribute.find(std::string_view(name));
+        slot = found == layoutSlots_.slotOfAttribute.end() ? -1 : found->second;
+      }
+      if (slot < 0) continue;
+      texts[static_cast<size_t>(slot)] = attribute.value();  // a document holds a name once
+    }
+  }
+
+  int slotOf(const TPropDesc& desc, const TPropTable& table) const {
+    return layoutSlots_.slotOfEntry[static_cast<size_t>(&desc - table.entries().data())];
+  }
+  bool knownToRead(int slot, const char* text) const { return reading_.contains(key(slot, text)); }
+  void noteReads(int slot, const char* text) { reading_.insert(key(slot, text)); }
+
+ private:
+  static std::string key(int slot, const char* text) {
+    std::string k(1, static_cast<char>(slot));
+    k += text;
+    return k;
+  }
+
+  const StoredSlots& layoutSlots_;
+  std::vector<std::pair<std::string, int>> order_;
+  std::unordered_set<std::string> reading_;
+};
+
+// The element a device reads its properties from, where it reads them from its panel's
+// document; a null node otherwise.
+pugi::xml_node storedElement(TPropDevice& device) {
+  if (auto* detector = dynamic_cast<TPropDetector*>(&device))
+    return detector->OnGetDetector ? detector->XMLDetector.readNode() : pugi::xml_node();
+  if (auto* module = dynamic_cast<TPropModule*>(&device))
+    return module->OnGetModule ? module->XMLModule.readNode() : pugi::xml_node();
+  return {};
+}
+
+}  // namespace mapcolouring
+
+struct TMapColouring::Learned {
+  std::map<const mapcolouring::StoredSlots*, mapcolouring::StoredLayout> layouts;
+  // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
+  mapcolouring::StoredLayout* layout = nullptr;
+  TPropDevice* actual = nullptr;
+  std::vector<const char*> actualTexts, expectedTexts;
+
+  // The pair's stored texts read side by side, where both devices are of one class, each reads
+  // from its panel's document, and both show values from one list of value texts.
+  void beginPair(TPropDevice& Actual, TPropDevice& Expected) {
+    layout = nullptr;
+    actual = &Actual;
+    if (&Actual.Props() != &Expected.Props() || typeid(Actual) != typeid(Expected) ||
+        !Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
+      return;
+    const pugi::xml_node actualElement = mapcolouring::storedElement(Actual);
+    const pugi::xml_node expectedElement = mapcolouring::storedElement(Expected);
+    if (!actualElement || !expectedElement) return;
+    const auto& layoutSlots = mapcolouring::StoredSlots::of(Actual.Props(), Actual.IsDetector());
+    layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layout->read(actualElement, actualTexts);
+    layout->read(expectedElement, expectedTexts);
+  }
+
+  // The property reads one value in both devices of the pair, known without reading the
+  // counterpart: both store one text, which reads back as a value. Whether a text does is
+  // learned by reading it once in the device found (one that does not leaves each device's
+  // value as it was, and those may differ).
+  bool readsAlike(const TPropDesc& desc) {
+    if (!layout) return false;
+    const int slot = layout->slotOf(desc, actual->Props());
+    if (slot < 0) return false;
+    const char* text = actualTexts[static_cast<size_t>(slot)];
+    const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
+    if (!text || !counterpart || !*text || std::strcmp(text, counterpart) != 0) return false;
+    if (layout->knownToRead(slot, text)) return true;
+    const int failures = actual->RelayFailures();
+    desc.read(*actual);
+    if (actual->RelayFailures() != failures) return false;
+    layout->noteReads(slot, text);
+    return true;
+  }
+};
+
 QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
   if (!Device) return Text;
   DeviceTypeOnce type(*Device);
@@ -159,6 +314,15 @@ TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString&
 }
 
 int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported) {
+  TMapColouring colouring;
+  return colouring.DeviceColor(Actual, Expected, SerialNumbersSupported);
+}
+
+TMapColouring::TMapColouring() : learned_(std::make_unique<Learned>()) {}
+TMapColouring::~TMapColouring() = default;
+
+int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
+                               bool SerialNumbersSupported) {
   if (!Actual) return mapcolor::Matched;
   int color = mapcolor::Matched;
   if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
@@ -170,11 +334,16 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
                                                       : mapcolor::Unconfigured;
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
+  learned_->beginPair(*Actual, *Expected);
   DeviceTypeOnce actualType(*Actual), expectedType(*Expected);
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
     const TypeAdjustment adjustment = adjustmentOf(name);
+    if (const TPropDesc* property = Actual->Props().find(name);
+        property && learned_->readsAlike(*property) &&
+        adjusts(actualType, adjustment) == adjusts(expectedType, adjustment))
+      continue;
     const TextPair texts =
         comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name, adjustment);
     if (texts.alike) continue;
