@@ -1,6 +1,7 @@
 #include "diagnostics/mapping/mapcolors.h"
 
 #include <QStringLiteral>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -161,21 +162,30 @@ namespace mapcolouring {
 // plain property reads alone gets a slot. Made once per class and kind; never changes.
 struct StoredSlots {
   std::vector<int> slotOfEntry;  // by property table entry; -1: read otherwise
+  // By property table entry: whether a stored text may fail to read back as its value (a
+  // number or a value name). A text property read without a check of the number takes any
+  // text that is not empty.
+  std::vector<bool> mayRefuse;
   std::unordered_map<std::string_view, int> slotOfAttribute;
+  std::vector<const char*> nameOfSlot;
 
   StoredSlots(const TPropTable& table, bool detector) {
     const std::vector<TPropDesc>& entries = table.entries();
     slotOfEntry.assign(entries.size(), -1);
+    mayRefuse.assign(entries.size(), true);
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = entries[i];
       // A plain property's getter answers its field once the read stored the text there; the
       // read stores it in the property its relayed name finds.
       if (!desc.copyField || table.find(desc.relay) != &desc) continue;
-      const char* attribute = vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
-      if (!attribute) continue;
+      const vexobridge::TStoredDeviceRead read =
+          vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
+      if (!read.attribute) continue;
       const auto [at, added] = slotOfAttribute.try_emplace(
-          std::string_view(attribute), static_cast<int>(slotOfAttribute.size()));
+          std::string_view(read.attribute), static_cast<int>(slotOfAttribute.size()));
+      if (added) nameOfSlot.push_back(read.attribute);
       slotOfEntry[i] = at->second;
+      mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
     }
   }
   size_t count() const { return slotOfAttribute.size(); }
@@ -190,9 +200,10 @@ struct StoredSlots {
   }
 };
 
-// What a pass learns of one device class in one element kind: the order its elements keep
-// their attributes in (the elements of a document mostly keep one order, so a name is matched
-// once and then only confirmed), and the stored texts known to read back as values.
+// What a pass learns of one device class in one element kind: where its elements keep the
+// slots' attributes (the elements of a document mostly keep one order, so the places are
+// learned from one element and only confirmed by name in the next), and the stored texts
+// known to read back as values.
 class StoredLayout {
  public:
   explicit StoredLayout(const StoredSlots& layoutSlots) : layoutSlots_(layoutSlots) {}
@@ -200,37 +211,60 @@ class StoredLayout {
   // The stored text of each slot in the element: nullptr where the element lacks it.
   void read(pugi::xml_node element, std::vector<const char*>& texts) {
     texts.assign(layoutSlots_.count(), nullptr);
-    size_t at = 0;
+    if (!places_.empty() && readAtPlaces(element, texts)) return;
+    std::vector<std::pair<unsigned, int>> places;
+    unsigned at = 0;
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
          attribute = attribute.next_attribute(), ++at) {
-      const char* name = attribute.name();
-      if (at == order_.size()) order_.emplace_back(std::string(), -1);
-      auto& [known, slot] = order_[at];
-      if (known != name) {
-        known = name;
-        const auto found = layoutSlots_.slotOfAttribute.find(std::string_view(name));
-        slot = found == layoutSlots_.slotOfAttribute.end() ? -1 : found->second;
-      }
-      if (slot < 0) continue;
-      texts[static_cast<size_t>(slot)] = attribute.value();  // a document holds a name once
+      const auto found = layoutSlots_.slotOfAttribute.find(std::string_view(attribute.name()));
+      if (found == layoutSlots_.slotOfAttribute.end()) continue;
+      texts[static_cast<size_t>(found->second)] = attribute.value();
+      places.emplace_back(at, found->second);
     }
+    // Only an element holding every slot's attribute tells where the next ones keep them.
+    if (places.size() == layoutSlots_.count()) places_ = std::move(places);
   }
 
   int slotOf(const TPropDesc& desc, const TPropTable& table) const {
-    return layoutSlots_.slotOfEntry[static_cast<size_t>(&desc - table.entries().data())];
+    return layoutSlots_.slotOfEntry[entryOf(desc, table)];
+  }
+  bool mayRefuse(const TPropDesc& desc, const TPropTable& table) const {
+    return layoutSlots_.mayRefuse[entryOf(desc, table)];
   }
   bool knownToRead(int slot, const char* text) const { return reading_.contains(key(slot, text)); }
   void noteReads(int slot, const char* text) { reading_.insert(key(slot, text)); }
 
  private:
+  static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
+    return static_cast<size_t>(&desc - table.entries().data());
+  }
   static std::string key(int slot, const char* text) {
     std::string k(1, static_cast<char>(slot));
     k += text;
     return k;
   }
 
+  // Each slot's text where the last element holding them all kept them, each attribute's name
+  // confirmed (a document holds a name once); false, with `texts` as they were, where the
+  // element keeps one elsewhere.
+  bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
+    pugi::xml_attribute attribute = element.first_attribute();
+    unsigned at = 0;
+    for (const auto& [place, slot] : places_) {
+      for (; attribute && at < place; ++at) attribute = attribute.next_attribute();
+      if (!attribute ||
+          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+        std::fill(texts.begin(), texts.end(), nullptr);
+        return false;
+      }
+      texts[static_cast<size_t>(slot)] = attribute.value();
+    }
+    return true;
+  }
+
   const StoredSlots& layoutSlots_;
-  std::vector<std::pair<std::string, int>> order_;
+  // (place in the element, slot), by place; empty until an element held every slot.
+  std::vector<std::pair<unsigned, int>> places_;
   std::unordered_set<std::string> reading_;
 };
 
@@ -271,9 +305,9 @@ struct TMapColouring::Learned {
   }
 
   // The property reads one value in both devices of the pair, known without reading the
-  // counterpart: both store one text, which reads back as a value. Whether a text does is
-  // learned by reading it once in the device found (one that does not leaves each device's
-  // value as it was, and those may differ).
+  // counterpart: both store one text, which reads back as a value. Whether a text does, where
+  // it may not, is learned by reading it once in the device found (one that does not leaves
+  // each device's value as it was, and those may differ).
   bool readsAlike(const TPropDesc& desc) {
     if (!layout) return false;
     const int slot = layout->slotOf(desc, actual->Props());
@@ -281,7 +315,7 @@ struct TMapColouring::Learned {
     const char* text = actualTexts[static_cast<size_t>(slot)];
     const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
     if (!text || !counterpart || !*text || std::strcmp(text, counterpart) != 0) return false;
-    if (layout->knownToRead(slot, text)) return true;
+    if (!layout->mayRefuse(desc, actual->Props()) || layout->knownToRead(slot, text)) return true;
     const int failures = actual->RelayFailures();
     desc.read(*actual);
     if (actual->RelayFailures() != failures) return false;

@@ -91,30 +91,32 @@ bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const Q
   return kDevice.Write(aXMLModule, aPropName, aPropValue);
 }
 
-const char* vexobridge::DeviceAttributeReadAsStored(bool detector, const QString& name) {
+vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detector,
+                                                                      const QString& name) {
   // The names GetXMLDetector and readDevice read otherwise.
   if (zeroIfEmpty(name) || name == QLatin1String("Operation") ||
       name == QLatin1String("Follow_CO"))
-    return nullptr;
+    return {};
   const TBridgeKey* entry = detector ? kDetectorOnly.Find(name) : nullptr;
   if (!entry) entry = kDevice.Find(name);
   if (!entry || (entry->conversion != TBridgeConversion::Plain &&
                  entry->conversion != TBridgeConversion::Prefix))
-    return nullptr;
+    return {};
   const XmlAttrTable& attributes = detector ? XmlAttributes<vexodoc::TXMLDetectorType>()
-                                             : XmlAttributes<vexodoc::TXMLModuleType>();
+                                            : XmlAttributes<vexodoc::TXMLModuleType>();
   const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
-  if (!spec) return nullptr;
+  if (!spec) return {};
   switch (spec->read.mode) {
     case XmlReadMode::Text:
+      return {entry->attribute, false};
     case XmlReadMode::Value:
     case XmlReadMode::Guarded:
-      return entry->attribute;
+      return {entry->attribute, spec->kind == XmlKind::Int};
     case XmlReadMode::Defaulting:
     case XmlReadMode::ChildText:
       break;
   }
-  return nullptr;
+  return {};
 }
 
 QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
