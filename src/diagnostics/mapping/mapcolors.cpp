@@ -221,8 +221,15 @@ class StoredLayout {
       texts[static_cast<size_t>(found->second)] = attribute.value();
       places.emplace_back(at, found->second);
     }
-    // Only an element holding every slot's attribute tells where the next ones keep them.
-    if (places.size() == layoutSlots_.count()) places_ = std::move(places);
+    // Only an element holding every slot's attribute tells where the next ones keep them:
+    // counted from the end the attributes are nearer to, as they are then found.
+    if (places.empty() || places.size() != layoutSlots_.count()) return;
+    fromEnd_ = at - 1 - places.front().first < places.back().first;
+    if (fromEnd_) {
+      for (auto& place : places) place.first = at - 1 - place.first;
+      std::reverse(places.begin(), places.end());
+    }
+    places_ = std::move(places);
   }
 
   int slotOf(const TPropDesc& desc, const TPropTable& table) const {
@@ -248,10 +255,11 @@ class StoredLayout {
   // confirmed (a document holds a name once); false, with `texts` as they were, where the
   // element keeps one elsewhere.
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
-    pugi::xml_attribute attribute = element.first_attribute();
+    pugi::xml_attribute attribute = fromEnd_ ? element.last_attribute() : element.first_attribute();
     unsigned at = 0;
     for (const auto& [place, slot] : places_) {
-      for (; attribute && at < place; ++at) attribute = attribute.next_attribute();
+      for (; attribute && at < place; ++at)
+        attribute = fromEnd_ ? attribute.previous_attribute() : attribute.next_attribute();
       if (!attribute ||
           std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
         std::fill(texts.begin(), texts.end(), nullptr);
@@ -263,8 +271,10 @@ class StoredLayout {
   }
 
   const StoredSlots& layoutSlots_;
-  // (place in the element, slot), by place; empty until an element held every slot.
+  // (place in the element, slot), by place; empty until an element held every slot. Places
+  // count from the last attribute back where `fromEnd_`.
   std::vector<std::pair<unsigned, int>> places_;
+  bool fromEnd_ = false;
   std::unordered_set<std::string> reading_;
 };
 
