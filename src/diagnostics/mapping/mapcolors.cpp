@@ -252,7 +252,7 @@ class StoredLayout {
   }
 
   // Each slot's text where the last element holding them all kept them, each attribute's name
-  // confirmed (a document holds a name once); false, with `texts` as they were, where the
+  // confirmed (a document holds a name once); false, with `texts` emptied again, where the
   // element keeps one elsewhere.
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
     pugi::xml_attribute attribute = fromEnd_ ? element.last_attribute() : element.first_attribute();
