@@ -1,9 +1,23 @@
 #include "diagnostics/mapping/mapcolors.h"
 
 #include <QStringLiteral>
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "model/panels/vexo/vexobridgetables.h"
+#include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propmodule.h"
 
 namespace {
 
@@ -135,6 +149,191 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
 
 }  // namespace
 
+// ---- Stored texts read side by side ----
+//
+// A device bound to its panel's document reads a plain property by asking the panel for the
+// stored text and keeping the value it converts to; where the read is the attribute's text
+// alone (vexobridge::DeviceAttributeReadAsStored), two devices of one class storing one text
+// that converts read one value, and so show and compare alike without either being read.
+// (A named namespace: the state of a pass holds these.)
+namespace mapcolouring {
+
+// Where the properties of one device class are stored in one element kind: each attribute a
+// plain property reads alone gets a slot. Made once per class and kind; never changes.
+struct StoredSlots {
+  std::vector<int> slotOfEntry;  // by property table entry; -1: read otherwise
+  // By property table entry: whether a stored text may fail to read back as its value (a
+  // number or a value name). A text property read without a check of the number takes any
+  // text that is not empty.
+  std::vector<bool> mayRefuse;
+  std::unordered_map<std::string_view, int> slotOfAttribute;
+  std::vector<const char*> nameOfSlot;
+
+  StoredSlots(const TPropTable& table, bool detector) {
+    const std::vector<TPropDesc>& entries = table.entries();
+    slotOfEntry.assign(entries.size(), -1);
+    mayRefuse.assign(entries.size(), true);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const TPropDesc& desc = entries[i];
+      // A plain property's getter answers its field once the read stored the text there; the
+      // read stores it in the property its relayed name finds.
+      if (!desc.copyField || table.find(desc.relay) != &desc) continue;
+      const vexobridge::TStoredDeviceRead read =
+          vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
+      if (!read.attribute) continue;
+      const auto [at, added] = slotOfAttribute.try_emplace(
+          std::string_view(read.attribute), static_cast<int>(slotOfAttribute.size()));
+      if (added) nameOfSlot.push_back(read.attribute);
+      slotOfEntry[i] = at->second;
+      mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
+    }
+  }
+  size_t count() const { return slotOfAttribute.size(); }
+
+  static const StoredSlots& of(const TPropTable& table, bool detector) {
+    static std::mutex guard;
+    static std::map<std::pair<const TPropTable*, bool>, std::unique_ptr<StoredSlots>> made;
+    const std::lock_guard lock(guard);
+    std::unique_ptr<StoredSlots>& layoutSlots = made[{&table, detector}];
+    if (!layoutSlots) layoutSlots = std::make_unique<StoredSlots>(table, detector);
+    return *layoutSlots;
+  }
+};
+
+// What a pass learns of one device class in one element kind: where its elements keep the
+// slots' attributes (the elements of a document mostly keep one order, so the places are
+// learned from one element and only confirmed by name in the next), and the stored texts
+// known to read back as values.
+class StoredLayout {
+ public:
+  explicit StoredLayout(const StoredSlots& layoutSlots) : layoutSlots_(layoutSlots) {}
+
+  // The stored text of each slot in the element: nullptr where the element lacks it.
+  void read(pugi::xml_node element, std::vector<const char*>& texts) {
+    texts.assign(layoutSlots_.count(), nullptr);
+    if (!places_.empty() && readAtPlaces(element, texts)) return;
+    std::vector<std::pair<unsigned, int>> places;
+    unsigned at = 0;
+    for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
+         attribute = attribute.next_attribute(), ++at) {
+      const auto found = layoutSlots_.slotOfAttribute.find(std::string_view(attribute.name()));
+      if (found == layoutSlots_.slotOfAttribute.end()) continue;
+      texts[static_cast<size_t>(found->second)] = attribute.value();
+      places.emplace_back(at, found->second);
+    }
+    // Only an element holding every slot's attribute tells where the next ones keep them:
+    // counted from the end the attributes are nearer to, as they are then found.
+    if (places.empty() || places.size() != layoutSlots_.count()) return;
+    fromEnd_ = at - 1 - places.front().first < places.back().first;
+    if (fromEnd_) {
+      for (auto& place : places) place.first = at - 1 - place.first;
+      std::reverse(places.begin(), places.end());
+    }
+    places_ = std::move(places);
+  }
+
+  int slotOf(const TPropDesc& desc, const TPropTable& table) const {
+    return layoutSlots_.slotOfEntry[entryOf(desc, table)];
+  }
+  bool mayRefuse(const TPropDesc& desc, const TPropTable& table) const {
+    return layoutSlots_.mayRefuse[entryOf(desc, table)];
+  }
+  bool knownToRead(int slot, const char* text) const { return reading_.contains(key(slot, text)); }
+  void noteReads(int slot, const char* text) { reading_.insert(key(slot, text)); }
+
+ private:
+  static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
+    return static_cast<size_t>(&desc - table.entries().data());
+  }
+  static std::string key(int slot, const char* text) {
+    std::string k(1, static_cast<char>(slot));
+    k += text;
+    return k;
+  }
+
+  // Each slot's text where the last element holding them all kept them, each attribute's name
+  // confirmed (a document holds a name once); false, with `texts` emptied again, where the
+  // element keeps one elsewhere.
+  bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
+    pugi::xml_attribute attribute = fromEnd_ ? element.last_attribute() : element.first_attribute();
+    unsigned at = 0;
+    for (const auto& [place, slot] : places_) {
+      for (; attribute && at < place; ++at)
+        attribute = fromEnd_ ? attribute.previous_attribute() : attribute.next_attribute();
+      if (!attribute ||
+          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+        std::fill(texts.begin(), texts.end(), nullptr);
+        return false;
+      }
+      texts[static_cast<size_t>(slot)] = attribute.value();
+    }
+    return true;
+  }
+
+  const StoredSlots& layoutSlots_;
+  // (place in the element, slot), by place; empty until an element held every slot. Places
+  // count from the last attribute back where `fromEnd_`.
+  std::vector<std::pair<unsigned, int>> places_;
+  bool fromEnd_ = false;
+  std::unordered_set<std::string> reading_;
+};
+
+// The element a device reads its properties from, where it reads them from its panel's
+// document; a null node otherwise.
+pugi::xml_node storedElement(TPropDevice& device) {
+  if (auto* detector = dynamic_cast<TPropDetector*>(&device))
+    return detector->OnGetDetector ? detector->XMLDetector.readNode() : pugi::xml_node();
+  if (auto* module = dynamic_cast<TPropModule*>(&device))
+    return module->OnGetModule ? module->XMLModule.readNode() : pugi::xml_node();
+  return {};
+}
+
+}  // namespace mapcolouring
+
+struct TMapColouring::Learned {
+  std::map<const mapcolouring::StoredSlots*, mapcolouring::StoredLayout> layouts;
+  // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
+  mapcolouring::StoredLayout* layout = nullptr;
+  TPropDevice* actual = nullptr;
+  std::vector<const char*> actualTexts, expectedTexts;
+
+  // The pair's stored texts read side by side, where both devices are of one class, each reads
+  // from its panel's document, and both show values from one list of value texts.
+  void beginPair(TPropDevice& Actual, TPropDevice& Expected) {
+    layout = nullptr;
+    actual = &Actual;
+    if (&Actual.Props() != &Expected.Props() || typeid(Actual) != typeid(Expected) ||
+        !Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
+      return;
+    const pugi::xml_node actualElement = mapcolouring::storedElement(Actual);
+    const pugi::xml_node expectedElement = mapcolouring::storedElement(Expected);
+    if (!actualElement || !expectedElement) return;
+    const auto& layoutSlots = mapcolouring::StoredSlots::of(Actual.Props(), Actual.IsDetector());
+    layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layout->read(actualElement, actualTexts);
+    layout->read(expectedElement, expectedTexts);
+  }
+
+  // The property reads one value in both devices of the pair, known without reading the
+  // counterpart: both store one text, which reads back as a value. Whether a text does, where
+  // it may not, is learned by reading it once in the device found (one that does not leaves
+  // each device's value as it was, and those may differ).
+  bool readsAlike(const TPropDesc& desc) {
+    if (!layout) return false;
+    const int slot = layout->slotOf(desc, actual->Props());
+    if (slot < 0) return false;
+    const char* text = actualTexts[static_cast<size_t>(slot)];
+    const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
+    if (!text || !counterpart || !*text || std::strcmp(text, counterpart) != 0) return false;
+    if (!layout->mayRefuse(desc, actual->Props()) || layout->knownToRead(slot, text)) return true;
+    const int failures = actual->RelayFailures();
+    desc.read(*actual);
+    if (actual->RelayFailures() != failures) return false;
+    layout->noteReads(slot, text);
+    return true;
+  }
+};
+
 QString ComparisonAdjusted(TPropDevice* Device, const QString& PropName, const QString& Text) {
   if (!Device) return Text;
   DeviceTypeOnce type(*Device);
@@ -159,6 +358,15 @@ TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString&
 }
 
 int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported) {
+  TMapColouring colouring;
+  return colouring.DeviceColor(Actual, Expected, SerialNumbersSupported);
+}
+
+TMapColouring::TMapColouring() : learned_(std::make_unique<Learned>()) {}
+TMapColouring::~TMapColouring() = default;
+
+int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
+                               bool SerialNumbersSupported) {
   if (!Actual) return mapcolor::Matched;
   int color = mapcolor::Matched;
   if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
@@ -170,11 +378,16 @@ int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumber
                                                       : mapcolor::Unconfigured;
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
+  learned_->beginPair(*Actual, *Expected);
   DeviceTypeOnce actualType(*Actual), expectedType(*Expected);
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
     const TypeAdjustment adjustment = adjustmentOf(name);
+    if (const TPropDesc* property = Actual->Props().find(name);
+        property && learned_->readsAlike(*property) &&
+        adjusts(actualType, adjustment) == adjusts(expectedType, adjustment))
+      continue;
     const TextPair texts =
         comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name, adjustment);
     if (texts.alike) continue;

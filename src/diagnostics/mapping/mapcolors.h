@@ -4,6 +4,7 @@
 // in its place, compared property by property as the user sees them.
 
 #include <QString>
+#include <memory>
 
 #include "diagnostics/mapping/matchmode.h"
 
@@ -45,6 +46,23 @@ TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString&
 // The colour of an installed device against its counterpart (nullptr: none). Serial numbers
 // count only where the channel's devices carry them.
 int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported);
+
+// The same for every device of a pass over a map: what colouring one pair learns of where the
+// panels' device elements keep their attributes, and of which stored texts read back as their
+// values, serves the next pairs. Colours are those MapDeviceColor gives.
+class TMapColouring {
+ public:
+  TMapColouring();
+  ~TMapColouring();
+  TMapColouring(const TMapColouring&) = delete;
+  TMapColouring& operator=(const TMapColouring&) = delete;
+
+  int DeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported);
+
+ private:
+  struct Learned;
+  std::unique_ptr<Learned> learned_;
+};
 
 // The same, the counterpart looked up on the loop of the project panel.
 int MapCellColor(int LoopNum, TPropDevice* Actual, TVexoPanel* ProjectPanel, TMatchMode MatchMode,

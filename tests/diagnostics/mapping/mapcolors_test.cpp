@@ -2,11 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -36,6 +40,50 @@ using Change = std::function<void(TPropDevice& actual, TPropDevice& expected)>;
 
 void write(TPropDevice& d, const char* name, const char* value) {
   d.SetPropValue(QLatin1String(name), QLatin1String(value));
+}
+
+// The element the panel stores a detector in, for texts written there directly: taken from
+// the document as a change of its tree (which forgets where names were last found), and the
+// device's handle set to look from the first attribute again.
+pugi::xml_node elementOf(TPropDevice& d) {
+  auto* detector = dynamic_cast<TPropDetector*>(&d);
+  EXPECT_NE(detector, nullptr);
+  if (!detector) return {};
+  detector->XMLDetector.OwnerDocument().dom();
+  detector->XMLDetector.startSearchAt(pugi::xml_attribute());
+  return detector->XMLDetector.readNode();
+}
+
+void store(TPropDevice& d, const char* attribute, const char* text) {
+  pugi::xml_node element = elementOf(d);
+  pugi::xml_attribute stored = element.attribute(attribute);
+  if (!stored) stored = element.append_attribute(attribute);
+  stored.set_value(text);
+}
+
+void drop(TPropDevice& d, const char* attribute) {
+  elementOf(d).remove_attribute(attribute);
+}
+
+// The element's attributes in the opposite order, their texts kept.
+void reverseAttributes(TPropDevice& d) {
+  pugi::xml_node element = elementOf(d);
+  std::vector<std::pair<std::string, std::string>> attributes;
+  for (pugi::xml_attribute a : element.attributes()) attributes.emplace_back(a.name(), a.value());
+  while (element.first_attribute()) element.remove_attribute(element.first_attribute());
+  for (const auto& [name, text] : attributes)
+    element.prepend_attribute(name.c_str()).set_value(text.c_str());
+}
+
+// The two attributes trade places in the element, each keeping its text.
+void swapPlaces(TPropDevice& d, const char* first, const char* second) {
+  pugi::xml_node element = elementOf(d);
+  pugi::xml_attribute a = element.attribute(first), b = element.attribute(second);
+  const std::string aText = a.value(), bText = b.value();
+  a.set_name(second);
+  a.set_value(bText.c_str());
+  b.set_name(first);
+  b.set_value(aText.c_str());
 }
 
 // The colour as the rule reads: every visible row of the device found, its comparison text and
@@ -208,6 +256,66 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
                               QStringLiteral("Most sensitive"));
        },
        mapcolor::Warning},
+      // Stored texts as the panels' documents may hold them: in another order, missing, held
+      // under a name of another spelling, or not readable as a value.
+      {"the counterpart's attributes in the opposite order",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_2", "EAST");
+         reverseAttributes(e);
+       },
+       mapcolor::Warning},
+      {"the counterpart's attributes in the opposite order, nothing different",
+       [](TPropDevice&, TPropDevice& e) { reverseAttributes(e); }, mapcolor::Matched},
+      {"message lines holding each other's texts, stored in each other's places",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_1", "NORTH");
+         write(a, "Message_Line_2", "SOUTH");
+         write(e, "Message_Line_1", "SOUTH");
+         write(e, "Message_Line_2", "NORTH");
+         swapPlaces(e, "MessageLine1", "MessageLine2");
+       },
+       mapcolor::Warning},
+      {"a message line neither element stores: each keeps the value it had",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Message_Line_2", "EAST");
+         write(e, "Message_Line_2", "WEST");
+         for (TPropDevice* d : {&a, &e}) drop(*d, "MessageLine2");
+       },
+       mapcolor::Warning},
+      {"a message line only the counterpart stores",
+       [](TPropDevice& a, TPropDevice& e) {
+         for (TPropDevice* d : {&a, &e}) write(*d, "Message_Line_2", "EAST");
+         drop(a, "MessageLine2");
+       },
+       mapcolor::Matched},
+      {"a number stored alike that reads as none: each keeps the value it had",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Coder1", "5");
+         write(e, "Coder1", "7");
+         for (TPropDevice* d : {&a, &e}) store(*d, "Coder1", "five");
+       },
+       mapcolor::Warning},
+      {"a sensitivity stored alike that names none: each keeps the value it had",
+       [](TPropDevice& a, TPropDevice& e) {
+         write(a, "Sensitivity", "sgMost");
+         write(e, "Sensitivity", "sgLess");
+         for (TPropDevice* d : {&a, &e}) store(*d, "Sensitivity", "Loudest");
+       },
+       mapcolor::Warning},
+      {"a sensitivity stored without its prefix",
+       [](TPropDevice& a, TPropDevice& e) {
+         store(a, "Sensitivity", "Most");
+         store(e, "Sensitivity", "Normal");
+       },
+       mapcolor::Warning},
+      {"a message line stored under its attribute's name",
+       [](TPropDevice& a, TPropDevice& e) {
+         store(a, "MessageLine1", "LOBBY");
+         store(e, "MessageLine1", "HALL");
+       },
+       mapcolor::Warning},
+      {"a device type stored otherwise (a row read by a getter of its own)",
+       [](TPropDevice& a, TPropDevice&) { store(a, "DeviceType", "Heat"); }, mapcolor::Error},
       {"not communicating", [](TPropDevice& a, TPropDevice&) { a.setCommunicating(TNoYes::No); },
        mapcolor::CommFault},
       {"reconciled and not communicating",
@@ -233,6 +341,53 @@ TEST_F(MapColors, DifferencesColourAsTheyWeigh) {
     EXPECT_EQ(color(c.mode, c.serials), c.color);
     EXPECT_EQ(colourByTheRule(*actual, FindMatchingDevice(1, actual, &panel, c.mode), c.serials),
               c.color);
+  }
+}
+
+// One pass over many pairs learns which stored texts read back as values and where elements
+// keep their attributes; what it learned of one pair must not colour another.
+TEST_F(MapColors, OnePassColoursEachPairAsItsOwnComparisonDoes) {
+  const struct {
+    TDeviceModel model;
+    const char* coderFound;
+    const char* coderConfigured;
+    const char* storedInBoth;  // written straight into both elements afterwards
+    int color;
+  } pairs[] = {
+      {TDeviceModel::Drosk_PS, "5", "7", "five", mapcolor::Warning},
+      {TDeviceModel::Drosk_PS, "5", "5", "five", mapcolor::Matched},
+      {TDeviceModel::Drosk_PS, "5", "7", nullptr, mapcolor::Warning},
+      {TDeviceModel::Drosk_PS, "7", "7", nullptr, mapcolor::Matched},
+      {TDeviceModel::Drosk_PS, "5", "7", "five", mapcolor::Warning},
+      {TDeviceModel::Drosk_PS, "6", "7", "5", mapcolor::Matched},
+      {TDeviceModel::Drosk_PS, "6", "7", "5", mapcolor::Matched},
+      {TDeviceModel::Drosk_MM1, "5", "7", nullptr, mapcolor::Warning},
+      {TDeviceModel::Drosk_MM1, "5", "5", nullptr, mapcolor::Matched},
+      {TDeviceModel::Drosk_MM1, "5", "7", "five", mapcolor::Warning},
+  };
+  TMapColouring pass;
+  int address = 60;
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(address);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, p.model, address);
+    TPropDevice* configured = place(panel, 1, address, p.model, address);
+    ASSERT_TRUE(found && configured);
+    found->setCommunicating(TNoYes::Yes);
+    write(*found, "Coder1", p.coderFound);
+    write(*configured, "Coder1", p.coderConfigured);
+    if (p.storedInBoth) {
+      for (TPropDevice* d : {found, configured}) {
+        const XmlElement& element = d->IsDetector()
+                                        ? static_cast<XmlElement&>(static_cast<TPropDetector*>(d)->XMLDetector)
+                                        : static_cast<TPropModule*>(d)->XMLModule;
+        element.OwnerDocument().dom();
+        element.readNode().attribute("Coder1").set_value(p.storedInBoth);
+      }
+    }
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), p.color);
+    EXPECT_EQ(MapDeviceColor(found, configured, true), p.color);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), p.color);
   }
 }
 

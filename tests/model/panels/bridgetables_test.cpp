@@ -506,3 +506,37 @@ INSTANTIATE_TEST_SUITE_P(Panels, BridgeTable, testing::ValuesIn(allTables()),
                          });
 
 }  // namespace
+
+// The attribute a device property is read from as stored alone (two elements storing one text
+// there read one value): names read any other way answer none.
+TEST(VexoBridges, ADevicePropertyReadAsStoredNamesItsAttribute) {
+  const struct {
+    bool detector;
+    const char* name;
+    const char* attribute;  // nullptr: read otherwise
+  } cases[] = {
+      {true, "Message_Line_1", "MessageLine1"},  // stored under another name
+      {false, "Message_Line_1", "MessageLine1"},
+      {true, "Sensitivity", "Sensitivity"},      // read with its prefix put back
+      {false, "Sensitivity", nullptr},           // only detectors store it
+      {true, "Coder1", "Coder1"},
+      {true, "Operation", nullptr},              // follows the device type
+      {true, "Follow_CO", nullptr},              // follows the model
+      {true, "Latched", nullptr},                // a default written back
+      {true, "Follow_Option", nullptr},
+      {true, "Short_Address", nullptr},          // an empty text reads as zero
+      {true, "Message_Line_3", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.detector ? " of a detector" : " of a module"));
+    const vexobridge::TStoredDeviceRead read =
+        vexobridge::DeviceAttributeReadAsStored(c.detector, QLatin1String(c.name));
+    if (!c.attribute) {
+      EXPECT_EQ(read.attribute, nullptr);
+      continue;
+    }
+    ASSERT_NE(read.attribute, nullptr);
+    EXPECT_STREQ(read.attribute, c.attribute);
+    EXPECT_FALSE(read.refusesNonNumbers);  // every device attribute is text in the document
+  }
+}

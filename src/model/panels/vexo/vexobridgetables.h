@@ -49,4 +49,15 @@ extern const TBridgeTable kNotification;
 extern const TBridgeTable kDevice;
 extern const TBridgeTable kDetectorOnly;
 
+// The attribute of a detector's (or module's) element that the device property relayed as
+// `name` is read from, where the panel's read is that attribute's stored text alone, converted
+// as its key says, and changes nothing: two elements storing one text there read one text.
+// `attribute` is nullptr for a name read any other way (following another attribute or the
+// model, a default written back, an empty text read as zero) and for a name the element lacks.
+struct TStoredDeviceRead {
+  const char* attribute = nullptr;
+  bool refusesNonNumbers = false;  // the read fails on a stored text that is no number
+};
+TStoredDeviceRead DeviceAttributeReadAsStored(bool detector, const QString& name);
+
 }  // namespace vexobridge

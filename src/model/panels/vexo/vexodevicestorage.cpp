@@ -91,6 +91,34 @@ bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const Q
   return kDevice.Write(aXMLModule, aPropName, aPropValue);
 }
 
+vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detector,
+                                                                      const QString& name) {
+  // The names GetXMLDetector and readDevice read otherwise.
+  if (zeroIfEmpty(name) || name == QLatin1String("Operation") ||
+      name == QLatin1String("Follow_CO"))
+    return {};
+  const TBridgeKey* entry = detector ? kDetectorOnly.Find(name) : nullptr;
+  if (!entry) entry = kDevice.Find(name);
+  if (!entry || (entry->conversion != TBridgeConversion::Plain &&
+                 entry->conversion != TBridgeConversion::Prefix))
+    return {};
+  const XmlAttrTable& attributes = detector ? XmlAttributes<vexodoc::TXMLDetectorType>()
+                                            : XmlAttributes<vexodoc::TXMLModuleType>();
+  const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
+  if (!spec) return {};
+  switch (spec->read.mode) {
+    case XmlReadMode::Text:
+      return {entry->attribute, false};
+    case XmlReadMode::Value:
+    case XmlReadMode::Guarded:
+      return {entry->attribute, spec->kind == XmlKind::Int};
+    case XmlReadMode::Defaulting:
+    case XmlReadMode::ChildText:
+      break;
+  }
+  return {};
+}
+
 QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
   return GetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName);
 }

@@ -596,8 +596,9 @@ void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
 void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
+  TMapColouring colouring;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
-    obj.Color = MapDeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
+    obj.Color = colouring.DeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
   });
   fGrid->viewport()->update();
 }
