@@ -184,6 +184,7 @@ class TMavroColorStringGrid : public QTableWidget {
 
  private:
   class Delegate;
+  class Header;
   // What every cell of one paint starts from.
   struct CellLook {
     QFont font;
