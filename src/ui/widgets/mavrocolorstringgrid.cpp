@@ -502,7 +502,9 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
     } else {
       painter.fillRect(ARect, brush);
       painter.setPen(fontColor);
-      painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+      // An empty text draws nothing.
+      if (!text.isEmpty())
+        painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
     }
   } else {
     // 5. A picture, with the text beside it.
