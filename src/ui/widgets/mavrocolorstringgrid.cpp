@@ -550,22 +550,29 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
                                           const QString& text, TTextAlign align, int indent) {
   const int height = QFontMetrics(painter.font()).height();
-  const QString blanks(qMax(0, indent) + 1, u' ');
+  const qsizetype blanks = qMax(0, indent) + 1;
   const QLatin1String lineBreak("\r\n");
   int y = area.top();
   for (qsizetype from = 0;;) {
     const qsizetype end = text.indexOf(lineBreak, from);
-    const QString line = text.mid(from, end < 0 ? -1 : end - from);
+    const QStringView line = QStringView(text).mid(from, end < 0 ? -1 : end - from);
     const QRect lineRect(area.left(), y, area.width(), height);
+    // Each line is put together in the one buffer: a cell's lines are drawn on every paint.
+    fLine.resize(0);
     switch (align) {
       case TTextAlign::tLeft:
-        DrawTextLine(painter, lineRect, Qt::AlignLeft, blanks + line);
+        fLine.resize(blanks, u' ');
+        fLine += line;
+        DrawTextLine(painter, lineRect, Qt::AlignLeft, fLine);
         break;
       case TTextAlign::tRight:
-        DrawTextLine(painter, lineRect, Qt::AlignRight, line + blanks);
+        fLine += line;
+        fLine.resize(line.size() + blanks, u' ');
+        DrawTextLine(painter, lineRect, Qt::AlignRight, fLine);
         break;
       default:
-        DrawTextLine(painter, lineRect, Qt::AlignHCenter, line);
+        fLine += line;
+        DrawTextLine(painter, lineRect, Qt::AlignHCenter, fLine);
         break;
     }
     y += height;

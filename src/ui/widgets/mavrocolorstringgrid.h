@@ -216,4 +216,5 @@ class TMavroColorStringGrid : public QTableWidget {
   QColor fFixedColor;
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
+  QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
 };
