@@ -4,14 +4,26 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 
+namespace {
+
+// The device address in three digits at least, zeros in front: the key orders the map by
+// address. Formatted by hand for the addresses a loop has, as arg(value, 3, 10, '0') does.
+QString addressKey(int value) {
+  if (value < 0 || value > 999) return QStringLiteral("%1").arg(value, 3, 10, QChar(u'0'));
+  const char16_t digits[3] = {char16_t(u'0' + value / 100), char16_t(u'0' + value / 10 % 10),
+                              char16_t(u'0' + value % 10)};
+  return QString(reinterpret_cast<const QChar*>(digits), 3);
+}
+
+}  // namespace
+
 void TDisabledMap::CreateMapObjects() {
   clearMapObjs();
   MaxRow = 0;
   MaxCol = 0;
   if (!ActualPanel) return;
   for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
-    TMapObj* object =
-        mapObjAt(QStringLiteral("%1").arg(device->Device_Address(), 3, 10, QChar(u'0')));
+    TMapObj* object = mapObjAt(addressKey(device->Device_Address()));
     object->Addr = device->Short_Address();
     object->IsDetector = device->IsDetector();
     object->IsModule = device->IsModule();

@@ -49,8 +49,73 @@ class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
   TMavroColorStringGrid* grid_;
 };
 
+// The caption row. The grid asks for its height at every layout (a change of the rows, a
+// current cell scrolled into view) and the header measures every caption to answer; the
+// answer is kept until what it is made of changes: the captions, how many there are, which
+// are shown, the sort mark, the font or the style.
+class TMavroColorStringGrid::Header : public QHeaderView {
+ public:
+  explicit Header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+    const auto forget = [this] { fHint = QSize(); };
+    connect(this, &QHeaderView::sectionCountChanged, this, forget);
+    connect(this, &QHeaderView::sortIndicatorChanged, this, forget);
+    // A section hidden or shown again goes to or comes from no width.
+    connect(this, &QHeaderView::sectionResized, this, [this](int, int oldSize, int newSize) {
+      if (oldSize == 0 || newSize == 0) fHint = QSize();
+    });
+  }
+
+  void setModel(QAbstractItemModel* model) override {
+    for (const QMetaObject::Connection& connection : fModelConnections) disconnect(connection);
+    fModelConnections.clear();
+    QHeaderView::setModel(model);
+    fHint = QSize();
+    if (!model) return;
+    fModelConnections = {
+        connect(model, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation changed) {
+                  if (changed == orientation()) fHint = QSize();
+                }),
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { fHint = QSize(); }),
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { fHint = QSize(); })};
+  }
+
+  QSize sizeHint() const override {
+    if (!fHint.isValid()) fHint = QHeaderView::sizeHint();
+    return fHint;
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    forgetOnLookChange(e);
+    return QHeaderView::event(e);
+  }
+  bool viewportEvent(QEvent* e) override {
+    forgetOnLookChange(e);
+    return QHeaderView::viewportEvent(e);
+  }
+
+ private:
+  void forgetOnLookChange(const QEvent* e) {
+    switch (e->type()) {
+      case QEvent::FontChange:
+      case QEvent::StyleChange:
+      case QEvent::LayoutDirectionChange:
+      case QEvent::Polish:
+        fHint = QSize();
+        break;
+      default:
+        break;
+    }
+  }
+
+  mutable QSize fHint;
+  QList<QMetaObject::Connection> fModelConnections;
+};
+
 TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
     : QTableWidget(parent), fTitleFont(font()), fFixedColor(Qt::darkCyan) {
+  setHorizontalHeader(new Header(this));
   setItemDelegate(new Delegate(this));
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(20);
@@ -172,20 +237,25 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
   if (ARow < fFixedRows) {
     QTableWidgetItem* caption = horizontalHeaderItem(ACol);
     if (!caption) {
-      caption = new QTableWidgetItem;
+      caption = new QTableWidgetItem(text);
       setHorizontalHeaderItem(ACol, caption);
+      return;
     }
-    caption->setText(text);
+    // The same caption again changes nothing; set, it would have the header measure all its
+    // captions again.
+    if (caption->text() != text) caption->setText(text);
     return;
   }
   QTableWidgetItem* cell = item(ARow - fFixedRows, ACol);
   if (!cell) {
     if (text.isEmpty()) return;
-    cell = new QTableWidgetItem;
+    // Made whole before the table takes it: the table tells its view of the new cell once.
+    cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(ARow - fFixedRows, ACol, cell);
+    return;
   }
-  cell->setText(text);
+  if (cell->text() != text) cell->setText(text);
 }
 
 int TMavroColorStringGrid::Row() const {
@@ -432,7 +502,9 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
     } else {
       painter.fillRect(ARect, brush);
       painter.setPen(fontColor);
-      painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+      // An empty text draws nothing.
+      if (!text.isEmpty())
+        painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
     }
   } else {
     // 5. A picture, with the text beside it.
@@ -478,22 +550,29 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
                                           const QString& text, TTextAlign align, int indent) {
   const int height = QFontMetrics(painter.font()).height();
-  const QString blanks(qMax(0, indent) + 1, u' ');
+  const qsizetype blanks = qMax(0, indent) + 1;
   const QLatin1String lineBreak("\r\n");
   int y = area.top();
   for (qsizetype from = 0;;) {
     const qsizetype end = text.indexOf(lineBreak, from);
-    const QString line = text.mid(from, end < 0 ? -1 : end - from);
+    const QStringView line = QStringView(text).mid(from, end < 0 ? -1 : end - from);
     const QRect lineRect(area.left(), y, area.width(), height);
+    // Each line is put together in the one buffer: a cell's lines are drawn on every paint.
+    fLine.resize(0);
     switch (align) {
       case TTextAlign::tLeft:
-        DrawTextLine(painter, lineRect, Qt::AlignLeft, blanks + line);
+        fLine.resize(blanks, u' ');
+        fLine += line;
+        DrawTextLine(painter, lineRect, Qt::AlignLeft, fLine);
         break;
       case TTextAlign::tRight:
-        DrawTextLine(painter, lineRect, Qt::AlignRight, line + blanks);
+        fLine += line;
+        fLine.resize(line.size() + blanks, u' ');
+        DrawTextLine(painter, lineRect, Qt::AlignRight, fLine);
         break;
       default:
-        DrawTextLine(painter, lineRect, Qt::AlignHCenter, line);
+        fLine += line;
+        DrawTextLine(painter, lineRect, Qt::AlignHCenter, fLine);
         break;
     }
     y += height;

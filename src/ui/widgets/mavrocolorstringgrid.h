@@ -184,6 +184,7 @@ class TMavroColorStringGrid : public QTableWidget {
 
  private:
   class Delegate;
+  class Header;
   // What every cell of one paint starts from.
   struct CellLook {
     QFont font;
@@ -215,4 +216,5 @@ class TMavroColorStringGrid : public QTableWidget {
   QColor fFixedColor;
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
+  QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
 };

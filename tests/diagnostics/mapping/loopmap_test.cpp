@@ -203,7 +203,9 @@ TEST_F(LoopMap, ThePlainGridFillsRowsInAddressOrder) {
     EXPECT_EQ(object->Addr, 200 + inOrder[i]);
     EXPECT_EQ((Cell{object->Row, object->Col}), (Cell{2 * (i / 4) + 1, 2 * (i % 4) + 1}));
   }
-  EXPECT_EQ(grid.MapObjs().begin()->first, QStringLiteral("002"));
+  QStringList keys;
+  for (const auto& [key, object] : grid.MapObjs()) keys << key;
+  EXPECT_EQ(keys.join(u' '), QStringLiteral("002 003 007 008 009 010 025 050 100"));
   EXPECT_EQ((Cell{grid.MaxRow, grid.MaxCol}), (Cell{6, 8}));
 
   grid.setColsPerRow(0);

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTest>
 #include <array>
+#include <functional>
 
 namespace {
 
@@ -246,6 +247,42 @@ TEST(ColorStringGrid, CaptionRowIsRowZeroAndSelectionIsAskedFirst) {
   EXPECT_EQ(asked.size(), 2);  // the move the press made is not asked twice
   g.grid.setRow(2);
   EXPECT_EQ(asked.last(), QPoint(3, 2));
+}
+
+// The caption row is as high as its tallest shown caption in the title font, and it follows
+// every change of them: a caption of two lines and back, a hidden column, more columns, a
+// larger title font. Each is checked after the grid has been laid out at least once, so that
+// an answer kept from before the change would show.
+TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) {
+  ShownGrid g;
+  QHeaderView* header = g.grid.horizontalHeader();
+  for (int c = 0; c < 5; ++c) g.grid.setCells(c, 0, QString::number(c));
+  g.grid.LayOut();
+  const int oneLine = header->height();
+  ASSERT_GT(oneLine, 0);
+  EXPECT_EQ(header->sizeHint().height(), oneLine);
+
+  const auto heightAfter = [&](const std::function<void()>& change) {
+    change();
+    g.grid.LayOut();
+    EXPECT_EQ(header->height(), header->sizeHint().height());
+    return header->height();
+  };
+  EXPECT_GT(heightAfter([&] { g.grid.setCells(2, 0, QStringLiteral("two\nlines")); }), oneLine);
+  EXPECT_EQ(heightAfter([&] { g.grid.setCells(2, 0, QStringLiteral("2")); }), oneLine);
+  g.grid.setCells(4, 0, QStringLiteral("two\nlines"));
+  EXPECT_EQ(heightAfter([&] { g.grid.setColumnHidden(4, true); }), oneLine);
+  EXPECT_GT(heightAfter([&] { g.grid.setColumnHidden(4, false); }), oneLine);
+  EXPECT_EQ(heightAfter([&] { g.grid.setColCount(4); }), oneLine);
+  EXPECT_GT(heightAfter([&] {
+              g.grid.setColCount(7);
+              g.grid.setCells(6, 0, QStringLiteral("two\nlines"));
+            }),
+            oneLine);
+  EXPECT_EQ(heightAfter([&] { g.grid.setCells(6, 0, QString()); }), oneLine);
+  QFont larger = g.grid.TitleFont();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
 }
 
 // The lines beside a picture are drawn pixel for pixel as QPainter::drawText draws them, in

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringBuilder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
@@ -553,12 +554,20 @@ void TFormMap::FillCells() {
   // One look-up for the whole pass: filling and colouring only read the devices, so each
   // stands at the short address it had when the pass began.
   const QHash<int, TPropDevice*> devices = LoopDevices();
-  ForEachCellDevice(devices, [this](TMapObj& obj, TPropDevice& device) {
-    QString text = QString::number(device.Device_Address()) + QStringLiteral("\r\n") +
-                   device.DisplayValue(QStringLiteral("Model"),
-                                       device.GetPropValue(QStringLiteral("Model")));
-    if (fSerialNumbersSupported) text += QStringLiteral("\r\n") + device.Serial_Number().mid(6, 4);
-    fGrid->setCells(obj.Col, obj.Row, text);
+  const QString model = QStringLiteral("Model");
+  const QLatin1String lineBreak("\r\n");
+  ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
+    // The address, the model and the serial number's middle, a line each, joined at once.
+    const int address = device.Device_Address();
+    const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
+    if (!fSerialNumbersSupported) {
+      fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
+      return;
+    }
+    const QString serial = device.Serial_Number();
+    fGrid->setCells(obj.Col, obj.Row,
+                    QString::number(address) % lineBreak % modelText % lineBreak %
+                        QStringView(serial).mid(6, 4));
   });
   ShowCounts();
   RecolorAll(devices);
