@@ -197,112 +197,163 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
 
 namespace {
 
-// Where a name stood when it was last found by a search from an element's first attribute (a
-// handle that has read nothing yet): elements of one tag hold their names in one order, so the
-// next element of the tag read through a fresh handle most often holds it at the same place,
-// reached by steps that compare no names. A place is a guess, kept by the address of the name
-// (the bindings pass literals) and the tag, and taken only when the name found there is the
-// one asked for. Each thread keeps its own.
+// Where a name stood when it was last found at a known place: elements of one tag hold their
+// names in one order, so the next element of the tag, or the same element read again, most
+// often holds it at the same place, reached by steps that compare no names. A place is a
+// guess, kept by the address of the name (the bindings pass literals) and the tag, and taken
+// only when the name found there is the one asked for: an element whose names come in
+// another order, or that lacks the name, is searched as before. Each thread keeps its own.
 struct NamePlace {
   const char* name;
   std::uint32_t tag;
-  unsigned place;
+  std::uint32_t place;
 };
-constexpr size_t kNamePlaces = 64;  // a power of two
+constexpr size_t kNamePlaces = 256;  // a power of two
 thread_local std::array<NamePlace, kNamePlaces> namePlaces{};
-
-std::uint32_t tagHash(pugi::xml_node node) { return xmlname::hash(node.name()); }
 
 NamePlace& namePlaceSlot(const char* name, std::uint32_t tag) {
   const auto address = reinterpret_cast<std::uintptr_t>(name) ^ tag;
-  return namePlaces[static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 58) &
+  return namePlaces[static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> 56) &
                     (kNamePlaces - 1)];
 }
 
 }  // namespace
 
+void XmlElement::foundAt(const char* name, const pugi::xml_attribute& found,
+                         std::uint32_t place) const {
+  hint_ = found.next_attribute();
+  hintPlace_ = place == kUnknownPlace || !hint_ ? kUnknownPlace : place + 1;
+  if (place == kUnknownPlace) return;
+  const std::uint32_t tag = tagHash();
+  namePlaceSlot(name, tag) = {name, tag, place};
+}
+
 pugi::xml_attribute XmlElement::findAttribute(const char* name) const {
-  // Outward from the hint, one step forward and one back at a time: the attribute read next
-  // is most often the one after the last, the same again or one a few places before it. (The
-  // tree's own hinted search checks the hint by walking the list first, which costs as much.)
-  // An element holds each name once (a document with a duplicate is refused), so the order of
-  // the search decides nothing but its length. An element just appended and being filled in
-  // would pass over every name it holds at each new one; its names are kept by the document,
-  // which tells a name it lacks at once. An element of many names read out of their order is
-  // searched far each time: once those searches have cost what an index of its names costs,
-  // the document keeps one.
+  // The attribute read next is most often the one after the last (the hint), else one whose
+  // place the elements of the tag keep (reached by counting steps), else one a few places
+  // before or after the last. An element just appended and being filled in would pass over
+  // every name it holds at each new one; its names are kept by the document, which tells a
+  // name it lacks at once. An element of many names read out of their order is searched far
+  // each time: once those searches have cost what an index of its names costs, the document
+  // keeps one.
   if (sameXmlName(hint_.name(), name)) {  // a null hint's name is empty
     const pugi::xml_attribute found = hint_;
-    hint_ = found.next_attribute();
+    foundAt(name, found, hintPlace_);
     return found;
   }
   if (document_) {
     if (const pugi::xml_attribute found = document_->freshAttribute(node_, name)) {
-      hint_ = found.next_attribute();
+      foundAt(name, found, kUnknownPlace);
       return found;
     }
     if (const XmlDocument::IndexedAttribute indexed = document_->indexedAttribute(node_, name);
         indexed.indexed) {
       if (indexed.attribute) {
-        hint_ = indexed.attribute.next_attribute();
+        foundAt(name, indexed.attribute, kUnknownPlace);
         return indexed.attribute;
       }
       return appendAttribute(name);
     }
   }
-  // A handle that has read nothing yet: first where the name stood in the element searched
-  // before (steps that compare no names), then as any other search.
-  const bool fromFirst = !hint_ && document_;
-  const std::uint32_t tag = fromFirst ? tagHash(node_) : 0;
-  if (fromFirst) {
-    if (const NamePlace& kept = namePlaceSlot(name, tag); kept.name == name && kept.tag == tag) {
-      const unsigned place = kept.place;
-      // Past the last attribute the steps stay on the null one, whose name is empty.
-      pugi::xml_attribute at = node_.first_attribute();
-      for (unsigned step = 0; step < place; ++step) at = at.next_attribute();
-      if (sameXmlName(at.name(), name)) {
-        hint_ = at.next_attribute();
-        document_->noteSearch(node_, place);
-        return at;
-      }
+  if (const pugi::xml_attribute found = searchAttribute(name)) return found;
+  return appendAttribute(name);
+}
+
+pugi::xml_attribute XmlElement::existingAttribute(const char* name) const {
+  if (sameXmlName(hint_.name(), name)) {
+    const pugi::xml_attribute found = hint_;
+    foundAt(name, found, hintPlace_);
+    return found;
+  }
+  if (document_) {
+    // A fresh element's names are not looked up here: that look-up appends a missing one.
+    if (const XmlDocument::IndexedAttribute indexed = document_->indexedAttribute(node_, name);
+        indexed.indexed) {
+      if (indexed.attribute) foundAt(name, indexed.attribute, kUnknownPlace);
+      return indexed.attribute;
     }
   }
+  return searchAttribute(name);
+}
+
+pugi::xml_attribute XmlElement::searchAttribute(const char* name) const {
+  // First where the elements of the tag hold the name, counted from the hint or from the first
+  // attribute, whichever is nearer (past either end the steps stay on the null attribute,
+  // whose name is empty).
+  const std::uint32_t tag = tagHash();
+  if (const NamePlace& kept = namePlaceSlot(name, tag); kept.name == name && kept.tag == tag) {
+    const std::uint32_t place = kept.place;
+    pugi::xml_attribute at;
+    std::uint32_t steps = place;
+    const bool fromHint = hint_ && hintPlace_ != kUnknownPlace &&
+                          (place >= hintPlace_ ? place - hintPlace_ : hintPlace_ - place) < place;
+    if (fromHint) {
+      at = hint_;
+      if (place >= hintPlace_) {
+        steps = place - hintPlace_;
+        for (std::uint32_t step = 0; step < steps; ++step) at = at.next_attribute();
+      } else {
+        steps = hintPlace_ - place;
+        for (std::uint32_t step = 0; step < steps; ++step) at = at.previous_attribute();
+      }
+    } else {
+      at = node_.first_attribute();
+      for (std::uint32_t step = 0; step < place; ++step) at = at.next_attribute();
+    }
+    if (sameXmlName(at.name(), name)) {
+      if (document_) document_->noteSearch(node_, steps);
+      foundAt(name, at, place);
+      return at;
+    }
+  }
+  // A hint given from outside (startSearchAt) is placed here, by the steps back to the first
+  // attribute, so that the places found from it are kept: a handle kept for an element, as a
+  // device keeps its own, is searched again and again.
+  if (hint_ && hintPlace_ == kUnknownPlace) {
+    std::uint32_t place = 0;
+    for (pugi::xml_attribute at = hint_.previous_attribute(); at; at = at.previous_attribute())
+      ++place;
+    hintPlace_ = place;
+  }
   // A name is never empty, and the empty name is that of no attribute, past either end: the
-  // names alone tell where the walk stands, with one call of the tree per step.
+  // names alone tell where the walk stands, with one call of the tree per step. An element
+  // holds each name once (a document with a duplicate is refused), so the order of the search
+  // decides nothing but its length.
   pugi::xml_attribute ahead = hint_ ? hint_.next_attribute() : node_.first_attribute();
   pugi::xml_attribute behind = hint_ ? hint_.previous_attribute() : pugi::xml_attribute();
   const char* aheadName = ahead.name();
   const char* behindName = hint_ ? behind.name() : "";
-  unsigned steps = 0;
-  const auto found = [&](const pugi::xml_attribute& attribute) {
-    hint_ = attribute.next_attribute();
-    if (document_) {
-      document_->noteSearch(node_, steps);
-      // From the first attribute, only ahead: the steps are its place.
-      if (fromFirst && steps > 0) namePlaceSlot(name, tag) = {name, tag, steps};
-    }
+  // Places ahead count from the hint's next (or the first attribute), behind from its previous.
+  const std::uint32_t aheadFrom = hint_ ? hintPlace_ + 1 : 0;
+  const std::uint32_t behindFrom = hint_ ? hintPlace_ - 1 : 0;
+  std::uint32_t aheadSteps = 0;
+  std::uint32_t behindSteps = 0;
+  const auto found = [&](const pugi::xml_attribute& attribute, std::uint32_t place) {
+    if (document_) document_->noteSearch(node_, aheadSteps + behindSteps);
+    foundAt(name, attribute, place);
     return attribute;
   };
   while (*aheadName || *behindName) {
     if (*aheadName) {
-      if (sameXmlName(aheadName, name)) return found(ahead);
+      if (sameXmlName(aheadName, name)) return found(ahead, aheadFrom + aheadSteps);
       ahead = ahead.next_attribute();
       aheadName = ahead.name();
-      ++steps;
+      ++aheadSteps;
     }
     if (*behindName) {
-      if (sameXmlName(behindName, name)) return found(behind);
+      if (sameXmlName(behindName, name)) return found(behind, behindFrom - behindSteps);
       behind = behind.previous_attribute();
       behindName = behind.name();
-      ++steps;
+      ++behindSteps;
     }
   }
-  if (document_) document_->noteSearch(node_, steps);
-  return appendAttribute(name);
+  if (document_) document_->noteSearch(node_, aheadSteps + behindSteps);
+  return {};
 }
 
 pugi::xml_attribute XmlElement::appendAttribute(const char* name) const {
   hint_ = pugi::xml_attribute();
+  hintPlace_ = kUnknownPlace;
   const pugi::xml_attribute added = node_.append_attribute(name);
   if (document_) document_->noteAttributeAppended(node_, added);
   noteWritten(name);

@@ -68,10 +68,12 @@
 #include <QHash>
 #include <QString>
 #include <QStringView>
+#include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
 #include <vector>
 
+#include "documents/xml/namehash.h"
 #include "documents/xml/xmldocument.h"
 
 enum class XmlReadMode { Text, Value, Defaulting, Guarded, ChildText };
@@ -163,6 +165,7 @@ class XmlElement {
   // call of a binding of the document.
   pugi::xml_node node() const {
     hint_ = pugi::xml_attribute();
+    hintPlace_ = kUnknownPlace;
     forgetItemHints();
     return node_;
   }
@@ -172,7 +175,10 @@ class XmlElement {
   // The next attribute read or written is looked for first at `attribute`, one of the
   // element's own found through readNode(): a caller that walked the element already knows
   // where a name stands.
-  void startSearchAt(pugi::xml_attribute attribute) const { hint_ = attribute; }
+  void startSearchAt(pugi::xml_attribute attribute) const {
+    hint_ = attribute;
+    hintPlace_ = kUnknownPlace;
+  }
   QString tagName() const { return QString::fromUtf8(node_.name()); }
   // The document the element belongs to: its file name and its saving.
   XmlDocument& OwnerDocument() const { return *document_; }
@@ -256,6 +262,13 @@ class XmlElement {
   // The attribute, appended empty when missing.
   pugi::xml_attribute findAttribute(const char* name) const;
 
+ public:
+  // The attribute found by the same search, null when the element lacks it: nothing is
+  // appended or written (the element is only read).
+  pugi::xml_attribute existingAttribute(const char* name) const;
+
+ protected:
+
   int countItems(const char* tag) const;
   pugi::xml_node itemNode(const char* tag, int index) const;
   pugi::xml_node addItem(const char* tag) const;
@@ -281,6 +294,16 @@ class XmlElement {
   }
   // The attribute appended, the element being known to lack it.
   pugi::xml_attribute appendAttribute(const char* name) const;
+  // The search of findAttribute without the append: null when the element lacks the name.
+  pugi::xml_attribute searchAttribute(const char* name) const;
+  // The search's hint moves just behind `found`, the attribute of `name`, which stands at
+  // `place` (kUnknownPlace when that is not known); a known place is kept for the tag.
+  void foundAt(const char* name, const pugi::xml_attribute& found, std::uint32_t place) const;
+  // The hash of the element's tag, made once for the handle.
+  std::uint32_t tagHash() const {
+    if (tagHash_ == 0) tagHash_ = xmlname::hash(node_.name());
+    return tagHash_;
+  }
   void noteWritten(const char* name) const {
     if (document_) document_->noteWritten(node_, name);
   }
@@ -292,6 +315,12 @@ class XmlElement {
   // in the order they are stored, so a search from just behind the last one found is short.
   // Only ever an attribute of node_, which bindings never remove.
   mutable pugi::xml_attribute hint_;
+  // The place of hint_ among the element's attributes (from 0), when known: a name whose
+  // place the elements of the tag keep is then reached by counting steps from here or from
+  // the first attribute, whichever is nearer, without comparing the names on the way.
+  static constexpr std::uint32_t kUnknownPlace = 0xFFFFFFFFu;
+  mutable std::uint32_t hintPlace_ = kUnknownPlace;
+  mutable std::uint32_t tagHash_ = 0;  // 0 until made
 };
 
 #define QUENBY_XML_ATTR(Name, Type, Read)                                             \

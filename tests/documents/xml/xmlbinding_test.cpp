@@ -718,6 +718,57 @@ TEST(XmlBinding, FreshHandlesFindEachNameWhereverItStands) {
             R"(</Root>)");
 }
 
+// Handles kept for elements of one tag, as devices keep theirs, read again and again in
+// several orders, one name at a time across all elements and one element at a time: where one
+// element holds a name tells nothing sure of the next, whose names may come in another order,
+// be shifted by a name before them or lack one. Each read gives its own element's value; a name
+// an element lacks is added to it alone, once.
+TEST(XmlBinding, KeptHandlesFindNamesWhereverTheirElementHoldsThem) {
+  const char* const elements[] = {
+      R"(<Item a="0a" b="0b" c="0c" d="0d" e="0e" f="0f" g="0g" h="0h"/>)",
+      R"(<Item h="1h" g="1g" f="1f" e="1e" d="1d" c="1c" b="1b" a="1a"/>)",
+      R"(<Item x="1x" a="2a" b="2b" c="2c" d="2d" e="2e" f="2f" g="2g" h="2h"/>)",
+      R"(<Item a="3a" b="3b" c="3c" e="3e" f="3f" g="3g" h="3h"/>)",
+      R"(<Item a="4a" b="4b" c="4c" d="4d" e="4e" f="4f" g="4g" h="4h"/>)",
+      R"(<Item c="5c" a="5a" b="5b" e="5e" d="5d" h="5h" g="5g" f="5f"/>)",
+  };
+  QByteArray text = "<Root>";
+  for (const char* element : elements) text += element;
+  const XmlDocumentPtr doc = XmlDocument::parse(text + "</Root>");
+  std::vector<TXMLAnyType> handles;
+  for (pugi::xml_node item = std::as_const(*doc).dom().document_element().first_child(); item;
+       item = item.next_sibling()) {
+    handles.emplace_back(doc, item);
+    // Some start where a walk left them, as a device's handle does.
+    if (handles.size() % 2 == 0) handles.back().startSearchAt(item.attribute("c"));
+  }
+  const auto expected = [](size_t element, char name) {
+    return element == 3 && name == 'd' ? QString() : QString::number(element) + name;
+  };
+  const std::string orders[] = {"abcdefgh", "fbhaecgd", "hgfedcba", "ddaahhcg", "gcdfbhea"};
+  QStringList wrong;
+  const auto check = [&](size_t element, char name) {
+    // Names passed as the bindings pass them: one literal each.
+    static const char* const literals[] = {"a", "b", "c", "d", "e", "f", "g", "h"};
+    const QString read = handles[element].readAttribute(literals[name - 'a'], XmlKind::Ansi,
+                                                        {XmlReadMode::Text});
+    if (read != expected(element, name))
+      wrong << QStringLiteral("%1%2=%3").arg(element).arg(QChar(name)).arg(read);
+  };
+  for (const std::string& order : orders) {
+    for (char name : order)
+      for (size_t element = 0; element < handles.size(); ++element) check(element, name);
+    for (size_t element = handles.size(); element-- > 0;)
+      for (char name : order) check(element, name);
+  }
+  EXPECT_EQ(wrong.join(' ').toStdString(), "");
+  // Only the element that lacked "d" changed, by that one name.
+  QByteArray after = "<Root>";
+  for (const char* element : elements) after += element;
+  after.replace(R"(h="3h"/>)", R"(h="3h" d=""/>)");
+  EXPECT_EQ(doc->toBytes().toStdString(), (after + "</Root>").toStdString());
+}
+
 // An element whose items are elements read and written by names chosen at run time.
 class TXMLAnyItemsType : public TXMLAnyType {
  public:
@@ -733,6 +784,22 @@ QString attributesOf(pugi::xml_node node) {
   for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
     texts << QString::fromUtf8(a.name()) + '=' + QString::fromUtf8(a.value());
   return texts.join(',');
+}
+
+// Looking a name up only reads: a name the element lacks is not added, also not to an element
+// just appended and being filled in, and the element's own names are found as a read finds them.
+TEST(XmlBinding, LookingANameUpAddsNothing) {
+  const XmlDocumentPtr doc = XmlDocument::parse(R"(<Root><Item a="1" b="2" c="3"/></Root>)");
+  const auto root = bindRoot<TXMLAnyItemsType>(doc, "Root");
+  const TXMLAnyItemsType item = root.Get_Item(0);
+  EXPECT_STREQ(item.existingAttribute("c").value(), "3");
+  EXPECT_STREQ(item.existingAttribute("a").value(), "1");
+  EXPECT_TRUE(item.existingAttribute("z").empty());
+  const TXMLAnyItemsType added = root.Add();
+  added.writeAttribute("b", XmlKind::Ansi, {XmlReadMode::Text}, QStringLiteral("9"));
+  EXPECT_TRUE(added.existingAttribute("a").empty());
+  EXPECT_STREQ(added.existingAttribute("b").value(), "9");
+  EXPECT_EQ(doc->toBytes().toStdString(), R"(<Root><Item a="1" b="2" c="3"/><Item b="9"/></Root>)");
 }
 
 // New elements are filled in by name without duplicates, whichever handles write them, however

@@ -49,9 +49,14 @@ TEST_F(VexoDeviceStorage, ConversionsOfTheElementBridges) {
   EXPECT_TRUE(TVexoPanel::SetXMLDetector(d, QStringLiteral("Sensitivity"), QStringLiteral("sgLess")));
   EXPECT_EQ(d.Get_Sensitivity(), QStringLiteral("Less"));
 
-  // Addresses a file left empty read as 0.
+  // Addresses a file left empty or without them read as 0, and reading them adds nothing.
   d.node().remove_attribute("ShortAddress");
   EXPECT_EQ(TVexoPanel::GetXMLDetector(d, QStringLiteral("Short_Address")), QStringLiteral("0"));
+  EXPECT_TRUE(d.readNode().attribute("ShortAddress").empty());
+  m.node().attribute("ParentAddress").set_value("");
+  EXPECT_EQ(TVexoPanel::GetXMLModule(m, QStringLiteral("Parent_Address")), QStringLiteral("0"));
+  m.node().attribute("ChildAddress").set_value("12");
+  EXPECT_EQ(TVexoPanel::GetXMLModule(m, QStringLiteral("Child_Address")), QStringLiteral("12"));
 
   // Missing follow settings read their defaults.
   d.node().remove_attribute("FollowOption");

@@ -154,14 +154,16 @@ bool TBridgeTable::Read(const XmlElement& element, const XmlAttrTable& attribute
                         const QString& key, QString& text) const {
   const TBridgeKey* entry = Find(key);
   if (!entry) return false;
-  if (entry->conversion == TBridgeConversion::Fixed) {
-    text = QLatin1String(entry->fixed);
-    return true;
-  }
-  const XmlAttrSpec* spec =
-      index().specOf(static_cast<size_t>(entry - keys_.data()), attributes, keys_);
-  text = BridgeReadText(*entry, readBound(element, attributes, spec, attributeOf(*entry)));
+  text = ReadEntry(element, attributes, *entry);
   return true;
+}
+
+QString TBridgeTable::ReadEntry(const XmlElement& element, const XmlAttrTable& attributes,
+                                const TBridgeKey& entry) const {
+  if (entry.conversion == TBridgeConversion::Fixed) return QLatin1String(entry.fixed);
+  const XmlAttrSpec* spec =
+      index().specOf(static_cast<size_t>(&entry - keys_.data()), attributes, keys_);
+  return BridgeReadText(entry, readBound(element, attributes, spec, attributeOf(entry)));
 }
 
 bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attributes,

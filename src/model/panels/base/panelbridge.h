@@ -80,7 +80,16 @@ class TBridgeTable {
   bool Write(const XmlElement& element, const XmlAttrTable& attributes, const QString& key,
              const QString& text) const;
 
+  // The same for an entry of this table that Find gave: a caller that looks the key up
+  // anyway (to pick its table or a rule of its own) does not look it up twice.
+  QString ReadEntry(const XmlElement& element, const XmlAttrTable& attributes,
+                    const TBridgeKey& entry) const;
+
   // The same for an element class's own attribute table.
+  template <class Element>
+  QString ReadEntry(const Element& element, const TBridgeKey& entry) const {
+    return ReadEntry(element, XmlAttributes<Element>(), entry);
+  }
   template <class Element>
   bool Read(const Element& element, const QString& key, QString& text) const {
     return Read(element, XmlAttributes<Element>(), key, text);

@@ -2,6 +2,7 @@
 // device tables, writing a new device's element with its notifications, and building the device
 // objects of every loop from the document.
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <functional>
@@ -27,16 +28,40 @@ using vexobridge::kNotification;
 
 namespace {
 
-// Addresses a file may leave empty. (Names compared as Latin-1 texts, told apart by their
-// length first: every read of a device's property asks.)
-bool zeroIfEmpty(const QString& name) {
-  return name == QLatin1String("Short_Address") || name == QLatin1String("Parent_Address") ||
-         name == QLatin1String("Child_Address") || name == QLatin1String("Start_Address");
+// The device table's entries that a read treats apart, found once: every read of a device's
+// property looks its key up, and then tells these by their entry alone.
+struct DeviceReadRules {
+  // Addresses a file may leave empty.
+  std::array<const TBridgeKey*, 4> zeroIfEmpty;
+  // The operation follows the device type.
+  const TBridgeKey* operation;
+  const TBridgeKey* deviceType;
+  const TBridgeKey* followCO;  // of the detector-only table
+
+  bool readsZeroIfEmpty(const TBridgeKey* entry) const {
+    return std::find(zeroIfEmpty.begin(), zeroIfEmpty.end(), entry) != zeroIfEmpty.end();
+  }
+};
+
+const DeviceReadRules& deviceReadRules() {
+  static const DeviceReadRules rules = [] {
+    const auto device = [](const char* key) {
+      const TBridgeKey* entry = kDevice.Find(QString::fromLatin1(key));
+      Q_ASSERT(entry);
+      return entry;
+    };
+    return DeviceReadRules{{device("Short_Address"), device("Parent_Address"),
+                            device("Child_Address"), device("Start_Address")},
+                           device("Operation"),
+                           device("Device_Type"),
+                           kDetectorOnly.Find(QStringLiteral("Follow_CO"))};
+  }();
+  return rules;
 }
 
 // Only the models whose base can follow CO keep Follow_CO.
 bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
-  const int model = element.readNode().attribute("ModelID").as_int(-1);
+  const int model = element.existingAttribute("ModelID").as_int(-1);
   switch (model) {
     case 80: case 82: case 83: case 84: case 88: case 89: case 90: case 91:
       return true;
@@ -46,28 +71,26 @@ bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
 }
 
 QString rawAttribute(const XmlElement& element, const char* attribute) {
-  return QString::fromLatin1(element.readNode().attribute(attribute).value());
+  return QString::fromLatin1(element.existingAttribute(attribute).value());
 }
 
 template <class Element>
 QString readDevice(const Element& element, const QString& name) {
-  if (zeroIfEmpty(name)) {
-    const TBridgeKey* entry = kDevice.Find(name);
+  const TBridgeKey* entry = kDevice.Find(name);
+  if (!entry) return QString();
+  const DeviceReadRules& rules = deviceReadRules();
+  if (rules.readsZeroIfEmpty(entry))
     return TVexoPanel::ZeroIfEmpty(rawAttribute(element, entry->attribute));
-  }
-  // The operation follows the device type.
-  if (name == QLatin1String("Operation"))
-    return kDevice.ReadText(element, QStringLiteral("Device_Type"));
-  return kDevice.ReadText(element, name);
+  return kDevice.ReadEntry(element, entry == rules.operation ? *rules.deviceType : *entry);
 }
 
 }  // namespace
 
 QString TVexoPanel::GetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
                                    const QString& aPropName) {
-  if (kDetectorOnly.Find(aPropName)) {
-    if (aPropName == QLatin1String("Follow_CO") && !keepsFollowCO(aXMLDetector)) return QString();
-    return kDetectorOnly.ReadText(aXMLDetector, aPropName);
+  if (const TBridgeKey* entry = kDetectorOnly.Find(aPropName)) {
+    if (entry == deviceReadRules().followCO && !keepsFollowCO(aXMLDetector)) return QString();
+    return kDetectorOnly.ReadEntry(aXMLDetector, *entry);
   }
   return readDevice(aXMLDetector, aPropName);
 }

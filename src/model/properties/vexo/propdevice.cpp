@@ -122,18 +122,18 @@ void TPropDevice::DeviceTypeChanged(TDeviceTypes, TDeviceTypes NewType) {
 
 // ---- Public values ----
 
-bool TPropDevice::askOwner(const char* key, QString& text) {
-  // Without a handler there is no one to ask, and no name need be built for it.
+bool TPropDevice::askOwner(const QString& key, QString& text) {
+  // Without a handler there is no one to ask.
   if (!(IsDetector() ? OnGetDetector : OnGetModule)) return false;
-  return FireGetProperty(QString::fromLatin1(key), text);
+  return FireGetProperty(key, text);
 }
 
-void TPropDevice::relay(const char* key, const QString& text) {
+void TPropDevice::relay(const QString& key, const QString& text) {
   const TOnSetDevice& event = IsDetector() ? OnSetDetector : OnSetModule;
-  if (event) event(this, LoopNum, fDevice_Address, QString::fromLatin1(key), text);
+  if (event) event(this, LoopNum, fDevice_Address, key, text);
 }
 
-int TPropDevice::readInt(const char* key, int& field, TNumberRule rule) {
+int TPropDevice::readInt(const QString& key, int& field, TNumberRule rule) {
   QString text;
   if (!askOwner(key, text)) return field;
   try {
@@ -146,7 +146,7 @@ int TPropDevice::readInt(const char* key, int& field, TNumberRule rule) {
   return field;
 }
 
-quint32 TPropDevice::readBits(const char* key, quint32& field) {
+quint32 TPropDevice::readBits(const QString& key, quint32& field) {
   QString text;
   if (!askOwner(key, text)) return field;
   // Read as a 64-bit number and kept to its low 32 bits.
@@ -157,15 +157,15 @@ quint32 TPropDevice::readBits(const char* key, quint32& field) {
 
 void TPropDevice::setInternal_Trouble_Bits(quint32 value) {
   fInternal_Trouble_Bits = value;
-  if (relays()) relay("Internal_Trouble_Bits", QString::number(value));
+  if (relays()) relay(QStringLiteral("Internal_Trouble_Bits"), QString::number(value));
 }
 
 void TPropDevice::setState_Bits(quint32 value) {
   fState_Bits = value;
-  if (relays()) relay("State_Bits", QString::number(value));
+  if (relays()) relay(QStringLiteral("State_Bits"), QString::number(value));
 }
 
-double TPropDevice::readDate(const char* key, double& field) {
+double TPropDevice::readDate(const QString& key, double& field) {
   QString text;
   if (!askOwner(key, text)) return field;
   double value = 0;
@@ -176,46 +176,46 @@ double TPropDevice::readDate(const char* key, double& field) {
 
 void TPropDevice::setProduction_Date(double value) {
   fProduction_Date = value;
-  if (relays()) relay("Production_Date", FloatToStrUS(value));
+  if (relays()) relay(QStringLiteral("Production_Date"), FloatToStrUS(value));
 }
 
 void TPropDevice::setMaintenance_Date(double value) {
   fMaintenance_Date = value;
-  if (relays()) relay("Maintenance_Date", FloatToStrUS(value));
+  if (relays()) relay(QStringLiteral("Maintenance_Date"), FloatToStrUS(value));
 }
 
-TNoYes TPropDevice::readNoYes(const char* key, TNoYes& field) {
+TNoYes TPropDevice::readNoYes(const QString& key, TNoYes& field) {
   QString text;
   if (askOwner(key, text)) field = StrToNoYes(text);
   return field;
 }
 
-void TPropDevice::writeNoYes(const char* key, TNoYes& field, TNoYes value) {
+void TPropDevice::writeNoYes(const QString& key, TNoYes& field, TNoYes value) {
   field = value;
   if (relays()) relay(key, NoYesToStr(value));
 }
 
 bool TPropDevice::IsInput() {
   QString text;
-  if (askOwner("IsInput", text)) fIsInput = textIsTrue(text);
+  if (askOwner(QStringLiteral("IsInput"), text)) fIsInput = textIsTrue(text);
   return fIsInput;
 }
 
 void TPropDevice::setIsInput(bool value) {
   fIsInput = value;
-  relay("IsInput", boolText(value));
+  relay(QStringLiteral("IsInput"), boolText(value));
   Show(QStringLiteral("Coder1"), value);
 }
 
 bool TPropDevice::GetIsOutput() {
   QString text;
-  if (askOwner("Is_output", text)) fIsOutput = textIsTrue(text);
+  if (askOwner(QStringLiteral("Is_output"), text)) fIsOutput = textIsTrue(text);
   return fIsOutput;
 }
 
 void TPropDevice::setIsOutput(bool value) {
   fIsOutput = value;
-  relay("Is_output", boolText(value));
+  relay(QStringLiteral("Is_output"), boolText(value));
 }
 
 bool TPropDevice::IsLatchedOutput() {

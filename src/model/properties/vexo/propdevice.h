@@ -61,11 +61,11 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // How the text an owner answers for an integer becomes the value when it is no number.
   enum class TNumberRule { KeepOld, Zero, Raise };
 
-#define QUENBY_DEVICE_INT(Name, Rule)                               \
-  int Name() { return readInt(#Name, f##Name, TNumberRule::Rule); } \
-  void set##Name(int value) {                                       \
-    f##Name = value;                                                \
-    if (relays()) relay(#Name, QString::number(value));             \
+#define QUENBY_DEVICE_INT(Name, Rule)                                               \
+  int Name() { return readInt(QStringLiteral(#Name), f##Name, TNumberRule::Rule); } \
+  void set##Name(int value) {                                                       \
+    f##Name = value;                                                                \
+    if (relays()) relay(QStringLiteral(#Name), QString::number(value));             \
   }
   QUENBY_DEVICE_INT(Card_Address, KeepOld)
   QUENBY_DEVICE_INT(Short_Address, KeepOld)
@@ -101,22 +101,22 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
 #undef QUENBY_DEVICE_INT
 
   // Raise when the owner's text is no number.
-  quint32 Internal_Trouble_Bits() { return readBits("Internal_Trouble_Bits", fInternal_Trouble_Bits); }
+  quint32 Internal_Trouble_Bits() { return readBits(QStringLiteral("Internal_Trouble_Bits"), fInternal_Trouble_Bits); }
   void setInternal_Trouble_Bits(quint32 value);
-  quint32 State_Bits() { return readBits("State_Bits", fState_Bits); }
+  quint32 State_Bits() { return readBits(QStringLiteral("State_Bits"), fState_Bits); }
   void setState_Bits(quint32 value);
 
   // Days since 30 December 1899, written and read with "." as decimal point whatever the
   // user's locale; raise when the owner's text is no number.
-  double Production_Date() { return readDate("Production_Date", fProduction_Date); }
+  double Production_Date() { return readDate(QStringLiteral("Production_Date"), fProduction_Date); }
   void setProduction_Date(double value);
-  double Maintenance_Date() { return readDate("Maintenance_Date", fMaintenance_Date); }
+  double Maintenance_Date() { return readDate(QStringLiteral("Maintenance_Date"), fMaintenance_Date); }
   void setMaintenance_Date(double value);
 
   // "No" / "Yes"; a text that is neither raises.
-#define QUENBY_DEVICE_NOYES(Name, Key)                             \
-  TNoYes Name() { return readNoYes(Key, f##Name); }                \
-  void set##Name(TNoYes value) { writeNoYes(Key, f##Name, value); }
+#define QUENBY_DEVICE_NOYES(Name, Key)                              \
+  TNoYes Name() { return readNoYes(QStringLiteral(Key), f##Name); } \
+  void set##Name(TNoYes value) { writeNoYes(QStringLiteral(Key), f##Name, value); }
   QUENBY_DEVICE_NOYES(Mapped, "Mapped")
   QUENBY_DEVICE_NOYES(Verified, "Verified")
   QUENBY_DEVICE_NOYES(Balanced, "Balanced")
@@ -231,17 +231,17 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   TGetProperty fNotificationGetter;
   TSetProperty fNotificationSetter;
   void setType(TDeviceTypes& field, TDeviceTypes value, const QString& propName);
-  bool askOwner(const char* key, QString& text);
+  bool askOwner(const QString& key, QString& text);
   // Whether a write handler listens: the text of a value is made only for one (a device is
   // built from its catalogue model by some forty writes before the panel binds it).
   bool relays() const { return IsDetector() ? bool(OnSetDetector) : bool(OnSetModule); }
   bool relaysAnything() const override;
-  void relay(const char* key, const QString& text);
-  int readInt(const char* key, int& field, TNumberRule rule);
-  quint32 readBits(const char* key, quint32& field);
-  double readDate(const char* key, double& field);
-  TNoYes readNoYes(const char* key, TNoYes& field);
-  void writeNoYes(const char* key, TNoYes& field, TNoYes value);
+  void relay(const QString& key, const QString& text);
+  int readInt(const QString& key, int& field, TNumberRule rule);
+  quint32 readBits(const QString& key, quint32& field);
+  double readDate(const QString& key, double& field);
+  TNoYes readNoYes(const QString& key, TNoYes& field);
+  void writeNoYes(const QString& key, TNoYes& field, TNoYes value);
 
   int fCard_Address = 0, fShort_Address = 0, fFamily_Type = 0, fHardware_Type = 0,
       fPersonality = 0, fInput_Type = 0, fInput_2_Type = 0, fInput_3_Type = 0,
