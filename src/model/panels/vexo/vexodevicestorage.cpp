@@ -117,7 +117,8 @@ bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const Q
 vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detector,
                                                                       const QString& name) {
   // The names GetXMLDetector and readDevice read otherwise.
-  if (zeroIfEmpty(name) || name == QLatin1String("Operation") ||
+  if (deviceReadRules().readsZeroIfEmpty(kDevice.Find(name)) ||
+      name == QLatin1String("Operation") ||
       name == QLatin1String("Follow_CO"))
     return {};
   const TBridgeKey* entry = detector ? kDetectorOnly.Find(name) : nullptr;
