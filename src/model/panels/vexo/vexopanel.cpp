@@ -24,7 +24,16 @@
 
 TVexoPanel::TVexoPanel(QObject* owner) : TPanelBase(owner) {}
 
-TVexoPanel::~TVexoPanel() { ClearDevices(); }
+TVexoPanel::~TVexoPanel() {
+  // The devices this panel holds as its children go with its other children: freed one by one
+  // here, each would search the panel's children for itself, shift those after it and tell the
+  // panel it left. Only a device held by another parent is freed here.
+  for (TLoopDevices& loop : fDevices) {
+    for (auto& [address, device] : loop)
+      if (device->parent() != this) delete device;
+    loop.clear();
+  }
+}
 
 TConfiguredDevice& TVexoPanel::ReadRecords() {
   if (!fReadRecords) fReadRecords = std::make_unique<TConfiguredDevice>();
