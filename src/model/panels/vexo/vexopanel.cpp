@@ -231,6 +231,14 @@ void TVexoPanel::wireNotification(TPropNotification* notification, int parentNum
   wireRelay(notification, this, get, set);
 }
 
+void TVexoPanel::wireDefaultNotifications(TPropVexoNotifications* item, int parentNum,
+                                          TSenderGet get, TSenderSet set) {
+  item->WireDefaultNotifications([this, parentNum, get, set](TPropNotification* notification,
+                                                             int position) {
+    wireNotification(notification, parentNum, position, get, set);
+  });
+}
+
 void TVexoPanel::CreatePropAccounts() { CreateAccounts<TPropVexoAccount>(); }
 
 void TVexoPanel::CreatePropDialer() {

@@ -47,8 +47,21 @@ TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
 
 void TPropVexoNotifications::makeDefaultsNow() {
   const std::span<const TDefaultNotification> defaults = std::exchange(fDefaultsToMake, {});
+  const size_t first = fNotifications.size();
   CreateDefaultNotifications(defaults);
+  if (const TNotificationWiring wiring = std::exchange(fWiring, {}))
+    for (size_t i = first; i < fNotifications.size(); ++i)
+      wiring(fNotifications[i].get(), static_cast<int>(i + 1));
   DefaultNotificationsMade();
+}
+
+void TPropVexoNotifications::WireDefaultNotifications(TNotificationWiring wiring) {
+  if (!NotificationsMade()) {
+    fWiring = std::move(wiring);
+    return;
+  }
+  for (size_t i = 0; i < fNotifications.size(); ++i)
+    wiring(fNotifications[i].get(), static_cast<int>(i + 1));
 }
 
 TPropVexoNotifications::~TPropVexoNotifications() {

@@ -7,9 +7,11 @@
 // created before the rest of the item's constructor runs, while no owner event is assigned,
 // so their values stay in the notifications' own fields and are what is shown when the
 // document holds none. An item that asks for it (a device: a large panel holds thousands, most
-// never looked at) gets its defaults made when the list is first asked for instead, and hears
-// of it through DefaultNotificationsMade.
+// never looked at; a panel's zones and correlation groups: every open makes hundreds) gets its
+// defaults made when the list is first asked for instead, and hears of it through
+// DefaultNotificationsMade; its owner wires them through WireDefaultNotifications.
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -51,6 +53,10 @@ class TPropVexoNotifications : public TPropRelation {
   // Gives every notification the item's new address as its parent number (a device that
   // moved).
   void ChangeEventNotificationAddress(int aDeviceAddr);
+  // How each default notification is wired to the owner, given it and its 1-based place: those
+  // already made are wired now, those made when first asked for as they are made.
+  using TNotificationWiring = std::function<void(TPropNotification*, int)>;
+  void WireDefaultNotifications(TNotificationWiring wiring);
 
  protected:
   void CreateDefaultNotifications(std::span<const TDefaultNotification> defaults);
@@ -67,4 +73,5 @@ class TPropVexoNotifications : public TPropRelation {
 
   std::vector<std::unique_ptr<TPropNotification>> fNotifications;
   std::span<const TDefaultNotification> fDefaultsToMake;
+  TNotificationWiring fWiring;  // for the defaults still to be made
 };
