@@ -231,10 +231,10 @@ void TVexoPanel::wireNotification(TPropNotification* notification, int parentNum
   wireRelay(notification, this, get, set);
 }
 
-void TVexoPanel::wireDefaultNotifications(TPropVexoNotifications* item, int parentNum,
-                                          TSenderGet get, TSenderSet set) {
-  item->WireDefaultNotifications([this, parentNum, get, set](TPropNotification* notification,
-                                                             int position) {
+void TVexoPanel::wireNotifications(TPropVexoNotifications* item, int parentNum, TSenderGet get,
+                                   TSenderSet set) {
+  item->WireNotifications([this, parentNum, get, set](TPropNotification* notification,
+                                                      int position) {
     wireNotification(notification, parentNum, position, get, set);
   });
 }
@@ -309,13 +309,10 @@ void TVexoPanel::CreatePropEvents() {
                  &TVexoPanel::GetEvent, &TVexoPanel::SetEvent);
     event->setObjectName(QStringLiteral("Event_") +
                          element.Get_Name().replace(u' ', u'_'));
-    const int notifications = element.Get_Events().Count();
-    for (int position = 1; position <= notifications; ++position) {
-      TPropNotification* notification =
-          event->AddEventNotification(std::make_unique<TPropNotification>(event));
-      wireNotification(notification, p + 1, position, &TVexoPanel::GetSystemEventNotification,
-                       &TVexoPanel::SetSystemEventNotification);
-    }
+    // One notification for each the document holds, made when first asked for.
+    event->AddEventNotificationsWhenAsked(element.Get_Events().Count());
+    wireNotifications(event, p + 1, &TVexoPanel::GetSystemEventNotification,
+                      &TVexoPanel::SetSystemEventNotification);
     fPropEvents.push_back(event);
   }
 }

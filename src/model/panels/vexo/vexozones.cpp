@@ -90,8 +90,8 @@ void TVexoPanel::CreatePropZones() {
     wireRelay(zone, this, &TVexoPanel::GetZone, &TVexoPanel::SetZone);
     zone->setObjectName(QStringLiteral("Zone_%1").arg(n));
     // Its notifications are made when first asked for: an open shows few of them.
-    wireDefaultNotifications(zone, n, &TVexoPanel::GetZoneNotification,
-                             &TVexoPanel::SetZoneNotification);
+    wireNotifications(zone, n, &TVexoPanel::GetZoneNotification,
+                      &TVexoPanel::SetZoneNotification);
     fPropZones.push_back(zone);
   }
   // What was filled in is kept at once; a document that lacked nothing is left as it is on
@@ -114,8 +114,8 @@ void TVexoPanel::CreateCorrelations() {
     auto* group = new TPropVexoCorrelation(this);
     group->Correlation_Num = n;
     wireRelay(group, this, &TVexoPanel::GetCorrelationData, &TVexoPanel::SetCorrelationData);
-    wireDefaultNotifications(group, n, &TVexoPanel::GetCorrelationNotification,
-                             &TVexoPanel::SetCorrelationNotification);
+    wireNotifications(group, n, &TVexoPanel::GetCorrelationNotification,
+                      &TVexoPanel::SetCorrelationNotification);
     fCorrelations.push_back(group);
   }
 }

@@ -69,10 +69,11 @@ TEST(DefaultNotifications, EachItemKindStartsWithItsOwnList) {
   }
 }
 
-// An owner wires each default notification at its place whether the item made its defaults
-// at once (NAC zones), makes them when first asked (zones, correlation groups), or was asked
-// before the owner wired it; a notification added later is the owner's to wire.
-TEST(DefaultNotifications, EachDefaultIsWiredAtItsPlaceWhenMadeOrAtOnce) {
+// An owner wires each notification at its place whether the item made its defaults at once
+// (NAC zones), makes them when first asked (zones, correlation groups, the notifications of a
+// system event), or was asked before the owner wired it; a notification added later is the
+// owner's to wire.
+TEST(DefaultNotifications, EachNotificationIsWiredAtItsPlaceWhenMadeOrAtOnce) {
   const auto wiring = [](QStringList& wired) {
     return [&wired](TPropNotification* notification, int position) {
       notification->NotificationNum = position;
@@ -86,22 +87,29 @@ TEST(DefaultNotifications, EachDefaultIsWiredAtItsPlaceWhenMadeOrAtOnce) {
       {"zone", [] { return std::make_unique<TPropVexoZone>(); }},
       {"correlation", [] { return std::make_unique<TPropVexoCorrelation>(); }},
       {"NAC", [] { return std::make_unique<TPropVexoNACZone>(); }},
+      {"event with three notifications in its document",
+       [] {
+         auto event = std::make_unique<TPropVexoEvent>();
+         event->AddEventNotificationsWhenAsked(3);
+         return event;
+       }},
   };
   for (const auto& k : kinds) {
     // Asked first, then wired: the reference.
     const auto asked = k.make();
     QStringList expected;
+    ASSERT_GT(asked->Event_Notification_Count(), 0) << k.kind;
     for (int position = 1; position <= asked->Event_Notification_Count(); ++position)
       expected.append(
           QStringLiteral("%1 %2").arg(position).arg(asked->GetEventNotification(position)->Event()));
     QStringList wiredAfter;
-    asked->WireDefaultNotifications(wiring(wiredAfter));
+    asked->WireNotifications(wiring(wiredAfter));
     EXPECT_EQ(wiredAfter, expected) << k.kind;
 
     // Wired first: nothing more is wired when the list is asked for again.
     const auto wiredFirst = k.make();
     QStringList wiredBefore;
-    wiredFirst->WireDefaultNotifications(wiring(wiredBefore));
+    wiredFirst->WireNotifications(wiring(wiredBefore));
     EXPECT_EQ(wiredFirst->Event_Notification_Count(), expected.size()) << k.kind;
     EXPECT_EQ(describe(*wiredFirst), describe(*asked)) << k.kind;
     EXPECT_EQ(wiredBefore, expected) << k.kind;
@@ -111,7 +119,7 @@ TEST(DefaultNotifications, EachDefaultIsWiredAtItsPlaceWhenMadeOrAtOnce) {
     // A notification added to a list not made yet comes after the defaults, unwired.
     const auto added = k.make();
     QStringList wiredWithAdded;
-    added->WireDefaultNotifications(wiring(wiredWithAdded));
+    added->WireNotifications(wiring(wiredWithAdded));
     TPropNotification* extra = added->AddEventNotification(std::make_unique<TPropNotification>());
     EXPECT_EQ(wiredWithAdded, expected) << k.kind;
     EXPECT_EQ(added->Event_Notification_Count(), expected.size() + 1) << k.kind;
