@@ -273,6 +273,8 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
       {"one left out after an unknown one", {"MessageLine1"}, "Zone", nullptr},
       {"one out of its place", {}, nullptr, "MessageLine2"},
       {"one out of its place and one left out", {"Coder1"}, nullptr, "MessageLine2"},
+      // The detector's model keeps no Follow_CO, which comes before it in the write order.
+      {"one left out after a name the model does not keep", {"UserKeyType"}, nullptr, nullptr},
   };
   ASSERT_NE(panel.AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1), nullptr);
   ASSERT_NE(panel.AddDevice(1, 13, TDeviceModel::Drosk_MM1, true, 1), nullptr);

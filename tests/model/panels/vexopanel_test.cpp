@@ -403,6 +403,31 @@ TEST(VexoPanel, ADuplicateSerialNumberIsFoundOnEveryLoopButTheDeviceItself) {
   EXPECT_TRUE(panel.IsDuplicateSerialNumber(sameAddress, "140000017"));
 }
 
+// The devices go with the panel: those it holds as its children, one without a parent and one
+// another object holds.
+TEST(VexoPanel, FreeingThePanelFreesEveryDeviceOfItsLoops) {
+  ProjectFolder folder;
+  OpenedPanel opened(folder, TPanelType::Tarn1000);
+  QObject elsewhere;
+  QStringList freed;
+  const auto add = [&](int loop, int address, QObject* parent) {
+    auto* device = new TPropDetector(parent);
+    device->setObjectName(QStringLiteral("%1.%2").arg(loop).arg(address));
+    QObject::connect(device, &QObject::destroyed, [&freed, name = device->objectName()] {
+      freed.append(name);
+    });
+    opened.panel->LoopDevices(loop)[address] = device;
+  };
+  add(1, 5, opened.panel.get());
+  add(4, 250, opened.panel.get());
+  add(2, 7, nullptr);
+  add(3, 9, &elsewhere);
+  opened.panel.reset();
+  freed.sort();
+  EXPECT_EQ(freed, QStringList({"1.5", "2.7", "3.9", "4.250"}));
+  EXPECT_TRUE(elsewhere.children().isEmpty());
+}
+
 // ---- Settings ----
 
 TEST(VexoPanel, RefreshRateFollowsTheConnectionType) {

@@ -526,7 +526,8 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
 // (the catalogue, the reports, a write to the panel) expect every one. What the element holds
 // is never changed, so an element this program wrote stays as it is. Up to the first name
 // written, what the element holds is known from the walk; from then on (a write may add other
-// names too) the element itself is asked.
+// names too) the element itself is asked. A write the element does not take (a detector keeps
+// Follow_CO only for some models) changes nothing the walk found.
 template <class Element, class Write, std::size_t N>
 void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
                      const OrderedNames<N>& names, const ElementWalk<N>& walk, Write write) {
@@ -535,14 +536,16 @@ void completeElement(const Element& element, TPropDevice& device, const char* co
   const pugi::xml_node node = element.node();
   pugi::xml_attribute cursor =
       walk.current && walk.beforeGap ? walk.beforeGap.next_attribute() : node.first_attribute();
+  const XmlDocument* document = element.document().get();
   for (std::size_t i = 0; i < N; ++i) {
     if (!names.entries[i]) continue;
     if (written ? holdsAttribute(node, cursor, names.entries[i]->attribute)
                 : walk.held.test(names.first[i]))
       continue;
-    written = true;
+    const unsigned long long revision = document ? document->revision() : 0;
     const QString key = QString::fromLatin1(order[i]);
     write(element, key, valueText(device, key));
+    if (!document || document->revision() != revision) written = true;
   }
 }
 

@@ -24,7 +24,16 @@
 
 TVexoPanel::TVexoPanel(QObject* owner) : TPanelBase(owner) {}
 
-TVexoPanel::~TVexoPanel() { ClearDevices(); }
+TVexoPanel::~TVexoPanel() {
+  // The devices this panel holds as its children go with its other children: freed one by one
+  // here, each would search the panel's children for itself, shift those after it and tell the
+  // panel it left. Only a device held by another parent is freed here.
+  for (TLoopDevices& loop : fDevices) {
+    for (auto& [address, device] : loop)
+      if (device->parent() != this) delete device;
+    loop.clear();
+  }
+}
 
 TConfiguredDevice& TVexoPanel::ReadRecords() {
   if (!fReadRecords) fReadRecords = std::make_unique<TConfiguredDevice>();
@@ -222,6 +231,14 @@ void TVexoPanel::wireNotification(TPropNotification* notification, int parentNum
   wireRelay(notification, this, get, set);
 }
 
+void TVexoPanel::wireNotifications(TPropVexoNotifications* item, int parentNum, TSenderGet get,
+                                   TSenderSet set) {
+  item->WireNotifications([this, parentNum, get, set](TPropNotification* notification,
+                                                      int position) {
+    wireNotification(notification, parentNum, position, get, set);
+  });
+}
+
 void TVexoPanel::CreatePropAccounts() { CreateAccounts<TPropVexoAccount>(); }
 
 void TVexoPanel::CreatePropDialer() {
@@ -292,13 +309,10 @@ void TVexoPanel::CreatePropEvents() {
                  &TVexoPanel::GetEvent, &TVexoPanel::SetEvent);
     event->setObjectName(QStringLiteral("Event_") +
                          element.Get_Name().replace(u' ', u'_'));
-    const int notifications = element.Get_Events().Count();
-    for (int position = 1; position <= notifications; ++position) {
-      TPropNotification* notification =
-          event->AddEventNotification(std::make_unique<TPropNotification>(event));
-      wireNotification(notification, p + 1, position, &TVexoPanel::GetSystemEventNotification,
-                       &TVexoPanel::SetSystemEventNotification);
-    }
+    // One notification for each the document holds, made when first asked for.
+    event->AddEventNotificationsWhenAsked(element.Get_Events().Count());
+    wireNotifications(event, p + 1, &TVexoPanel::GetSystemEventNotification,
+                      &TVexoPanel::SetSystemEventNotification);
     fPropEvents.push_back(event);
   }
 }

@@ -30,6 +30,7 @@
 class TConfiguredDevice;
 class TPropDevice;
 class TPropNotification;
+class TPropVexoNotifications;
 class TPropRelation;
 class TPropTCPIP;
 class TPropUserKey;
@@ -463,6 +464,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   using TSenderSet = bool (TVexoPanel::*)(TPropBase*, const QString&, const QString&);
   void wireNotification(TPropNotification* notification, int parentNum, int position,
                         TSenderGet get, TSenderSet set);
+  // Wires every notification of item `parentNum` so, each at its place: now, or when the item
+  // makes them.
+  void wireNotifications(TPropVexoNotifications* item, int parentNum, TSenderGet get,
+                         TSenderSet set);
   // Deletes the devices of every loop.
   void ClearDevices();
   // Hands the request to the reports, with the wait window around it when asked; notShown

@@ -89,9 +89,9 @@ void TVexoPanel::CreatePropZones() {
     zone->ZoneNum = n;
     wireRelay(zone, this, &TVexoPanel::GetZone, &TVexoPanel::SetZone);
     zone->setObjectName(QStringLiteral("Zone_%1").arg(n));
-    for (int position = 1; position <= zone->Event_Notification_Count(); ++position)
-      wireNotification(zone->GetEventNotification(position), n, position,
-                       &TVexoPanel::GetZoneNotification, &TVexoPanel::SetZoneNotification);
+    // Its notifications are made when first asked for: an open shows few of them.
+    wireNotifications(zone, n, &TVexoPanel::GetZoneNotification,
+                      &TVexoPanel::SetZoneNotification);
     fPropZones.push_back(zone);
   }
   // What was filled in is kept at once; a document that lacked nothing is left as it is on
@@ -114,9 +114,8 @@ void TVexoPanel::CreateCorrelations() {
     auto* group = new TPropVexoCorrelation(this);
     group->Correlation_Num = n;
     wireRelay(group, this, &TVexoPanel::GetCorrelationData, &TVexoPanel::SetCorrelationData);
-    wireNotification(group->GetEventNotification(1), n, 1,
-                     &TVexoPanel::GetCorrelationNotification,
-                     &TVexoPanel::SetCorrelationNotification);
+    wireNotifications(group, n, &TVexoPanel::GetCorrelationNotification,
+                      &TVexoPanel::SetCorrelationNotification);
     fCorrelations.push_back(group);
   }
 }

@@ -5,4 +5,4 @@
 QUENBY_PROPERTY_META(TPropVexoCorrelation, meta) {}
 
 TPropVexoCorrelation::TPropVexoCorrelation(QObject* owner)
-    : TPropVexoNotifications(owner, CorrelationDefaultNotifications()) {}
+    : TPropVexoNotifications(owner, CorrelationDefaultNotifications(), true) {}

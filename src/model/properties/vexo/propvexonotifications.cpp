@@ -1,6 +1,7 @@
 #include "model/properties/vexo/propvexonotifications.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <unordered_map>
@@ -47,8 +48,28 @@ TPropVexoNotifications::TPropVexoNotifications(QObject* owner,
 
 void TPropVexoNotifications::makeDefaultsNow() {
   const std::span<const TDefaultNotification> defaults = std::exchange(fDefaultsToMake, {});
+  const int plain = std::exchange(fPlainToMake, 0);
+  const size_t first = fNotifications.size();
   CreateDefaultNotifications(defaults);
+  for (int n = 0; n < plain; ++n)
+    fNotifications.push_back(std::make_unique<TPropNotification>(this));
+  if (const TNotificationWiring wiring = std::exchange(fWiring, {}))
+    for (size_t i = first; i < fNotifications.size(); ++i)
+      wiring(fNotifications[i].get(), static_cast<int>(i + 1));
   DefaultNotificationsMade();
+}
+
+void TPropVexoNotifications::AddEventNotificationsWhenAsked(int count) {
+  fPlainToMake += std::max(count, 0);
+}
+
+void TPropVexoNotifications::WireNotifications(TNotificationWiring wiring) {
+  if (!NotificationsMade()) {
+    fWiring = std::move(wiring);
+    return;
+  }
+  for (size_t i = 0; i < fNotifications.size(); ++i)
+    wiring(fNotifications[i].get(), static_cast<int>(i + 1));
 }
 
 TPropVexoNotifications::~TPropVexoNotifications() {

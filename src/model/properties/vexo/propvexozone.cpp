@@ -21,6 +21,6 @@ QUENBY_PROPERTY_META(TPropVexoZone, meta) {
 // clang-format on
 
 TPropVexoZone::TPropVexoZone(QObject* owner)
-    : TPropVexoNotifications(owner, ZoneDefaultNotifications()) {
+    : TPropVexoNotifications(owner, ZoneDefaultNotifications(), true) {
   HelpPrefix = QStringLiteral("Zone");
 }

@@ -69,6 +69,65 @@ TEST(DefaultNotifications, EachItemKindStartsWithItsOwnList) {
   }
 }
 
+// An owner wires each notification at its place whether the item made its defaults at once
+// (NAC zones), makes them when first asked (zones, correlation groups, the notifications of a
+// system event), or was asked before the owner wired it; a notification added later is the
+// owner's to wire.
+TEST(DefaultNotifications, EachNotificationIsWiredAtItsPlaceWhenMadeOrAtOnce) {
+  const auto wiring = [](QStringList& wired) {
+    return [&wired](TPropNotification* notification, int position) {
+      notification->NotificationNum = position;
+      wired.append(QStringLiteral("%1 %2").arg(position).arg(notification->Event()));
+    };
+  };
+  const struct {
+    const char* kind;
+    std::function<std::unique_ptr<TPropVexoNotifications>()> make;
+  } kinds[] = {
+      {"zone", [] { return std::make_unique<TPropVexoZone>(); }},
+      {"correlation", [] { return std::make_unique<TPropVexoCorrelation>(); }},
+      {"NAC", [] { return std::make_unique<TPropVexoNACZone>(); }},
+      {"event with three notifications in its document",
+       [] {
+         auto event = std::make_unique<TPropVexoEvent>();
+         event->AddEventNotificationsWhenAsked(3);
+         return event;
+       }},
+  };
+  for (const auto& k : kinds) {
+    // Asked first, then wired: the reference.
+    const auto asked = k.make();
+    QStringList expected;
+    ASSERT_GT(asked->Event_Notification_Count(), 0) << k.kind;
+    for (int position = 1; position <= asked->Event_Notification_Count(); ++position)
+      expected.append(
+          QStringLiteral("%1 %2").arg(position).arg(asked->GetEventNotification(position)->Event()));
+    QStringList wiredAfter;
+    asked->WireNotifications(wiring(wiredAfter));
+    EXPECT_EQ(wiredAfter, expected) << k.kind;
+
+    // Wired first: nothing more is wired when the list is asked for again.
+    const auto wiredFirst = k.make();
+    QStringList wiredBefore;
+    wiredFirst->WireNotifications(wiring(wiredBefore));
+    EXPECT_EQ(wiredFirst->Event_Notification_Count(), expected.size()) << k.kind;
+    EXPECT_EQ(describe(*wiredFirst), describe(*asked)) << k.kind;
+    EXPECT_EQ(wiredBefore, expected) << k.kind;
+    for (int position = 1; position <= wiredFirst->Event_Notification_Count(); ++position)
+      EXPECT_EQ(wiredFirst->GetEventNotification(position)->NotificationNum, position) << k.kind;
+
+    // A notification added to a list not made yet comes after the defaults, unwired.
+    const auto added = k.make();
+    QStringList wiredWithAdded;
+    added->WireNotifications(wiring(wiredWithAdded));
+    TPropNotification* extra = added->AddEventNotification(std::make_unique<TPropNotification>());
+    EXPECT_EQ(wiredWithAdded, expected) << k.kind;
+    EXPECT_EQ(added->Event_Notification_Count(), expected.size() + 1) << k.kind;
+    EXPECT_EQ(added->GetEventNotification(added->Event_Notification_Count()), extra) << k.kind;
+    EXPECT_EQ(extra->NotificationNum, 0) << k.kind;
+  }
+}
+
 // A notification that an owner already listens to hears every default written, in order.
 TEST(DefaultNotifications, AnOwnerListeningHearsEveryDefault) {
   TPropNotification notification;
