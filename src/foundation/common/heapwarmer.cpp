@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 HeapWarmer::HeapWarmer(std::size_t expected, HeapSystem& system) {
   const HeapSystem::FreeMemory free = system.freeMemory();
@@ -13,12 +14,17 @@ HeapWarmer::HeapWarmer(std::size_t expected, HeapSystem& system) {
   const std::uintptr_t end = top + std::min(expected - free.elsewhere, free.topBytes);
   if (end < first + kStep) return;
   const std::size_t steps = (end - first) / kStep;
-  planned_ = steps * kStep;
   char* const start = reinterpret_cast<char*>(first);
-  thread_ = std::thread([this, &system, start, steps] {
-    for (std::size_t n = 0; n < steps && !stop_.load(std::memory_order_relaxed); ++n)
-      if (!system.populate(start + n * kStep, kStep)) break;
-  });
+  // A thread that cannot be started leaves the operation to fault its memory in itself, as
+  // before: it must never make the operation fail.
+  try {
+    thread_ = std::thread([this, &system, start, steps] {
+      for (std::size_t n = 0; n < steps && !stop_.load(std::memory_order_relaxed); ++n)
+        if (!system.populate(start + n * kStep, kStep)) break;
+    });
+    planned_ = steps * kStep;
+  } catch (const std::system_error&) {
+  }
 }
 
 HeapWarmer::~HeapWarmer() {
