@@ -245,8 +245,9 @@ class StoredLayout {
   static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
     return static_cast<size_t>(&desc - table.entries().data());
   }
+  // The slot's bytes, then the text: unique for any number of slots.
   static std::string key(int slot, const char* text) {
-    std::string k(1, static_cast<char>(slot));
+    std::string k(reinterpret_cast<const char*>(&slot), sizeof slot);
     k += text;
     return k;
   }

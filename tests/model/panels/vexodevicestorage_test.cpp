@@ -26,6 +26,12 @@ QStringList attributes(const pugi::xml_node& node) {
   return result;
 }
 
+// The panel saved and its file read back as it now stands, for cases that each change a copy.
+void saveAndRead(TVexoPanel& panel, const QByteArray& path, pugi::xml_document& saved) {
+  ASSERT_TRUE(panel.SavePanel());
+  ASSERT_TRUE(saved.load_file(path.constData(), pugi::parse_full));
+}
+
 QStringList elementOf(TPropDevice* device) {
   if (auto* detector = dynamic_cast<TPropDetector*>(device))
     return attributes(detector->XMLDetector.node());
@@ -282,10 +288,9 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
     panel.GetDeviceByAddr(1, addr)->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
     panel.GetDeviceByAddr(1, addr)->setCoder3(addr);
   }
-  ASSERT_TRUE(panel.SavePanel());
   const QByteArray path = opened.file.toLocal8Bit();
   pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_file(path.constData(), pugi::parse_full));
+  ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, saved));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     pugi::xml_document file;
@@ -366,10 +371,9 @@ TEST_F(VexoDeviceStorage, AModuleTakesItsParentAddressAsItsElementStoresIt) {
       {"missing", nullptr, true, 0}, {"no number", "twelve", false, 0},
   };
   ASSERT_NE(panel.AddDevice(1, 13, TDeviceModel::Drosk_MM1, true, 1), nullptr);
-  ASSERT_TRUE(panel.SavePanel());
   const QByteArray path = opened.file.toLocal8Bit();
   pugi::xml_document saved;
-  ASSERT_TRUE(saved.load_file(path.constData(), pugi::parse_full));
+  ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, saved));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     pugi::xml_document file;

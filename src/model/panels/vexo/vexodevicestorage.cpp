@@ -116,13 +116,14 @@ bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const Q
 
 vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detector,
                                                                       const QString& name) {
+  const DeviceReadRules& rules = deviceReadRules();
+  const TBridgeKey* const deviceEntry = kDevice.Find(name);
   // The names GetXMLDetector and readDevice read otherwise.
-  if (deviceReadRules().readsZeroIfEmpty(kDevice.Find(name)) ||
-      name == QLatin1String("Operation") ||
+  if (rules.readsZeroIfEmpty(deviceEntry) || (deviceEntry && deviceEntry == rules.operation) ||
       name == QLatin1String("Follow_CO"))
     return {};
   const TBridgeKey* entry = detector ? kDetectorOnly.Find(name) : nullptr;
-  if (!entry) entry = kDevice.Find(name);
+  if (!entry) entry = deviceEntry;
   if (!entry || (entry->conversion != TBridgeConversion::Plain &&
                  entry->conversion != TBridgeConversion::Prefix))
     return {};
