@@ -5,9 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QPaintEngine>
 #include <QPaintEvent>
+#include <QStyleOptionHeaderV2>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 QSet<int> ParseCheckBoxColumns(const QString& text) {
@@ -52,7 +55,8 @@ class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
 // The caption row. The grid asks for its height at every layout (a change of the rows, a
 // current cell scrolled into view) and the header measures every caption to answer; the
 // answer is kept until what it is made of changes: the captions, how many there are, which
-// are shown, the sort mark, the font or the style.
+// are shown, the sort mark, the font or the style. The sections' pictures are kept likewise
+// (paintSection).
 class TMavroColorStringGrid::Header : public QHeaderView {
  public:
   explicit Header(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
@@ -86,6 +90,57 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  protected:
+  // Every paint of the grid draws its captions again, each through the style sheet of the
+  // caption row; the captions mostly stay as they were (a map shows the same columns for every
+  // loop). Each section is drawn once into a picture, kept under everything it was drawn from,
+  // and the picture put in its place from then on. Where that would not put every pixel as
+  // the section itself would (a scaled painter, a section not wholly opaque, a patterned
+  // ground), the section is drawn as it always was.
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!rect.isValid()) return;
+    if (!keepable(*painter)) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    initStyleOptionForIndex(&option, logicalIndex);
+    const QPalette& colors = option.palette;
+    if (colors.brush(QPalette::Button).style() != Qt::SolidPattern ||
+        colors.brush(QPalette::Window).style() != Qt::SolidPattern) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    SectionLook look{option.text,
+                     rect.size(),
+                     int(option.state),
+                     int(option.position),
+                     int(option.selectedPosition),
+                     int(option.sortIndicator),
+                     int(option.textAlignment),
+                     int(option.iconAlignment),
+                     int(option.textElideMode),
+                     option.isSectionDragTarget,
+                     option.icon.cacheKey(),
+                     colors.cacheKey(),
+                     painter->font(),
+                     painter->pen(),
+                     painter->brush(),
+                     painter->layoutDirection(),
+                     painter->renderHints()};
+    auto kept = std::find_if(fSections.begin(), fSections.end(),
+                             [&look](const KeptSection& each) { return each.look == look; });
+    if (kept == fSections.end()) {
+      if (fSections.size() >= 256) fSections.clear();
+      fSections.push_back({std::move(look), drawnAlone(*painter, rect.size(), logicalIndex)});
+      kept = std::prev(fSections.end());
+    }
+    if (kept->picture.isNull())
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+    else
+      painter->drawImage(rect.topLeft(), kept->picture);
+  }
+
   bool event(QEvent* e) override {
     forgetOnLookChange(e);
     return QHeaderView::event(e);
@@ -96,6 +151,66 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  private:
+  // Everything a section's picture is drawn from beside the header's own state.
+  struct SectionLook {
+    QString text;
+    QSize size;
+    int state, position, selectedPosition, sortIndicator, textAlignment, iconAlignment, elide;
+    bool dragTarget;
+    qint64 icon, palette;
+    QFont font;
+    QPen pen;
+    QBrush brush;
+    Qt::LayoutDirection direction;
+    QPainter::RenderHints hints;
+    bool operator==(const SectionLook&) const = default;
+  };
+  struct KeptSection {
+    SectionLook look;
+    QImage picture;  // null: the section is drawn each time
+  };
+
+  // A picture drawn at whole pixels onto a painter that neither scales, nor fades, nor mixes
+  // otherwise puts its pixels where they were drawn.
+  static bool keepable(const QPainter& painter) {
+    const QTransform& at = painter.deviceTransform();
+    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
+           at.type() <= QTransform::TxTranslate && at.dx() == std::floor(at.dx()) &&
+           at.dy() == std::floor(at.dy()) && painter.device()->devicePixelRatio() == 1.0 &&
+           painter.opacity() == 1.0 &&
+           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+  }
+
+  // The section drawn on its own with the painter's pen, brush and font; null unless every
+  // pixel of it came out opaque, so that it covers what lies under it as the section would.
+  QImage drawnAlone(const QPainter& like, QSize size, int logicalIndex) const {
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+      QPainter painter(&picture);
+      // All of the font, not only what was set on it: the rest would come from the picture's
+      // own default font.
+      QFont font = like.font();
+      font.setResolveMask(QFont::AllPropertiesResolved);
+      painter.setFont(font);
+      painter.setPen(like.pen());
+      painter.setBrush(like.brush());
+      painter.setBackground(like.background());
+      painter.setBackgroundMode(like.backgroundMode());
+      painter.setLayoutDirection(like.layoutDirection());
+      painter.setRenderHints(like.renderHints());
+      QHeaderView::paintSection(&painter, QRect(QPoint(0, 0), size), logicalIndex);
+    }
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+      if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; }))
+        return {};
+    }
+    // Opaque, it is put in place pixel for pixel without blending.
+    return picture.convertToFormat(QImage::Format_RGB32);
+  }
+
   void forgetOnLookChange(const QEvent* e) {
     switch (e->type()) {
       case QEvent::FontChange:
@@ -103,6 +218,10 @@ class TMavroColorStringGrid::Header : public QHeaderView {
       case QEvent::LayoutDirectionChange:
       case QEvent::Polish:
         fHint = QSize();
+        fSections.clear();
+        break;
+      case QEvent::PaletteChange:
+        fSections.clear();
         break;
       default:
         break;
@@ -110,6 +229,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
   mutable QSize fHint;
+  mutable std::vector<KeptSection> fSections;
   QList<QMetaObject::Connection> fModelConnections;
 };
 

@@ -429,3 +429,59 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   grid.setCurrentCellAt(1, 1);
   EXPECT_NE(paintings(all)[0], before);
 }
+
+// The caption row draws each section once and puts that picture in place on later paints; it
+// must look as a plain table's caption row with the same captions, widths, title font and
+// colours, on the first paint and after each of them changed since the last paint.
+TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
+  ShownGrid g;
+  TMavroColorStringGrid& grid = g.grid;
+  for (int c = 0; c < 5; ++c) grid.setCells(c, 0, c % 2 ? QStringLiteral("%1").arg(c, 6) : "");
+  QTableWidget plain(1, 5);
+  plain.verticalHeader()->hide();
+  QHeaderView* plainHeader = plain.horizontalHeader();
+  plainHeader->setSectionsClickable(false);
+  plainHeader->setHighlightSections(false);
+  plain.resize(grid.size());
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  const auto follow = [&] {
+    for (int c = 0; c < grid.ColCount(); ++c) {
+      plain.setHorizontalHeaderItem(c, new QTableWidgetItem(grid.Cells(c, 0)));
+      plain.setColumnWidth(c, grid.columnWidth(c));
+    }
+    plainHeader->setFont(grid.TitleFont());
+    plainHeader->setStyleSheet(grid.horizontalHeader()->styleSheet());
+  };
+  const auto shot = [](QHeaderView* header) { return header->grab().toImage(); };
+
+  QFont larger = grid.TitleFont();
+  larger.setPointSizeF(larger.pointSizeF() * 1.5);
+  larger.setBold(true);
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } changes[] = {
+      {"first paint", [] {}},
+      {"painted again", [] {}},
+      {"caption", [&] { grid.setCells(1, 0, QStringLiteral("    12")); }},
+      {"caption to empty", [&] { grid.setCells(3, 0, QString()); }},
+      {"title font", [&] { grid.setTitleFont(larger); }},
+      {"fixed colour", [&] { grid.setFixedColor(QColor(0x40, 0x90, 0xC0)); }},
+      {"column width", [&] { grid.setColumnWidth(1, 90); }},
+      {"more columns", [&] {
+         grid.setColCount(7);
+         grid.setCells(5, 0, QStringLiteral("     5"));
+       }},
+  };
+  for (const auto& c : changes) {
+    c.make();
+    if (plain.columnCount() != grid.ColCount()) plain.setColumnCount(grid.ColCount());
+    follow();
+    grid.LayOut();
+    EXPECT_EQ(shot(grid.horizontalHeader()), shot(plainHeader)) << c.change;
+  }
+  // The comparison sees what differs: another caption in the plain row.
+  plain.setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("other")));
+  EXPECT_NE(shot(grid.horizontalHeader()), shot(plainHeader));
+}
