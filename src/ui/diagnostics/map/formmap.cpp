@@ -267,10 +267,8 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fDock->setObjectName(QStringLiteral("pnlDock"));
   fDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  fCompare = new TFormActualExpected(this, fDock);
-  fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
-  fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });
-  fDock->setWidget(fCompare);
+  // The comparison window is made when first asked for (Compare): most maps are looked at
+  // without a device selected.
   mapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
   fDock->hide();
   // Floating, it is the comparison window of its own; docked, the panel of the settings.
@@ -297,8 +295,10 @@ TFormMap::~TFormMap() {
   // The devices outlive the window: none may call back into it or its comparison window.
   BindExpected(nullptr);
   fDeviceUpdate.reset();
-  fCompare->setActual(nullptr);
-  fCompare->setExpected(nullptr);
+  if (fCompare) {
+    fCompare->setActual(nullptr);
+    fCompare->setExpected(nullptr);
+  }
   // The Coder1 rows the map hid show again; every other device is left as the map found it.
   fCoder1Rows->ShowAgain();
   if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
@@ -372,7 +372,9 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fDeviceUpdate = std::make_unique<TMapDeviceUpdate>(Panel);
   fDeviceUpdate->OnRefreshCell = [this](int shortAddress) { RefreshCell(shortAddress); };
   fDeviceUpdate->OnError = [](const QString& text) { prompt().error(text); };
-  fDeviceUpdate->OnRefreshInspector = [this] { fCompare->Refresh(); };
+  fDeviceUpdate->OnRefreshInspector = [this] {
+    if (fCompare) fCompare->Refresh();
+  };
   fDeviceUpdate->OnReselect = [this] { Reselect(); };
   fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
   fCoder1Rows->Hide(Panel);
@@ -419,8 +421,10 @@ void TFormMap::RebuildLoop(int index) {
   // The devices compared belong to the loop left (or to the panel as it was before an upload):
   // nothing of them may be accepted into another loop.
   BindExpected(nullptr);
-  fCompare->setActual(nullptr);
-  fCompare->setExpected(nullptr);
+  if (fCompare) {
+    fCompare->setActual(nullptr);
+    fCompare->setExpected(nullptr);
+  }
   fLoopNumber = index + 1;
   ClearGrid();
   BuildMap();
@@ -556,9 +560,13 @@ void TFormMap::FillCells() {
   const QHash<int, TPropDevice*> devices = LoopDevices();
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
+  // The device addresses of the cells, in map order, for the linked modules' defaults below.
+  QList<int> addresses;
+  addresses.reserve(static_cast<qsizetype>(devices.size()));
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
     const int address = device.Device_Address();
+    addresses.append(address);
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
     if (!fSerialNumbersSupported) {
       fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
@@ -573,15 +581,7 @@ void TFormMap::FillCells() {
   RecolorAll(devices);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
-  ApplyLinkedModuleDefaults(devices);
-}
-
-void TFormMap::ApplyLinkedModuleDefaults(const QHash<int, TPropDevice*>& devices) {
-  if (!fMap || !fDeviceUpdate) return;
-  QList<TPropDevice*> actual;
-  ForEachCellDevice(devices,
-                    [&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
-  fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
+  if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
 }
 
 void TFormMap::ShowCounts() {
@@ -637,8 +637,10 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
     // Nothing is paired: an expected device left bound could be overwritten by the actual one,
     // so the comparison window shows nothing and accepts nothing.
     BindExpected(nullptr);
-    fCompare->setActual(nullptr);
-    fCompare->setExpected(nullptr);
+    if (fCompare) {
+      fCompare->setActual(nullptr);
+      fCompare->setExpected(nullptr);
+    }
     prompt().information(QStringLiteral("A module cannot be compared to a detector!"));
     return;
   }
@@ -646,8 +648,17 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
   ShowComparison(actual, expected);
 }
 
+TFormActualExpected* TFormMap::Compare() {
+  if (fCompare) return fCompare;
+  fCompare = new TFormActualExpected(this, fDock);
+  fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
+  fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });
+  fDock->setWidget(fCompare);
+  return fCompare;
+}
+
 void TFormMap::ShowComparison(TPropDevice* Actual, TPropDevice* Expected) {
-  fCompare->setActual(Actual);
+  Compare()->setActual(Actual);
   fCompare->setExpected(Expected);
   if (fDock->isHidden()) fDock->show();
   if (fDock->isFloating()) fDock->raise();
@@ -716,7 +727,7 @@ void TFormMap::RefreshCell(int ShortAddress) {
                                 fSerialNumbersSupported);
   ShowExpectedCounts();
   fGrid->viewport()->update();
-  fCompare->Refresh();
+  if (fCompare) fCompare->Refresh();
 }
 
 void TFormMap::MatchByClick(int index) {
