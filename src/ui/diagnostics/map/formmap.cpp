@@ -560,25 +560,31 @@ void TFormMap::FillCells() {
   const QHash<int, TPropDevice*> devices = LoopDevices();
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
-  // The device addresses of the cells, in map order, for the linked modules' defaults below.
+  // The device addresses and serial numbers of the cells as read here, in map order: the
+  // colouring pairs each device by them, and the linked modules' defaults below take the
+  // addresses.
   QList<int> addresses;
   addresses.reserve(static_cast<qsizetype>(devices.size()));
+  QStringList serials;
+  const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
     const int address = device.Device_Address();
     addresses.append(address);
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
+    const QString serial =
+        fSerialNumbersSupported || bySerial ? device.Serial_Number() : QString();
+    serials.append(serial);
     if (!fSerialNumbersSupported) {
       fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
       return;
     }
-    const QString serial = device.Serial_Number();
     fGrid->setCells(obj.Col, obj.Row,
                     QString::number(address) % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
   });
   ShowCounts();
-  RecolorAll(devices);
+  RecolorAll(devices, &addresses, &serials);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
@@ -602,12 +608,19 @@ void TFormMap::ShowExpectedCounts() {
 
 void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
 
-void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices) {
+void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<int>* addresses,
+                          const QStringList* serials) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
   TMapColouring colouring;
+  qsizetype cell = 0;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
-    obj.Color = colouring.DeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
+    TPropDevice* counterpart =
+        addresses && serials && cell < addresses->size() && cell < serials->size()
+            ? expected.Find(&device, addresses->at(cell), serials->at(cell))
+            : expected.Find(&device);
+    ++cell;
+    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported);
   });
   fGrid->viewport()->update();
 }

@@ -109,7 +109,9 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowCounts();
   void ShowExpectedCounts();
   void RecolorAll();
-  void RecolorAll(const QHash<int, TPropDevice*>& Devices);
+  // Addresses and Serials: each cell device's, as read in map order (nullptr: read here).
+  void RecolorAll(const QHash<int, TPropDevice*>& Devices, const QList<int>* Addresses = nullptr,
+                  const QStringList* Serials = nullptr);
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   // The object of the map at the cell, the first in key order there (as TMap::FindColRow).
   TMapObj* ObjectAt(int Col, int Row) const;
