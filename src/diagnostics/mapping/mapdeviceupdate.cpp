@@ -81,10 +81,11 @@ void TMapDeviceUpdate::LinkModule(TPropDevice& Module, TPropDevice& Linked) {
 }
 
 void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
-                                                 const QList<TPropDevice*>& ActualDevices) const {
+                                                 const QList<int>& ActualAddresses) const {
   if (!DefaultDevices || !fProjectPanel) return;
-  for (TPropDevice* actual : ActualDevices) {
-    TPropDevice* module = FindMatchingDevice(LoopNum, actual, fProjectPanel, TMatchMode::mmByAddress);
+  for (const int address : ActualAddresses) {
+    // Matched by address, as FindMatchingDevice matches, without reading the address again.
+    TPropDevice* module = fProjectPanel->GetDeviceByAddr(LoopNum, address);
     if (!module || !module->IsModule() || module->Child_Address() <= 0) continue;
     TPropDevice* linked = fProjectPanel->GetDeviceByAddr(LoopNum, module->Child_Address());
     int matchKey = 0;

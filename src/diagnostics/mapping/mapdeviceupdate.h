@@ -42,10 +42,11 @@ class TMapDeviceUpdate {
   // The further address linked to Module takes the catalogue's device type for it, unless it
   // already has the module's match key, and the module's linked settings.
   static void LinkModule(TPropDevice& Module, TPropDevice& Linked);
-  // After the map is filled: each project module at the address of an actual device (in map
-  // order) gives the further address linked to it the module's linked settings. The linked
-  // device keeps the device type the user chose; only its lists follow the module.
-  void ApplyLinkedModuleDefaults(int LoopNum, const QList<TPropDevice*>& ActualDevices) const;
+  // After the map is filled: each project module at the device address of an actual device
+  // (ActualAddresses, in map order, as the map read them) gives the further address linked to
+  // it the module's linked settings. The linked device keeps the device type the user chose;
+  // only its lists follow the module.
+  void ApplyLinkedModuleDefaults(int LoopNum, const QList<int>& ActualAddresses) const;
 
  private:
   void deviceTypeChanged(TPropDevice& Device);

@@ -98,6 +98,13 @@ TPropDevice* TLoopMatcher::Find(TPropDevice* Device) const {
   return fBySerial.value(Device->Serial_Number());
 }
 
+TPropDevice* TLoopMatcher::Find(TPropDevice* Device, int Address,
+                                const QString& SerialNumber) const {
+  if (!fPanel || !Device) return nullptr;
+  if (fMatchMode != TMatchMode::mmBySerial) return fPanel->GetDeviceByAddr(fLoopNum, Address);
+  return fBySerial.value(SerialNumber);
+}
+
 QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum) {
   QHash<int, TPropDevice*> devices;
   if (!Panel) return devices;

@@ -28,6 +28,9 @@ class TLoopMatcher {
  public:
   TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode);
   TPropDevice* Find(TPropDevice* Device) const;
+  // The same with the device's address and serial number read already: the one the match mode
+  // pairs by is taken as the device's.
+  TPropDevice* Find(TPropDevice* Device, int Address, const QString& SerialNumber) const;
 
  private:
   int fLoopNum;

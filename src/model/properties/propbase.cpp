@@ -33,6 +33,43 @@ void removeNoCase(QStringList& list, const QString& name) {
   if (index >= 0) list.removeAt(index);
 }
 
+// The table entry a row name names (the entry's own name, letter case ignored); -1 for none.
+qsizetype namedEntry(const TPropTable& table, const QString& name) {
+  const TPropDesc* desc = table.find(name);
+  const bool named = desc && (desc->name == name || sameTextNoCase(desc->name, name));
+  return named ? desc - table.entries().data() : -1;
+}
+
+// The rows laid out (data.propNames) after the row `name` was hidden or shown (data.hidden says
+// so already), made from the rows as they were: the row taken out or put back at its place
+// rather than every row laid out anew, as the map hides and shows a row of every device of two
+// panels. Only where the rows follow the table's order and are its names, each row the very
+// text of its entry (as laying them out makes them); false, nothing changed, otherwise.
+bool layOutOneRow(TPropMetaData& data, const TPropTable& table, const QString& name, bool shown) {
+  if (!data.order.isEmpty()) return false;
+  const qsizetype entry = namedEntry(table, name);
+  // A row still hidden under another spelling stays hidden.
+  if (entry < 0 || (shown && containsNoCase(data.hidden, name))) return false;
+  const QStringList& names = table.names();
+  QStringList& rows = data.propNames;
+  qsizetype at = -1, row = 0;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const bool laidOut = row < rows.size() && rows[row].size() == names[i].size() &&
+                         rows[row].constData() == names[i].constData();
+    if (i == entry) {
+      if (laidOut == shown) return false;
+      at = row;
+    }
+    if (laidOut) ++row;
+  }
+  if (row != rows.size() || at < 0) return false;
+  if (shown)
+    rows.insert(at, names[entry]);
+  else
+    rows.removeAt(at);
+  return true;
+}
+
 int findKey(const auto& list, const QString& key) {
   for (int i = 0; i < list.size(); ++i) {
     if (sameTextNoCase(list[i].key, key)) return i;
@@ -405,7 +442,7 @@ void TPropBase::fireVisibleUpdate() {
 void TPropBase::Hidden(const QString& propName) {
   if (fMetaHeld || containsNoCase(meta().hidden, propName)) return;
   own().hidden.append(propName);
-  rowsChanged();
+  if (rowsStale_ || !layOutOneRow(own(), Props(), propName, false)) rowsChanged();
   fireVisibleUpdate();
 }
 
@@ -419,7 +456,7 @@ void TPropBase::Show(const QString& propName, bool showIt) {
   const int index = indexOfNoCase(meta().hidden, propName);
   if (index < 0) return;
   own().hidden.removeAt(index);
-  rowsChanged();
+  if (rowsStale_ || !layOutOneRow(own(), Props(), propName, true)) rowsChanged();
   fireVisibleUpdate();
 }
 
@@ -576,11 +613,7 @@ void TPropBase::InitializePropNames() {
   const TPropTable& table = Props();
   // Hidden names are marked on the table once, so that each row is not compared with every
   // hidden name: objects are built by the thousand when a large panel opens.
-  const auto indexOf = [&table](const QString& name) -> qsizetype {
-    const TPropDesc* desc = table.find(name);
-    const bool named = desc && (desc->name == name || sameTextNoCase(desc->name, name));
-    return named ? desc - table.entries().data() : -1;
-  };
+  const auto indexOf = [&table](const QString& name) { return namedEntry(table, name); };
   std::vector<bool> hiddenRows(table.entries().size());
   for (const QString& name : data.hidden) {
     const qsizetype index = indexOf(name);

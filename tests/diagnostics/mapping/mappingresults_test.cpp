@@ -155,8 +155,10 @@ TEST_F(MappingResults, TheLoopLookupsFindWhatTheSearchesFind) {
                                         << " address " << p.address);
         TPropDevice* probe = configured(p.address, QLatin1String(p.serial), 0);
         EXPECT_EQ(matcher.Find(probe), FindMatchingDevice(loop, probe, &mapped, mode));
+        EXPECT_EQ(matcher.Find(probe, p.address, QLatin1String(p.serial)), matcher.Find(probe));
       }
       EXPECT_EQ(matcher.Find(nullptr), nullptr);
+      EXPECT_EQ(matcher.Find(nullptr, 3, QStringLiteral("2100000034")), nullptr);
       EXPECT_EQ(TLoopMatcher(loop, nullptr, mode).Find(panel.GetDeviceByAddr(1, 3)), nullptr);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
@@ -157,6 +158,34 @@ TEST(PropMetadata, RowsFollowTheHiddenRowsHoweverOftenTheyAreRead) {
   EXPECT_EQ(ordered.PropNames(), unordered);
   ordered.Hidden("Wait");  // the next change of the rows lays them out in the order
   EXPECT_EQ(ordered.PropNames(), QStringList{"Zone_Type"});
+}
+
+// Rows read after each change are taken out and put back one at a time: after every step of
+// each sequence they are the rows laid out anew, at the ends of the table as in its middle,
+// under any spelling, for names the table lacks, and under a relayed name.
+TEST(PropMetadata, RowsChangedOneAtATimeAreTheRowsLaidOutAnew) {
+  struct Step {
+    const char* name;
+    bool shown;
+  };
+  const std::vector<std::vector<Step>> sequences = {
+      {{"Description", false}, {"DST", false}, {"DST", true}, {"Description", true}},
+      {{"DST", false}, {"Description", false}, {"description", true}, {"dst", true}},
+      {{"Wait", false}, {"Armed", false}, {"Zone_Type", false}, {"Armed", true},
+       {"WAIT", true}, {"Wait", false}, {"zone_type", true}},
+      {{"Nowhere", false}, {"Delay", false}, {"Nowhere", true}, {"Delay", true}},
+      {{"Marketplace", false}, {"MarketPlace", true}, {"Counter", false}, {"Marketplace", true}},
+  };
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    TPropTestZone zone;
+    zone.PropNames();  // laid out before the first change
+    for (const Step& step : sequences[i]) {
+      zone.Show(QString::fromLatin1(step.name), step.shown);
+      const QStringList rows = zone.PropNames();
+      zone.InitializePropNames();
+      EXPECT_EQ(rows, zone.PropNames()) << "sequence " << i << " at " << step.name;
+    }
+  }
 }
 
 // Hiding a whole enumeration at once leaves the list that hiding its names one by one leaves:

@@ -267,10 +267,8 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fDock->setObjectName(QStringLiteral("pnlDock"));
   fDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  fCompare = new TFormActualExpected(this, fDock);
-  fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
-  fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });
-  fDock->setWidget(fCompare);
+  // The comparison window is made when first asked for (Compare): most maps are looked at
+  // without a device selected.
   mapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
   fDock->hide();
   // Floating, it is the comparison window of its own; docked, the panel of the settings.
@@ -297,8 +295,10 @@ TFormMap::~TFormMap() {
   // The devices outlive the window: none may call back into it or its comparison window.
   BindExpected(nullptr);
   fDeviceUpdate.reset();
-  fCompare->setActual(nullptr);
-  fCompare->setExpected(nullptr);
+  if (fCompare) {
+    fCompare->setActual(nullptr);
+    fCompare->setExpected(nullptr);
+  }
   // The Coder1 rows the map hid show again; every other device is left as the map found it.
   fCoder1Rows->ShowAgain();
   if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
@@ -372,7 +372,9 @@ void TFormMap::setExpectedPanel(TVexoPanel* Panel) {
   fDeviceUpdate = std::make_unique<TMapDeviceUpdate>(Panel);
   fDeviceUpdate->OnRefreshCell = [this](int shortAddress) { RefreshCell(shortAddress); };
   fDeviceUpdate->OnError = [](const QString& text) { prompt().error(text); };
-  fDeviceUpdate->OnRefreshInspector = [this] { fCompare->Refresh(); };
+  fDeviceUpdate->OnRefreshInspector = [this] {
+    if (fCompare) fCompare->Refresh();
+  };
   fDeviceUpdate->OnReselect = [this] { Reselect(); };
   fGuards = Panel ? std::make_unique<TDeviceEditReactions>(*Panel) : nullptr;
   fCoder1Rows->Hide(Panel);
@@ -419,8 +421,10 @@ void TFormMap::RebuildLoop(int index) {
   // The devices compared belong to the loop left (or to the panel as it was before an upload):
   // nothing of them may be accepted into another loop.
   BindExpected(nullptr);
-  fCompare->setActual(nullptr);
-  fCompare->setExpected(nullptr);
+  if (fCompare) {
+    fCompare->setActual(nullptr);
+    fCompare->setExpected(nullptr);
+  }
   fLoopNumber = index + 1;
   ClearGrid();
   BuildMap();
@@ -556,32 +560,34 @@ void TFormMap::FillCells() {
   const QHash<int, TPropDevice*> devices = LoopDevices();
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
+  // The device addresses and serial numbers of the cells as read here, in map order: the
+  // colouring pairs each device by them, and the linked modules' defaults below take the
+  // addresses.
+  QList<int> addresses;
+  addresses.reserve(static_cast<qsizetype>(devices.size()));
+  QStringList serials;
+  const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
     const int address = device.Device_Address();
+    addresses.append(address);
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
+    const QString serial =
+        fSerialNumbersSupported || bySerial ? device.Serial_Number() : QString();
+    serials.append(serial);
     if (!fSerialNumbersSupported) {
       fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
       return;
     }
-    const QString serial = device.Serial_Number();
     fGrid->setCells(obj.Col, obj.Row,
                     QString::number(address) % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
   });
   ShowCounts();
-  RecolorAll(devices);
+  RecolorAll(devices, &addresses, &serials);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
-  ApplyLinkedModuleDefaults(devices);
-}
-
-void TFormMap::ApplyLinkedModuleDefaults(const QHash<int, TPropDevice*>& devices) {
-  if (!fMap || !fDeviceUpdate) return;
-  QList<TPropDevice*> actual;
-  ForEachCellDevice(devices,
-                    [&actual](TMapObj&, TPropDevice& device) { actual.append(&device); });
-  fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, actual);
+  if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
 }
 
 void TFormMap::ShowCounts() {
@@ -602,12 +608,19 @@ void TFormMap::ShowExpectedCounts() {
 
 void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
 
-void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices) {
+void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<int>* addresses,
+                          const QStringList* serials) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
   TMapColouring colouring;
+  qsizetype cell = 0;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
-    obj.Color = colouring.DeviceColor(&device, expected.Find(&device), fSerialNumbersSupported);
+    TPropDevice* counterpart =
+        addresses && serials && cell < addresses->size() && cell < serials->size()
+            ? expected.Find(&device, addresses->at(cell), serials->at(cell))
+            : expected.Find(&device);
+    ++cell;
+    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported);
   });
   fGrid->viewport()->update();
 }
@@ -637,8 +650,10 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
     // Nothing is paired: an expected device left bound could be overwritten by the actual one,
     // so the comparison window shows nothing and accepts nothing.
     BindExpected(nullptr);
-    fCompare->setActual(nullptr);
-    fCompare->setExpected(nullptr);
+    if (fCompare) {
+      fCompare->setActual(nullptr);
+      fCompare->setExpected(nullptr);
+    }
     prompt().information(QStringLiteral("A module cannot be compared to a detector!"));
     return;
   }
@@ -646,8 +661,17 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
   ShowComparison(actual, expected);
 }
 
+TFormActualExpected* TFormMap::Compare() {
+  if (fCompare) return fCompare;
+  fCompare = new TFormActualExpected(this, fDock);
+  fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
+  fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });
+  fDock->setWidget(fCompare);
+  return fCompare;
+}
+
 void TFormMap::ShowComparison(TPropDevice* Actual, TPropDevice* Expected) {
-  fCompare->setActual(Actual);
+  Compare()->setActual(Actual);
   fCompare->setExpected(Expected);
   if (fDock->isHidden()) fDock->show();
   if (fDock->isFloating()) fDock->raise();
@@ -716,7 +740,7 @@ void TFormMap::RefreshCell(int ShortAddress) {
                                 fSerialNumbersSupported);
   ShowExpectedCounts();
   fGrid->viewport()->update();
-  fCompare->Refresh();
+  if (fCompare) fCompare->Refresh();
 }
 
 void TFormMap::MatchByClick(int index) {

@@ -58,8 +58,9 @@ class TFormMap : public QDialog, public TLoopMapLink {
   TMapLoopScope MapScope() const override;
   TMapDeviceUpdate* DeviceUpdate() const override { return fDeviceUpdate.get(); }
   void Reselect() override;
-  // The comparison window, docked beside the map ("Setting(s)") once a device is selected.
-  TFormActualExpected* ActualExpected() const { return fCompare; }
+  // The comparison window, docked beside the map ("Setting(s)") once a device is selected;
+  // made when first asked for.
+  TFormActualExpected* ActualExpected() { return Compare(); }
   QDockWidget* ComparisonDock() const { return fDock; }
   QPushButton* Mismatches() const { return fMismatches; }
 
@@ -108,7 +109,9 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowCounts();
   void ShowExpectedCounts();
   void RecolorAll();
-  void RecolorAll(const QHash<int, TPropDevice*>& Devices);
+  // Addresses and Serials: each cell device's, as read in map order (nullptr: read here).
+  void RecolorAll(const QHash<int, TPropDevice*>& Devices, const QList<int>* Addresses = nullptr,
+                  const QStringList* Serials = nullptr);
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   // The object of the map at the cell, the first in key order there (as TMap::FindColRow).
   TMapObj* ObjectAt(int Col, int Row) const;
@@ -119,11 +122,12 @@ class TFormMap : public QDialog, public TLoopMapLink {
                          const std::function<void(TMapObj&, TPropDevice&)>& visit);
   void SelectCell(int Col, int Row, bool& CanSelect);
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
+  // The comparison window, made and docked at the first call.
+  TFormActualExpected* Compare();
   void BindExpected(TPropDevice* Expected);
   void RefreshCell(int ShortAddress);
   void MappingUploadDone();
   void SaveActualPanel();
-  void ApplyLinkedModuleDefaults(const QHash<int, TPropDevice*>& Devices);
   // Clears the grid and maps the loop of the loop box's index again.
   void RebuildLoop(int index);
   void EnableRetrieveData();
@@ -162,7 +166,7 @@ class TFormMap : public QDialog, public TLoopMapLink {
   QPushButton* fRetrieveData = nullptr;
   QPushButton* fMismatches = nullptr;
   QDockWidget* fDock = nullptr;
-  TFormActualExpected* fCompare = nullptr;
+  TFormActualExpected* fCompare = nullptr;  // nullptr until Compare() makes it
   QProgressBar* fProgress = nullptr;
   QLabel* fStatus[6] = {};
 };
