@@ -10,6 +10,7 @@
 #include "comm/conventional/convpanellink.h"
 #include "comm/session/vexosessionmanager.h"
 #include "documents/vexo/vexopanel.h"
+#include "documents/xml/xmlprefetch.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/heapwarmer.h"
@@ -61,6 +62,15 @@ QString displayFamily(TPanelType type) {
 QString cannotOpenText(const QString& aPanelName) {
   return TranslateString(QStringLiteral("Cannot open panel: ")) +
          VexoFiles().PropProject()->Folder() + aPanelName;
+}
+
+// The documents an addressable panel's open loads, in the order it loads them: the panel file
+// and its extension, then the actual, mapped and diagnostic files.
+QStringList vexoOpenFiles(const QString& aPanelName) {
+  const TVexoFiles& files = VexoFiles();
+  return {files.PanelFileName(aPanelName), files.PanelExtensionFileName(aPanelName),
+          files.ActualPanelFileName(aPanelName), files.ActualMapPanelFileName(aPanelName),
+          files.DiagnosticPanelFileName(aPanelName)};
 }
 
 // The heap an addressable panel's open fills: its four documents' trees, the devices and their
@@ -184,10 +194,16 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
           TPanelFamily::Vexo,
           QStringLiteral("fcLabel%1Display%2").arg(family, QString::number(line + 1)));
     fPanelType = aPanelType;
-    const bool opened = OpenVexoPanelFile(aPanelName);
-    OpenVexoActualFile(aPanelName);
-    OpenVexoActualMapFile(aPanelName);
-    OpenVexoDiagnosticFile(aPanelName);
+    bool opened = false;
+    {
+      // The documents are read and parsed on worker threads while this one opens the panel
+      // file and builds its objects; each load takes its document when it comes to it.
+      const XmlPrefetch prefetch(vexoOpenFiles(aPanelName));
+      opened = OpenVexoPanelFile(aPanelName);
+      OpenVexoActualFile(aPanelName);
+      OpenVexoActualMapFile(aPanelName);
+      OpenVexoDiagnosticFile(aPanelName);
+    }
     if (!opened) {
       CloseProjectView();
       return false;
