@@ -68,6 +68,9 @@ PrefetchState& prefetchState() {
 // Whether any prefetch is alive: a load outside an operation that prefetches takes no lock.
 std::atomic<int> activePrefetches{0};
 
+// Set on the workers, whose loads read their files.
+thread_local bool onWorker = false;
+
 }  // namespace
 
 struct XmlPrefetch::Entry {
@@ -122,6 +125,7 @@ XmlPrefetch::~XmlPrefetch() {
 }
 
 void XmlPrefetch::work() {
+  onWorker = true;
   PrefetchState& s = prefetchState();
   std::unique_lock lock(s.mutex);
   while (!stopping_) {
@@ -143,25 +147,31 @@ void XmlPrefetch::work() {
 void XmlPrefetch::readAndParse(Entry& entry) {
   timespec readAt{};
   clock_gettime(CLOCK_REALTIME, &readAt);
-  QFile file(entry.fileName);
-  struct stat status {};
-  if (!file.open(QIODevice::ReadOnly) || ::fstat(file.handle(), &status) != 0 ||
-      !S_ISREG(status.st_mode) || changedLately(status, readAt))
+  const QByteArray path = QFile::encodeName(entry.fileName);
+  struct stat before {}, after {};
+  if (::stat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode) ||
+      changedLately(before, readAt))
     return;
-  entry.stamp = stampOf(status);
+  std::shared_ptr<XmlDocument> document;
+  std::exception_ptr fault;
   try {
-    // Parsed from a copy the tree keeps, where a load parses the bytes it read in place: the
-    // document and a fault's text are the same.
-    entry.document = XmlDocument::parse(file.readAll(), entry.fileName);
+    // Read as the load itself reads it (a load on a worker takes nothing from a prefetch).
+    document = XmlDocument::load(entry.fileName);
   } catch (const QuenbyError&) {
-    entry.fault = std::current_exception();
+    fault = std::current_exception();
   } catch (...) {
     // Anything else (memory, above all) says nothing of the file: the load reads it itself.
+    return;
   }
+  // The file read is the one stamped only when nothing changed around the read.
+  if (::stat(path.constData(), &after) != 0 || stampOf(after) != stampOf(before)) return;
+  entry.stamp = stampOf(before);
+  entry.document = std::move(document);
+  entry.fault = std::move(fault);
 }
 
 std::shared_ptr<XmlDocument> XmlPrefetch::take(const QString& fileName) {
-  if (activePrefetches.load(std::memory_order_acquire) == 0) return nullptr;
+  if (activePrefetches.load(std::memory_order_acquire) == 0 || onWorker) return nullptr;
   // Released after the lock: a document not used is freed outside it.
   std::shared_ptr<XmlDocument> document;
   std::exception_ptr fault;
