@@ -12,6 +12,7 @@
 
 #include "documents/xml/byteblocks.h"
 #include "documents/xml/namehash.h"
+#include "documents/xml/xmlprefetch.h"
 #include "foundation/files/savefile.h"
 #include "foundation/quenbyerror.h"
 
@@ -623,6 +624,9 @@ QByteArray documentFileBytes(QFile& file) {
 }  // namespace
 
 std::shared_ptr<XmlDocument> XmlDocument::load(const QString& fileName) {
+  // A prefetch alive now may have parsed the file already: its document is the same, and its
+  // fault is thrown here (xmlprefetch.h).
+  if (std::shared_ptr<XmlDocument> prefetched = XmlPrefetch::take(fileName)) return prefetched;
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly))
     throw QuenbyError(QString("Cannot open \"%1\": %2").arg(fileName, file.errorString()));

@@ -10,6 +10,7 @@
 #include "comm/conventional/convpanellink.h"
 #include "comm/session/vexosessionmanager.h"
 #include "documents/vexo/vexopanel.h"
+#include "documents/xml/xmlprefetch.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/heapwarmer.h"
@@ -63,16 +64,28 @@ QString cannotOpenText(const QString& aPanelName) {
          VexoFiles().PropProject()->Folder() + aPanelName;
 }
 
-// The heap an addressable panel's open fills: its four documents' trees, the devices and their
-// values come to about five times the files' bytes; four is the estimate on the low side.
+// The documents an addressable panel's open loads, in the order it loads them: the panel file
+// and its extension, then the actual, mapped and diagnostic files.
+QStringList vexoOpenFiles(const QString& aPanelName) {
+  const TVexoFiles& files = VexoFiles();
+  return {files.PanelFileName(aPanelName), files.PanelExtensionFileName(aPanelName),
+          files.ActualPanelFileName(aPanelName), files.ActualMapPanelFileName(aPanelName),
+          files.DiagnosticPanelFileName(aPanelName)};
+}
+
+// The heap the window's thread fills in an addressable panel's open: the panel file's tree,
+// about three and a half times its bytes (the other documents are parsed on worker threads, into
+// heaps of their own), and the devices and values of all four documents, about the bytes of
+// their files. The estimate is on the low side.
 std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
   const TVexoFiles& files = VexoFiles();
-  qint64 bytes = 0;
+  const qint64 panel = QFileInfo(files.PanelFileName(aPanelName)).size();
+  qint64 companions = 0;
   for (const QString& file :
-       {files.PanelFileName(aPanelName), files.ActualPanelFileName(aPanelName),
-        files.ActualMapPanelFileName(aPanelName), files.DiagnosticPanelFileName(aPanelName)})
-    bytes += QFileInfo(file).size();
-  return 4 * static_cast<std::size_t>(bytes);
+       {files.ActualPanelFileName(aPanelName), files.ActualMapPanelFileName(aPanelName),
+        files.DiagnosticPanelFileName(aPanelName)})
+    companions += QFileInfo(file).size();
+  return static_cast<std::size_t>(4 * panel + companions);
 }
 
 }  // namespace
@@ -184,10 +197,16 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
           TPanelFamily::Vexo,
           QStringLiteral("fcLabel%1Display%2").arg(family, QString::number(line + 1)));
     fPanelType = aPanelType;
-    const bool opened = OpenVexoPanelFile(aPanelName);
-    OpenVexoActualFile(aPanelName);
-    OpenVexoActualMapFile(aPanelName);
-    OpenVexoDiagnosticFile(aPanelName);
+    bool opened = false;
+    {
+      // The documents are read and parsed on worker threads while this one opens the panel
+      // file and builds its objects; each load takes its document when it comes to it.
+      const XmlPrefetch prefetch(vexoOpenFiles(aPanelName));
+      opened = OpenVexoPanelFile(aPanelName);
+      OpenVexoActualFile(aPanelName);
+      OpenVexoActualMapFile(aPanelName);
+      OpenVexoDiagnosticFile(aPanelName);
+    }
     if (!opened) {
       CloseProjectView();
       return false;
