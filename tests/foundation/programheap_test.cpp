@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "foundation/common/programheap.h"
@@ -125,6 +126,8 @@ TEST(ProgramHeap, ReservesAheadAndFallsBackOnEachRefusal) {
     // probes come back.
     EXPECT_EQ(heap.options[M_TOP_PAD], 128 << 10);
     EXPECT_GE(heap.options[M_TRIM_THRESHOLD], static_cast<int>(kReserve));
+    // Other threads share the heap only when there is a reserved heap to share.
+    EXPECT_EQ(heap.options.count(M_ARENA_MAX) ? heap.options[M_ARENA_MAX] : 0, c.reserved ? 1 : 0);
     if (!c.reserved) {
       EXPECT_EQ(after, before);
       EXPECT_TRUE(heap.advised.empty());
@@ -161,6 +164,11 @@ TEST(ProgramHeap, RealHeapReportsWhatTheKernelShows) {
   char* const end = static_cast<char*>(sbrk(0));
   EXPECT_LT(large.get(), end);
   EXPECT_LT(small.get(), end);
+  // A block of another thread comes from the same heap, not from an arena mapped apart (far
+  // above the break, among the mappings).
+  std::unique_ptr<char[]> others;
+  std::thread([&others] { others = std::make_unique<char[]>(256 << 10); }).join();
+  EXPECT_LT(others.get(), static_cast<char*>(sbrk(0)));
   QFile maps(QStringLiteral("/proc/self/smaps"));
   ASSERT_TRUE(maps.open(QIODevice::ReadOnly | QIODevice::Text));
   const QStringList lines = QString::fromLatin1(maps.readAll()).split(u'\n');

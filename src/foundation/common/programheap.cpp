@@ -102,6 +102,12 @@ HeapReservation ReserveProgramHeap(std::size_t bytes, HeapSystem& system) {
   system.setOption(M_TOP_PAD, kDefaultTopPad);
   // The heap could not grow in place (the C library then maps memory elsewhere).
   if (after <= before) return {};
+  // Every thread takes its blocks from this heap too: a thread of its own arena would fill a
+  // heap mapped apart, in 4 KiB pages faulted in one by one, and keep it apart from what the
+  // window's thread frees (a panel's documents parsed on workers are freed by the window's
+  // thread). The few threads that allocate much do so in large blocks: the shared lock is
+  // rarely contended.
+  system.setOption(M_ARENA_MAX, 1);
   HeapReservation reservation;
   reservation.reserved = static_cast<std::size_t>(after - before);
   // Only whole pages can be advised; the part of the first page below `before` is in use

@@ -10,7 +10,7 @@
 // range with transparent huge pages (2 MiB a fault). Nothing of the range is touched here: it
 // costs address space only, and memory only as the program fills it. What the heap gets it
 // keeps: memory freed after one open is used by the next instead of being handed back and
-// faulted in again. Large blocks (a panel file's bytes) come from the heap as well instead of
+// faulted in again. Threads started later share it rather than growing heaps of their own. Large blocks (a panel file's bytes) come from the heap as well instead of
 // mappings of their own made and dropped per file.
 //
 // Where the C library refuses the settings (another allocator, as under the sanitizers), the

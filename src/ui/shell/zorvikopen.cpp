@@ -73,19 +73,17 @@ QStringList vexoOpenFiles(const QString& aPanelName) {
           files.DiagnosticPanelFileName(aPanelName)};
 }
 
-// The heap the window's thread fills in an addressable panel's open: the panel file's tree,
-// about three and a half times its bytes (the other documents are parsed on worker threads, into
-// heaps of their own), and the devices and values of all four documents, about the bytes of
-// their files. The estimate is on the low side.
+// The heap an addressable panel's open fills: its four documents' trees (parsed on whichever
+// thread, they come from the one heap), the devices and their values come to about five times
+// the files' bytes; four is the estimate on the low side.
 std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
   const TVexoFiles& files = VexoFiles();
-  const qint64 panel = QFileInfo(files.PanelFileName(aPanelName)).size();
-  qint64 companions = 0;
+  qint64 bytes = 0;
   for (const QString& file :
-       {files.ActualPanelFileName(aPanelName), files.ActualMapPanelFileName(aPanelName),
-        files.DiagnosticPanelFileName(aPanelName)})
-    companions += QFileInfo(file).size();
-  return static_cast<std::size_t>(4 * panel + companions);
+       {files.PanelFileName(aPanelName), files.ActualPanelFileName(aPanelName),
+        files.ActualMapPanelFileName(aPanelName), files.DiagnosticPanelFileName(aPanelName)})
+    bytes += QFileInfo(file).size();
+  return 4 * static_cast<std::size_t>(bytes);
 }
 
 }  // namespace
