@@ -36,6 +36,15 @@ struct HelpPages {
   ~HelpPages() {
     if (THelpWindow* window = THelpWindow::Instance()) delete window;
   }
+  // Writes and shows pages "Vexo/Page0" ... (reading "Page 0" ...), as many as a pane keeps.
+  void showAsManyAsKept(TFormWebHelp& pane) {
+    for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
+      const QString page = QStringLiteral("Vexo/Page%1").arg(n);
+      write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
+            QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
+      pane.ShowHelp(embedded(page));
+    }
+  }
   QString write(const QString& relative, const char* html) {
     const QString path = home.file(relative);
     QDir().mkpath(QFileInfo(path).path());
@@ -279,12 +288,7 @@ TEST(WebHelp, PagesShownAgainAreKeptButShowAsLoadedAnew) {
 
   // More pages than the pane keeps: the one shown longest ago is read again, the browsers
   // stay as many as the pages kept.
-  for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
-    const QString page = QStringLiteral("Vexo/Page%1").arg(n);
-    pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
-                QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
-    pane.ShowHelp(embedded(page));
-  }
+  pages.showAsManyAsKept(pane);
   const int afterAll = pane.PagesLoaded();
   pane.ShowHelp(name);
   EXPECT_EQ(pane.PagesLoaded(), afterAll + 1);
@@ -407,12 +411,7 @@ TEST(WebHelp, APageLaidOutAheadIsReadAgainWhenChangedAndTakesNoMoreBrowsers) {
   EXPECT_EQ(pane.PagesLoaded(), loaded + 1);
   EXPECT_TRUE(pane.wbHelp->toPlainText().contains("rewritten"));
 
-  for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
-    const QString page = QStringLiteral("Vexo/Page%1").arg(n);
-    pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
-                QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
-    pane.ShowHelp(embedded(page));
-  }
+  pages.showAsManyAsKept(pane);
   QTextBrowser* shown = pane.wbHelp;
   pane.Preload(name);
   EXPECT_EQ(pane.findChildren<QTextBrowser*>().size(), TFormWebHelp::kKeptPages);
