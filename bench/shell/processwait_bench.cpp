@@ -379,6 +379,11 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
   form->resize(1280, 900);
   form->show();
   QApplication::processEvents();
+  // A technician reads the tree before choosing a panel: what the window does once after the
+  // logon, while it waits for input, is over by then. How long it took is printed.
+  const long long idleFrom = monotonicNs();
+  for (int pass = 0; form->WarmingUp() && pass < 1000; ++pass) QApplication::processEvents();
+  std::printf("warm-up %f\n", static_cast<double>(monotonicNs() - idleFrom) / 1e6);
   QTreeWidget& tree = *form->ProjectTree();
   QTreeWidgetItem* root = tree.topLevelItem(0);
   QTreeWidgetItem* panelNode = root ? root->child(0) : nullptr;

@@ -22,6 +22,7 @@
 #include "ui/shell/actiongate.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/idlesteps.h"
 #include "ui/shell/startsteps.h"
 #include "ui/shell/training/narratorform.h"
 #include "ui/shell/training/recordmacroform.h"
@@ -113,6 +114,8 @@ class TFormZorvik : public QMainWindow,
   // A first administrator was just created (the project manager opens on first activation).
   bool NewUser() const { return fNewUser; }
   bool LoggedOn() const { return fLoggedOn; }
+  // Work done once after the logon, ahead of the first panel shown, is still to run.
+  bool WarmingUp() const { return fIdleSteps.Pending(); }
   // Whether the front pages of a family were made: the logged-on channel's family is made
   // once the logon window shows (at the latest when the logon ends), the other when one of
   // its panels is first shown.
@@ -271,6 +274,8 @@ class TFormZorvik : public QMainWindow,
   // The embedded help topic "its:" + base + topic (+ folder) + ".HTM" in the inspector's pane.
   void ShowHelp(const QString& HelpTopic);
   void ShowHelp(const QString& HelpFolder, const QString& HelpTopic);
+  // The embedded help page of a topic in a folder; no topic: the pane's first page.
+  static QString HelpAddress(const QString& HelpFolder, const QString& HelpTopic);
   // The configured panel object of the panel shown; nullptr when none is open.
   TPanelBase* Panel() const override { return fPanel.get(); }
   // The addressable panel's other three objects: as read from the panel (.ACT), the mapped
@@ -754,6 +759,9 @@ class TFormZorvik : public QMainWindow,
   // A standard picture of the style at the front pages' picture size, drawn once per window:
   // the pages show the same few pictures over and over, and each is read from its files.
   QPixmap StandardPicture(int icon);
+  // The pictures the addressable page's annunciators and IP accounts show, in either state,
+  // drawn ahead.
+  void PrepareStatePictures();
   void buildVexoDevicesTab(QWidget* tsVexoDevices);
   void buildVexoTabChange();
   // A press on a part of the page selects its node, together with the nodes selected before
@@ -880,6 +888,10 @@ class TFormZorvik : public QMainWindow,
   int fWrittenFiles = 0;
   std::future<QStringList> fShippedWrite;
   TStartSteps fStartSteps;
+  // What the first panel shown would otherwise do first, done once after the logon.
+  TIdleSteps fIdleSteps;
+  bool fWarmUpAdded = false;
+  void AddWarmUpSteps();
   // Made before the catalogue is taken, shown by the logon.
   std::unique_ptr<TLogonWindow> fLogonWindow;
   TPanelFamily fPanelFamily = TPanelFamily::None;

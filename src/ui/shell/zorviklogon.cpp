@@ -13,6 +13,7 @@
 #include "model/properties/conv/propcomport.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
+#include "model/properties/vexo/propvexopanel.h"
 #include "ui/shell/changepasswordform.h"
 #include "ui/shell/logonform.h"
 #include "ui/shell/newuserform.h"
@@ -21,6 +22,9 @@
 #include "ui/shell/frontpages/dialerpagecontrol.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/editors/objectinspectorform.h"
+#include "ui/editors/propsheetview.h"
+#include "ui/widgets/glyphwarmup.h"
+#include "ui/widgets/webhelpform.h"
 
 
 void TFormZorvik::Logon() {
@@ -156,6 +160,28 @@ void TFormZorvik::AfterLogon() {
     services.conventionalLink = fConvControl.get();
     SessionManager()->SetServices(services);
   }
+  AddWarmUpSteps();
+}
+
+void TFormZorvik::AddWarmUpSteps() {
+  if (fWarmUpAdded || !fObjectInspector) return;
+  fWarmUpAdded = true;
+  // The first addressable panel shown binds its panel object to the inspector, which selects
+  // the object's first row and has the help pane show that row's page: the page is laid out
+  // ahead in the pane, and the glyphs of the inspector's rows rendered, while the technician
+  // looks at the project tree.
+  QPointer<TFormObjectInspector> inspector = fObjectInspector;
+  if (channelFamily() == TPanelFamily::Vexo)
+    fIdleSteps.Add([inspector] {
+      const TPropVexoPanel panel;
+      if (inspector && panel.PropCount() > 0)
+        inspector->FormWebHelp->Preload(panel.HelpFileName(panel.PropName(0)));
+    });
+  fIdleSteps.Add([inspector] {
+    if (inspector) WarmGlyphs(inspector->GridProps->font());
+  });
+  if (channelFamily() == TPanelFamily::Vexo) fIdleSteps.Add([this] { PrepareStatePictures(); });
+  fIdleSteps.RunAfterFirstFrame(this);
 }
 
 TAuthority TFormZorvik::CurrentAuthority() const {

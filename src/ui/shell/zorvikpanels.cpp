@@ -265,10 +265,13 @@ void TFormZorvik::ShowHelp(const QString& HelpTopic) { ShowHelp(QString(), HelpT
 
 void TFormZorvik::ShowHelp(const QString& HelpFolder, const QString& HelpTopic) {
   if (!fObjectInspector) return;
+  fObjectInspector->FormWebHelp->ShowHelp(HelpAddress(HelpFolder, HelpTopic));
+}
+
+QString TFormZorvik::HelpAddress(const QString& HelpFolder, const QString& HelpTopic) {
   // No topic: the pane's own first page, which says what the pane is for.
   const QString topic = HelpTopic.isEmpty() ? QStringLiteral("index") : HelpFolder + HelpTopic;
-  fObjectInspector->FormWebHelp->ShowHelp(QStringLiteral("its:") + VexoFiles().EmbbedTopic() +
-                                          topic + QStringLiteral(".HTM"));
+  return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + topic + QStringLiteral(".HTM");
 }
 
 // ---- Renaming from the inspector ----

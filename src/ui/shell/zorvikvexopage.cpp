@@ -179,6 +179,11 @@ QPixmap TFormZorvik::StandardPicture(int icon) {
   return *found;
 }
 
+void TFormZorvik::PrepareStatePictures() {
+  for (const auto& images : {kAnnunciatorImages, kIPAccountImages})
+    for (size_t n = 0; n < 2; ++n) StandardPicture(images[n]);
+}
+
 void TFormZorvik::buildVexoPictureTab(QWidget* tab, int kind) {
   // The NAC pictures are numbered; the zones and the printer have one picture each.
   auto* layout = new QVBoxLayout(tab);

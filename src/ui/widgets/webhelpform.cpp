@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFileInfo>
+#include <QImage>
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTextBrowser>
@@ -129,6 +130,33 @@ void TFormWebHelp::ShowHelp(const QString& HelpTopic) {
 
 void TFormWebHelp::ShowLastHelpTopic() {
   if (!fLastHelpTopic.isEmpty()) navigate(fLastHelpTopic, true);
+}
+
+void TFormWebHelp::Preload(const QString& HelpTopic) {
+  if (RouteHelpLink(HelpTopic).kind != THelpLink::Kind::Show) return;
+  const QString file = HelpPageFile(HelpTopic);
+  const QFileInfo info(file);
+  if (file.isEmpty() || !info.isFile()) return;
+  if (std::any_of(fKept.begin(), fKept.end(),
+                  [&HelpTopic](const KeptPage& page) { return page.address == HelpTopic; }))
+    return;
+  // A new browser, else the one of the page shown longest ago, but never the one shown; it
+  // comes second, as if shown just before the page shown now.
+  if (static_cast<int>(fKept.size()) < kKeptPages)
+    fKept.push_back({HelpTopic, QString(), -1, 0, newBrowser()});
+  if (fKept.size() < 2) return;
+  std::rotate(fKept.begin() + 1, fKept.end() - 1, fKept.end());
+  KeptPage& page = fKept[1];
+  page.browser->setGeometry(wbHelp->geometry());
+  page.file = ShowHelpPage(*page.browser, HelpTopic);
+  page.address = HelpTopic;
+  page.size = info.size();
+  page.modified = info.lastModified().toMSecsSinceEpoch();
+  ++fPagesLoaded;
+  // Painted once off the screen, the browser takes its size and lays the page out now rather
+  // than when it is first shown.
+  QImage frame(page.browser->size(), QImage::Format_ARGB32_Premultiplied);
+  page.browser->render(&frame);
 }
 
 void TFormWebHelp::SetDocked(bool docked) {

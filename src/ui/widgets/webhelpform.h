@@ -70,6 +70,11 @@ class TFormWebHelp : public QWidget {
   };
   // Loads the last address again, when there is one.
   void ShowLastHelpTopic();
+  // Reads, lays out and paints the page of a help address into a kept browser of its own at
+  // the size of the browser shown, without showing it: the page asked for later shows as a
+  // kept page does (above). What the pane shows stays as it was. A page that is not installed,
+  // or kept already, is left alone; an address that is no page of the pane does nothing.
+  void Preload(const QString& HelpTopic);
   // How many pages the pane has read and laid out.
   int PagesLoaded() const { return fPagesLoaded; }
   const QString& LastHelpTopic() const { return fLastHelpTopic; }

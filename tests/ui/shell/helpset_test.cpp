@@ -296,6 +296,31 @@ TEST(HelpSet, OpeningAPanelLoadsOnlyThePageTheSelectionEndsOn) {
       << project.shell.messages.shown.join('\n').toStdString();
 }
 
+// After the logon, while the technician looks at the tree, the window lays out ahead the page
+// the first addressable panel's inspector row asks for: showing that panel reads no page, and
+// the page shows as it does when read then.
+TEST(HelpSet, TheFirstAddressablePanelShownFindsItsPageLaidOutAhead) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.show();
+  shell.newProject("Help");
+  shell.addPanel("VEXO", TPanelType::Tarn1000);
+  QTRY_VERIFY_WITH_TIMEOUT(!shell.window().WarmingUp(), 10000);
+  TFormWebHelp& pane = *shell.window().ObjectInspector()->FormWebHelp;
+  const int loaded = pane.PagesLoaded();
+  shell.tree().setCurrentItem(shell.node("VEXO"));
+  ASSERT_TRUE(shell.window().Panel());
+  EXPECT_EQ(pane.PagesLoaded(), loaded);
+  ASSERT_FALSE(pane.ShownFile().isEmpty()) << pane.ShownAddress().toStdString();
+  EXPECT_EQ(pane.ShownAddress(), pane.LastHelpTopic());
+  EXPECT_TRUE(pane.wbHelp->isVisible());
+  EXPECT_EQ(pane.wbHelp->verticalScrollBar()->value(), 0);
+  QTextBrowser fresh;
+  EXPECT_EQ(ShowHelpPage(fresh, pane.ShownAddress()), pane.ShownFile());
+  EXPECT_EQ(pane.wbHelp->documentTitle(), fresh.documentTitle());
+  EXPECT_EQ(pane.wbHelp->toPlainText(), fresh.toPlainText());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
 // Going back and forth between the nodes of panels of both families and the project's own
 // node, the pane shows each node's page again as it showed the first time; a page the pane
 // keeps is not read again.

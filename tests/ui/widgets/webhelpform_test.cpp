@@ -36,6 +36,15 @@ struct HelpPages {
   ~HelpPages() {
     if (THelpWindow* window = THelpWindow::Instance()) delete window;
   }
+  // Writes and shows pages "Vexo/Page0" ... (reading "Page 0" ...), as many as a pane keeps.
+  void showAsManyAsKept(TFormWebHelp& pane) {
+    for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
+      const QString page = QStringLiteral("Vexo/Page%1").arg(n);
+      write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
+            QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
+      pane.ShowHelp(embedded(page));
+    }
+  }
   QString write(const QString& relative, const char* html) {
     const QString path = home.file(relative);
     QDir().mkpath(QFileInfo(path).path());
@@ -279,12 +288,7 @@ TEST(WebHelp, PagesShownAgainAreKeptButShowAsLoadedAnew) {
 
   // More pages than the pane keeps: the one shown longest ago is read again, the browsers
   // stay as many as the pages kept.
-  for (int n = 0; n < TFormWebHelp::kKeptPages; ++n) {
-    const QString page = QStringLiteral("Vexo/Page%1").arg(n);
-    pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/" + page + ".HTM",
-                QStringLiteral("<p>Page %1</p>").arg(n).toLatin1().constData());
-    pane.ShowHelp(embedded(page));
-  }
+  pages.showAsManyAsKept(pane);
   const int afterAll = pane.PagesLoaded();
   pane.ShowHelp(name);
   EXPECT_EQ(pane.PagesLoaded(), afterAll + 1);
@@ -337,4 +341,87 @@ TEST(WebHelp, DockingEventWaitsForEnoughHitTests) {
     EXPECT_EQ(pane.SkipFactor(), 0);
     EXPECT_EQ(pane.Tolerance(), TFormWebHelp::kDockedTolerance);
   }
+}
+
+// A page laid out ahead is kept without being shown: asked for, it shows as a kept page does
+// (nothing read again, from its top); what the pane showed stays shown meanwhile. A page not
+// installed, an address of another kind or a page kept already leave the pane as it was.
+TEST(WebHelp, APageLaidOutAheadShowsAsAKeptPage) {
+  HelpPages pages;
+  const QString name = embedded("Vexo\\Panel_Name"), other = embedded("Vexo\\Other");
+  const struct {
+    const char* name;
+    QString ahead;     // the address laid out ahead
+    QString asked;     // then asked for
+    bool keptAhead;    // the page asked for shows without being read
+    QString text;      // what it shows
+  } cases[] = {
+      {"a page", other, other, true, "Other page"},
+      {"the page shown", name, other, false, "Other page"},
+      {"a page not installed", embedded("Vexo\\Missing"), embedded("Vexo\\Missing"), false,
+       "Missing"},
+      {"a help-file page", "its:" + VexoFiles().HelpFile() + "::/Help_topics/Zones.HTM", other,
+       false, "Other page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TFormWebHelp pane;
+    pane.resize(300, 200);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    pane.ShowHelp(name);
+    QTextBrowser* shown = pane.wbHelp;
+    const int browsers = pane.findChildren<QTextBrowser*>().size();
+    const int loaded = pane.PagesLoaded();
+    pane.Preload(c.ahead);
+    EXPECT_EQ(pane.wbHelp, shown);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(pane.ShownAddress(), name);
+    EXPECT_TRUE(shown->toPlainText().contains("Name of the panel"));
+    EXPECT_EQ(pane.findChildren<QTextBrowser*>().size(), browsers + (c.keptAhead ? 1 : 0));
+    EXPECT_EQ(THelpWindow::Instance(), nullptr);
+
+    const int beforeAsked = pane.PagesLoaded();
+    EXPECT_EQ(beforeAsked, loaded + (c.keptAhead ? 1 : 0));
+    pane.ShowHelp(c.asked);
+    EXPECT_EQ(pane.PagesLoaded(), beforeAsked + (c.keptAhead ? 0 : 1));
+    EXPECT_TRUE(pane.wbHelp->isVisible());
+    EXPECT_TRUE(pane.wbHelp->toPlainText().contains(c.text)) << pane.wbHelp->toPlainText().toStdString();
+    EXPECT_EQ(pane.wbHelp->verticalScrollBar()->value(), 0);
+    EXPECT_FALSE(pane.wbHelp->textCursor().hasSelection());
+    EXPECT_EQ(pane.findChildren<QTextBrowser*>(QStringLiteral("wbHelp")).size(), 1);
+  }
+}
+
+// A page laid out ahead whose file changes before it is asked for is read again; with every
+// kept place taken, the page shown longest ago gives its browser and the one shown stays.
+TEST(WebHelp, APageLaidOutAheadIsReadAgainWhenChangedAndTakesNoMoreBrowsers) {
+  HelpPages pages;
+  const QString name = embedded("Vexo\\Panel_Name"), other = embedded("Vexo\\Other");
+  TFormWebHelp pane;
+  pane.resize(300, 200);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.ShowHelp(name);
+  pane.Preload(other);
+  pages.write(VexoFiles().HelpLangPrefix() + "Vexo_CU_EMBED/Embedded_Topics/Vexo/Other.HTM",
+              "<p>Other page, rewritten at more length</p>");
+  const int loaded = pane.PagesLoaded();
+  pane.ShowHelp(other);
+  EXPECT_EQ(pane.PagesLoaded(), loaded + 1);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("rewritten"));
+
+  pages.showAsManyAsKept(pane);
+  QTextBrowser* shown = pane.wbHelp;
+  pane.Preload(name);
+  EXPECT_EQ(pane.findChildren<QTextBrowser*>().size(), TFormWebHelp::kKeptPages);
+  EXPECT_EQ(pane.wbHelp, shown);
+  EXPECT_EQ(shown->toPlainText(), "Page 7");
+  const int before = pane.PagesLoaded();
+  pane.ShowHelp(name);
+  EXPECT_EQ(pane.PagesLoaded(), before);
+  EXPECT_TRUE(pane.wbHelp->toPlainText().contains("Name of the panel"));
+  // The page shown just before the one laid out ahead is still kept.
+  pane.ShowHelp(embedded("Vexo/Page7"));
+  EXPECT_EQ(pane.PagesLoaded(), before);
 }
