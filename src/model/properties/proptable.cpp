@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "documents/xml/xmlelement.h"
 #include "foundation/common/textroutines.h"
 
 const EnumType& booleanEnumType() {
@@ -15,34 +16,16 @@ void refuse(const QString& text, const QString& typeName) {
   throw QuenbyError(QStringLiteral("'%1' is not a valid %2 value").arg(text, typeName));
 }
 
-namespace {
-
-// A plain decimal, an optional "-" and one to eighteen ASCII digits with nothing around them,
-// as nearly every stored integer is: read here without the general conversion, which gives it
-// the same value. False for any other text, which the general conversion then reads.
-bool plainDecimal(QStringView text, qint64& value) {
-  const qsizetype sign = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
-  const qsizetype digits = text.size() - sign;
-  if (digits < 1 || digits > 18) return false;
-  qint64 magnitude = 0;
-  for (qsizetype i = sign; i < text.size(); ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < u'0' || c > u'9') return false;
-    magnitude = magnitude * 10 + (c - u'0');
-  }
-  value = sign ? -magnitude : magnitude;
-  return true;
-}
-
-}  // namespace
-
 qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName) {
+  // Nearly every stored integer is a plain decimal, which the general conversion reads alike.
   bool ok = false;
   qint64 value = 0;
-  if (plainDecimal(text, value))
+  if (int plain = 0; XmlElement::Int::plainValue(text, plain)) {
+    value = plain;
     ok = true;
-  else
+  } else {
     value = text.toLongLong(&ok, 10);
+  }
   if (!ok || value < min || value > max) refuse(text, QString::fromLatin1(typeName));
   return value;
 }
