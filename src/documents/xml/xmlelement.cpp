@@ -97,6 +97,18 @@ QString toCodePage(QString text) {
   return text;
 }
 
+// Whether the tree's text `stored` is `text`, told for a text of ASCII characters alone (the
+// same bytes in the tree); false for any other text.
+bool holdsAsciiText(const char* stored, const QString& text) {
+  const qsizetype size = text.size();
+  const QChar* units = text.constData();
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t unit = units[i].unicode();
+    if (unit == 0 || unit >= 0x80 || static_cast<unsigned char>(stored[i]) != unit) return false;
+  }
+  return stored[size] == '\0';
+}
+
 // Whether `text` is a value of `kind`: not empty and, for integers, a number.
 bool convertible(const QString& text, XmlKind kind) {
   if (text.isEmpty()) return false;
@@ -182,16 +194,20 @@ void XmlElement::writeAttribute(const char* name, XmlKind kind, XmlRead how,
     noteWritten(name);
     return;
   }
-  const QByteArray utf8 = (kind == XmlKind::Ansi ? toCodePage(text) : text).toUtf8();
+  const QString written = kind == XmlKind::Ansi ? toCodePage(text) : text;
   if (how.mode == XmlReadMode::ChildText) {
     pugi::xml_node element = childNode(name);
     pugi::xml_node textNode = singleTextNode(element);
     if (!textNode) textNode = element.append_child(pugi::node_pcdata);
-    textNode.set_value(utf8.constData());
+    textNode.set_value(written.toUtf8().constData());
     return;
   }
   pugi::xml_attribute attribute = findAttribute(name);
-  attribute.set_value(utf8.constData());
+  // Many writes store the text the attribute holds already (a panel that opens applies its
+  // catalogue's role to every device): such a text is left in place rather than made again.
+  // The change is noted all the same.
+  if (!holdsAsciiText(attribute.value(), written))
+    attribute.set_value(written.toUtf8().constData());
   noteWritten(name);
 }
 

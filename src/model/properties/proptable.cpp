@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "documents/xml/xmlelement.h"
 #include "foundation/common/textroutines.h"
 
 const EnumType& booleanEnumType() {
@@ -16,8 +17,15 @@ void refuse(const QString& text, const QString& typeName) {
 }
 
 qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName) {
+  // Nearly every stored integer is a plain decimal, which the general conversion reads alike.
   bool ok = false;
-  const qint64 value = text.toLongLong(&ok, 10);
+  qint64 value = 0;
+  if (int plain = 0; XmlElement::Int::plainValue(text, plain)) {
+    value = plain;
+    ok = true;
+  } else {
+    value = text.toLongLong(&ok, 10);
+  }
   if (!ok || value < min || value > max) refuse(text, QString::fromLatin1(typeName));
   return value;
 }

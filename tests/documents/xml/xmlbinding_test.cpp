@@ -374,6 +374,46 @@ TEST(XmlBinding, TextsReadAsStored) {
   }
 }
 
+// A write stores exactly the text written, whether the attribute held that text already, a
+// part of it or more, and whatever characters it holds; every write is noted as a change.
+TEST(XmlBinding, AWriteStoresItsTextWhateverTheAttributeHeld) {
+  const struct {
+    const char* what;
+    const char* stored;  // the attribute's bytes before
+    QString written;
+    const char* ansi;  // the bytes after writing the 8-bit text
+    const char* wide;  // and after writing the wide text
+  } cases[] = {
+      {"the same", "TRUE", QStringLiteral("TRUE"), "TRUE", "TRUE"},
+      {"shorter", "TRUE", QStringLiteral("TRU"), "TRU", "TRU"},
+      {"longer", "TRU", QStringLiteral("TRUE"), "TRUE", "TRUE"},
+      {"emptied", "7", QString(), "", ""},
+      {"empty again", "", QString(), "", ""},
+      {"the same Latin-1", "\xC3\xA9t\xC3\xA9", QStringLiteral(u"\u00e9t\u00e9"),
+       "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"beyond Latin-1 over its 8-bit text", "a?", QStringLiteral(u"a\u0100"), "a?",
+       "a\xC4\x80"},
+      {"a null character ends it", "a", QString::fromUtf16(u"a\0b", 3), "a", "a"},
+      {"the text up to a null character", "ab", QString::fromUtf16(u"a\0b", 3), "a", "a"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto root = bindRoot<TXMLSampleType>(
+        XmlDocument::parse(QByteArray("<Sample Name=\"") + c.stored + "\" Label=\"" + c.stored +
+                           "\"/>"),
+        "Sample");
+    const XmlDocument& document = root.OwnerDocument();
+    unsigned long long revision = document.revision();
+    root.Set_Name(c.written);
+    EXPECT_NE(document.revision(), revision);
+    revision = document.revision();
+    root.Set_Label(c.written);
+    EXPECT_NE(document.revision(), revision);
+    EXPECT_STREQ(root.readNode().attribute("Name").value(), c.ansi);
+    EXPECT_STREQ(root.readNode().attribute("Label").value(), c.wide);
+  }
+}
+
 TEST(XmlBinding, TextTypesAndLatin1Files) {
   // "é" stored as the single byte 0xE9 under an ISO-8859-1 declaration.
   const QByteArray stored = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"

@@ -169,23 +169,24 @@ QString TBridgeTable::ReadEntry(const XmlElement& element, const XmlAttrTable& a
 bool TBridgeTable::Write(const XmlElement& element, const XmlAttrTable& attributes,
                          const QString& key, const QString& text) const {
   const TBridgeKey* entry = Find(key);
-  bool handled = entry != nullptr;
-  if (entry && entry->write != TBridgeWrite::Store) {
-    handled = entry->write == TBridgeWrite::Accept;
-  } else if (entry) {
-    const QString& attribute = attributeOf(*entry);
-    const XmlAttrSpec* spec =
-        index().specOf(static_cast<size_t>(entry - keys_.data()), attributes, keys_);
-    const QString stored =
-        entry->conversion == TBridgeConversion::Octet
-            ? SetAddressOctet(entry->octet, readBound(element, attributes, spec, attribute), text)
-            : BridgeStoredText(*entry, text);
-    if (spec)
-      element.writeAttribute(*spec, stored);
-    else
-      setAttributeByName(element, attributes, attribute, stored);
-  }
-  return handled;
+  return entry && WriteEntry(element, attributes, *entry, text);
+}
+
+bool TBridgeTable::WriteEntry(const XmlElement& element, const XmlAttrTable& attributes,
+                              const TBridgeKey& entry, const QString& text) const {
+  if (entry.write != TBridgeWrite::Store) return entry.write == TBridgeWrite::Accept;
+  const QString& attribute = attributeOf(entry);
+  const XmlAttrSpec* spec =
+      index().specOf(static_cast<size_t>(&entry - keys_.data()), attributes, keys_);
+  const QString stored =
+      entry.conversion == TBridgeConversion::Octet
+          ? SetAddressOctet(entry.octet, readBound(element, attributes, spec, attribute), text)
+          : BridgeStoredText(entry, text);
+  if (spec)
+    element.writeAttribute(*spec, stored);
+  else
+    setAttributeByName(element, attributes, attribute, stored);
+  return true;
 }
 
 QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {

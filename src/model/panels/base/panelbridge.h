@@ -85,7 +85,14 @@ class TBridgeTable {
   QString ReadEntry(const XmlElement& element, const XmlAttrTable& attributes,
                     const TBridgeKey& entry) const;
 
+  bool WriteEntry(const XmlElement& element, const XmlAttrTable& attributes,
+                  const TBridgeKey& entry, const QString& text) const;
+
   // The same for an element class's own attribute table.
+  template <class Element>
+  bool WriteEntry(const Element& element, const TBridgeKey& entry, const QString& text) const {
+    return WriteEntry(element, XmlAttributes<Element>(), entry, text);
+  }
   template <class Element>
   QString ReadEntry(const Element& element, const TBridgeKey& entry) const {
     return ReadEntry(element, XmlAttributes<Element>(), entry);

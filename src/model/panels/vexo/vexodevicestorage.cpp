@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <vector>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -59,6 +60,35 @@ const DeviceReadRules& deviceReadRules() {
   return rules;
 }
 
+// The entry a detector reads or writes a name through: that of the detector's own table where
+// it holds the name, else that of the table both kinds share. Every read of a detector's
+// property asks, most of them for names of the shared table: one look-up answers rather than a
+// miss in the own table and a second look-up.
+struct DetectorEntry {
+  const TBridgeKey* entry = nullptr;  // nullptr: neither table holds the name
+  bool own = false;                   // of kDetectorOnly
+};
+
+DetectorEntry detectorEntry(const QString& name) {
+  struct Both {
+    static std::vector<TBridgeKey> joinedKeys() {
+      std::vector<TBridgeKey> keys(kDetectorOnly.Keys().begin(), kDetectorOnly.Keys().end());
+      keys.insert(keys.end(), kDevice.Keys().begin(), kDevice.Keys().end());
+      return keys;
+    }
+    // The own table's first: a name of both is the own table's, as a look-up finds the first.
+    const std::vector<TBridgeKey> keys = joinedKeys();
+    const TBridgeTable table{keys};
+  };
+  static const Both both;
+  const TBridgeKey* found = both.table.Find(name);
+  if (!found) return {};
+  const auto at = static_cast<std::size_t>(found - both.keys.data());
+  const std::size_t own = kDetectorOnly.Keys().size();
+  return at < own ? DetectorEntry{&kDetectorOnly.Keys()[at], true}
+                  : DetectorEntry{&kDevice.Keys()[at - own], false};
+}
+
 // Only the models whose base can follow CO keep Follow_CO.
 bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
   const int model = element.existingAttribute("ModelID").as_int(-1);
@@ -74,39 +104,39 @@ QString rawAttribute(const XmlElement& element, const char* attribute) {
   return QString::fromLatin1(element.existingAttribute(attribute).value());
 }
 
+// A read through an entry of the table both kinds share.
 template <class Element>
-QString readDevice(const Element& element, const QString& name) {
-  const TBridgeKey* entry = kDevice.Find(name);
-  if (!entry) return QString();
+QString readDevice(const Element& element, const TBridgeKey& entry) {
   const DeviceReadRules& rules = deviceReadRules();
-  if (rules.readsZeroIfEmpty(entry))
-    return TVexoPanel::ZeroIfEmpty(rawAttribute(element, entry->attribute));
-  return kDevice.ReadEntry(element, entry == rules.operation ? *rules.deviceType : *entry);
+  if (rules.readsZeroIfEmpty(&entry))
+    return TVexoPanel::ZeroIfEmpty(rawAttribute(element, entry.attribute));
+  return kDevice.ReadEntry(element, &entry == rules.operation ? *rules.deviceType : entry);
 }
 
 }  // namespace
 
 QString TVexoPanel::GetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
                                    const QString& aPropName) {
-  if (const TBridgeKey* entry = kDetectorOnly.Find(aPropName)) {
-    if (entry == deviceReadRules().followCO && !keepsFollowCO(aXMLDetector)) return QString();
-    return kDetectorOnly.ReadEntry(aXMLDetector, *entry);
-  }
-  return readDevice(aXMLDetector, aPropName);
+  const DetectorEntry found = detectorEntry(aPropName);
+  if (!found.entry) return QString();
+  if (!found.own) return readDevice(aXMLDetector, *found.entry);
+  if (found.entry == deviceReadRules().followCO && !keepsFollowCO(aXMLDetector)) return QString();
+  return kDetectorOnly.ReadEntry(aXMLDetector, *found.entry);
 }
 
 QString TVexoPanel::GetXMLModule(const vexodoc::TXMLModuleType& aXMLModule,
                                  const QString& aPropName) {
-  return readDevice(aXMLModule, aPropName);
+  const TBridgeKey* entry = kDevice.Find(aPropName);
+  return entry ? readDevice(aXMLModule, *entry) : QString();
 }
 
 bool TVexoPanel::SetXMLDetector(const vexodoc::TXMLDetectorType& aXMLDetector,
                                 const QString& aPropName, const QString& aPropValue) {
-  if (kDetectorOnly.Find(aPropName)) {
-    if (aPropName == QLatin1String("Follow_CO") && !keepsFollowCO(aXMLDetector)) return true;
-    return kDetectorOnly.Write(aXMLDetector, aPropName, aPropValue);
-  }
-  return kDevice.Write(aXMLDetector, aPropName, aPropValue);
+  const DetectorEntry found = detectorEntry(aPropName);
+  if (!found.entry) return false;
+  if (!found.own) return kDevice.WriteEntry(aXMLDetector, *found.entry, aPropValue);
+  if (found.entry == deviceReadRules().followCO && !keepsFollowCO(aXMLDetector)) return true;
+  return kDetectorOnly.WriteEntry(aXMLDetector, *found.entry, aPropValue);
 }
 
 bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const QString& aPropName,

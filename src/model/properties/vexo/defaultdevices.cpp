@@ -65,6 +65,10 @@ QString numbered(const QString& group, int number) {
   return key;
 }
 
+quint64 modelPropertyPair(int panelModel, int deviceType) {
+  return (quint64(quint32(panelModel)) << 32) | quint32(deviceType);
+}
+
 template <typename Key, typename Row>
 void addUnique(QHash<Key, Row>& dictionary, const Key& key, Row row) {
   if (dictionary.contains(key)) throw QuenbyError(QStringLiteral("Duplicates not allowed"));
@@ -160,6 +164,10 @@ struct TDefaultDevices::Tables {
   QHash<int, int> dicDeviceTypes;                       // DeviceTypeID -> position
   QHash<QString, DevTypeListRow> dicDeviceTypeLists;    // DevTypeListID + position in its run
   QHash<QString, ModelPropertyRow> dicModelProperties;  // PanelModelID + DeviceTypeID
+  // The same rows by the two numbers they were read with: every device a panel opens asks for
+  // its row. A pair not held here is asked of the joined keys, which may still find the row of
+  // another pair whose digits join alike.
+  QHash<quint64, const ModelPropertyRow*> modelPropertiesByPair;
   QHash<int, QString> dicPropertyTypes;                 // PropertyTypeID -> Name
   QHash<QString, PropertyListRow> dicPropertyLists;     // PropertyListID + position in its run
   // PropertyTypeID + PropertySetID + position in the run of that pair
@@ -240,14 +248,22 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
     addUnique(t.dicDeviceTypeLists, listRuns.next(QString::number(row.DevTypeListID)), row);
     t.devTypeLists.push_back(row);
   }
+  std::vector<std::pair<quint64, QString>> pairs;
   for (int i = 0, n = properties.Count(); i < n; ++i) {
     const TXMLModelPropertyType r = properties.Get_ModelProperty(i);
     const ModelPropertyRow row{r.Get_PropertyListID(), r.Get_OutputInput(),   r.Get_Personality(),
                                r.Get_ActiveType(),     r.Get_Active2Type(),   r.Get_Active3Type(),
                                r.Get_TroubleType(),    r.Get_ModTimer(),      r.Get_AltActiveType(),
                                r.Get_AltPersonality(), r.Get_AltActive3Type()};
-    addUnique(t.dicModelProperties, joined(r.Get_PanelModelID(), r.Get_DeviceTypeID()), row);
+    QString key = joined(r.Get_PanelModelID(), r.Get_DeviceTypeID());
+    addUnique(t.dicModelProperties, key, row);
+    pairs.emplace_back(modelPropertyPair(r.Get_PanelModelID(), r.Get_DeviceTypeID()),
+                       std::move(key));
   }
+  // Made once every row is in: the rows stay where they are from then on.
+  t.modelPropertiesByPair.reserve(static_cast<qsizetype>(pairs.size()));
+  for (const auto& [pair, key] : pairs)
+    t.modelPropertiesByPair.insert(pair, &*t.dicModelProperties.constFind(key));
   for (int i = 0, n = propertyTypes.Count(); i < n; ++i) {
     const TXMLPropertyType r = propertyTypes.Get_PropertyType(i);
     addUnique(t.dicPropertyTypes, r.Get_PropertyTypeID(), r.Get_Name());
@@ -368,6 +384,10 @@ const TDefaultDevices::ModelAddressRow* TDefaultDevices::FindModelAddress(int aM
 
 const TDefaultDevices::ModelPropertyRow* TDefaultDevices::FindModelProperty(
     int aPanelModelID, int aDeviceTypeID) const {
+  if (const auto held = tables_->modelPropertiesByPair.constFind(
+          modelPropertyPair(aPanelModelID, aDeviceTypeID));
+      held != tables_->modelPropertiesByPair.constEnd())
+    return *held;
   const auto found = tables_->dicModelProperties.constFind(joined(aPanelModelID, aDeviceTypeID));
   return found == tables_->dicModelProperties.constEnd() ? nullptr : &*found;
 }
@@ -659,8 +679,12 @@ void TDefaultDevices::SetDeviceProperties(TCatalogueDevice& aDevice, int Address
 }
 
 void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultValue) {
-  const int panelModel = aDevice.PanelModelID();
+  // Read in the order a stored device holds them (the model, its type, then the panel model
+  // code near the front, next to the role written below): a bound device finds each where the
+  // one before left off, rather than walking its element back and forth.
+  const int model = static_cast<int>(aDevice.Model());
   const int deviceType = static_cast<int>(aDevice.Device_Type());
+  const int panelModel = aDevice.PanelModelID();
   TPropBase& object = aDevice.PropObject();
   // Without defaults to write and without a visibility handler to tell, what this makes of the
   // metadata depends only on the metadata, the class, the model and the device type: made once,
@@ -668,7 +692,7 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
   // Metadata the device holds alone is not kept: nothing else could start from it.
   const bool shareable = !SetDefaultValue && canShareResult(object);
   const AppliedKey key{object.SharedMeta().constData(), &typeid(object), panelModel,
-                       deviceType, static_cast<int>(aDevice.Model())};
+                       deviceType, model};
   if (shareable) {
     if (const auto found = fApplied.find(key); found != fApplied.end()) {
       object.ShareMeta(found->second.after);

@@ -361,6 +361,9 @@ TEST_F(Catalogue, LookUps) {
   } pairs[] = {
       {2, 103, true, true, false},  {27, 50, true, false, true},   {41, 36, true, true, false},
       {2, 38, false, false, false}, {60, 22, false, false, false}, {99, 4, false, false, false},
+      // The rows are keyed by the two numbers' digits joined, as the panels' tools key them: a
+      // pair whose digits join alike finds the same row.
+      {210, 3, true, true, false},  {275, 0, true, false, true},
   };
   for (const Pair& p : pairs) {
     EXPECT_EQ(catalogue->IsValidDeviceType(p.model, p.type), p.valid) << p.model << "/" << p.type;
