@@ -304,6 +304,13 @@ const Case kCases[] = {
      R"(<Sample><Item Name="a"/></Sample>)"},
 };
 
+// A sample element whose Name and Label both hold `stored`.
+TXMLSampleType sampleNamedAndLabelled(const char* stored) {
+  return bindRoot<TXMLSampleType>(
+      XmlDocument::parse(QByteArray("<Sample Name=\"") + stored + "\" Label=\"" + stored + "\"/>"),
+      "Sample");
+}
+
 TEST(XmlBinding, ReadModesFixUpsAndCollections) {
   // Each text parsed in memory, and stored in a file and opened from there: the same result,
   // a fault worded with the file's name in front.
@@ -363,10 +370,7 @@ TEST(XmlBinding, TextsReadAsStored) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto root = bindRoot<TXMLSampleType>(
-        XmlDocument::parse(QByteArray("<Sample Name=\"") + c.stored + "\" Label=\"" + c.stored +
-                           "\"/>"),
-        "Sample");
+    const auto root = sampleNamedAndLabelled(c.stored);
     EXPECT_EQ(root.Get_Label(), QString::fromUtf16(c.wide));
     EXPECT_EQ(root.Get_Name(), QString::fromUtf16(c.ansi));
     EXPECT_FALSE(root.Get_Name().isNull());
@@ -398,10 +402,7 @@ TEST(XmlBinding, AWriteStoresItsTextWhateverTheAttributeHeld) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto root = bindRoot<TXMLSampleType>(
-        XmlDocument::parse(QByteArray("<Sample Name=\"") + c.stored + "\" Label=\"" + c.stored +
-                           "\"/>"),
-        "Sample");
+    const auto root = sampleNamedAndLabelled(c.stored);
     const XmlDocument& document = root.OwnerDocument();
     unsigned long long revision = document.revision();
     root.Set_Name(c.written);
