@@ -126,6 +126,8 @@ class TMavroColorStringGrid::Header : public QHeaderView {
                      painter->font(),
                      painter->pen(),
                      painter->brush(),
+                     painter->background(),
+                     int(painter->backgroundMode()),
                      painter->layoutDirection(),
                      painter->renderHints()};
     auto kept = std::find_if(fSections.begin(), fSections.end(),
@@ -151,7 +153,8 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  private:
-  // Everything a section's picture is drawn from beside the header's own state.
+  // Everything a section's picture is drawn from beside the header's own state (the painter's
+  // settings that drawnAlone copies among them).
   struct SectionLook {
     QString text;
     QSize size;
@@ -161,6 +164,8 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     QFont font;
     QPen pen;
     QBrush brush;
+    QBrush background;
+    int backgroundMode;
     Qt::LayoutDirection direction;
     QPainter::RenderHints hints;
     bool operator==(const SectionLook&) const = default;
