@@ -1,39 +1,18 @@
 #include "ui/shell/idlesteps.h"
 
-#include <QEvent>
 #include <QWidget>
 #include <exception>
-#include <utility>
-
-void TIdleSteps::Add(std::function<void()> step) { fSteps.push_back(std::move(step)); }
 
 void TIdleSteps::RunAfterFirstFrame(QWidget* window) {
-  if (window->isVisible()) {
+  if (window->isVisible())
     PostNext();
-    return;
-  }
-  fWindow = window;
-  window->installEventFilter(this);
-}
-
-bool TIdleSteps::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fWindow && event->type() == QEvent::Paint) {
-    watched->removeEventFilter(this);
-    fWindow = nullptr;
-    // The window paints once this event is handled: the frame is whole when the loop is back.
-    PostNext();
-  }
-  return false;
-}
-
-void TIdleSteps::PostNext() {
-  QMetaObject::invokeMethod(this, [this] { RunNext(); }, Qt::QueuedConnection);
+  else
+    WatchFirstFrame(window);
 }
 
 void TIdleSteps::RunNext() {
   if (fSteps.empty()) return;
-  const std::function<void()> step = std::move(fSteps.front());
-  fSteps.pop_front();
+  const std::function<void()> step = TakeFront();
   try {
     step();
   } catch (const std::exception& error) {

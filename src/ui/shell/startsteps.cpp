@@ -1,32 +1,15 @@
 #include "ui/shell/startsteps.h"
 
 #include <QDialog>
-#include <QEvent>
 #include <utility>
-
-void TStartSteps::Add(std::function<void()> step) { fSteps.push_back(std::move(step)); }
 
 void TStartSteps::RunAfterFirstFrame(QDialog* window) {
   fWindow = window;
-  window->installEventFilter(this);
-}
-
-bool TStartSteps::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == fWindow && event->type() == QEvent::Paint) {
-    watched->removeEventFilter(this);
-    // The window paints once this event is handled: the frame is whole when the loop is back.
-    PostNext();
-  }
-  return false;
-}
-
-void TStartSteps::PostNext() {
-  QMetaObject::invokeMethod(this, [this] { RunNext(); }, Qt::QueuedConnection);
+  WatchFirstFrame(window);
 }
 
 void TStartSteps::RunFront() {
-  const std::function<void()> step = std::move(fSteps.front());
-  fSteps.pop_front();
+  const std::function<void()> step = TakeFront();
   try {
     step();
   } catch (...) {
@@ -49,7 +32,7 @@ void TStartSteps::RunNext() {
 }
 
 void TStartSteps::Finish() {
-  if (fWindow) fWindow->removeEventFilter(this);
+  StopWatching();
   fWindow = nullptr;
   if (fFailure) std::rethrow_exception(std::exchange(fFailure, nullptr));
   while (!fSteps.empty()) RunFront();
