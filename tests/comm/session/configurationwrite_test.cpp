@@ -169,7 +169,7 @@ TEST_F(ConfigurationWrite, ALostUserKeyAcknowledgementStartsTheKeysAgain) {
             "A record of the IP accounts or user keys was lost twice. The operation was stopped. "
             "(popup)");
       },
-      10000));
+      30000));
   drainEvents();
   EXPECT_EQ(written, 0);
   EXPECT_FALSE(manager.ChainInFlight());

@@ -194,9 +194,13 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
   ModalScript previews({});
   auto* connect = form.findChild<QPushButton*>("btnConnect");
   QTest::mouseClick(connect, Qt::LeftButton);
+  // Settled: no chain of replies still in flight, so that the next command does not meet the
+  // busy box (which the scripts here would cancel as a window nobody expected).
   const auto sessionIs = [&](TConnectionStatusType state) {
     return waitUntil([&] {
-      return form.SessionManager()->SMConnectionStatus() == state && connect->isEnabled();
+      const TVexoSessionManager* session = form.SessionManager();
+      return session->SMConnectionStatus() == state && !session->ChainInFlight() &&
+             connect->isEnabled();
     }, 20000);
   };
   ASSERT_TRUE(sessionIs(TConnectionStatusType::ctConnected));
