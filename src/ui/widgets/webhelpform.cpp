@@ -74,16 +74,38 @@ void TFormWebHelp::bringForward(QTextBrowser* browser) {
   fStack->setCurrentWidget(browser);
 }
 
+TFormWebHelp::PageFile TFormWebHelp::pageFileOf(const QString& address) {
+  PageFile found;
+  found.file = HelpPageFile(address);
+  const QFileInfo info(found.file);
+  found.installed = !found.file.isEmpty() && info.isFile();
+  if (found.installed) {
+    found.size = info.size();
+    found.modified = info.lastModified().toMSecsSinceEpoch();
+  }
+  return found;
+}
+
+void TFormWebHelp::loadPage(KeptPage& page, const QString& address, const PageFile& found) {
+  if (found.installed && page.browser->source() == QUrl::fromLocalFile(found.file)) {
+    // A browser asked for the page it holds would keep what it shows.
+    page.browser->reload();
+    page.file = found.file;
+  } else {
+    page.file = ShowHelpPage(*page.browser, address);
+  }
+  page.address = address;
+  page.size = found.size;
+  page.modified = found.modified;
+  ++fPagesLoaded;
+}
+
 QString TFormWebHelp::showPage(const QString& address, bool reload) {
-  const QString file = HelpPageFile(address);
-  const QFileInfo info(file);
-  const bool installed = !file.isEmpty() && info.isFile();
-  const qint64 size = installed ? info.size() : -1;
-  const qint64 modified = installed ? info.lastModified().toMSecsSinceEpoch() : 0;
+  const PageFile found = pageFileOf(address);
   auto kept = std::find_if(fKept.begin(), fKept.end(),
                            [&address](const KeptPage& page) { return page.address == address; });
-  if (kept != fKept.end() && installed && !reload && kept->file == file && kept->size == size &&
-      kept->modified == modified) {
+  if (kept != fKept.end() && found.installed && !reload && kept->file == found.file &&
+      kept->size == found.size && kept->modified == found.modified) {
     // As it shows when loaded: from its top, nothing selected.
     QTextBrowser* browser = kept->browser;
     QTextCursor cursor = browser->textCursor();
@@ -93,7 +115,7 @@ QString TFormWebHelp::showPage(const QString& address, bool reload) {
     browser->verticalScrollBar()->setValue(0);
     std::rotate(fKept.begin(), kept, kept + 1);
     bringForward(browser);
-    return file;
+    return found.file;
   }
   // The page's own browser, one that holds no installed page, a new one, or the one of the
   // page shown longest ago.
@@ -108,17 +130,7 @@ QString TFormWebHelp::showPage(const QString& address, bool reload) {
   }
   std::rotate(fKept.begin(), kept, kept + 1);
   KeptPage& page = fKept.front();
-  if (installed && page.browser->source() == QUrl::fromLocalFile(file)) {
-    // A browser asked for the page it holds would keep what it shows.
-    page.browser->reload();
-    page.file = file;
-  } else {
-    page.file = ShowHelpPage(*page.browser, address);
-  }
-  page.address = address;
-  page.size = size;
-  page.modified = modified;
-  ++fPagesLoaded;
+  loadPage(page, address, found);
   bringForward(page.browser);
   return page.file;
 }
@@ -134,9 +146,8 @@ void TFormWebHelp::ShowLastHelpTopic() {
 
 void TFormWebHelp::Preload(const QString& HelpTopic) {
   if (RouteHelpLink(HelpTopic).kind != THelpLink::Kind::Show) return;
-  const QString file = HelpPageFile(HelpTopic);
-  const QFileInfo info(file);
-  if (file.isEmpty() || !info.isFile()) return;
+  const PageFile found = pageFileOf(HelpTopic);
+  if (!found.installed) return;
   if (std::any_of(fKept.begin(), fKept.end(),
                   [&HelpTopic](const KeptPage& page) { return page.address == HelpTopic; }))
     return;
@@ -148,11 +159,7 @@ void TFormWebHelp::Preload(const QString& HelpTopic) {
   std::rotate(fKept.begin() + 1, fKept.end() - 1, fKept.end());
   KeptPage& page = fKept[1];
   page.browser->setGeometry(wbHelp->geometry());
-  page.file = ShowHelpPage(*page.browser, HelpTopic);
-  page.address = HelpTopic;
-  page.size = info.size();
-  page.modified = info.lastModified().toMSecsSinceEpoch();
-  ++fPagesLoaded;
+  loadPage(page, HelpTopic, found);
   // Painted once off the screen, the browser takes its size and lays the page out now rather
   // than when it is first shown.
   QImage frame(page.browser->size(), QImage::Format_ARGB32_Premultiplied);

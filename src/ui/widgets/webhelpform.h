@@ -120,6 +120,17 @@ class TFormWebHelp : public QWidget {
     qint64 modified = 0;
     QTextBrowser* browser = nullptr;
   };
+  // The installed file of an address as found now: a kept page is shown again only while its
+  // file is the one it was loaded from.
+  struct PageFile {
+    QString file;
+    bool installed = false;
+    qint64 size = -1;
+    qint64 modified = 0;
+  };
+  static PageFile pageFileOf(const QString& address);
+  // Loads the address's page into a kept page's browser and stamps it with its file.
+  void loadPage(KeptPage& page, const QString& address, const PageFile& found);
   std::vector<KeptPage> fKept;  // the page shown last first
   QStackedLayout* fStack = nullptr;
   int fPagesLoaded = 0;
