@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <pugixml.hpp>
 #include <sstream>
 
@@ -354,6 +355,88 @@ TEST_F(VexoDeviceStorage, AnElementInWriteOrderKeepsWhatItHoldsAndGetsWhatItLack
       lacked.sort();
       EXPECT_EQ(appended, lacked);
     }
+  }
+}
+
+// Consecutive elements of one kind that hold different names, as a file edited by hand or
+// partly brought up from an earlier data version may have them: each device reads its own
+// element whatever the elements before it held, and each element gets back what it lacks.
+TEST_F(VexoDeviceStorage, ElementsHoldingDifferentNamesInTurnEachReadTheirOwn) {
+  const struct {
+    int addr;
+    TDeviceModel detector;
+    std::vector<const char*> left;  // taken out of the elements at the address that hold them
+    bool remark;                    // an attribute no device knows added after Zone
+  } elements[] = {
+      {12, TDeviceModel::Drosk_PS, {}, false},
+      {13, TDeviceModel::Drosk_PS, {}, false},
+      {14, TDeviceModel::Drosk_PS, {"SerialNumber"}, false},
+      {15, TDeviceModel::Drosk_PS, {}, false},
+      {16, TDeviceModel::Drosk_PS, {}, true},
+      {17, TDeviceModel::Drosk_PS, {"SerialNumber"}, false},
+      // A model that keeps Follow_CO gets it back; the others never hold it.
+      {18, TDeviceModel::Drosk2_PHCOS, {"Follow_CO"}, false},
+      {19, TDeviceModel::Drosk_PS, {"DevTypeListID", "MessageLine1"}, false},
+      {20, TDeviceModel::Drosk2_PHCOS, {}, false},
+      {21, TDeviceModel::Drosk_PS, {}, false},
+      // As many names as the whole element, one of them another.
+      {22, TDeviceModel::Drosk_PS, {"SerialNumber"}, true},
+  };
+  // Detectors and modules share the addresses of a loop: the modules stand 100 further on.
+  constexpr int kModules = 100;
+  for (const auto& e : elements) {
+    for (const auto& [model, addr] : {std::pair{e.detector, e.addr},
+                                      std::pair{TDeviceModel::Drosk_MM1, e.addr + kModules}}) {
+      TPropDevice* device = panel.AddDevice(1, addr, model, true, 1);
+      ASSERT_NE(device, nullptr) << addr;
+      device->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
+    }
+  }
+  const QByteArray path = opened.file.toLocal8Bit();
+  pugi::xml_document saved;
+  ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, saved));
+  pugi::xml_document file;
+  file.reset(saved);
+  std::map<std::pair<std::string, int>, QStringList> expected;
+  for (const char* kind : {"Detector", "Module"}) {
+    pugi::xml_node element =
+        file.document_element().child("Devices").child("Loops").child("Loop").child(
+            (std::string(kind) + "s").c_str()).child(kind);
+    for (const auto& e : elements) {
+      const int addr = e.addr + (std::string(kind) == "Module" ? kModules : 0);
+      SCOPED_TRACE(addr);
+      ASSERT_TRUE(element);
+      ASSERT_EQ(element.attribute("Address").as_int(), addr);
+      QStringList whole = attributes(element);
+      for (const char* name : e.left) {
+        const bool held = element.remove_attribute(name);
+        if (std::string(kind) == "Detector") {
+          ASSERT_TRUE(held) << name;
+        }
+      }
+      if (e.remark) {
+        element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
+        whole.append(QStringLiteral("Remark=x"));
+      }
+      whole.sort();
+      expected[{kind, addr}] = whole;
+      element = element.next_sibling(kind);
+    }
+  }
+  ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  EXPECT_EQ(reopened->GetNumDevices(1), static_cast<int>(2 * std::size(elements)));
+  for (const auto& [key, whole] : expected) {
+    SCOPED_TRACE(key.first + " " + std::to_string(key.second));
+    TPropDevice* back = reopened->GetDeviceByAddr(1, key.second);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->IsDetector(), key.first == "Detector");
+    EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall %1").arg(key.second));
+    QStringList read = elementOf(back);
+    read.sort();
+    EXPECT_EQ(read.join(u' ').toStdString(), whole.join(u' ').toStdString());
   }
 }
 

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "foundation/common/globals.h"
@@ -480,6 +483,8 @@ struct OrderedNames {
   std::size_t model = N, address = N;  // the places naming Model and Address
   // The places naming Parent_Address, Start_Address and NumberAddresses.
   std::size_t parent = N, start = N, count = N;
+  // The place naming Follow_CO, which a detector of most models does not take.
+  std::size_t followCO = N;
 };
 
 // What one walk over a stored element found: the attributes of its write order it holds (by
@@ -552,18 +557,121 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
   return walk;
 }
 
+// The walks of the last few elements of one kind, each kept by the names its element holds:
+// the elements of a kind (the detectors of a panel, its modules) hold the same names in the same
+// order nearly always, and a walk depends on nothing but those names. An element whose names
+// are those of a kept walk is found to hold what that one held, at the same places: a
+// comparison a name instead of a search of the write order. Kept for one reading of one
+// document, never shared.
+template <std::size_t N>
+class KeptWalks {
+ public:
+  ElementWalk<N> walk(pugi::xml_node node, const OrderedNames<N>& names) {
+    for (std::size_t k = 0; k < kKept && kept_[k].valid; ++k) {
+      ElementWalk<N> walk;
+      if (!sameNames(node, kept_[k], walk)) continue;
+      std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(k),
+                  kept_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      return walk;
+    }
+    const ElementWalk<N> walk = walkElement(node, names);
+    keep(node, walk);
+    return walk;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  // Which of a walk's attributes a name is, as bits: one name may be two of them (the
+  // attribute before the first gap is also, say, the address).
+  enum Place : std::uint8_t {
+    kModel = 1,
+    kAddress = 2,
+    kParent = 4,
+    kStart = 8,
+    kCount = 16,
+    kBeforeGap = 32
+  };
+  struct Name {
+    std::size_t start;  // in Kept::text
+    std::uint8_t places;
+  };
+  struct Kept {
+    bool valid = false;
+    std::string text;         // every name the element held, each with its null
+    std::vector<Name> names;  // in the element's order
+    ElementWalk<N> walk;      // what was found, its attributes left null
+  };
+
+  static bool sameNames(pugi::xml_node node, const Kept& kept, ElementWalk<N>& walk) {
+    walk = kept.walk;
+    const std::size_t count = kept.names.size();
+    std::size_t i = 0;
+    for (pugi::xml_attribute a = node.first_attribute();; a = a.next_attribute(), ++i) {
+      const char* name = a.name();
+      if (!*name) return i == count;
+      if (i == count) return false;
+      const Name& known = kept.names[i];
+      if (!sameXmlName(name, kept.text.data() + known.start)) return false;
+      if (const std::uint8_t place = known.places) {
+        if (place & kModel) walk.model = a;
+        if (place & kAddress) walk.address = a;
+        if (place & kParent) walk.parent = a;
+        if (place & kStart) walk.start = a;
+        if (place & kCount) walk.count = a;
+        if (place & kBeforeGap) walk.beforeGap = a;
+      }
+    }
+  }
+
+  // Keeps the walk just made in place of the one used least recently.
+  void keep(pugi::xml_node node, const ElementWalk<N>& walk) {
+    std::rotate(kept_.begin(), kept_.end() - 1, kept_.end());
+    Kept& kept = kept_.front();
+    kept.text.clear();
+    kept.names.clear();
+    for (pugi::xml_attribute a = node.first_attribute();; a = a.next_attribute()) {
+      const char* name = a.name();
+      if (!*name) break;
+      std::uint8_t places = 0;
+      if (a == walk.model) places |= kModel;
+      if (a == walk.address) places |= kAddress;
+      if (a == walk.parent) places |= kParent;
+      if (a == walk.start) places |= kStart;
+      if (a == walk.count) places |= kCount;
+      if (a == walk.beforeGap) places |= kBeforeGap;
+      kept.names.push_back({kept.text.size(), places});
+      kept.text.append(name, std::strlen(name) + 1);
+    }
+    kept.walk = walk;
+    kept.walk.model = kept.walk.address = kept.walk.parent = kept.walk.start = kept.walk.count =
+        kept.walk.beforeGap = pugi::xml_attribute();
+    kept.valid = true;
+  }
+
+  std::array<Kept, kKept> kept_;
+};
+
 // Gives a stored element the attributes it lacks, from the device its model made: an element
 // written by an early data version has none of those added since, and the readers of a device
 // (the catalogue, the reports, a write to the panel) expect every one. What the element holds
 // is never changed, so an element this program wrote stays as it is. Up to the first name
 // written, what the element holds is known from the walk; from then on (a write may add other
 // names too) the element itself is asked. A write the element does not take (a detector keeps
-// Follow_CO only for some models) changes nothing the walk found.
-template <class Element, class Write, std::size_t N>
+// Follow_CO only for some models) changes nothing the walk found; `refuses` tells such a name
+// by its place, asked where the write would be made, and its value is then not made at all.
+template <class Element, class Write, class Refuses, std::size_t N>
 void completeElement(const Element& element, TPropDevice& device, const char* const (&order)[N],
-                     const OrderedNames<N>& names, const ElementWalk<N>& walk, Write write) {
+                     const OrderedNames<N>& names, const ElementWalk<N>& walk, Write write,
+                     Refuses refuses) {
   bool written = !walk.current;
-  if (!written && walk.held.count() == names.distinct) return;
+  if (!written) {
+    const std::size_t held = walk.held.count();
+    if (held == names.distinct) return;
+    // Lacking only Follow_CO, which the element does not take, it lacks nothing.
+    if (held + 1 == names.distinct && names.followCO < N &&
+        !walk.held.test(names.first[names.followCO]) && refuses(names.followCO))
+      return;
+  }
   const pugi::xml_node node = element.node();
   pugi::xml_attribute cursor =
       walk.current && walk.beforeGap ? walk.beforeGap.next_attribute() : node.first_attribute();
@@ -573,6 +681,7 @@ void completeElement(const Element& element, TPropDevice& device, const char* co
     if (written ? holdsAttribute(node, cursor, names.entries[i]->attribute)
                 : walk.held.test(names.first[i]))
       continue;
+    if (refuses(i)) continue;
     const unsigned long long revision = document ? document->revision() : 0;
     const QString key = QString::fromLatin1(order[i]);
     write(element, key, valueText(device, key));
@@ -612,6 +721,7 @@ OrderedNames<N> orderedNames(const char* const (&order)[N]) {
     if (sameXmlName(attribute, "ParentAddress")) names.parent = i;
     if (sameXmlName(attribute, "StartAddress")) names.start = i;
     if (sameXmlName(attribute, "NumberAddresses")) names.count = i;
+    if (names.entries[i] == deviceReadRules().followCO) names.followCO = i;
   }
   return names;
 }
@@ -698,6 +808,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
   static const auto detectorNames = orderedNames(kDetectorWriteOrder);
   static const auto moduleNames = orderedNames(kModuleWriteOrder);
+  KeptWalks<std::size(kDetectorWriteOrder)> detectorWalks;
+  KeptWalks<std::size(kModuleWriteOrder)> moduleWalks;
   QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
@@ -721,7 +833,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
       if (index < detectorCount) {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
-        const auto walk = walkElement(element.readNode(), detectorNames);
+        const auto walk = detectorWalks.walk(element.readNode(), detectorNames);
         const TDeviceModel model =
             StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model));
         const int address =
@@ -735,14 +847,16 @@ void TVexoPanel::LoadDevicesFromStorage() {
           // it still knows where the address was read.
           device->XMLDetector = element;
           completeElement(element, *device, kDetectorWriteOrder, detectorNames, walk,
-                          &SetXMLDetector);
+                          &SetXMLDetector, [&](std::size_t place) {
+                            return place == detectorNames.followCO && !keepsFollowCO(element);
+                          });
           bindDevice(device);
         }
       }
       if (index < moduleCount) {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
-        const auto walk = walkElement(element.readNode(), moduleNames);
+        const auto walk = moduleWalks.walk(element.readNode(), moduleNames);
         const TDeviceModel model =
             StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLModuleType::Get_Model));
         const int address =
@@ -752,7 +866,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8, walk)));
         if (!device) continue;
         device->XMLModule = element;
-        completeElement(element, *device, kModuleWriteOrder, moduleNames, walk, &SetXMLModule);
+        completeElement(element, *device, kModuleWriteOrder, moduleNames, walk, &SetXMLModule,
+                        [](std::size_t) { return false; });
         bindDevice(device);
         if (IsMultiPointInputModel(model)) {
           if (inputRun > 16) inputRun = 1;

@@ -1,6 +1,7 @@
 #include "model/properties/vexo/defaultdevices.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 #include <utility>
@@ -67,6 +68,29 @@ QString numbered(const QString& group, int number) {
 
 quint64 modelPropertyPair(int panelModel, int deviceType) {
   return (quint64(quint32(panelModel)) << 32) | quint32(deviceType);
+}
+
+// Every pair of non-negative numbers whose joined key (joined) is `key`: the key cut at each
+// place into two decimal numbers as std::to_chars writes them (no leading zero but for 0
+// itself), each within an int.
+template <typename Each>
+void forEachPairJoinedAs(const QString& key, Each each) {
+  const auto number = [](QStringView digits, int& value) {
+    if (digits.isEmpty() || digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0'))
+      return false;
+    qint64 n = 0;
+    for (const QChar c : digits) {
+      if (c < u'0' || c > u'9') return false;
+      n = n * 10 + (c.unicode() - u'0');
+    }
+    if (n > std::numeric_limits<int>::max()) return false;
+    value = static_cast<int>(n);
+    return true;
+  };
+  for (qsizetype cut = 1; cut < key.size(); ++cut) {
+    int a = 0, b = 0;
+    if (number(QStringView(key).left(cut), a) && number(QStringView(key).mid(cut), b)) each(a, b);
+  }
 }
 
 template <typename Key, typename Row>
@@ -260,10 +284,18 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
     pairs.emplace_back(modelPropertyPair(r.Get_PanelModelID(), r.Get_DeviceTypeID()),
                        std::move(key));
   }
-  // Made once every row is in: the rows stay where they are from then on.
+  // Made once every row is in: the rows stay where they are from then on. Each row is held
+  // under every pair of non-negative numbers whose digits join as its key, so that such a pair
+  // finds its row, or learns it has none, in one look-up (two rows never share a key, so no
+  // pair names two rows).
   t.modelPropertiesByPair.reserve(static_cast<qsizetype>(pairs.size()));
-  for (const auto& [pair, key] : pairs)
-    t.modelPropertiesByPair.insert(pair, &*t.dicModelProperties.constFind(key));
+  for (const auto& [pair, key] : pairs) {
+    const ModelPropertyRow* row = &*t.dicModelProperties.constFind(key);
+    t.modelPropertiesByPair.insert(pair, row);
+    forEachPairJoinedAs(key, [&](int panelModel, int deviceType) {
+      t.modelPropertiesByPair.insert(modelPropertyPair(panelModel, deviceType), row);
+    });
+  }
   for (int i = 0, n = propertyTypes.Count(); i < n; ++i) {
     const TXMLPropertyType r = propertyTypes.Get_PropertyType(i);
     addUnique(t.dicPropertyTypes, r.Get_PropertyTypeID(), r.Get_Name());
@@ -384,10 +416,11 @@ const TDefaultDevices::ModelAddressRow* TDefaultDevices::FindModelAddress(int aM
 
 const TDefaultDevices::ModelPropertyRow* TDefaultDevices::FindModelProperty(
     int aPanelModelID, int aDeviceTypeID) const {
-  if (const auto held = tables_->modelPropertiesByPair.constFind(
-          modelPropertyPair(aPanelModelID, aDeviceTypeID));
-      held != tables_->modelPropertiesByPair.constEnd())
-    return *held;
+  const auto held =
+      tables_->modelPropertiesByPair.constFind(modelPropertyPair(aPanelModelID, aDeviceTypeID));
+  if (held != tables_->modelPropertiesByPair.constEnd()) return *held;
+  // Every pair of non-negative numbers that joins as a row's key is held.
+  if (aPanelModelID >= 0 && aDeviceTypeID >= 0) return nullptr;
   const auto found = tables_->dicModelProperties.constFind(joined(aPanelModelID, aDeviceTypeID));
   return found == tables_->dicModelProperties.constEnd() ? nullptr : &*found;
 }

@@ -364,6 +364,9 @@ TEST_F(Catalogue, LookUps) {
       // The rows are keyed by the two numbers' digits joined, as the panels' tools key them: a
       // pair whose digits join alike finds the same row.
       {210, 3, true, true, false},  {275, 0, true, false, true},
+      // Digits that no pair of numbers writes ("2" and "03") join no row's key; nor does a
+      // negative number.
+      {21, 3, false, false, false}, {-2, 103, false, false, false}, {2, -103, false, false, false},
   };
   for (const Pair& p : pairs) {
     EXPECT_EQ(catalogue->IsValidDeviceType(p.model, p.type), p.valid) << p.model << "/" << p.type;
