@@ -1,6 +1,7 @@
 // Panel pages and the inspector on the real main window: which page and menus a selected
 // panel brings, the migrate item, help links that select nodes, and renaming a panel or the
 // project in the inspector.
+#include <QAction>
 #include <QDir>
 #include <QPushButton>
 #include <QDockWidget>
@@ -102,12 +103,13 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
-// The pages' controls are looked up by name through an index made with the pages instead of a
-// walk of the window: for every name a page carries, and for the types asked, it must answer
+// The pages' controls are looked up by name through an index made with the pages, and the
+// menu items through what the gate found when it took them, instead of a walk of the window:
+// for every name a page carries, and for the types asked, and for every item, they must answer
 // what the walk answers. Both families, the channel's own made at the logon and the other when
 // first shown (a later sibling of the project pane and the channel's pages); and again after
 // panels of both families were shown and left, which must make and drop no named control.
-TEST(PanelDisplay, ThePagesControlsAreFoundByTheirIndexAsByAWalkOfTheWindow) {
+TEST(PanelDisplay, PageControlsAndItemsAreFoundAsByAWalkOfTheWindow) {
   using Family = TFormZorvik::TPanelFamily;
   const std::pair<Family, std::vector<const char*>> families[] = {
       {Family::Vexo, {"pcVexo"}},
@@ -153,6 +155,16 @@ TEST(PanelDisplay, ThePagesControlsAreFoundByTheirIndexAsByAWalkOfTheWindow) {
         EXPECT_EQ(index->find<QLabel*>(name), form.findChild<QLabel*>(name)) << qPrintable(name);
       }
     }
+    int items = 0;
+    for (QAction* item : form.findChildren<QAction*>()) {
+      if (!ActionGate::IsOwnControl(item)) continue;
+      ++items;
+      const QString name = item->objectName();
+      EXPECT_EQ(form.Item(name), form.findChild<QAction*>(name)) << qPrintable(name);
+    }
+    EXPECT_GT(items, 100);
+    // A name of a button, not of an item.
+    EXPECT_EQ(form.Item("btnConnect"), nullptr);
   };
   expectIndexAnswersAsWalk("both families made");
 
