@@ -51,13 +51,16 @@ class ActionGate {
   // What was last wanted of a gated item, handler or not.
   bool IsWanted(const QString& name) const { return fWanted.value(name); }
 
+  // The item named, as findChild finds it: a gated one as it was found when the gate took it,
+  // without a walk of the whole window.
+  QAction* FindAction(const QString& name) const;
+
  private:
   bool Live(QAction* action) const;
   void Apply(QAction* action);
   void Apply(const QString& name);
-  // The item or else the button named, as findChild finds them; the gated ones are found
-  // once, when the gate closes, instead of by a walk of the whole window each time.
-  QAction* FindAction(const QString& name) const;
+  // The button named, as findChild finds it; the gated ones are found once, when the gate
+  // closes, instead of by a walk of the whole window each time.
   QAbstractButton* FindButton(const QString& name) const;
   bool Connect(const QString& name, std::function<void()> handler, QAction* action,
                QAbstractButton* button);

@@ -107,7 +107,7 @@ TFormZorvik::~TFormZorvik() {
   delete fDefaultDevices;
 }
 
-QAction* TFormZorvik::Item(const QString& name) const { return findChild<QAction*>(name); }
+QAction* TFormZorvik::Item(const QString& name) const { return fGate.FindAction(name); }
 
 bool TFormZorvik::Handle(const QString& name, std::function<void()> handler) {
   return fGate.Handle(name, std::move(handler));

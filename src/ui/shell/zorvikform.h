@@ -26,6 +26,7 @@
 #include "ui/shell/startsteps.h"
 #include "ui/shell/training/narratorform.h"
 #include "ui/shell/training/recordmacroform.h"
+#include "ui/widgets/childindex.h"
 #include "wire/vexo/vexomainwindow.h"
 
 class QAction;
@@ -119,6 +120,8 @@ class TFormZorvik : public QMainWindow,
   // Whether the front pages of a family were made: the logged-on channel's family is made
   // once the logon window shows (at the latest when the logon ends), the other when one of
   // its panels is first shown.
+  // The index of a family's pages' controls by name; nullptr while the pages are not made.
+  const TChildIndex* frontControls(TPanelFamily family) const;
   bool FrontPagesBuilt(TPanelFamily family) const;
 
   TPropProject* PropProject() const { return fPropProject; }
@@ -588,11 +591,17 @@ class TFormZorvik : public QMainWindow,
   // The page of a conventional page model (Brell302 .. Korr1004); nullptr for another type.
   QTabWidget* convPage(TPanelType page);
   // A control of a family's pages by its name, the pages made first when they are not yet.
+  // Found as findChild finds it, without a walk of the window: the pages' controls are indexed
+  // once when the pages are made (they make none and drop none afterwards). A name the pages
+  // do not carry with that type is looked for in the whole window.
   template <class T>
   T frontControl(TPanelFamily family, const QString& name) {
     EnsureFrontPages(family);
+    if (const TChildIndex* controls = frontControls(family))
+      if (T found = controls->find<T>(name)) return found;
     return findChild<T>(name);
   }
+
   // The pages made so far.
   QList<QTabWidget*> builtFrontPages() const;
   // Plain panels paint their own background instead of their parent's.
@@ -922,6 +931,9 @@ class TFormZorvik : public QMainWindow,
   QTabWidget* pcKorr502 = nullptr;
   QTabWidget* pcKorr1004 = nullptr;
   QTabWidget* pcPanel = nullptr;  // the page shown
+  // The controls of the addressable page and of the conventional pages, by name.
+  std::unique_ptr<TChildIndex> fVexoControls;
+  std::unique_ptr<TChildIndex> fConvControls;
   QTreeWidget* fcTVProject = nullptr;
   QSplitter* pnlProjViewer = nullptr;  // the tree above the help dock
   QFrame* pnlHelp = nullptr;

@@ -3,6 +3,8 @@
 // dialer's own page control inside. Every tab carries the kind code of the tree node it stands
 // for as its "tag"; the display lines of each page and the event lists live here too. The
 // pictures and click areas of the pages are drawn by the front-page code.
+#include <algorithm>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -313,6 +315,15 @@ void TFormZorvik::EnsureFrontPages(TPanelFamily family) {
   // Enabling asked for while the controls did not exist yet.
   for (const auto& [name, enabled] : std::exchange(fLaterEnables, {}))
     setItemEnabled(name, enabled);
+  // The pages' controls by name, now that the pages are whole; in the order their parent holds
+  // the pages, as findChild meets them.
+  QList<QObject*> siblings;
+  for (QTabWidget* page : pages) siblings << page;
+  const QObjectList& held = pages.front()->parentWidget()->children();
+  std::sort(siblings.begin(), siblings.end(),
+            [&held](QObject* a, QObject* b) { return held.indexOf(a) < held.indexOf(b); });
+  (family == TPanelFamily::Vexo ? fVexoControls : fConvControls) =
+      std::make_unique<TChildIndex>(siblings);
   // A page's size asks every tab's controls for theirs, with the fonts they load on the way:
   // done now (at logon, while the technician types) rather than when a panel first shows it.
   // The controls keep their answers until something of theirs changes.
@@ -321,6 +332,18 @@ void TFormZorvik::EnsureFrontPages(TPanelFamily family) {
     page->sizeHint();
     page->minimumSizeHint();
   }
+}
+
+const TChildIndex* TFormZorvik::frontControls(TPanelFamily family) const {
+  switch (family) {
+    case TPanelFamily::Conventional:
+      return fConvControls.get();
+    case TPanelFamily::Vexo:
+      return fVexoControls.get();
+    case TPanelFamily::None:
+      break;
+  }
+  return nullptr;
 }
 
 QTabWidget* TFormZorvik::vexoPage() {

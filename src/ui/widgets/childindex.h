@@ -13,6 +13,10 @@
 class TChildIndex {
  public:
   explicit TChildIndex(const QObject* root);
+  // Siblings of one parent (in the order the parent holds them) and their descendants, as
+  // findChild from that parent finds them when none of its other children carry their names:
+  // the siblings themselves first, then each one's descendants in turn.
+  explicit TChildIndex(const QList<QObject*>& siblings);
 
   template <class T>
   T find(const QString& name) const {

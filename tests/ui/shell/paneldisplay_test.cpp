@@ -1,6 +1,7 @@
 // Panel pages and the inspector on the real main window: which page and menus a selected
 // panel brings, the migrate item, help links that select nodes, and renaming a panel or the
 // project in the inspector.
+#include <QAction>
 #include <QDir>
 #include <QPushButton>
 #include <QDockWidget>
@@ -27,6 +28,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/propframecoder.h"
 #include "ui/widgets/propframeip.h"
+#include "ui/widgets/childindex.h"
 
 namespace {
 
@@ -99,6 +101,86 @@ TEST(PanelDisplay, APanelBringsItsPageMenusAndObjects) {
   EXPECT_EQ(form.ObjectInspector()->Prop(), form.PropProject());
   EXPECT_FALSE(form.Item("mnuReportPanel")->isEnabled());
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// The pages' controls are looked up by name through an index made with the pages, and the
+// menu items through what the gate found when it took them, instead of a walk of the window:
+// for every name a page carries, and for the types asked, and for every item, they must answer
+// what the walk answers. Both families, the channel's own made at the logon and the other when
+// first shown (a later sibling of the project pane and the channel's pages); and again after
+// panels of both families were shown and left, which must make and drop no named control.
+TEST(PanelDisplay, PageControlsAndItemsAreFoundAsByAWalkOfTheWindow) {
+  using Family = TFormZorvik::TPanelFamily;
+  const std::pair<Family, std::vector<const char*>> families[] = {
+      {Family::Vexo, {"pcVexo"}},
+      {Family::Conventional,
+       {"pcBrell302", "pcBrell502", "pcBrell1004", "pcKorr302", "pcKorr502", "pcKorr1004"}}};
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(form.LoggedOn());
+  shell.show();
+  shell.newProject("Lab");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  shell.addPanel("VEXO", TPanelType::Pelm64);
+  QTreeWidget& tree = shell.tree();
+  EXPECT_EQ(form.frontControls(Family::Conventional), nullptr);
+  tree.setCurrentItem(shell.node("KORR"));
+  ASSERT_TRUE(form.FrontPagesBuilt(Family::Conventional));
+
+  // The named objects of a family's pages, the pages included; not the ones Qt names inside
+  // its widgets (viewports, tab scrollers), which repeat all over the window and are never
+  // looked up.
+  const auto namedControls = [&](const std::vector<const char*>& pages) {
+    QList<QObject*> named;
+    for (const char* name : pages) {
+      QTabWidget* tabs = page(form, name);
+      if (!tabs) continue;
+      named << tabs;
+      for (QObject* child : tabs->findChildren<QObject*>())
+        if (ActionGate::IsOwnControl(child)) named << child;
+    }
+    return named;
+  };
+  const auto expectIndexAnswersAsWalk = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (const auto& [family, pages] : families) {
+      const TChildIndex* index = form.frontControls(family);
+      ASSERT_NE(index, nullptr);
+      const QList<QObject*> named = namedControls(pages);
+      ASSERT_GT(named.size(), 100);
+      for (QObject* control : named) {
+        const QString name = control->objectName();
+        EXPECT_EQ(index->find<QObject*>(name), form.findChild<QObject*>(name)) << qPrintable(name);
+        EXPECT_EQ(index->find<QWidget*>(name), form.findChild<QWidget*>(name)) << qPrintable(name);
+        EXPECT_EQ(index->find<QLabel*>(name), form.findChild<QLabel*>(name)) << qPrintable(name);
+      }
+    }
+    int items = 0;
+    for (QAction* item : form.findChildren<QAction*>()) {
+      if (!ActionGate::IsOwnControl(item)) continue;
+      ++items;
+      const QString name = item->objectName();
+      EXPECT_EQ(form.Item(name), form.findChild<QAction*>(name)) << qPrintable(name);
+    }
+    EXPECT_GT(items, 100);
+    // A name of a button, not of an item.
+    EXPECT_EQ(form.Item("btnConnect"), nullptr);
+  };
+  expectIndexAnswersAsWalk("both families made");
+
+  QList<QObject*> before;
+  for (const auto& [family, pages] : families) before << namedControls(pages);
+  tree.setCurrentItem(shell.node("VEXO"));
+  for (int kind : {951, 952, 953}) tree.setCurrentItem(FindNodeByKind(shell.node("VEXO"), kind));
+  tree.setCurrentItem(shell.node("KORR"));
+  shell.selectRoot();
+  QList<QObject*> after;
+  for (const auto& [family, pages] : families) after << namedControls(pages);
+  for (QObject* control : after)
+    EXPECT_TRUE(before.contains(control)) << "made: " << qPrintable(control->objectName());
+  for (QObject* control : before)
+    EXPECT_TRUE(after.contains(control)) << "dropped";
+  expectIndexAnswersAsWalk("panels of both families shown and left");
 }
 
 // Only the logged-on channel's panel family gets its front pages with the window; the other
