@@ -27,7 +27,7 @@ void TDisabledMap::CreateMapObjects() {
     object->Addr = device->Short_Address();
     object->IsDetector = device->IsDetector();
     object->IsModule = device->IsModule();
-    object->Picture = MapPictureOf(*device);
+    object->Picture = pictureOf(*device);
   }
   const int count = MapObjCount();
   MaxCol = 2 * fColsPerRow;

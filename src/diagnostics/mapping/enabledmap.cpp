@@ -71,7 +71,7 @@ void TEnabledMap::collectNodes() {
     node.Level = device->Level();
     node.IsDetector = device->IsDetector();
     node.IsModule = device->IsModule();
-    node.Picture = MapPictureOf(*device);
+    node.Picture = pictureOf(*device);
     fNodes.push_back(node);
     if (device->Eol_Anchor() == TNoYes::Yes && device->Balanced() == TNoYes::Yes)
       fEolAnchors.push_back({node.ShortAddr});

@@ -6,8 +6,10 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "diagnostics/mapping/mapobj.h"
+#include "diagnostics/mapping/mappicture.h"
 
 class TVexoPanel;
 
@@ -37,13 +39,24 @@ class TMap {
   bool FindColRow(int Col, int Row, TMapObj*& MapObj) const;
   // The cell of the first object in key order with that short address.
   bool FindDeviceOnMap(int Addr, int& Col, int& Row) const;
+  // What drawing each device's picture read of it when the objects were made; handed over
+  // once (the values hold only until something is written), empty afterwards.
+  TMapPictureReadsOf TakePictureReads() { return std::exchange(fPictureReads, {}); }
 
  protected:
   TMapObj* findMapObj(const QString& key) const;
   // The object under the key, created with its defaults when there is none.
   TMapObj* mapObjAt(const QString& key);
-  void clearMapObjs() { fMapObjs.clear(); }
+  void clearMapObjs() {
+    fMapObjs.clear();
+    fPictureReads.clear();
+  }
+  // The picture of the device, what was read for it noted.
+  TMapPicture pictureOf(TPropDevice& device) {
+    return MapPictureOf(device, &fPictureReads[&device]);
+  }
 
  private:
   TMapObjs fMapObjs;
+  TMapPictureReadsOf fPictureReads;
 };

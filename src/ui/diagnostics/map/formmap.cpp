@@ -566,11 +566,24 @@ void TFormMap::FillCells() {
   QList<int> addresses;
   addresses.reserve(static_cast<qsizetype>(devices.size()));
   QStringList serials;
+  // What the map's making and this filling read of each cell device, for the colouring to take
+  // as read: nothing is written between the map's making and the colouring.
+  const TMapPictureReadsOf pictureReads = fMap->TakePictureReads();
+  std::vector<TMapKnownReads> known;
+  known.reserve(devices.size());
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
+    const int failures = device.RelayFailures();
     const int address = device.Device_Address();
     addresses.append(address);
+    // A read of the address notes the address it replaces in OrigAddr: read again it changes
+    // nothing only once OrigAddr holds the address itself.
+    TMapKnownReads& reads = known.emplace_back();
+    reads.addressRead = device.RelayFailures() == failures && device.OrigAddr == address;
+    reads.address = address;
+    if (const auto found = pictureReads.find(&device); found != pictureReads.end())
+      reads.picture = &found->second;
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
     const QString serial =
         fSerialNumbersSupported || bySerial ? device.Serial_Number() : QString();
@@ -584,7 +597,7 @@ void TFormMap::FillCells() {
                         QStringView(serial).mid(6, 4));
   });
   ShowCounts();
-  RecolorAll(devices, &addresses, &serials);
+  RecolorAll(devices, &addresses, &serials, &known);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
@@ -609,7 +622,7 @@ void TFormMap::ShowExpectedCounts() {
 void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
 
 void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<int>* addresses,
-                          const QStringList* serials) {
+                          const QStringList* serials, const std::vector<TMapKnownReads>* known) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
   TMapColouring colouring;
@@ -619,8 +632,10 @@ void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<i
         addresses && serials && cell < addresses->size() && cell < serials->size()
             ? expected.Find(&device, addresses->at(cell), serials->at(cell))
             : expected.Find(&device);
+    const TMapKnownReads* reads =
+        known && cell < qsizetype(known->size()) ? &(*known)[size_t(cell)] : nullptr;
     ++cell;
-    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported);
+    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported, reads);
   });
   fGrid->viewport()->update();
 }
