@@ -67,6 +67,7 @@ void TEnabledMap::collectNodes() {
   for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
     TMapNode node;
     node.ShortAddr = device->Short_Address();
+    noteShortAddress(node.ShortAddr, device);
     node.NextShortAddr = device->Next_Address();
     node.Level = device->Level();
     node.IsDetector = device->IsDetector();
@@ -85,6 +86,7 @@ void TEnabledMap::collectNodes() {
       }
     }
   }
+  noteShortAddressesDone();
 }
 
 void TEnabledMap::linkNodes() {

@@ -555,9 +555,13 @@ void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
   SizeGrid(false);
+  // What making the map read of the devices, for the filling and the colouring to take as
+  // read: nothing is written between the map's making and the colouring.
+  TMapReads made = fMap->TakeReads();
   // One look-up for the whole pass: filling and colouring only read the devices, so each
-  // stands at the short address it had when the pass began.
-  const QHash<int, TPropDevice*> devices = LoopDevices();
+  // stands at the short address it had when the pass began (when the map was made).
+  const QHash<int, TPropDevice*> devices =
+      made.byShortAddressMade ? std::move(made.byShortAddress) : LoopDevices();
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
   // The device addresses and serial numbers of the cells as read here, in map order: the
@@ -566,9 +570,6 @@ void TFormMap::FillCells() {
   QList<int> addresses;
   addresses.reserve(static_cast<qsizetype>(devices.size()));
   QStringList serials;
-  // What the map's making and this filling read of each cell device, for the colouring to take
-  // as read: nothing is written between the map's making and the colouring.
-  const TMapPictureReadsOf pictureReads = fMap->TakePictureReads();
   std::vector<TMapKnownReads> known;
   known.reserve(devices.size());
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
@@ -582,7 +583,7 @@ void TFormMap::FillCells() {
     TMapKnownReads& reads = known.emplace_back();
     reads.addressRead = device.RelayFailures() == failures && device.OrigAddr == address;
     reads.address = address;
-    if (const auto found = pictureReads.find(&device); found != pictureReads.end())
+    if (const auto found = made.pictures.find(&device); found != made.pictures.end())
       reads.picture = &found->second;
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
     const QString serial =

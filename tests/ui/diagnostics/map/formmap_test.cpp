@@ -249,6 +249,23 @@ TEST_F(FormMap, StoredTextsTheValuesDoNotHoldAreReadAndColouredAsTheComparisonRe
   }
 }
 
+// Two devices answering at one short address: the cell of that address shows the first in
+// address order, plainly and mapped, whichever was placed first.
+TEST_F(FormMap, ACellOfTwoDevicesAtOneShortAddressShowsTheFirstInAddressOrder) {
+  found(3, TDeviceModel::Drosk_MM1, "2100000034")->setShort_Address(129);
+  found(2, TDeviceModel::Drosk_PS, "2100000026")->setShort_Address(129);
+  for (TNoYes on : {TNoYes::No, TNoYes::Yes}) {
+    SCOPED_TRACE(enumToStr(on).toStdString());
+    mapping(on);
+    auto form = open();
+    EXPECT_EQ(form->ShowDevicesAsMapped(), on == TNoYes::Yes);
+    int col = -1, row = -1;
+    ASSERT_TRUE(form->Map()->FindDeviceOnMap(129, col, row));
+    EXPECT_TRUE(form->GridMap()->Cells(col, row).startsWith("2\r\n"))
+        << form->GridMap()->Cells(col, row).toStdString();
+  }
+}
+
 TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
   found(4, TDeviceModel::Drosk_PS, "2100000018");
   mapping(TNoYes::No);
