@@ -25,10 +25,12 @@ void TDisabledMap::CreateMapObjects() {
   for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
     TMapObj* object = mapObjAt(addressKey(device->Device_Address()));
     object->Addr = device->Short_Address();
+    noteShortAddress(object->Addr, device);
     object->IsDetector = device->IsDetector();
     object->IsModule = device->IsModule();
-    object->Picture = MapPictureOf(*device);
+    object->Picture = pictureOf(*device);
   }
+  noteShortAddressesDone();
   const int count = MapObjCount();
   MaxCol = 2 * fColsPerRow;
   MaxRow = 2 * ((count + fColsPerRow - 1) / fColsPerRow);

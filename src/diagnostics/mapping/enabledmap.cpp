@@ -67,11 +67,12 @@ void TEnabledMap::collectNodes() {
   for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
     TMapNode node;
     node.ShortAddr = device->Short_Address();
+    noteShortAddress(node.ShortAddr, device);
     node.NextShortAddr = device->Next_Address();
     node.Level = device->Level();
     node.IsDetector = device->IsDetector();
     node.IsModule = device->IsModule();
-    node.Picture = MapPictureOf(*device);
+    node.Picture = pictureOf(*device);
     fNodes.push_back(node);
     if (device->Eol_Anchor() == TNoYes::Yes && device->Balanced() == TNoYes::Yes)
       fEolAnchors.push_back({node.ShortAddr});
@@ -85,6 +86,7 @@ void TEnabledMap::collectNodes() {
       }
     }
   }
+  noteShortAddressesDone();
 }
 
 void TEnabledMap::linkNodes() {

@@ -3,13 +3,27 @@
 // The model behind the loop map window: one loop of the mapped panel as a grid of cells, the
 // panel and the devices in odd rows and columns, the wiring between them around them.
 
+#include <QHash>
 #include <QString>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "diagnostics/mapping/mapobj.h"
+#include "diagnostics/mapping/mappicture.h"
 
+class TPropDevice;
 class TVexoPanel;
+
+// What making a map read of the loop's devices, for the pass that fills and colours it.
+struct TMapReads {
+  // What drawing each device's picture read.
+  TMapPictureReadsOf pictures;
+  // The devices under their short addresses as read, the first in address order holding each
+  // (as DevicesByShortAddress finds them); `byShortAddressMade` once every device was read.
+  QHash<int, TPropDevice*> byShortAddress;
+  bool byShortAddressMade = false;
+};
 
 class TMap {
  public:
@@ -37,13 +51,31 @@ class TMap {
   bool FindColRow(int Col, int Row, TMapObj*& MapObj) const;
   // The cell of the first object in key order with that short address.
   bool FindDeviceOnMap(int Addr, int& Col, int& Row) const;
+  // What making the objects read of the devices; handed over once (the values hold only until
+  // something is written), empty afterwards.
+  TMapReads TakeReads() { return std::exchange(fReads, {}); }
 
  protected:
   TMapObj* findMapObj(const QString& key) const;
   // The object under the key, created with its defaults when there is none.
   TMapObj* mapObjAt(const QString& key);
-  void clearMapObjs() { fMapObjs.clear(); }
+  void clearMapObjs() {
+    fMapObjs.clear();
+    fReads = {};
+  }
+  // The picture of the device, what was read for it noted.
+  TMapPicture pictureOf(TPropDevice& device) {
+    return MapPictureOf(device, &fReads.pictures[&device]);
+  }
+  // Each device of the loop in address order with the short address read of it; `done` after
+  // the last.
+  void noteShortAddress(int shortAddress, TPropDevice* device) {
+    if (!fReads.byShortAddress.contains(shortAddress))
+      fReads.byShortAddress.insert(shortAddress, device);
+  }
+  void noteShortAddressesDone() { fReads.byShortAddressMade = true; }
 
  private:
   TMapObjs fMapObjs;
+  TMapReads fReads;
 };

@@ -40,10 +40,17 @@ bool isIdentity(const QString& name) {
 }
 
 // A device's type, read when first asked for and then kept for the rest of one comparison: a
-// map compares every property of every device, and only a few names depend on the type.
+// map compares every property of every device, and only a few names depend on the type. With
+// values the pass read already (`known`), the type read there is taken as read.
 class DeviceTypeOnce {
  public:
-  explicit DeviceTypeOnce(TPropDevice& device) : device_(device) {}
+  explicit DeviceTypeOnce(TPropDevice& device, const TMapKnownReads* known = nullptr)
+      : device_(device), known_(known) {
+    if (known && known->picture && known->picture->typeRead) {
+      type_ = known->picture->type;
+      read_ = true;
+    }
+  }
   TDeviceTypes get() {
     if (!read_) {
       type_ = device_.Device_Type();
@@ -51,9 +58,11 @@ class DeviceTypeOnce {
     }
     return type_;
   }
+  const TMapKnownReads* known() const { return known_; }
 
  private:
   TPropDevice& device_;
+  const TMapKnownReads* known_;
   bool read_ = false;
   TDeviceTypes type_{};
 };
@@ -96,10 +105,27 @@ bool readsDeviceType(const TPropDesc& property) {
   return property.read == read;
 }
 
-// The stored text of a property the device has, as the property reads it.
+bool readsBase(const TPropDesc& property) {
+  static const auto read = TPropDetector::StaticProps().find(QStringLiteral("Base"))->read;
+  return property.read == read;
+}
+
+bool readsDeviceAddress(const TPropDesc& property) {
+  static const auto read = TPropDevice::StaticProps().find(QStringLiteral("Device_Address"))->read;
+  return property.read == read;
+}
+
+// The stored text of a property the device has, as the property reads it; a value the pass
+// read already is taken as read.
 QString storedTextOf(TPropDevice& Device, DeviceTypeOnce& type, const TPropDesc& property) {
-  return readsDeviceType(property) ? TPropText<TDeviceTypes>::toText(type.get())
-                                   : property.read(Device);
+  if (readsDeviceType(property)) return TPropText<TDeviceTypes>::toText(type.get());
+  if (const TMapKnownReads* known = type.known()) {
+    if (known->picture && known->picture->baseRead && readsBase(property))
+      return TPropText<TDroskBaseType>::toText(known->picture->base);
+    if (known->addressRead && readsDeviceAddress(property))
+      return TPropText<int>::toText(known->address);
+  }
+  return property.read(Device);
 }
 
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
@@ -122,8 +148,7 @@ struct TextPair {
 };
 TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPropDevice& Expected,
                            DeviceTypeOnce& expectedType, const QString& PropName,
-                           TypeAdjustment adjustment) {
-  const TPropDesc* actualProperty = Actual.Props().find(PropName);
+                           const TPropDesc* actualProperty, TypeAdjustment adjustment) {
   const TPropDesc* expectedProperty = &Expected.Props() == &Actual.Props()
                                           ? actualProperty
                                           : Expected.Props().find(PropName);
@@ -293,6 +318,28 @@ pugi::xml_node storedElement(TPropDevice& device) {
 
 struct TMapColouring::Learned {
   std::map<const mapcolouring::StoredSlots*, mapcolouring::StoredLayout> layouts;
+
+  // What a row of a device's table is to the colouring: its property (nullptr: the table has
+  // none of that name) and how its text is adjusted to the type. Found once per name and table
+  // in a pass, the name kept under the address of its text: every device of a kind walks the
+  // same names, which the rows share with their table.
+  struct Row {
+    QString name;  // held, so that no other text takes its address during the pass
+    const TPropDesc* property;
+    TypeAdjustment adjustment;
+  };
+  struct RowKeyHash {
+    size_t operator()(const std::pair<const TPropTable*, const QChar*>& key) const {
+      return std::hash<const void*>()(key.first) ^ (std::hash<const void*>()(key.second) << 1);
+    }
+  };
+  std::unordered_map<std::pair<const TPropTable*, const QChar*>, Row, RowKeyHash> rows;
+
+  const Row& rowOf(const TPropTable& table, const QString& name) {
+    const auto [at, added] = rows.try_emplace({&table, name.constData()});
+    if (added) at->second = Row{name, table.find(name), adjustmentOf(name)};
+    return at->second;
+  }
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
   TPropDevice* actual = nullptr;
@@ -367,7 +414,7 @@ TMapColouring::TMapColouring() : learned_(std::make_unique<Learned>()) {}
 TMapColouring::~TMapColouring() = default;
 
 int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
-                               bool SerialNumbersSupported) {
+                               bool SerialNumbersSupported, const TMapKnownReads* ActualReads) {
   if (!Actual) return mapcolor::Matched;
   int color = mapcolor::Matched;
   if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
@@ -380,17 +427,19 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
   learned_->beginPair(*Actual, *Expected);
-  DeviceTypeOnce actualType(*Actual), expectedType(*Expected);
+  DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected);
+  const TPropTable& table = Actual->Props();
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    const TypeAdjustment adjustment = adjustmentOf(name);
-    if (const TPropDesc* property = Actual->Props().find(name);
+    const Learned::Row& row = learned_->rowOf(table, name);
+    const TypeAdjustment adjustment = row.adjustment;
+    if (const TPropDesc* property = row.property;
         property && learned_->readsAlike(*property) &&
         adjusts(actualType, adjustment) == adjusts(expectedType, adjustment))
       continue;
-    const TextPair texts =
-        comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name, adjustment);
+    const TextPair texts = comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name,
+                                             row.property, adjustment);
     if (texts.alike) continue;
     switch (ComparePropertyTexts(name, texts.actual, texts.expected)) {
       case TPropertyDifference::None:

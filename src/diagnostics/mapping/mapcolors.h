@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "diagnostics/mapping/mappicture.h"
 #include "diagnostics/mapping/matchmode.h"
 
 class TPropDevice;
@@ -47,6 +48,16 @@ TPropertyDifference ComparePropertyTexts(const QString& PropName, const QString&
 // count only where the channel's devices carry them.
 int MapDeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported);
 
+// Values of an installed device that a pass over the map read already, each such that reading
+// it again, with nothing written meanwhile, would store the same value and change nothing else:
+// what drawing its picture read, and the device address where the device's OrigAddr already
+// holds it. The colouring takes them rather than reading again.
+struct TMapKnownReads {
+  const TMapPictureReads* picture = nullptr;
+  bool addressRead = false;
+  int address = 0;
+};
+
 // The same for every device of a pass over a map: what colouring one pair learns of where the
 // panels' device elements keep their attributes, and of which stored texts read back as their
 // values, serves the next pairs. Colours are those MapDeviceColor gives.
@@ -57,7 +68,8 @@ class TMapColouring {
   TMapColouring(const TMapColouring&) = delete;
   TMapColouring& operator=(const TMapColouring&) = delete;
 
-  int DeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported);
+  int DeviceColor(TPropDevice* Actual, TPropDevice* Expected, bool SerialNumbersSupported,
+                  const TMapKnownReads* ActualReads = nullptr);
 
  private:
   struct Learned;

@@ -3,11 +3,24 @@
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
-TMapPicture MapPictureOf(TPropDevice& device) {
-  const QString type = enumToStr(device.Device_Type());
+TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads) {
+  int failures = device.RelayFailures();
+  const TDeviceTypes deviceType = device.Device_Type();
+  if (reads && device.RelayFailures() == failures) {
+    reads->typeRead = true;
+    reads->type = deviceType;
+  }
+  const QString type = enumToStr(deviceType);
   if (device.IsDetector()) {
-    if (auto* detector = dynamic_cast<TPropDetector*>(&device))
-      if (detector->Base() == TDroskBaseType::Sounder) return TMapPicture::Sounder;
+    if (auto* detector = dynamic_cast<TPropDetector*>(&device)) {
+      failures = detector->RelayFailures();
+      const TDroskBaseType base = detector->Base();
+      if (reads && detector->RelayFailures() == failures) {
+        reads->baseRead = true;
+        reads->base = base;
+      }
+      if (base == TDroskBaseType::Sounder) return TMapPicture::Sounder;
+    }
     // Heat alone; a combined smoke and heat detector is drawn as a detector.
     if (type.startsWith(QLatin1String("dtHeat"))) return TMapPicture::Heat;
     return TMapPicture::Detector;

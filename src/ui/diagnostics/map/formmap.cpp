@@ -555,9 +555,13 @@ void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
   SizeGrid(false);
+  // What making the map read of the devices, for the filling and the colouring to take as
+  // read: nothing is written between the map's making and the colouring.
+  TMapReads made = fMap->TakeReads();
   // One look-up for the whole pass: filling and colouring only read the devices, so each
-  // stands at the short address it had when the pass began.
-  const QHash<int, TPropDevice*> devices = LoopDevices();
+  // stands at the short address it had when the pass began (when the map was made).
+  const QHash<int, TPropDevice*> devices =
+      made.byShortAddressMade ? std::move(made.byShortAddress) : LoopDevices();
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
   // The device addresses and serial numbers of the cells as read here, in map order: the
@@ -566,11 +570,21 @@ void TFormMap::FillCells() {
   QList<int> addresses;
   addresses.reserve(static_cast<qsizetype>(devices.size()));
   QStringList serials;
+  std::vector<TMapKnownReads> known;
+  known.reserve(devices.size());
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
+    const int failures = device.RelayFailures();
     const int address = device.Device_Address();
     addresses.append(address);
+    // A read of the address notes the address it replaces in OrigAddr: read again it changes
+    // nothing only once OrigAddr holds the address itself.
+    TMapKnownReads& reads = known.emplace_back();
+    reads.addressRead = device.RelayFailures() == failures && device.OrigAddr == address;
+    reads.address = address;
+    if (const auto found = made.pictures.find(&device); found != made.pictures.end())
+      reads.picture = &found->second;
     const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
     const QString serial =
         fSerialNumbersSupported || bySerial ? device.Serial_Number() : QString();
@@ -584,7 +598,7 @@ void TFormMap::FillCells() {
                         QStringView(serial).mid(6, 4));
   });
   ShowCounts();
-  RecolorAll(devices, &addresses, &serials);
+  RecolorAll(devices, &addresses, &serials, &known);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
@@ -609,7 +623,7 @@ void TFormMap::ShowExpectedCounts() {
 void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
 
 void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<int>* addresses,
-                          const QStringList* serials) {
+                          const QStringList* serials, const std::vector<TMapKnownReads>* known) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
   TMapColouring colouring;
@@ -619,8 +633,10 @@ void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<i
         addresses && serials && cell < addresses->size() && cell < serials->size()
             ? expected.Find(&device, addresses->at(cell), serials->at(cell))
             : expected.Find(&device);
+    const TMapKnownReads* reads =
+        known && cell < qsizetype(known->size()) ? &(*known)[size_t(cell)] : nullptr;
     ++cell;
-    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported);
+    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported, reads);
   });
   fGrid->viewport()->update();
 }

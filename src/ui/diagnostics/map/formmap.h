@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "diagnostics/mapping/matchmode.h"
 #include "model/properties/propenums.h"
@@ -26,6 +27,7 @@ class TMap;
 class TCoder1Rows;
 class TMapObj;
 class TMapDeviceUpdate;
+struct TMapKnownReads;
 class TMavroColorStringGrid;
 class TDeviceEditReactions;
 class TFormActualExpected;
@@ -109,9 +111,11 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void ShowCounts();
   void ShowExpectedCounts();
   void RecolorAll();
-  // Addresses and Serials: each cell device's, as read in map order (nullptr: read here).
+  // Addresses and Serials: each cell device's, as read in map order (nullptr: read here);
+  // Known: what the pass read of each cell device already, in map order.
   void RecolorAll(const QHash<int, TPropDevice*>& Devices, const QList<int>* Addresses = nullptr,
-                  const QStringList* Serials = nullptr);
+                  const QStringList* Serials = nullptr,
+                  const std::vector<TMapKnownReads>* Known = nullptr);
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
   // The object of the map at the cell, the first in key order there (as TMap::FindColRow).
   TMapObj* ObjectAt(int Col, int Row) const;

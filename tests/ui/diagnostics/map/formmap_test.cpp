@@ -8,7 +8,9 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
+#include "model/properties/vexo/propdetector.h"
 #include "ui/diagnostics/map/mappingsession.h"
 #include "ui/diagnostics/map/mapwindowfixture.h"
 
@@ -188,6 +190,80 @@ TEST_F(FormMap, TheMapShownAgainFollowsItsDevices) {
   auto fresh = open();
   EXPECT_EQ(shown, shownCells(*fresh));
   EXPECT_FALSE(shown.isEmpty());
+}
+
+// A found detector whose element holds texts its values do not (written straight into the
+// document): the map reads them as it makes, fills and colours the map, plainly and mapped,
+// and colours the device as its comparison with the project's twin does. A read of the address
+// leaves the address replaced in OrigAddr: after the map it holds the address shown. A text
+// that is no value leaves the value as it was and is noted at each read: the base and the type
+// are read for the picture and again for the comparison.
+TEST_F(FormMap, StoredTextsTheValuesDoNotHoldAreReadAndColouredAsTheComparisonReadsThem) {
+  const struct {
+    const char* what;
+    const char* attribute;  // nullptr: nothing written straight
+    const char* text;       // "+40": the device's address and 40
+    int color;
+    int failures;  // noted by the found device during the map
+  } cases[] = {
+      {"nothing otherwise", nullptr, nullptr, mapcolor::Matched, 0},
+      {"a sounder base", "BaseType", "Sounder", mapcolor::Warning, 0},
+      {"a base that is no base", "BaseType", "Loud", mapcolor::Matched, 2},
+      {"another type", "DeviceType", "Heat", mapcolor::Error, 0},
+      {"a type that is no type", "DeviceType", "Loudest", mapcolor::Matched, 2},
+      {"another address", "Address", "+40", mapcolor::Error, 0},
+  };
+  int address = 0;
+  for (TNoYes mapped : {TNoYes::No, TNoYes::Yes}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(QStringLiteral("%1, mapping %2").arg(c.what, enumToStr(mapped)).toStdString());
+      // Twins of their own for each case, the earlier cases' staying on the loop.
+      ++address;
+      const QString serial = QString::number(2100000000 + address);
+      TPropDevice* f = found(address, TDeviceModel::Drosk_PS, serial.toLatin1().constData());
+      detector(1, address, address)->setSerial_Number(serial);
+      QString shown = QString::number(address);
+      if (c.attribute) {
+        const QByteArray text =
+            c.text == QLatin1String("+40") ? QByteArray::number(address + 40) : QByteArray(c.text);
+        if (c.text == QLatin1String("+40")) shown = QString::fromLatin1(text);
+        auto* d = static_cast<TPropDetector*>(f);
+        d->XMLDetector.OwnerDocument().dom();
+        d->XMLDetector.startSearchAt(pugi::xml_attribute());
+        pugi::xml_node element = d->XMLDetector.readNode();
+        pugi::xml_attribute stored = element.attribute(c.attribute);
+        if (!stored) stored = element.append_attribute(c.attribute);
+        stored.set_value(text.constData());
+      }
+      mapping(mapped);
+      const int failures = f->RelayFailures();
+      auto form = open();
+      EXPECT_EQ(form->ShowDevicesAsMapped(), mapped == TNoYes::Yes);
+      int col = -1, row = -1;
+      ASSERT_TRUE(form->Map()->FindDeviceOnMap(address, col, row));
+      EXPECT_EQ(form->CellColor(col, row), c.color);
+      EXPECT_EQ(form->GridMap()->Cells(col, row).section(QStringLiteral("\r\n"), 0, 0), shown);
+      EXPECT_EQ(QString::number(f->OrigAddr), shown);
+      EXPECT_EQ(f->RelayFailures() - failures, c.failures);
+    }
+  }
+}
+
+// Two devices answering at one short address: the cell of that address shows the first in
+// address order, plainly and mapped, whichever was placed first.
+TEST_F(FormMap, ACellOfTwoDevicesAtOneShortAddressShowsTheFirstInAddressOrder) {
+  found(3, TDeviceModel::Drosk_MM1, "2100000034")->setShort_Address(129);
+  found(2, TDeviceModel::Drosk_PS, "2100000026")->setShort_Address(129);
+  for (TNoYes on : {TNoYes::No, TNoYes::Yes}) {
+    SCOPED_TRACE(enumToStr(on).toStdString());
+    mapping(on);
+    auto form = open();
+    EXPECT_EQ(form->ShowDevicesAsMapped(), on == TNoYes::Yes);
+    int col = -1, row = -1;
+    ASSERT_TRUE(form->Map()->FindDeviceOnMap(129, col, row));
+    EXPECT_TRUE(form->GridMap()->Cells(col, row).startsWith("2\r\n"))
+        << form->GridMap()->Cells(col, row).toStdString();
+  }
 }
 
 TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
