@@ -1,6 +1,7 @@
 #include "foundation/common/prompt.h"
 
 #include <QtGlobal>
+#include <utility>
 
 namespace {
 
@@ -19,9 +20,12 @@ class LoggingPrompt : public Prompt {
 
 LoggingPrompt loggingPrompt;
 Prompt* current = &loggingPrompt;
+thread_local Prompt* threadPrompt = nullptr;
 
 }  // namespace
 
-Prompt& prompt() { return *current; }
+Prompt& prompt() { return threadPrompt ? *threadPrompt : *current; }
 
 void setPrompt(Prompt* replacement) { current = replacement ? replacement : &loggingPrompt; }
+
+Prompt* setThreadPrompt(Prompt* replacement) { return std::exchange(threadPrompt, replacement); }
