@@ -1,7 +1,6 @@
 #include "foundation/common/prompt.h"
 
 #include <QtGlobal>
-#include <utility>
 
 namespace {
 
@@ -20,12 +19,9 @@ class LoggingPrompt : public Prompt {
 
 LoggingPrompt loggingPrompt;
 Prompt* current = &loggingPrompt;
-thread_local Prompt* threadPrompt = nullptr;
 
 }  // namespace
 
-Prompt& prompt() { return threadPrompt ? *threadPrompt : *current; }
+Prompt& prompt() { return *current; }
 
 void setPrompt(Prompt* replacement) { current = replacement ? replacement : &loggingPrompt; }
-
-Prompt* setThreadPrompt(Prompt* replacement) { return std::exchange(threadPrompt, replacement); }

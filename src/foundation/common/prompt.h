@@ -45,12 +45,8 @@ class Prompt {
   }
 };
 
-// The prompt in use: the calling thread's own when it installed one, else the program's.
+// The prompt in use.
 Prompt& prompt();
 // Installs `replacement` (not owned; it must outlive its use) as the prompt in use; nullptr
 // puts the logging prompt back.
 void setPrompt(Prompt* replacement);
-// Installs `replacement` (not owned) as the prompt of the calling thread alone, before the
-// program's; nullptr lets the thread use the program's again. Returns the one it replaces.
-// Work run off the user-interface thread keeps what it would show for that thread to show.
-Prompt* setThreadPrompt(Prompt* replacement);

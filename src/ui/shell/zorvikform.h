@@ -604,17 +604,14 @@ class TFormZorvik : public QMainWindow,
   bool OpenConvPanelFile(TPanelType aPanelType, const QString& aPanelName,
                          const QString& aHelpFolder);
   bool OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName);
-  // An object whose file was opened already, ahead of its turn: the object, or nullptr when
-  // its file could not be opened. Empty: the object is made and its file opened in its turn.
-  using TOpenedAhead = std::optional<std::unique_ptr<TVexoPanel>>;
-  bool OpenVexoPanelFile(const QString& aPanelName, TOpenedAhead aOpened = {});
-  bool OpenVexoActualFile(const QString& aPanelName, TOpenedAhead aOpened = {});
-  bool OpenVexoActualMapFile(const QString& aPanelName, TOpenedAhead aOpened = {});
-  bool OpenVexoDiagnosticFile(const QString& aPanelName, TOpenedAhead aOpened = {});
+  bool OpenVexoPanelFile(const QString& aPanelName);
+  bool OpenVexoActualFile(const QString& aPanelName);
+  bool OpenVexoActualMapFile(const QString& aPanelName);
+  bool OpenVexoDiagnosticFile(const QString& aPanelName);
   // Opens one of the three companion objects on its file; "Cannot open panel: " and none
   // when the file cannot be opened.
   bool openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
-                     const QString& aPanelName, TOpenedAhead aOpened);
+                     const QString& aPanelName);
   // Hands the panel shown (or none) to the conventional link and its window.
   void HandPanelToCommunication();
   // The line-changed event of the panel's banner: display line LCDNum (1 or 2) shows Text.

@@ -5,10 +5,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
-#include <algorithm>
-#include <array>
-#include <vector>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
@@ -19,7 +15,6 @@
 #include "foundation/common/globals.h"
 #include "foundation/common/heapwarmer.h"
 #include "foundation/common/prompt.h"
-#include "foundation/common/workahead.h"
 #include "foundation/files/savestring.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
@@ -90,16 +85,6 @@ std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
     bytes += QFileInfo(file).size();
   return 4 * static_cast<std::size_t>(bytes);
 }
-
-// What a panel's open takes from the device catalogue: a companion opened ahead was opened
-// with the catalogue as it stood before the configured panel's Initialize, which loads it
-// again for another marketplace (as the companions' own do); from such a load on, the
-// companions are opened again in their turn.
-struct CatalogueState {
-  const TDefaultDevices* devices = ::DefaultDevices;
-  TCountry marketplace = ::DefaultDevices ? ::DefaultDevices->MarketPlace : TCountry::US;
-  bool operator==(const CatalogueState&) const = default;
-};
 
 }  // namespace
 
@@ -210,66 +195,15 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
           TPanelFamily::Vexo,
           QStringLiteral("fcLabel%1Display%2").arg(family, QString::number(line + 1)));
     fPanelType = aPanelType;
-    // The documents are read and parsed on worker threads while this one opens the panel file;
-    // each load takes its document when it comes to it. The companions' objects are built on
-    // other threads meanwhile, from those documents; then each object takes its turn as it
-    // always did. A missing .AMP is written in its turn, so it is read then too.
     bool opened = false;
     {
-      const TVexoFiles& files = VexoFiles();
+      // The documents are read and parsed on worker threads while this one opens the panel
+      // file and builds its objects; each load takes its document when it comes to it.
       const XmlPrefetch prefetch(vexoOpenFiles(aPanelName));
-      struct Companion {
-        QString file;
-        std::unique_ptr<TVexoPanel> panel;
-        bool opened = false;
-      };
-      std::array<Companion, 3> companions;
-      companions[0].file = files.ActualPanelFileName(aPanelName);
-      companions[1].file = files.ActualMapPanelFileName(aPanelName);
-      companions[2].file = files.DiagnosticPanelFileName(aPanelName);
-      std::vector<WorkAhead::Piece> pieces;
-      std::vector<Companion*> ahead;
-      QThread* const home = QThread::currentThread();
-      for (Companion& companion : companions) {
-        if (!QFileInfo::exists(companion.file)) continue;
-        ahead.push_back(&companion);
-        pieces.push_back([&companion, home, type = fPanelType] {
-          companion.panel = CreateVexoPanel(type);
-          companion.opened = companion.panel && companion.panel->OpenPanel(companion.file, true);
-          // The window uses the object on its own thread from its turn on.
-          if (companion.panel && companion.panel->thread() != home)
-            companion.panel->moveToThread(home);
-        });
-    }
-    const CatalogueState catalogue;
-    WorkAhead work(std::move(pieces), WorkAhead::ThreadsFor(ahead.size()));
-    std::unique_ptr<TVexoPanel> configured = CreateVexoPanel(fPanelType);
-    if (configured && !configured->OpenPanel(files.PanelFileName(aPanelName), true))
-      configured.reset();
-    work.Finish();
-    opened = OpenVexoPanelFile(aPanelName, std::move(configured));
-    // An open made ahead shows its kept messages in its turn and throws its exception then
-    // (the object it interrupted left in its field, as an open in its turn leaves it).
-    bool catalogueKept = true;
-    const auto openedAhead = [&](Companion& companion,
-                                 std::unique_ptr<TVexoPanel>& field) -> TOpenedAhead {
-      catalogueKept = catalogueKept && CatalogueState() == catalogue;
-      const auto at = std::find(ahead.begin(), ahead.end(), &companion);
-      if (at == ahead.end() || !catalogueKept) return std::nullopt;
-      bool taken = false;
-      try {
-        taken = work.Take(static_cast<size_t>(at - ahead.begin()));
-      } catch (...) {
-        field = std::move(companion.panel);
-        throw;
-      }
-      if (!taken) return std::nullopt;
-      if (!companion.opened) companion.panel.reset();
-      return std::move(companion.panel);
-    };
-    OpenVexoActualFile(aPanelName, openedAhead(companions[0], fActualPanel));
-    OpenVexoActualMapFile(aPanelName, openedAhead(companions[1], fActualMapPanel));
-    OpenVexoDiagnosticFile(aPanelName, openedAhead(companions[2], fDiagnosticPanel));
+      opened = OpenVexoPanelFile(aPanelName);
+      OpenVexoActualFile(aPanelName);
+      OpenVexoActualMapFile(aPanelName);
+      OpenVexoDiagnosticFile(aPanelName);
     }
     if (!opened) {
       CloseProjectView();
@@ -308,14 +242,9 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
   }
 }
 
-bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName, TOpenedAhead aOpened) {
-  std::unique_ptr<TVexoPanel> panel;
-  if (aOpened)
-    panel = std::move(*aOpened);
-  else if ((panel = CreateVexoPanel(fPanelType)) &&
-           !panel->OpenPanel(VexoFiles().PanelFileName(aPanelName), true))
-    panel.reset();
-  if (!panel) {
+bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
+  std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(fPanelType);
+  if (!panel || !panel->OpenPanel(VexoFiles().PanelFileName(aPanelName), true)) {
     prompt().error(cannotOpenText(aPanelName));
     return false;
   }
@@ -335,12 +264,10 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName, TOpenedAhead aOpe
 }
 
 bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
-                                const QString& aPanelName, TOpenedAhead aOpened) {
-  if (aOpened)
-    field = std::move(*aOpened);
-  else if ((field = CreateVexoPanel(fPanelType)) && !field->OpenPanel(file, true))
+                                const QString& aPanelName) {
+  field = CreateVexoPanel(fPanelType);
+  if (!field || !field->OpenPanel(file, true)) {
     field.reset();
-  if (!field) {
     prompt().error(cannotOpenText(aPanelName));
     return false;
   }
@@ -351,24 +278,23 @@ bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QStrin
   return true;
 }
 
-bool TFormZorvik::OpenVexoActualFile(const QString& aPanelName, TOpenedAhead aOpened) {
-  return openCompanion(fActualPanel, VexoFiles().ActualPanelFileName(aPanelName), aPanelName,
-                       std::move(aOpened));
+bool TFormZorvik::OpenVexoActualFile(const QString& aPanelName) {
+  return openCompanion(fActualPanel, VexoFiles().ActualPanelFileName(aPanelName), aPanelName);
 }
 
-bool TFormZorvik::OpenVexoActualMapFile(const QString& aPanelName, TOpenedAhead aOpened) {
+bool TFormZorvik::OpenVexoActualMapFile(const QString& aPanelName) {
   // A panel never mapped yet gets an empty mapped document of its own model.
   const QString file = VexoFiles().ActualMapPanelFileName(aPanelName);
-  if (!aOpened && !QFileInfo::exists(file) &&
+  if (!QFileInfo::exists(file) &&
       !SaveStringToFile(file, vexodoc::NewVexoPanelDocument(aPanelName, enumToStr(fPanelType))
                                   .toLatin1()))
     qWarning("Cannot write %s", qPrintable(file));
-  return openCompanion(fActualMapPanel, file, aPanelName, std::move(aOpened));
+  return openCompanion(fActualMapPanel, file, aPanelName);
 }
 
-bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName, TOpenedAhead aOpened) {
+bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName) {
   return openCompanion(fDiagnosticPanel, VexoFiles().DiagnosticPanelFileName(aPanelName),
-                       aPanelName, std::move(aOpened));
+                       aPanelName);
 }
 
 // ---- Saving and freeing ----

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
-#include <mutex>
 
 #include "documents/catalogue/catalogue.h"
 #include "foundation/common/globals.h"
@@ -20,12 +19,6 @@
 #include "model/properties/vexo/propmodule.h"
 
 namespace {
-
-// The catalogue's model devices are read with side effects (a copy quiets the model's relays
-// while it reads it) and what showing rows made of them is kept: panels opened at once on
-// several threads take their turns at it. Taken once per device, it costs nothing felt when
-// one panel opens alone.
-std::mutex catalogueTurn;
 
 // "Device_<loop>_<address>", written in one go: every device of a panel gets one.
 QString deviceName(int aLoop, int aAddr) {
@@ -128,11 +121,9 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
   std::unique_ptr<TPropDevice> device;
   if (prototype->IsDetector()) {
     device = std::make_unique<TPropDetector>();
-    const std::lock_guard turn(catalogueTurn);
     device->Clone(prototype->PropObject());
   } else {
     device = std::make_unique<TPropModule>();
-    const std::lock_guard turn(catalogueTurn);
     device->Clone(prototype->PropObject());
     if (aModelAddress > 1)
       DefaultDevices->AddModule(device->ModelID(), *device, aModelAddress, true);
@@ -152,7 +143,6 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
       QStringLiteral("Message_Line_2")};
   const bool serialShown =
       CurrentChannel != TChannel::Vexo_Tarn && CurrentChannel != TChannel::Vexo_Fennic;
-  const std::lock_guard turn(catalogueTurn);
   DefaultDevices->ShowRows(*added, serialShown ? withSerial : withoutSerial);
   return added;
 }
