@@ -117,11 +117,11 @@ class TFormZorvik : public QMainWindow,
   bool LoggedOn() const { return fLoggedOn; }
   // Work done once after the logon, ahead of the first panel shown, is still to run.
   bool WarmingUp() const { return fIdleSteps.Pending(); }
+  // The index of a family's pages' controls by name; nullptr while the pages are not made.
+  const TChildIndex* frontControls(TPanelFamily family) const;
   // Whether the front pages of a family were made: the logged-on channel's family is made
   // once the logon window shows (at the latest when the logon ends), the other when one of
   // its panels is first shown.
-  // The index of a family's pages' controls by name; nullptr while the pages are not made.
-  const TChildIndex* frontControls(TPanelFamily family) const;
   bool FrontPagesBuilt(TPanelFamily family) const;
 
   TPropProject* PropProject() const { return fPropProject; }

@@ -3,13 +3,15 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 // The named descendants of an object, gathered in one walk, answering look-ups by name as
 // `findChild` would: the first match in `findChild`'s own search order (an object's direct
 // children first, then each child's descendants in turn). A window that looks hundreds of
 // its controls up by name walks its tree once instead of once per name. A snapshot: what is
-// made or renamed after it is not seen, and unnamed objects are not indexed.
+// made or renamed after it is not seen, and unnamed objects are not indexed; an object deleted
+// after it is no longer found.
 class TChildIndex {
  public:
   explicit TChildIndex(const QObject* root);
@@ -22,13 +24,13 @@ class TChildIndex {
   T find(const QString& name) const {
     const auto named = byName_.constFind(name);
     if (named == byName_.cend()) return nullptr;
-    for (QObject* object : *named)
-      if (T found = qobject_cast<T>(object)) return found;
+    for (const QPointer<QObject>& object : *named)
+      if (T found = qobject_cast<T>(object.data())) return found;
     return nullptr;
   }
 
  private:
   void gather(const QObject* parent);
 
-  QHash<QString, QList<QObject*>> byName_;
+  QHash<QString, QList<QPointer<QObject>>> byName_;
 };

@@ -40,4 +40,17 @@ TEST(ChildIndex, AnswersEveryNameAsFindChildDoes) {
   EXPECT_EQ(index.find<QLabel*>("shared")->parent(), a);
 }
 
+// A control deleted after the index was made is no longer found (rather than handed out as a
+// dangling pointer); a later one of the same name still is.
+TEST(ChildIndex, ForgetsAnObjectDeletedAfterIt) {
+  QWidget root;
+  QWidget* first = named(new QWidget(&root), "twice");
+  QLabel* second = static_cast<QLabel*>(named(new QLabel(&root), "twice"));
+  const TChildIndex index(&root);
+  delete first;
+  EXPECT_EQ(index.find<QWidget*>("twice"), second);
+  delete second;
+  EXPECT_EQ(index.find<QWidget*>("twice"), nullptr);
+}
+
 }  // namespace
