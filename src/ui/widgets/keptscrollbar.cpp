@@ -9,9 +9,20 @@
 namespace {
 
 // A bar takes few looks while nothing moves it; a few are kept, the oldest dropped first.
-constexpr size_t kMaxKept = 8;
+constexpr size_t kMaxKept = 16;
+
+int drawn = 0;
 
 }  // namespace
+
+int KeptScrollBar::picturesDrawn() { return drawn; }
+
+// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
+// application.
+std::vector<KeptScrollBar::Kept>& KeptScrollBar::kept() {
+  static auto* all = new std::vector<Kept>;
+  return *all;
+}
 
 KeptScrollBar::KeptScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
@@ -26,7 +37,7 @@ KeptScrollBar::Look KeptScrollBar::lookOf(const QStyleOptionSlider& option,
           int(option.orientation),
           int(option.subControls),
           int(option.activeSubControls),
-          option.palette.cacheKey(),
+          option.palette,
           option.minimum,
           option.maximum,
           option.sliderPosition,
@@ -42,28 +53,14 @@ KeptScrollBar::Look KeptScrollBar::lookOf(const QStyleOptionSlider& option,
           PainterLook::of(painter)};
 }
 
-bool KeptScrollBar::event(QEvent* e) {
-  switch (e->type()) {
-    case QEvent::FontChange:
-    case QEvent::StyleChange:
-    case QEvent::PaletteChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::Polish:
-      fKept.clear();
-      break;
-    default:
-      break;
-  }
-  return QScrollBar::event(e);
-}
-
 void KeptScrollBar::paintEvent(QPaintEvent* e) {
   // As the bar draws itself while no pointer is over it and no button held on it: its lit or
   // sunken part is then none.
   QStyleOptionSlider option;
   initStyleOption(&option);
   option.subControls = QStyle::SC_All;
-  const bool still = !testAttribute(Qt::WA_UnderMouse) && !fHeld && !isSliderDown();
+  const bool still = !testAttribute(Qt::WA_UnderMouse) && !fHeld && !isSliderDown() &&
+                     !style()->inherits("QStyleSheetStyle");
   const QPalette& colors = option.palette;
   const bool solid = colors.brush(QPalette::Button).style() == Qt::SolidPattern &&
                      colors.brush(QPalette::Window).style() == Qt::SolidPattern &&
@@ -72,18 +69,22 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     if (still && solid && PutsPicturesAsDrawn(painter)) {
       Look look = lookOf(option, painter);
-      auto kept = std::find_if(fKept.begin(), fKept.end(),
-                               [&look](const Kept& each) { return each.look == look; });
-      if (kept == fKept.end()) {
-        if (fKept.size() >= kMaxKept) fKept.erase(fKept.begin());
+      QStyle* const drawer = style();
+      std::vector<Kept>& all = kept();
+      auto found = std::find_if(all.begin(), all.end(), [&](const Kept& each) {
+        return each.style == drawer && each.look == look;
+      });
+      if (found == all.end()) {
+        if (all.size() >= kMaxKept) all.erase(all.begin());
         QImage picture = DrawnOpaque(option.rect.size(), look.painter, [&](QPainter& alone) {
-          style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &alone, this);
+          drawer->drawComplexControl(QStyle::CC_ScrollBar, &option, &alone, this);
         });
-        fKept.push_back({std::move(look), std::move(picture)});
-        kept = std::prev(fKept.end());
+        ++drawn;
+        all.push_back({drawer, std::move(look), std::move(picture)});
+        found = std::prev(all.end());
       }
-      if (!kept->picture.isNull()) {
-        painter.drawImage(QPoint(0, 0), kept->picture);
+      if (!found->picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), found->picture);
         return;
       }
     }

@@ -1,13 +1,16 @@
 #pragma once
 
 // A scroll bar that draws itself once into a picture for each look it takes and puts that
-// picture in its place on later paints. A tall bar is costly to draw: its gradients are filled
+// picture in its place on later paints; the pictures are shared by all such bars, so that a
+// window opened again finds its bars drawn. A tall bar is costly to draw: its gradients are filled
 // line by line, and the painter hands long fills out in pieces to helper threads, waking one
 // for each piece; a window painted again and again (the loop map, shown loop after loop) spends
 // more time switching threads than drawing. While the pointer is over the bar or a button is
-// held on it, and wherever a picture would not put every pixel as the bar itself would, it is
-// drawn as always.
+// held on it, under a style sheet (whose rules may tell one bar from another), and wherever a
+// picture would not put every pixel as the bar itself would, it is drawn as always.
 
+#include <QPalette>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <vector>
@@ -19,11 +22,11 @@ class KeptScrollBar : public QScrollBar {
   explicit KeptScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
   ~KeptScrollBar() override;
 
-  // How many pictures are kept (for the tests: a look seen again is not drawn again).
-  int keptPictures() const { return int(fKept.size()); }
+  // How many times a bar drew itself into a new picture (for the tests: a look seen again is
+  // not drawn again).
+  static int picturesDrawn();
 
  protected:
-  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -34,7 +37,7 @@ class KeptScrollBar : public QScrollBar {
   struct Look {
     QSize size;
     int state, direction, orientation, subControls, activeSubControls;
-    qint64 palette;
+    QPalette palette;
     int minimum, maximum, sliderPosition, sliderValue, singleStep, pageStep, tickPosition,
         tickInterval, notchTarget;
     bool upsideDown, dialWrapping;
@@ -43,11 +46,12 @@ class KeptScrollBar : public QScrollBar {
     bool operator==(const Look&) const = default;
   };
   struct Kept {
+    QPointer<QStyle> style;  // null once the style is gone: then the picture matches no bar
     Look look;
     QImage picture;  // null: the bar is drawn each time in this look
   };
   static Look lookOf(const QStyleOptionSlider& option, const QPainter& painter);
+  static std::vector<Kept>& kept();
 
-  std::vector<Kept> fKept;
   bool fHeld = false;  // a mouse button was pressed on the bar and not yet released
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QTest>
 #include <functional>
 
@@ -10,7 +11,10 @@ namespace {
 // A kept bar and a plain one side by side in the same state, each in a window of its own.
 struct TwoBars {
   explicit TwoBars(Qt::Orientation orientation, QSize size) : kept(orientation), plain(orientation) {
+    // The pointer away from the bars, which draw themselves while it is over them.
+    QCursor::setPos(5000, 5000);
     for (QScrollBar* bar : {static_cast<QScrollBar*>(&kept), &plain}) {
+      bar->move(100, 100);
       bar->setRange(0, 200);
       bar->setPageStep(20);
       bar->resize(size);
@@ -59,9 +63,9 @@ TEST(KeptScrollBar, LooksAsAPlainBarInEachStateAndKeepsEachLookOnce) {
       bars.both(s.make);
       const QImage plain = TwoBars::shot(bars.plain);
       EXPECT_EQ(TwoBars::shot(bars.kept), plain);
-      const int kept = bars.kept.keptPictures();
+      const int drawn = KeptScrollBar::picturesDrawn();
       EXPECT_EQ(TwoBars::shot(bars.kept), plain);
-      EXPECT_EQ(bars.kept.keptPictures(), kept);
+      EXPECT_EQ(KeptScrollBar::picturesDrawn(), drawn);
     }
     // The comparison sees what differs: the plain bar moved on alone.
     bars.plain.setValue(bars.plain.value() + 30);
@@ -76,11 +80,49 @@ TEST(KeptScrollBar, AButtonHeldOnTheBarIsDrawnAsThePlainBarDrawsIt) {
   bars.both([](QScrollBar& bar) { bar.setValue(100); });
   const QImage before = TwoBars::shot(bars.kept);
   EXPECT_EQ(before, TwoBars::shot(bars.plain));
-  // On the slider, which stays where it is while held without a move.
-  const QPoint slider(8, 150);
-  bars.both([&](QScrollBar& bar) { QTest::mousePress(&bar, Qt::LeftButton, {}, slider); });
+  // On the arrow at the end, which sinks while held.
+  const QPoint arrow(8, 293);
+  bars.both([&](QScrollBar& bar) {
+    QTest::mousePress(&bar, Qt::LeftButton, {}, arrow);
+    // The pointer gone off the bar with the button still held, as when dragging past it.
+    bar.setAttribute(Qt::WA_UnderMouse, false);
+  });
   const QImage held = TwoBars::shot(bars.plain);
   EXPECT_EQ(TwoBars::shot(bars.kept), held);
-  bars.both([&](QScrollBar& bar) { QTest::mouseRelease(&bar, Qt::LeftButton, {}, slider); });
+  EXPECT_NE(held, before);
+  bars.both([&](QScrollBar& bar) { QTest::mouseRelease(&bar, Qt::LeftButton, {}, arrow); });
   EXPECT_EQ(TwoBars::shot(bars.kept), TwoBars::shot(bars.plain));
+}
+
+// A bar made later in a look another bar took (a window opened again) puts that bar's picture
+// in place; a bar under a style sheet, whose rules may tell it from the other, draws itself.
+TEST(KeptScrollBar, ABarMadeLaterInTheSameLookUsesThePictureUnlessAStyleSheetRulesIt) {
+  const auto shown = [](QScrollBar& bar) {
+    bar.setRange(0, 300);
+    bar.setValue(120);
+    bar.resize(16, 350);
+    bar.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    return bar.grab().toImage();
+  };
+  QScrollBar plain(Qt::Vertical);
+  const QImage expected = shown(plain);
+  {
+    KeptScrollBar first(Qt::Vertical);
+    EXPECT_EQ(shown(first), expected);
+  }
+  const int drawn = KeptScrollBar::picturesDrawn();
+  KeptScrollBar later(Qt::Vertical);
+  EXPECT_EQ(shown(later), expected);
+  EXPECT_EQ(KeptScrollBar::picturesDrawn(), drawn);
+
+  const QString sheet = QStringLiteral("QScrollBar:vertical { background: #40a040; width: 16px; }");
+  KeptScrollBar styled(Qt::Vertical);
+  QScrollBar plainStyled(Qt::Vertical);
+  styled.setStyleSheet(sheet);
+  plainStyled.setStyleSheet(sheet);
+  const QImage styledShot = shown(styled);
+  EXPECT_EQ(styledShot, shown(plainStyled));
+  EXPECT_NE(styledShot, expected);
+  EXPECT_EQ(KeptScrollBar::picturesDrawn(), drawn);
 }
