@@ -620,11 +620,18 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
         break;
     }
     if (drawBackGround) {
-      // The picture is ANDed onto its background colour.
-      painter.fillRect(QRect(at, bitmap.size()), backGroundColor);
-      painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-      painter.drawPixmap(at, bitmap);
-      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      // The picture is ANDed onto its background colour: the same few pictures and colours in
+      // every cell, so each pair is ANDed once and the result put in place, where that puts
+      // the same pixels.
+      if (backGroundColor.alpha() == 255 && bitmap.devicePixelRatio() == 1.0 &&
+          PutsPicturesAsDrawn(painter)) {
+        painter.drawImage(at, AndedPicture(bitmap, backGroundColor));
+      } else {
+        painter.fillRect(QRect(at, bitmap.size()), backGroundColor);
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.drawPixmap(at, bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      }
     } else {
       painter.drawPixmap(at, bitmap);
     }
@@ -634,6 +641,26 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 
   // 6. Bind marks, over the cell's full rectangle.
   DrawBindMarks(painter, ARect, bindStyle, bindColor);
+}
+
+const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const QColor& ground) {
+  const qint64 key = picture.cacheKey();
+  const QRgb colour = ground.rgba();
+  auto kept = std::find_if(fAnded.begin(), fAnded.end(), [&](const Anded& each) {
+    return each.picture == key && each.ground == colour;
+  });
+  if (kept != fAnded.end()) return kept->anded;
+  if (fAnded.size() >= 64) fAnded.clear();
+  // Opaque from the fill on, whatever the picture's own alpha: the AND keeps the result opaque.
+  QImage anded(picture.size(), QImage::Format_RGB32);
+  {
+    QPainter alone(&anded);
+    alone.fillRect(anded.rect(), ground);
+    alone.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    alone.drawPixmap(0, 0, picture);
+  }
+  fAnded.push_back({key, colour, std::move(anded)});
+  return fAnded.back().anded;
 }
 
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
