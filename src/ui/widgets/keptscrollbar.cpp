@@ -59,8 +59,10 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
   QStyleOptionSlider option;
   initStyleOption(&option);
   option.subControls = QStyle::SC_All;
+  // A style that fades its bars in and out draws each frame of that from the bar's own state.
   const bool still = !testAttribute(Qt::WA_UnderMouse) && !fHeld && !isSliderDown() &&
-                     !style()->inherits("QStyleSheetStyle");
+                     !style()->inherits("QStyleSheetStyle") &&
+                     !style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this);
   const QPalette& colors = option.palette;
   const bool solid = colors.brush(QPalette::Button).style() == Qt::SolidPattern &&
                      colors.brush(QPalette::Window).style() == Qt::SolidPattern &&

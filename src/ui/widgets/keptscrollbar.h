@@ -6,8 +6,9 @@
 // line by line, and the painter hands long fills out in pieces to helper threads, waking one
 // for each piece; a window painted again and again (the loop map, shown loop after loop) spends
 // more time switching threads than drawing. While the pointer is over the bar or a button is
-// held on it, under a style sheet (whose rules may tell one bar from another), and wherever a
-// picture would not put every pixel as the bar itself would, it is drawn as always.
+// held on it, under a style sheet (whose rules may tell one bar from another), in a style that
+// fades bars in and out, and wherever a picture would not put every pixel as the bar itself
+// would, it is drawn as always.
 
 #include <QPalette>
 #include <QPointer>
