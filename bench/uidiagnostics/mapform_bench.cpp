@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "fixtures/instructions.h"
 #include "fixtures/largestpanel.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -96,7 +98,8 @@ BENCHMARK(BM_ShowFourLoopMaps)->Unit(benchmark::kMillisecond);
 // The pair in one run, measured in turn: opening the largest panel, then its four loop maps
 // shown and painted (each loop's map grabbed into a picture, as the screen would draw it).
 // Counters: minimum, median and maximum of each in milliseconds, and the ratio of the medians
-// (the map should cost at most three openings).
+// (the map should cost at most three openings); the kernel's time, page faults and thread
+// switches of a pass of the maps.
 void BM_PaintedLoopMapsAgainstOpen(benchmark::State& state) {
   const MapPanels panels;
   if (!panels.ok()) {
@@ -107,6 +110,12 @@ void BM_PaintedLoopMapsAgainstOpen(benchmark::State& state) {
   QElapsedTimer clock;
   InstructionCounter instructions;
   double openInstructions = 0, mapInstructions = 0;
+  // The kernel's share of the maps, for all the program's threads (the painter hands long fills
+  // to helper threads): its time, page faults and thread switches.
+  double mapSystem = 0, mapFaults = 0, mapSwitches = 0;
+  const auto milliseconds = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
   for (auto _ : state) {
     clock.start();
     instructions.start();
@@ -115,11 +124,18 @@ void BM_PaintedLoopMapsAgainstOpen(benchmark::State& state) {
     openInstructions += static_cast<double>(instructions.stop());
     open.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
     panel.reset();
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
     clock.start();
     instructions.start();
     showFourLoopMaps(panels, true);
     mapInstructions += static_cast<double>(instructions.stop());
     map.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+    getrusage(RUSAGE_SELF, &after);
+    mapSystem += milliseconds(after.ru_stime) - milliseconds(before.ru_stime);
+    mapFaults += static_cast<double>(after.ru_minflt - before.ru_minflt);
+    mapSwitches += static_cast<double>(after.ru_nvcsw + after.ru_nivcsw - before.ru_nvcsw -
+                                       before.ru_nivcsw);
     state.SetIterationTime((open.back() + map.back()) / 1e3);
   }
   // Where the processor's counter cannot be read these stay 0: count under callgrind.
@@ -136,6 +152,10 @@ void BM_PaintedLoopMapsAgainstOpen(benchmark::State& state) {
     state.counters[std::string(name) + "_med"] = quantile(*values, 0.5);
     state.counters[std::string(name) + "_max"] = quantile(*values, 1);
   }
+  const auto passes = static_cast<double>(map.size());
+  state.counters["map_sys_ms"] = mapSystem / passes;
+  state.counters["map_faults"] = mapFaults / passes;
+  state.counters["map_switches"] = mapSwitches / passes;
   state.counters["ratio"] = quantile(map, 0.5) / quantile(open, 0.5);
 }
 BENCHMARK(BM_PaintedLoopMapsAgainstOpen)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);

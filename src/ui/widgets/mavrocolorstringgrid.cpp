@@ -1,5 +1,8 @@
 #include "ui/widgets/mavrocolorstringgrid.h"
 
+#include "ui/widgets/keptpicture.h"
+#include "ui/widgets/keptscrollbar.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -98,7 +101,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   // ground), the section is drawn as it always was.
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     if (!rect.isValid()) return;
-    if (!keepable(*painter)) {
+    if (!PutsPicturesAsDrawn(*painter)) {
       QHeaderView::paintSection(painter, rect, logicalIndex);
       return;
     }
@@ -123,18 +126,15 @@ class TMavroColorStringGrid::Header : public QHeaderView {
                      option.isSectionDragTarget,
                      option.icon.cacheKey(),
                      colors.cacheKey(),
-                     painter->font(),
-                     painter->pen(),
-                     painter->brush(),
-                     painter->background(),
-                     int(painter->backgroundMode()),
-                     painter->layoutDirection(),
-                     painter->renderHints()};
+                     PainterLook::of(*painter)};
     auto kept = std::find_if(fSections.begin(), fSections.end(),
                              [&look](const KeptSection& each) { return each.look == look; });
     if (kept == fSections.end()) {
       if (fSections.size() >= 256) fSections.clear();
-      fSections.push_back({std::move(look), drawnAlone(*painter, rect.size(), logicalIndex)});
+      QImage picture = DrawnOpaque(rect.size(), look.painter, [&](QPainter& alone) {
+        QHeaderView::paintSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+      });
+      fSections.push_back({std::move(look), std::move(picture)});
       kept = std::prev(fSections.end());
     }
     if (kept->picture.isNull())
@@ -153,68 +153,20 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  private:
-  // Everything a section's picture is drawn from beside the header's own state (the painter's
-  // settings that drawnAlone copies among them).
+  // Everything a section's picture is drawn from beside the header's own state.
   struct SectionLook {
     QString text;
     QSize size;
     int state, position, selectedPosition, sortIndicator, textAlignment, iconAlignment, elide;
     bool dragTarget;
     qint64 icon, palette;
-    QFont font;
-    QPen pen;
-    QBrush brush;
-    QBrush background;
-    int backgroundMode;
-    Qt::LayoutDirection direction;
-    QPainter::RenderHints hints;
+    PainterLook painter;
     bool operator==(const SectionLook&) const = default;
   };
   struct KeptSection {
     SectionLook look;
     QImage picture;  // null: the section is drawn each time
   };
-
-  // A picture drawn at whole pixels onto a painter that neither scales, nor fades, nor mixes
-  // otherwise puts its pixels where they were drawn.
-  static bool keepable(const QPainter& painter) {
-    const QTransform& at = painter.deviceTransform();
-    return painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster &&
-           at.type() <= QTransform::TxTranslate && at.dx() == std::floor(at.dx()) &&
-           at.dy() == std::floor(at.dy()) && painter.device()->devicePixelRatio() == 1.0 &&
-           painter.opacity() == 1.0 &&
-           painter.compositionMode() == QPainter::CompositionMode_SourceOver;
-  }
-
-  // The section drawn on its own with the painter's pen, brush and font; null unless every
-  // pixel of it came out opaque, so that it covers what lies under it as the section would.
-  QImage drawnAlone(const QPainter& like, QSize size, int logicalIndex) const {
-    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
-    {
-      QPainter painter(&picture);
-      // All of the font, not only what was set on it: the rest would come from the picture's
-      // own default font.
-      QFont font = like.font();
-      font.setResolveMask(QFont::AllPropertiesResolved);
-      painter.setFont(font);
-      painter.setPen(like.pen());
-      painter.setBrush(like.brush());
-      painter.setBackground(like.background());
-      painter.setBackgroundMode(like.backgroundMode());
-      painter.setLayoutDirection(like.layoutDirection());
-      painter.setRenderHints(like.renderHints());
-      QHeaderView::paintSection(&painter, QRect(QPoint(0, 0), size), logicalIndex);
-    }
-    const int width = picture.width();
-    for (int y = 0; y < picture.height(); ++y) {
-      const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-      if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; }))
-        return {};
-    }
-    // Opaque, it is put in place pixel for pixel without blending.
-    return picture.convertToFormat(QImage::Format_RGB32);
-  }
 
   void forgetOnLookChange(const QEvent* e) {
     switch (e->type()) {
@@ -242,6 +194,18 @@ TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
     : QTableWidget(parent), fTitleFont(font()), fFixedColor(Qt::darkCyan) {
   setHorizontalHeader(new Header(this));
   setItemDelegate(new Delegate(this));
+  // The bars keep what they drew: a map is painted again and again while its bars stay put.
+  // A bar put in place is tied to the scrolling of the area, not to the view's own handling of
+  // its actions and moves (fetching more rows, the item under the pointer): tied here as the
+  // view ties the bars it made.
+  auto* rowsBar = new KeptScrollBar(Qt::Vertical);
+  auto* colsBar = new KeptScrollBar(Qt::Horizontal);
+  setVerticalScrollBar(rowsBar);
+  setHorizontalScrollBar(colsBar);
+  connect(rowsBar, &QScrollBar::actionTriggered, this, &Grid::verticalScrollbarAction);
+  connect(colsBar, &QScrollBar::actionTriggered, this, &Grid::horizontalScrollbarAction);
+  connect(rowsBar, &QScrollBar::valueChanged, this, &Grid::verticalScrollbarValueChanged);
+  connect(colsBar, &QScrollBar::valueChanged, this, &Grid::horizontalScrollbarValueChanged);
   verticalHeader()->hide();
   verticalHeader()->setDefaultSectionSize(20);
   verticalHeader()->setMinimumSectionSize(1);
@@ -656,11 +620,18 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
         break;
     }
     if (drawBackGround) {
-      // The picture is ANDed onto its background colour.
-      painter.fillRect(QRect(at, bitmap.size()), backGroundColor);
-      painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-      painter.drawPixmap(at, bitmap);
-      painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      // The picture is ANDed onto its background colour: the same few pictures and colours in
+      // every cell, so each pair is ANDed once and the result put in place, where that puts
+      // the same pixels.
+      if (backGroundColor.alpha() == 255 && bitmap.devicePixelRatio() == 1.0 &&
+          PutsPicturesAsDrawn(painter)) {
+        painter.drawImage(at, AndedPicture(bitmap, backGroundColor));
+      } else {
+        painter.fillRect(QRect(at, bitmap.size()), backGroundColor);
+        painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        painter.drawPixmap(at, bitmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+      }
     } else {
       painter.drawPixmap(at, bitmap);
     }
@@ -670,6 +641,26 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 
   // 6. Bind marks, over the cell's full rectangle.
   DrawBindMarks(painter, ARect, bindStyle, bindColor);
+}
+
+const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const QColor& ground) {
+  const qint64 key = picture.cacheKey();
+  const QRgb colour = ground.rgba();
+  auto kept = std::find_if(fAnded.begin(), fAnded.end(), [&](const Anded& each) {
+    return each.picture == key && each.ground == colour;
+  });
+  if (kept != fAnded.end()) return kept->anded;
+  if (fAnded.size() >= 64) fAnded.clear();
+  // Opaque from the fill on, whatever the picture's own alpha: the AND keeps the result opaque.
+  QImage anded(picture.size(), QImage::Format_RGB32);
+  {
+    QPainter alone(&anded);
+    alone.fillRect(anded.rect(), ground);
+    alone.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    alone.drawPixmap(0, 0, picture);
+  }
+  fAnded.push_back({key, colour, std::move(anded)});
+  return fAnded.back().anded;
 }
 
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,

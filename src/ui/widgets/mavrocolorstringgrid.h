@@ -16,6 +16,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSet>
@@ -23,6 +24,7 @@
 #include <QString>
 #include <QTableWidget>
 #include <functional>
+#include <vector>
 
 class QPainter;
 
@@ -203,6 +205,8 @@ class TMavroColorStringGrid : public QTableWidget {
   // One line of a cell drawn as QPainter::drawText(rect, align | AlignTop) draws it, its layout
   // kept while the text and the font stay the same.
   void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line);
+  // The picture ANDed onto the colour, made once for each picture and colour.
+  const QImage& AndedPicture(const QPixmap& picture, const QColor& ground);
   void applyHeaderLook();
   bool askSelect(int ACol, int ARow);
 
@@ -217,4 +221,10 @@ class TMavroColorStringGrid : public QTableWidget {
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
   QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
+  struct Anded {
+    qint64 picture;
+    QRgb ground;
+    QImage anded;
+  };
+  std::vector<Anded> fAnded;
 };

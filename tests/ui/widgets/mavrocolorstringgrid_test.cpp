@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBitmap>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTest>
@@ -484,4 +485,65 @@ TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
   // The comparison sees what differs: another caption in the plain row.
   plain.setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("other")));
   EXPECT_NE(shot(grid.horizontalHeader()), shot(plainHeader));
+}
+
+// A picture ANDed onto its background is put in place from what the grid kept of that picture
+// and colour; it looks as the fill and the AND draw it, for pictures with and without
+// see-through pixels, on pictures with and without their own alpha, the first time and later.
+TEST(ColorStringGrid, PictureAndedOntoItsBackgroundLooksAsTheAndDrawsIt) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(2);
+  grid.setRowCount(2);
+  QPixmap opaque(20, 10);
+  opaque.fill(QColor(0xFF, 0xFF, 0x00));
+  QImage shaded(16, 12, QImage::Format_ARGB32);
+  for (int y = 0; y < shaded.height(); ++y)
+    for (int x = 0; x < shaded.width(); ++x)
+      shaded.setPixelColor(x, y, QColor(x * 16, 255 - y * 20, (x * y) % 256, (x * 37 + y * 11) % 256));
+  const QPixmap seeThrough = QPixmap::fromImage(shaded);
+  QPixmap masked = opaque;
+  masked.setMask(QBitmap::fromImage(shaded.createAlphaMask()));
+  QPixmap picture;
+  QColor ground;
+  grid.OnGetBitmap = [&](TMavroColorStringGrid*, int, int, TGridDrawState, QPixmap& bitmap,
+                         TMavroAlign& bitmapAlign, bool& drawBackGround, QColor& backGround) {
+    bitmap = picture;
+    bitmapAlign = TMavroAlign::bTopCenter;
+    drawBackGround = true;
+    backGround = ground;
+  };
+  const QRect cell(0, 0, 40, 30);
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+    const auto painted = [&](bool byGrid) {
+      QImage image(cell.size(), format);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      if (byGrid) {
+        grid.DrawCell(painter, 1, 1, cell, {});
+        return image;
+      }
+      painter.fillRect(cell, grid.Color());
+      const QPoint at((cell.width() - picture.width()) / 2, 0);
+      painter.fillRect(QRect(at, picture.size()), ground);
+      painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      painter.drawPixmap(at, picture);
+      return image;
+    };
+    for (const QPixmap& each : {opaque, seeThrough, masked}) {
+      for (const QColor& colour : {QColor(0x00, 0xFF, 0xFF), QColor(0x90, 0x40, 0xC8),
+                                   QColor(0x20, 0x80, 0x40, 0x80)}) {
+        SCOPED_TRACE(QStringLiteral("format %1, picture %2x%3, ground %4")
+                         .arg(int(format))
+                         .arg(each.width())
+                         .arg(each.height())
+                         .arg(colour.name(QColor::HexArgb))
+                         .toStdString());
+        picture = each;
+        ground = colour;
+        const QImage expected = painted(false);
+        EXPECT_EQ(painted(true), expected);
+        EXPECT_EQ(painted(true), expected);
+      }
+    }
+  }
 }

@@ -1,0 +1,110 @@
+#include "ui/widgets/keptscrollbar.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+
+// A bar takes few looks while nothing moves it; a few are kept, the oldest dropped first.
+constexpr size_t kMaxKept = 16;
+
+int drawn = 0;
+
+}  // namespace
+
+int KeptScrollBar::picturesDrawn() { return drawn; }
+
+// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
+// application.
+std::vector<KeptScrollBar::Kept>& KeptScrollBar::kept() {
+  static auto* all = new std::vector<Kept>;
+  return *all;
+}
+
+KeptScrollBar::KeptScrollBar(Qt::Orientation orientation, QWidget* parent)
+    : QScrollBar(orientation, parent) {}
+
+KeptScrollBar::~KeptScrollBar() = default;
+
+KeptScrollBar::Look KeptScrollBar::lookOf(const QStyleOptionSlider& option,
+                                          const QPainter& painter) {
+  return {option.rect.size(),
+          int(option.state),
+          int(option.direction),
+          int(option.orientation),
+          int(option.subControls),
+          int(option.activeSubControls),
+          option.palette,
+          option.minimum,
+          option.maximum,
+          option.sliderPosition,
+          option.sliderValue,
+          option.singleStep,
+          option.pageStep,
+          int(option.tickPosition),
+          option.tickInterval,
+          int(option.notchTarget),
+          option.upsideDown,
+          option.dialWrapping,
+          int(option.keyboardModifiers),
+          PainterLook::of(painter)};
+}
+
+void KeptScrollBar::paintEvent(QPaintEvent* e) {
+  // As the bar draws itself while no pointer is over it and no button held on it: its lit or
+  // sunken part is then none.
+  QStyleOptionSlider option;
+  initStyleOption(&option);
+  option.subControls = QStyle::SC_All;
+  // A style that fades its bars in and out draws each frame of that from the bar's own state.
+  const bool still = !testAttribute(Qt::WA_UnderMouse) && !fHeld && !isSliderDown() &&
+                     !style()->inherits("QStyleSheetStyle") &&
+                     !style()->styleHint(QStyle::SH_ScrollBar_Transient, &option, this);
+  const QPalette& colors = option.palette;
+  const bool solid = colors.brush(QPalette::Button).style() == Qt::SolidPattern &&
+                     colors.brush(QPalette::Window).style() == Qt::SolidPattern &&
+                     colors.brush(QPalette::Base).style() == Qt::SolidPattern;
+  {
+    QPainter painter(this);
+    if (still && solid && PutsPicturesAsDrawn(painter)) {
+      Look look = lookOf(option, painter);
+      QStyle* const drawer = style();
+      std::vector<Kept>& all = kept();
+      auto found = std::find_if(all.begin(), all.end(), [&](const Kept& each) {
+        return each.style == drawer && each.look == look;
+      });
+      if (found == all.end()) {
+        if (all.size() >= kMaxKept) all.erase(all.begin());
+        QImage picture = DrawnOpaque(option.rect.size(), look.painter, [&](QPainter& alone) {
+          drawer->drawComplexControl(QStyle::CC_ScrollBar, &option, &alone, this);
+        });
+        ++drawn;
+        all.push_back({drawer, std::move(look), std::move(picture)});
+        found = std::prev(all.end());
+      }
+      if (!found->picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), found->picture);
+        return;
+      }
+    }
+  }
+  QScrollBar::paintEvent(e);
+}
+
+void KeptScrollBar::mousePressEvent(QMouseEvent* e) {
+  fHeld = true;
+  QScrollBar::mousePressEvent(e);
+}
+
+void KeptScrollBar::mouseReleaseEvent(QMouseEvent* e) {
+  QScrollBar::mouseReleaseEvent(e);
+  fHeld = e->buttons() != Qt::NoButton;
+}
+
+void KeptScrollBar::hideEvent(QHideEvent* e) {
+  QScrollBar::hideEvent(e);
+  fHeld = false;
+}
