@@ -381,6 +381,13 @@ TEST_F(VexoDeviceStorage, ElementsHoldingDifferentNamesInTurnEachReadTheirOwn) {
       {21, TDeviceModel::Drosk_PS, {}, false},
       // As many names as the whole element, one of them another.
       {22, TDeviceModel::Drosk_PS, {"SerialNumber"}, true},
+      // Whether Follow_CO comes back follows the element's ModelID, got back first when it
+      // lacks that too; elements alike in turn are read by what the one before found.
+      {23, TDeviceModel::Drosk2_PHCOS, {"Follow_CO", "ModelID"}, false},
+      {24, TDeviceModel::Drosk2_PHCOS, {"Follow_CO"}, false},
+      {25, TDeviceModel::Drosk2_PHCOS, {"Follow_CO"}, false},
+      {26, TDeviceModel::Drosk_PS, {"ModelID"}, false},
+      {27, TDeviceModel::Drosk_PS, {"ModelID"}, false},
   };
   // Detectors and modules share the addresses of a loop: the modules stand 100 further on.
   constexpr int kModules = 100;

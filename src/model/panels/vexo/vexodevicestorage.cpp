@@ -92,15 +92,19 @@ DetectorEntry detectorEntry(const QString& name) {
                   : DetectorEntry{&kDevice.Keys()[at - own], false};
 }
 
-// Only the models whose base can follow CO keep Follow_CO.
-bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
-  const int model = element.existingAttribute("ModelID").as_int(-1);
-  switch (model) {
+// Only the models whose base can follow CO keep Follow_CO: those of the element's ModelID
+// attribute (`modelID`, null when the element has none).
+bool keepsFollowCO(const pugi::xml_attribute& modelID) {
+  switch (modelID.as_int(-1)) {
     case 80: case 82: case 83: case 84: case 88: case 89: case 90: case 91:
       return true;
     default:
       return false;
   }
+}
+
+bool keepsFollowCO(const vexodoc::TXMLDetectorType& element) {
+  return keepsFollowCO(element.existingAttribute("ModelID"));
 }
 
 QString rawAttribute(const XmlElement& element, const char* attribute) {
@@ -483,6 +487,7 @@ struct OrderedNames {
   std::size_t model = N, address = N;  // the places naming Model and Address
   // The places naming Parent_Address, Start_Address and NumberAddresses.
   std::size_t parent = N, start = N, count = N;
+  std::size_t modelID = N;  // the place naming ModelID
   // The place naming Follow_CO, which a detector of most models does not take.
   std::size_t followCO = N;
 };
@@ -496,6 +501,7 @@ struct ElementWalk {
   pugi::xml_attribute model, address;
   // A module's parent address, start address and number of addresses (null when missing).
   pugi::xml_attribute parent, start, count;
+  pugi::xml_attribute modelID;  // null when missing
   bool current = false;
   // The attribute found just before the first place of the order not found in its turn (null
   // when that place is the first): where a name missing there would stand.
@@ -550,6 +556,8 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
       walk.start = a;
     } else if (names.first[at] == names.count) {
       walk.count = a;
+    } else if (names.first[at] == names.modelID) {
+      walk.modelID = a;
     }
   }
   if (!gap) walk.beforeGap = last;
@@ -589,7 +597,8 @@ class KeptWalks {
     kParent = 4,
     kStart = 8,
     kCount = 16,
-    kBeforeGap = 32
+    kBeforeGap = 32,
+    kModelID = 64
   };
   struct Name {
     std::size_t start;  // in Kept::text
@@ -618,6 +627,7 @@ class KeptWalks {
         if (place & kParent) walk.parent = a;
         if (place & kStart) walk.start = a;
         if (place & kCount) walk.count = a;
+        if (place & kModelID) walk.modelID = a;
         if (place & kBeforeGap) walk.beforeGap = a;
       }
     }
@@ -638,12 +648,14 @@ class KeptWalks {
       if (a == walk.parent) places |= kParent;
       if (a == walk.start) places |= kStart;
       if (a == walk.count) places |= kCount;
+      if (a == walk.modelID) places |= kModelID;
       if (a == walk.beforeGap) places |= kBeforeGap;
       kept.names.push_back({kept.text.size(), places});
       kept.text.append(name, std::strlen(name) + 1);
     }
     kept.walk = walk;
     kept.walk.model = kept.walk.address = kept.walk.parent = kept.walk.start = kept.walk.count =
+        kept.walk.modelID =
         kept.walk.beforeGap = pugi::xml_attribute();
     kept.valid = true;
   }
@@ -721,6 +733,7 @@ OrderedNames<N> orderedNames(const char* const (&order)[N]) {
     if (sameXmlName(attribute, "ParentAddress")) names.parent = i;
     if (sameXmlName(attribute, "StartAddress")) names.start = i;
     if (sameXmlName(attribute, "NumberAddresses")) names.count = i;
+    if (sameXmlName(attribute, "ModelID")) names.modelID = i;
     if (names.entries[i] == deviceReadRules().followCO) names.followCO = i;
   }
   return names;
@@ -770,6 +783,26 @@ int parentAddress(TPropModule& module, const ElementWalk<N>& walk) {
                                              std::numeric_limits<int>::max(), "integer"));
 }
 
+// The model a stored Model text names, the text of the last element asked for kept with its
+// model: the elements of a loop name a few models, mostly the same one after another. Kept for
+// one reading of one document, never shared.
+class LastModel {
+ public:
+  TDeviceModel of(const QString& text) {
+    if (!known_ || text != text_) {
+      model_ = StrToDeviceModel(text);
+      text_ = text;
+      known_ = true;
+    }
+    return model_;
+  }
+
+ private:
+  QString text_;
+  TDeviceModel model_{};
+  bool known_ = false;
+};
+
 QString deviceKind(TPropDevice& device) {
   return QStringLiteral("%1 %2")
       .arg(device.IsDetector() ? QStringLiteral("detector") : QStringLiteral("module"),
@@ -810,6 +843,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
   static const auto moduleNames = orderedNames(kModuleWriteOrder);
   KeptWalks<std::size(kDetectorWriteOrder)> detectorWalks;
   KeptWalks<std::size(kModuleWriteOrder)> moduleWalks;
+  LastModel detectorModels, moduleModels;
   QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
@@ -834,8 +868,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
         const auto walk = detectorWalks.walk(element.readNode(), detectorNames);
-        const TDeviceModel model =
-            StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model));
+        const TDeviceModel model = detectorModels.of(
+            readFound(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model));
         const int address =
             storedNumber(readFound(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address));
         auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
@@ -848,7 +882,10 @@ void TVexoPanel::LoadDevicesFromStorage() {
           device->XMLDetector = element;
           completeElement(element, *device, kDetectorWriteOrder, detectorNames, walk,
                           &SetXMLDetector, [&](std::size_t place) {
-                            return place == detectorNames.followCO && !keepsFollowCO(element);
+                            // The walk found the element's ModelID, if it holds one.
+                            return place == detectorNames.followCO &&
+                                   !(walk.modelID ? keepsFollowCO(walk.modelID)
+                                                  : keepsFollowCO(element));
                           });
           bindDevice(device);
         }
@@ -857,8 +894,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
         const auto walk = moduleWalks.walk(element.readNode(), moduleNames);
-        const TDeviceModel model =
-            StrToDeviceModel(readFound(element, walk.model, &vexodoc::TXMLModuleType::Get_Model));
+        const TDeviceModel model = moduleModels.of(
+            readFound(element, walk.model, &vexodoc::TXMLModuleType::Get_Model));
         const int address =
             storedNumber(readFound(element, walk.address, &vexodoc::TXMLModuleType::Get_Address));
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <limits>
+#include <typeinfo>
 
 #include "foundation/common/textroutines.h"
 #include "foundation/files/vexofiles.h"
@@ -349,7 +350,10 @@ QString TPropDevice::PropValueDesc(const QString& aPropName) {
 
 void TPropDevice::Clone(TPropBase& aProp) {
   TPropVexoNotifications::Clone(aProp);
-  auto* source = dynamic_cast<TPropDevice*>(&aProp);
+  // A device is most often cloned from one of its own class (its catalogue model): that needs
+  // no search of the class tree.
+  auto* source = typeid(aProp) == typeid(*this) ? static_cast<TPropDevice*>(&aProp)
+                                                : dynamic_cast<TPropDevice*>(&aProp);
   if (!source) return;
   LoopNum = source->LoopNum;
   // Between two devices that relay nothing (a device made from its catalogue model, before a
@@ -365,7 +369,9 @@ void TPropDevice::Clone(TPropBase& aProp) {
   QUENBY_CLONE_PLAIN(DevTypeListID)
   QUENBY_CLONE_PLAIN(DependentAddress)
   QUENBY_CLONE_PLAIN(NumberAddresses)
-  QUENBY_CLONE(Model)
+  // Model and AltOperation are published: the copy above took them already, so between two
+  // devices that relay nothing writing them again only names them as the last written.
+  QUENBY_CLONE_PLAIN(Model)
   QUENBY_CLONE_PLAIN(PanelModelID)
   QUENBY_CLONE_PLAIN(ModelID)
   QUENBY_CLONE(IsInput)
@@ -398,11 +404,12 @@ void TPropDevice::Clone(TPropBase& aProp) {
   QUENBY_CLONE_PLAIN(Parent_Address)
   QUENBY_CLONE_PLAIN(Child_Address)
   QUENBY_CLONE_PLAIN(Short_Address)
-  QUENBY_CLONE(AltOperation)
+  QUENBY_CLONE_PLAIN(AltOperation)
   QUENBY_CLONE_PLAIN(Alt_Personality)
   QUENBY_CLONE_PLAIN(CoLifeTime)
   QUENBY_CLONE_PLAIN(Alt_Input_Type)
   QUENBY_CLONE_PLAIN(Alt_Input_3_Type)
+  if (quiet && !readingBack()) CurPropName = Relay::AltOperation();
 #undef QUENBY_CLONE_PLAIN
 #undef QUENBY_CLONE
 }

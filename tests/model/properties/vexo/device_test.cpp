@@ -698,6 +698,8 @@ TEST(Device, ACopyEndsTheSameWhetherOrNotItsWritesReachAnOwner) {
     EXPECT_EQ(unshownValues(*quiet), unshownValues(*source));
     EXPECT_EQ(unshownValues(*told), unshownValues(*source));
     EXPECT_EQ(quiet->Group, source->Group);
+    // Both name the same property as the one written last.
+    EXPECT_EQ(quiet->CurPropName, told->CurPropName);
   }
 }
 
@@ -905,6 +907,7 @@ TEST_F(DeviceCatalogue, EveryModelCopiesAlikeWhetherOrNotItsWritesReachAnOwner) 
     EXPECT_EQ(unshownValues(*quiet), unshownValues(source));
     EXPECT_EQ(quiet->IsInput(), source.IsInput());
     EXPECT_EQ(quiet->GetIsOutput(), source.GetIsOutput());
+    EXPECT_EQ(quiet->CurPropName, told->CurPropName);
     ++copied;
   }
   EXPECT_GT(copied, 20) << "the catalogue's models";
