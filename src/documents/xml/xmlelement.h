@@ -71,6 +71,7 @@
 #include <cstdint>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string_view>
 #include <vector>
 
 #include "documents/xml/namehash.h"
@@ -212,14 +213,25 @@ class XmlElement {
     // as most stored integers are: read here without the general conversion, which gives it
     // the same value. False for any other text.
     static bool plainValue(QStringView text, int& value) {
-      const qsizetype sign = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
-      const qsizetype digits = text.size() - sign;
+      return plainDigits(text.utf16(), text.size(), value);
+    }
+    // The same of a Latin-1 text as the tree holds it, read without making a QString of it.
+    static bool plainValue(std::string_view text, int& value) {
+      return plainDigits(reinterpret_cast<const unsigned char*>(text.data()),
+                         static_cast<qsizetype>(text.size()), value);
+    }
+
+   private:
+    template <class Char>
+    static bool plainDigits(const Char* text, qsizetype size, int& value) {
+      const qsizetype sign = size > 0 && text[0] == '-' ? 1 : 0;
+      const qsizetype digits = size - sign;
       if (digits < 1 || digits > 9) return false;
       int magnitude = 0;
-      for (qsizetype i = sign; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return false;
-        magnitude = magnitude * 10 + (c - u'0');
+      for (qsizetype i = sign; i < size; ++i) {
+        const Char c = text[i];
+        if (c < '0' || c > '9') return false;
+        magnitude = magnitude * 10 + (c - '0');
       }
       value = sign ? -magnitude : magnitude;
       return true;

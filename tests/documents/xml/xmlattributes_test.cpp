@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include <QStringList>
 
 #include "documents/project/project.h"
@@ -110,12 +112,25 @@ TEST(XmlAttributes, IntegersReadAsTheGeneralConversionReadsThem) {
       u"-999999999", u"1234567890", u"2147483647", u"2147483648", u"-2147483648", u"-2147483649",
       u" 12",       u"12 ",        u"+5",         u"-",          u"--1",        u"1-",
       u"1e3",       u"0x10",       u"١٢",         u"１２",       u"",           u"12a",
+      u"²",         u"1¹",
   };
   for (const char16_t* each : texts) {
     const QString text = QString::fromUtf16(each);
     bool ok = false;
     const int general = text.trimmed().toInt(&ok, 10);
     EXPECT_EQ(XmlElement::Int::fromText(text), general) << text.toStdString();
+    // The shortcut over a tree's Latin-1 text takes what the one over the text's QString does.
+    if (const QByteArray latin1 = text.toLatin1(); QString::fromLatin1(latin1) == text) {
+      int fromText = 0, fromTree = 0;
+      const bool plain = XmlElement::Int::plainValue(text, fromText);
+      EXPECT_EQ(XmlElement::Int::plainValue(std::string_view(latin1.constData(), latin1.size()),
+                                            fromTree),
+                plain)
+          << text.toStdString();
+      if (plain) {
+        EXPECT_EQ(fromTree, fromText) << text.toStdString();
+      }
+    }
 
     QString xml = R"(<Derived Count="" />)";
     xml.insert(xml.indexOf(u'"') + 1, text.toHtmlEscaped());

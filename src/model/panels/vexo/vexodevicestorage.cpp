@@ -752,6 +752,12 @@ int storedNumber(const QString& text) {
   return value;
 }
 
+// The same of an attribute's text as the tree holds it.
+int storedNumber(const char* text) {
+  if (int plain = 0; XmlElement::Int::plainValue(std::string_view(text), plain)) return plain;
+  return storedNumber(QString::fromLatin1(text));
+}
+
 // The address position of a stored module within its model: version-8 documents keep no
 // position, so it follows from the start address. A module element brought up from an early
 // data version may lack the number of addresses (the position then follows from the start
@@ -763,11 +769,11 @@ template <std::size_t N>
 int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bool version8,
                           const ElementWalk<N>& walk) {
   if (!version8) return 1;
-  const QString startText = QString::fromLatin1(walk.start.value());  // "" when missing
-  if (startText.isEmpty()) return 1;
+  const char* const startText = walk.start.value();  // "" when missing
+  if (!*startText) return 1;
   const int start = storedNumber(startText);
-  const QString addresses = QString::fromLatin1(walk.count.value());
-  if (!addresses.isEmpty() && storedNumber(addresses) == 2)
+  const char* const addresses = walk.count.value();
+  if (*addresses && storedNumber(addresses) == 2)
     return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
   return std::abs(start - address) + 1;
 }
