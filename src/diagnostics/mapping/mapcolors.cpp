@@ -240,7 +240,8 @@ struct StoredSlots {
 // known to read back as values.
 class StoredLayout {
  public:
-  explicit StoredLayout(const StoredSlots& layoutSlots) : layoutSlots_(layoutSlots) {}
+  explicit StoredLayout(const StoredSlots& layoutSlots)
+      : layoutSlots_(layoutSlots), reading_(layoutSlots.count()) {}
 
   // The stored text of each slot in the element: nullptr where the element lacks it.
   void read(pugi::xml_node element, std::vector<const char*>& texts) {
@@ -275,18 +276,14 @@ class StoredLayout {
   bool emptyKeepsValue(const TPropDesc& desc, const TPropTable& table) const {
     return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
   }
-  bool knownToRead(int slot, const char* text) const { return reading_.contains(key(slot, text)); }
-  void noteReads(int slot, const char* text) { reading_.insert(key(slot, text)); }
+  bool knownToRead(int slot, const char* text) const {
+    return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
+  }
+  void noteReads(int slot, const char* text) { reading_[static_cast<size_t>(slot)].emplace(text); }
 
  private:
   static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
     return static_cast<size_t>(&desc - table.entries().data());
-  }
-  // The slot's bytes, then the text: unique for any number of slots.
-  static std::string key(int slot, const char* text) {
-    std::string k(reinterpret_cast<const char*>(&slot), sizeof slot);
-    k += text;
-    return k;
   }
 
   // Each slot's text where the last element holding them all kept them, each attribute's name
@@ -313,7 +310,12 @@ class StoredLayout {
   // count from the last attribute back where `fromEnd_`.
   std::vector<std::pair<unsigned, int>> places_;
   bool fromEnd_ = false;
-  std::unordered_set<std::string> reading_;
+  // By slot, the stored texts known to read back as values; looked up by the text as stored.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::vector<std::unordered_set<std::string, TextHash, std::equal_to<>>> reading_;
 };
 
 // The element a device reads its properties from, where it reads them from its panel's
