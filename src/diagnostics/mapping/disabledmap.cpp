@@ -23,7 +23,7 @@ void TDisabledMap::CreateMapObjects() {
   MaxCol = 0;
   if (!ActualPanel) return;
   for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
-    TMapObj* object = mapObjAt(addressKey(device->Device_Address()));
+    TMapObj* object = mapObjAt(addressKey(addressOf(*device)));
     object->Addr = device->Short_Address();
     noteShortAddress(object->Addr, device);
     object->IsDetector = device->IsDetector();

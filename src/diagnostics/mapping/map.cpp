@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "model/properties/vexo/propdevice.h"
+
 TMapObj* TMap::GetMapObj(int index) const {
   if (index < 0 || index >= MapObjCount()) return nullptr;
   return std::next(fMapObjs.begin(), index)->second.get();
@@ -38,4 +40,16 @@ TMapObj* TMap::mapObjAt(const QString& key) {
   std::unique_ptr<TMapObj>& slot = fMapObjs[key];
   if (!slot) slot = std::make_unique<TMapObj>();
   return slot.get();
+}
+
+TNotedRead<int> ReadSettledAddress(TPropDevice& device) {
+  TNotedRead<int> read = ReadNotingFailure(device, [&] { return device.Device_Address(); });
+  read.clean = read.clean && device.OrigAddr == read.value;
+  return read;
+}
+
+int TMap::addressOf(TPropDevice& device) {
+  const TNotedRead<int> read = ReadSettledAddress(device);
+  if (read.clean) fReads.addresses[&device] = read.value;
+  return read.value;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "diagnostics/mapping/mapobj.h"
@@ -23,7 +24,14 @@ struct TMapReads {
   // (as DevicesByShortAddress finds them); `byShortAddressMade` once every device was read.
   QHash<int, TPropDevice*> byShortAddress;
   bool byShortAddressMade = false;
+  // The device addresses read settled (ReadSettledAddress).
+  std::unordered_map<const TPropDevice*, int> addresses;
 };
+
+// The device's address as a read gives it; `clean` where reading it again, with nothing written
+// meanwhile, would store the same and change nothing else: the read counted no failure and
+// left the address it replaced (OrigAddr) holding the address itself.
+TNotedRead<int> ReadSettledAddress(TPropDevice& device);
 
 class TMap {
  public:
@@ -74,6 +82,8 @@ class TMap {
       fReads.byShortAddress.insert(shortAddress, device);
   }
   void noteShortAddressesDone() { fReads.byShortAddressMade = true; }
+  // The device's address, noted where it was read settled.
+  int addressOf(TPropDevice& device);
 
  private:
   TMapObjs fMapObjs;

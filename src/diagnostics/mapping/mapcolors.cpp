@@ -3,6 +3,7 @@
 #include <QStringLiteral>
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <string>
@@ -98,31 +99,34 @@ QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
   return adjusts(type, adjustment) ? QStringLiteral("No") : Text;
 }
 
-// Whether the property reads the device type: its row and the names adjusted to the type
-// then share one read of it in a comparison.
-bool readsDeviceType(const TPropDesc& property) {
-  static const auto read = TPropDevice::StaticProps().find(QStringLiteral("Device_Type"))->read;
-  return property.read == read;
-}
-
-bool readsBase(const TPropDesc& property) {
-  static const auto read = TPropDetector::StaticProps().find(QStringLiteral("Base"))->read;
-  return property.read == read;
-}
-
-bool readsDeviceAddress(const TPropDesc& property) {
-  static const auto read = TPropDevice::StaticProps().find(QStringLiteral("Device_Address"))->read;
-  return property.read == read;
+// The reads of the values a pass may know already, each found once: a property whose read is
+// one of them reads that value. The device type's row and the names adjusted to the type so
+// share one read of it in a comparison.
+struct KnownValueReads {
+  using Read = decltype(TPropDesc::read);
+  Read deviceType, base, deviceAddress;
+};
+const KnownValueReads& knownValueReads() {
+  static const KnownValueReads reads = [] {
+    const auto readOf = [](const TPropTable& table, const char* name) {
+      return table.find(QLatin1String(name))->read;
+    };
+    return KnownValueReads{readOf(TPropDevice::StaticProps(), "Device_Type"),
+                           readOf(TPropDetector::StaticProps(), "Base"),
+                           readOf(TPropDevice::StaticProps(), "Device_Address")};
+  }();
+  return reads;
 }
 
 // The stored text of a property the device has, as the property reads it; a value the pass
 // read already is taken as read.
 QString storedTextOf(TPropDevice& Device, DeviceTypeOnce& type, const TPropDesc& property) {
-  if (readsDeviceType(property)) return TPropText<TDeviceTypes>::toText(type.get());
+  const KnownValueReads& reads = knownValueReads();
+  if (property.read == reads.deviceType) return TPropText<TDeviceTypes>::toText(type.get());
   if (const TMapKnownReads* known = type.known()) {
-    if (known->picture && known->picture->baseRead && readsBase(property))
+    if (known->picture && known->picture->baseRead && property.read == reads.base)
       return TPropText<TDroskBaseType>::toText(known->picture->base);
-    if (known->addressRead && readsDeviceAddress(property))
+    if (known->addressRead && property.read == reads.deviceAddress)
       return TPropText<int>::toText(known->address);
   }
   return property.read(Device);
@@ -191,6 +195,9 @@ struct StoredSlots {
   // number or a value name). A text property read without a check of the number takes any
   // text that is not empty.
   std::vector<bool> mayRefuse;
+  // By property table entry: whether an empty stored text reads as the value the property
+  // holds, so that two devices storing it hold the values they held, compared as they stand.
+  std::vector<bool> emptyKeepsValue;
   std::unordered_map<std::string_view, int> slotOfAttribute;
   std::vector<const char*> nameOfSlot;
 
@@ -198,6 +205,7 @@ struct StoredSlots {
     const std::vector<TPropDesc>& entries = table.entries();
     slotOfEntry.assign(entries.size(), -1);
     mayRefuse.assign(entries.size(), true);
+    emptyKeepsValue.assign(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = entries[i];
       // A plain property's getter answers its field once the read stored the text there; the
@@ -211,6 +219,7 @@ struct StoredSlots {
       if (added) nameOfSlot.push_back(read.attribute);
       slotOfEntry[i] = at->second;
       mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
+      emptyKeepsValue[i] = read.emptyReadsEmpty && desc.sameField;
     }
   }
   size_t count() const { return slotOfAttribute.size(); }
@@ -231,7 +240,8 @@ struct StoredSlots {
 // known to read back as values.
 class StoredLayout {
  public:
-  explicit StoredLayout(const StoredSlots& layoutSlots) : layoutSlots_(layoutSlots) {}
+  explicit StoredLayout(const StoredSlots& layoutSlots)
+      : layoutSlots_(layoutSlots), reading_(layoutSlots.count()) {}
 
   // The stored text of each slot in the element: nullptr where the element lacks it.
   void read(pugi::xml_node element, std::vector<const char*>& texts) {
@@ -263,18 +273,17 @@ class StoredLayout {
   bool mayRefuse(const TPropDesc& desc, const TPropTable& table) const {
     return layoutSlots_.mayRefuse[entryOf(desc, table)];
   }
-  bool knownToRead(int slot, const char* text) const { return reading_.contains(key(slot, text)); }
-  void noteReads(int slot, const char* text) { reading_.insert(key(slot, text)); }
+  bool emptyKeepsValue(const TPropDesc& desc, const TPropTable& table) const {
+    return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
+  }
+  bool knownToRead(int slot, const char* text) const {
+    return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
+  }
+  void noteReads(int slot, const char* text) { reading_[static_cast<size_t>(slot)].emplace(text); }
 
  private:
   static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
     return static_cast<size_t>(&desc - table.entries().data());
-  }
-  // The slot's bytes, then the text: unique for any number of slots.
-  static std::string key(int slot, const char* text) {
-    std::string k(reinterpret_cast<const char*>(&slot), sizeof slot);
-    k += text;
-    return k;
   }
 
   // Each slot's text where the last element holding them all kept them, each attribute's name
@@ -301,7 +310,12 @@ class StoredLayout {
   // count from the last attribute back where `fromEnd_`.
   std::vector<std::pair<unsigned, int>> places_;
   bool fromEnd_ = false;
-  std::unordered_set<std::string> reading_;
+  // By slot, the stored texts known to read back as values; looked up by the text as stored.
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::vector<std::unordered_set<std::string, TextHash, std::equal_to<>>> reading_;
 };
 
 // The element a device reads its properties from, where it reads them from its panel's
@@ -321,28 +335,38 @@ struct TMapColouring::Learned {
 
   // What a row of a device's table is to the colouring: its property (nullptr: the table has
   // none of that name) and how its text is adjusted to the type. Found once per name and table
-  // in a pass, the name kept under the address of its text: every device of a kind walks the
-  // same names, which the rows share with their table.
+  // in a pass.
   struct Row {
-    QString name;  // held, so that no other text takes its address during the pass
+    QString name;
     const TPropDesc* property;
     TypeAdjustment adjustment;
   };
+  std::deque<Row> rowsMade;
+  std::map<std::pair<const TPropTable*, QString>, const Row*> rowsByName;
+  // The same rows under the address of the name's text, tried first: every device of a kind
+  // walks the same names, which the rows share with their table. A row found there is taken
+  // only where its name is the text's.
   struct RowKeyHash {
     size_t operator()(const std::pair<const TPropTable*, const QChar*>& key) const {
       return std::hash<const void*>()(key.first) ^ (std::hash<const void*>()(key.second) << 1);
     }
   };
-  std::unordered_map<std::pair<const TPropTable*, const QChar*>, Row, RowKeyHash> rows;
+  std::unordered_map<std::pair<const TPropTable*, const QChar*>, const Row*, RowKeyHash>
+      rowsByText;
 
   const Row& rowOf(const TPropTable& table, const QString& name) {
-    const auto [at, added] = rows.try_emplace({&table, name.constData()});
-    if (added) at->second = Row{name, table.find(name), adjustmentOf(name)};
-    return at->second;
+    const auto [byText, added] = rowsByText.try_emplace({&table, name.constData()}, nullptr);
+    if (!added && byText->second->name == name) return *byText->second;
+    const auto [byName, made] = rowsByName.try_emplace({&table, name}, nullptr);
+    if (made)
+      byName->second = &rowsMade.emplace_back(Row{name, table.find(name), adjustmentOf(name)});
+    byText->second = byName->second;
+    return *byName->second;
   }
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
   TPropDevice* actual = nullptr;
+  TPropDevice* expected = nullptr;
   std::vector<const char*> actualTexts, expectedTexts;
 
   // The pair's stored texts read side by side, where both devices are of one class, each reads
@@ -350,6 +374,7 @@ struct TMapColouring::Learned {
   void beginPair(TPropDevice& Actual, TPropDevice& Expected) {
     layout = nullptr;
     actual = &Actual;
+    expected = &Expected;
     if (&Actual.Props() != &Expected.Props() || typeid(Actual) != typeid(Expected) ||
         !Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
       return;
@@ -365,14 +390,17 @@ struct TMapColouring::Learned {
   // The property reads one value in both devices of the pair, known without reading the
   // counterpart: both store one text, which reads back as a value. Whether a text does, where
   // it may not, is learned by reading it once in the device found (one that does not leaves
-  // each device's value as it was, and those may differ).
+  // each device's value as it was, and those may differ). Where both store an empty text that
+  // leaves the values as they were, the values they hold are compared instead.
   bool readsAlike(const TPropDesc& desc) {
     if (!layout) return false;
     const int slot = layout->slotOf(desc, actual->Props());
     if (slot < 0) return false;
     const char* text = actualTexts[static_cast<size_t>(slot)];
     const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
-    if (!text || !counterpart || !*text || std::strcmp(text, counterpart) != 0) return false;
+    if (!text || !counterpart || std::strcmp(text, counterpart) != 0) return false;
+    if (!*text)
+      return layout->emptyKeepsValue(desc, actual->Props()) && desc.sameField(*actual, *expected);
     if (!layout->mayRefuse(desc, actual->Props()) || layout->knownToRead(slot, text)) return true;
     const int failures = actual->RelayFailures();
     desc.read(*actual);

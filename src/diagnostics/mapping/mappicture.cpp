@@ -4,22 +4,20 @@
 #include "model/properties/vexo/propdevice.h"
 
 TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads) {
-  int failures = device.RelayFailures();
-  const TDeviceTypes deviceType = device.Device_Type();
-  if (reads && device.RelayFailures() == failures) {
+  const auto deviceType = ReadNotingFailure(device, [&] { return device.Device_Type(); });
+  if (reads && deviceType.clean) {
     reads->typeRead = true;
-    reads->type = deviceType;
+    reads->type = deviceType.value;
   }
-  const QString type = enumToStr(deviceType);
+  const QString type = enumToStr(deviceType.value);
   if (device.IsDetector()) {
     if (auto* detector = dynamic_cast<TPropDetector*>(&device)) {
-      failures = detector->RelayFailures();
-      const TDroskBaseType base = detector->Base();
-      if (reads && detector->RelayFailures() == failures) {
+      const auto base = ReadNotingFailure(*detector, [&] { return detector->Base(); });
+      if (reads && base.clean) {
         reads->baseRead = true;
-        reads->base = base;
+        reads->base = base.value;
       }
-      if (base == TDroskBaseType::Sounder) return TMapPicture::Sounder;
+      if (base.value == TDroskBaseType::Sounder) return TMapPicture::Sounder;
     }
     // Heat alone; a combined smoke and heat detector is drawn as a detector.
     if (type.startsWith(QLatin1String("dtHeat"))) return TMapPicture::Heat;

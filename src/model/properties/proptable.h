@@ -142,6 +142,9 @@ struct TPropDesc {
   // False, having copied nothing, for a value without a text of its own (copy decides).
   // nullptr for any other property.
   bool (*copyField)(TPropBase& to, TPropBase& from) = nullptr;
+  // For a plain property, whether the fields of two objects of the class hold one value, as
+  // they stand (nothing is read); nullptr for any other property.
+  bool (*sameField)(const TPropBase& a, const TPropBase& b) = nullptr;
 
   bool isReadOnly() const { return write == nullptr; }
 
@@ -174,6 +177,9 @@ struct TPropDesc {
         if (!TPropText<T>::givesBack(value)) return false;
         static_cast<C&>(to).*Field = value;
         return true;
+      };
+      desc.sameField = [](const TPropBase& a, const TPropBase& b) {
+        return static_cast<const C&>(a).*Field == static_cast<const C&>(b).*Field;
       };
     }
     return desc;

@@ -391,6 +391,46 @@ TEST_F(MapColors, OnePassColoursEachPairAsItsOwnComparisonDoes) {
   }
 }
 
+// Both elements storing an empty text: a plain text read of it leaves each device's value as it
+// was, so the values held are compared. A read with its prefix put back, or of a number, fails
+// on each device, which counts the failure, and also leaves the values as they were.
+TEST_F(MapColors, EmptyStoredTextsCompareTheValuesHeld) {
+  const struct {
+    const char* prop;
+    const char* attribute;
+    const char* valueFound;
+    const char* valueConfigured;
+    int color;
+    int failuresCounted;  // on each device
+  } cases[] = {
+      {"Message_Line_1", "MessageLine1", "LOBBY", "LOBBY", mapcolor::Matched, 0},
+      {"Message_Line_1", "MessageLine1", "LOBBY", "HALL", mapcolor::Warning, 0},
+      {"Coder1", "Coder1", "5", "5", mapcolor::Matched, 1},
+      {"Coder1", "Coder1", "5", "7", mapcolor::Warning, 1},
+      {"Sensitivity", "Sensitivity", "sgMost", "sgMost", mapcolor::Matched, 1},
+      {"Sensitivity", "Sensitivity", "sgMost", "sgLess", mapcolor::Warning, 1},
+  };
+  int address = 80;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.prop) + " " + c.valueFound + " / " + c.valueConfigured);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    found->setCommunicating(TNoYes::Yes);
+    write(*found, c.prop, c.valueFound);
+    write(*configured, c.prop, c.valueConfigured);
+    for (TPropDevice* d : {found, configured}) store(*d, c.attribute, "");
+    const int foundFailures = found->RelayFailures();
+    const int configuredFailures = configured->RelayFailures();
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), c.color);
+    EXPECT_EQ(found->RelayFailures() - foundFailures, c.failuresCounted);
+    EXPECT_EQ(configured->RelayFailures() - configuredFailures, c.failuresCounted);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
 TEST_F(MapColors, SerialNumbersCountOnlyWhereDevicesCarryThem) {
   expected->setSerial_Number(QStringLiteral("2100000026"));
   // By serial the twin is no counterpart any more; by address it is, with another serial.

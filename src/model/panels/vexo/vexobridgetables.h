@@ -57,6 +57,8 @@ extern const TBridgeTable kDetectorOnly;
 struct TStoredDeviceRead {
   const char* attribute = nullptr;
   bool refusesNonNumbers = false;  // the read fails on a stored text that is no number
+  // An empty stored text reads as the empty text, which leaves the property's value as it was.
+  bool emptyReadsEmpty = false;
 };
 TStoredDeviceRead DeviceAttributeReadAsStored(bool detector, const QString& name);
 

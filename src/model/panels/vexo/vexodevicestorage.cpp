@@ -168,12 +168,15 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
                                             : XmlAttributes<vexodoc::TXMLModuleType>();
   const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
   if (!spec) return {};
+  // A plain text read without fix-ups, where an empty text passes, answers an empty text.
+  const bool emptyReadsEmpty = entry->conversion == TBridgeConversion::Plain &&
+                               spec->read.fixUps == 0 && spec->read.mode != XmlReadMode::Value;
   switch (spec->read.mode) {
     case XmlReadMode::Text:
-      return {entry->attribute, false};
+      return {entry->attribute, false, emptyReadsEmpty};
     case XmlReadMode::Value:
     case XmlReadMode::Guarded:
-      return {entry->attribute, spec->kind == XmlKind::Int};
+      return {entry->attribute, spec->kind == XmlKind::Int, emptyReadsEmpty};
     case XmlReadMode::Defaulting:
     case XmlReadMode::ChildText:
       break;

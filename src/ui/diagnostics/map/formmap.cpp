@@ -24,6 +24,7 @@
 #include "diagnostics/mapping/enabledmap.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mapdeviceupdate.h"
+#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapgroups.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "foundation/common/displaymsg.h"
@@ -575,13 +576,15 @@ void TFormMap::FillCells() {
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
   ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
     // The address, the model and the serial number's middle, a line each, joined at once.
-    const int failures = device.RelayFailures();
-    const int address = device.Device_Address();
+    // An address the map's making read settled is taken as read; any other is read here.
+    const auto madeAddress = made.addresses.find(&device);
+    const TNotedRead<int> settled = madeAddress != made.addresses.end()
+                                        ? TNotedRead<int>{madeAddress->second, true}
+                                        : ReadSettledAddress(device);
+    const int address = settled.value;
     addresses.append(address);
-    // A read of the address notes the address it replaces in OrigAddr: read again it changes
-    // nothing only once OrigAddr holds the address itself.
     TMapKnownReads& reads = known.emplace_back();
-    reads.addressRead = device.RelayFailures() == failures && device.OrigAddr == address;
+    reads.addressRead = settled.clean;
     reads.address = address;
     if (const auto found = made.pictures.find(&device); found != made.pictures.end())
       reads.picture = &found->second;
