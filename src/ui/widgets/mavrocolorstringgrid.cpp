@@ -700,12 +700,14 @@ void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
 namespace {
 
 // A line drawn from its kept layout puts every pixel where QPainter::drawText puts it: plain
-// left-to-right text without control characters, on a painter that does not scale or turn.
-// Anything else takes drawText itself.
+// left-to-right text without control characters or combining marks (which the kept layout
+// places otherwise), on a painter that does not scale or turn. Anything else takes drawText
+// itself.
 bool drawnFromLayout(const QPainter& painter, const QString& line) {
   if (painter.deviceTransform().type() > QTransform::TxTranslate) return false;
   for (const QChar c : line)
-    if (c.unicode() < 0x20 || c.unicode() >= 0x0590) return false;
+    if (c.unicode() < 0x20 || c.unicode() >= 0x0590 || (c.unicode() >= 0x0300 && c.isMark()))
+      return false;
   return true;
 }
 

@@ -344,6 +344,8 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
       QStringLiteral("250\r\nA model name too wide for the cell\r\n"),
       QString::fromUtf8("12\r\n\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\r\nSérie"),
       QString::fromUtf8("ÀÉÎ\r\nA&B  \r\n\tΩμέγα"),
+      // Marks stacked on a letter.
+      QString::fromUtf8("7\r\nA\u030A\u0301\u0308\u0301\r\n0123"),
   };
   QFont larger = grid.font();
   larger.setPointSize(larger.pointSize() + 3);
