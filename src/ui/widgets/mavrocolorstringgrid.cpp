@@ -571,7 +571,6 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
   QColor textColor = fontColor;  // handed for the owner's use; the text keeps the font colour
   if (OnGetTextInfo) OnGetTextInfo(this, ARow, ACol, textAlign, indent, textColor);
 
-  painter.setFont(cellFont);
   const QString text = Cells(ACol, ARow);
 
   // 3. Check boxes.
@@ -590,10 +589,13 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
       DrawWire(painter, ARect, wireStyle, wireColor, textAlign, brush);
     } else {
       painter.fillRect(ARect, brush);
-      painter.setPen(fontColor);
-      // An empty text draws nothing.
-      if (!text.isEmpty())
+      // An empty text draws nothing; the pen and the font are set for the text alone (most map
+      // cells, the narrow ones between devices, have none).
+      if (!text.isEmpty()) {
+        painter.setFont(cellFont);
+        painter.setPen(fontColor);
         painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+      }
     }
   } else {
     // 5. A picture, with the text beside it.
@@ -635,6 +637,7 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
     } else {
       painter.drawPixmap(at, bitmap);
     }
+    painter.setFont(cellFont);
     painter.setPen(fontColor);
     DrawTextLines(painter, textArea, text, textAlign, indent);
   }
