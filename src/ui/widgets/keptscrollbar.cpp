@@ -19,8 +19,8 @@ int KeptScrollBar::picturesDrawn() { return drawn; }
 
 // Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
 // application.
-std::vector<KeptScrollBar::Kept>& KeptScrollBar::kept() {
-  static auto* all = new std::vector<Kept>;
+KeptPictures<KeptScrollBar::Kept>& KeptScrollBar::kept() {
+  static auto* all = new KeptPictures<Kept>(kMaxKept, KeptPictures<Kept>::Forget::Oldest);
   return *all;
 }
 
@@ -70,23 +70,16 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
   {
     QPainter painter(this);
     if (still && solid && PutsPicturesAsDrawn(painter)) {
-      Look look = lookOf(option, painter);
       QStyle* const drawer = style();
-      std::vector<Kept>& all = kept();
-      auto found = std::find_if(all.begin(), all.end(), [&](const Kept& each) {
-        return each.style == drawer && each.look == look;
-      });
-      if (found == all.end()) {
-        if (all.size() >= kMaxKept) all.erase(all.begin());
-        QImage picture = DrawnOpaque(option.rect.size(), look.painter, [&](QPainter& alone) {
+      Kept look{drawer, lookOf(option, painter)};
+      const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
+        ++drawn;
+        return DrawnOpaque(option.rect.size(), PainterLook::of(painter), [&](QPainter& alone) {
           drawer->drawComplexControl(QStyle::CC_ScrollBar, &option, &alone, this);
         });
-        ++drawn;
-        all.push_back({drawer, std::move(look), std::move(picture)});
-        found = std::prev(all.end());
-      }
-      if (!found->picture.isNull()) {
-        painter.drawImage(QPoint(0, 0), found->picture);
+      });
+      if (!picture.isNull()) {
+        painter.drawImage(QPoint(0, 0), picture);
         return;
       }
     }

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
-#include <vector>
 
 #include "ui/widgets/keptpicture.h"
 
@@ -46,13 +45,16 @@ class KeptScrollBar : public QScrollBar {
     PainterLook painter;
     bool operator==(const Look&) const = default;
   };
+  // A look with the style that draws it.
   struct Kept {
     QPointer<QStyle> style;  // null once the style is gone: then the picture matches no bar
     Look look;
-    QImage picture;  // null: the bar is drawn each time in this look
+    bool operator==(const Kept& other) const {
+      return style && style == other.style && look == other.look;
+    }
   };
   static Look lookOf(const QStyleOptionSlider& option, const QPainter& painter);
-  static std::vector<Kept>& kept();
+  static KeptPictures<Kept>& kept();
 
   bool fHeld = false;  // a mouse button was pressed on the bar and not yet released
 };

@@ -127,20 +127,16 @@ class TMavroColorStringGrid::Header : public QHeaderView {
                      option.icon.cacheKey(),
                      colors.cacheKey(),
                      PainterLook::of(*painter)};
-    auto kept = std::find_if(fSections.begin(), fSections.end(),
-                             [&look](const KeptSection& each) { return each.look == look; });
-    if (kept == fSections.end()) {
-      if (fSections.size() >= 256) fSections.clear();
-      QImage picture = DrawnOpaque(rect.size(), look.painter, [&](QPainter& alone) {
+    const PainterLook drawnWith = look.painter;
+    const QImage& kept = fSections.FindOrDraw(std::move(look), [&] {
+      return DrawnOpaque(rect.size(), drawnWith, [&](QPainter& alone) {
         QHeaderView::paintSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
       });
-      fSections.push_back({std::move(look), std::move(picture)});
-      kept = std::prev(fSections.end());
-    }
-    if (kept->picture.isNull())
+    });
+    if (kept.isNull())
       QHeaderView::paintSection(painter, rect, logicalIndex);
     else
-      painter->drawImage(rect.topLeft(), kept->picture);
+      painter->drawImage(rect.topLeft(), kept);
   }
 
   bool event(QEvent* e) override {
@@ -163,10 +159,6 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     PainterLook painter;
     bool operator==(const SectionLook&) const = default;
   };
-  struct KeptSection {
-    SectionLook look;
-    QImage picture;  // null: the section is drawn each time
-  };
 
   void forgetOnLookChange(const QEvent* e) {
     switch (e->type()) {
@@ -175,10 +167,10 @@ class TMavroColorStringGrid::Header : public QHeaderView {
       case QEvent::LayoutDirectionChange:
       case QEvent::Polish:
         fHint = QSize();
-        fSections.clear();
+        fSections.Clear();
         break;
       case QEvent::PaletteChange:
-        fSections.clear();
+        fSections.Clear();
         break;
       default:
         break;
@@ -186,7 +178,8 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
   mutable QSize fHint;
-  mutable std::vector<KeptSection> fSections;
+  // A map's captions take a few looks; a change of them all (a new font) forgets them all.
+  mutable KeptPictures<SectionLook> fSections{256, KeptPictures<SectionLook>::Forget::All};
   QList<QMetaObject::Connection> fModelConnections;
 };
 
@@ -647,23 +640,15 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 }
 
 const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const QColor& ground) {
-  const qint64 key = picture.cacheKey();
-  const QRgb colour = ground.rgba();
-  auto kept = std::find_if(fAnded.begin(), fAnded.end(), [&](const Anded& each) {
-    return each.picture == key && each.ground == colour;
-  });
-  if (kept != fAnded.end()) return kept->anded;
-  if (fAnded.size() >= 64) fAnded.clear();
-  // Opaque from the fill on, whatever the picture's own alpha: the AND keeps the result opaque.
-  QImage anded(picture.size(), QImage::Format_RGB32);
-  {
+  return fAnded.FindOrDraw({picture.cacheKey(), ground.rgba()}, [&] {
+    // Opaque from the fill on, whatever the picture's own alpha: the AND keeps it opaque.
+    QImage anded(picture.size(), QImage::Format_RGB32);
     QPainter alone(&anded);
     alone.fillRect(anded.rect(), ground);
     alone.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
     alone.drawPixmap(0, 0, picture);
-  }
-  fAnded.push_back({key, colour, std::move(anded)});
-  return fAnded.back().anded;
+    return anded;
+  });
 }
 
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,

@@ -26,6 +26,8 @@
 #include <functional>
 #include <vector>
 
+#include "ui/widgets/keptpicture.h"
+
 class QPainter;
 
 // Where a picture sits in its cell.
@@ -221,10 +223,10 @@ class TMavroColorStringGrid : public QTableWidget {
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
   QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
-  struct Anded {
+  struct AndedLook {
     qint64 picture;
     QRgb ground;
-    QImage anded;
+    bool operator==(const AndedLook&) const = default;
   };
-  std::vector<Anded> fAnded;
+  KeptPictures<AndedLook> fAnded{64, KeptPictures<AndedLook>::Forget::All};
 };
