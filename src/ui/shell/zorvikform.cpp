@@ -58,14 +58,15 @@ int writeStartupRows(Pick wanted) {
   return written;
 }
 
-// The catalogue of a channel, made from its tables.
+// The catalogue of a channel with its tables read; its default devices are made by
+// LoadModel.
 std::unique_ptr<TDefaultDevices> makeDeviceCatalogue(TChannel channel,
                                                      TPropDeviceFactory& factory) {
   auto catalogue = std::make_unique<TDefaultDevices>(nullptr, factory);
   catalogue->setObjectName(QStringLiteral("DefaultDevices"));
   catalogue->SetChannel(channel);
   catalogue->MarketPlace = TCountry::US;
-  catalogue->Initialize();
+  catalogue->LoadTables();
   return catalogue;
 }
 
@@ -76,9 +77,15 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("FormZorvik"));
   StartDeviceCatalogue();
   SetUpMessages();
+  // The catalogue's tables are read before the logon window shows (a table that cannot be
+  // read ends the start there); its default devices, which nothing uses before the logon has
+  // ended, are made once the window has painted, before anything else put off to it.
+  fStartSteps.Add([this] {
+    if (fDefaultDevices) fDefaultDevices->LoadModel();
+  });
   // Nothing shows the window's own controls before the logon has ended: its menus, client
   // area, status bar and commands are made once the logon window has painted, the first of
-  // the steps put off to it.
+  // the steps put off to it after the catalogue.
   fStartSteps.Add([this] { BuildWindow(); });
   FormCreate();
   setPanelShell(this);
