@@ -6,6 +6,9 @@
 #include "ui/shell/training/soundplayer.h"
 #include "ui/shell/training/trainingstage.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -46,6 +49,15 @@
 namespace {
 
 constexpr int kInspectorMinimumWidth = 340;
+
+// The calling thread yields the processor to the others of the program (the window's above
+// all) whenever they want it, and still runs whenever a processor is free. Work nobody waits
+// for yet runs so while the start builds and paints the logon window: on a machine with one or
+// two processors it would otherwise take a share of the time before the window shows.
+void yieldProcessorToOtherThreads() {
+  // Linux gives each thread its own nice value; a thread may always lower its own priority.
+  (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
 
 // Writes the start-up rows of the built-in files that `wanted` picks, in row order; returns
 // how many files were written.
@@ -267,6 +279,8 @@ void TFormZorvik::WriteReportTransformFiles() {
 void TFormZorvik::StartShippedWrite() {
   fShippedWrite =
       std::async(std::launch::async, [folder = VexoFiles().AppPath(), stamp = ProgramFileStamp()] {
+        // Needed once the logon has ended (or the first administrator's window shows).
+        yieldProcessorToOtherThreads();
         return WriteShippedFiles(folder, stamp);
       });
 }
