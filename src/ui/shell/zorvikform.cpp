@@ -89,6 +89,12 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("FormZorvik"));
   StartDeviceCatalogue();
   SetUpMessages();
+  // The start is recorded in the activity log (a file saved and synced) once the logon
+  // window has painted, first of all the steps put off to it: a start that failed before the
+  // logon records nothing, as before.
+  fStartSteps.Add([this] {
+    if (fStartToRecord) fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
+  });
   // The catalogue's tables are read before the logon window shows (a table that cannot be
   // read ends the start there); its default devices, which nothing uses before the logon has
   // ended, are made once the window has painted, before anything else put off to it.
@@ -97,7 +103,7 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   });
   // Nothing shows the window's own controls before the logon has ended: its menus, client
   // area, status bar and commands are made once the logon window has painted, the first of
-  // the steps put off to it after the catalogue.
+  // the steps put off to it after the start's record and the catalogue.
   fStartSteps.Add([this] { BuildWindow(); });
   FormCreate();
   setPanelShell(this);
@@ -193,7 +199,7 @@ void TFormZorvik::FormCreate() {
     PrepareLogonWindow();
     // The addressable page shows the channel's own model tab from when it is made.
     if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
-    fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
+    fStartToRecord = true;
     Logon();
     FinishShippedWrite();
     // Made while the logon window showed, unless the logon ended before it painted.

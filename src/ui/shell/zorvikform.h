@@ -898,6 +898,9 @@ class TFormZorvik : public QMainWindow,
   int fWrittenFiles = 0;
   std::future<QStringList> fShippedWrite;
   TStartSteps fStartSteps;
+  // The start got as far as the logon: its "Application Started" is recorded by the first of
+  // fStartSteps.
+  bool fStartToRecord = false;
   // What the first panel shown would otherwise do first, done once after the logon.
   TIdleSteps fIdleSteps;
   bool fWarmUpAdded = false;
