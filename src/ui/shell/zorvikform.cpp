@@ -6,6 +6,9 @@
 #include "ui/shell/training/soundplayer.h"
 #include "ui/shell/training/trainingstage.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QDir>
 #include <QDockWidget>
@@ -47,6 +50,15 @@ namespace {
 
 constexpr int kInspectorMinimumWidth = 340;
 
+// The calling thread yields the processor to the others of the program (the window's above
+// all) whenever they want it, and still runs whenever a processor is free. Work nobody waits
+// for yet runs so while the start builds and paints the logon window: on a machine with one or
+// two processors it would otherwise take a share of the time before the window shows.
+void yieldProcessorToOtherThreads() {
+  // Linux gives each thread its own nice value; a thread may always lower its own priority.
+  (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
 // Writes the start-up rows of the built-in files that `wanted` picks, in row order; returns
 // how many files were written.
 template <typename Pick>
@@ -58,14 +70,15 @@ int writeStartupRows(Pick wanted) {
   return written;
 }
 
-// The catalogue of a channel, made from its tables.
+// The catalogue of a channel with its tables read; its default devices are made by
+// LoadModel.
 std::unique_ptr<TDefaultDevices> makeDeviceCatalogue(TChannel channel,
                                                      TPropDeviceFactory& factory) {
   auto catalogue = std::make_unique<TDefaultDevices>(nullptr, factory);
   catalogue->setObjectName(QStringLiteral("DefaultDevices"));
   catalogue->SetChannel(channel);
   catalogue->MarketPlace = TCountry::US;
-  catalogue->Initialize();
+  catalogue->LoadTables();
   return catalogue;
 }
 
@@ -76,9 +89,21 @@ TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
   setObjectName(QStringLiteral("FormZorvik"));
   StartDeviceCatalogue();
   SetUpMessages();
+  // The start is recorded in the activity log (a file saved and synced) once the logon
+  // window has painted, first of all the steps put off to it: a start that failed before the
+  // logon records nothing, as before.
+  fStartSteps.Add([this] {
+    if (fStartToRecord) fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
+  });
+  // The catalogue's tables are read before the logon window shows (a table that cannot be
+  // read ends the start there); its default devices, which nothing uses before the logon has
+  // ended, are made once the window has painted, before anything else put off to it.
+  fStartSteps.Add([this] {
+    if (fDefaultDevices) fDefaultDevices->LoadModel();
+  });
   // Nothing shows the window's own controls before the logon has ended: its menus, client
   // area, status bar and commands are made once the logon window has painted, the first of
-  // the steps put off to it.
+  // the steps put off to it after the start's record and the catalogue.
   fStartSteps.Add([this] { BuildWindow(); });
   FormCreate();
   setPanelShell(this);
@@ -174,7 +199,7 @@ void TFormZorvik::FormCreate() {
     PrepareLogonWindow();
     // The addressable page shows the channel's own model tab from when it is made.
     if (isAddressableChannel(fChannel)) CreateDeviceCatalogue();
-    fPropProject->AddActivity(QString(), QStringLiteral("Application Started"));
+    fStartToRecord = true;
     Logon();
     FinishShippedWrite();
     // Made while the logon window showed, unless the logon ended before it painted.
@@ -260,6 +285,8 @@ void TFormZorvik::WriteReportTransformFiles() {
 void TFormZorvik::StartShippedWrite() {
   fShippedWrite =
       std::async(std::launch::async, [folder = VexoFiles().AppPath(), stamp = ProgramFileStamp()] {
+        // Needed once the logon has ended (or the first administrator's window shows).
+        yieldProcessorToOtherThreads();
         return WriteShippedFiles(folder, stamp);
       });
 }

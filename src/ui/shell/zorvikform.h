@@ -533,7 +533,8 @@ class TFormZorvik : public QMainWindow,
   // The catalogue reads only its tables and makes no window: when none of the addressable
   // start-up files is to be written, it is made on a thread of its own from the window's
   // first step on, and CreateDeviceCatalogue takes it where it was made before (a failure is
-  // raised there); otherwise CreateDeviceCatalogue makes it.
+  // raised there); otherwise CreateDeviceCatalogue makes it. Either way only its tables are
+  // read then: its default devices are made once the logon window has painted.
   void StartDeviceCatalogue();
   void CreateDeviceCatalogue();
   void Logon();
@@ -897,6 +898,9 @@ class TFormZorvik : public QMainWindow,
   int fWrittenFiles = 0;
   std::future<QStringList> fShippedWrite;
   TStartSteps fStartSteps;
+  // The start got as far as the logon: its "Application Started" is recorded by the first of
+  // fStartSteps.
+  bool fStartToRecord = false;
   // What the first panel shown would otherwise do first, done once after the logon.
   TIdleSteps fIdleSteps;
   bool fWarmUpAdded = false;

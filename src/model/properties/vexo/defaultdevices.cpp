@@ -319,9 +319,13 @@ std::unique_ptr<TDefaultDevices::Tables> TDefaultDevices::ReadTables() {
 }
 
 void TDefaultDevices::Initialize() {
+  LoadTables();
+  LoadModel();
+}
+
+void TDefaultDevices::LoadTables() {
   // The new tables replace the old ones only once all of them are read and indexed.
   tables_ = ReadTables();
-  LoadModel();
 }
 
 void TDefaultDevices::ClearDefaults() {

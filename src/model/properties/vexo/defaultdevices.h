@@ -45,6 +45,10 @@ class TDefaultDevices : public TPropBase {
   // rebuilds the default devices. A table that cannot be opened or read, and a duplicate key
   // ("Duplicates not allowed"), raise QuenbyError and leave the catalogue as it was.
   void Initialize();
+  // Initialize in two steps: the tables (which may fail as Initialize does), then the
+  // default devices built from them by LoadModel. Until LoadModel has run the catalogue
+  // offers the default devices it had before.
+  void LoadTables();
   // Rebuilds the default devices for the current brand and marketplace.
   void LoadModel();
   // Hands the catalogue and its default devices to `thread`. A catalogue made on a thread of
