@@ -376,6 +376,14 @@ struct TreeFaults : pugi::xml_tree_walker {
   };
   static constexpr size_t kShapes = 4;
   std::array<std::vector<KeptName>, kShapes> shapes;
+  // Each kept shape's number, given when it is kept (never 0), and the elements of many names
+  // found to hold a kept shape's names, all of them, each with its number (for
+  // XmlDocument::parsedNames). `element` is the one being looked at.
+  static constexpr size_t kManyNames = 16;
+  std::array<unsigned, kShapes> shapeNumbers{};
+  unsigned lastShapeNumber = 0;
+  std::vector<std::pair<const void*, unsigned>> shaped;
+  const void* element = nullptr;
 
   // The text the tree was parsed in, when known: names within it are compared a word at a
   // time, reading past the end of a shorter name but never past the text.
@@ -409,6 +417,10 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
 
   bool knownShape(pugi::xml_attribute first) {
+    // A shape whose first names are all the element's (kShapes: none yet). Only an element of
+    // all a shape's names holds the shape; one of its first names only is free of repeats all
+    // the same, and another shape may still be the element's own.
+    size_t prefix = kShapes;
     for (size_t s = 0; s < kShapes && !shapes[s].empty(); ++s) {
       const KeptName* kept = shapes[s].data();
       const KeptName* const end = kept + shapes[s].size();
@@ -417,11 +429,22 @@ struct TreeFaults : pugi::xml_tree_walker {
       for (; *name; a = a.next_attribute(), name = a.name(), ++kept)
         if (kept == end || !sameName(name, *kept)) break;
       if (*name) continue;
-      std::rotate(shapes.begin(), shapes.begin() + static_cast<ptrdiff_t>(s),
-                  shapes.begin() + static_cast<ptrdiff_t>(s) + 1);
-      return true;
+      if (kept == end) {
+        if (shapes[s].size() >= kManyNames) shaped.push_back({element, shapeNumbers[s]});
+        useShape(s);
+        return true;
+      }
+      if (prefix == kShapes) prefix = s;
     }
-    return false;
+    if (prefix == kShapes) return false;
+    useShape(prefix);
+    return true;
+  }
+
+  void useShape(size_t s) {
+    const auto at = static_cast<ptrdiff_t>(s);
+    std::rotate(shapes.begin(), shapes.begin() + at, shapes.begin() + at + 1);
+    std::rotate(shapeNumbers.begin(), shapeNumbers.begin() + at, shapeNumbers.begin() + at + 1);
   }
 
   // Keeps the names of an element just found free of repeats, in place of those used least
@@ -429,10 +452,13 @@ struct TreeFaults : pugi::xml_tree_walker {
   void keepShape(const Name* names, size_t count) {
     if (count < 2) return;
     std::rotate(shapes.begin(), shapes.end() - 1, shapes.end());
+    std::rotate(shapeNumbers.begin(), shapeNumbers.end() - 1, shapeNumbers.end());
     std::vector<KeptName>& kept = shapes.front();
     kept.clear();
     for (size_t i = 0; i < count; ++i)
       kept.push_back({names[i].text, std::strlen(names[i].text) + 1});
+    shapeNumbers.front() = ++lastShapeNumber;
+    if (count >= kManyNames) shaped.push_back({element, lastShapeNumber});
   }
 
   // The first of the element's names that one before it repeats, or nullptr.
@@ -499,6 +525,7 @@ struct TreeFaults : pugi::xml_tree_walker {
       return true;
     }
     if (checkReferences && reference.reason.isEmpty()) referenceFault(node);
+    element = node.internal_object();
     if (const char* name = repeatedName(node.first_attribute())) {
       wellFormedness = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
                         node.offset_debug()};
@@ -760,6 +787,7 @@ std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QStr
       if (fault.reason.isEmpty()) {
         doc->dom_.traverse(tree);
         fault = tree.wellFormedness;
+        if (fault.reason.isEmpty()) doc->keepParsedNames(tree.shaped);
       }
       // Saving encodes by the parsed declaration: it must say what the text was read as.
       if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
@@ -788,6 +816,36 @@ std::atomic<unsigned long long> documentChanges{0};
 }  // namespace
 
 void XmlDocument::noteChange() { revision_ = ++documentChanges; }
+
+size_t XmlDocument::namedSlot(const void* node, size_t mask) {
+  // Tree records lie some tens of bytes apart: the bits above the lowest few tell them apart.
+  const auto address = reinterpret_cast<std::uintptr_t>(node);
+  return static_cast<size_t>((static_cast<std::uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull) >>
+                             32) & mask;
+}
+
+void XmlDocument::keepParsedNames(const std::vector<std::pair<const void*, unsigned>>& elements) {
+  forgetParsedNames();
+  if (elements.empty()) return;
+  size_t size = 16;
+  while (size < elements.size() + elements.size() / 2) size *= 2;
+  parsedNames_.assign(size, {});
+  for (const auto& [node, names] : elements) {
+    size_t slot = namedSlot(node, size - 1);
+    while (parsedNames_[slot].node) slot = (slot + 1) & (size - 1);
+    parsedNames_[slot] = {node, names};
+  }
+}
+
+unsigned XmlDocument::parsedNames(pugi::xml_node node) const {
+  if (parsedNames_.empty() || !node) return 0;
+  const void* const record = node.internal_object();
+  const size_t mask = parsedNames_.size() - 1;
+  for (size_t slot = namedSlot(record, mask);; slot = (slot + 1) & mask) {
+    if (parsedNames_[slot].node == record) return parsedNames_[slot].names;
+    if (!parsedNames_[slot].node) return 0;
+  }
+}
 
 void XmlDocument::watchList(pugi::xml_node list, const char* attributeName) {
   if (touchLog_ == 0 || std::strcmp(attributeName, watchedName_) != 0) {
@@ -863,6 +921,7 @@ pugi::xml_attribute XmlDocument::freshAttribute(pugi::xml_node node, const char*
     FreshElement::Slot& slot = fresh_.table[i];
     if (slot.stamp != fresh_.stamp) {
       const pugi::xml_attribute added = node.append_attribute(name);
+      forgetParsedNames();
       noteWritten(node, name);
       slot = {fresh_.stamp, added};
       // A table kept at most half full stays quick; an element with more names is searched.
@@ -950,6 +1009,7 @@ void XmlDocument::noteSearch(pugi::xml_node node, unsigned steps) {
 }
 
 void XmlDocument::noteAttributeAppended(pugi::xml_node node, pugi::xml_attribute added) {
+  forgetParsedNames();
   if (!attributeIndex_) return;
   AttributeIndex::Entry& entry = attributeIndex_->entries[indexPlace(node)];
   if (!entry.built || entry.generation != indexGeneration_ || entry.node != node) return;

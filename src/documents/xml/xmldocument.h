@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <cstring>
@@ -124,6 +125,15 @@ class XmlDocument {
   // The attribute just appended to the element through the bindings.
   void noteAttributeAppended(pugi::xml_node node, pugi::xml_attribute added);
 
+  // Which elements of many attributes hold the same names in the same order, as the parse
+  // found them: such elements share a number, and an element not known so reads 0 (an element
+  // of few names, one whose names the parse found like no other's near it). A reader that
+  // walked one element's names then knows another's without comparing them one by one. Kept
+  // only while no name can have changed since the parse: the first access that may add,
+  // remove or rename an attribute (an append through the bindings, dom(), an element's node())
+  // forgets them all.
+  unsigned parsedNames(pugi::xml_node node) const;
+
   // A number that changes with every change made through the bindings (an attribute written,
   // an item added or removed) and with every access that may change the tree (dom(), an
   // element's node()); it is never the same for two documents. Whoever keeps what it read
@@ -173,6 +183,7 @@ class XmlDocument {
  private:
   XmlDocument() = default;
   void forgetItemHintsOnly() {
+    forgetParsedNames();
     itemHints_.fill({});
     lastUse_.fill(0);
     fresh_.node = pugi::xml_node();
@@ -180,6 +191,17 @@ class XmlDocument {
     noteChange();
   }
   void dropAttributeIndexes();
+  // Elements and their numbers, as parsedNames() answers them.
+  struct NamedElement {
+    const void* node = nullptr;  // the element's tree record; null for an empty slot
+    unsigned names = 0;
+  };
+  // Keeps the numbers of the elements (their tree records) the parse found.
+  void keepParsedNames(const std::vector<std::pair<const void*, unsigned>>& elements);
+  void forgetParsedNames() {
+    if (!parsedNames_.empty()) std::vector<NamedElement>().swap(parsedNames_);
+  }
+  static size_t namedSlot(const void* node, size_t mask);
   void logTouch(const Touch& touch);
   void endTouchLog();
   // `parse`, and `load` for bytes read from the file: those are parsed in place and kept.
@@ -196,6 +218,8 @@ class XmlDocument {
   std::array<unsigned long long, 8> lastUse_{};  // when each hint was last asked for
   unsigned long long uses_ = 0;
   unsigned long long revision_ = 0;
+  // A power of two of slots, at most two thirds of them used; empty when nothing is known.
+  std::vector<NamedElement> parsedNames_;
   struct FreshElement {
     static constexpr unsigned kSlots = 256;  // a power of two, twice the names kept at most
     pugi::xml_node node;

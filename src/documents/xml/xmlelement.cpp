@@ -510,7 +510,8 @@ void setAttributeByName(const XmlElement& element, const XmlAttrTable& table,
 }
 
 pugi::xml_node rootNode(XmlDocument& document, const char* tag) {
-  const pugi::xml_node root = document.dom().document_element();
+  // Found without dom()'s forgetting: the root is only read here.
+  const pugi::xml_node root = std::as_const(document).dom().document_element();
   if (!root) return document.dom().append_child(tag);
   if (std::strcmp(root.name(), tag) != 0) {
     // Said so that a technician who picked or copied the wrong file knows what went wrong.

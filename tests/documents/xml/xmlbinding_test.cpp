@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -984,6 +986,81 @@ TEST(XmlBinding, AttributeLookupFollowsEveryChangeOfTheNames) {
       EXPECT_EQ(attributesOf(std::as_const(*doc).dom().document_element().first_child()),
                 texts.join(','));
     }
+  }
+}
+
+// Elements whose names the parse found alike share a number, and only those: the same names
+// in another order, one more or one fewer, or one of them another, make another number; an
+// element of few names has none. The numbers hold while the names cannot have changed, and go
+// with the first access that may change them.
+TEST(XmlBinding, ElementsParsedWithTheSameNamesShareANumberWhileNoNameChanges) {
+  // Twenty names n0..n19, changed as a case says.
+  const auto names = [](int count, const char* changed = nullptr, const char* to = nullptr) {
+    QByteArray text;
+    for (int i = 0; i < count; ++i) {
+      QByteArray name = "n" + QByteArray::number(i);
+      if (changed && name == changed) name = to;
+      text += " " + name + "=\"" + QByteArray::number(i) + "\"";
+    }
+    return text;
+  };
+  const struct {
+    const char* what;
+    QByteArray attributes;
+    char kind;  // elements of one kind share a number; '-' for none
+  } elements[] = {
+      {"twenty names", names(20), 'a'},
+      {"the same names", names(20), 'a'},
+      {"the first nineteen of them", names(19), '-'},
+      {"one more", names(20) + " x=\"\"", 'b'},
+      {"the twenty again", names(20), 'a'},
+      {"two of them swapped", " n1=\"\" n0=\"\"" + names(20).mid(names(2).size()), 'c'},
+      {"few names", names(5), '-'},
+      {"one of them another", names(20, "n10", "m10"), 'd'},
+      {"one more again", names(20) + " x=\"1\"", 'b'},
+      {"the same names with other values", names(20).replace("\"1", "\"9"), 'a'},
+  };
+  QByteArray text = "<Root>";
+  for (const auto& e : elements) text += "<Item" + e.attributes + "><Note/></Item>";
+  text += "</Root>";
+
+  enum Change { None, Read, AppendThroughBinding, NodeAccess, TreeAccess };
+  for (const Change change : {None, Read, AppendThroughBinding, NodeAccess, TreeAccess}) {
+    SCOPED_TRACE(change);
+    const XmlDocumentPtr doc = XmlDocument::parse(text);
+    const auto root = bindRoot<TXMLAnyItemsType>(doc, "Root");
+    const TXMLAnyItemsType item = root.Get_Item(6);
+    switch (change) {
+      case None: break;
+      case Read:
+        EXPECT_EQ(item.readAttribute("n3", XmlKind::Ansi, {XmlReadMode::Text}), "3");
+        break;
+      case AppendThroughBinding:
+        item.writeAttribute("n7", XmlKind::Ansi, {XmlReadMode::Text}, "7");
+        break;
+      case NodeAccess: item.node(); break;
+      case TreeAccess: doc->dom(); break;
+    }
+    const bool kept = change == None || change == Read;
+    std::map<char, unsigned> numbers;
+    std::set<unsigned> used;
+    for (int i = 0; i < static_cast<int>(std::size(elements)); ++i) {
+      SCOPED_TRACE(elements[i].what);
+      const unsigned number = doc->parsedNames(root.Get_Item(i).readNode());
+      if (!kept || elements[i].kind == '-') {
+        EXPECT_EQ(number, 0u);
+        continue;
+      }
+      EXPECT_NE(number, 0u);
+      if (const auto known = numbers.find(elements[i].kind); known != numbers.end()) {
+        EXPECT_EQ(number, known->second);
+      } else {
+        EXPECT_TRUE(used.insert(number).second) << "the number of another kind";
+        numbers[elements[i].kind] = number;
+      }
+    }
+    EXPECT_EQ(doc->parsedNames(root.readNode()), 0u);
+    EXPECT_EQ(doc->parsedNames(pugi::xml_node()), 0u);
   }
 }
 
