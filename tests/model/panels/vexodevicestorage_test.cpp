@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
@@ -444,6 +445,97 @@ TEST_F(VexoDeviceStorage, ElementsHoldingDifferentNamesInTurnEachReadTheirOwn) {
     QStringList read = elementOf(back);
     read.sort();
     EXPECT_EQ(read.join(u' ').toStdString(), whole.join(u' ').toStdString());
+  }
+}
+
+// Elements that lack nothing, holding the same names as those before them or others, in turn:
+// each device reads its own element's model and address wherever the element holds them, and
+// opening changes no element.
+TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAre) {
+  enum Change { Kept, ModelAndAddressSwapped, Remark, RemarkFirst, SpacedAddress };
+  const struct {
+    int addr;
+    TDeviceModel detector, module;
+    Change change;  // made to both elements of the address
+  } elements[] = {
+      {12, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      {13, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      // Other models of the same names.
+      {14, TDeviceModel::Drosk_PHS, TDeviceModel::Drosk_REL, Kept},
+      {15, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      // A detector that holds Follow_CO, a module of another kind.
+      {16, TDeviceModel::Drosk2_PHCOS, TDeviceModel::Drosk_CT2, Kept},
+      {17, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, ModelAndAddressSwapped},
+      {18, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      {19, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Remark},
+      {20, TDeviceModel::Drosk_PHS, TDeviceModel::Drosk_REL, Kept},
+      {21, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, SpacedAddress},
+      {22, TDeviceModel::Drosk2_PHCOS, TDeviceModel::Drosk_CT2, Kept},
+      {23, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      // Every name a place further on.
+      {24, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, RemarkFirst},
+      {25, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+  };
+  constexpr int kModules = 100;  // the modules stand 100 further on
+  for (const auto& e : elements) {
+    for (const auto& [model, addr] :
+         {std::pair{e.detector, e.addr}, std::pair{e.module, e.addr + kModules}}) {
+      TPropDevice* device = panel.AddDevice(1, addr, model, true, 1);
+      ASSERT_NE(device, nullptr) << addr;
+      device->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
+    }
+  }
+  const QByteArray path = opened.file.toLocal8Bit();
+  pugi::xml_document file;
+  ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, file));
+  std::map<int, QStringList> stored;
+  for (const char* kind : {"Detector", "Module"}) {
+    pugi::xml_node element =
+        file.document_element().child("Devices").child("Loops").child("Loop").child(
+            (std::string(kind) + "s").c_str()).child(kind);
+    for (const auto& e : elements) {
+      const int addr = e.addr + (std::string(kind) == "Module" ? kModules : 0);
+      SCOPED_TRACE(addr);
+      ASSERT_TRUE(element);
+      ASSERT_EQ(element.attribute("Address").as_int(), addr);
+      if (e.change == ModelAndAddressSwapped) {
+        std::vector<std::pair<std::string, std::string>> held;
+        for (const pugi::xml_attribute& a : element.attributes()) held.emplace_back(a.name(), a.value());
+        const auto at = [&held](const char* name) {
+          return std::find_if(held.begin(), held.end(),
+                              [name](const auto& each) { return each.first == name; });
+        };
+        std::iter_swap(at("Model"), at("Address"));
+        while (element.first_attribute()) element.remove_attribute(element.first_attribute());
+        for (const auto& [name, value] : held)
+          element.append_attribute(name.c_str()).set_value(value.c_str());
+      } else if (e.change == Remark) {
+        element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
+      } else if (e.change == SpacedAddress) {
+        element.attribute("Address").set_value((" " + std::to_string(addr)).c_str());
+      } else if (e.change == RemarkFirst) {
+        element.prepend_attribute("Remark").set_value("x");
+      }
+      stored[addr] = attributes(element);
+      element = element.next_sibling(kind);
+    }
+  }
+  ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
+
+  std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
+  ASSERT_TRUE(reopened->OpenPanel(opened.file, true));
+  EXPECT_EQ(reopened->GetNumDevices(1), static_cast<int>(2 * std::size(elements)));
+  for (const auto& e : elements) {
+    for (const auto& [model, addr] :
+         {std::pair{e.detector, e.addr}, std::pair{e.module, e.addr + kModules}}) {
+      SCOPED_TRACE(addr);
+      TPropDevice* back = reopened->GetDeviceByAddr(1, addr);
+      ASSERT_NE(back, nullptr);
+      EXPECT_EQ(back->IsDetector(), addr == e.addr);
+      EXPECT_EQ(back->Model(), model);
+      EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall %1").arg(addr));
+      EXPECT_EQ(elementOf(back).join(u' ').toStdString(), stored[addr].join(u' ').toStdString());
+    }
   }
 }
 

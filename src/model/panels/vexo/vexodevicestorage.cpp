@@ -574,19 +574,33 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
 // are those of a kept walk is found to hold what that one held, at the same places: a
 // comparison a name instead of a search of the write order. Kept for one reading of one
 // document, never shared.
+//
+// The document tells the elements whose names its parse found alike (XmlDocument::parsedNames):
+// an element alike with the one a walk was kept from needs no comparison at all, only the steps
+// to the attributes the walk found.
 template <std::size_t N>
 class KeptWalks {
  public:
-  ElementWalk<N> walk(pugi::xml_node node, const OrderedNames<N>& names) {
+  ElementWalk<N> walk(pugi::xml_node node, const OrderedNames<N>& names,
+                      const XmlDocument* document) {
+    const unsigned parsed = document ? document->parsedNames(node) : 0;
+    if (parsed != 0) {
+      for (std::size_t k = 0; k < kKept && kept_[k].valid; ++k) {
+        if (kept_[k].parsed != parsed) continue;
+        ElementWalk<N> walk;
+        placeNames(node, kept_[k], walk);
+        use(k);
+        return walk;
+      }
+    }
     for (std::size_t k = 0; k < kKept && kept_[k].valid; ++k) {
       ElementWalk<N> walk;
       if (!sameNames(node, kept_[k], walk)) continue;
-      std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(k),
-                  kept_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+      use(k);
       return walk;
     }
     const ElementWalk<N> walk = walkElement(node, names);
-    keep(node, walk);
+    keep(node, walk, names, parsed);
     return walk;
   }
 
@@ -612,7 +626,37 @@ class KeptWalks {
     std::string text;         // every name the element held, each with its null
     std::vector<Name> names;  // in the element's order
     ElementWalk<N> walk;      // what was found, its attributes left null
+    unsigned parsed = 0;      // the element's number of names alike, 0 when not known
+    // The names up to the last that is one of the walk's attributes an alike element needs:
+    // the attribute before the first gap only when something is to be completed there.
+    std::size_t reach = 0;
   };
+
+  void use(std::size_t k) {
+    std::rotate(kept_.begin(), kept_.begin() + static_cast<std::ptrdiff_t>(k),
+                kept_.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  }
+
+  static void place(ElementWalk<N>& walk, std::uint8_t places, const pugi::xml_attribute& a) {
+    if (places & kModel) walk.model = a;
+    if (places & kAddress) walk.address = a;
+    if (places & kParent) walk.parent = a;
+    if (places & kStart) walk.start = a;
+    if (places & kCount) walk.count = a;
+    if (places & kModelID) walk.modelID = a;
+    if (places & kBeforeGap) walk.beforeGap = a;
+  }
+
+  // The kept walk for an element known to hold its names: its attributes found by steps.
+  static void placeNames(pugi::xml_node node, const Kept& kept, ElementWalk<N>& walk) {
+    walk = kept.walk;
+    if (kept.reach == 0) return;
+    pugi::xml_attribute a = node.first_attribute();
+    for (std::size_t i = 0;; a = a.next_attribute()) {
+      if (const std::uint8_t places = kept.names[i].places) place(walk, places, a);
+      if (++i == kept.reach) return;
+    }
+  }
 
   static bool sameNames(pugi::xml_node node, const Kept& kept, ElementWalk<N>& walk) {
     walk = kept.walk;
@@ -624,24 +668,22 @@ class KeptWalks {
       if (i == count) return false;
       const Name& known = kept.names[i];
       if (!sameXmlName(name, kept.text.data() + known.start)) return false;
-      if (const std::uint8_t place = known.places) {
-        if (place & kModel) walk.model = a;
-        if (place & kAddress) walk.address = a;
-        if (place & kParent) walk.parent = a;
-        if (place & kStart) walk.start = a;
-        if (place & kCount) walk.count = a;
-        if (place & kModelID) walk.modelID = a;
-        if (place & kBeforeGap) walk.beforeGap = a;
-      }
+      if (const std::uint8_t places = known.places) place(walk, places, a);
     }
   }
 
-  // Keeps the walk just made in place of the one used least recently.
-  void keep(pugi::xml_node node, const ElementWalk<N>& walk) {
+  // Keeps the walk just made in place of the one used least recently. The attribute before
+  // the first gap is where completing the element starts (completeElement), which an element
+  // that lacks nothing never asks for.
+  void keep(pugi::xml_node node, const ElementWalk<N>& walk, const OrderedNames<N>& names,
+            unsigned parsed) {
     std::rotate(kept_.begin(), kept_.end() - 1, kept_.end());
     Kept& kept = kept_.front();
     kept.text.clear();
     kept.names.clear();
+    kept.parsed = parsed;
+    kept.reach = 0;
+    const bool gapAsked = walk.current && walk.held.count() != names.distinct;
     for (pugi::xml_attribute a = node.first_attribute();; a = a.next_attribute()) {
       const char* name = a.name();
       if (!*name) break;
@@ -655,6 +697,8 @@ class KeptWalks {
       if (a == walk.beforeGap) places |= kBeforeGap;
       kept.names.push_back({kept.text.size(), places});
       kept.text.append(name, std::strlen(name) + 1);
+      if ((places & ~kBeforeGap) != 0 || (gapAsked && (places & kBeforeGap)))
+        kept.reach = kept.names.size();
     }
     kept.walk = walk;
     kept.walk.model = kept.walk.address = kept.walk.parent = kept.walk.start = kept.walk.count =
@@ -687,7 +731,9 @@ void completeElement(const Element& element, TPropDevice& device, const char* co
         !walk.held.test(names.first[names.followCO]) && refuses(names.followCO))
       return;
   }
-  const pugi::xml_node node = element.node();
+  // Only read here: each write below goes through the element's binding, which keeps the
+  // document's account of its names.
+  const pugi::xml_node node = element.readNode();
   pugi::xml_attribute cursor =
       walk.current && walk.beforeGap ? walk.beforeGap.next_attribute() : node.first_attribute();
   const XmlDocument* document = element.document().get();
@@ -787,6 +833,9 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bo
 template <std::size_t N>
 int parentAddress(TPropModule& module, const ElementWalk<N>& walk) {
   if (!walk.parent) return module.Parent_Address();
+  // A plain decimal, as nearly every stored one is, reads alike without a text made of it.
+  if (int plain = 0; XmlElement::Int::plainValue(std::string_view(walk.parent.value()), plain))
+    return plain;
   const QString text = TVexoPanel::ZeroIfEmpty(QString::fromLatin1(walk.parent.value()));
   return static_cast<int>(proptext::toSigned(text, std::numeric_limits<int>::min(),
                                              std::numeric_limits<int>::max(), "integer"));
@@ -802,15 +851,51 @@ class LastModel {
       model_ = StrToDeviceModel(text);
       text_ = text;
       known_ = true;
+      stored_.clear();
+      storedKnown_ = false;
     }
     return model_;
+  }
+
+  // The model of the element's Model attribute, `found` by the walk (null when missing), read
+  // through the binding `read`. A text as the tree holds it that is the last one read names
+  // the same model: the binding's read, which gives the same text for the same stored text, is
+  // then left out, and the element's search goes on from behind the attribute as after it.
+  template <class Element, class Read>
+  TDeviceModel of(const Element& element, const pugi::xml_attribute& found, Read read) {
+    if (found && storedKnown_ && stored_ == found.value()) {
+      element.startSearchAt(found.next_attribute());
+      return model_;
+    }
+    const TDeviceModel model = of(readFound(element, found, read));
+    if (found) {
+      stored_ = found.value();
+      storedKnown_ = true;
+    }
+    return model;
   }
 
  private:
   QString text_;
   TDeviceModel model_{};
   bool known_ = false;
+  std::string stored_;  // the tree's text of text_, when known
+  bool storedKnown_ = false;
 };
+
+// A device element's Address as a number, as its binding reads it (a missing or empty one, or
+// one that is no number, fails alike). A plain decimal the walk `found` is taken as the tree
+// holds it, the element's search going on from behind it as after the binding's read.
+template <class Element, class Read>
+int storedAddress(const Element& element, const pugi::xml_attribute& found, Read read) {
+  if (found) {
+    if (int plain = 0; XmlElement::Int::plainValue(std::string_view(found.value()), plain)) {
+      element.startSearchAt(found.next_attribute());
+      return plain;
+    }
+  }
+  return storedNumber(readFound(element, found, read));
+}
 
 QString deviceKind(TPropDevice& device) {
   return QStringLiteral("%1 %2")
@@ -853,6 +938,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
   KeptWalks<std::size(kDetectorWriteOrder)> detectorWalks;
   KeptWalks<std::size(kModuleWriteOrder)> moduleWalks;
   LastModel detectorModels, moduleModels;
+  const XmlDocument* const document = fXMLVexoPanel.document().get();
   QStringList clashes;
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
@@ -865,8 +951,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
     // their list: reading an element's attributes below makes the document forget where its
     // lists were read last, and each place would be counted from the first element again.
     // Building the devices adds, moves and removes no element.
-    pugi::xml_node detectorNode = detectors.node().child("Detector");
-    pugi::xml_node moduleNode = modules.node().child("Module");
+    pugi::xml_node detectorNode = detectors.readNode().child("Detector");
+    pugi::xml_node moduleNode = modules.readNode().child("Module");
     // The runs of multi-point blocks start again on every loop, so that a block cut at the
     // end of one loop lends nothing to the next.
     int outputRun = 1;
@@ -876,11 +962,11 @@ void TVexoPanel::LoadDevicesFromStorage() {
       if (index < detectorCount) {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
-        const auto walk = detectorWalks.walk(element.readNode(), detectorNames);
-        const TDeviceModel model = detectorModels.of(
-            readFound(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model));
+        const auto walk = detectorWalks.walk(element.readNode(), detectorNames, document);
+        const TDeviceModel model =
+            detectorModels.of(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model);
         const int address =
-            storedNumber(readFound(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address));
+            storedAddress(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address);
         auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
@@ -902,11 +988,11 @@ void TVexoPanel::LoadDevicesFromStorage() {
       if (index < moduleCount) {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
-        const auto walk = moduleWalks.walk(element.readNode(), moduleNames);
-        const TDeviceModel model = moduleModels.of(
-            readFound(element, walk.model, &vexodoc::TXMLModuleType::Get_Model));
+        const auto walk = moduleWalks.walk(element.readNode(), moduleNames, document);
+        const TDeviceModel model =
+            moduleModels.of(element, walk.model, &vexodoc::TXMLModuleType::Get_Model);
         const int address =
-            storedNumber(readFound(element, walk.address, &vexodoc::TXMLModuleType::Get_Address));
+            storedAddress(element, walk.address, &vexodoc::TXMLModuleType::Get_Address);
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8, walk)));
