@@ -450,9 +450,10 @@ TEST_F(VexoDeviceStorage, ElementsHoldingDifferentNamesInTurnEachReadTheirOwn) {
 
 // Elements that lack nothing, holding the same names as those before them or others, in turn:
 // each device reads its own element's model and address wherever the element holds them, and
-// opening changes no element.
+// opening changes no element. A detector that lacks only Follow_CO, as the others hold their
+// names, gets it back when its model keeps it.
 TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAre) {
-  enum Change { Kept, ModelAndAddressSwapped, Remark, RemarkFirst, SpacedAddress };
+  enum Change { Kept, ModelAndAddressSwapped, Remark, RemarkFirst, SpacedAddress, NoFollowCO };
   const struct {
     int addr;
     TDeviceModel detector, module;
@@ -475,6 +476,8 @@ TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAr
       // Every name a place further on.
       {24, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, RemarkFirst},
       {25, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
+      {26, TDeviceModel::Drosk2_PHCOS, TDeviceModel::Drosk_MM1, NoFollowCO},
+      {27, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
   };
   constexpr int kModules = 100;  // the modules stand 100 further on
   for (const auto& e : elements) {
@@ -515,6 +518,8 @@ TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAr
         element.attribute("Address").set_value((" " + std::to_string(addr)).c_str());
       } else if (e.change == RemarkFirst) {
         element.prepend_attribute("Remark").set_value("x");
+      } else if (e.change == NoFollowCO) {
+        element.remove_attribute("Follow_CO");
       }
       stored[addr] = attributes(element);
       element = element.next_sibling(kind);
@@ -534,7 +539,15 @@ TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAr
       EXPECT_EQ(back->IsDetector(), addr == e.addr);
       EXPECT_EQ(back->Model(), model);
       EXPECT_EQ(back->Message_Line_2(), QStringLiteral("Hall %1").arg(addr));
-      EXPECT_EQ(elementOf(back).join(u' ').toStdString(), stored[addr].join(u' ').toStdString());
+      QStringList read = elementOf(back);
+      if (e.change == NoFollowCO && back->IsDetector()) {
+        // Appended behind what the element holds.
+        const qsizetype events = read.indexOf(QStringLiteral("<Events>"));
+        ASSERT_GT(events, 0);
+        EXPECT_EQ(read[events - 1], QStringLiteral("Follow_CO=No"));
+        read.removeAt(events - 1);
+      }
+      EXPECT_EQ(read.join(u' ').toStdString(), stored[addr].join(u' ').toStdString());
     }
   }
 }

@@ -507,7 +507,8 @@ struct ElementWalk {
   pugi::xml_attribute modelID;  // null when missing
   bool current = false;
   // The attribute found just before the first place of the order not found in its turn (null
-  // when that place is the first): where a name missing there would stand.
+  // when that place is the first, or when it was not looked for): where a name missing there
+  // would stand, and so where completing the element looks first for the names it holds.
   pugi::xml_attribute beforeGap;
 };
 
@@ -600,7 +601,7 @@ class KeptWalks {
       return walk;
     }
     const ElementWalk<N> walk = walkElement(node, names);
-    keep(node, walk, names, parsed);
+    keep(node, walk, parsed);
     return walk;
   }
 
@@ -627,8 +628,8 @@ class KeptWalks {
     std::vector<Name> names;  // in the element's order
     ElementWalk<N> walk;      // what was found, its attributes left null
     unsigned parsed = 0;      // the element's number of names alike, 0 when not known
-    // The names up to the last that is one of the walk's attributes an alike element needs:
-    // the attribute before the first gap only when something is to be completed there.
+    // The names up to the last that is one of the walk's attributes other than the one before
+    // the first gap.
     std::size_t reach = 0;
   };
 
@@ -647,13 +648,17 @@ class KeptWalks {
     if (places & kBeforeGap) walk.beforeGap = a;
   }
 
-  // The kept walk for an element known to hold its names: its attributes found by steps.
+  // The kept walk for an element known to hold its names: its attributes found by steps. The
+  // attribute before the first gap is left null: it only tells completing the element where
+  // to look first for the names it holds (completeElement), and completing looks from the
+  // first name then.
   static void placeNames(pugi::xml_node node, const Kept& kept, ElementWalk<N>& walk) {
     walk = kept.walk;
     if (kept.reach == 0) return;
     pugi::xml_attribute a = node.first_attribute();
     for (std::size_t i = 0;; a = a.next_attribute()) {
-      if (const std::uint8_t places = kept.names[i].places) place(walk, places, a);
+      const auto places = static_cast<std::uint8_t>(kept.names[i].places & ~kBeforeGap);
+      if (places) place(walk, places, a);
       if (++i == kept.reach) return;
     }
   }
@@ -672,18 +677,14 @@ class KeptWalks {
     }
   }
 
-  // Keeps the walk just made in place of the one used least recently. The attribute before
-  // the first gap is where completing the element starts (completeElement), which an element
-  // that lacks nothing never asks for.
-  void keep(pugi::xml_node node, const ElementWalk<N>& walk, const OrderedNames<N>& names,
-            unsigned parsed) {
+  // Keeps the walk just made in place of the one used least recently.
+  void keep(pugi::xml_node node, const ElementWalk<N>& walk, unsigned parsed) {
     std::rotate(kept_.begin(), kept_.end() - 1, kept_.end());
     Kept& kept = kept_.front();
     kept.text.clear();
     kept.names.clear();
     kept.parsed = parsed;
     kept.reach = 0;
-    const bool gapAsked = walk.current && walk.held.count() != names.distinct;
     for (pugi::xml_attribute a = node.first_attribute();; a = a.next_attribute()) {
       const char* name = a.name();
       if (!*name) break;
@@ -697,8 +698,7 @@ class KeptWalks {
       if (a == walk.beforeGap) places |= kBeforeGap;
       kept.names.push_back({kept.text.size(), places});
       kept.text.append(name, std::strlen(name) + 1);
-      if ((places & ~kBeforeGap) != 0 || (gapAsked && (places & kBeforeGap)))
-        kept.reach = kept.names.size();
+      if ((places & ~kBeforeGap) != 0) kept.reach = kept.names.size();
     }
     kept.walk = walk;
     kept.walk.model = kept.walk.address = kept.walk.parent = kept.walk.start = kept.walk.count =
