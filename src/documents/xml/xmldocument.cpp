@@ -820,8 +820,8 @@ void XmlDocument::noteChange() { revision_ = ++documentChanges; }
 size_t XmlDocument::namedSlot(const void* node, size_t mask) {
   // Tree records lie some tens of bytes apart: the bits above the lowest few tell them apart.
   const auto address = reinterpret_cast<std::uintptr_t>(node);
-  return static_cast<size_t>((static_cast<std::uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull) >>
-                             32) & mask;
+  const std::uint64_t h = static_cast<std::uint64_t>(address >> 4) * 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(h >> 32) & mask;
 }
 
 void XmlDocument::keepParsedNames(const std::vector<std::pair<const void*, unsigned>>& elements) {

@@ -28,6 +28,49 @@ QStringList attributes(const pugi::xml_node& node) {
   return result;
 }
 
+// The first element of a kind ("Detector", "Module") in the first loop of a panel file.
+pugi::xml_node firstDeviceElement(const pugi::xml_document& file, const char* kind) {
+  return file.document_element().child("Devices").child("Loops").child("Loop").child(
+      (std::string(kind) + "s").c_str()).child(kind);
+}
+
+// Detectors and modules share the addresses of a loop: in the tests of several elements in
+// turn, the modules stand 100 further on.
+constexpr int kModules = 100;
+
+// For each element of a table, a detector of its model at its address in loop 1 and a module
+// of the model `moduleOf` gives 100 further on, each with its own text in Message_Line_2.
+template <class Elements, class ModuleOf>
+void addHallPairs(TVexoPanel& panel, const Elements& elements, ModuleOf moduleOf) {
+  for (const auto& e : elements) {
+    for (const auto& [model, addr] :
+         {std::pair{e.detector, e.addr}, std::pair{moduleOf(e), e.addr + kModules}}) {
+      TPropDevice* device = panel.AddDevice(1, addr, model, true, 1);
+      ASSERT_NE(device, nullptr) << addr;
+      device->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
+    }
+  }
+}
+
+// Calls `change(kind, entry, address, element)` for the element of each detector and then of
+// each module addHallPairs made for the table, each found standing at its address.
+template <class Elements, class Change>
+void changeEachElement(const pugi::xml_document& file, const Elements& elements, Change change) {
+  for (const char* kind : {"Detector", "Module"}) {
+    pugi::xml_node element = firstDeviceElement(file, kind);
+    for (const auto& e : elements) {
+      const int addr = e.addr + (std::string(kind) == "Module" ? kModules : 0);
+      SCOPED_TRACE(addr);
+      ASSERT_TRUE(element);
+      ASSERT_EQ(element.attribute("Address").as_int(), addr);
+      const pugi::xml_node next = element.next_sibling(kind);
+      change(kind, e, addr, element);
+      if (::testing::Test::HasFatalFailure()) return;
+      element = next;
+    }
+  }
+}
+
 // The panel saved and its file read back as it now stands, for cases that each change a copy.
 void saveAndRead(TVexoPanel& panel, const QByteArray& path, pugi::xml_document& saved) {
   ASSERT_TRUE(panel.SavePanel());
@@ -390,47 +433,31 @@ TEST_F(VexoDeviceStorage, ElementsHoldingDifferentNamesInTurnEachReadTheirOwn) {
       {26, TDeviceModel::Drosk_PS, {"ModelID"}, false},
       {27, TDeviceModel::Drosk_PS, {"ModelID"}, false},
   };
-  // Detectors and modules share the addresses of a loop: the modules stand 100 further on.
-  constexpr int kModules = 100;
-  for (const auto& e : elements) {
-    for (const auto& [model, addr] : {std::pair{e.detector, e.addr},
-                                      std::pair{TDeviceModel::Drosk_MM1, e.addr + kModules}}) {
-      TPropDevice* device = panel.AddDevice(1, addr, model, true, 1);
-      ASSERT_NE(device, nullptr) << addr;
-      device->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(addHallPairs(panel, elements, [](const auto&) {
+    return TDeviceModel::Drosk_MM1;
+  }));
   const QByteArray path = opened.file.toLocal8Bit();
   pugi::xml_document saved;
   ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, saved));
   pugi::xml_document file;
   file.reset(saved);
   std::map<std::pair<std::string, int>, QStringList> expected;
-  for (const char* kind : {"Detector", "Module"}) {
-    pugi::xml_node element =
-        file.document_element().child("Devices").child("Loops").child("Loop").child(
-            (std::string(kind) + "s").c_str()).child(kind);
-    for (const auto& e : elements) {
-      const int addr = e.addr + (std::string(kind) == "Module" ? kModules : 0);
-      SCOPED_TRACE(addr);
-      ASSERT_TRUE(element);
-      ASSERT_EQ(element.attribute("Address").as_int(), addr);
-      QStringList whole = attributes(element);
-      for (const char* name : e.left) {
-        const bool held = element.remove_attribute(name);
-        if (std::string(kind) == "Detector") {
-          ASSERT_TRUE(held) << name;
+  ASSERT_NO_FATAL_FAILURE(changeEachElement(
+      file, elements, [&](const char* kind, const auto& e, int addr, pugi::xml_node element) {
+        QStringList whole = attributes(element);
+        for (const char* name : e.left) {
+          const bool held = element.remove_attribute(name);
+          if (std::string(kind) == "Detector") {
+            ASSERT_TRUE(held) << name;
+          }
         }
-      }
-      if (e.remark) {
-        element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
-        whole.append(QStringLiteral("Remark=x"));
-      }
-      whole.sort();
-      expected[{kind, addr}] = whole;
-      element = element.next_sibling(kind);
-    }
-  }
+        if (e.remark) {
+          element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
+          whole.append(QStringLiteral("Remark=x"));
+        }
+        whole.sort();
+        expected[{kind, addr}] = whole;
+      }));
   ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
 
   std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
@@ -479,52 +506,37 @@ TEST_F(VexoDeviceStorage, ElementsThatLackNothingEachReadTheirOwnAndStayAsTheyAr
       {26, TDeviceModel::Drosk2_PHCOS, TDeviceModel::Drosk_MM1, NoFollowCO},
       {27, TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1, Kept},
   };
-  constexpr int kModules = 100;  // the modules stand 100 further on
-  for (const auto& e : elements) {
-    for (const auto& [model, addr] :
-         {std::pair{e.detector, e.addr}, std::pair{e.module, e.addr + kModules}}) {
-      TPropDevice* device = panel.AddDevice(1, addr, model, true, 1);
-      ASSERT_NE(device, nullptr) << addr;
-      device->setMessage_Line_2(QStringLiteral("Hall %1").arg(addr));
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(
+      addHallPairs(panel, elements, [](const auto& e) { return e.module; }));
   const QByteArray path = opened.file.toLocal8Bit();
   pugi::xml_document file;
   ASSERT_NO_FATAL_FAILURE(saveAndRead(panel, path, file));
   std::map<int, QStringList> stored;
-  for (const char* kind : {"Detector", "Module"}) {
-    pugi::xml_node element =
-        file.document_element().child("Devices").child("Loops").child("Loop").child(
-            (std::string(kind) + "s").c_str()).child(kind);
-    for (const auto& e : elements) {
-      const int addr = e.addr + (std::string(kind) == "Module" ? kModules : 0);
-      SCOPED_TRACE(addr);
-      ASSERT_TRUE(element);
-      ASSERT_EQ(element.attribute("Address").as_int(), addr);
-      if (e.change == ModelAndAddressSwapped) {
-        std::vector<std::pair<std::string, std::string>> held;
-        for (const pugi::xml_attribute& a : element.attributes()) held.emplace_back(a.name(), a.value());
-        const auto at = [&held](const char* name) {
-          return std::find_if(held.begin(), held.end(),
-                              [name](const auto& each) { return each.first == name; });
-        };
-        std::iter_swap(at("Model"), at("Address"));
-        while (element.first_attribute()) element.remove_attribute(element.first_attribute());
-        for (const auto& [name, value] : held)
-          element.append_attribute(name.c_str()).set_value(value.c_str());
-      } else if (e.change == Remark) {
-        element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
-      } else if (e.change == SpacedAddress) {
-        element.attribute("Address").set_value((" " + std::to_string(addr)).c_str());
-      } else if (e.change == RemarkFirst) {
-        element.prepend_attribute("Remark").set_value("x");
-      } else if (e.change == NoFollowCO) {
-        element.remove_attribute("Follow_CO");
-      }
-      stored[addr] = attributes(element);
-      element = element.next_sibling(kind);
-    }
-  }
+  ASSERT_NO_FATAL_FAILURE(changeEachElement(
+      file, elements, [&](const char*, const auto& e, int addr, pugi::xml_node element) {
+        if (e.change == ModelAndAddressSwapped) {
+          std::vector<std::pair<std::string, std::string>> held;
+          for (const pugi::xml_attribute& a : element.attributes())
+            held.emplace_back(a.name(), a.value());
+          const auto at = [&held](const char* name) {
+            return std::find_if(held.begin(), held.end(),
+                                [name](const auto& each) { return each.first == name; });
+          };
+          std::iter_swap(at("Model"), at("Address"));
+          while (element.first_attribute()) element.remove_attribute(element.first_attribute());
+          for (const auto& [name, value] : held)
+            element.append_attribute(name.c_str()).set_value(value.c_str());
+        } else if (e.change == Remark) {
+          element.insert_attribute_after("Remark", element.attribute("Zone")).set_value("x");
+        } else if (e.change == SpacedAddress) {
+          element.attribute("Address").set_value((" " + std::to_string(addr)).c_str());
+        } else if (e.change == RemarkFirst) {
+          element.prepend_attribute("Remark").set_value("x");
+        } else if (e.change == NoFollowCO) {
+          element.remove_attribute("Follow_CO");
+        }
+        stored[addr] = attributes(element);
+      }));
   ASSERT_TRUE(file.save_file(path.constData(), "", pugi::format_raw));
 
   std::unique_ptr<TVexoPanel> reopened(CreateVexoPanel(TPanelType::Olvar4));
