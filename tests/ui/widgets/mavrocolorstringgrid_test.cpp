@@ -373,6 +373,8 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
 // does (which it still does with alternate rows, their ground covered by every cell): each
 // cell once, in the same order, so that marks reaching into the cell above fall the same way,
 // with the selected cell, the fixed column, a scrolled view and a part of it exposed alike.
+// Rows 5 and 6 hold cells that draw nothing but their ground, side by side in two colours,
+// between and beside cells that draw more (a map's narrow rows and columns).
 TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   ShownGrid g;
   TMavroColorStringGrid& grid = g.grid;
@@ -382,13 +384,22 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   grid.verticalHeader()->setDefaultSectionSize(40);
   QPixmap picture(16, 12);
   picture.fill(QColor(0x20, 0x80, 0xE0));
+  // Drawing more than their ground in rows 5 and 6: the fixed column's cells and cell (2, 6).
+  const auto groundOnly = [](int col, int row) {
+    return row >= 5 && col > 0 && !(col == 2 && row == 6);
+  };
   for (int row = 1; row < 7; ++row)
     for (int col = 0; col < 5; ++col)
-      grid.setCells(col, row, QStringLiteral("%1\r\n%2").arg(col).arg(row * 11));
+      if (row < 5 || col == 0)
+        grid.setCells(col, row, QStringLiteral("%1\r\n%2").arg(col).arg(row * 11));
+  grid.OnGetCellColor = [](TMavroColorStringGrid*, int row, int col, TGridDrawState, QColor& brush,
+                           QFont&, QColor&) {
+    if (row >= 5 && col >= 3) brush = QColor(0xD0, 0xF0, 0xD0);
+  };
   grid.OnGetBitmap = [&](TMavroColorStringGrid*, int row, int col, TGridDrawState,
                          QPixmap& bitmap, TMavroAlign& align, bool& drawBackGround,
                          QColor& backGround) {
-    if ((row + col) % 2 == 0) return;
+    if ((row + col) % 2 == 0 || groundOnly(col, row)) return;
     bitmap = picture;
     align = TMavroAlign::bTopCenter;
     drawBackGround = col == 3;
@@ -396,12 +407,12 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   };
   grid.OnGetWireStyle = [](TMavroColorStringGrid*, int row, int col, TPlimWireStyle& style,
                            QColor& color) {
-    if ((row + col) % 2 == 0 && col > 0) style = TPlimWireStyle::wsT;
+    if ((row + col) % 2 == 0 && col > 0 && row < 5) style = TPlimWireStyle::wsT;
     color = QColor(0x00, 0x90, 0x00);
   };
   grid.OnGetBindStyle = [](TMavroColorStringGrid*, int row, int col, TPlimBindStyle& style,
                            QColor& color) {
-    if (col == 2) style = row % 2 ? bsBOX_TOP : bsBOX_BOTTOM;
+    if (col == 2 && row != 5) style = row % 2 ? bsBOX_TOP : bsBOX_BOTTOM;
     color = Qt::red;
   };
   grid.setCurrentCellAt(3, 4);
@@ -431,6 +442,56 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   const QImage before = paintings(all)[0];
   grid.setCurrentCellAt(1, 1);
   EXPECT_NE(paintings(all)[0], before);
+}
+
+// Cells set during an update are told to the view once, as one change of every cell, when the
+// last of nested updates ends; an update that changed no cell tells nothing. Captions, and the
+// cells of a sorted grid (which moves the cells it is told of), are told at once.
+TEST(ColorStringGrid, CellsSetDuringAnUpdateAreToldOnceAtItsEnd) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(3);
+  grid.setRowCount(4);
+  QAbstractItemModel* cells = grid.model();
+  QList<std::pair<QModelIndex, QModelIndex>> told;
+  int captionsTold = 0;
+  QObject::connect(
+      cells, &QAbstractItemModel::dataChanged,
+      [&](const QModelIndex& from, const QModelIndex& to) { told.append({from, to}); });
+  QObject::connect(cells, &QAbstractItemModel::headerDataChanged, [&] { ++captionsTold; });
+  {
+    const TMavroColorStringGrid::Updating outer(grid);
+    {
+      const TMavroColorStringGrid::Updating inner(grid);
+      grid.setCells(0, 1, QStringLiteral("a"));
+      grid.setCells(1, 2, QStringLiteral("b"));
+    }
+    grid.setCells(0, 1, QStringLiteral("c"));
+    grid.setCells(1, 0, QStringLiteral("caption"));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(captionsTold, 1);
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("c"));
+    EXPECT_EQ(grid.Cells(1, 2), QStringLiteral("b"));
+  }
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0].first, cells->index(0, 0));
+  EXPECT_EQ(told[0].second, cells->index(2, 2));
+
+  told.clear();
+  {
+    const TMavroColorStringGrid::Updating unchanged(grid);
+    grid.setCells(0, 1, QStringLiteral("c"));
+    grid.setCells(2, 3, QString());
+  }
+  EXPECT_TRUE(told.isEmpty());
+
+  grid.setSortingEnabled(true);
+  told.clear();
+  {
+    const TMavroColorStringGrid::Updating sorted(grid);
+    grid.setCells(2, 1, QStringLiteral("z"));
+    EXPECT_EQ(told.size(), 1);
+  }
+  EXPECT_EQ(told.size(), 1);
 }
 
 // The caption row draws each section once and puts that picture in place on later paints; it
