@@ -221,8 +221,8 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   QList<QMetaObject::Connection> fModelConnections;
 };
 
-TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
-    : QTableWidget(parent), fTitleFont(font()), fFixedColor(Qt::darkCyan) {
+TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent, const QColor& fixedColor)
+    : QTableWidget(parent), fTitleFont(font()), fFixedColor(fixedColor) {
   setHorizontalHeader(new Header(this));
   setItemDelegate(new Delegate(this));
   // The bars keep what they drew: a map is painted again and again while its bars stay put.

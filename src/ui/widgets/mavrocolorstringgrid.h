@@ -106,7 +106,9 @@ class TMavroColorStringGrid : public QTableWidget {
   using TSelectCellEvent = std::function<void(Grid* sender, int ACol, int ARow, bool& CanSelect)>;
   using TNotifyEvent = std::function<void(Grid* sender)>;
 
-  explicit TMavroColorStringGrid(QWidget* parent = nullptr);
+  // fixedColor: FixedColor from the start (the caption row's style is set once).
+  explicit TMavroColorStringGrid(QWidget* parent = nullptr,
+                                 const QColor& fixedColor = Qt::darkCyan);
   ~TMavroColorStringGrid() override;
 
   // ---- The string grid ----

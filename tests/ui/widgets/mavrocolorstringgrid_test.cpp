@@ -550,6 +550,29 @@ TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
   EXPECT_NE(shot(grid.horizontalHeader()), shot(plainHeader));
 }
 
+// A fixed colour given when the grid is made looks as the same colour set later.
+TEST(ColorStringGrid, FixedColourGivenAtTheStartLooksAsOneSetLater) {
+  const QColor colour(0x40, 0x90, 0xC0);
+  ShownGrid later;
+  later.grid.setFixedColor(colour);
+  TMavroColorStringGrid given(nullptr, colour);
+  given.setColCount(5);
+  given.setRowCount(7);
+  for (TMavroColorStringGrid* grid : {&later.grid, &given})
+    for (int c = 0; c < 5; ++c) {
+      grid->setColumnWidth(c, 60);
+      grid->setCells(c, 0, QString::number(c));
+      grid->setCells(c, 1, QString::number(c));
+    }
+  given.resize(later.grid.size());
+  given.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&given));
+  EXPECT_EQ(given.FixedColor(), colour);
+  EXPECT_EQ(given.horizontalHeader()->grab().toImage(),
+            later.grid.horizontalHeader()->grab().toImage());
+  EXPECT_EQ(given.grab().toImage(), later.grid.grab().toImage());
+}
+
 // A picture ANDed onto its background is put in place from what the grid kept of that picture
 // and colour; it looks as the fill and the AND draw it, for pictures with and without
 // see-through pixels, on pictures with and without their own alpha, the first time and later.

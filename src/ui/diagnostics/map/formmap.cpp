@@ -181,12 +181,11 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   }
   legendLayout->addWidget(legendBox);
 
-  fGrid = new TMavroColorStringGrid(this);
+  fGrid = new TMavroColorStringGrid(this, Qt::lightGray);
   fGrid->setObjectName(QStringLiteral("GridMap"));
   fGrid->setFixedRows(1);
   fGrid->setFixedCols(1);
   fGrid->setShowGrid(false);
-  fGrid->setFixedColor(Qt::lightGray);
   fGrid->setImages(mapImages());
   fGrid->OnGetBitmap = [this](TMavroColorStringGrid*, int ARow, int ACol, TGridDrawState,
                               QPixmap& ABitmap, TMavroAlign& ABitmapAlign, bool& ADrawBackGround,
