@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QStyleOptionHeaderV2>
 #include <QStyledItemDelegate>
 #include <QSignalBlocker>
@@ -96,9 +97,13 @@ class TMavroColorStringGrid::Header : public QHeaderView {
 
  protected:
   // Answering its size, the header measures every caption through the style (the caption
-  // row's style sheet) again; a map's captions are a few texts in many columns. The size of
-  // each text is kept while the header's look stays (forgetOnLookChange). A section the model
-  // gives its own size, font or picture is measured each time.
+  // row's style sheet) again; a map's captions are a few texts in many columns, and a map made
+  // again measures the same ones. The size of each text is kept while the header's look stays
+  // (forgetOnLookChange). Where nothing styles the header but the sheet the grid gave it (no
+  // sheet of the application or of a window around it, no style set on any of them), its
+  // sizes follow from that sheet, the application's style, the font and the screen's
+  // resolution, and are shared by the caption rows of all grids in that look. A section the
+  // model gives its own size, font or picture is measured each time.
   QSize sectionSizeFromContents(int logicalIndex) const override {
     const QAbstractItemModel* captions = model();
     if (!captions) return QHeaderView::sectionSizeFromContents(logicalIndex);
@@ -111,17 +116,25 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     initStyleOption(&option);
     const SizeLook look{int(option.state), int(option.textAlignment), int(option.iconAlignment),
                         int(option.textElideMode), isSortIndicatorShown()};
-    if (look != fSizeLook || fSizes.size() > 1024) {
-      fSizes.clear();
-      fSizeLook = look;
-    }
     const QString text = captions->headerData(logicalIndex, along, Qt::DisplayRole).toString();
-    auto found = fSizes.constFind(text);
-    if (found == fSizes.cend())
-      found = fSizes.insert(text, QHeaderView::sectionSizeFromContents(logicalIndex));
-    return *found;
+    {
+      const QHash<QString, QSize>& kept = sizesFor(look);
+      if (const auto found = kept.constFind(text); found != kept.cend()) return *found;
+    }
+    // Measured first: measuring may polish the header, which forgets what it kept.
+    const QSize measured = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizesFor(look).insert(text, measured);
+    return measured;
   }
 
+ public:
+  // The style sheet the grid gives the header.
+  void setGridSheet(const QString& sheet) {
+    fGridSheet = sheet;
+    setStyleSheet(sheet);
+  }
+
+ protected:
   // Every paint of the grid draws its captions again, each through the style sheet of the
   // caption row; the captions mostly stay as they were (a map shows the same columns for every
   // loop). Each section is drawn once into a picture, kept under everything it was drawn from,
@@ -213,6 +226,62 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     bool sortIndicator = false;
     bool operator==(const SizeLook&) const = default;
   };
+  // The same where the sizes are shared: with the header's sheet, font and resolution and the
+  // application's style (null once gone: then it matches no header).
+  struct SharedLook {
+    SizeLook look;
+    QString sheet;
+    QFont font;
+    int dpiX = 0, dpiY = 0;
+    qreal pixelRatio = 1;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPointer<QStyle> style;
+    bool operator==(const SharedLook& other) const {
+      return style && style == other.style && look == other.look && sheet == other.sheet &&
+             font == other.font && dpiX == other.dpiX && dpiY == other.dpiY &&
+             pixelRatio == other.pixelRatio && direction == other.direction;
+    }
+  };
+  struct SharedSizes {
+    SharedLook look;
+    QHash<QString, QSize> sizes;
+  };
+
+  // The sizes measured in this look: shared where nothing but the grid's sheet styles the
+  // header, the header's own otherwise.
+  QHash<QString, QSize>& sizesFor(const SizeLook& look) const {
+    if (stylesAlone()) {
+      SharedLook shared{look,          fGridSheet,         font(),
+                        logicalDpiX(),  logicalDpiY(),      devicePixelRatio(),
+                        layoutDirection(), QApplication::style()};
+      // A few looks, the one used longest ago dropped first; kept until the program ends.
+      static auto* kept = new std::vector<SharedSizes>;
+      auto in = std::find_if(kept->begin(), kept->end(),
+                             [&shared](const SharedSizes& each) { return each.look == shared; });
+      if (in == kept->end()) {
+        if (kept->size() >= 4) kept->erase(kept->begin());
+        kept->push_back({std::move(shared), {}});
+        in = std::prev(kept->end());
+      }
+      if (in->sizes.size() > 1024) in->sizes.clear();
+      return in->sizes;
+    }
+    if (look != fSizeLook || fSizes.size() > 1024) {
+      fSizes.clear();
+      fSizeLook = look;
+    }
+    return fSizes;
+  }
+  bool stylesAlone() const {
+    if (fGridSheet.isEmpty() || styleSheet() != fGridSheet || !qApp->styleSheet().isEmpty() ||
+        testAttribute(Qt::WA_SetStyle))
+      return false;
+    for (const QWidget* around = parentWidget(); around; around = around->parentWidget())
+      if (!around->styleSheet().isEmpty() || around->testAttribute(Qt::WA_SetStyle)) return false;
+    return true;
+  }
+
+  QString fGridSheet;
   mutable SizeLook fSizeLook;
   mutable QHash<QString, QSize> fSizes;
   mutable QSize fHint;
@@ -480,9 +549,13 @@ QColor TMavroColorStringGrid::Color() const { return palette().color(QPalette::B
 
 void TMavroColorStringGrid::applyHeaderLook() {
   horizontalHeader()->setFont(fTitleFont);
-  horizontalHeader()->setStyleSheet(
+  const QString sheet =
       QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid %2; }")
-          .arg(fFixedColor.name(), palette().color(QPalette::Mid).name()));
+          .arg(fFixedColor.name(), palette().color(QPalette::Mid).name());
+  if (auto* captions = dynamic_cast<Header*>(horizontalHeader()))
+    captions->setGridSheet(sheet);
+  else
+    horizontalHeader()->setStyleSheet(sheet);
   viewport()->update();
 }
 

@@ -286,6 +286,53 @@ TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) 
   EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
 }
 
+// Caption rows in the same look measure each caption once for all grids; a caption row that
+// something else styles as well (a window's or the application's style sheet), or in another
+// font, measures its own.
+TEST(ColorStringGrid, CaptionSizesAreSharedOnlyInTheSameLook) {
+  const auto height = [](TMavroColorStringGrid& grid) {
+    grid.setColCount(3);
+    for (int c = 0; c < 3; ++c) grid.setCells(c, 0, QStringLiteral("     %1").arg(c));
+    grid.LayOut();
+    return grid.horizontalHeader()->sizeHint().height();
+  };
+  TMavroColorStringGrid first;
+  const int plain = height(first);
+  ASSERT_GT(plain, 0);
+  const QString padded = QStringLiteral("QHeaderView::section { padding: 12px; }");
+  const struct {
+    const char* look;
+    std::function<int()> measure;
+  } cases[] = {
+      {"window's sheet",
+       [&] {
+         QWidget window;
+         window.setStyleSheet(padded);
+         TMavroColorStringGrid grid(&window);
+         return height(grid);
+       }},
+      {"application's sheet",
+       [&] {
+         qApp->setStyleSheet(padded);
+         TMavroColorStringGrid grid;
+         const int measured = height(grid);
+         qApp->setStyleSheet(QString());
+         return measured;
+       }},
+      {"larger title font",
+       [&] {
+         TMavroColorStringGrid grid;
+         QFont larger = grid.TitleFont();
+         larger.setPointSizeF(larger.pointSizeF() * 2);
+         grid.setTitleFont(larger);
+         return height(grid);
+       }},
+  };
+  for (const auto& c : cases) EXPECT_GT(c.measure(), plain) << c.look;
+  TMavroColorStringGrid again;
+  EXPECT_EQ(height(again), plain);
+}
+
 // The lines beside a picture are drawn pixel for pixel as QPainter::drawText draws them, in
 // every alignment, for a line wider than its cell, for capitals whose accents reach above the
 // line, for right-to-left text and control characters, and after the cell's text or the grid's
