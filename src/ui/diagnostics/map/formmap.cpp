@@ -208,7 +208,8 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
       if (obj->IsSubModule()) ABindStyle = bsBOX_BOTTOM;
       return;
     }
-    auto* tree = dynamic_cast<TEnabledMap*>(fMap.get());
+    // Only a map of the devices as mapped has connectors (most cells of a map have no object).
+    auto* tree = fShowDevicesAsMapped ? dynamic_cast<TEnabledMap*>(fMap.get()) : nullptr;
     int code = -1;
     if (tree && tree->FindConnector(ACol, ARow, code) && code == TConnector::MultiLink)
       ABindStyle = bsBOX_MIDDLE;
