@@ -128,10 +128,23 @@ void ShowPanelCoder1(TVexoPanel* Panel, bool Show) {
   forEachDevice(Panel, [&](int, TPropDevice* device) { ShowDeviceCoder1(device, Show); });
 }
 
+namespace {
+
+const QString& coder1Row() {
+  static const QString name = QStringLiteral("Coder1");
+  return name;
+}
+
+}  // namespace
+
 void TCoder1Rows::Hide(TPropDevice* Device) {
-  if (!Device || Device->IsHidden(QStringLiteral("Coder1"))) return;
-  Device->Show(QStringLiteral("Coder1"), false);
-  fHidden.emplace_back(Device);
+  if (!Device) return;
+  // Hiding adds the row to the device's hidden rows unless it is there already: the row was
+  // hidden here exactly when the list grew (asked once, as the map hides the row of every
+  // device of two panels).
+  const qsizetype hidden = Device->HiddenList().size();
+  Device->Show(coder1Row(), false);
+  if (Device->HiddenList().size() != hidden) fHidden.emplace_back(Device);
 }
 
 void TCoder1Rows::Hide(TVexoPanel* Panel) {
@@ -141,7 +154,7 @@ void TCoder1Rows::Hide(TVexoPanel* Panel) {
 
 void TCoder1Rows::ShowAgain() {
   for (const QPointer<TPropDevice>& device : std::exchange(fHidden, {}))
-    if (device) device->Show(QStringLiteral("Coder1"), true);
+    if (device) device->Show(coder1Row(), true);
 }
 
 void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows) {

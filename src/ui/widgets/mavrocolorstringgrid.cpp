@@ -10,10 +10,13 @@
 #include <QScrollBar>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QStyleOptionHeaderV2>
 #include <QStyledItemDelegate>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 QSet<int> ParseCheckBoxColumns(const QString& text) {
@@ -93,6 +96,45 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  protected:
+  // Answering its size, the header measures every caption through the style (the caption
+  // row's style sheet) again; a map's captions are a few texts in many columns, and a map made
+  // again measures the same ones. The size of each text is kept while the header's look stays
+  // (forgetOnLookChange). Where nothing styles the header but the sheet the grid gave it (no
+  // sheet of the application or of a window around it, no style set on any of them), its
+  // sizes follow from that sheet, the application's style, the font and the screen's
+  // resolution, and are shared by the caption rows of all grids in that look. A section the
+  // model gives its own size, font or picture is measured each time.
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    const QAbstractItemModel* captions = model();
+    if (!captions) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    ensurePolished();
+    const Qt::Orientation along = orientation();
+    for (const int role : {Qt::SizeHintRole, Qt::FontRole, Qt::DecorationRole})
+      if (captions->headerData(logicalIndex, along, role).isValid())
+        return QHeaderView::sectionSizeFromContents(logicalIndex);
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    const SizeLook look{int(option.state), int(option.textAlignment), int(option.iconAlignment),
+                        int(option.textElideMode), isSortIndicatorShown()};
+    const QString text = captions->headerData(logicalIndex, along, Qt::DisplayRole).toString();
+    {
+      const QHash<QString, QSize>& kept = sizesFor(look);
+      if (const auto found = kept.constFind(text); found != kept.cend()) return *found;
+    }
+    // Measured first: measuring may polish the header, which forgets what it kept.
+    const QSize measured = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizesFor(look).insert(text, measured);
+    return measured;
+  }
+
+ public:
+  // The style sheet the grid gives the header.
+  void setGridSheet(const QString& sheet) {
+    fGridSheet = sheet;
+    setStyleSheet(sheet);
+  }
+
+ protected:
   // Every paint of the grid draws its captions again, each through the style sheet of the
   // caption row; the captions mostly stay as they were (a map shows the same columns for every
   // loop). Each section is drawn once into a picture, kept under everything it was drawn from,
@@ -167,6 +209,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
       case QEvent::LayoutDirectionChange:
       case QEvent::Polish:
         fHint = QSize();
+        fSizes.clear();
         fSections.Clear();
         break;
       case QEvent::PaletteChange:
@@ -177,14 +220,78 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     }
   }
 
+  // What a caption's size is measured from beside its text.
+  struct SizeLook {
+    int state = 0, textAlignment = 0, iconAlignment = 0, elide = 0;
+    bool sortIndicator = false;
+    bool operator==(const SizeLook&) const = default;
+  };
+  // The same where the sizes are shared: with the header's sheet, font and resolution and the
+  // application's style (null once gone: then it matches no header).
+  struct SharedLook {
+    SizeLook look;
+    QString sheet;
+    QFont font;
+    int dpiX = 0, dpiY = 0;
+    qreal pixelRatio = 1;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPointer<QStyle> style;
+    bool operator==(const SharedLook& other) const {
+      return style && style == other.style && look == other.look && sheet == other.sheet &&
+             font == other.font && dpiX == other.dpiX && dpiY == other.dpiY &&
+             pixelRatio == other.pixelRatio && direction == other.direction;
+    }
+  };
+  struct SharedSizes {
+    SharedLook look;
+    QHash<QString, QSize> sizes;
+  };
+
+  // The sizes measured in this look: shared where nothing but the grid's sheet styles the
+  // header, the header's own otherwise.
+  QHash<QString, QSize>& sizesFor(const SizeLook& look) const {
+    if (stylesAlone()) {
+      SharedLook shared{look,          fGridSheet,         font(),
+                        logicalDpiX(),  logicalDpiY(),      devicePixelRatio(),
+                        layoutDirection(), QApplication::style()};
+      // A few looks, the one used longest ago dropped first; kept until the program ends.
+      static auto* kept = new std::vector<SharedSizes>;
+      auto in = std::find_if(kept->begin(), kept->end(),
+                             [&shared](const SharedSizes& each) { return each.look == shared; });
+      if (in == kept->end()) {
+        if (kept->size() >= 4) kept->erase(kept->begin());
+        kept->push_back({std::move(shared), {}});
+        in = std::prev(kept->end());
+      }
+      if (in->sizes.size() > 1024) in->sizes.clear();
+      return in->sizes;
+    }
+    if (look != fSizeLook || fSizes.size() > 1024) {
+      fSizes.clear();
+      fSizeLook = look;
+    }
+    return fSizes;
+  }
+  bool stylesAlone() const {
+    if (fGridSheet.isEmpty() || styleSheet() != fGridSheet || !qApp->styleSheet().isEmpty() ||
+        testAttribute(Qt::WA_SetStyle))
+      return false;
+    for (const QWidget* around = parentWidget(); around; around = around->parentWidget())
+      if (!around->styleSheet().isEmpty() || around->testAttribute(Qt::WA_SetStyle)) return false;
+    return true;
+  }
+
+  QString fGridSheet;
+  mutable SizeLook fSizeLook;
+  mutable QHash<QString, QSize> fSizes;
   mutable QSize fHint;
   // A map's captions take a few looks; a change of them all (a new font) forgets them all.
   mutable KeptPictures<SectionLook> fSections{256, KeptPictures<SectionLook>::Forget::All};
   QList<QMetaObject::Connection> fModelConnections;
 };
 
-TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent)
-    : QTableWidget(parent), fTitleFont(font()), fFixedColor(Qt::darkCyan) {
+TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent, const QColor& fixedColor)
+    : QTableWidget(parent), fTitleFont(font()), fFixedColor(fixedColor) {
   setHorizontalHeader(new Header(this));
   setItemDelegate(new Delegate(this));
   // The bars keep what they drew: a map is painted again and again while its bars stay put.
@@ -247,6 +354,16 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
   const QModelIndex current = currentIndex();
   const bool focus = hasFocus();
   const QItemSelectionModel* selection = selectionModel();
+  // Cells that only fill their rectangle, side by side in a row and in one colour, are filled
+  // at once: nothing is drawn between them, and a fill puts each pixel as its own would where
+  // the painter neither scales nor mixes otherwise (most cells of a map are such).
+  const bool joinFills = PutsPicturesAsDrawn(painter);
+  QRect pending;
+  QColor pendingBrush;
+  const auto fillPending = [&] {
+    if (pending.isValid()) painter.fillRect(pending, pendingBrush);
+    pending = QRect();
+  };
   for (QRect dirty : event->region()) {
     dirty.setBottom(qMin(dirty.bottom(), bottom));
     dirty.setRight(qMin(dirty.right(), right));
@@ -273,6 +390,7 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
         state.focused = focus && index == current;
         state.fixed = col < fFixedCols;
         if (state.selected) {
+          fillPending();
           // What the style lays under a selected cell, in case its colour lets it through.
           QStyleOptionViewItem option;
           initViewItemOption(&option);
@@ -282,8 +400,22 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
             option.state |= QStyle::State_HasFocus;
           style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
         }
-        DrawCell(painter, look, col, row + fFixedRows, rect, state);
+        const CellParts cell = PartsOf(look, col, row + fFixedRows, state);
+        if (joinFills && !state.selected && cell.fillOnly()) {
+          if (pending.isValid() && cell.brush == pendingBrush && rect.top() == pending.top() &&
+              rect.height() == pending.height() && rect.left() == pending.right() + 1) {
+            pending.setRight(rect.right());
+          } else {
+            fillPending();
+            pending = rect;
+            pendingBrush = cell.brush;
+          }
+          continue;
+        }
+        fillPending();
+        DrawParts(painter, cell, rect);
       }
+      fillPending();
     }
   }
 }
@@ -329,15 +461,29 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
     return;
   }
   QTableWidgetItem* cell = item(ARow - fFixedRows, ACol);
+  if (cell ? cell->text() == text : text.isEmpty()) return;
+  // During an update the table tells nothing of the cell; EndUpdate tells of all. A sorted
+  // table moves the cell it is told of: it is told at once.
+  const bool quiet = fUpdating > 0 && !isSortingEnabled();
+  const QSignalBlocker silence(quiet ? model() : nullptr);
+  fUpdated = fUpdated || quiet;
   if (!cell) {
-    if (text.isEmpty()) return;
     // Made whole before the table takes it: the table tells its view of the new cell once.
     cell = new QTableWidgetItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(ARow - fFixedRows, ACol, cell);
     return;
   }
-  if (cell->text() != text) cell->setText(text);
+  cell->setText(text);
+}
+
+void TMavroColorStringGrid::EndUpdate() {
+  if (fUpdating == 0 || --fUpdating > 0 || !std::exchange(fUpdated, false)) return;
+  QAbstractItemModel* cells = model();
+  const int rows = cells->rowCount();
+  const int cols = cells->columnCount();
+  if (rows > 0 && cols > 0)
+    emit cells->dataChanged(cells->index(0, 0), cells->index(rows - 1, cols - 1));
 }
 
 int TMavroColorStringGrid::Row() const {
@@ -403,9 +549,13 @@ QColor TMavroColorStringGrid::Color() const { return palette().color(QPalette::B
 
 void TMavroColorStringGrid::applyHeaderLook() {
   horizontalHeader()->setFont(fTitleFont);
-  horizontalHeader()->setStyleSheet(
+  const QString sheet =
       QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid %2; }")
-          .arg(fFixedColor.name(), palette().color(QPalette::Mid).name()));
+          .arg(fFixedColor.name(), palette().color(QPalette::Mid).name());
+  if (auto* captions = dynamic_cast<Header*>(horizontalHeader()))
+    captions->setGridSheet(sheet);
+  else
+    horizontalHeader()->setStyleSheet(sheet);
   viewport()->update();
 }
 
@@ -519,55 +669,76 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, int ACol, int ARow, cons
 
 void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, int ACol, int ARow,
                                      const QRect& ARect, TGridDrawState AState) {
+  DrawParts(painter, PartsOf(look, ACol, ARow, AState), ARect);
+}
+
+TMavroColorStringGrid::CellParts TMavroColorStringGrid::PartsOf(const CellLook& look, int ACol,
+                                                                int ARow, TGridDrawState AState) {
+  CellParts cell;
   // 1. Font and brush.
-  QColor brush = look.base;
-  QFont cellFont = look.font;
-  QColor fontColor = look.text;
+  cell.brush = look.base;
+  cell.font = look.font;
+  cell.fontColor = look.text;
   if (AState.fixed || ARow < fFixedRows) {
     AState.fixed = true;
-    cellFont = fTitleFont;
-    brush = fFixedColor;
+    cell.font = fTitleFont;
+    cell.brush = fFixedColor;
   } else if (AState.selected && (!AState.focused || DrawFocusSelected || RowSelect)) {
-    brush = look.highlight;
-    fontColor = look.highlightedText;
+    cell.brush = look.highlight;
+    cell.fontColor = look.highlightedText;
   } else if (ARow % 2 == 0 && fAlternatingRowColor.isValid()) {
-    brush = fAlternatingRowColor;
+    cell.brush = fAlternatingRowColor;
   }
+  cell.fixed = AState.fixed;
 
   // 2. The owner's answers; every output starts from a defined value.
-  if (OnGetCellColor) OnGetCellColor(this, ARow, ACol, AState, brush, cellFont, fontColor);
-  QPixmap bitmap;
-  TMavroAlign bitmapAlign = TMavroAlign::bLeft;
-  bool drawBackGround = false;
-  QColor backGroundColor = brush;
+  if (OnGetCellColor)
+    OnGetCellColor(this, ARow, ACol, AState, cell.brush, cell.font, cell.fontColor);
+  cell.backGroundColor = cell.brush;
   if (OnGetImageIndex && !fImages.isEmpty()) {
     int imageIndex = -1;
-    OnGetImageIndex(this, ARow, ACol, AState, imageIndex, bitmapAlign);
+    OnGetImageIndex(this, ARow, ACol, AState, imageIndex, cell.bitmapAlign);
     if (imageIndex >= 0 && imageIndex < fImages.size()) {
-      bitmap = fImages.at(imageIndex);
+      cell.bitmap = fImages.at(imageIndex);
       // Drawn transparent: the colour of the bottom-left pixel is the transparent one.
-      const QImage image = bitmap.toImage();
+      const QImage image = cell.bitmap.toImage();
       if (!image.isNull())
-        bitmap.setMask(bitmap.createMaskFromColor(image.pixelColor(0, image.height() - 1)));
+        cell.bitmap.setMask(
+            cell.bitmap.createMaskFromColor(image.pixelColor(0, image.height() - 1)));
     }
   }
   if (OnGetBitmap)
-    OnGetBitmap(this, ARow, ACol, AState, bitmap, bitmapAlign, drawBackGround, backGroundColor);
-  TPlimWireStyle wireStyle = TPlimWireStyle::wsNONE;
-  QColor wireColor = Qt::black;
-  if (OnGetWireStyle) OnGetWireStyle(this, ARow, ACol, wireStyle, wireColor);
-  TPlimBindStyle bindStyle;
-  QColor bindColor = Qt::black;
-  if (OnGetBindStyle) OnGetBindStyle(this, ARow, ACol, bindStyle, bindColor);
-  TTextAlign textAlign = TTextAlign::tLeft;
-  int indent = 0;
-  QColor textColor = fontColor;  // handed for the owner's use; the text keeps the font colour
-  if (OnGetTextInfo) OnGetTextInfo(this, ARow, ACol, textAlign, indent, textColor);
+    OnGetBitmap(this, ARow, ACol, AState, cell.bitmap, cell.bitmapAlign, cell.drawBackGround,
+                cell.backGroundColor);
+  if (OnGetWireStyle) OnGetWireStyle(this, ARow, ACol, cell.wireStyle, cell.wireColor);
+  if (OnGetBindStyle) OnGetBindStyle(this, ARow, ACol, cell.bindStyle, cell.bindColor);
+  QColor textColor = cell.fontColor;  // handed for the owner's use; the text keeps the font colour
+  if (OnGetTextInfo) OnGetTextInfo(this, ARow, ACol, cell.textAlign, cell.indent, textColor);
+  cell.text = Cells(ACol, ARow);
+  cell.checkBox = !cell.fixed && IsCheckColumn(ACol);
+  return cell;
+}
 
-  const QString text = Cells(ACol, ARow);
+bool TMavroColorStringGrid::CellParts::fillOnly() const {
+  return !checkBox && bitmap.isNull() && wireStyle == TPlimWireStyle::wsNONE && text.isEmpty() &&
+         !bindStyle;
+}
+
+void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
+                                      const QRect& ARect) {
+  const QColor& brush = cell.brush;
+  const QFont& cellFont = cell.font;
+  const QColor& fontColor = cell.fontColor;
+  const QPixmap& bitmap = cell.bitmap;
+  const TMavroAlign bitmapAlign = cell.bitmapAlign;
+  const bool drawBackGround = cell.drawBackGround;
+  const QColor& backGroundColor = cell.backGroundColor;
+  const TPlimWireStyle wireStyle = cell.wireStyle;
+  const TTextAlign textAlign = cell.textAlign;
+  const QString& text = cell.text;
 
   // 3. Check boxes.
-  if (!AState.fixed && IsCheckColumn(ACol)) {
+  if (cell.checkBox) {
     painter.fillRect(ARect, brush);
     const int left = (ARect.left() + ARect.left() + ARect.width() - 10) / 2;
     const int top = (ARect.top() + ARect.top() + ARect.height() - 10) / 2;
@@ -579,7 +750,7 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
   if (bitmap.isNull()) {
     // 4. No picture: a wire, or the text as the plain grid draws it.
     if (wireStyle != TPlimWireStyle::wsNONE) {
-      DrawWire(painter, ARect, wireStyle, wireColor, textAlign, brush);
+      DrawWire(painter, ARect, wireStyle, cell.wireColor, textAlign, brush);
     } else {
       painter.fillRect(ARect, brush);
       // An empty text draws nothing; the pen and the font are set for the text alone (most map
@@ -632,11 +803,11 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
     }
     painter.setFont(cellFont);
     painter.setPen(fontColor);
-    DrawTextLines(painter, textArea, text, textAlign, indent);
+    DrawTextLines(painter, textArea, text, textAlign, cell.indent);
   }
 
   // 6. Bind marks, over the cell's full rectangle.
-  DrawBindMarks(painter, ARect, bindStyle, bindColor);
+  DrawBindMarks(painter, ARect, cell.bindStyle, cell.bindColor);
 }
 
 const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const QColor& ground) {

@@ -106,7 +106,9 @@ class TMavroColorStringGrid : public QTableWidget {
   using TSelectCellEvent = std::function<void(Grid* sender, int ACol, int ARow, bool& CanSelect)>;
   using TNotifyEvent = std::function<void(Grid* sender)>;
 
-  explicit TMavroColorStringGrid(QWidget* parent = nullptr);
+  // fixedColor: FixedColor from the start (the caption row's style is set once).
+  explicit TMavroColorStringGrid(QWidget* parent = nullptr,
+                                 const QColor& fixedColor = Qt::darkCyan);
   ~TMavroColorStringGrid() override;
 
   // ---- The string grid ----
@@ -122,6 +124,22 @@ class TMavroColorStringGrid : public QTableWidget {
   void setFixedCols(int cols);
   QString Cells(int ACol, int ARow) const;
   void setCells(int ACol, int ARow, const QString& text);
+  // Cells set while an update is under way (BeginUpdate, nested, until the last EndUpdate) are
+  // told to the view once, at the end, as one change of every cell, rather than one by one: a
+  // map sets a thousand at once. Captions are told at once all the same.
+  void BeginUpdate() { ++fUpdating; }
+  void EndUpdate();
+  // BeginUpdate for its lifetime.
+  class Updating {
+   public:
+    explicit Updating(TMavroColorStringGrid& grid) : grid_(grid) { grid_.BeginUpdate(); }
+    ~Updating() { grid_.EndUpdate(); }
+    Updating(const Updating&) = delete;
+    Updating& operator=(const Updating&) = delete;
+
+   private:
+    TMavroColorStringGrid& grid_;
+  };
   // The current cell; -1 when there is none.
   int Row() const;
   int Col() const { return currentColumn(); }
@@ -195,6 +213,29 @@ class TMavroColorStringGrid : public QTableWidget {
     QColor base, text, highlight, highlightedText;
   };
   CellLook Look() const;
+  // What a cell is drawn from: the look and the owner's answers.
+  struct CellParts {
+    QColor brush;
+    QFont font;
+    QColor fontColor;
+    QPixmap bitmap;
+    TMavroAlign bitmapAlign = TMavroAlign::bLeft;
+    bool drawBackGround = false;
+    QColor backGroundColor;
+    TPlimWireStyle wireStyle = TPlimWireStyle::wsNONE;
+    QColor wireColor = Qt::black;
+    TPlimBindStyle bindStyle;
+    QColor bindColor = Qt::black;
+    TTextAlign textAlign = TTextAlign::tLeft;
+    int indent = 0;
+    QString text;
+    bool fixed = false;
+    bool checkBox = false;
+    // The cell draws nothing but its fill.
+    bool fillOnly() const;
+  };
+  CellParts PartsOf(const CellLook& look, int ACol, int ARow, TGridDrawState AState);
+  void DrawParts(QPainter& painter, const CellParts& cell, const QRect& ARect);
   void DrawCell(QPainter& painter, const CellLook& look, int ACol, int ARow, const QRect& ARect,
                 TGridDrawState AState);
   void DrawWire(QPainter& painter, const QRect& ARect, TPlimWireStyle style, const QColor& color,
@@ -222,6 +263,8 @@ class TMavroColorStringGrid : public QTableWidget {
   QColor fFixedColor;
   QModelIndex fPressed;   // the cell the mouse was pressed on
   bool fAsking = false;   // a selection the grid already asked about is under way
+  int fUpdating = 0;      // BeginUpdate calls not yet ended
+  bool fUpdated = false;  // a cell was set during the update, not yet told to the view
   QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
   struct AndedLook {
     qint64 picture;

@@ -286,6 +286,53 @@ TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) 
   EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
 }
 
+// Caption rows in the same look measure each caption once for all grids; a caption row that
+// something else styles as well (a window's or the application's style sheet), or in another
+// font, measures its own.
+TEST(ColorStringGrid, CaptionSizesAreSharedOnlyInTheSameLook) {
+  const auto height = [](TMavroColorStringGrid& grid) {
+    grid.setColCount(3);
+    for (int c = 0; c < 3; ++c) grid.setCells(c, 0, QStringLiteral("     %1").arg(c));
+    grid.LayOut();
+    return grid.horizontalHeader()->sizeHint().height();
+  };
+  TMavroColorStringGrid first;
+  const int plain = height(first);
+  ASSERT_GT(plain, 0);
+  const QString padded = QStringLiteral("QHeaderView::section { padding: 12px; }");
+  const struct {
+    const char* look;
+    std::function<int()> measure;
+  } cases[] = {
+      {"window's sheet",
+       [&] {
+         QWidget window;
+         window.setStyleSheet(padded);
+         TMavroColorStringGrid grid(&window);
+         return height(grid);
+       }},
+      {"application's sheet",
+       [&] {
+         qApp->setStyleSheet(padded);
+         TMavroColorStringGrid grid;
+         const int measured = height(grid);
+         qApp->setStyleSheet(QString());
+         return measured;
+       }},
+      {"larger title font",
+       [&] {
+         TMavroColorStringGrid grid;
+         QFont larger = grid.TitleFont();
+         larger.setPointSizeF(larger.pointSizeF() * 2);
+         grid.setTitleFont(larger);
+         return height(grid);
+       }},
+  };
+  for (const auto& c : cases) EXPECT_GT(c.measure(), plain) << c.look;
+  TMavroColorStringGrid again;
+  EXPECT_EQ(height(again), plain);
+}
+
 // The lines beside a picture are drawn pixel for pixel as QPainter::drawText draws them, in
 // every alignment, for a line wider than its cell, for capitals whose accents reach above the
 // line, for right-to-left text and control characters, and after the cell's text or the grid's
@@ -373,6 +420,8 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
 // does (which it still does with alternate rows, their ground covered by every cell): each
 // cell once, in the same order, so that marks reaching into the cell above fall the same way,
 // with the selected cell, the fixed column, a scrolled view and a part of it exposed alike.
+// Rows 5 and 6 hold cells that draw nothing but their ground, side by side in two colours,
+// between and beside cells that draw more (a map's narrow rows and columns).
 TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   ShownGrid g;
   TMavroColorStringGrid& grid = g.grid;
@@ -382,13 +431,22 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   grid.verticalHeader()->setDefaultSectionSize(40);
   QPixmap picture(16, 12);
   picture.fill(QColor(0x20, 0x80, 0xE0));
+  // Drawing more than their ground in rows 5 and 6: the fixed column's cells and cell (2, 6).
+  const auto groundOnly = [](int col, int row) {
+    return row >= 5 && col > 0 && !(col == 2 && row == 6);
+  };
   for (int row = 1; row < 7; ++row)
     for (int col = 0; col < 5; ++col)
-      grid.setCells(col, row, QStringLiteral("%1\r\n%2").arg(col).arg(row * 11));
+      if (row < 5 || col == 0)
+        grid.setCells(col, row, QStringLiteral("%1\r\n%2").arg(col).arg(row * 11));
+  grid.OnGetCellColor = [](TMavroColorStringGrid*, int row, int col, TGridDrawState, QColor& brush,
+                           QFont&, QColor&) {
+    if (row >= 5 && col >= 3) brush = QColor(0xD0, 0xF0, 0xD0);
+  };
   grid.OnGetBitmap = [&](TMavroColorStringGrid*, int row, int col, TGridDrawState,
                          QPixmap& bitmap, TMavroAlign& align, bool& drawBackGround,
                          QColor& backGround) {
-    if ((row + col) % 2 == 0) return;
+    if ((row + col) % 2 == 0 || groundOnly(col, row)) return;
     bitmap = picture;
     align = TMavroAlign::bTopCenter;
     drawBackGround = col == 3;
@@ -396,12 +454,12 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   };
   grid.OnGetWireStyle = [](TMavroColorStringGrid*, int row, int col, TPlimWireStyle& style,
                            QColor& color) {
-    if ((row + col) % 2 == 0 && col > 0) style = TPlimWireStyle::wsT;
+    if ((row + col) % 2 == 0 && col > 0 && row < 5) style = TPlimWireStyle::wsT;
     color = QColor(0x00, 0x90, 0x00);
   };
   grid.OnGetBindStyle = [](TMavroColorStringGrid*, int row, int col, TPlimBindStyle& style,
                            QColor& color) {
-    if (col == 2) style = row % 2 ? bsBOX_TOP : bsBOX_BOTTOM;
+    if (col == 2 && row != 5) style = row % 2 ? bsBOX_TOP : bsBOX_BOTTOM;
     color = Qt::red;
   };
   grid.setCurrentCellAt(3, 4);
@@ -431,6 +489,56 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   const QImage before = paintings(all)[0];
   grid.setCurrentCellAt(1, 1);
   EXPECT_NE(paintings(all)[0], before);
+}
+
+// Cells set during an update are told to the view once, as one change of every cell, when the
+// last of nested updates ends; an update that changed no cell tells nothing. Captions, and the
+// cells of a sorted grid (which moves the cells it is told of), are told at once.
+TEST(ColorStringGrid, CellsSetDuringAnUpdateAreToldOnceAtItsEnd) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(3);
+  grid.setRowCount(4);
+  QAbstractItemModel* cells = grid.model();
+  QList<std::pair<QModelIndex, QModelIndex>> told;
+  int captionsTold = 0;
+  QObject::connect(
+      cells, &QAbstractItemModel::dataChanged,
+      [&](const QModelIndex& from, const QModelIndex& to) { told.append({from, to}); });
+  QObject::connect(cells, &QAbstractItemModel::headerDataChanged, [&] { ++captionsTold; });
+  {
+    const TMavroColorStringGrid::Updating outer(grid);
+    {
+      const TMavroColorStringGrid::Updating inner(grid);
+      grid.setCells(0, 1, QStringLiteral("a"));
+      grid.setCells(1, 2, QStringLiteral("b"));
+    }
+    grid.setCells(0, 1, QStringLiteral("c"));
+    grid.setCells(1, 0, QStringLiteral("caption"));
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_EQ(captionsTold, 1);
+    EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("c"));
+    EXPECT_EQ(grid.Cells(1, 2), QStringLiteral("b"));
+  }
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_EQ(told[0].first, cells->index(0, 0));
+  EXPECT_EQ(told[0].second, cells->index(2, 2));
+
+  told.clear();
+  {
+    const TMavroColorStringGrid::Updating unchanged(grid);
+    grid.setCells(0, 1, QStringLiteral("c"));
+    grid.setCells(2, 3, QString());
+  }
+  EXPECT_TRUE(told.isEmpty());
+
+  grid.setSortingEnabled(true);
+  told.clear();
+  {
+    const TMavroColorStringGrid::Updating sorted(grid);
+    grid.setCells(2, 1, QStringLiteral("z"));
+    EXPECT_EQ(told.size(), 1);
+  }
+  EXPECT_EQ(told.size(), 1);
 }
 
 // The caption row draws each section once and puts that picture in place on later paints; it
@@ -487,6 +595,29 @@ TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
   // The comparison sees what differs: another caption in the plain row.
   plain.setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("other")));
   EXPECT_NE(shot(grid.horizontalHeader()), shot(plainHeader));
+}
+
+// A fixed colour given when the grid is made looks as the same colour set later.
+TEST(ColorStringGrid, FixedColourGivenAtTheStartLooksAsOneSetLater) {
+  const QColor colour(0x40, 0x90, 0xC0);
+  ShownGrid later;
+  later.grid.setFixedColor(colour);
+  TMavroColorStringGrid given(nullptr, colour);
+  given.setColCount(5);
+  given.setRowCount(7);
+  for (TMavroColorStringGrid* grid : {&later.grid, &given})
+    for (int c = 0; c < 5; ++c) {
+      grid->setColumnWidth(c, 60);
+      grid->setCells(c, 0, QString::number(c));
+      grid->setCells(c, 1, QString::number(c));
+    }
+  given.resize(later.grid.size());
+  given.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&given));
+  EXPECT_EQ(given.FixedColor(), colour);
+  EXPECT_EQ(given.horizontalHeader()->grab().toImage(),
+            later.grid.horizontalHeader()->grab().toImage());
+  EXPECT_EQ(given.grab().toImage(), later.grid.grab().toImage());
 }
 
 // A picture ANDed onto its background is put in place from what the grid kept of that picture

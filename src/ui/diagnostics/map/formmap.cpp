@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
+#include <optional>
 
 #include "diagnostics/mapping/acceptall.h"
 #include "diagnostics/mapping/disabledmap.h"
@@ -180,12 +181,11 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   }
   legendLayout->addWidget(legendBox);
 
-  fGrid = new TMavroColorStringGrid(this);
+  fGrid = new TMavroColorStringGrid(this, Qt::lightGray);
   fGrid->setObjectName(QStringLiteral("GridMap"));
   fGrid->setFixedRows(1);
   fGrid->setFixedCols(1);
   fGrid->setShowGrid(false);
-  fGrid->setFixedColor(Qt::lightGray);
   fGrid->setImages(mapImages());
   fGrid->OnGetBitmap = [this](TMavroColorStringGrid*, int ARow, int ACol, TGridDrawState,
                               QPixmap& ABitmap, TMavroAlign& ABitmapAlign, bool& ADrawBackGround,
@@ -208,7 +208,8 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
       if (obj->IsSubModule()) ABindStyle = bsBOX_BOTTOM;
       return;
     }
-    auto* tree = dynamic_cast<TEnabledMap*>(fMap.get());
+    // Only a map of the devices as mapped has connectors (most cells of a map have no object).
+    auto* tree = fShowDevicesAsMapped ? dynamic_cast<TEnabledMap*>(fMap.get()) : nullptr;
     int code = -1;
     if (tree && tree->FindConnector(ACol, ARow, code) && code == TConnector::MultiLink)
       ABindStyle = bsBOX_MIDDLE;
@@ -527,8 +528,10 @@ void TFormMap::SizeGrid(bool keepWider) {
 
 void TFormMap::ClearGrid() {
   // Only the first row of cells stays; the rows removed take their texts with them.
-  if (fGrid->RowCount() > 1)
+  if (fGrid->RowCount() > 1) {
+    const TMavroColorStringGrid::Updating updating(*fGrid);
     for (int col = 0; col < fGrid->ColCount(); ++col) fGrid->setCells(col, 1, QString());
+  }
   fGrid->setRowCount(2);
   if (!fGrid->hasFocus()) fGrid->setCurrentCell(-1, -1);
 }
@@ -555,6 +558,8 @@ void TFormMap::ForEachCellDevice(const QHash<int, TPropDevice*>& devices,
 void TFormMap::FillCells() {
   if (!fMap) return;
   fFilling = true;
+  // The grid's view hears of the cells set here once, when they are all set.
+  std::optional<TMavroColorStringGrid::Updating> updating(std::in_place, *fGrid);
   SizeGrid(false);
   // What making the map read of the devices, for the filling and the colouring to take as
   // read: nothing is written between the map's making and the colouring.
@@ -600,6 +605,7 @@ void TFormMap::FillCells() {
                     QString::number(address) % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
   });
+  updating.reset();
   ShowCounts();
   RecolorAll(devices, &addresses, &serials, &known);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
