@@ -1,5 +1,6 @@
 #include "model/properties/vexo/propdevice.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <typeinfo>
@@ -205,7 +206,32 @@ bool TPropDevice::IsInput() {
 void TPropDevice::setIsInput(bool value) {
   fIsInput = value;
   relay(QStringLiteral("IsInput"), boolText(value));
-  Show(QStringLiteral("Coder1"), value);
+  showCoder(value);
+}
+
+void TPropDevice::showCoder(bool shown) {
+  if (metaHeld()) return;  // Show would leave the lists as they are
+  // Devices of one model share their lists, and lists that are shared are never changed (a
+  // change detaches them first): that the row stands as asked already is found once for each
+  // model's lists and kept, with a hold on them, so that the devices built from that model do
+  // not look for it one by one. What a look finds changed goes the usual way.
+  struct Known {
+    QSharedDataPointer<TPropMetaData> meta;
+    bool shown = false;
+  };
+  constexpr size_t kKept = 16;
+  thread_local std::array<Known, kKept> known;
+  thread_local size_t next = 0;
+  const TPropMetaData* const lists = SharedMeta().constData();
+  for (const Known& entry : known)
+    if (entry.meta.constData() == lists && entry.shown == shown) return;
+  const QString row = QStringLiteral("Coder1");
+  if (IsHidden(row) == shown) {
+    Show(row, shown);
+    return;
+  }
+  known[next] = {SharedMeta(), shown};
+  next = (next + 1) % kKept;
 }
 
 bool TPropDevice::GetIsOutput() {

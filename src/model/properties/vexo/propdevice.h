@@ -207,6 +207,16 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // from the owner never asks it.
   template <typename T>
   void readDetached(TBeforeChange<T>& event, const QString& propName) {
+    if (!event) {
+      // Nothing to detach (every device read from its catalogue model): the slot ends empty,
+      // as putting the empty event back leaves it.
+      struct Clear {
+        TBeforeChange<T>& slot;
+        ~Clear() { slot = nullptr; }
+      } clear{event};
+      BeforePropertyRead(propName);
+      return;
+    }
     TBeforeChange<T> detached = std::exchange(event, nullptr);
     struct Reattach {
       TBeforeChange<T>& slot;
@@ -236,6 +246,8 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // built from its catalogue model by some forty writes before the panel binds it).
   bool relays() const { return IsDetector() ? bool(OnSetDetector) : bool(OnSetModule); }
   bool relaysAnything() const override;
+  // Shows the Coder1 row of an input, hides it otherwise.
+  void showCoder(bool shown);
   void relay(const QString& key, const QString& text);
   int readInt(const QString& key, int& field, TNumberRule rule);
   quint32 readBits(const QString& key, quint32& field);

@@ -734,6 +734,46 @@ TEST(Device, AQuietCopySharesItsSourcesRowsUntilEitherChangesThem) {
   EXPECT_NE(source.PropNames(), copy.PropNames());
 }
 
+// An input shows its Coder row, whatever happened to the lists it holds since it last showed it
+// on the same lists: changed by hand while it held them alone or with others, or swapped for
+// another device's.
+TEST(Device, AnInputShowsItsCoderRowWhateverItsListsWentThrough) {
+  const struct {
+    const char* name;
+    bool sharedWithASource;
+    std::function<void(TPropModule&)> between;
+  } cases[] = {
+      {"hidden by hand, held alone", false, [](TPropModule& d) { d.Hidden("Coder1"); }},
+      {"hidden by hand, shared", true, [](TPropModule& d) { d.Hidden("Coder1"); }},
+      {"another device's lists", false,
+       [](TPropModule& d) {
+         TPropModule other;
+         other.setIsInput(false);
+         d.ShareMeta(other.SharedMeta());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPropModule source;
+    source.setIsInput(true);
+    TPropModule device;
+    if (c.sharedWithASource)
+      device.Clone(source);
+    else
+      device.Show("Coder2", true);  // lists of its own
+    device.setIsInput(true);
+    ASSERT_FALSE(device.IsHidden("Coder1"));
+    c.between(device);
+    ASSERT_TRUE(device.IsHidden("Coder1"));
+    device.setIsInput(true);
+    EXPECT_FALSE(device.IsHidden("Coder1"));
+    EXPECT_FALSE(source.IsHidden("Coder1"));
+    device.setIsInput(false);
+    EXPECT_TRUE(device.IsHidden("Coder1"));
+    EXPECT_FALSE(source.IsHidden("Coder1")) << "the source's lists stay as they were";
+  }
+}
+
 // A source whose reads reach an owner is copied as its owner answers, not as its fields stood.
 TEST(Device, ACopyOfABoundDeviceTakesWhatItsOwnerAnswers) {
   TPropDetector source;
