@@ -198,6 +198,7 @@ void TPropDevice::writeNoYes(const QString& key, TNoYes& field, TNoYes value) {
 }
 
 bool TPropDevice::IsInput() {
+  if (asksNoOne()) return fIsInput;
   QString text;
   if (askOwner(QStringLiteral("IsInput"), text)) fIsInput = textIsTrue(text);
   return fIsInput;
@@ -235,6 +236,7 @@ void TPropDevice::showCoder(bool shown) {
 }
 
 bool TPropDevice::GetIsOutput() {
+  if (asksNoOne()) return fIsOutput;
   QString text;
   if (askOwner(QStringLiteral("Is_output"), text)) fIsOutput = textIsTrue(text);
   return fIsOutput;

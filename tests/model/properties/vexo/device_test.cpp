@@ -918,6 +918,50 @@ TEST_F(DeviceCatalogue, CreatesAndConfiguresDeviceObjects) {
   EXPECT_TRUE(second->IsDisable("Serial_Number"));
 }
 
+// Showing rows through the catalogue ends as showing them on the copy itself does, whichever
+// model, rows and order they come in, and for a copy whose lists were changed first.
+TEST_F(DeviceCatalogue, RowsShownThroughTheCatalogueEndAsShowingThemDoes) {
+  const TDeviceModel models[] = {TDeviceModel::Drosk_PHS, TDeviceModel::Drosk_CC1S};
+  const std::initializer_list<QString> rowSets[] = {
+      {"Model", "Coder2"}, {"Byte_Pool"}, {"Coder2", "Byte_Pool", "Coder3"}};
+  const auto copyOf = [&](TDeviceModel model) {
+    TCatalogueDevice* prototype = catalogue.GetDefaultDevice(model);
+    std::unique_ptr<TPropDevice> copy;
+    if (prototype->IsDetector())
+      copy = std::make_unique<TPropDetector>();
+    else
+      copy = std::make_unique<TPropModule>();
+    copy->Clone(prototype->PropObject());
+    return copy;
+  };
+  std::vector<std::unique_ptr<TPropDevice>> kept;  // the lists stay shared while they live
+  for (int round = 0; round < 3; ++round) {
+    for (const TDeviceModel model : models) {
+      for (const auto& names : rowSets) {
+        for (const bool changedFirst : {false, true}) {
+          SCOPED_TRACE(QStringLiteral("round %1, %2, %3, %4")
+                           .arg(round)
+                           .arg(enumToStr(model), QStringList(names).join('|'))
+                           .arg(changedFirst ? "lists changed first" : "lists shared")
+                           .toStdString());
+          const TDefaultDevices::Rows rows(names);
+          auto shown = copyOf(model);
+          auto expected = copyOf(model);
+          if (changedFirst) {
+            shown->Hidden("Model");
+            expected->Hidden("Model");
+          }
+          catalogue.ShowRows(*shown, rows);
+          expected->Show(QStringList(names));
+          EXPECT_EQ(shown->HiddenList(), expected->HiddenList());
+          EXPECT_EQ(shown->PropNames(), expected->PropNames());
+          kept.push_back(std::move(shown));
+        }
+      }
+    }
+  }
+}
+
 // A panel builds each device as a copy of its model's catalogue device before binding it: that
 // copy skips the relays and keeps the model's lists. For every model of the catalogue it ends
 // as a copy whose every write reaches an owner does, value for value and row for row.
