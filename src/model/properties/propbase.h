@@ -296,6 +296,8 @@ class TPropBase : public QObject {
   // Whether a setter runs to take the value the owner answered for a read: the value is the
   // owner's already, so a setter then changes no other value of its own.
   bool readingBack() const { return fGetting; }
+  // Whether showing or hiding a row leaves the metadata as it is (see HeldMeta).
+  bool metaHeld() const { return fMetaHeld; }
 
  private:
   friend void bindPropMeta(TPropBase* object, const TPropClassMeta& meta);

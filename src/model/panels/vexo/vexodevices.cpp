@@ -150,7 +150,12 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
 bool TVexoPanel::AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAddToStorage,
                            int aStartAddr) {
   TLoopDevices& devices = LoopDevices(aLoop);
-  if (devices.contains(aAddr)) return false;
+  // The device's place in the list, found once: a panel lists its devices in address order, so
+  // the place is mostly the end.
+  const auto place = devices.lower_bound(aAddr);
+  if (place != devices.end() && place->first == aAddr) return false;
+  const unsigned long long listChanges = fDeviceListChanges;
+  const unsigned long long moves = fDeviceMoves;
   QObject* previousParent = aDevice->parent();
   aDevice->setParent(this);
   aDevice->LoopNum = aLoop;
@@ -158,7 +163,11 @@ bool TVexoPanel::AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAdd
   aDevice->setObjectName(deviceName(aLoop, aAddr));
   aDevice->setMessage_Line_1(messageLine(aLoop, aAddr));
   aDevice->setStart_Address(aStartAddr > 0 ? aStartAddr : aAddr);
-  devices.emplace(aAddr, aDevice);
+  // The place stands unless the owner listed, unlisted or moved a device meanwhile.
+  if (listChanges == fDeviceListChanges && moves == fDeviceMoves)
+    devices.emplace_hint(place, aAddr, aDevice);
+  else
+    devices.emplace(aAddr, aDevice);
   ++fDeviceListChanges;
   if (aAddToStorage && !AddDeviceToStorage(aLoop, aAddr, aDevice)) {
     devices.erase(aAddr);

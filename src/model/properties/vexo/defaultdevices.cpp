@@ -333,6 +333,7 @@ void TDefaultDevices::ClearDefaults() {
   fByModel.clear();
   fApplied.clear();
   fShown.clear();
+  fRecentShown = {};
 }
 
 void TDefaultDevices::LoadModel() {
@@ -774,15 +775,27 @@ void TDefaultDevices::ShowRows(TCatalogueDevice& aDevice, const Rows& rows) {
     object.Show(rows.names);
     return;
   }
-  const auto key = std::make_tuple(static_cast<const void*>(object.SharedMeta().constData()),
-                                   static_cast<const void*>(&typeid(object)), rows.key);
-  if (const auto found = fShown.find(key); found != fShown.end()) {
-    object.ShareMeta(found->second.after);
-    return;
+  const void* const meta = object.SharedMeta().constData();
+  const void* const propClass = &typeid(object);
+  for (const RecentShown& recent : fRecentShown) {
+    if (recent.applied && recent.before == meta && recent.propClass == propClass &&
+        recent.rows == rows.key) {
+      object.ShareMeta(recent.applied->after);
+      return;
+    }
   }
-  const QSharedDataPointer<TPropMetaData> before = object.SharedMeta();
-  object.Show(rows.names);
-  keepShared(fShown[key], before, object);
+  const auto key = std::make_tuple(meta, propClass, rows.key);
+  auto found = fShown.find(key);
+  if (found != fShown.end()) {
+    object.ShareMeta(found->second.after);
+  } else {
+    const QSharedDataPointer<TPropMetaData> before = object.SharedMeta();
+    object.Show(rows.names);
+    found = fShown.emplace(key, Applied{}).first;
+    keepShared(found->second, before, object);
+  }
+  fRecentShown[fNextRecentShown] = {meta, propClass, rows.key, &found->second};
+  fNextRecentShown = (fNextRecentShown + 1) % fRecentShown.size();
 }
 
 bool TDefaultDevices::AddModule(int ModelId, TCatalogueDevice& aModule, int aAddress, bool Clone) {

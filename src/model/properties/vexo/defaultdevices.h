@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <initializer_list>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -176,6 +177,17 @@ class TDefaultDevices : public TPropBase {
                          TPropBase& object);
   // The same for ShowRows: by the metadata, the class and the rows shown ("|" after each).
   std::map<std::tuple<const void*, const void*, QString>, Applied> fShown;
+  // The results of fShown used last, for the metadata and class they start from and the rows
+  // (named by their text): a panel shows the same rows of each device it opens, and its devices
+  // start from a few models' lists. The lists named are kept alive by fShown.
+  struct RecentShown {
+    const void* before = nullptr;
+    const void* propClass = nullptr;
+    QString rows;
+    const Applied* applied = nullptr;
+  };
+  std::array<RecentShown, 8> fRecentShown;
+  size_t fNextRecentShown = 0;
   TChannel fChannel = TChannel::Harnel;
   int fBrand = 2;
 };

@@ -1,5 +1,6 @@
 #include "model/properties/vexo/propdevice.h"
 
+#include <array>
 #include <cstdlib>
 #include <limits>
 #include <typeinfo>
@@ -197,6 +198,7 @@ void TPropDevice::writeNoYes(const QString& key, TNoYes& field, TNoYes value) {
 }
 
 bool TPropDevice::IsInput() {
+  if (asksNoOne()) return fIsInput;
   QString text;
   if (askOwner(QStringLiteral("IsInput"), text)) fIsInput = textIsTrue(text);
   return fIsInput;
@@ -205,10 +207,36 @@ bool TPropDevice::IsInput() {
 void TPropDevice::setIsInput(bool value) {
   fIsInput = value;
   relay(QStringLiteral("IsInput"), boolText(value));
-  Show(QStringLiteral("Coder1"), value);
+  showCoder(value);
+}
+
+void TPropDevice::showCoder(bool shown) {
+  if (metaHeld()) return;  // Show would leave the lists as they are
+  // Devices of one model share their lists, and lists that are shared are never changed (a
+  // change detaches them first): that the row stands as asked already is found once for each
+  // model's lists and kept, with a hold on them, so that the devices built from that model do
+  // not look for it one by one. What a look finds changed goes the usual way.
+  struct Known {
+    QSharedDataPointer<TPropMetaData> meta;
+    bool shown = false;
+  };
+  constexpr size_t kKept = 16;
+  thread_local std::array<Known, kKept> known;
+  thread_local size_t next = 0;
+  const TPropMetaData* const lists = SharedMeta().constData();
+  for (const Known& entry : known)
+    if (entry.meta.constData() == lists && entry.shown == shown) return;
+  const QString row = QStringLiteral("Coder1");
+  if (IsHidden(row) == shown) {
+    Show(row, shown);
+    return;
+  }
+  known[next] = {SharedMeta(), shown};
+  next = (next + 1) % kKept;
 }
 
 bool TPropDevice::GetIsOutput() {
+  if (asksNoOne()) return fIsOutput;
   QString text;
   if (askOwner(QStringLiteral("Is_output"), text)) fIsOutput = textIsTrue(text);
   return fIsOutput;

@@ -61,8 +61,10 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // How the text an owner answers for an integer becomes the value when it is no number.
   enum class TNumberRule { KeepOld, Zero, Raise };
 
-#define QUENBY_DEVICE_INT(Name, Rule)                                               \
-  int Name() { return readInt(QStringLiteral(#Name), f##Name, TNumberRule::Rule); } \
+#define QUENBY_DEVICE_INT(Name, Rule)                                                    \
+  int Name() {                                                                           \
+    return asksNoOne() ? f##Name : readInt(QStringLiteral(#Name), f##Name, TNumberRule::Rule); \
+  }                                                                                      \
   void set##Name(int value) {                                                       \
     f##Name = value;                                                                \
     if (relays()) relay(QStringLiteral(#Name), QString::number(value));             \
@@ -115,7 +117,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
 
   // "No" / "Yes"; a text that is neither raises.
 #define QUENBY_DEVICE_NOYES(Name, Key)                              \
-  TNoYes Name() { return readNoYes(QStringLiteral(Key), f##Name); } \
+  TNoYes Name() { return asksNoOne() ? f##Name : readNoYes(QStringLiteral(Key), f##Name); } \
   void set##Name(TNoYes value) { writeNoYes(QStringLiteral(Key), f##Name, value); }
   QUENBY_DEVICE_NOYES(Mapped, "Mapped")
   QUENBY_DEVICE_NOYES(Verified, "Verified")
@@ -207,6 +209,16 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // from the owner never asks it.
   template <typename T>
   void readDetached(TBeforeChange<T>& event, const QString& propName) {
+    if (!event) {
+      // Nothing to detach (every device read from its catalogue model): the slot ends empty,
+      // as putting the empty event back leaves it.
+      struct Clear {
+        TBeforeChange<T>& slot;
+        ~Clear() { slot = nullptr; }
+      } clear{event};
+      BeforePropertyRead(propName);
+      return;
+    }
     TBeforeChange<T> detached = std::exchange(event, nullptr);
     struct Reattach {
       TBeforeChange<T>& slot;
@@ -235,7 +247,12 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // Whether a write handler listens: the text of a value is made only for one (a device is
   // built from its catalogue model by some forty writes before the panel binds it).
   bool relays() const { return IsDetector() ? bool(OnSetDetector) : bool(OnSetModule); }
+  // Without either read handler a read asks no one: answered without building the question
+  // (a device built from its catalogue model reads some forty of its values).
+  bool asksNoOne() const { return !OnGetDetector && !OnGetModule; }
   bool relaysAnything() const override;
+  // Shows the Coder1 row of an input, hides it otherwise.
+  void showCoder(bool shown);
   void relay(const QString& key, const QString& text);
   int readInt(const QString& key, int& field, TNumberRule rule);
   quint32 readBits(const QString& key, quint32& field);

@@ -734,6 +734,46 @@ TEST(Device, AQuietCopySharesItsSourcesRowsUntilEitherChangesThem) {
   EXPECT_NE(source.PropNames(), copy.PropNames());
 }
 
+// An input shows its Coder row, whatever happened to the lists it holds since it last showed it
+// on the same lists: changed by hand while it held them alone or with others, or swapped for
+// another device's.
+TEST(Device, AnInputShowsItsCoderRowWhateverItsListsWentThrough) {
+  const struct {
+    const char* name;
+    bool sharedWithASource;
+    std::function<void(TPropModule&)> between;
+  } cases[] = {
+      {"hidden by hand, held alone", false, [](TPropModule& d) { d.Hidden("Coder1"); }},
+      {"hidden by hand, shared", true, [](TPropModule& d) { d.Hidden("Coder1"); }},
+      {"another device's lists", false,
+       [](TPropModule& d) {
+         TPropModule other;
+         other.setIsInput(false);
+         d.ShareMeta(other.SharedMeta());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPropModule source;
+    source.setIsInput(true);
+    TPropModule device;
+    if (c.sharedWithASource)
+      device.Clone(source);
+    else
+      device.Show("Coder2", true);  // lists of its own
+    device.setIsInput(true);
+    ASSERT_FALSE(device.IsHidden("Coder1"));
+    c.between(device);
+    ASSERT_TRUE(device.IsHidden("Coder1"));
+    device.setIsInput(true);
+    EXPECT_FALSE(device.IsHidden("Coder1"));
+    EXPECT_FALSE(source.IsHidden("Coder1"));
+    device.setIsInput(false);
+    EXPECT_TRUE(device.IsHidden("Coder1"));
+    EXPECT_FALSE(source.IsHidden("Coder1")) << "the source's lists stay as they were";
+  }
+}
+
 // A source whose reads reach an owner is copied as its owner answers, not as its fields stood.
 TEST(Device, ACopyOfABoundDeviceTakesWhatItsOwnerAnswers) {
   TPropDetector source;
@@ -876,6 +916,50 @@ TEST_F(DeviceCatalogue, CreatesAndConfiguresDeviceObjects) {
   EXPECT_EQ(second->Device_Address(), 21);
   EXPECT_EQ(second->DevTypeListID(), 2041);
   EXPECT_TRUE(second->IsDisable("Serial_Number"));
+}
+
+// Showing rows through the catalogue ends as showing them on the copy itself does, whichever
+// model, rows and order they come in, and for a copy whose lists were changed first.
+TEST_F(DeviceCatalogue, RowsShownThroughTheCatalogueEndAsShowingThemDoes) {
+  const TDeviceModel models[] = {TDeviceModel::Drosk_PHS, TDeviceModel::Drosk_CC1S};
+  const std::initializer_list<QString> rowSets[] = {
+      {"Model", "Coder2"}, {"Byte_Pool"}, {"Coder2", "Byte_Pool", "Coder3"}};
+  const auto copyOf = [&](TDeviceModel model) {
+    TCatalogueDevice* prototype = catalogue.GetDefaultDevice(model);
+    std::unique_ptr<TPropDevice> copy;
+    if (prototype->IsDetector())
+      copy = std::make_unique<TPropDetector>();
+    else
+      copy = std::make_unique<TPropModule>();
+    copy->Clone(prototype->PropObject());
+    return copy;
+  };
+  std::vector<std::unique_ptr<TPropDevice>> kept;  // the lists stay shared while they live
+  for (int round = 0; round < 3; ++round) {
+    for (const TDeviceModel model : models) {
+      for (const auto& names : rowSets) {
+        for (const bool changedFirst : {false, true}) {
+          SCOPED_TRACE(QStringLiteral("round %1, %2, %3, %4")
+                           .arg(round)
+                           .arg(enumToStr(model), QStringList(names).join('|'))
+                           .arg(changedFirst ? "lists changed first" : "lists shared")
+                           .toStdString());
+          const TDefaultDevices::Rows rows(names);
+          auto shown = copyOf(model);
+          auto expected = copyOf(model);
+          if (changedFirst) {
+            shown->Hidden("Model");
+            expected->Hidden("Model");
+          }
+          catalogue.ShowRows(*shown, rows);
+          expected->Show(QStringList(names));
+          EXPECT_EQ(shown->HiddenList(), expected->HiddenList());
+          EXPECT_EQ(shown->PropNames(), expected->PropNames());
+          kept.push_back(std::move(shown));
+        }
+      }
+    }
+  }
 }
 
 // A panel builds each device as a copy of its model's catalogue device before binding it: that
