@@ -200,23 +200,35 @@ struct StoredSlots {
   std::vector<bool> emptyKeepsValue;
   std::unordered_map<std::string_view, int> slotOfAttribute;
   std::vector<const char*> nameOfSlot;
+  // The slots of the attributes the device type and the device address are read from as
+  // stored; -1 where they are read otherwise. Their reads change the device (a type change,
+  // the address replaced), so they are never taken alike; a counterpart found holding what its
+  // read would give need not be read (TMapColouring::Learned::expectedKnown).
+  int deviceTypeSlot = -1;
+  int deviceAddressSlot = -1;
 
   StoredSlots(const TPropTable& table, bool detector) {
     const std::vector<TPropDesc>& entries = table.entries();
     slotOfEntry.assign(entries.size(), -1);
     mayRefuse.assign(entries.size(), true);
     emptyKeepsValue.assign(entries.size(), false);
+    const KnownValueReads& known = knownValueReads();
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = entries[i];
+      const bool typeOrAddress = desc.read == known.deviceType || desc.read == known.deviceAddress;
       // A plain property's getter answers its field once the read stored the text there; the
       // read stores it in the property its relayed name finds.
-      if (!desc.copyField || table.find(desc.relay) != &desc) continue;
+      if ((!desc.copyField && !typeOrAddress) || table.find(desc.relay) != &desc) continue;
       const vexobridge::TStoredDeviceRead read =
           vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
       if (!read.attribute) continue;
       const auto [at, added] = slotOfAttribute.try_emplace(
           std::string_view(read.attribute), static_cast<int>(slotOfAttribute.size()));
       if (added) nameOfSlot.push_back(read.attribute);
+      if (typeOrAddress) {
+        (desc.read == known.deviceType ? deviceTypeSlot : deviceAddressSlot) = at->second;
+        continue;
+      }
       slotOfEntry[i] = at->second;
       mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
       emptyKeepsValue[i] = read.emptyReadsEmpty && desc.sameField;
@@ -276,6 +288,7 @@ class StoredLayout {
   bool emptyKeepsValue(const TPropDesc& desc, const TPropTable& table) const {
     return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
   }
+  const StoredSlots& layoutSlots() const { return layoutSlots_; }
   bool knownToRead(int slot, const char* text) const {
     return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
   }
@@ -387,6 +400,37 @@ struct TMapColouring::Learned {
     layout->read(expectedElement, expectedTexts);
   }
 
+  // What the counterpart's reads of its device type and address would give, where that is
+  // known without them: it stores the text the installed device stores (not empty), which the
+  // installed device's read took cleanly (so the counterpart's converts it alike), and it holds
+  // that value already (its address replaced by itself), so that its read would store what it
+  // holds and change nothing. `picture` receives the type; the rest stays unknown.
+  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) const {
+    TMapKnownReads known;
+    if (!layout || !actualReads) return known;
+    const mapcolouring::StoredSlots& layoutSlots = layout->layoutSlots();
+    const auto sameText = [&](int slot) {
+      if (slot < 0) return false;
+      const char* text = actualTexts[static_cast<size_t>(slot)];
+      const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
+      return text && counterpart && *text && std::strcmp(text, counterpart) == 0;
+    };
+    if (actualReads->picture && actualReads->picture->typeRead &&
+        sameText(layoutSlots.deviceTypeSlot) &&
+        expected->HeldDevice_Type() == actualReads->picture->type) {
+      picture.typeRead = true;
+      picture.type = actualReads->picture->type;
+      known.picture = &picture;
+    }
+    if (actualReads->addressRead && sameText(layoutSlots.deviceAddressSlot) &&
+        expected->HeldDevice_Address() == actualReads->address &&
+        expected->OrigAddr == actualReads->address) {
+      known.addressRead = true;
+      known.address = actualReads->address;
+    }
+    return known;
+  }
+
   // The property reads one value in both devices of the pair, known without reading the
   // counterpart: both store one text, which reads back as a value. Whether a text does, where
   // it may not, is learned by reading it once in the device found (one that does not leaves
@@ -455,7 +499,9 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
   learned_->beginPair(*Actual, *Expected);
-  DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected);
+  TMapPictureReads expectedPicture;
+  const TMapKnownReads expectedReads = learned_->expectedKnown(ActualReads, expectedPicture);
+  DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);
   const TPropTable& table = Actual->Props();
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {

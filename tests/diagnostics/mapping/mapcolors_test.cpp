@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
 #include "diagnostics/mapping/mappingfunctions.h"
@@ -427,6 +428,66 @@ TEST_F(MapColors, EmptyStoredTextsCompareTheValuesHeld) {
     EXPECT_EQ(pass.DeviceColor(found, configured, true), c.color);
     EXPECT_EQ(found->RelayFailures() - foundFailures, c.failuresCounted);
     EXPECT_EQ(configured->RelayFailures() - configuredFailures, c.failuresCounted);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
+// A pass that knows what the found device's type and address read gives takes the twin's as
+// read only where the twin stores the same text and holds that value already (its address
+// replaced by itself): otherwise the twin is read, as a comparison reads it, changing its type
+// or replacing its address.
+TEST_F(MapColors, ATwinIsReadUnlessItHoldsWhatItsStoredTextGives) {
+  const struct {
+    const char* what;
+    const char* attribute;  // nullptr: nothing written straight
+    const char* text;
+    bool inBoth;  // else in the twin's element only
+    int color;
+    // Whether the comparison reaches the address: it stops at the first difference of
+    // identity, and the type comes first.
+    bool addressCompared;
+  } cases[] = {
+      {"nothing otherwise", nullptr, nullptr, true, mapcolor::Matched, true},
+      {"another type in both", "DeviceType", "Heat", true, mapcolor::Matched, true},
+      {"another address in both", "Address", "145", true, mapcolor::Matched, true},
+      {"another type in the twin", "DeviceType", "Heat", false, mapcolor::Error, false},
+      {"another address in the twin", "Address", "145", false, mapcolor::Error, true},
+  };
+  int address = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    for (TPropDevice* d : {found, configured})
+      d->setSerial_Number(QStringLiteral("2100000018"));
+    found->setCommunicating(TNoYes::Yes);
+    const TDeviceTypes typeBefore = configured->HeldDevice_Type();
+    const int addressBefore = configured->HeldDevice_Address();
+    if (c.attribute) {
+      store(*configured, c.attribute, c.text);
+      if (c.inBoth) store(*found, c.attribute, c.text);
+    }
+    // What the map's making reads of the found device: its address settled by a second read.
+    TMapPictureReads picture;
+    MapPictureOf(*found, &picture);
+    ReadSettledAddress(*found);
+    const TNotedRead<int> settled = ReadSettledAddress(*found);
+    ASSERT_TRUE(picture.typeRead && settled.clean);
+    const TMapKnownReads known{&picture, true, settled.value};
+    const int failures = configured->RelayFailures();
+    const int replacedBefore = configured->OrigAddr;
+
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), c.color);
+    const bool typeStored = c.attribute && QLatin1String(c.attribute) == QLatin1String("DeviceType");
+    const bool addressStored = c.attribute && QLatin1String(c.attribute) == QLatin1String("Address");
+    EXPECT_EQ(configured->HeldDevice_Type(), typeStored ? TDeviceTypes::dtHeat : typeBefore);
+    EXPECT_EQ(configured->HeldDevice_Address(), addressStored ? 145 : addressBefore);
+    // A twin placed anew has not replaced an address yet: only a read of it replaces one.
+    EXPECT_EQ(configured->OrigAddr, c.addressCompared ? addressBefore : replacedBefore);
+    EXPECT_EQ(configured->RelayFailures(), failures);
     EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
   }
 }
