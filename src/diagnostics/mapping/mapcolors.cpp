@@ -2,6 +2,7 @@
 
 #include <QStringLiteral>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -206,6 +207,9 @@ struct StoredSlots {
   // read would give need not be read (TMapColouring::Learned::expectedKnown).
   int deviceTypeSlot = -1;
   int deviceAddressSlot = -1;
+  // The slots of the Communicating and Dirty values (Learned::communicating, reconciled).
+  int communicatingSlot = -1;
+  int dirtySlot = -1;
 
   StoredSlots(const TPropTable& table, bool detector) {
     const std::vector<TPropDesc>& entries = table.entries();
@@ -222,19 +226,34 @@ struct StoredSlots {
       const vexobridge::TStoredDeviceRead read =
           vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
       if (!read.attribute) continue;
-      const auto [at, added] = slotOfAttribute.try_emplace(
-          std::string_view(read.attribute), static_cast<int>(slotOfAttribute.size()));
-      if (added) nameOfSlot.push_back(read.attribute);
+      const int slot = slotFor(read.attribute);
       if (typeOrAddress) {
-        (desc.read == known.deviceType ? deviceTypeSlot : deviceAddressSlot) = at->second;
+        (desc.read == known.deviceType ? deviceTypeSlot : deviceAddressSlot) = slot;
         continue;
       }
-      slotOfEntry[i] = at->second;
+      slotOfEntry[i] = slot;
       mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
       emptyKeepsValue[i] = read.emptyReadsEmpty && desc.sameField;
     }
+    communicatingSlot = valueSlot(detector, "Communicating");
+    dirtySlot = valueSlot(detector, "Dirty");
   }
   size_t count() const { return slotOfAttribute.size(); }
+
+  // The slot of the attribute, made for it when it has none.
+  int slotFor(const char* attribute) {
+    const auto [at, added] = slotOfAttribute.try_emplace(std::string_view(attribute),
+                                                         static_cast<int>(slotOfAttribute.size()));
+    if (added) nameOfSlot.push_back(attribute);
+    return at->second;
+  }
+  // The slot of a value the device keeps outside its table, where its read answers the stored
+  // text itself; -1 otherwise.
+  int valueSlot(bool detector, const char* name) {
+    const vexobridge::TStoredDeviceRead read =
+        vexobridge::DeviceAttributeReadAsStored(detector, QLatin1String(name));
+    return read.attribute && read.readsStoredText ? slotFor(read.attribute) : -1;
+  }
 
   static const StoredSlots& of(const TPropTable& table, bool detector) {
     static std::mutex guard;
@@ -400,6 +419,30 @@ struct TMapColouring::Learned {
     layout->read(expectedElement, expectedTexts);
   }
 
+  // Without a counterpart of the installed device's class nothing is read side by side.
+  void noPair() { layout = nullptr; }
+
+  // The installed device's Communicating value and whether it is reconciled (Dirty 1), as
+  // their reads give them: where the pair's stored text is the text of the value the device
+  // holds, the read would store that value again and change nothing, and is not made.
+  TNoYes communicating(TPropDevice& Actual) const {
+    const TNoYes held = Actual.HeldCommunicating();
+    const char* heldText = held == TNoYes::Yes ? "Yes" : held == TNoYes::No ? "No" : nullptr;
+    const char* text = actualText(layout ? layout->layoutSlots().communicatingSlot : -1);
+    if (text && heldText && std::strcmp(text, heldText) == 0) return held;
+    return Actual.Communicating();
+  }
+  bool reconciled(TPropDevice& Actual) const {
+    const int held = Actual.HeldDirty();
+    if (const char* text = actualText(layout ? layout->layoutSlots().dirtySlot : -1)) {
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits - 1, held);
+      *written.ptr = 0;
+      if (std::strcmp(text, digits) == 0) return held == 1;
+    }
+    return Actual.Reconciled();
+  }
+
   // What the counterpart's reads of its device type and address would give, where that is
   // known without them: it stores the text the installed device stores (not empty), which the
   // installed device's read took cleanly (so the counterpart's converts it alike), and it holds
@@ -429,6 +472,12 @@ struct TMapColouring::Learned {
       known.address = actualReads->address;
     }
     return known;
+  }
+
+  // The installed device's stored text in the slot; nullptr where the element lacks it or
+  // the slot is none.
+  const char* actualText(int slot) const {
+    return slot < 0 ? nullptr : actualTexts[static_cast<size_t>(slot)];
   }
 
   // The property reads one value in both devices of the pair, known without reading the
@@ -488,9 +537,15 @@ TMapColouring::~TMapColouring() = default;
 int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
                                bool SerialNumbersSupported, const TMapKnownReads* ActualReads) {
   if (!Actual) return mapcolor::Matched;
+  // A pair of one kind has its stored texts read side by side first (reading the elements
+  // changes nothing): the installed device's state is told from them where it can be.
+  if (Expected && Actual->IsDetector() == Expected->IsDetector())
+    learned_->beginPair(*Actual, *Expected);
+  else
+    learned_->noPair();
   int color = mapcolor::Matched;
-  if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
-  if (Actual->Reconciled()) color = mapcolor::Reconciled;
+  if (learned_->communicating(*Actual) == TNoYes::No) color = mapcolor::CommFault;
+  if (learned_->reconciled(*Actual)) color = mapcolor::Reconciled;
   if (color != mapcolor::Matched) return color;
 
   if (!Expected)
@@ -498,7 +553,6 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
                                                       : mapcolor::Unconfigured;
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
-  learned_->beginPair(*Actual, *Expected);
   TMapPictureReads expectedPicture;
   const TMapKnownReads expectedReads = learned_->expectedKnown(ActualReads, expectedPicture);
   DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);

@@ -492,6 +492,54 @@ TEST_F(MapColors, ATwinIsReadUnlessItHoldsWhatItsStoredTextGives) {
   }
 }
 
+// Whether the found device communicates and is reconciled is read as a comparison reads it,
+// its twin present or not: a stored text that is not the one of the value held is read, and
+// the device then holds what it stores.
+TEST_F(MapColors, TheFoundDevicesStateIsReadWhereItHoldsOtherThanItStores) {
+  const struct {
+    const char* what;
+    bool twin;
+    TNoYes communicatingHeld;
+    int dirtyHeld;
+    const char* attribute;  // nullptr: nothing written straight
+    const char* text;
+    int color;
+    TNoYes communicatingAfter;
+    int dirtyAfter;
+  } cases[] = {
+      {"as held", true, TNoYes::Yes, 0, nullptr, nullptr, mapcolor::Matched, TNoYes::Yes, 0},
+      {"communicating stored", true, TNoYes::No, 0, "Communicating", "Yes", mapcolor::Matched,
+       TNoYes::Yes, 0},
+      {"not communicating stored", true, TNoYes::Yes, 0, "Communicating", "No",
+       mapcolor::CommFault, TNoYes::No, 0},
+      {"communicating in other letters", true, TNoYes::No, 0, "Communicating", "YES",
+       mapcolor::Matched, TNoYes::Yes, 0},
+      {"reconciled stored", true, TNoYes::Yes, 0, "Dirty", "1", mapcolor::Reconciled,
+       TNoYes::Yes, 1},
+      {"not reconciled stored", true, TNoYes::Yes, 1, "Dirty", "0", mapcolor::Matched,
+       TNoYes::Yes, 0},
+      {"not reconciled, no twin", false, TNoYes::Yes, 1, "Dirty", "0", mapcolor::Unconfigured,
+       TNoYes::Yes, 0},
+  };
+  int address = 110;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = c.twin ? place(panel, 1, address, TDeviceModel::Drosk_PS, address)
+                                     : nullptr;
+    ASSERT_TRUE(found && (configured || !c.twin));
+    found->setCommunicating(c.communicatingHeld);
+    found->setDirty(c.dirtyHeld);
+    if (c.attribute) store(*found, c.attribute, c.text);
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), c.color);
+    EXPECT_EQ(found->HeldCommunicating(), c.communicatingAfter);
+    EXPECT_EQ(found->HeldDirty(), c.dirtyAfter);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
 TEST_F(MapColors, SerialNumbersCountOnlyWhereDevicesCarryThem) {
   expected->setSerial_Number(QStringLiteral("2100000026"));
   // By serial the twin is no counterpart any more; by address it is, with another serial.
