@@ -322,13 +322,20 @@ class StoredLayout {
   // confirmed (a document holds a name once); false, with `texts` emptied again, where the
   // element keeps one elsewhere.
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
-    pugi::xml_attribute attribute = fromEnd_ ? element.last_attribute() : element.first_attribute();
+    return fromEnd_ ? readAtPlacesFrom<true>(element, texts)
+                    : readAtPlacesFrom<false>(element, texts);
+  }
+  // The same, the places counted in one direction. A step from the null attribute gives the
+  // null attribute, whose name is empty and so never a slot's: an element holding fewer
+  // attributes is told at the name, not at each step.
+  template <bool FromEnd>
+  bool readAtPlacesFrom(pugi::xml_node element, std::vector<const char*>& texts) const {
+    pugi::xml_attribute attribute = FromEnd ? element.last_attribute() : element.first_attribute();
     unsigned at = 0;
     for (const auto& [place, slot] : places_) {
-      for (; attribute && at < place; ++at)
-        attribute = fromEnd_ ? attribute.previous_attribute() : attribute.next_attribute();
-      if (!attribute ||
-          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+      for (; at < place; ++at)
+        attribute = FromEnd ? attribute.previous_attribute() : attribute.next_attribute();
+      if (std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
         std::fill(texts.begin(), texts.end(), nullptr);
         return false;
       }
@@ -395,6 +402,29 @@ struct TMapColouring::Learned {
     byText->second = byName->second;
     return *byName->second;
   }
+  // The rows of a table at each place of the devices' lists of names, each with the name it was
+  // found by. The name is kept, so that its text stays as it was (a change detaches it): a
+  // name at the same address and of the same length is the same text, and takes the row
+  // without a look-up.
+  struct Placed {
+    QString name;
+    const Row* row = nullptr;
+  };
+  std::map<const TPropTable*, std::vector<Placed>> placedRows;
+
+  std::vector<Placed>& placesOf(const TPropTable& table) { return placedRows[&table]; }
+  const Row& rowAt(std::vector<Placed>& places, const TPropTable& table, int place,
+                   const QString& name) {
+    if (static_cast<size_t>(place) >= places.size()) places.resize(static_cast<size_t>(place) + 1);
+    Placed& placed = places[static_cast<size_t>(place)];
+    if (placed.row && placed.name.constData() == name.constData() &&
+        placed.name.size() == name.size())
+      return *placed.row;
+    const Row& row = rowOf(table, name);
+    placed = {name, &row};
+    return row;
+  }
+
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
   TPropDevice* actual = nullptr;
@@ -557,10 +587,11 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
   const TMapKnownReads expectedReads = learned_->expectedKnown(ActualReads, expectedPicture);
   DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);
   const TPropTable& table = Actual->Props();
+  std::vector<Learned::Placed>& places = learned_->placesOf(table);
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    const Learned::Row& row = learned_->rowOf(table, name);
+    const Learned::Row& row = learned_->rowAt(places, table, i, name);
     const TypeAdjustment adjustment = row.adjustment;
     if (const TPropDesc* property = row.property;
         property && learned_->readsAlike(*property) &&

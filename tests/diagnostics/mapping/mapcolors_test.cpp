@@ -392,6 +392,30 @@ TEST_F(MapColors, OnePassColoursEachPairAsItsOwnComparisonDoes) {
   }
 }
 
+// Devices of one kind need not show the same rows: a pass tells each device's rows by their
+// names, not by the places the rows of the devices before it held.
+TEST_F(MapColors, OnePassComparesEachDevicesOwnRows) {
+  const struct {
+    bool messageShown;  // on the found device
+    int color;
+  } pairs[] = {{true, mapcolor::Warning}, {false, mapcolor::Matched}, {true, mapcolor::Warning}};
+  TMapColouring pass;
+  int address = 70;
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(address);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    found->setCommunicating(TNoYes::Yes);
+    write(*found, "Message_Line_1", "LOBBY");
+    write(*configured, "Message_Line_1", "HALL");
+    found->Show(QStringLiteral("Message_Line_1"), p.messageShown);
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), p.color);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), p.color);
+  }
+}
+
 // Both elements storing an empty text: a plain text read of it leaves each device's value as it
 // was, so the values held are compared. A read with its prefix put back, or of a number, fails
 // on each device, which counts the failure, and also leaves the values as they were.
