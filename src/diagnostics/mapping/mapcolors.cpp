@@ -201,12 +201,13 @@ struct StoredSlots {
   std::vector<bool> emptyKeepsValue;
   std::unordered_map<std::string_view, int> slotOfAttribute;
   std::vector<const char*> nameOfSlot;
-  // The slots of the attributes the device type and the device address are read from as
-  // stored; -1 where they are read otherwise. Their reads change the device (a type change,
-  // the address replaced), so they are never taken alike; a counterpart found holding what its
+  // The slots of the attributes the device type, the device address and a detector's base are
+  // read from as stored; -1 where they are read otherwise. Their reads change the device (a
+  // type change, the address replaced, rows shown), so they are never taken alike; a counterpart found holding what its
   // read would give need not be read (TMapColouring::Learned::expectedKnown).
   int deviceTypeSlot = -1;
   int deviceAddressSlot = -1;
+  int baseSlot = -1;
   // The slots of the Communicating and Dirty values (Learned::communicating, reconciled).
   int communicatingSlot = -1;
   int dirtySlot = -1;
@@ -219,7 +220,8 @@ struct StoredSlots {
     const KnownValueReads& known = knownValueReads();
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = entries[i];
-      const bool typeOrAddress = desc.read == known.deviceType || desc.read == known.deviceAddress;
+      const bool typeOrAddress = desc.read == known.deviceType ||
+                                 desc.read == known.deviceAddress || desc.read == known.base;
       // A plain property's getter answers its field once the read stored the text there; the
       // read stores it in the property its relayed name finds.
       if ((!desc.copyField && !typeOrAddress) || table.find(desc.relay) != &desc) continue;
@@ -228,7 +230,9 @@ struct StoredSlots {
       if (!read.attribute) continue;
       const int slot = slotFor(read.attribute);
       if (typeOrAddress) {
-        (desc.read == known.deviceType ? deviceTypeSlot : deviceAddressSlot) = slot;
+        (desc.read == known.deviceType      ? deviceTypeSlot
+         : desc.read == known.deviceAddress ? deviceAddressSlot
+                                            : baseSlot) = slot;
         continue;
       }
       slotOfEntry[i] = slot;
@@ -449,6 +453,21 @@ struct TMapColouring::Learned {
     layout->read(expectedElement, expectedTexts);
   }
 
+  // Whether a read of the base giving `base` leaves the detector as it is: it holds that base,
+  // and its rows stand as the read lays them (the follow option and the riser shown only for
+  // a base that follows, latching only for a relay, the CO follower hidden where nothing
+  // follows).
+  static bool baseReadChangesNothing(const TPropDetector& detector, TDroskBaseType base) {
+    using enum TDroskBaseType;
+    const bool follows = base == Relay || base == Sounder;
+    return detector.HeldBase() == base &&
+           detector.IsHidden(QStringLiteral("Follow_Option")) != follows &&
+           detector.IsHidden(QStringLiteral("Latched")) != (base == Relay) &&
+           detector.IsEnumHidden(QStringLiteral("Follow_Option"),
+                                 QStringLiteral("foFollow_Riser")) != (base == Sounder) &&
+           (follows || detector.IsHidden(QStringLiteral("Follow_CO")));
+  }
+
   // Without a counterpart of the installed device's class nothing is read side by side.
   void noPair() { layout = nullptr; }
 
@@ -473,11 +492,12 @@ struct TMapColouring::Learned {
     return Actual.Reconciled();
   }
 
-  // What the counterpart's reads of its device type and address would give, where that is
-  // known without them: it stores the text the installed device stores (not empty), which the
-  // installed device's read took cleanly (so the counterpart's converts it alike), and it holds
-  // that value already (its address replaced by itself), so that its read would store what it
-  // holds and change nothing. `picture` receives the type; the rest stays unknown.
+  // What the counterpart's reads of its device type, base and address would give, where that
+  // is known without them: it stores the text the installed device stores (not empty), which
+  // the installed device's read took cleanly (so the counterpart's converts it alike), and it
+  // holds that value already (its address replaced by itself, its rows laid out for its base),
+  // so that its read would store what it holds and change nothing. `picture` receives the type
+  // and the base; the rest stays unknown.
   TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) const {
     TMapKnownReads known;
     if (!layout || !actualReads) return known;
@@ -495,6 +515,13 @@ struct TMapColouring::Learned {
       picture.type = actualReads->picture->type;
       known.picture = &picture;
     }
+    if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
+      if (auto* detector = dynamic_cast<TPropDetector*>(expected);
+          detector && baseReadChangesNothing(*detector, actualReads->picture->base)) {
+        picture.baseRead = true;
+        picture.base = actualReads->picture->base;
+        known.picture = &picture;
+      }
     if (actualReads->addressRead && sameText(layoutSlots.deviceAddressSlot) &&
         expected->HeldDevice_Address() == actualReads->address &&
         expected->OrigAddr == actualReads->address) {

@@ -564,6 +564,57 @@ TEST_F(MapColors, TheFoundDevicesStateIsReadWhereItHoldsOtherThanItStores) {
   }
 }
 
+// The same for a twin's base: taken as read only where the twin holds the base its stored text
+// gives and its rows stand as a read of that base lays them.
+TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
+  const struct {
+    const char* what;
+    const char* stored;        // in both elements; nullptr: as written
+    bool twinRead;             // the twin's base read after the text was stored
+    const char* latchedShown;  // on the twin beforehand: nullptr as it stands, else "Yes"/"No"
+    TDroskBaseType baseAfter;
+    bool latchedHiddenAfter;
+  } cases[] = {
+      {"nothing otherwise", nullptr, false, nullptr, TDroskBaseType::Standard, true},
+      {"a relay base in both", "Relay", true, nullptr, TDroskBaseType::Relay, false},
+      // Its rows stand as they would for an isolator base.
+      {"an isolator base stored, the twin holding its own", "Isolator", false, nullptr,
+       TDroskBaseType::Isolator, true},
+      {"a latching row shown", nullptr, false, "Yes", TDroskBaseType::Standard, true},
+      {"a relay's latching row hidden", "Relay", true, "No", TDroskBaseType::Relay, false},
+  };
+  int address = 120;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    auto* configured =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    ASSERT_TRUE(found && configured);
+    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
+      d->setSerial_Number(QStringLiteral("2100000018"));
+      write(*d, "Base", "Standard");
+    }
+    found->setCommunicating(TNoYes::Yes);
+    if (c.stored) {
+      store(*found, "BaseType", c.stored);
+      store(*configured, "BaseType", c.stored);
+      // The twin's rows as its read of the stored base lays them, before any change below.
+      if (c.twinRead) configured->Base();
+    }
+    if (c.latchedShown)
+      configured->Show(QStringLiteral("Latched"), QLatin1String(c.latchedShown) == QLatin1String("Yes"));
+    TMapPictureReads picture;
+    MapPictureOf(*found, &picture);
+    ASSERT_TRUE(picture.baseRead);
+    const TMapKnownReads known{&picture, false, 0};
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), mapcolor::Matched);
+    EXPECT_EQ(configured->HeldBase(), c.baseAfter);
+    EXPECT_EQ(configured->IsHidden(QStringLiteral("Latched")), c.latchedHiddenAfter);
+  }
+}
+
 TEST_F(MapColors, SerialNumbersCountOnlyWhereDevicesCarryThem) {
   expected->setSerial_Number(QStringLiteral("2100000026"));
   // By serial the twin is no counterpart any more; by address it is, with another serial.
