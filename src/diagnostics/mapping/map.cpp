@@ -37,6 +37,9 @@ TMapObj* TMap::findMapObj(const QString& key) const {
 }
 
 TMapObj* TMap::mapObjAt(const QString& key) {
+  // A plain map is made in key order: a key after the last goes to the end without a search.
+  if (fMapObjs.empty() || std::prev(fMapObjs.end())->first < key)
+    return fMapObjs.emplace_hint(fMapObjs.end(), key, std::make_unique<TMapObj>())->second.get();
   std::unique_ptr<TMapObj>& slot = fMapObjs[key];
   if (!slot) slot = std::make_unique<TMapObj>();
   return slot.get();

@@ -2,6 +2,7 @@
 
 #include <QStringLiteral>
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -200,29 +201,63 @@ struct StoredSlots {
   std::vector<bool> emptyKeepsValue;
   std::unordered_map<std::string_view, int> slotOfAttribute;
   std::vector<const char*> nameOfSlot;
+  // The slots of the attributes the device type, the device address and a detector's base are
+  // read from as stored; -1 where they are read otherwise. Their reads change the device (a
+  // type change, the address replaced, rows shown), so they are never taken alike; a counterpart found holding what its
+  // read would give need not be read (TMapColouring::Learned::expectedKnown).
+  int deviceTypeSlot = -1;
+  int deviceAddressSlot = -1;
+  int baseSlot = -1;
+  // The slots of the Communicating and Dirty values (Learned::communicating, reconciled).
+  int communicatingSlot = -1;
+  int dirtySlot = -1;
 
   StoredSlots(const TPropTable& table, bool detector) {
     const std::vector<TPropDesc>& entries = table.entries();
     slotOfEntry.assign(entries.size(), -1);
     mayRefuse.assign(entries.size(), true);
     emptyKeepsValue.assign(entries.size(), false);
+    const KnownValueReads& known = knownValueReads();
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = entries[i];
+      const bool typeOrAddress = desc.read == known.deviceType ||
+                                 desc.read == known.deviceAddress || desc.read == known.base;
       // A plain property's getter answers its field once the read stored the text there; the
       // read stores it in the property its relayed name finds.
-      if (!desc.copyField || table.find(desc.relay) != &desc) continue;
+      if ((!desc.copyField && !typeOrAddress) || table.find(desc.relay) != &desc) continue;
       const vexobridge::TStoredDeviceRead read =
           vexobridge::DeviceAttributeReadAsStored(detector, desc.relay);
       if (!read.attribute) continue;
-      const auto [at, added] = slotOfAttribute.try_emplace(
-          std::string_view(read.attribute), static_cast<int>(slotOfAttribute.size()));
-      if (added) nameOfSlot.push_back(read.attribute);
-      slotOfEntry[i] = at->second;
+      const int slot = slotFor(read.attribute);
+      if (typeOrAddress) {
+        (desc.read == known.deviceType      ? deviceTypeSlot
+         : desc.read == known.deviceAddress ? deviceAddressSlot
+                                            : baseSlot) = slot;
+        continue;
+      }
+      slotOfEntry[i] = slot;
       mayRefuse[i] = read.refusesNonNumbers || desc.kind != TPropKind::Text;
       emptyKeepsValue[i] = read.emptyReadsEmpty && desc.sameField;
     }
+    communicatingSlot = valueSlot(detector, "Communicating");
+    dirtySlot = valueSlot(detector, "Dirty");
   }
   size_t count() const { return slotOfAttribute.size(); }
+
+  // The slot of the attribute, made for it when it has none.
+  int slotFor(const char* attribute) {
+    const auto [at, added] = slotOfAttribute.try_emplace(std::string_view(attribute),
+                                                         static_cast<int>(slotOfAttribute.size()));
+    if (added) nameOfSlot.push_back(attribute);
+    return at->second;
+  }
+  // The slot of a value the device keeps outside its table, where its read answers the stored
+  // text itself; -1 otherwise.
+  int valueSlot(bool detector, const char* name) {
+    const vexobridge::TStoredDeviceRead read =
+        vexobridge::DeviceAttributeReadAsStored(detector, QLatin1String(name));
+    return read.attribute && read.readsStoredText ? slotFor(read.attribute) : -1;
+  }
 
   static const StoredSlots& of(const TPropTable& table, bool detector) {
     static std::mutex guard;
@@ -276,6 +311,7 @@ class StoredLayout {
   bool emptyKeepsValue(const TPropDesc& desc, const TPropTable& table) const {
     return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
   }
+  const StoredSlots& layoutSlots() const { return layoutSlots_; }
   bool knownToRead(int slot, const char* text) const {
     return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
   }
@@ -290,13 +326,20 @@ class StoredLayout {
   // confirmed (a document holds a name once); false, with `texts` emptied again, where the
   // element keeps one elsewhere.
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
-    pugi::xml_attribute attribute = fromEnd_ ? element.last_attribute() : element.first_attribute();
+    return fromEnd_ ? readAtPlacesFrom<true>(element, texts)
+                    : readAtPlacesFrom<false>(element, texts);
+  }
+  // The same, the places counted in one direction. A step from the null attribute gives the
+  // null attribute, whose name is empty and so never a slot's: an element holding fewer
+  // attributes is told at the name, not at each step.
+  template <bool FromEnd>
+  bool readAtPlacesFrom(pugi::xml_node element, std::vector<const char*>& texts) const {
+    pugi::xml_attribute attribute = FromEnd ? element.last_attribute() : element.first_attribute();
     unsigned at = 0;
     for (const auto& [place, slot] : places_) {
-      for (; attribute && at < place; ++at)
-        attribute = fromEnd_ ? attribute.previous_attribute() : attribute.next_attribute();
-      if (!attribute ||
-          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+      for (; at < place; ++at)
+        attribute = FromEnd ? attribute.previous_attribute() : attribute.next_attribute();
+      if (std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
         std::fill(texts.begin(), texts.end(), nullptr);
         return false;
       }
@@ -363,6 +406,29 @@ struct TMapColouring::Learned {
     byText->second = byName->second;
     return *byName->second;
   }
+  // The rows of a table at each place of the devices' lists of names, each with the name it was
+  // found by. The name is kept, so that its text stays as it was (a change detaches it): a
+  // name at the same address and of the same length is the same text, and takes the row
+  // without a look-up.
+  struct Placed {
+    QString name;
+    const Row* row = nullptr;
+  };
+  std::map<const TPropTable*, std::vector<Placed>> placedRows;
+
+  std::vector<Placed>& placesOf(const TPropTable& table) { return placedRows[&table]; }
+  const Row& rowAt(std::vector<Placed>& places, const TPropTable& table, int place,
+                   const QString& name) {
+    if (static_cast<size_t>(place) >= places.size()) places.resize(static_cast<size_t>(place) + 1);
+    Placed& placed = places[static_cast<size_t>(place)];
+    if (placed.row && placed.name.constData() == name.constData() &&
+        placed.name.size() == name.size())
+      return *placed.row;
+    const Row& row = rowOf(table, name);
+    placed = {name, &row};
+    return row;
+  }
+
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
   TPropDevice* actual = nullptr;
@@ -385,6 +451,90 @@ struct TMapColouring::Learned {
     layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
     layout->read(actualElement, actualTexts);
     layout->read(expectedElement, expectedTexts);
+  }
+
+  // Whether a read of the base giving `base` leaves the detector as it is: it holds that base,
+  // and its rows stand as the read lays them (the follow option and the riser shown only for
+  // a base that follows, latching only for a relay, the CO follower hidden where nothing
+  // follows).
+  static bool baseReadChangesNothing(const TPropDetector& detector, TDroskBaseType base) {
+    using enum TDroskBaseType;
+    const bool follows = base == Relay || base == Sounder;
+    return detector.HeldBase() == base &&
+           detector.IsHidden(QStringLiteral("Follow_Option")) != follows &&
+           detector.IsHidden(QStringLiteral("Latched")) != (base == Relay) &&
+           detector.IsEnumHidden(QStringLiteral("Follow_Option"),
+                                 QStringLiteral("foFollow_Riser")) != (base == Sounder) &&
+           (follows || detector.IsHidden(QStringLiteral("Follow_CO")));
+  }
+
+  // Without a counterpart of the installed device's class nothing is read side by side.
+  void noPair() { layout = nullptr; }
+
+  // The installed device's Communicating value and whether it is reconciled (Dirty 1), as
+  // their reads give them: where the pair's stored text is the text of the value the device
+  // holds, the read would store that value again and change nothing, and is not made.
+  TNoYes communicating(TPropDevice& Actual) const {
+    const TNoYes held = Actual.HeldCommunicating();
+    const char* heldText = held == TNoYes::Yes ? "Yes" : held == TNoYes::No ? "No" : nullptr;
+    const char* text = actualText(layout ? layout->layoutSlots().communicatingSlot : -1);
+    if (text && heldText && std::strcmp(text, heldText) == 0) return held;
+    return Actual.Communicating();
+  }
+  bool reconciled(TPropDevice& Actual) const {
+    const int held = Actual.HeldDirty();
+    if (const char* text = actualText(layout ? layout->layoutSlots().dirtySlot : -1)) {
+      char digits[16];
+      const auto written = std::to_chars(digits, digits + sizeof digits - 1, held);
+      *written.ptr = 0;
+      if (std::strcmp(text, digits) == 0) return held == 1;
+    }
+    return Actual.Reconciled();
+  }
+
+  // What the counterpart's reads of its device type, base and address would give, where that
+  // is known without them: it stores the text the installed device stores (not empty), which
+  // the installed device's read took cleanly (so the counterpart's converts it alike), and it
+  // holds that value already (its address replaced by itself, its rows laid out for its base),
+  // so that its read would store what it holds and change nothing. `picture` receives the type
+  // and the base; the rest stays unknown.
+  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) const {
+    TMapKnownReads known;
+    if (!layout || !actualReads) return known;
+    const mapcolouring::StoredSlots& layoutSlots = layout->layoutSlots();
+    const auto sameText = [&](int slot) {
+      if (slot < 0) return false;
+      const char* text = actualTexts[static_cast<size_t>(slot)];
+      const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
+      return text && counterpart && *text && std::strcmp(text, counterpart) == 0;
+    };
+    if (actualReads->picture && actualReads->picture->typeRead &&
+        sameText(layoutSlots.deviceTypeSlot) &&
+        expected->HeldDevice_Type() == actualReads->picture->type) {
+      picture.typeRead = true;
+      picture.type = actualReads->picture->type;
+      known.picture = &picture;
+    }
+    if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
+      if (auto* detector = dynamic_cast<TPropDetector*>(expected);
+          detector && baseReadChangesNothing(*detector, actualReads->picture->base)) {
+        picture.baseRead = true;
+        picture.base = actualReads->picture->base;
+        known.picture = &picture;
+      }
+    if (actualReads->addressRead && sameText(layoutSlots.deviceAddressSlot) &&
+        expected->HeldDevice_Address() == actualReads->address &&
+        expected->OrigAddr == actualReads->address) {
+      known.addressRead = true;
+      known.address = actualReads->address;
+    }
+    return known;
+  }
+
+  // The installed device's stored text in the slot; nullptr where the element lacks it or
+  // the slot is none.
+  const char* actualText(int slot) const {
+    return slot < 0 ? nullptr : actualTexts[static_cast<size_t>(slot)];
   }
 
   // The property reads one value in both devices of the pair, known without reading the
@@ -444,9 +594,15 @@ TMapColouring::~TMapColouring() = default;
 int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
                                bool SerialNumbersSupported, const TMapKnownReads* ActualReads) {
   if (!Actual) return mapcolor::Matched;
+  // A pair of one kind has its stored texts read side by side first (reading the elements
+  // changes nothing): the installed device's state is told from them where it can be.
+  if (Expected && Actual->IsDetector() == Expected->IsDetector())
+    learned_->beginPair(*Actual, *Expected);
+  else
+    learned_->noPair();
   int color = mapcolor::Matched;
-  if (Actual->Communicating() == TNoYes::No) color = mapcolor::CommFault;
-  if (Actual->Reconciled()) color = mapcolor::Reconciled;
+  if (learned_->communicating(*Actual) == TNoYes::No) color = mapcolor::CommFault;
+  if (learned_->reconciled(*Actual)) color = mapcolor::Reconciled;
   if (color != mapcolor::Matched) return color;
 
   if (!Expected)
@@ -454,13 +610,15 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
                                                       : mapcolor::Unconfigured;
   if (Actual->IsDetector() != Expected->IsDetector()) return mapcolor::Error;
 
-  learned_->beginPair(*Actual, *Expected);
-  DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected);
+  TMapPictureReads expectedPicture;
+  const TMapKnownReads expectedReads = learned_->expectedKnown(ActualReads, expectedPicture);
+  DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);
   const TPropTable& table = Actual->Props();
+  std::vector<Learned::Placed>& places = learned_->placesOf(table);
   const int count = Actual->PropCount();
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
     const QString name = Actual->PropName(i);
-    const Learned::Row& row = learned_->rowOf(table, name);
+    const Learned::Row& row = learned_->rowAt(places, table, i, name);
     const TypeAdjustment adjustment = row.adjustment;
     if (const TPropDesc* property = row.property;
         property && learned_->readsAlike(*property) &&

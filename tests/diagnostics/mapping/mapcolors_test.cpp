@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
 #include "diagnostics/mapping/mappingfunctions.h"
@@ -391,6 +392,30 @@ TEST_F(MapColors, OnePassColoursEachPairAsItsOwnComparisonDoes) {
   }
 }
 
+// Devices of one kind need not show the same rows: a pass tells each device's rows by their
+// names, not by the places the rows of the devices before it held.
+TEST_F(MapColors, OnePassComparesEachDevicesOwnRows) {
+  const struct {
+    bool messageShown;  // on the found device
+    int color;
+  } pairs[] = {{true, mapcolor::Warning}, {false, mapcolor::Matched}, {true, mapcolor::Warning}};
+  TMapColouring pass;
+  int address = 70;
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(address);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    found->setCommunicating(TNoYes::Yes);
+    write(*found, "Message_Line_1", "LOBBY");
+    write(*configured, "Message_Line_1", "HALL");
+    found->Show(QStringLiteral("Message_Line_1"), p.messageShown);
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), p.color);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), p.color);
+  }
+}
+
 // Both elements storing an empty text: a plain text read of it leaves each device's value as it
 // was, so the values held are compared. A read with its prefix put back, or of a number, fails
 // on each device, which counts the failure, and also leaves the values as they were.
@@ -428,6 +453,165 @@ TEST_F(MapColors, EmptyStoredTextsCompareTheValuesHeld) {
     EXPECT_EQ(found->RelayFailures() - foundFailures, c.failuresCounted);
     EXPECT_EQ(configured->RelayFailures() - configuredFailures, c.failuresCounted);
     EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
+// A pass that knows what the found device's type and address read gives takes the twin's as
+// read only where the twin stores the same text and holds that value already (its address
+// replaced by itself): otherwise the twin is read, as a comparison reads it, changing its type
+// or replacing its address.
+TEST_F(MapColors, ATwinIsReadUnlessItHoldsWhatItsStoredTextGives) {
+  const struct {
+    const char* what;
+    const char* attribute;  // nullptr: nothing written straight
+    const char* text;
+    bool inBoth;  // else in the twin's element only
+    int color;
+    // Whether the comparison reaches the address: it stops at the first difference of
+    // identity, and the type comes first.
+    bool addressCompared;
+  } cases[] = {
+      {"nothing otherwise", nullptr, nullptr, true, mapcolor::Matched, true},
+      {"another type in both", "DeviceType", "Heat", true, mapcolor::Matched, true},
+      {"another address in both", "Address", "145", true, mapcolor::Matched, true},
+      {"another type in the twin", "DeviceType", "Heat", false, mapcolor::Error, false},
+      {"another address in the twin", "Address", "145", false, mapcolor::Error, true},
+  };
+  int address = 100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    for (TPropDevice* d : {found, configured})
+      d->setSerial_Number(QStringLiteral("2100000018"));
+    found->setCommunicating(TNoYes::Yes);
+    const TDeviceTypes typeBefore = configured->HeldDevice_Type();
+    const int addressBefore = configured->HeldDevice_Address();
+    if (c.attribute) {
+      store(*configured, c.attribute, c.text);
+      if (c.inBoth) store(*found, c.attribute, c.text);
+    }
+    // What the map's making reads of the found device: its address settled by a second read.
+    TMapPictureReads picture;
+    MapPictureOf(*found, &picture);
+    ReadSettledAddress(*found);
+    const TNotedRead<int> settled = ReadSettledAddress(*found);
+    ASSERT_TRUE(picture.typeRead && settled.clean);
+    const TMapKnownReads known{&picture, true, settled.value};
+    const int failures = configured->RelayFailures();
+    const int replacedBefore = configured->OrigAddr;
+
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), c.color);
+    const bool typeStored = c.attribute && QLatin1String(c.attribute) == QLatin1String("DeviceType");
+    const bool addressStored = c.attribute && QLatin1String(c.attribute) == QLatin1String("Address");
+    EXPECT_EQ(configured->HeldDevice_Type(), typeStored ? TDeviceTypes::dtHeat : typeBefore);
+    EXPECT_EQ(configured->HeldDevice_Address(), addressStored ? 145 : addressBefore);
+    // A twin placed anew has not replaced an address yet: only a read of it replaces one.
+    EXPECT_EQ(configured->OrigAddr, c.addressCompared ? addressBefore : replacedBefore);
+    EXPECT_EQ(configured->RelayFailures(), failures);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
+// Whether the found device communicates and is reconciled is read as a comparison reads it,
+// its twin present or not: a stored text that is not the one of the value held is read, and
+// the device then holds what it stores.
+TEST_F(MapColors, TheFoundDevicesStateIsReadWhereItHoldsOtherThanItStores) {
+  const struct {
+    const char* what;
+    bool twin;
+    TNoYes communicatingHeld;
+    int dirtyHeld;
+    const char* attribute;  // nullptr: nothing written straight
+    const char* text;
+    int color;
+    TNoYes communicatingAfter;
+    int dirtyAfter;
+  } cases[] = {
+      {"as held", true, TNoYes::Yes, 0, nullptr, nullptr, mapcolor::Matched, TNoYes::Yes, 0},
+      {"communicating stored", true, TNoYes::No, 0, "Communicating", "Yes", mapcolor::Matched,
+       TNoYes::Yes, 0},
+      {"not communicating stored", true, TNoYes::Yes, 0, "Communicating", "No",
+       mapcolor::CommFault, TNoYes::No, 0},
+      {"communicating in other letters", true, TNoYes::No, 0, "Communicating", "YES",
+       mapcolor::Matched, TNoYes::Yes, 0},
+      {"reconciled stored", true, TNoYes::Yes, 0, "Dirty", "1", mapcolor::Reconciled,
+       TNoYes::Yes, 1},
+      {"not reconciled stored", true, TNoYes::Yes, 1, "Dirty", "0", mapcolor::Matched,
+       TNoYes::Yes, 0},
+      {"not reconciled, no twin", false, TNoYes::Yes, 1, "Dirty", "0", mapcolor::Unconfigured,
+       TNoYes::Yes, 0},
+  };
+  int address = 110;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = c.twin ? place(panel, 1, address, TDeviceModel::Drosk_PS, address)
+                                     : nullptr;
+    ASSERT_TRUE(found && (configured || !c.twin));
+    found->setCommunicating(c.communicatingHeld);
+    found->setDirty(c.dirtyHeld);
+    if (c.attribute) store(*found, c.attribute, c.text);
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true), c.color);
+    EXPECT_EQ(found->HeldCommunicating(), c.communicatingAfter);
+    EXPECT_EQ(found->HeldDirty(), c.dirtyAfter);
+    EXPECT_EQ(colourByTheRule(*found, configured, true), c.color);
+  }
+}
+
+// The same for a twin's base: taken as read only where the twin holds the base its stored text
+// gives and its rows stand as a read of that base lays them.
+TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
+  const struct {
+    const char* what;
+    const char* stored;        // in both elements; nullptr: as written
+    bool twinRead;             // the twin's base read after the text was stored
+    const char* latchedShown;  // on the twin beforehand: nullptr as it stands, else "Yes"/"No"
+    TDroskBaseType baseAfter;
+    bool latchedHiddenAfter;
+  } cases[] = {
+      {"nothing otherwise", nullptr, false, nullptr, TDroskBaseType::Standard, true},
+      {"a relay base in both", "Relay", true, nullptr, TDroskBaseType::Relay, false},
+      // Its rows stand as they would for an isolator base.
+      {"an isolator base stored, the twin holding its own", "Isolator", false, nullptr,
+       TDroskBaseType::Isolator, true},
+      {"a latching row shown", nullptr, false, "Yes", TDroskBaseType::Standard, true},
+      {"a relay's latching row hidden", "Relay", true, "No", TDroskBaseType::Relay, false},
+  };
+  int address = 120;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    auto* configured =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    ASSERT_TRUE(found && configured);
+    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
+      d->setSerial_Number(QStringLiteral("2100000018"));
+      write(*d, "Base", "Standard");
+    }
+    found->setCommunicating(TNoYes::Yes);
+    if (c.stored) {
+      store(*found, "BaseType", c.stored);
+      store(*configured, "BaseType", c.stored);
+      // The twin's rows as its read of the stored base lays them, before any change below.
+      if (c.twinRead) configured->Base();
+    }
+    if (c.latchedShown)
+      configured->Show(QStringLiteral("Latched"), QLatin1String(c.latchedShown) == QLatin1String("Yes"));
+    TMapPictureReads picture;
+    MapPictureOf(*found, &picture);
+    ASSERT_TRUE(picture.baseRead);
+    const TMapKnownReads known{&picture, false, 0};
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), mapcolor::Matched);
+    EXPECT_EQ(configured->HeldBase(), c.baseAfter);
+    EXPECT_EQ(configured->IsHidden(QStringLiteral("Latched")), c.latchedHiddenAfter);
   }
 }
 

@@ -59,6 +59,8 @@ struct TStoredDeviceRead {
   bool refusesNonNumbers = false;  // the read fails on a stored text that is no number
   // An empty stored text reads as the empty text, which leaves the property's value as it was.
   bool emptyReadsEmpty = false;
+  // The read answers the stored text itself: no prefix put back, no fix-up.
+  bool readsStoredText = false;
 };
 TStoredDeviceRead DeviceAttributeReadAsStored(bool detector, const QString& name);
 

@@ -169,14 +169,14 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
   const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
   if (!spec) return {};
   // A plain text read without fix-ups, where an empty text passes, answers an empty text.
-  const bool emptyReadsEmpty = entry->conversion == TBridgeConversion::Plain &&
-                               spec->read.fixUps == 0 && spec->read.mode != XmlReadMode::Value;
+  const bool storedText = entry->conversion == TBridgeConversion::Plain && spec->read.fixUps == 0;
+  const bool emptyReadsEmpty = storedText && spec->read.mode != XmlReadMode::Value;
   switch (spec->read.mode) {
     case XmlReadMode::Text:
-      return {entry->attribute, false, emptyReadsEmpty};
+      return {entry->attribute, false, emptyReadsEmpty, storedText};
     case XmlReadMode::Value:
     case XmlReadMode::Guarded:
-      return {entry->attribute, spec->kind == XmlKind::Int, emptyReadsEmpty};
+      return {entry->attribute, spec->kind == XmlKind::Int, emptyReadsEmpty, storedText};
     case XmlReadMode::Defaulting:
     case XmlReadMode::ChildText:
       break;

@@ -37,6 +37,8 @@ class TPropDetector : public TPropDevice {
 
   TBeforeChange<TDroskBaseFollowOption> OnBeforeFollowOptionChange;
   TBeforeChange<TDroskBaseType> OnBeforeBaseTypeChange;
+  // The base as the detector holds it, nothing read from the owner.
+  TDroskBaseType HeldBase() const { return fBase; }
 
   // The detector element of the panel document, for the owner's bridges.
   vexodoc::TXMLDetectorType XMLDetector;

@@ -141,6 +141,13 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   TNoYes RevWire = TNoYes::No;
   TNoYes NotStable = TNoYes::No;
   int OrigAddr = 0;  // the device address before the last change of Device_Address
+  // Values as the device holds them, nothing read from the owner: a read that would store the
+  // value held (and, for the address, replace the address it holds by itself) changes nothing,
+  // and need not be made.
+  TDeviceTypes HeldDevice_Type() const { return fDevice_Type; }
+  int HeldDevice_Address() const { return fDevice_Address; }
+  TNoYes HeldCommunicating() const { return fCommunicating; }
+  int HeldDirty() const { return fDirty; }
   // True when the device's Dirty value is 1; writing stores Dirty 1 or 0.
   bool Reconciled() { return Dirty() == 1; }
   void setReconciled(bool value) { setDirty(value ? 1 : 0); }
