@@ -203,8 +203,9 @@ struct StoredSlots {
   std::vector<const char*> nameOfSlot;
   // The slots of the attributes the device type, the device address and a detector's base are
   // read from as stored; -1 where they are read otherwise. Their reads change the device (a
-  // type change, the address replaced, rows shown), so they are never taken alike; a counterpart found holding what its
-  // read would give need not be read (TMapColouring::Learned::expectedKnown).
+  // type change, the address replaced, rows shown), so they are never taken alike; a
+  // counterpart found holding what its read would give need not be read
+  // (TMapColouring::Learned::expectedKnown).
   int deviceTypeSlot = -1;
   int deviceAddressSlot = -1;
   int baseSlot = -1;
@@ -453,21 +454,6 @@ struct TMapColouring::Learned {
     layout->read(expectedElement, expectedTexts);
   }
 
-  // Whether a read of the base giving `base` leaves the detector as it is: it holds that base,
-  // and its rows stand as the read lays them (the follow option and the riser shown only for
-  // a base that follows, latching only for a relay, the CO follower hidden where nothing
-  // follows).
-  static bool baseReadChangesNothing(const TPropDetector& detector, TDroskBaseType base) {
-    using enum TDroskBaseType;
-    const bool follows = base == Relay || base == Sounder;
-    return detector.HeldBase() == base &&
-           detector.IsHidden(QStringLiteral("Follow_Option")) != follows &&
-           detector.IsHidden(QStringLiteral("Latched")) != (base == Relay) &&
-           detector.IsEnumHidden(QStringLiteral("Follow_Option"),
-                                 QStringLiteral("foFollow_Riser")) != (base == Sounder) &&
-           (follows || detector.IsHidden(QStringLiteral("Follow_CO")));
-  }
-
   // Without a counterpart of the installed device's class nothing is read side by side.
   void noPair() { layout = nullptr; }
 
@@ -517,7 +503,7 @@ struct TMapColouring::Learned {
     }
     if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
       if (auto* detector = dynamic_cast<TPropDetector*>(expected);
-          detector && baseReadChangesNothing(*detector, actualReads->picture->base)) {
+          detector && detector->HoldsBaseAsRead(actualReads->picture->base)) {
         picture.baseRead = true;
         picture.base = actualReads->picture->base;
         known.picture = &picture;

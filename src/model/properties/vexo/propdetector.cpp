@@ -25,6 +25,20 @@ QUENBY_PROPERTY_META(TPropDetector, meta) {
 }
 // clang-format on
 
+namespace {
+
+// The rows a base lays out: only a relay or sounder base follows anything, only a relay
+// latches, and only a sounder follows the riser.
+struct BaseRows {
+  bool follows, latches, followsRiser;
+};
+BaseRows rowsOf(TDroskBaseType base) {
+  using enum TDroskBaseType;
+  return {base == Relay || base == Sounder, base == Relay, base == Sounder};
+}
+
+}  // namespace
+
 TPropDetector::TPropDetector(QObject* owner) : TPropDevice(owner) {
   fFollow_Option = TDroskBaseFollowOption::foFollow_Head;
 }
@@ -35,15 +49,13 @@ TDroskBaseType TPropDetector::Base() {
 }
 
 void TPropDetector::setBase(TDroskBaseType value) {
-  using enum TDroskBaseType;
   if (!allowChange(OnBeforeBaseTypeChange, value)) return;
   fBase = value;
   AfterPropertyWrite(QStringLiteral("Base"));
-  // Only a relay or sounder base follows anything, only a relay latches, and only a sounder
-  // follows the riser.
-  Show(QStringLiteral("Follow_Option"), value == Relay || value == Sounder);
-  Show(QStringLiteral("Latched"), value == Relay);
-  if (value == Sounder)
+  const BaseRows rows = rowsOf(value);
+  Show(QStringLiteral("Follow_Option"), rows.follows);
+  Show(QStringLiteral("Latched"), rows.latches);
+  if (rows.followsRiser)
     ShowEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
   else
     HideEnum(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser"));
@@ -52,14 +64,24 @@ void TPropDetector::setBase(TDroskBaseType value) {
     // base brought it there), and clearing the settings here would ask their before-change
     // handlers on every read. The rows stay as a write of the base lays them: without a relay
     // or sounder base nothing is followed, so nothing can follow CO.
-    if (value != Relay && value != Sounder) Hidden(QStringLiteral("Follow_CO"));
+    if (!rows.follows) Hidden(QStringLiteral("Follow_CO"));
     return;
   }
-  if (value != Relay) setLatched(TNoYes::No);
-  if (value != Relay && value != Sounder) {
+  if (!rows.latches) setLatched(TNoYes::No);
+  if (!rows.follows) {
     setCorrelation_OUT(QStringLiteral("0"));
     setFollow_Option(TDroskBaseFollowOption::foFollow_None);
   }
+}
+
+bool TPropDetector::HoldsBaseAsRead(TDroskBaseType value) const {
+  // The rows as setBase lays them on a read, Follow_CO hidden where nothing follows.
+  const BaseRows rows = rowsOf(value);
+  return fBase == value && IsHidden(QStringLiteral("Follow_Option")) != rows.follows &&
+         IsHidden(QStringLiteral("Latched")) != rows.latches &&
+         IsEnumHidden(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser")) !=
+             rows.followsRiser &&
+         (rows.follows || IsHidden(QStringLiteral("Follow_CO")));
 }
 
 TDroskBaseFollowOption TPropDetector::Follow_Option() {

@@ -39,6 +39,9 @@ class TPropDetector : public TPropDevice {
   TBeforeChange<TDroskBaseType> OnBeforeBaseTypeChange;
   // The base as the detector holds it, nothing read from the owner.
   TDroskBaseType HeldBase() const { return fBase; }
+  // Whether a read of the base giving `value` would leave the detector as it is: it holds that
+  // base, and its rows stand as a read of it lays them.
+  bool HoldsBaseAsRead(TDroskBaseType value) const;
 
   // The detector element of the panel document, for the owner's bridges.
   vexodoc::TXMLDetectorType XMLDetector;
