@@ -315,6 +315,7 @@ TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent, const QColor& fixe
   horizontalHeader()->setSectionsClickable(false);
   horizontalHeader()->setHighlightSections(false);
   applyHeaderLook();
+  keepBackgroundToGrid();
 }
 
 TMavroColorStringGrid::~TMavroColorStringGrid() = default;
@@ -325,18 +326,32 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
   // the cells in view itself, in the table's order (row by row, each cell once), without the
   // style option, the panel and the painter state the table sets up around every cell: each
   // cell fills its whole rectangle and sets the pen and the font it draws with.
+  //
+  // Where the viewport's background is a plain opaque fill, Qt leaves it to the grid
+  // (keepBackgroundToGrid): the grid fills it where no cell covers it, and under the cells only
+  // where a cell lets it through (a see-through colour); a map's cells cover nearly all its
+  // viewport, and filling it all first would write every pixel twice.
+  const bool ownGround = viewport()->testAttribute(Qt::WA_OpaquePaintEvent);
+  keepBackgroundToGrid();
   QHeaderView* rows = verticalHeader();
   QHeaderView* cols = horizontalHeader();
   if (showGrid() || alternatingRowColors() || isRightToLeft() || rows->sectionsHidden() ||
       cols->sectionsHidden() || rows->sectionsMoved() || cols->sectionsMoved() ||
       dragDropMode() != QAbstractItemView::NoDragDrop) {
+    if (ownGround) {
+      QPainter ground(viewport());
+      fillBackground(ground, event->region());
+    }
     QTableWidget::paintEvent(event);
     return;
   }
   QPainter painter(viewport());
   const int rowCount = rows->count();
   const int colCount = cols->count();
-  if (rowCount == 0 || colCount == 0) return;
+  if (rowCount == 0 || colCount == 0) {
+    if (ownGround) fillBackground(painter, event->region());
+    return;
+  }
   const int right = cols->length() - cols->offset() - 1;
   const int bottom = rows->length() - rows->offset() - 1;
   // The cells in view, as the table counts them for drawing each once.
@@ -348,7 +363,7 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
   if (firstCol == -1) firstCol = 0;
   if (lastCol == -1) lastCol = colCount - 1;
   const int inViewCols = lastCol - firstCol + 1;
-  std::vector<bool> drawn(size_t(qMax(0, (lastRow - firstRow + 1) * inViewCols)));
+  std::vector<bool> drawn;
 
   const CellLook look = Look();
   const QModelIndex current = currentIndex();
@@ -358,66 +373,115 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
   // at once: nothing is drawn between them, and a fill puts each pixel as its own would where
   // the painter neither scales nor mixes otherwise (most cells of a map are such).
   const bool joinFills = PutsPicturesAsDrawn(painter);
+  // The background is left out under the cells only where each fill covers what lies under it.
+  bool groundUnderCells = !ownGround || !joinFills;
+  if (ownGround) {
+    fillBackground(painter, groundUnderCells ? event->region()
+                                             : event->region() - QRect(0, 0, right + 1, bottom + 1));
+  }
   QRect pending;
   QColor pendingBrush;
   const auto fillPending = [&] {
     if (pending.isValid()) painter.fillRect(pending, pendingBrush);
     pending = QRect();
   };
-  for (QRect dirty : event->region()) {
-    dirty.setBottom(qMin(dirty.bottom(), bottom));
-    dirty.setRight(qMin(dirty.right(), right));
-    if (!dirty.isValid()) continue;
-    int left = cols->visualIndexAt(dirty.left());
-    int last = cols->visualIndexAt(dirty.right());
-    if (left == -1) left = 0;
-    if (last == -1) last = colCount - 1;
-    int lowest = rows->visualIndexAt(dirty.bottom());
-    if (lowest == -1) lowest = rowCount - 1;
-    const int top = rows->visualIndexAt(dirty.top());
-    if (top == -1 || top > lowest) continue;
-    for (int row = top; row <= lowest; ++row) {
-      const int y = rowViewportPosition(row);
-      const int height = rowHeight(row);
-      for (int col = left; col <= last; ++col) {
-        const qsizetype bit = qsizetype(row - firstRow) * inViewCols + col - firstCol;
-        if (bit < 0 || bit >= qsizetype(drawn.size()) || drawn[size_t(bit)]) continue;
-        drawn[size_t(bit)] = true;
-        const QModelIndex index = model()->index(row, col);
-        const QRect rect(columnViewportPosition(col), y, columnWidth(col), height);
-        TGridDrawState state;
-        state.selected = selection && selection->isSelected(index);
-        state.focused = focus && index == current;
-        state.fixed = col < fFixedCols;
-        if (state.selected) {
-          fillPending();
-          // What the style lays under a selected cell, in case its colour lets it through.
-          QStyleOptionViewItem option;
-          initViewItemOption(&option);
-          option.rect = rect;
-          option.state |= QStyle::State_Selected;
-          if (index == current && (focus || viewport()->hasFocus()))
-            option.state |= QStyle::State_HasFocus;
-          style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-        }
-        const CellParts cell = PartsOf(look, col, row + fFixedRows, state);
-        if (joinFills && !state.selected && cell.fillOnly()) {
-          if (pending.isValid() && cell.brush == pendingBrush && rect.top() == pending.top() &&
-              rect.height() == pending.height() && rect.left() == pending.right() + 1) {
-            pending.setRight(rect.right());
-          } else {
-            fillPending();
-            pending = rect;
-            pendingBrush = cell.brush;
+  // False where a cell would let through the background left out under it (a see-through
+  // colour, a cell not drawn): the cells are then drawn again over the background filled first,
+  // as the table draws them, whatever was drawn of them so far.
+  const auto drawCells = [&]() -> bool {
+    drawn.assign(size_t(qMax(0, (lastRow - firstRow + 1) * inViewCols)), false);
+    for (QRect dirty : event->region()) {
+      dirty.setBottom(qMin(dirty.bottom(), bottom));
+      dirty.setRight(qMin(dirty.right(), right));
+      if (!dirty.isValid()) continue;
+      int left = cols->visualIndexAt(dirty.left());
+      int last = cols->visualIndexAt(dirty.right());
+      if (left == -1) left = 0;
+      if (last == -1) last = colCount - 1;
+      int lowest = rows->visualIndexAt(dirty.bottom());
+      if (lowest == -1) lowest = rowCount - 1;
+      const int top = rows->visualIndexAt(dirty.top());
+      if (top == -1 || top > lowest) {
+        if (!groundUnderCells) return false;
+        continue;
+      }
+      for (int row = top; row <= lowest; ++row) {
+        const int y = rowViewportPosition(row);
+        const int height = rowHeight(row);
+        for (int col = left; col <= last; ++col) {
+          const qsizetype bit = qsizetype(row - firstRow) * inViewCols + col - firstCol;
+          if (bit < 0 || bit >= qsizetype(drawn.size())) {
+            if (!groundUnderCells) return false;
+            continue;
           }
-          continue;
+          if (drawn[size_t(bit)]) continue;
+          drawn[size_t(bit)] = true;
+          const QModelIndex index = model()->index(row, col);
+          const QRect rect(columnViewportPosition(col), y, columnWidth(col), height);
+          TGridDrawState state;
+          state.selected = selection && selection->isSelected(index);
+          state.focused = focus && index == current;
+          state.fixed = col < fFixedCols;
+          const CellParts cell = PartsOf(look, col, row + fFixedRows, state);
+          if (!groundUnderCells && cell.brush.alpha() != 255) return false;
+          if (state.selected) {
+            fillPending();
+            // What the style lays under a selected cell, in case its colour lets it through.
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            option.rect = rect;
+            option.state |= QStyle::State_Selected;
+            if (index == current && (focus || viewport()->hasFocus()))
+              option.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+          }
+          if (joinFills && !state.selected && cell.fillOnly()) {
+            if (pending.isValid() && cell.brush == pendingBrush && rect.top() == pending.top() &&
+                rect.height() == pending.height() && rect.left() == pending.right() + 1) {
+              pending.setRight(rect.right());
+            } else {
+              fillPending();
+              pending = rect;
+              pendingBrush = cell.brush;
+            }
+            continue;
+          }
+          fillPending();
+          DrawParts(painter, cell, rect);
         }
         fillPending();
-        DrawParts(painter, cell, rect);
       }
-      fillPending();
     }
+    return true;
+  };
+  if (!drawCells()) {
+    pending = QRect();
+    groundUnderCells = true;
+    fillBackground(painter, event->region());
+    drawCells();
   }
+}
+
+void TMavroColorStringGrid::keepBackgroundToGrid() {
+  // As Qt would fill it: the viewport's own opaque fill of one colour, nothing styled.
+  QWidget* area = viewport();
+  const QBrush& ground = area->palette().brush(area->backgroundRole());
+  const bool own = area->autoFillBackground() && !area->testAttribute(Qt::WA_StyledBackground) &&
+                   ground.style() == Qt::SolidPattern && ground.color().alpha() == 255;
+  if (area->testAttribute(Qt::WA_OpaquePaintEvent) != own)
+    area->setAttribute(Qt::WA_OpaquePaintEvent, own);
+}
+
+void TMavroColorStringGrid::fillBackground(QPainter& painter, const QRegion& region) const {
+  const QBrush ground = viewport()->palette().brush(viewport()->backgroundRole());
+  for (const QRect& rect : region) painter.fillRect(rect, ground);
+}
+
+bool TMavroColorStringGrid::viewportEvent(QEvent* e) {
+  const bool handled = QTableWidget::viewportEvent(e);
+  if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+    keepBackgroundToGrid();
+  return handled;
 }
 
 void TMavroColorStringGrid::setRowCount(int rows) {

@@ -203,6 +203,7 @@ class TMavroColorStringGrid : public QTableWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void paintEvent(QPaintEvent* event) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   class Delegate;
@@ -251,6 +252,12 @@ class TMavroColorStringGrid : public QTableWidget {
   // The picture ANDed onto the colour, made once for each picture and colour.
   const QImage& AndedPicture(const QPixmap& picture, const QColor& ground);
   void applyHeaderLook();
+  // Whether Qt leaves the viewport's background to the grid's paint: where it is a plain opaque
+  // fill of one colour (WA_OpaquePaintEvent on the viewport; Qt counts the viewport opaque
+  // either way).
+  void keepBackgroundToGrid();
+  // The viewport's background as Qt fills it.
+  void fillBackground(QPainter& painter, const QRegion& region) const;
   bool askSelect(int ACol, int ARow);
 
   int fFixedRows = 1;

@@ -680,3 +680,96 @@ TEST(ColorStringGrid, PictureAndedOntoItsBackgroundLooksAsTheAndDrawsIt) {
     }
   }
 }
+
+// The grid paints the viewport's background itself where Qt leaves it to the grid: beside and
+// below the cells, under a cell whose colour lets it through, in a grid without cells, and
+// through the table's own painting; a see-through background is Qt's to fill. Each shot, drawn
+// over magenta, is compared with a plain widget of the viewport's palette, with the see-through
+// cell's colour laid over it.
+TEST(ColorStringGrid, TheViewportsBackgroundShowsWhereNoCellCoversIt) {
+  const QColor seeThrough(0xFF, 0x00, 0x00, 0x80);
+  struct Case {
+    const char* name;
+    std::function<void(TMavroColorStringGrid&)> setUp;
+    bool cellsAsBackground;  // every cell draws the plain background (or the see-through cell)
+  };
+  const Case cases[] = {
+      {"cells narrower and shorter than the view", [](TMavroColorStringGrid&) {}, true},
+      {"no data rows", [](TMavroColorStringGrid& grid) { grid.setRowCount(1); }, true},
+      {"no columns", [](TMavroColorStringGrid& grid) { grid.setColCount(0); }, true},
+      {"a cell in a see-through colour",
+       [&](TMavroColorStringGrid& grid) {
+         grid.OnGetCellColor = [&](TMavroColorStringGrid*, int row, int col, TGridDrawState,
+                                   QColor& brush, QFont&, QColor&) {
+           if (row == 2 && col == 3) brush = seeThrough;
+         };
+       },
+       true},
+      {"a background of another colour",
+       [](TMavroColorStringGrid& grid) {
+         QPalette colours = grid.palette();
+         colours.setColor(QPalette::Base, QColor(0x30, 0x60, 0x90));
+         grid.setPalette(colours);
+       },
+       true},
+      {"a see-through background",
+       [](TMavroColorStringGrid& grid) {
+         QPalette colours = grid.palette();
+         colours.setColor(QPalette::Base, QColor(0x30, 0x60, 0x90, 0x60));
+         grid.setPalette(colours);
+       },
+       false},
+      {"grid lines (the table's painting)",
+       [](TMavroColorStringGrid& grid) { grid.setShowGrid(true); }, false},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.name);
+    ShownGrid g;
+    TMavroColorStringGrid& grid = g.grid;
+    grid.setShowGrid(false);
+    grid.setFixedRows(0);
+    grid.setFixedRows(1);
+    each.setUp(grid);
+    QWidget* area = grid.viewport();
+    const auto drawn = [](QWidget& widget) {
+      QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+      image.fill(Qt::magenta);
+      widget.render(&image);
+      return image;
+    };
+    const QImage shot = drawn(*area);
+    QWidget plain;
+    QPalette colours = plain.palette();
+    for (const QPalette::ColorRole role : {area->backgroundRole(), QPalette::Window})
+      colours.setBrush(role, area->palette().brush(role));
+    plain.setPalette(colours);
+    plain.setBackgroundRole(area->backgroundRole());
+    plain.setAutoFillBackground(true);
+    plain.resize(area->size());
+    QImage expected = drawn(plain);
+    // The cells' own area (with the grid lines at its right and bottom edges), compared only
+    // where every cell draws the plain background.
+    QRect cells(0, 0, 0, 0);
+    if (grid.ColCount() > 0 && grid.RowCount() > 1) {
+      cells = grid.CellRect(0, 1)
+                  .united(grid.CellRect(grid.ColCount() - 1, grid.RowCount() - 1))
+                  .adjusted(0, 0, 1, 1);
+      if (each.cellsAsBackground) {
+        QPainter over(&expected);
+        for (int row = 1; row < grid.RowCount(); ++row)
+          for (int col = 0; col < grid.ColCount(); ++col)
+            if (grid.OnGetCellColor && row == 2 && col == 3)
+              over.fillRect(grid.CellRect(col, row), seeThrough);
+      }
+    }
+    ASSERT_EQ(shot.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if ((each.cellsAsBackground || !cells.contains(x, y)) &&
+            shot.pixel(x, y) != expected.pixel(x, y))
+          ++differing;
+    EXPECT_EQ(differing, 0);
+    EXPECT_LT(cells.width(), area->width());
+  }
+}
