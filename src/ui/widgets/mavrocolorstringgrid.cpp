@@ -170,11 +170,21 @@ class TMavroColorStringGrid::Header : public QHeaderView {
                      colors.cacheKey(),
                      PainterLook::of(*painter)};
     const PainterLook drawnWith = look.painter;
-    const QImage& kept = fSections.FindOrDraw(std::move(look), [&] {
+    const auto draw = [&] {
       return DrawnOpaque(rect.size(), drawnWith, [&](QPainter& alone) {
         QHeaderView::paintSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
       });
-    });
+    };
+    // A map made again draws the same captions in the same look: where nothing but the grid's
+    // sheet styles the header, the pictures are kept for the caption rows of all grids, under
+    // the header's look and its colours (compared by value: each header has palettes of its own).
+    const QImage& kept = [&]() -> const QImage& {
+      if (!stylesAlone()) return fSections.FindOrDraw(std::move(look), draw);
+      static auto* shared =
+          new KeptPictures<SharedSection>(256, KeptPictures<SharedSection>::Forget::All);
+      look.palette = 0;
+      return shared->FindOrDraw(SharedSection{std::move(look), colors, headerLook()}, draw);
+    }();
     if (kept.isNull())
       QHeaderView::paintSection(painter, rect, logicalIndex);
     else
@@ -226,34 +236,49 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     bool sortIndicator = false;
     bool operator==(const SizeLook&) const = default;
   };
-  // The same where the sizes are shared: with the header's sheet, font and resolution and the
-  // application's style (null once gone: then it matches no header).
-  struct SharedLook {
-    SizeLook look;
+  // What a header that nothing but the grid's sheet styles looks like beside its own state: the
+  // sheet, font and resolution and the application's style (null once gone: then it matches no
+  // header).
+  struct HeaderLook {
     QString sheet;
     QFont font;
     int dpiX = 0, dpiY = 0;
     qreal pixelRatio = 1;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     QPointer<QStyle> style;
-    bool operator==(const SharedLook& other) const {
-      return style && style == other.style && look == other.look && sheet == other.sheet &&
-             font == other.font && dpiX == other.dpiX && dpiY == other.dpiY &&
-             pixelRatio == other.pixelRatio && direction == other.direction;
+    bool operator==(const HeaderLook& other) const {
+      return style && style == other.style && sheet == other.sheet && font == other.font &&
+             dpiX == other.dpiX && dpiY == other.dpiY && pixelRatio == other.pixelRatio &&
+             direction == other.direction;
     }
+  };
+  HeaderLook headerLook() const {
+    return {fGridSheet,        font(),           logicalDpiX(), logicalDpiY(), devicePixelRatio(),
+            layoutDirection(), QApplication::style()};
+  }
+  // The same where the sizes are shared.
+  struct SharedLook {
+    SizeLook look;
+    HeaderLook header;
+    bool operator==(const SharedLook&) const = default;
   };
   struct SharedSizes {
     SharedLook look;
     QHash<QString, QSize> sizes;
+  };
+  // A section's picture where the pictures are shared.
+  struct SharedSection {
+    SectionLook section;
+    QPalette colors;
+    HeaderLook header;
+    bool operator==(const SharedSection&) const = default;
   };
 
   // The sizes measured in this look: shared where nothing but the grid's sheet styles the
   // header, the header's own otherwise.
   QHash<QString, QSize>& sizesFor(const SizeLook& look) const {
     if (stylesAlone()) {
-      SharedLook shared{look,          fGridSheet,         font(),
-                        logicalDpiX(),  logicalDpiY(),      devicePixelRatio(),
-                        layoutDirection(), QApplication::style()};
+      SharedLook shared{look, headerLook()};
       // A few looks, the one used longest ago dropped first; kept until the program ends.
       static auto* kept = new std::vector<SharedSizes>;
       auto in = std::find_if(kept->begin(), kept->end(),

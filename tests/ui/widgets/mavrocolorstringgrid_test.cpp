@@ -333,6 +333,66 @@ TEST(ColorStringGrid, CaptionSizesAreSharedOnlyInTheSameLook) {
   EXPECT_EQ(height(again), plain);
 }
 
+// Caption rows in the same look share the pictures of their captions; a grid in other colours,
+// another title font or fixed colour, or in a window whose sheet styles it as well, draws its
+// own: each caption row looks as a plain table's caption row in its look, after a grid in the
+// first look drew the same captions.
+TEST(ColorStringGrid, CaptionPicturesAreSharedOnlyInTheSameLook) {
+  struct Look {
+    const char* name;
+    std::function<void(TMavroColorStringGrid&)> ofGrid;
+    QString windowSheet;
+  };
+  QPalette red = QApplication::palette();
+  for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+    red.setColor(role, Qt::red);
+  const Look looks[] = {
+      {"first", [](TMavroColorStringGrid&) {}, {}},
+      {"other colours", [&](TMavroColorStringGrid& grid) { grid.setPalette(red); }, {}},
+      {"bold title font",
+       [](TMavroColorStringGrid& grid) {
+         QFont bold = grid.TitleFont();
+         bold.setBold(true);
+         grid.setTitleFont(bold);
+       },
+       {}},
+      {"other fixed colour",
+       [](TMavroColorStringGrid& grid) { grid.setFixedColor(QColor(0x40, 0x90, 0xC0)); }, {}},
+      {"window's sheet", [](TMavroColorStringGrid&) {},
+       QStringLiteral("QHeaderView::section { color: blue; }")},
+      {"first again", [](TMavroColorStringGrid&) {}, {}},
+  };
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    QWidget window;
+    window.setStyleSheet(look.windowSheet);
+    window.resize(520, 140);
+    auto* grid = new TMavroColorStringGrid(&window);
+    auto* plain = new QTableWidget(1, 3, &window);
+    look.ofGrid(*grid);
+    grid->setColCount(3);
+    grid->setRowCount(2);
+    plain->verticalHeader()->hide();
+    QHeaderView* plainHeader = plain->horizontalHeader();
+    plainHeader->setSectionsClickable(false);
+    plainHeader->setHighlightSections(false);
+    plain->setPalette(grid->palette());
+    plainHeader->setFont(grid->TitleFont());
+    plainHeader->setStyleSheet(grid->horizontalHeader()->styleSheet());
+    for (int c = 0; c < 3; ++c) {
+      grid->setColumnWidth(c, 70);
+      plain->setColumnWidth(c, 70);
+      grid->setCells(c, 0, QStringLiteral("     %1").arg(c));
+      plain->setHorizontalHeaderItem(c, new QTableWidgetItem(grid->Cells(c, 0)));
+    }
+    grid->setGeometry(0, 0, 250, 120);
+    plain->setGeometry(260, 0, 250, 120);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(grid->horizontalHeader()->grab().toImage(), plainHeader->grab().toImage());
+  }
+}
+
 // The lines beside a picture are drawn pixel for pixel as QPainter::drawText draws them, in
 // every alignment, for a line wider than its cell, for capitals whose accents reach above the
 // line, for right-to-left text and control characters, and after the cell's text or the grid's
