@@ -504,7 +504,10 @@ void TMavroColorStringGrid::fillBackground(QPainter& painter, const QRegion& reg
 
 bool TMavroColorStringGrid::viewportEvent(QEvent* e) {
   const bool handled = QTableWidget::viewportEvent(e);
-  if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange)
+  // A style may change how the viewport fills itself when it polishes the grid (a style sheet
+  // giving the table a background of its own); the viewport is polished after the grid.
+  if (e->type() == QEvent::PaletteChange || e->type() == QEvent::StyleChange ||
+      e->type() == QEvent::Polish)
     keepBackgroundToGrid();
   return handled;
 }

@@ -833,3 +833,51 @@ TEST(ColorStringGrid, TheViewportsBackgroundShowsWhereNoCellCoversIt) {
     EXPECT_LT(cells.width(), area->width());
   }
 }
+
+// A table background given by a style sheet is the style's to fill: beside and below its cells
+// the grid looks as a plain table under the same sheet, whether the sheet comes before the grid
+// is shown or after.
+TEST(ColorStringGrid, ATableBackgroundFromAStyleSheetShowsBesideTheCells) {
+  const QString sheet = QStringLiteral("QTableView { background-color: rgb(200, 220, 240); }");
+  for (const bool sheetFirst : {true, false}) {
+    SCOPED_TRACE(sheetFirst ? "sheet before showing" : "sheet after showing");
+    QWidget window;
+    window.resize(860, 240);
+    if (sheetFirst) window.setStyleSheet(sheet);
+    auto* grid = new TMavroColorStringGrid(&window);
+    auto* plain = new QTableWidget(2, 5, &window);
+    grid->setColCount(5);
+    grid->setRowCount(3);
+    plain->verticalHeader()->hide();
+    grid->setShowGrid(false);
+    plain->setShowGrid(false);
+    for (int c = 0; c < 5; ++c) {
+      grid->setColumnWidth(c, 60);
+      plain->setColumnWidth(c, 60);
+    }
+    grid->setGeometry(0, 0, 420, 220);
+    plain->setGeometry(430, 0, 420, 220);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!sheetFirst) window.setStyleSheet(sheet);
+    const QImage gridShot = grid->grab().toImage();
+    const QImage plainShot = plain->grab().toImage();
+    // The viewports beside and below the cells, from their top left corners (the caption rows
+    // differ in height).
+    const QRect area = grid->viewport()->geometry();
+    const QRect plainArea = plain->viewport()->geometry();
+    const QRect cells = grid->CellRect(0, 1).united(grid->CellRect(4, 2));
+    int differing = 0, compared = 0;
+    for (int y = 0; y < qMin(area.height(), plainArea.height()); ++y)
+      for (int x = 0; x < qMin(area.width(), plainArea.width()); ++x)
+        if (!cells.contains(x, y)) {
+          ++compared;
+          if (gridShot.pixel(area.topLeft() + QPoint(x, y)) !=
+              plainShot.pixel(plainArea.topLeft() + QPoint(x, y)))
+            ++differing;
+        }
+    EXPECT_GT(compared, 0);
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(gridShot.pixelColor(area.bottomRight() - QPoint(2, 2)), QColor(200, 220, 240));
+  }
+}
