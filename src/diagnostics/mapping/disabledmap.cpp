@@ -1,6 +1,7 @@
 #include "diagnostics/mapping/disabledmap.h"
 
 #include "diagnostics/mapping/mappicture.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -22,7 +23,11 @@ void TDisabledMap::CreateMapObjects() {
   MaxRow = 0;
   MaxCol = 0;
   if (!ActualPanel) return;
-  for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
+  const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
+  XmlSweepAhead ahead = StoredElementsAhead(devices);
+  size_t index = 0;
+  for (const auto& [address, device] : devices) {
+    ahead.before(index++);
     TMapObj* object = mapObjAt(addressKey(addressOf(*device)));
     object->Addr = device->Short_Address();
     noteShortAddress(object->Addr, device);

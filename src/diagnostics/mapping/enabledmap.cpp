@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "diagnostics/mapping/mappicture.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -64,7 +65,11 @@ void TEnabledMap::collectNodes() {
   fEolAnchors.clear();
   fDualModules.clear();
   if (!ActualPanel) return;
-  for (const auto& [address, device] : ActualPanel->LoopDevices(LoopNumber)) {
+  const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
+  XmlSweepAhead ahead = StoredElementsAhead(devices);
+  size_t index = 0;
+  for (const auto& [address, device] : devices) {
+    ahead.before(index++);
     TMapNode node;
     node.ShortAddr = device->Short_Address();
     noteShortAddress(node.ShortAddr, device);

@@ -16,10 +16,12 @@
 #include <vector>
 
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "diagnostics/mapping/storedelement.h"
+#include "documents/xml/xmldocument.h"
+#include "documents/xml/xmlelement.h"
 #include "model/panels/vexo/vexobridgetables.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
-#include "model/properties/vexo/propmodule.h"
 
 namespace {
 
@@ -272,17 +274,31 @@ struct StoredSlots {
 
 // What a pass learns of one device class in one element kind: where its elements keep the
 // slots' attributes (the elements of a document mostly keep one order, so the places are
-// learned from one element and only confirmed by name in the next), and the stored texts
-// known to read back as values.
+// learned from one element and only confirmed by name in the next, or not at all in an
+// element its document's parse found alike with one confirmed), and the stored texts known to
+// read back as values.
 class StoredLayout {
  public:
   explicit StoredLayout(const StoredSlots& layoutSlots)
       : layoutSlots_(layoutSlots), reading_(layoutSlots.count()) {}
 
-  // The stored text of each slot in the element: nullptr where the element lacks it.
-  void read(pugi::xml_node element, std::vector<const char*>& texts) {
+  // The stored text of each slot in the element of the document: nullptr where the element
+  // lacks it.
+  void read(pugi::xml_node element, const XmlDocument* document,
+            std::vector<const char*>& texts) {
     texts.assign(layoutSlots_.count(), nullptr);
-    if (!places_.empty() && readAtPlaces(element, texts)) return;
+    const Alike alike{document, document ? document->parsedNames(element) : 0};
+    if (!places_.empty()) {
+      if (alike.names != 0 && std::find(confirmed_.begin(), confirmed_.end(), alike) !=
+                                  confirmed_.end()) {
+        readAtPlaces<false>(element, texts);
+        return;
+      }
+      if (readAtPlaces<true>(element, texts)) {
+        if (alike.names != 0) confirmed_.push_back(alike);
+        return;
+      }
+    }
     std::vector<std::pair<unsigned, int>> places;
     unsigned at = 0;
     for (pugi::xml_attribute attribute = element.first_attribute(); attribute;
@@ -301,6 +317,8 @@ class StoredLayout {
       std::reverse(places.begin(), places.end());
     }
     places_ = std::move(places);
+    confirmed_.clear();
+    if (alike.names != 0) confirmed_.push_back(alike);
   }
 
   int slotOf(const TPropDesc& desc, const TPropTable& table) const {
@@ -324,23 +342,26 @@ class StoredLayout {
   }
 
   // Each slot's text where the last element holding them all kept them, each attribute's name
-  // confirmed (a document holds a name once); false, with `texts` emptied again, where the
-  // element keeps one elsewhere.
+  // confirmed where `Confirm` (a document holds a name once); false, with `texts` emptied
+  // again, where the element keeps one elsewhere. Unconfirmed, only for an element known to
+  // hold the names where the places were learned.
+  template <bool Confirm>
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
-    return fromEnd_ ? readAtPlacesFrom<true>(element, texts)
-                    : readAtPlacesFrom<false>(element, texts);
+    return fromEnd_ ? readAtPlacesFrom<true, Confirm>(element, texts)
+                    : readAtPlacesFrom<false, Confirm>(element, texts);
   }
   // The same, the places counted in one direction. A step from the null attribute gives the
   // null attribute, whose name is empty and so never a slot's: an element holding fewer
   // attributes is told at the name, not at each step.
-  template <bool FromEnd>
+  template <bool FromEnd, bool Confirm>
   bool readAtPlacesFrom(pugi::xml_node element, std::vector<const char*>& texts) const {
     pugi::xml_attribute attribute = FromEnd ? element.last_attribute() : element.first_attribute();
     unsigned at = 0;
     for (const auto& [place, slot] : places_) {
       for (; at < place; ++at)
         attribute = FromEnd ? attribute.previous_attribute() : attribute.next_attribute();
-      if (std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+      if (Confirm &&
+          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
         std::fill(texts.begin(), texts.end(), nullptr);
         return false;
       }
@@ -354,6 +375,14 @@ class StoredLayout {
   // count from the last attribute back where `fromEnd_`.
   std::vector<std::pair<unsigned, int>> places_;
   bool fromEnd_ = false;
+  // The elements whose names were confirmed at the places, by their documents and the numbers
+  // their parse gave the elements alike with them (XmlDocument::parsedNames, never 0 here).
+  struct Alike {
+    const XmlDocument* document;
+    unsigned names;
+    bool operator==(const Alike&) const = default;
+  };
+  std::vector<Alike> confirmed_;
   // By slot, the stored texts known to read back as values; looked up by the text as stored.
   struct TextHash {
     using is_transparent = void;
@@ -361,16 +390,6 @@ class StoredLayout {
   };
   std::vector<std::unordered_set<std::string, TextHash, std::equal_to<>>> reading_;
 };
-
-// The element a device reads its properties from, where it reads them from its panel's
-// document; a null node otherwise.
-pugi::xml_node storedElement(TPropDevice& device) {
-  if (auto* detector = dynamic_cast<TPropDetector*>(&device))
-    return detector->OnGetDetector ? detector->XMLDetector.readNode() : pugi::xml_node();
-  if (auto* module = dynamic_cast<TPropModule*>(&device))
-    return module->OnGetModule ? module->XMLModule.readNode() : pugi::xml_node();
-  return {};
-}
 
 }  // namespace mapcolouring
 
@@ -445,13 +464,15 @@ struct TMapColouring::Learned {
     if (&Actual.Props() != &Expected.Props() || typeid(Actual) != typeid(Expected) ||
         !Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts))
       return;
-    const pugi::xml_node actualElement = mapcolouring::storedElement(Actual);
-    const pugi::xml_node expectedElement = mapcolouring::storedElement(Expected);
-    if (!actualElement || !expectedElement) return;
+    const XmlElement* actualBinding = StoredBinding(Actual);
+    const XmlElement* expectedBinding = StoredBinding(Expected);
+    if (!actualBinding || !expectedBinding || actualBinding->isNull() ||
+        expectedBinding->isNull())
+      return;
     const auto& layoutSlots = mapcolouring::StoredSlots::of(Actual.Props(), Actual.IsDetector());
     layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
-    layout->read(actualElement, actualTexts);
-    layout->read(expectedElement, expectedTexts);
+    layout->read(actualBinding->readNode(), actualBinding->document().get(), actualTexts);
+    layout->read(expectedBinding->readNode(), expectedBinding->document().get(), expectedTexts);
   }
 
   // Without a counterpart of the installed device's class nothing is read side by side.

@@ -7,6 +7,7 @@
 #include "diagnostics/mapping/allocationtable.h"
 #include "diagnostics/mapping/mappinginfo.h"
 #include "diagnostics/mapping/shortaddress.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -85,7 +86,11 @@ TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
     : fLoopNum(LoopNum), fPanel(Panel), fMatchMode(MatchMode) {
   // By address the loop's own list is the index already.
   if (!Panel || MatchMode != TMatchMode::mmBySerial) return;
-  for (const auto& [address, device] : Panel->LoopDevices(LoopNum)) {
+  const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(LoopNum);
+  XmlSweepAhead ahead = StoredElementsAhead(devices);
+  size_t index = 0;
+  for (const auto& [address, device] : devices) {
+    ahead.before(index++);
     const QString serial = device->Serial_Number();
     if (!fBySerial.contains(serial)) fBySerial.insert(serial, device);
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "model/panels/vexo/vexomodels.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -390,6 +393,90 @@ TEST_F(MapColors, OnePassColoursEachPairAsItsOwnComparisonDoes) {
     EXPECT_EQ(MapDeviceColor(found, configured, true), p.color);
     EXPECT_EQ(colourByTheRule(*found, configured, true), p.color);
   }
+}
+
+// The panel saved and opened again from its file: its elements as a parse finds them.
+std::unique_ptr<TVexoPanel> reopened(TVexoPanel& panel, const QString& file) {
+  EXPECT_TRUE(panel.SavePanel());
+  auto again = CreateVexoPanel(TPanelType::Olvar4);
+  EXPECT_TRUE(again->OpenPanel(file));
+  again->Initialize();
+  return again;
+}
+
+// The number the parse of its document gave the device's element (0: none).
+unsigned parsedNamesOf(TPropDevice& d) {
+  const XmlElement& element = static_cast<TPropDetector&>(d).XMLDetector;
+  return element.OwnerDocument().parsedNames(element.readNode());
+}
+
+// Elements that a document's parse found alike hold their names where one of them was
+// confirmed to; the elements of another document, numbered alike by its own parse, keep
+// theirs where that document keeps them, and an element whose names changed since the parse
+// is confirmed again.
+TEST_F(MapColors, APassTakesTheParsesAlikeElementsOfEachDocumentAsTheyStand) {
+  // The found devices' Coder1 is "5".
+  const struct {
+    const char* coder1Configured;
+    const char* coder2;  // of both
+    int color;
+  } pairs[] = {{"7", "5", mapcolor::Warning},
+               {"5", "5", mapcolor::Matched},
+               {"7", "5", mapcolor::Warning},
+               {"5", "5", mapcolor::Matched},
+               // Read where Coder1 stood before the trade, the found device would store "7".
+               {"7", "7", mapcolor::Warning},
+               {"7", "5", mapcolor::Warning}};
+  constexpr int kTraded = 4;
+  constexpr int kFirst = 81;
+  int address = kFirst;
+  for (const auto& p : pairs) {
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    TPropDevice* configured = place(panel, 1, address, TDeviceModel::Drosk_PS, address);
+    ASSERT_TRUE(found && configured);
+    found->setCommunicating(TNoYes::Yes);
+    for (TPropDevice* d : {found, configured}) {
+      d->setSerial_Number(QString::number(2100000000 + address));
+      write(*d, "Coder2", p.coder2);
+    }
+    write(*found, "Coder1", "5");
+    write(*configured, "Coder1", p.coder1Configured);
+    ++address;
+  }
+  const auto colourAll = [&](TVexoPanel& foundOn, TVexoPanel& configuredOn,
+                             const std::function<void(int)>& before) {
+    TMapColouring pass;
+    for (int i = 0; i < int(std::size(pairs)); ++i) {
+      SCOPED_TRACE(kFirst + i);
+      TPropDevice* found = foundOn.GetDeviceByAddr(1, kFirst + i);
+      TPropDevice* configured = configuredOn.GetDeviceByAddr(1, kFirst + i);
+      ASSERT_TRUE(found && configured);
+      before(i);
+      EXPECT_EQ(pass.DeviceColor(found, configured, true), pairs[i].color);
+      EXPECT_EQ(colourByTheRule(*found, configured, true), pairs[i].color);
+    }
+  };
+  {
+    // Both documents keep one order; a found element has two names trade places in the pass.
+    const auto foundAgain = reopened(mapped, mappedFile.file);
+    const auto configuredAgain = reopened(panel, opened.file);
+    ASSERT_NE(parsedNamesOf(*foundAgain->GetDeviceByAddr(1, kFirst)), 0u);
+    colourAll(*foundAgain, *configuredAgain, [&](int i) {
+      if (i == kTraded)
+        swapPlaces(*foundAgain->GetDeviceByAddr(1, kFirst + i), "Coder1", "Coder2");
+    });
+  }
+  // The project's elements keep Coder1 where the found ones keep Coder2, its parse numbering
+  // them as the other parse numbers the found ones.
+  for (int i = 0; i < int(std::size(pairs)); ++i)
+    swapPlaces(*panel.GetDeviceByAddr(1, kFirst + i), "Coder1", "Coder2");
+  swapPlaces(*panel.GetDeviceByAddr(1, 5), "Coder1", "Coder2");
+  const auto foundAgain = reopened(mapped, mappedFile.file);
+  const auto configuredAgain = reopened(panel, opened.file);
+  const unsigned alike = parsedNamesOf(*foundAgain->GetDeviceByAddr(1, kFirst));
+  ASSERT_NE(alike, 0u);
+  ASSERT_EQ(parsedNamesOf(*configuredAgain->GetDeviceByAddr(1, kFirst)), alike);
+  colourAll(*foundAgain, *configuredAgain, [](int) {});
 }
 
 // Devices of one kind need not show the same rows: a pass tells each device's rows by their

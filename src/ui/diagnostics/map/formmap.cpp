@@ -28,6 +28,7 @@
 #include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapgroups.h"
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
@@ -547,12 +548,17 @@ QHash<int, TPropDevice*> TFormMap::LoopDevices() const {
                       : QHash<int, TPropDevice*>();
 }
 
-void TFormMap::ForEachCellDevice(const QHash<int, TPropDevice*>& devices,
-                                 const std::function<void(TMapObj&, TPropDevice&)>& visit) {
-  if (!fMap || !fActualPanel) return;
+TFormMap::CellDevices TFormMap::CellsOf(const QHash<int, TPropDevice*>& devices) const {
+  CellDevices cells;
+  if (!fMap || !fActualPanel) return cells;
   for (const auto& [key, obj] : fMap->MapObjs())
     if (obj->Addr > 0)
-      if (TPropDevice* device = devices.value(obj->Addr)) visit(*obj, *device);
+      if (TPropDevice* device = devices.value(obj->Addr)) {
+        cells.objects.push_back(obj.get());
+        cells.devices.push_back(device);
+      }
+  cells.elements = StoredElementsAhead(cells.devices);
+  return cells;
 }
 
 void TFormMap::FillCells() {
@@ -568,18 +574,22 @@ void TFormMap::FillCells() {
   // stands at the short address it had when the pass began (when the map was made).
   const QHash<int, TPropDevice*> devices =
       made.byShortAddressMade ? std::move(made.byShortAddress) : LoopDevices();
+  CellDevices cells = CellsOf(devices);
   const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
   // The device addresses and serial numbers of the cells as read here, in map order: the
   // colouring pairs each device by them, and the linked modules' defaults below take the
   // addresses.
   QList<int> addresses;
-  addresses.reserve(static_cast<qsizetype>(devices.size()));
+  addresses.reserve(static_cast<qsizetype>(cells.devices.size()));
   QStringList serials;
   std::vector<TMapKnownReads> known;
-  known.reserve(devices.size());
+  known.reserve(cells.devices.size());
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
-  ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
+  for (size_t cell = 0; cell < cells.devices.size(); ++cell) {
+    cells.elements.before(cell);
+    const TMapObj& obj = *cells.objects[cell];
+    TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
     // An address the map's making read settled is taken as read; any other is read here.
     const auto madeAddress = made.addresses.find(&device);
@@ -599,15 +609,15 @@ void TFormMap::FillCells() {
     serials.append(serial);
     if (!fSerialNumbersSupported) {
       fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
-      return;
+      continue;
     }
     fGrid->setCells(obj.Col, obj.Row,
                     QString::number(address) % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
-  });
+  }
   updating.reset();
   ShowCounts();
-  RecolorAll(devices, &addresses, &serials, &known);
+  RecolorAll(cells, &addresses, &serials, &known);
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
@@ -629,24 +639,39 @@ void TFormMap::ShowExpectedCounts() {
                  fStatus + 3);
 }
 
-void TFormMap::RecolorAll() { RecolorAll(LoopDevices()); }
+void TFormMap::RecolorAll() {
+  CellDevices cells = CellsOf(LoopDevices());
+  RecolorAll(cells);
+}
 
-void TFormMap::RecolorAll(const QHash<int, TPropDevice*>& devices, const QList<int>* addresses,
+void TFormMap::RecolorAll(CellDevices& cells, const QList<int>* addresses,
                           const QStringList* serials, const std::vector<TMapKnownReads>* known) {
   if (!fMap) return;
   const TLoopMatcher expected(fLoopNumber, fExpectedPanel, fMatchMode);
+  const size_t count = cells.devices.size();
+  // With the addresses and serial numbers read already, finding the counterparts reads
+  // nothing: all are found first, so that their elements too are asked for ahead of the
+  // colouring. Otherwise each is found, reading the device, just before its colouring.
+  const bool readsGiven = addresses && serials && addresses->size() >= qsizetype(count) &&
+                          serials->size() >= qsizetype(count);
+  std::vector<TPropDevice*> counterparts;
+  if (readsGiven) {
+    counterparts.reserve(count);
+    for (size_t cell = 0; cell < count; ++cell)
+      counterparts.push_back(expected.Find(cells.devices[cell], addresses->at(qsizetype(cell)),
+                                           serials->at(qsizetype(cell))));
+  }
+  XmlSweepAhead counterpartElements = StoredElementsAhead(counterparts);
   TMapColouring colouring;
-  qsizetype cell = 0;
-  ForEachCellDevice(devices, [&](TMapObj& obj, TPropDevice& device) {
-    TPropDevice* counterpart =
-        addresses && serials && cell < addresses->size() && cell < serials->size()
-            ? expected.Find(&device, addresses->at(cell), serials->at(cell))
-            : expected.Find(&device);
-    const TMapKnownReads* reads =
-        known && cell < qsizetype(known->size()) ? &(*known)[size_t(cell)] : nullptr;
-    ++cell;
-    obj.Color = colouring.DeviceColor(&device, counterpart, fSerialNumbersSupported, reads);
-  });
+  for (size_t cell = 0; cell < count; ++cell) {
+    cells.elements.before(cell);
+    counterpartElements.before(cell);
+    TPropDevice* device = cells.devices[cell];
+    TPropDevice* counterpart = readsGiven ? counterparts[cell] : expected.Find(device);
+    const TMapKnownReads* reads = known && cell < known->size() ? &(*known)[cell] : nullptr;
+    cells.objects[cell]->Color =
+        colouring.DeviceColor(device, counterpart, fSerialNumbersSupported, reads);
+  }
   fGrid->viewport()->update();
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "diagnostics/mapping/matchmode.h"
+#include "documents/xml/xmlsweepahead.h"
 #include "model/properties/propenums.h"
 #include "ui/diagnostics/map/loopmaplink.h"
 
@@ -110,10 +111,19 @@ class TFormMap : public QDialog, public TLoopMapLink {
   void FillCells();
   void ShowCounts();
   void ShowExpectedCounts();
+  // The cells of the map that show a device, in the map's order, with their devices and the
+  // devices' stored elements for a sweep over them.
+  struct CellDevices {
+    std::vector<TMapObj*> objects;
+    std::vector<TPropDevice*> devices;
+    XmlSweepAhead elements;
+  };
+  // Each cell of the map with its device among Devices (LoopDevices).
+  CellDevices CellsOf(const QHash<int, TPropDevice*>& Devices) const;
   void RecolorAll();
   // Addresses and Serials: each cell device's, as read in map order (nullptr: read here);
   // Known: what the pass read of each cell device already, in map order.
-  void RecolorAll(const QHash<int, TPropDevice*>& Devices, const QList<int>* Addresses = nullptr,
+  void RecolorAll(CellDevices& Cells, const QList<int>* Addresses = nullptr,
                   const QStringList* Serials = nullptr,
                   const std::vector<TMapKnownReads>* Known = nullptr);
   TPropDevice* ActualDevice(const TMapObj* Obj) const;
@@ -121,9 +131,6 @@ class TFormMap : public QDialog, public TLoopMapLink {
   TMapObj* ObjectAt(int Col, int Row) const;
   // The devices of the loop shown under their short addresses, as ActualDevice finds them.
   QHash<int, TPropDevice*> LoopDevices() const;
-  // Each cell of the map with its device among Devices (LoopDevices), in the map's order.
-  void ForEachCellDevice(const QHash<int, TPropDevice*>& Devices,
-                         const std::function<void(TMapObj&, TPropDevice&)>& visit);
   void SelectCell(int Col, int Row, bool& CanSelect);
   void ShowComparison(TPropDevice* Actual, TPropDevice* Expected);
   // The comparison window, made and docked at the first call.
