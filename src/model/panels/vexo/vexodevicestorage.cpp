@@ -945,12 +945,12 @@ void TVexoPanel::LoadDevicesFromStorage() {
     const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(k);
     const vexodoc::TXMLDetectorsType detectors = loop.Get_Detectors();
     const vexodoc::TXMLModulesType modules = loop.Get_Modules();
-    const int detectorCount = detectors.Count();
-    const int moduleCount = modules.Count();
     // The elements are taken one after the other from the tree rather than by their place in
     // their list: reading an element's attributes below makes the document forget where its
     // lists were read last, and each place would be counted from the first element again.
-    // Building the devices adds, moves and removes no element.
+    // Nor are they counted first: that would be one more walk over a loop's elements, each
+    // far from the last in memory. Building the devices adds, moves and removes no element,
+    // so the n-th of each list is taken in the n-th round, as by its place.
     pugi::xml_node detectorNode = detectors.readNode().child("Detector");
     pugi::xml_node moduleNode = modules.readNode().child("Module");
     // The runs of multi-point blocks start again on every loop, so that a block cut at the
@@ -958,8 +958,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
     int outputRun = 1;
     int inputRun = 1;
     int start = 0;
-    for (int index = 0; index < std::max(detectorCount, moduleCount); ++index) {
-      if (index < detectorCount) {
+    while (detectorNode || moduleNode) {
+      if (detectorNode) {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
         const auto walk = detectorWalks.walk(element.readNode(), detectorNames, document);
@@ -985,7 +985,7 @@ void TVexoPanel::LoadDevicesFromStorage() {
           bindDevice(device);
         }
       }
-      if (index < moduleCount) {
+      if (moduleNode) {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
         const auto walk = moduleWalks.walk(element.readNode(), moduleNames, document);
