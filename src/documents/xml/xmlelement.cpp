@@ -303,6 +303,19 @@ pugi::xml_attribute XmlElement::searchAttribute(const char* name) const {
     std::uint32_t steps = place;
     const bool fromHint = hint_ && hintPlace_ != kUnknownPlace &&
                           (place >= hintPlace_ ? place - hintPlace_ : hintPlace_ - place) < place;
+    if (fromHint) steps = place >= hintPlace_ ? place - hintPlace_ : hintPlace_ - place;
+    // A name far from where the steps would start is often the element's last, as one that a
+    // write added to an element lacking it is: that one is looked at first, one record away,
+    // rather than every record up to it. An element holds each name once, so the last
+    // holding the name is the one; its place is not known without the steps.
+    constexpr std::uint32_t kFewSteps = 8;
+    if (steps > kFewSteps) {
+      const pugi::xml_attribute last = node_.last_attribute();
+      if (sameXmlName(last.name(), name)) {
+        foundAt(name, last, kUnknownPlace);
+        return last;
+      }
+    }
     if (fromHint) {
       at = hint_;
       if (place >= hintPlace_) {

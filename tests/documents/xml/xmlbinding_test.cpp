@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <set>
@@ -810,6 +811,52 @@ TEST(XmlBinding, KeptHandlesFindNamesWhereverTheirElementHoldsThem) {
   for (const char* element : elements) after += element;
   after.replace(R"(h="3h"/>)", R"(h="3h" d=""/>)");
   EXPECT_EQ(doc->toBytes().toStdString(), (after + "</Root>").toStdString());
+}
+
+// Elements of many names read through kept handles, a name far from where the last read left
+// off standing last in some (as one a write added to an element lacking it does) and elsewhere
+// in others, or nowhere: each read gives its own element's value, whichever element of the tag
+// was read before; only the element lacking the name gains it.
+TEST(XmlBinding, AFarNameIsFoundWhereverItsElementHoldsIt) {
+  const auto element = [](int names, int outAt) {
+    QByteArray text = "<Item";
+    for (int i = 0; i < names; ++i) {
+      if (i == outAt) text += " out=\"o" + QByteArray::number(names) + "\"";
+      text += " x" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+    }
+    if (outAt == names) text += " out=\"o" + QByteArray::number(names) + "\"";
+    return text + "/>";
+  };
+  struct Case {
+    int names;
+    int outAt;  // -1: the element lacks it
+  };
+  const Case cases[] = {{20, 20}, {21, 2}, {22, 22}, {23, -1}, {30, 30}, {24, 17}, {25, 25}};
+  QByteArray text = "<Root>";
+  for (const Case& c : cases) text += element(c.names, c.outAt);
+  const XmlDocumentPtr doc = XmlDocument::parse(text + "</Root>");
+  const QByteArray before = doc->toBytes();
+  std::vector<TXMLAnyType> handles;
+  for (pugi::xml_node item = std::as_const(*doc).dom().document_element().first_child(); item;
+       item = item.next_sibling())
+    handles.emplace_back(doc, item);
+  QStringList wrong;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (size_t e = 0; e < handles.size(); ++e) {
+      for (const char* name : {"x1", "out", "x15", "out", "x0", "x19", "out"}) {
+        const QString read = handles[e].readAttribute(name, XmlKind::Ansi, {XmlReadMode::Text});
+        const bool out = std::strcmp(name, "out") == 0;
+        const QString expected = !out                  ? QString::fromLatin1(name + 1)
+                                 : cases[e].outAt < 0 ? QString()
+                                                      : "o" + QString::number(cases[e].names);
+        if (read != expected) wrong << QStringLiteral("%1:%2=%3").arg(e).arg(name, read);
+      }
+    }
+  }
+  EXPECT_EQ(wrong.join(' ').toStdString(), "");
+  QByteArray after = before;
+  after.replace(R"(x22="22"/>)", R"(x22="22" out=""/>)");
+  EXPECT_EQ(doc->toBytes().toStdString(), after.toStdString());
 }
 
 // An element whose items are elements read and written by names chosen at run time.

@@ -582,6 +582,52 @@ ElementWalk<N> walkElement(pugi::xml_node node, const OrderedNames<N>& names) {
 template <std::size_t N>
 class KeptWalks {
  public:
+  // Asks the processor to bring in what the walk of the element after `current` and the
+  // reads that follow it will look at, while `current` is built: a document of some megabytes
+  // is far from the cache, and a walk from record to record, or a read of a value, would wait
+  // for each in turn. `found` is what the walk of `current` found. Brought in are the next
+  // element's attribute records, as far as the walk used last steps into its element (the
+  // parser lays an element's records out one after the other, each of two names' pointers,
+  // two links and a header), its values at the places `current` holds them, and the record
+  // and name of the node after it. Where an element's values lie is only estimated from the
+  // one before: a wrong estimate brings in a line for nothing. Only addresses are formed here;
+  // nothing is read from them.
+  void prefetch(pugi::xml_node current, pugi::xml_node next, const ElementWalk<N>& found) const {
+    if (!next) return;
+    const auto at = [](std::uintptr_t address) {
+      __builtin_prefetch(reinterpret_cast<const void*>(address));
+    };
+    const auto address = [](const void* pointer) {
+      return reinterpret_cast<std::uintptr_t>(pointer);
+    };
+    constexpr std::size_t kLineBytes = 64;
+    if (kept_.front().valid) {
+      if (const pugi::xml_attribute first = next.first_attribute()) {
+        constexpr std::size_t kRecordBytes = 5 * sizeof(void*);
+        const std::uintptr_t start = address(first.internal_object());
+        const std::size_t bytes = kept_.front().reach * kRecordBytes;
+        for (std::size_t offset = 0; offset < bytes; offset += kLineBytes) at(start + offset);
+      }
+    }
+    // Elements of one kind are alike and lie one after the other in the text: a value lies
+    // about as far into the next element as into this one, and the next element's successor
+    // about as far on as the next element is from this one.
+    const std::uintptr_t from = address(current.name());
+    const std::uintptr_t to = address(next.name());
+    constexpr std::uintptr_t kNear = 1 << 16;
+    for (const pugi::xml_attribute& value :
+         {found.model, found.address, found.parent, found.start, found.count}) {
+      if (!value) continue;
+      const std::uintptr_t offset = address(value.value()) - from;
+      if (offset < kNear) at(to + offset);
+    }
+    if (const pugi::xml_node after = next.next_sibling()) at(address(after.internal_object()));
+    if (to > from && to - from < kNear) {
+      at(to + (to - from));
+      at(to + (to - from) + kLineBytes);
+    }
+  }
+
   ElementWalk<N> walk(pugi::xml_node node, const OrderedNames<N>& names,
                       const XmlDocument* document) {
     const unsigned parsed = document ? document->parsedNames(node) : 0;
@@ -945,12 +991,12 @@ void TVexoPanel::LoadDevicesFromStorage() {
     const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(k);
     const vexodoc::TXMLDetectorsType detectors = loop.Get_Detectors();
     const vexodoc::TXMLModulesType modules = loop.Get_Modules();
-    const int detectorCount = detectors.Count();
-    const int moduleCount = modules.Count();
     // The elements are taken one after the other from the tree rather than by their place in
     // their list: reading an element's attributes below makes the document forget where its
     // lists were read last, and each place would be counted from the first element again.
-    // Building the devices adds, moves and removes no element.
+    // Nor are they counted first: that would be one more walk over a loop's elements, each
+    // far from the last in memory. Building the devices adds, moves and removes no element,
+    // so the n-th of each list is taken in the n-th round, as by its place.
     pugi::xml_node detectorNode = detectors.readNode().child("Detector");
     pugi::xml_node moduleNode = modules.readNode().child("Module");
     // The runs of multi-point blocks start again on every loop, so that a block cut at the
@@ -958,11 +1004,12 @@ void TVexoPanel::LoadDevicesFromStorage() {
     int outputRun = 1;
     int inputRun = 1;
     int start = 0;
-    for (int index = 0; index < std::max(detectorCount, moduleCount); ++index) {
-      if (index < detectorCount) {
+    while (detectorNode || moduleNode) {
+      if (detectorNode) {
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
         const auto walk = detectorWalks.walk(element.readNode(), detectorNames, document);
+        detectorWalks.prefetch(element.readNode(), detectorNode, walk);
         const TDeviceModel model =
             detectorModels.of(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model);
         const int address =
@@ -985,10 +1032,11 @@ void TVexoPanel::LoadDevicesFromStorage() {
           bindDevice(device);
         }
       }
-      if (index < moduleCount) {
+      if (moduleNode) {
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
         const auto walk = moduleWalks.walk(element.readNode(), moduleNames, document);
+        moduleWalks.prefetch(element.readNode(), moduleNode, walk);
         const TDeviceModel model =
             moduleModels.of(element, walk.model, &vexodoc::TXMLModuleType::Get_Model);
         const int address =
