@@ -4,19 +4,13 @@
 
 namespace {
 
-constexpr std::ptrdiff_t kLine = 64;
 // Longer runs than this are no element of a device list laid out by the parse; they are not
 // asked for, so that a stray layout never fetches much.
 constexpr std::ptrdiff_t kLongestRun = 16 * 1024;
 // An attribute record is five words; a line more than the last record's start covers it.
-constexpr std::ptrdiff_t kRecordTail = kLine;
+constexpr std::ptrdiff_t kRecordTail = kXmlCacheLine;
 
 const char* addressOf(const void* at) { return static_cast<const char*>(at); }
-
-void fetchRun(const char* from, std::ptrdiff_t length) {
-  for (std::ptrdiff_t offset = 0; offset < length; offset += kLine)
-    __builtin_prefetch(from + offset);
-}
 
 }  // namespace
 
@@ -25,8 +19,8 @@ void XmlSweepAhead::fetchRuns(pugi::xml_node element) const {
   // The element record was asked for a step earlier: reading where its runs start is no wait.
   if (records_ > 0)
     if (const pugi::xml_attribute first = element.first_attribute())
-      fetchRun(addressOf(first.internal_object()), records_);
-  if (text_ > 0) fetchRun(element.name(), text_);
+      PrefetchRun(first.internal_object(), records_);
+  if (text_ > 0) PrefetchRun(element.name(), text_);
 }
 
 void XmlSweepAhead::measure(pugi::xml_node element) {

@@ -20,6 +20,13 @@
 #include <utility>
 #include <vector>
 
+// Asks for the `length` bytes from `from` a cache line at a time; changes nothing.
+inline constexpr std::ptrdiff_t kXmlCacheLine = 64;
+inline void PrefetchRun(const void* from, std::ptrdiff_t length) {
+  for (std::ptrdiff_t offset = 0; offset < length; offset += kXmlCacheLine)
+    __builtin_prefetch(static_cast<const char*>(from) + offset);
+}
+
 class XmlSweepAhead {
  public:
   XmlSweepAhead() = default;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/xml/xmlsweepahead.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/common/panelvalues.h"
@@ -600,13 +601,11 @@ class KeptWalks {
     const auto address = [](const void* pointer) {
       return reinterpret_cast<std::uintptr_t>(pointer);
     };
-    constexpr std::size_t kLineBytes = 64;
     if (kept_.front().valid) {
       if (const pugi::xml_attribute first = next.first_attribute()) {
         constexpr std::size_t kRecordBytes = 5 * sizeof(void*);
-        const std::uintptr_t start = address(first.internal_object());
-        const std::size_t bytes = kept_.front().reach * kRecordBytes;
-        for (std::size_t offset = 0; offset < bytes; offset += kLineBytes) at(start + offset);
+        PrefetchRun(first.internal_object(),
+                    static_cast<std::ptrdiff_t>(kept_.front().reach * kRecordBytes));
       }
     }
     // Elements of one kind are alike and lie one after the other in the text: a value lies
@@ -624,7 +623,7 @@ class KeptWalks {
     if (const pugi::xml_node after = next.next_sibling()) at(address(after.internal_object()));
     if (to > from && to - from < kNear) {
       at(to + (to - from));
-      at(to + (to - from) + kLineBytes);
+      at(to + (to - from) + kXmlCacheLine);
     }
   }
 
