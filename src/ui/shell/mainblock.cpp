@@ -1,7 +1,9 @@
 #include "ui/shell/mainblock.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <clocale>
+#include <future>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -11,7 +13,15 @@
 #include "ui/widgets/exceptiontext.h"
 
 int RunMainBlock(const QString& exeName) {
-  const std::unique_ptr<QLockFile> instance = AcquireInstanceMutex();
+  // Taking the instance lock syncs its file to disk (a lock left by a crash must still name the
+  // program that held it), a wait of a millisecond to tens of them on a busy disk. It is taken
+  // on a thread of its own while this one loads the fonts that any first window (the logon or
+  // the message below) needs; that writes nothing of the program's, and nothing else is read
+  // or written before the lock's answer.
+  std::future<std::unique_ptr<QLockFile>> taking =
+      std::async(std::launch::async, AcquireInstanceMutex);
+  (void)QFontMetrics(QApplication::font()).height();
+  const std::unique_ptr<QLockFile> instance = taking.get();
   if (!instance) {
     qCritical("%s", kAlreadyRunningText);
     prompt().message(Prompt::Kind::Error, QLatin1String(kAlreadyRunningCaption),
