@@ -1,6 +1,8 @@
 // One running program per data folder.
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/temphome.h"
 #include "shellfixture.h"
@@ -8,6 +10,22 @@
 #include "ui/shell/mainblock.h"
 
 namespace {
+
+// Every file and folder below the data folder with its size and modification time.
+QStringList folderState(const QString& folder) {
+  QStringList state;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    state << QStringLiteral("%1 %2 %3")
+                 .arg(info.filePath())
+                 .arg(info.size())
+                 .arg(info.lastModified().toMSecsSinceEpoch());
+  }
+  state.sort();
+  return state;
+}
 
 TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
   TempHome home;
@@ -17,7 +35,10 @@ TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
 
   PromptRecorder messages;
   ModalScript script({});
+  const QStringList before = folderState(home.path());
   EXPECT_NE(RunMainBlock("zorvik"), 0);
+  // Nothing of the start that waited for the lock's answer wrote into the data folder.
+  EXPECT_EQ(folderState(home.path()), before);
   EXPECT_TRUE(script.shown().isEmpty());  // no window at all
   ASSERT_EQ(messages.kinds.size(), 1u);
   EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);
