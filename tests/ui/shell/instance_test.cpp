@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <string>
 
 #include "common/temphome.h"
 #include "shellfixture.h"
@@ -11,8 +12,9 @@
 
 namespace {
 
-// Every file and folder below the data folder with its size and modification time.
-QStringList folderState(const QString& folder) {
+// Every file and folder below the data folder with its size and modification time, a line
+// each.
+std::string folderState(const QString& folder) {
   QStringList state;
   QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                   QDirIterator::Subdirectories);
@@ -24,7 +26,7 @@ QStringList folderState(const QString& folder) {
                  .arg(info.lastModified().toMSecsSinceEpoch());
   }
   state.sort();
-  return state;
+  return state.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
@@ -35,7 +37,7 @@ TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
 
   PromptRecorder messages;
   ModalScript script({});
-  const QStringList before = folderState(home.path());
+  const std::string before = folderState(home.path());
   EXPECT_NE(RunMainBlock("zorvik"), 0);
   // Nothing of the start that waited for the lock's answer wrote into the data folder.
   EXPECT_EQ(folderState(home.path()), before);
