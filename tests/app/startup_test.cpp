@@ -114,8 +114,8 @@ TEST(Startup, RunsOncePerDataFolder) {
 // training loads the sound and speech libraries on its first sound or narration, the report
 // export the spreadsheet writer, the project export and import the ZIP library, the
 // diagnostics window the chart library, a connection over TCP/IP and the firmware server the
-// network library, a serial line or the list of serial ports the serial-port library, each
-// through its module; the cipher loads OpenSSL's library on its first
+// network library, a serial line or the list of serial ports the serial-port library, the
+// first drawing of the diagnostics windows the SVG library, each through its module; the cipher loads OpenSSL's library on its first
 // use.
 TEST(Startup, ShowsItsFirstWindowWithoutTheLibrariesOfLaterFeatures) {
   TempHome home;
@@ -134,7 +134,8 @@ TEST(Startup, ShowsItsFirstWindowWithoutTheLibrariesOfLaterFeatures) {
         "libxlsxwriter.so", "libminizip.so", "libquenby_xlsx.so", "libzip.so", "libbz2.so",
         "libquenby_zip.so", "libQt6Charts.so", "libQt6OpenGL", "libquenby_charts.so",
         "libQt6Network.so", "libgssapi_krb5.so", "libquenby_net.so", "libQt6SerialPort.so",
-        "libudev.so", "libquenby_serial.so", "libcrypto.so"})
+        "libudev.so", "libquenby_serial.so", "libQt6Svg.so", "libquenby_svg.so",
+        "libcrypto.so"})
     EXPECT_FALSE(loaded.contains(library)) << library;
   program.kill();
   EXPECT_TRUE(program.waitForFinished(10000));
