@@ -8,8 +8,11 @@ set(QUENBY_CHANNEL_NAMES zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu)
 
 install(TARGETS quenby RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The program's modules (the sound and speech, the spreadsheet writer, the ZIP archives, the
-# charts), where the program looks for them (foundation/CMakeLists.txt).
-install(TARGETS quenby_audio quenby_xlsx quenby_zip quenby_charts LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quenby)
+# charts, the network sockets, the serial devices, the drawings), where the program looks for
+# them (foundation/CMakeLists.txt).
+install(TARGETS quenby_audio quenby_xlsx quenby_zip quenby_charts quenby_net quenby_serial
+                quenby_svg
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quenby)
 foreach(channel ${QUENBY_CHANNEL_NAMES})
   # The links made beside the built program, installed as links.
   install(FILES $<TARGET_FILE_DIR:quenby>/${channel} DESTINATION ${CMAKE_INSTALL_BINDIR})

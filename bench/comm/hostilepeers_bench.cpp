@@ -82,7 +82,7 @@ void BM_TftpFlood(benchmark::State& state) {
   }
   TTftpServer server;
   server.SetFolder(folder.path());
-  if (!server.Listen(0, QHostAddress::LocalHost)) {
+  if (!server.Listen(0, QStringLiteral("127.0.0.1"))) {
     state.SkipWithError("the server cannot listen");
     return;
   }

@@ -113,8 +113,11 @@ TEST(Startup, RunsOncePerDataFolder) {
 // The window the start shows waits for none of the libraries of features used later: the
 // training loads the sound and speech libraries on its first sound or narration, the report
 // export the spreadsheet writer, the project export and import the ZIP library, the
-// diagnostics window the chart library, each through its module; the cipher loads OpenSSL's
-// library on its first use.
+// diagnostics window the chart library, a connection over TCP/IP and the firmware server the
+// network library, a serial line or the list of serial ports the serial-port library, each
+// through its module, and the diagnostics windows' first drawing loads its module (Qt's own
+// image plugins may bring the SVG library itself when an image file is read); the cipher loads
+// OpenSSL's library on its first use.
 TEST(Startup, ShowsItsFirstWindowWithoutTheLibrariesOfLaterFeatures) {
   TempHome home;
   QProcess program;
@@ -131,7 +134,8 @@ TEST(Startup, ShowsItsFirstWindowWithoutTheLibrariesOfLaterFeatures) {
        {"libQt6Multimedia.so", "libQt6TextToSpeech.so", "libquenby_audio.so", "libpulse",
         "libxlsxwriter.so", "libminizip.so", "libquenby_xlsx.so", "libzip.so", "libbz2.so",
         "libquenby_zip.so", "libQt6Charts.so", "libQt6OpenGL", "libquenby_charts.so",
-        "libcrypto.so"})
+        "libQt6Network.so", "libgssapi_krb5.so", "libquenby_net.so", "libQt6SerialPort.so",
+        "libudev.so", "libquenby_serial.so", "libquenby_svg.so", "libcrypto.so"})
     EXPECT_FALSE(loaded.contains(library)) << library;
   program.kill();
   EXPECT_TRUE(program.waitForFinished(10000));

@@ -34,7 +34,8 @@ for channel in zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu; do
 done
 
 # The program's modules, where the program looks for them beside its folder.
-for module in libquenby_audio.so libquenby_xlsx.so libquenby_zip.so libquenby_charts.so; do
+for module in libquenby_audio.so libquenby_xlsx.so libquenby_zip.so libquenby_charts.so \
+    libquenby_net.so libquenby_serial.so libquenby_svg.so; do
   check "the module $module is installed" \
     test -n "$(find "$usr/lib" -path "*/quenby/$module" -print -quit)"
 done

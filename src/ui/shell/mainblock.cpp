@@ -1,7 +1,10 @@
 #include "ui/shell/mainblock.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QThread>
 #include <clocale>
+#include <future>
 
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -10,8 +13,40 @@
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
 
+namespace {
+
+// The instance lock, and the channel's device catalogue being read once the lock holds.
+struct HeldInstance {
+  std::unique_ptr<QLockFile> lock;
+  TCatalogueReading catalogue;
+};
+
+}  // namespace
+
 int RunMainBlock(const QString& exeName) {
-  const std::unique_ptr<QLockFile> instance = AcquireInstanceMutex();
+  // The product channel follows from the name the program was started under (the link name,
+  // not the file it points to).
+  const TChannel channel = ExeNameToChannel(exeName);
+  // Taking the instance lock syncs its file to disk (a lock left by a crash must still name the
+  // program that held it), a wait of a millisecond to tens of them on a busy disk. It is taken
+  // on a thread of its own while this one loads the fonts that any first window (the logon or
+  // the message below) needs; that writes nothing of the program's, and nothing else is read
+  // or written before the lock's answer. Once the lock holds, that thread starts the reading
+  // of the catalogue, which the logon waits for, while this one still loads the fonts.
+  std::future<HeldInstance> taking =
+      std::async(std::launch::async, [channel, window = QThread::currentThread()] {
+        HeldInstance held{AcquireInstanceMutex(), {}};
+        if (!held.lock) return held;
+        try {
+          held.catalogue = TFormZorvik::StartDeviceCatalogue(channel, window);
+        } catch (const std::exception&) {
+          // Left to the window, which starts it again where a failure ends the start.
+        }
+        return held;
+      });
+  (void)QFontMetrics(QApplication::font()).height();
+  HeldInstance held = taking.get();
+  const std::unique_ptr<QLockFile> instance = std::move(held.lock);
   if (!instance) {
     qCritical("%s", kAlreadyRunningText);
     prompt().message(Prompt::Kind::Error, QLatin1String(kAlreadyRunningCaption),
@@ -20,9 +55,6 @@ int RunMainBlock(const QString& exeName) {
   }
   try {
     QApplication::setApplicationDisplayName(TranslateString(QStringLiteral("Quenby")));
-    // The product channel follows from the name the program was started under (the link
-    // name, not the file it points to).
-    const TChannel channel = ExeNameToChannel(exeName);
     qInfo("Quenby %s, channel %s", qPrintable(QApplication::applicationVersion()),
           qPrintable(enumToStr(channel)));
     // The application object took the locale from the user's environment. Stored numbers
@@ -30,7 +62,7 @@ int RunMainBlock(const QString& exeName) {
     qInfo("Quenby locale %s, decimal point \"%s\"", std::setlocale(LC_ALL, nullptr),
           std::localeconv()->decimal_point);
 
-    TFormZorvik form(channel);
+    TFormZorvik form(channel, nullptr, std::move(held.catalogue));
     // A failed creation or a logon given up ends the program before the window shows; the
     // window's destruction still records the exit.
     if (form.TerminateRequested()) return 0;

@@ -84,10 +84,12 @@ std::unique_ptr<TDefaultDevices> makeDeviceCatalogue(TChannel channel,
 
 }  // namespace
 
-TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent)
+TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent, TCatalogueReading catalogue)
     : QMainWindow(parent), fChannel(channel) {
   setObjectName(QStringLiteral("FormZorvik"));
-  StartDeviceCatalogue();
+  if (!catalogue.catalogue.valid()) catalogue = StartDeviceCatalogue(fChannel, thread());
+  fDeviceFactory = std::move(catalogue.factory);
+  fCatalogueSetUp = std::move(catalogue.catalogue);
   SetUpMessages();
   // The start is recorded in the activity log (a file saved and synced) once the logon
   // window has painted, first of all the steps put off to it: a start that failed before the
@@ -335,23 +337,24 @@ void TFormZorvik::WriteVexoStartupFiles() {
       [](const TBuiltinFile& file) { return file.when == TBuiltinWhen::StartupAddressable; });
 }
 
-void TFormZorvik::StartDeviceCatalogue() {
-  if (!isAddressableChannel(fChannel)) return;
+TCatalogueReading TFormZorvik::StartDeviceCatalogue(TChannel channel, QThread* window) {
+  TCatalogueReading reading;
+  if (!isAddressableChannel(channel)) return reading;
   // Tables about to be written are read once written, where the catalogue was always made.
   const uint32_t stamp = ProgramFileStamp();
   for (const TBuiltinFile& file : BuiltinFiles())
     if (file.when == TBuiltinWhen::StartupAddressable && BuiltinFileMayWrite(file, {}, stamp))
-      return;
+      return reading;
   // The devices read the channel as they are given their values.
-  CurrentChannel = fChannel;
-  fDeviceFactory = std::make_unique<TPropDeviceFactory>();
-  fCatalogueSetUp = std::async(
-      std::launch::async,
-      [channel = fChannel, factory = fDeviceFactory.get(), window = thread()] {
+  CurrentChannel = channel;
+  reading.factory = std::make_unique<TPropDeviceFactory>();
+  reading.catalogue =
+      std::async(std::launch::async, [channel, factory = reading.factory.get(), window] {
         std::unique_ptr<TDefaultDevices> catalogue = makeDeviceCatalogue(channel, *factory);
         catalogue->MoveToThread(window);
         return catalogue;
       });
+  return reading;
 }
 
 void TFormZorvik::CreateDeviceCatalogue() {

@@ -20,6 +20,7 @@
 #include "model/panels/base/panelservices.h"
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
+#include "ui/shell/cataloguereading.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/idlesteps.h"
@@ -103,10 +104,20 @@ class TFormZorvik : public QMainWindow,
   enum class TPanelFamily { None, Conventional, Vexo };
 
   // Creates the window for the channel that the program's name selected and logs the user
-  // on (modally), before the window is shown.
-  explicit TFormZorvik(TChannel channel, QWidget* parent = nullptr);
+  // on (modally), before the window is shown. `catalogue`, when not empty, is the channel's
+  // catalogue already being read (StartDeviceCatalogue), taken over; else the window starts it.
+  explicit TFormZorvik(TChannel channel, QWidget* parent = nullptr,
+                       TCatalogueReading catalogue = {});
   // Records the exit, saves the project and frees what the window made.
   ~TFormZorvik() override;
+  // The catalogue reads only its tables and makes no window: when none of the addressable
+  // start-up files is to be written, it is made on a thread of its own from the window's
+  // first step on (or earlier, from the moment the program's instance lock holds), then moved
+  // to `window`'s thread, and CreateDeviceCatalogue takes it where it was made before (a
+  // failure is raised there); otherwise CreateDeviceCatalogue makes it. Either way only its
+  // tables are read then: its default devices are made once the logon window has painted.
+  // Empty when the channel has no catalogue or its tables are about to be written.
+  static TCatalogueReading StartDeviceCatalogue(TChannel channel, QThread* window);
 
   TChannel Channel() const { return fChannel; }
   // The creation failed or the logon was given up: the program is to end without showing
@@ -530,12 +541,6 @@ class TFormZorvik : public QMainWindow,
   void OpenActivityLog();
   void OpenUserList();
   void WriteVexoStartupFiles();
-  // The catalogue reads only its tables and makes no window: when none of the addressable
-  // start-up files is to be written, it is made on a thread of its own from the window's
-  // first step on, and CreateDeviceCatalogue takes it where it was made before (a failure is
-  // raised there); otherwise CreateDeviceCatalogue makes it. Either way only its tables are
-  // read then: its default devices are made once the logon window has painted.
-  void StartDeviceCatalogue();
   void CreateDeviceCatalogue();
   void Logon();
   void FormDestroy();

@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QSerialPortInfo>
 #include <algorithm>
 #include <cerrno>
 
 #include "wire/commtext.h"
+#include "wire/port/serialdevices.h"
 
 namespace {
 
@@ -32,12 +32,16 @@ QString serialGroup(const QByteArray& device) {
 
 QList<SerialPortEntry> AvailableSerialPorts() {
   QList<SerialPortEntry> ports = extraPorts();
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-    const QString device = info.systemLocation();
+  QString failure;
+  const serialdevices::SerialDevices* devices = serialdevices::Library(failure);
+  // Without the module the system's ports cannot be listed: the list holds the extra ones, and
+  // an open of any port says why.
+  if (!devices) qWarning("The serial ports cannot be listed: %s", qPrintable(failure));
+  for (const SerialPortEntry& system : devices ? devices->systemPorts() : QList<SerialPortEntry>()) {
     if (std::any_of(ports.cbegin(), ports.cend(),
-                    [&](const SerialPortEntry& port) { return port.device == device; }))
+                    [&](const SerialPortEntry& port) { return port.device == system.device; }))
       continue;
-    ports.append({device, info.description().trimmed(), info.serialNumber().trimmed()});
+    ports.append(system);
   }
   std::sort(ports.begin(), ports.end(), [](const SerialPortEntry& a, const SerialPortEntry& b) {
     return a.device < b.device;

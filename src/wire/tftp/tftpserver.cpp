@@ -3,9 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkDatagram>
 #include <QTimer>
-#include <QUdpSocket>
 #include <algorithm>
 
 #include "wire/tftp/tftprequest.h"
@@ -14,18 +12,19 @@
 // one peer (address and port) that asked.
 class TTftpServer::Transfer : public QObject {
  public:
-  Transfer(TTftpServer* server, const QString& fileName, const QHostAddress& peer,
-           quint16 peerPort)
-      : server_(server), file_(fileName), peer_(peer), peerPort_(peerPort) {
+  Transfer(TTftpServer* server, const QString& fileName, const netsockets::Peer& peer)
+      : server_(server),
+        file_(fileName),
+        peer_(peer),
+        socket_(server->sockets_->makeDatagrams([this] { readPending(); })) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &Transfer::timedOut);
-    connect(&socket_, &QUdpSocket::readyRead, this, &Transfer::readPending);
   }
 
   // Opens the file and the transfer port and sends the first block; the reason of a failure.
-  QString start(const QHostAddress& address) {
+  QString start(const QString& address) {
     if (!file_.open(QIODevice::ReadOnly)) return file_.errorString();
-    if (!socket_.bind(address, 0)) return QStringLiteral("no transfer port");
+    if (!socket_->bind(address, 0)) return QStringLiteral("no transfer port");
     if (!readBlock()) return file_.errorString();
     sendBlock();
     return {};
@@ -33,14 +32,13 @@ class TTftpServer::Transfer : public QObject {
 
   // Whether the peer has acknowledged a block: it is a client that answers.
   bool Answered() const { return block_ > 1; }
-  const QHostAddress& Peer() const { return peer_; }
-  quint16 PeerPort() const { return peerPort_; }
+  const netsockets::Peer& Client() const { return peer_; }
 
   // Ends the transfer to make room for another: the peer is told why.
   void evict() {
-    socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::AllocationExceeded,
-                                          QStringLiteral("Too many transfers at once")),
-                          peer_, peerPort_);
+    socket_->send(TftpErrorPacket(TftpErrorCode::AllocationExceeded,
+                                  QStringLiteral("Too many transfers at once")),
+                  peer_);
     finish(false);
   }
 
@@ -59,15 +57,13 @@ class TTftpServer::Transfer : public QObject {
     writeBlock();
   }
   void writeBlock() {
-    socket_.writeDatagram(TftpDataPacket(static_cast<quint16>(block_), blockData_), peer_,
-                          peerPort_);
+    socket_->send(TftpDataPacket(static_cast<quint16>(block_), blockData_), peer_);
     timer_.start(server_->retransmitMs_);
   }
 
   void timedOut() {
     if (sends_ >= kMaxSends) {
-      socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::NotDefined, QStringLiteral("Timed out")),
-                            peer_, peerPort_);
+      socket_->send(TftpErrorPacket(TftpErrorCode::NotDefined, QStringLiteral("Timed out")), peer_);
       finish(false);
       return;
     }
@@ -76,21 +72,20 @@ class TTftpServer::Transfer : public QObject {
   }
 
   void readPending() {
-    while (socket_.hasPendingDatagrams() && !finished_) {
-      const QNetworkDatagram datagram = socket_.receiveDatagram();
-      const QByteArray packet = datagram.data();
+    while (socket_->hasPending() && !finished_) {
+      netsockets::Peer sender;
+      const QByteArray packet = socket_->receive(sender);
       const quint16 opcode =
           packet.size() >= 2 ? static_cast<quint16>((quint8(packet[0]) << 8) | quint8(packet[1]))
                              : 0;
-      if (datagram.senderAddress() != peer_ ||
-          static_cast<quint16>(datagram.senderPort()) != peerPort_) {
+      if (!server_->sockets_->sameAddress(sender.address, peer_.address) ||
+          sender.port != peer_.port) {
         // Another host or port on this transfer's port: tell it, unless it sent an error
         // (never answered), and go on with the peer.
         if (opcode != TftpOpcode::Error) {
-          socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::UnknownTransferId,
-                                                QStringLiteral("Unknown transfer ID")),
-                                datagram.senderAddress(),
-                                static_cast<quint16>(datagram.senderPort()));
+          socket_->send(TftpErrorPacket(TftpErrorCode::UnknownTransferId,
+                                        QStringLiteral("Unknown transfer ID")),
+                        sender);
         }
         continue;
       }
@@ -108,17 +103,17 @@ class TTftpServer::Transfer : public QObject {
         }
         ++block_;
         if (!readBlock()) {
-          socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::NotDefined,
-                                                QStringLiteral("The file cannot be read")),
-                                peer_, peerPort_);
+          socket_->send(TftpErrorPacket(TftpErrorCode::NotDefined,
+                                        QStringLiteral("The file cannot be read")),
+                        peer_);
           finish(false);
           continue;
         }
         sendBlock();
       } else {
-        socket_.writeDatagram(TftpErrorPacket(TftpErrorCode::IllegalOperation,
-                                              QStringLiteral("Illegal TFTP operation")),
-                              peer_, peerPort_);
+        socket_->send(TftpErrorPacket(TftpErrorCode::IllegalOperation,
+                                      QStringLiteral("Illegal TFTP operation")),
+                      peer_);
         finish(false);
       }
     }
@@ -132,9 +127,8 @@ class TTftpServer::Transfer : public QObject {
 
   TTftpServer* server_;
   QFile file_;
-  QHostAddress peer_;
-  quint16 peerPort_;
-  QUdpSocket socket_;
+  netsockets::Peer peer_;
+  std::unique_ptr<netsockets::Datagrams> socket_;
   QTimer timer_;
   QByteArray blockData_;
   qsizetype block_ = 1;
@@ -146,17 +140,20 @@ TTftpServer::TTftpServer(QObject* parent) : QObject(parent) {}
 
 TTftpServer::~TTftpServer() { Close(); }
 
-bool TTftpServer::Listen(quint16 port, const QHostAddress& address) {
+bool TTftpServer::Listen(quint16 port, const QString& address) {
   Close();
   errorText_.clear();
-  auto socket = std::make_unique<QUdpSocket>();
-  if (!socket->bind(address, port)) {
-    errorText_ = QStringLiteral("The firmware server cannot listen on UDP port %1: %2")
-                     .arg(port)
-                     .arg(socket->errorString());
+  const auto cannotListen = [&](const QString& reason) {
+    errorText_ =
+        QStringLiteral("The firmware server cannot listen on UDP port %1: %2").arg(port).arg(reason);
     return false;
-  }
-  connect(socket.get(), &QUdpSocket::readyRead, this, &TTftpServer::readPendingRequests);
+  };
+  QString failure;
+  sockets_ = netsockets::Library(failure);
+  if (!sockets_) return cannotListen(failure);
+  std::unique_ptr<netsockets::Datagrams> socket(
+      sockets_->makeDatagrams([this] { readPendingRequests(); }));
+  if (!socket->bind(address, port)) return cannotListen(socket->errorString());
   socket_ = std::move(socket);
   address_ = address;
   return true;
@@ -172,41 +169,37 @@ bool TTftpServer::Active() const { return socket_ != nullptr; }
 quint16 TTftpServer::Port() const { return socket_ ? socket_->localPort() : 0; }
 
 void TTftpServer::readPendingRequests() {
-  while (socket_ && socket_->hasPendingDatagrams()) {
-    const QNetworkDatagram datagram = socket_->receiveDatagram();
-    const QHostAddress peer = datagram.senderAddress();
-    const auto peerPort = static_cast<quint16>(datagram.senderPort());
+  while (socket_ && socket_->hasPending()) {
+    netsockets::Peer peer;
+    const QByteArray packet = socket_->receive(peer);
     TftpRequest request;
-    const TftpRequestResult result = ParseTftpRequest(datagram.data(), request);
+    const TftpRequestResult result = ParseTftpRequest(packet, request);
     // Only a request is answered here: an error, an acknowledgement, data or anything else is
     // part of no exchange of this port, and answering an error could start an endless one.
     if (result == TftpRequestResult::TooShort || result == TftpRequestResult::NotARequest)
       continue;
     if (result != TftpRequestResult::Ok) {
-      refuse(TftpErrorCode::IllegalOperation, QStringLiteral("Illegal TFTP operation"), peer,
-             peerPort);
+      refuse(TftpErrorCode::IllegalOperation, QStringLiteral("Illegal TFTP operation"), peer);
     } else if (request.opcode == TftpOpcode::WriteRequest) {
-      refuse(TftpErrorCode::AccessViolation, QStringLiteral("Files are only read here"), peer,
-             peerPort);
+      refuse(TftpErrorCode::AccessViolation, QStringLiteral("Files are only read here"), peer);
     } else {
-      serveRead(request.fileName, peer, peerPort);
+      serveRead(request.fileName, peer);
     }
   }
 }
 
-void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& peer,
-                            quint16 peerPort) {
+void TTftpServer::serveRead(const QString& requestedName, const netsockets::Peer& peer) {
   emit ReadRequested(requestedName);
   const QString name = TftpServedFileName(requestedName);
   if (name.isEmpty()) {
-    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer);
     emit RequestFailed(QStringLiteral("\"%1\" names no file").arg(requestedName));
     return;
   }
   const QDir folder(folder_);
   const QFileInfo info(folder.filePath(name));
   if (folder_.isEmpty() || !info.exists()) {
-    refuse(TftpErrorCode::FileNotFound, QStringLiteral("File not found"), peer, peerPort);
+    refuse(TftpErrorCode::FileNotFound, QStringLiteral("File not found"), peer);
     emit FileMissing(name);
     return;
   }
@@ -216,36 +209,36 @@ void TTftpServer::serveRead(const QString& requestedName, const QHostAddress& pe
   if (canonicalFolder.isEmpty() || !info.isFile() ||
       !canonicalFile.startsWith(canonicalFolder + QLatin1Char('/')) ||
       canonicalFile.indexOf(QLatin1Char('/'), canonicalFolder.size() + 1) >= 0) {
-    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer);
     emit RequestFailed(QStringLiteral("\"%1\" is not a file of the folder").arg(name));
     return;
   }
-  if (!makeRoom(peer, peerPort)) {
-    refuse(TftpErrorCode::AllocationExceeded, QStringLiteral("Too many transfers at once"), peer,
-           peerPort);
+  if (!makeRoom(peer)) {
+    refuse(TftpErrorCode::AllocationExceeded, QStringLiteral("Too many transfers at once"), peer);
     emit RequestFailed(QStringLiteral("too many transfers at once"));
     return;
   }
-  auto transfer = std::make_unique<Transfer>(this, canonicalFile, peer, peerPort);
+  auto transfer = std::make_unique<Transfer>(this, canonicalFile, peer);
   if (const QString reason = transfer->start(address_); !reason.isEmpty()) {
-    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer, peerPort);
+    refuse(TftpErrorCode::AccessViolation, QStringLiteral("Access violation"), peer);
     emit RequestFailed(reason);
     return;
   }
   transfers_.push_back(std::move(transfer));
 }
 
-bool TTftpServer::makeRoom(const QHostAddress& peer, quint16 peerPort) {
+bool TTftpServer::makeRoom(const netsockets::Peer& peer) {
   // The transfers are kept in the order they started: the first silent one is the oldest.
-  const auto silentOf = [this](const QHostAddress& host) {
+  const auto silentOf = [this](const QString& host) {
     std::vector<Transfer*> silent;
     for (const auto& held : transfers_)
-      if (!held->Answered() && held->Peer().isEqual(host)) silent.push_back(held.get());
+      if (!held->Answered() && sockets_->sameHost(held->Client().address, host))
+        silent.push_back(held.get());
     return silent;
   };
-  const std::vector<Transfer*> own = silentOf(peer);
-  const auto samePort = std::find_if(own.begin(), own.end(), [peerPort](const Transfer* held) {
-    return held->PeerPort() == peerPort;
+  const std::vector<Transfer*> own = silentOf(peer.address);
+  const auto samePort = std::find_if(own.begin(), own.end(), [&peer](const Transfer* held) {
+    return held->Client().port == peer.port;
   });
   if (samePort != own.end()) {
     (*samePort)->evict();
@@ -260,7 +253,7 @@ bool TTftpServer::makeRoom(const QHostAddress& peer, quint16 peerPort) {
   std::vector<Transfer*> most;
   for (const auto& held : transfers_) {
     if (held->Answered()) continue;
-    std::vector<Transfer*> silent = silentOf(held->Peer());
+    std::vector<Transfer*> silent = silentOf(held->Client().address);
     if (silent.size() > most.size()) most = std::move(silent);
   }
   if (most.empty()) return false;
@@ -268,9 +261,8 @@ bool TTftpServer::makeRoom(const QHostAddress& peer, quint16 peerPort) {
   return true;
 }
 
-void TTftpServer::refuse(quint16 code, const QString& message, const QHostAddress& peer,
-                         quint16 peerPort) {
-  if (socket_) socket_->writeDatagram(TftpErrorPacket(code, message), peer, peerPort);
+void TTftpServer::refuse(quint16 code, const QString& message, const netsockets::Peer& peer) {
+  if (socket_) socket_->send(TftpErrorPacket(code, message), peer);
 }
 
 void TTftpServer::transferEnded(Transfer* transfer, bool success) {

@@ -21,15 +21,15 @@
 // exchange packets for ever.
 //
 // The server runs on the thread that owns it, in its event loop; its signals come in the
-// order of the events they report.
+// order of the events they report. Its sockets come from the network module (netsockets.h),
+// loaded by the first Listen: without it Listen fails with the reason.
 
-#include <QHostAddress>
 #include <QObject>
 #include <QString>
 #include <memory>
 #include <vector>
 
-class QUdpSocket;
+#include "wire/port/netsockets.h"
 
 class TTftpServer : public QObject {
   Q_OBJECT
@@ -45,9 +45,10 @@ class TTftpServer : public QObject {
   explicit TTftpServer(QObject* parent = nullptr);
   ~TTftpServer() override;
 
-  // Starts listening on `port` (0: a free port the system picks). False, with ErrorText set,
-  // when the port cannot be bound (ports below 1024 need a privilege on Linux).
-  bool Listen(quint16 port, const QHostAddress& address = QHostAddress::Any);
+  // Starts listening on `port` (0: a free port the system picks) at `address` (text; empty
+  // for any address of either protocol). False, with ErrorText set, when the port cannot be
+  // bound (ports below 1024 need a privilege on Linux).
+  bool Listen(quint16 port, const QString& address = {});
   // Stops listening and drops every transfer under way, without signals.
   void Close();
   bool Active() const;
@@ -77,15 +78,16 @@ class TTftpServer : public QObject {
  private:
   class Transfer;
   void readPendingRequests();
-  void serveRead(const QString& requestedName, const QHostAddress& peer, quint16 peerPort);
+  void serveRead(const QString& requestedName, const netsockets::Peer& peer);
   // Frees a place for one more transfer to the peer; false when every place holds a transfer
   // whose peer has answered.
-  bool makeRoom(const QHostAddress& peer, quint16 peerPort);
-  void refuse(quint16 code, const QString& message, const QHostAddress& peer, quint16 peerPort);
+  bool makeRoom(const netsockets::Peer& peer);
+  void refuse(quint16 code, const QString& message, const netsockets::Peer& peer);
   void transferEnded(Transfer* transfer, bool success);
 
-  std::unique_ptr<QUdpSocket> socket_;
-  QHostAddress address_;
+  const netsockets::NetSockets* sockets_ = nullptr;
+  std::unique_ptr<netsockets::Datagrams> socket_;
+  QString address_;
   QString folder_;
   QString errorText_;
   int retransmitMs_ = kDefaultRetransmitMs;

@@ -1,6 +1,9 @@
 // One running program per data folder.
 #include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <string>
 
 #include "common/temphome.h"
 #include "shellfixture.h"
@@ -8,6 +11,23 @@
 #include "ui/shell/mainblock.h"
 
 namespace {
+
+// Every file and folder below the data folder with its size and modification time, a line
+// each.
+std::string folderState(const QString& folder) {
+  QStringList state;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QFileInfo info(it.next());
+    state << QStringLiteral("%1 %2 %3")
+                 .arg(info.filePath())
+                 .arg(info.size())
+                 .arg(info.lastModified().toMSecsSinceEpoch());
+  }
+  state.sort();
+  return state.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
   TempHome home;
@@ -17,7 +37,10 @@ TEST(Instance, ASecondStartIsRefusedWithItsMessageUntilTheFirstEnds) {
 
   PromptRecorder messages;
   ModalScript script({});
+  const std::string before = folderState(home.path());
   EXPECT_NE(RunMainBlock("zorvik"), 0);
+  // Nothing of the start that waited for the lock's answer wrote into the data folder.
+  EXPECT_EQ(folderState(home.path()), before);
   EXPECT_TRUE(script.shown().isEmpty());  // no window at all
   ASSERT_EQ(messages.kinds.size(), 1u);
   EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);

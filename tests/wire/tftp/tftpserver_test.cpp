@@ -49,7 +49,7 @@ struct TftpServer : ::testing::Test {
     folder = root.filePath("firmware");
     QDir().mkpath(folder);
     server.SetFolder(folder);
-    ASSERT_TRUE(server.Listen(0, QHostAddress::LocalHost)) << server.ErrorText().toStdString();
+    ASSERT_TRUE(server.Listen(0, QStringLiteral("127.0.0.1"))) << server.ErrorText().toStdString();
   }
 
   // Runs curl on the path while the server serves (both on this thread's event loop).
@@ -249,7 +249,7 @@ TEST_F(TftpServer, NothingButARequestIsAnsweredOnTheListeningPort) {
 // each sends: the side facing the first server forwards to the second, and back.
 TEST_F(TftpServer, AForgedErrorBetweenTwoServersIsAnsweredByNeither) {
   TTftpServer second;
-  ASSERT_TRUE(second.Listen(0, QHostAddress::LocalHost));
+  ASSERT_TRUE(second.Listen(0, QStringLiteral("127.0.0.1")));
   QUdpSocket facingFirst;
   QUdpSocket facingSecond;
   ASSERT_TRUE(facingFirst.bind(QHostAddress::LocalHost, 0));
@@ -406,7 +406,7 @@ TEST_F(TftpServer, GenuineDownloadsCompleteUnderAFloodOfSilentRequests) {
 
 TEST_F(TftpServer, APortThatCannotBeBoundGivesAClearMessage) {
   TTftpServer second;
-  EXPECT_FALSE(second.Listen(server.Port(), QHostAddress::LocalHost));
+  EXPECT_FALSE(second.Listen(server.Port(), QStringLiteral("127.0.0.1")));
   EXPECT_FALSE(second.Active());
   EXPECT_TRUE(second.ErrorText().contains(QString::number(server.Port())))
       << second.ErrorText().toStdString();

@@ -1,8 +1,9 @@
 #include "ui/diagnostics/pictures/pictures.h"
 
-#include <QPainter>
 #include <QPixmapCache>
-#include <QSvgRenderer>
+
+#include "foundation/modules/programmodule.h"
+#include "ui/diagnostics/pictures/svgpictures.h"
 
 QPixmap DrawnPicture(const QString& name, int width, int height, const QColor& ground) {
   // Drawn once for each name, size and ground while the application's picture cache keeps it:
@@ -14,14 +15,16 @@ QPixmap DrawnPicture(const QString& name, int width, int height, const QColor& g
                           .arg(ground.rgba(), 8, 16, QChar(u'0'));
   QPixmap picture;
   if (QPixmapCache::find(key, &picture)) return picture;
-  QSvgRenderer renderer(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"));
-  if (!renderer.isValid()) return {};
-  picture = QPixmap(width, height);
-  picture.fill(ground);
-  {
-    QPainter painter(&picture);
-    renderer.render(&painter);
+  const auto& pictures =
+      ProgramModuleTableOnce<TSvgPictures>(kSvgPicturesModule, "quenby_svg_pictures",
+                                           kSvgPicturesVersion);
+  if (!pictures.table) {
+    // Without the module no drawing can be shown; the windows show their places empty.
+    qWarning("The pictures cannot be drawn: %s", qPrintable(pictures.failure));
+    return {};
   }
-  QPixmapCache::insert(key, picture);
+  picture = pictures.table->render(QStringLiteral(":/pictures/") + name + QStringLiteral(".svg"),
+                                   width, height, ground);
+  if (!picture.isNull()) QPixmapCache::insert(key, picture);
   return picture;
 }

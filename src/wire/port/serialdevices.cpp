@@ -1,0 +1,14 @@
+#include "wire/port/serialdevices.h"
+
+#include "foundation/modules/programmodule.h"
+
+namespace serialdevices {
+
+const SerialDevices* Library(QString& failure) {
+  const auto& loaded = ProgramModuleTableOnce<SerialDevices>(
+      kSerialDevicesModule, "quenby_serial_devices", kSerialDevicesVersion);
+  failure = loaded.failure;
+  return loaded.table;
+}
+
+}  // namespace serialdevices
