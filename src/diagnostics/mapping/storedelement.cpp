@@ -17,18 +17,26 @@ pugi::xml_node StoredElement(TPropDevice& device) {
   return binding ? binding->readNode() : pugi::xml_node();
 }
 
-XmlSweepAhead StoredElementsAhead(const std::vector<TPropDevice*>& devices) {
+namespace {
+
+// The stored elements of the devices `deviceOf` gives for each item of `items`, in their order.
+template <typename Items, typename DeviceOf>
+XmlSweepAhead elementsAhead(const Items& items, DeviceOf deviceOf) {
   std::vector<pugi::xml_node> elements;
-  elements.reserve(devices.size());
-  for (TPropDevice* device : devices)
+  elements.reserve(items.size());
+  for (const auto& item : items) {
+    TPropDevice* device = deviceOf(item);
     elements.push_back(device ? StoredElement(*device) : pugi::xml_node());
+  }
   return XmlSweepAhead(std::move(elements));
 }
 
+}  // namespace
+
+XmlSweepAhead StoredElementsAhead(const std::vector<TPropDevice*>& devices) {
+  return elementsAhead(devices, [](TPropDevice* device) { return device; });
+}
+
 XmlSweepAhead StoredElementsAhead(const std::map<int, TPropDevice*>& loop) {
-  std::vector<pugi::xml_node> elements;
-  elements.reserve(loop.size());
-  for (const auto& [address, device] : loop)
-    elements.push_back(device ? StoredElement(*device) : pugi::xml_node());
-  return XmlSweepAhead(std::move(elements));
+  return elementsAhead(loop, [](const auto& entry) { return entry.second; });
 }
