@@ -9,8 +9,10 @@
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
 #include "comm/session/vexosessionmanager.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "documents/vexo/vexopanel.h"
 #include "documents/xml/xmlprefetch.h"
+#include "documents/xml/xmlsweepahead.h"
 #include "foundation/common/displaymsg.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/heapwarmer.h"
@@ -227,12 +229,19 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
       };
     }
     HandPanelToCommunication();
-    // Every configured device takes its type's settings from the catalogue.
+    // Every configured device takes its type's settings from the catalogue. Each reads and
+    // writes its stored element, which the three files opened since have pushed out of the
+    // processor's cache: the sweep asks for the elements ahead of their reads.
     if (::DefaultDevices)
-      for (int loop = 1; loop <= panel->NumOfLoop(); ++loop)
-        for (int index = 0; index < panel->GetNumDevices(loop); ++index)
-          if (TPropDevice* device = panel->GetDevice(loop, index))
-            ::DefaultDevices->SetProperties(*device, false);
+      for (int loop = 1; loop <= panel->NumOfLoop(); ++loop) {
+        const TVexoPanel::TLoopDevices& devices = panel->LoopDevices(loop);
+        XmlSweepAhead ahead = StoredElementsAhead(devices);
+        size_t index = 0;
+        for (const auto& [address, device] : devices) {
+          ahead.before(index++);
+          ::DefaultDevices->SetProperties(*device, false);
+        }
+      }
     DisplayMsg().DisplayVerifiedDeviceInformation();
     return true;
   } catch (const std::exception& error) {

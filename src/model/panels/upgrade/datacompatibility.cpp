@@ -1,6 +1,7 @@
 #include "model/panels/upgrade/datacompatibility.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <algorithm>
 #include <cerrno>
 #include <QFile>
@@ -198,9 +199,18 @@ void TDataCompatibility::DeleteBackupFiles() {
 
 void TDataCompatibility::RecoverInterruptedUpgrade() {
   const QDir project(fProjectPath);
-  const QStringList folders =
-      project.entryList({QLatin1String(kBackupPrefix) + u'*'},
-                        QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+  // Looked for by their prefix as the folder is read: every open of a panel comes here, and a
+  // name filter would first make a pattern of the prefix.
+  QStringList folders;
+  for (QDirIterator it(project.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+       it.hasNext();) {
+    it.next();
+    if (const QString name = it.fileName(); name.startsWith(QLatin1String(kBackupPrefix)))
+      folders << name;
+  }
+  std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) < 0;
+  });
   for (const QString& name : folders) {
     const QString folder = project.filePath(name) + u'/';
     if (folder == fBackupFolder) continue;
