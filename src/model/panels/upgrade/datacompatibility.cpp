@@ -1,12 +1,16 @@
 #include "model/panels/upgrade/datacompatibility.h"
 
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
 #include <QDir>
-#include <QDirIterator>
-#include <algorithm>
-#include <cerrno>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <iterator>
 
 #include "documents/vexo/vexopanelextension.h"
 #include "foundation/common/globals.h"
@@ -199,14 +203,26 @@ void TDataCompatibility::DeleteBackupFiles() {
 
 void TDataCompatibility::RecoverInterruptedUpgrade() {
   const QDir project(fProjectPath);
-  // Looked for by their prefix as the folder is read: every open of a panel comes here, and a
-  // name filter would first make a pattern of the prefix.
+  // Looked for by their prefix as the folder is read: every open of a panel comes here, and
+  // a name filter, or Qt's iterator at all, costs more than reading the few entries of a
+  // project folder.
   QStringList folders;
-  for (QDirIterator it(project.path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-       it.hasNext();) {
-    it.next();
-    if (const QString name = it.fileName(); name.startsWith(QLatin1String(kBackupPrefix)))
-      folders << name;
+  if (DIR* dir = ::opendir(QFile::encodeName(project.path()).constData())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      // In any case of letters, as the listing by pattern matched it.
+      if (::strncasecmp(entry->d_name, kBackupPrefix, std::size(kBackupPrefix) - 1) != 0)
+        continue;
+      const QString name = QFile::decodeName(entry->d_name);
+      // A folder, or a link to one, as the folder listing took it.
+      bool folder = entry->d_type == DT_DIR;
+      if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+        struct stat status {};
+        folder = ::stat(QFile::encodeName(project.filePath(name)).constData(), &status) == 0 &&
+                 S_ISDIR(status.st_mode);
+      }
+      if (folder) folders << name;
+    }
+    ::closedir(dir);
   }
   std::sort(folders.begin(), folders.end(), [](const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) < 0;

@@ -36,6 +36,36 @@ TEST_F(PanelUpgrade, APanelOfTheCurrentVersionIsLeftAsItIs) {
   EXPECT_TRUE(prompts.shown.isEmpty());
 }
 
+// What an open makes of entries beside the panel's files that look like upgrade backups: only a
+// backup folder that was never completed goes; anything else of a similar name stays as it is.
+TEST_F(PanelUpgrade, AnOpenRemovesOnlyBackupFoldersLeftIncomplete) {
+  folder.writePanel(TPanelType::Tarn254, "Panel1.XML");
+  folder.writePanel(TPanelType::Tarn254, "Panel1.ACT");
+  const struct {
+    const char* entry;  // written with some bytes, its folders made
+    bool kept;
+  } cases[] = {
+      {".upgrade-a1B2c3/Panel1.XML", false},    // a backup cut short
+      {".UPGRADE-d4/Panel1.ACT", false},        // the prefix in other letters' case
+      {".upgrade-Q9/backup-complete", true},    // another panel's complete backup
+      {".upgrade-Q9/Panel2.XML", true},
+      {".upgrade-file", true},                  // a file, not a folder
+      {"upgrade-x/Panel1.XML", true},           // no leading dot
+      {"a.upgrade-y/Panel1.XML", true},         // the prefix inside the name
+  };
+  for (const auto& c : cases) folder.write(c.entry, "bytes");
+  auto expected = snapshot();
+  for (const auto& c : cases)
+    if (!c.kept) expected.erase(c.entry);
+  expected.erase(".upgrade-a1B2c3");
+  expected.erase(".UPGRADE-d4");
+
+  UpgradePanelDataVersion(dir(), "Panel1");
+
+  EXPECT_EQ(snapshot(), expected);
+  EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
 TEST_F(PanelUpgrade, AVersion1PanelPassesEveryStepToTheExpectedDocuments) {
   place(upgradeFixture("Panel1_v1.XML"), {".XML", ".ACT", ".AMP", ".DIA"});
   folder.write("Panel1.DLS", upgradeFixture("Panel1_v1.DLS"));
