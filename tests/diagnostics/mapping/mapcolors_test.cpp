@@ -702,6 +702,78 @@ TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
   }
 }
 
+// Drawing the map takes a device's type and base as read where another device's read of the
+// same stored text gave them and the device holds them as that read leaves it; any device its
+// read would change is read, and every device ends as reading each one leaves it.
+TEST_F(MapColors, APictureIsReadUnlessAnotherReadOfItsTextShowsItHeld) {
+  enum Before { Nothing, TypeRead, BothRead };
+  const struct {
+    const char* what;
+    const char* type;  // stored beforehand
+    const char* base;
+    Before before;               // read of the device after storing them
+    const char* latchedShown;    // then: nullptr as it stands, else "Yes"/"No"
+    const char* baseAfterwards;  // then stored: nullptr none
+    TDeviceTypes typeAfter;
+    TDroskBaseType baseAfter;
+    TMapPicture picture;
+  } cases[] = {
+      {"holding what its texts give", "Heat", "Relay", BothRead, nullptr, nullptr,
+       TDeviceTypes::dtHeat, TDroskBaseType::Relay, TMapPicture::Heat},
+      {"another type held", "Heat", "Relay", Nothing, nullptr, nullptr, TDeviceTypes::dtHeat,
+       TDroskBaseType::Relay, TMapPicture::Heat},
+      {"another base held", "Heat", "Relay", TypeRead, nullptr, nullptr, TDeviceTypes::dtHeat,
+       TDroskBaseType::Relay, TMapPicture::Heat},
+      {"the base held, its latching row hidden", "Heat", "Relay", BothRead, "No", nullptr,
+       TDeviceTypes::dtHeat, TDroskBaseType::Relay, TMapPicture::Heat},
+      {"the base held, another base stored since", "Heat", "Relay", BothRead, nullptr, "Sounder",
+       TDeviceTypes::dtHeat, TDroskBaseType::Sounder, TMapPicture::Sounder},
+  };
+  // The device whose reads the others may take: it stores the texts and is read first.
+  TPropDevice* first = place(mapped, 1, 130, TDeviceModel::Drosk_PS, 130);
+  ASSERT_NE(first, nullptr);
+  store(*first, "DeviceType", "Heat");
+  store(*first, "BaseType", "Relay");
+  TMapPictureTexts texts;
+  TMapPictureReads firstReads;
+  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
+  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
+
+  int address = 130;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    // The device drawn, and one alike on the other panel drawn with each value read.
+    auto* drawn =
+        dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address));
+    auto* readAll =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    ASSERT_TRUE(drawn && readAll);
+    for (TPropDetector* d : {drawn, readAll}) {
+      store(*d, "DeviceType", c.type);
+      store(*d, "BaseType", c.base);
+      if (c.before != Nothing) d->Device_Type();
+      if (c.before == BothRead) d->Base();
+      if (c.latchedShown)
+        d->Show(QStringLiteral("Latched"), QLatin1String(c.latchedShown) == QLatin1String("Yes"));
+      if (c.baseAfterwards) store(*d, "BaseType", c.baseAfterwards);
+    }
+    TMapPictureReads reads, allReads;
+    EXPECT_EQ(MapPictureOf(*drawn, &reads, &texts), c.picture);
+    EXPECT_EQ(MapPictureOf(*readAll, &allReads), c.picture);
+    for (TPropDetector* d : {drawn, readAll}) {
+      EXPECT_EQ(d->HeldDevice_Type(), c.typeAfter);
+      EXPECT_EQ(d->HeldBase(), c.baseAfter);
+    }
+    EXPECT_EQ(drawn->HiddenList(), readAll->HiddenList());
+    EXPECT_EQ(drawn->EnumHiddenList(), readAll->EnumHiddenList());
+    EXPECT_EQ(drawn->RelayFailures(), readAll->RelayFailures());
+    EXPECT_TRUE(reads.typeRead && reads.baseRead);
+    EXPECT_EQ(reads.type, allReads.type);
+    EXPECT_EQ(reads.base, allReads.base);
+  }
+}
+
 TEST_F(MapColors, SerialNumbersCountOnlyWhereDevicesCarryThem) {
   expected->setSerial_Number(QStringLiteral("2100000026"));
   // By serial the twin is no counterpart any more; by address it is, with another serial.
