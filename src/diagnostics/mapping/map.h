@@ -70,12 +70,12 @@ class TMap {
   void clearMapObjs() {
     fMapObjs.clear();
     fReads = {};
-    fPictureTexts = {};
+    fStoredTexts = {};
   }
   // The picture of the device, what was read for it noted; a read that would change nothing,
   // as another device's read of the same stored text shows, is not made.
   TMapPicture pictureOf(TPropDevice& device) {
-    return MapPictureOf(device, &fReads.pictures[&device], &fPictureTexts);
+    return MapPictureOf(device, &fReads.pictures[&device], &fStoredTexts);
   }
   // Each device of the loop in address order with the short address read of it; `done` after
   // the last.
@@ -90,5 +90,5 @@ class TMap {
  private:
   TMapObjs fMapObjs;
   TMapReads fReads;
-  TMapPictureTexts fPictureTexts;
+  TMapStoredTexts fStoredTexts;
 };

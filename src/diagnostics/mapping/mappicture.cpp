@@ -1,59 +1,49 @@
 #include "diagnostics/mapping/mappicture.h"
 
 #include <QStringLiteral>
-#include <cstring>
 
 #include "diagnostics/mapping/storedelement.h"
-#include "documents/xml/xmlelement.h"
-#include "model/panels/vexo/vexobridgetables.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
 namespace {
 
-// The attributes a detector's and a module's type, and a detector's base, are read from as
-// the stored text alone; nullptr where they are read otherwise.
-struct PictureAttributes {
-  const char* type[2];  // by detector
-  const char* base;
-};
-const PictureAttributes& pictureAttributes() {
-  static const PictureAttributes attributes = [] {
-    const QString type = QStringLiteral("Device_Type");
-    return PictureAttributes{
-        {vexobridge::DeviceAttributeReadAsStored(false, type).attribute,
-         vexobridge::DeviceAttributeReadAsStored(true, type).attribute},
-        vexobridge::DeviceAttributeReadAsStored(true, QStringLiteral("Base")).attribute};
-  }();
-  return attributes;
+// Where each kind stores its type, its base and its model as the panel reads them.
+const TStoredAttribute& typeAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Device_Type"));
+  return attribute;
 }
-
-// The device's stored text of the attribute, where its reads ask its panel's document; nullptr
-// otherwise, for no attribute, and where the element lacks it.
-const char* storedTextOf(TPropDevice& device, const char* attribute) {
-  if (!attribute) return nullptr;
-  const XmlElement* binding = StoredBinding(device);
-  if (!binding || binding->isNull()) return nullptr;
-  const pugi::xml_attribute found = binding->existingAttribute(attribute);
-  return found ? found.value() : nullptr;
+const TStoredAttribute& baseAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Base"));
+  return attribute;
+}
+const TStoredAttribute& modelAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Model"));
+  return attribute;
 }
 
 }  // namespace
 
 template <class T>
-const TMapPictureTexts::Learned<T>* TMapPictureTexts::find(const std::vector<Learned<T>>& learned,
-                                                           const void* table,
-                                                           std::string_view text) {
-  // A loop's devices store a few types and bases: a short list is searched fastest.
+const TMapStoredTexts::Learned<T>* TMapStoredTexts::find(const std::vector<Learned<T>>& learned,
+                                                         const void* table, std::string_view text) {
+  // A loop's devices store a few types, bases and models: a short list is searched fastest.
   for (const Learned<T>& entry : learned)
     if (entry.table == table && entry.text == text) return &entry;
   return nullptr;
 }
 
-bool TMapPictureTexts::knownType(TPropDevice& device, TDeviceTypes& type) {
-  if (types_.empty()) return false;
+template <class T>
+void TMapStoredTexts::note(std::vector<Learned<T>>& learned, TPropDevice& device, const char* text,
+                           T value) {
   // An empty text leaves the value as it is, whatever it is: never taken as a read.
-  const char* text = storedTextOf(device, pictureAttributes().type[device.IsDetector() ? 1 : 0]);
+  if (!text || !*text || find(learned, &device.Props(), text)) return;
+  learned.push_back({&device.Props(), text, value});
+}
+
+bool TMapStoredTexts::knownType(TPropDevice& device, TDeviceTypes& type) {
+  if (types_.empty()) return false;
+  const char* text = typeAttribute().textOf(device);
   if (!text || !*text) return false;
   const Learned<TDeviceTypes>* learned = find(types_, &device.Props(), text);
   if (!learned || device.HeldDevice_Type() != learned->value) return false;
@@ -61,10 +51,10 @@ bool TMapPictureTexts::knownType(TPropDevice& device, TDeviceTypes& type) {
   return true;
 }
 
-bool TMapPictureTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
+bool TMapStoredTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
   auto* detector = dynamic_cast<TPropDetector*>(&device);
   if (bases_.empty() || !detector) return false;
-  const char* text = storedTextOf(device, pictureAttributes().base);
+  const char* text = baseAttribute().textOf(device);
   if (!text || !*text) return false;
   const Learned<TDroskBaseType>* learned = find(bases_, &device.Props(), text);
   if (!learned || !detector->HoldsBaseAsRead(learned->value)) return false;
@@ -72,19 +62,28 @@ bool TMapPictureTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
   return true;
 }
 
-void TMapPictureTexts::noteType(TPropDevice& device, TDeviceTypes value) {
-  const char* text = storedTextOf(device, pictureAttributes().type[device.IsDetector() ? 1 : 0]);
-  if (!text || !*text || find(types_, &device.Props(), text)) return;
-  types_.push_back({&device.Props(), text, value});
+void TMapStoredTexts::noteType(TPropDevice& device, TDeviceTypes value) {
+  note(types_, device, typeAttribute().textOf(device), value);
 }
 
-void TMapPictureTexts::noteBase(TPropDevice& device, TDroskBaseType value) {
-  const char* text = storedTextOf(device, pictureAttributes().base);
-  if (!text || !*text || find(bases_, &device.Props(), text)) return;
-  bases_.push_back({&device.Props(), text, value});
+void TMapStoredTexts::noteBase(TPropDevice& device, TDroskBaseType value) {
+  note(bases_, device, baseAttribute().textOf(device), value);
 }
 
-TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapPictureTexts* texts) {
+QString TMapStoredTexts::modelText(TPropDevice& device) {
+  const char* text = modelAttribute().textOf(device);
+  if (text && *text && !models_.empty())
+    if (const Learned<TDeviceModel>* learned = find(models_, &device.Props(), text);
+        learned && device.HeldModel() == learned->value)
+      return TPropText<TDeviceModel>::toText(learned->value);
+  const TNotedRead<QString> read =
+      ReadNotingFailure(device, [&] { return device.GetPropValue(QStringLiteral("Model")); });
+  // The read stored the model its text gave; the text is looked at again, as it stands.
+  if (read.clean) note(models_, device, modelAttribute().textOf(device), device.HeldModel());
+  return read.value;
+}
+
+TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapStoredTexts* texts) {
   TNotedRead<TDeviceTypes> deviceType{};
   if (!texts || !texts->knownType(device, deviceType.value)) {
     deviceType = ReadNotingFailure(device, [&] { return device.Device_Type(); });
