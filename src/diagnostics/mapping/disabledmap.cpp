@@ -29,7 +29,7 @@ void TDisabledMap::CreateMapObjects() {
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
     TMapObj* object = mapObjAt(addressKey(addressOf(*device)));
-    object->Addr = device->Short_Address();
+    object->Addr = ReadShortAddress(*device);
     noteShortAddress(object->Addr, device);
     object->IsDetector = device->IsDetector();
     object->IsModule = device->IsModule();

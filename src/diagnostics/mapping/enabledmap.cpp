@@ -71,7 +71,7 @@ void TEnabledMap::collectNodes() {
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
     TMapNode node;
-    node.ShortAddr = device->Short_Address();
+    node.ShortAddr = ReadShortAddress(*device);
     noteShortAddress(node.ShortAddr, device);
     node.NextShortAddr = device->Next_Address();
     node.Level = device->Level();

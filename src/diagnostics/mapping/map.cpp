@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "diagnostics/mapping/storedelement.h"
 #include "model/properties/vexo/propdevice.h"
 
 TMapObj* TMap::GetMapObj(int index) const {
@@ -46,6 +47,13 @@ TMapObj* TMap::mapObjAt(const QString& key) {
 }
 
 TNotedRead<int> ReadSettledAddress(TPropDevice& device) {
+  // A device storing the address it holds, in its digits, and holding it as the address it
+  // replaced: a read would store it and replace it by itself again, changing nothing.
+  static const TStoredAttribute stored(QStringLiteral("Device_Address"));
+  const int held = device.HeldDevice_Address();
+  if (device.OrigAddr == held)
+    if (const char* text = stored.textOf(device, true); text && IsTextOfNumber(text, held))
+      return {held, true};
   TNotedRead<int> read = ReadNotingFailure(device, [&] { return device.Device_Address(); });
   read.clean = read.clean && device.OrigAddr == read.value;
   return read;

@@ -70,10 +70,12 @@ class TMap {
   void clearMapObjs() {
     fMapObjs.clear();
     fReads = {};
+    fStoredTexts = {};
   }
-  // The picture of the device, what was read for it noted.
+  // The picture of the device, what was read for it noted; a read that would change nothing,
+  // as another device's read of the same stored text shows, is not made.
   TMapPicture pictureOf(TPropDevice& device) {
-    return MapPictureOf(device, &fReads.pictures[&device]);
+    return MapPictureOf(device, &fReads.pictures[&device], &fStoredTexts);
   }
   // Each device of the loop in address order with the short address read of it; `done` after
   // the last.
@@ -88,4 +90,5 @@ class TMap {
  private:
   TMapObjs fMapObjs;
   TMapReads fReads;
+  TMapStoredTexts fStoredTexts;
 };

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
 #include "model/panels/vexo/deviceeditreactions.h"
@@ -86,8 +87,11 @@ void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
   for (const int address : ActualAddresses) {
     // Matched by address, as FindMatchingDevice matches, without reading the address again.
     TPropDevice* module = fProjectPanel->GetDeviceByAddr(LoopNum, address);
-    if (!module || !module->IsModule() || module->Child_Address() <= 0) continue;
-    TPropDevice* linked = fProjectPanel->GetDeviceByAddr(LoopNum, module->Child_Address());
+    if (!module || !module->IsModule()) continue;
+    // Read once: a second read of the same stored text gives the same and changes nothing.
+    const int childAddress = ReadChildAddress(*module);
+    if (childAddress <= 0) continue;
+    TPropDevice* linked = fProjectPanel->GetDeviceByAddr(LoopNum, childAddress);
     int matchKey = 0;
     if (!linked || !DefaultDevices->GetMatchKey(*module, matchKey)) continue;
     const TDeviceTypes chosen = linked->Device_Type();

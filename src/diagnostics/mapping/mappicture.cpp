@@ -1,10 +1,96 @@
 #include "diagnostics/mapping/mappicture.h"
 
+#include <QStringLiteral>
+
+#include "diagnostics/mapping/storedelement.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
-TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads) {
-  const auto deviceType = ReadNotingFailure(device, [&] { return device.Device_Type(); });
+namespace {
+
+// Where each kind stores its type, its base and its model as the panel reads them.
+const TStoredAttribute& typeAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Device_Type"));
+  return attribute;
+}
+const TStoredAttribute& baseAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Base"));
+  return attribute;
+}
+const TStoredAttribute& modelAttribute() {
+  static const TStoredAttribute attribute(QStringLiteral("Model"));
+  return attribute;
+}
+
+}  // namespace
+
+template <class T>
+const TMapStoredTexts::Learned<T>* TMapStoredTexts::find(const std::vector<Learned<T>>& learned,
+                                                         const void* table, std::string_view text) {
+  // A loop's devices store a few types, bases and models: a short list is searched fastest.
+  for (const Learned<T>& entry : learned)
+    if (entry.table == table && entry.text == text) return &entry;
+  return nullptr;
+}
+
+template <class T>
+void TMapStoredTexts::note(std::vector<Learned<T>>& learned, TPropDevice& device, const char* text,
+                           T value) {
+  // An empty text leaves the value as it is, whatever it is: never taken as a read.
+  if (!text || !*text || find(learned, &device.Props(), text)) return;
+  learned.push_back({&device.Props(), text, value});
+}
+
+bool TMapStoredTexts::knownType(TPropDevice& device, TDeviceTypes& type) {
+  if (types_.empty()) return false;
+  const char* text = typeAttribute().textOf(device);
+  if (!text || !*text) return false;
+  const Learned<TDeviceTypes>* learned = find(types_, &device.Props(), text);
+  if (!learned || device.HeldDevice_Type() != learned->value) return false;
+  type = learned->value;
+  return true;
+}
+
+bool TMapStoredTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
+  auto* detector = dynamic_cast<TPropDetector*>(&device);
+  if (bases_.empty() || !detector) return false;
+  const char* text = baseAttribute().textOf(device);
+  if (!text || !*text) return false;
+  const Learned<TDroskBaseType>* learned = find(bases_, &device.Props(), text);
+  if (!learned || !detector->HoldsBaseAsRead(learned->value)) return false;
+  base = learned->value;
+  return true;
+}
+
+void TMapStoredTexts::noteType(TPropDevice& device, TDeviceTypes value) {
+  note(types_, device, typeAttribute().textOf(device), value);
+}
+
+void TMapStoredTexts::noteBase(TPropDevice& device, TDroskBaseType value) {
+  note(bases_, device, baseAttribute().textOf(device), value);
+}
+
+QString TMapStoredTexts::modelText(TPropDevice& device) {
+  const char* text = modelAttribute().textOf(device);
+  if (text && *text && !models_.empty())
+    if (const Learned<TDeviceModel>* learned = find(models_, &device.Props(), text);
+        learned && device.HeldModel() == learned->value)
+      return TPropText<TDeviceModel>::toText(learned->value);
+  const TNotedRead<QString> read =
+      ReadNotingFailure(device, [&] { return device.GetPropValue(QStringLiteral("Model")); });
+  // The read stored the model its text gave; the text is looked at again, as it stands.
+  if (read.clean) note(models_, device, modelAttribute().textOf(device), device.HeldModel());
+  return read.value;
+}
+
+TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapStoredTexts* texts) {
+  TNotedRead<TDeviceTypes> deviceType{};
+  if (!texts || !texts->knownType(device, deviceType.value)) {
+    deviceType = ReadNotingFailure(device, [&] { return device.Device_Type(); });
+    if (texts && deviceType.clean) texts->noteType(device, deviceType.value);
+  } else {
+    deviceType.clean = true;
+  }
   if (reads && deviceType.clean) {
     reads->typeRead = true;
     reads->type = deviceType.value;
@@ -12,7 +98,13 @@ TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads) {
   const QString type = enumToStr(deviceType.value);
   if (device.IsDetector()) {
     if (auto* detector = dynamic_cast<TPropDetector*>(&device)) {
-      const auto base = ReadNotingFailure(*detector, [&] { return detector->Base(); });
+      TNotedRead<TDroskBaseType> base{};
+      if (!texts || !texts->knownBase(device, base.value)) {
+        base = ReadNotingFailure(*detector, [&] { return detector->Base(); });
+        if (texts && base.clean) texts->noteBase(device, base.value);
+      } else {
+        base.clean = true;
+      }
       if (reads && base.clean) {
         reads->baseRead = true;
         reads->base = base.value;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QString>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/mapobj.h"
 #include "model/properties/deviceenums.h"
@@ -35,7 +39,47 @@ auto ReadNotingFailure(Device& device, Read read) -> TNotedRead<decltype(read())
   return {std::move(value), device.RelayFailures() == failures};
 }
 
+// The texts the devices of one pass over a map store for their type, a detector's base and their
+// model, each with the value a clean read of it gave. Where the panel reads such a value as the
+// stored text alone, two devices of one class storing one text read one value; a device storing
+// a text read so already, which holds that value as its read would leave it (a base's rows laid
+// out for it), would store what it holds again and change nothing: its read need not be made.
+// Only for one pass: nothing kept is ever taken without the device's own stored text and held
+// value.
+class TMapStoredTexts {
+ public:
+  // The type or base the device's read would give and keep, without reading; false where it
+  // is to be read.
+  bool knownType(TPropDevice& device, TDeviceTypes& type);
+  bool knownBase(TPropDevice& device, TDroskBaseType& base);
+  // A read of the device took its stored text cleanly as `value`.
+  void noteType(TPropDevice& device, TDeviceTypes value);
+  void noteBase(TPropDevice& device, TDroskBaseType value);
+  // The model as its text, as GetPropValue("Model") gives it; read unless known as above, a
+  // clean read noted.
+  QString modelText(TPropDevice& device);
+
+ private:
+  template <class T>
+  struct Learned {
+    const void* table;
+    std::string text;
+    T value;
+  };
+  template <class T>
+  static const Learned<T>* find(const std::vector<Learned<T>>& learned, const void* table,
+                                std::string_view text);
+  template <class T>
+  static void note(std::vector<Learned<T>>& learned, TPropDevice& device, const char* text,
+                   T value);
+  std::vector<Learned<TDeviceTypes>> types_;
+  std::vector<Learned<TDroskBaseType>> bases_;
+  std::vector<Learned<TDeviceModel>> models_;
+};
+
 // The picture of a device on the loop map, by what it does: a detector, a heat detector, a
 // sounder (a detector on a sounder base, a module driving horns or strobes), a relay module,
-// or any other module. With `reads`, notes there what it read of the device.
-TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads = nullptr);
+// or any other module. With `reads`, notes there what it read of the device; with `texts`, a
+// read that would change nothing is not made (see TMapStoredTexts), and a clean read is noted.
+TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads = nullptr,
+                         TMapStoredTexts* texts = nullptr);

@@ -88,10 +88,11 @@ TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
   if (!Panel || MatchMode != TMatchMode::mmBySerial) return;
   const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(LoopNum);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
+  fBySerial.reserve(static_cast<qsizetype>(devices.size()));
   size_t index = 0;
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
-    const QString serial = device->Serial_Number();
+    const QString serial = ReadSerialNumber(*device);
     if (!fBySerial.contains(serial)) fBySerial.insert(serial, device);
   }
 }

@@ -1,12 +1,21 @@
 #include "diagnostics/mapping/storedelement.h"
 
+#include <QString>
+#include <charconv>
+#include <cstring>
+
+#include "documents/xml/xmlelement.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propmodule.h"
 
 const XmlElement* StoredBinding(TPropDevice& device) {
-  if (auto* detector = dynamic_cast<TPropDetector*>(&device))
-    return detector->OnGetDetector ? &detector->XMLDetector : nullptr;
+  // A detector alone says it is one: its class is not looked up (asked of every device of a map
+  // several times over).
+  if (device.IsDetector()) {
+    auto& detector = static_cast<TPropDetector&>(device);
+    return detector.OnGetDetector ? &detector.XMLDetector : nullptr;
+  }
   if (auto* module = dynamic_cast<TPropModule*>(&device))
     return module->OnGetModule ? &module->XMLModule : nullptr;
   return nullptr;
@@ -39,4 +48,69 @@ XmlSweepAhead StoredElementsAhead(const std::vector<TPropDevice*>& devices) {
 
 XmlSweepAhead StoredElementsAhead(const std::map<int, TPropDevice*>& loop) {
   return elementsAhead(loop, [](const auto& entry) { return entry.second; });
+}
+
+TStoredAttribute::TStoredAttribute(const QString& relay)
+    : reads_{vexobridge::DeviceAttributeReadAsStored(false, relay),
+             vexobridge::DeviceAttributeReadAsStored(true, relay)} {}
+
+const char* TStoredAttribute::textOf(TPropDevice& device, bool itself) const {
+  const vexobridge::TStoredDeviceRead& read = reads_[device.IsDetector() ? 1 : 0];
+  if (!read.attribute || (itself && !read.readsStoredText)) return nullptr;
+  const XmlElement* binding = StoredBinding(device);
+  if (!binding || binding->isNull()) return nullptr;
+  const pugi::xml_attribute found = binding->existingAttribute(read.attribute);
+  return found ? found.value() : nullptr;
+}
+
+bool IsTextOfNumber(const char* text, int number) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, number);
+  *written.ptr = 0;
+  return std::strcmp(text, digits) == 0;
+}
+
+bool IsPlainText(const char* text) {
+  for (; *text; ++text)
+    if (*text < 0x20 || *text > 0x7E) return false;
+  return true;
+}
+
+QString ReadSerialNumber(TPropDevice& device) {
+  static const TStoredAttribute stored(QStringLiteral("Serial_Number"));
+  const char* text = stored.textOf(device, true);
+  if (text && *text && IsPlainText(text) && device.HeldSerial_Number() == QLatin1String(text))
+    return device.HeldSerial_Number();
+  return device.Serial_Number();
+}
+
+TStoredNumber::TStoredNumber(const QString& relay, int (TPropDevice::*held)() const,
+                             int (TPropDevice::*read)())
+    : attributes_{vexobridge::DeviceAttributeReadZeroIfEmpty(false, relay),
+                  vexobridge::DeviceAttributeReadZeroIfEmpty(true, relay)},
+      held_(held),
+      read_(read) {}
+
+int TStoredNumber::read(TPropDevice& device) const {
+  const int held = (device.*held_)();
+  if (const char* attribute = attributes_[device.IsDetector() ? 1 : 0]) {
+    const XmlElement* binding = StoredBinding(device);
+    if (binding && !binding->isNull())
+      if (const pugi::xml_attribute found = binding->existingAttribute(attribute);
+          found && IsTextOfNumber(found.value(), held))
+        return held;
+  }
+  return (device.*read_)();
+}
+
+int ReadShortAddress(TPropDevice& device) {
+  static const TStoredNumber number(QStringLiteral("Short_Address"),
+                                    &TPropDevice::HeldShort_Address, &TPropDevice::Short_Address);
+  return number.read(device);
+}
+
+int ReadChildAddress(TPropDevice& device) {
+  static const TStoredNumber number(QStringLiteral("Child_Address"),
+                                    &TPropDevice::HeldChild_Address, &TPropDevice::Child_Address);
+  return number.read(device);
 }

@@ -11,6 +11,7 @@
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mappingfixture.h"
 #include "diagnostics/mapping/mappingfunctions.h"
+#include "diagnostics/mapping/storedelement.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
@@ -699,6 +700,169 @@ TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
     EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), mapcolor::Matched);
     EXPECT_EQ(configured->HeldBase(), c.baseAfter);
     EXPECT_EQ(configured->IsHidden(QStringLiteral("Latched")), c.latchedHiddenAfter);
+  }
+}
+
+// Drawing the map takes a device's type and base as read where another device's read of the
+// same stored text gave them and the device holds them as that read leaves it; any device its
+// read would change is read, and every device ends as reading each one leaves it.
+TEST_F(MapColors, APictureIsReadUnlessAnotherReadOfItsTextShowsItHeld) {
+  enum Before { Nothing, TypeRead, BothRead };
+  const struct {
+    const char* what;
+    const char* type;  // stored beforehand
+    const char* base;
+    Before before;               // read of the device after storing them
+    const char* latchedShown;    // then: nullptr as it stands, else "Yes"/"No"
+    const char* baseAfterwards;  // then stored: nullptr none
+    TDeviceTypes typeAfter;
+    TDroskBaseType baseAfter;
+    TMapPicture picture;
+  } cases[] = {
+      {"holding what its texts give", "Heat", "Relay", BothRead, nullptr, nullptr,
+       TDeviceTypes::dtHeat, TDroskBaseType::Relay, TMapPicture::Heat},
+      {"another type held", "Heat", "Relay", Nothing, nullptr, nullptr, TDeviceTypes::dtHeat,
+       TDroskBaseType::Relay, TMapPicture::Heat},
+      {"another base held", "Heat", "Relay", TypeRead, nullptr, nullptr, TDeviceTypes::dtHeat,
+       TDroskBaseType::Relay, TMapPicture::Heat},
+      {"the base held, its latching row hidden", "Heat", "Relay", BothRead, "No", nullptr,
+       TDeviceTypes::dtHeat, TDroskBaseType::Relay, TMapPicture::Heat},
+      {"the base held, another base stored since", "Heat", "Relay", BothRead, nullptr, "Sounder",
+       TDeviceTypes::dtHeat, TDroskBaseType::Sounder, TMapPicture::Sounder},
+  };
+  // The device whose reads the others may take: it stores the texts and is read first.
+  TPropDevice* first = place(mapped, 1, 130, TDeviceModel::Drosk_PS, 130);
+  ASSERT_NE(first, nullptr);
+  store(*first, "DeviceType", "Heat");
+  store(*first, "BaseType", "Relay");
+  TMapStoredTexts texts;
+  TMapPictureReads firstReads;
+  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
+  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
+
+  int address = 130;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    // The device drawn, and one alike on the other panel drawn with each value read.
+    auto* drawn =
+        dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address));
+    auto* readAll =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    ASSERT_TRUE(drawn && readAll);
+    for (TPropDetector* d : {drawn, readAll}) {
+      store(*d, "DeviceType", c.type);
+      store(*d, "BaseType", c.base);
+      if (c.before != Nothing) d->Device_Type();
+      if (c.before == BothRead) d->Base();
+      if (c.latchedShown)
+        d->Show(QStringLiteral("Latched"), QLatin1String(c.latchedShown) == QLatin1String("Yes"));
+      if (c.baseAfterwards) store(*d, "BaseType", c.baseAfterwards);
+    }
+    TMapPictureReads reads, allReads;
+    EXPECT_EQ(MapPictureOf(*drawn, &reads, &texts), c.picture);
+    EXPECT_EQ(MapPictureOf(*readAll, &allReads), c.picture);
+    for (TPropDetector* d : {drawn, readAll}) {
+      EXPECT_EQ(d->HeldDevice_Type(), c.typeAfter);
+      EXPECT_EQ(d->HeldBase(), c.baseAfter);
+    }
+    EXPECT_EQ(drawn->HiddenList(), readAll->HiddenList());
+    EXPECT_EQ(drawn->EnumHiddenList(), readAll->EnumHiddenList());
+    EXPECT_EQ(drawn->RelayFailures(), readAll->RelayFailures());
+    EXPECT_TRUE(reads.typeRead && reads.baseRead);
+    EXPECT_EQ(reads.type, allReads.type);
+    EXPECT_EQ(reads.base, allReads.base);
+  }
+}
+
+// The same for what making a map, filling its cells and pairing its devices read: the address,
+// the short address, the address of a linked device, the model and the serial number. A device
+// holding what its stored text gives is not read again; any other is, and every device ends as
+// reading each value leaves it.
+TEST_F(MapColors, ACellsValuesAreReadUnlessTheDeviceHoldsWhatItStores) {
+  // The device whose reads the others may take, read first as a pass reads its first device,
+  // and the model text of a device placed as another model.
+  TPropDevice* first = place(mapped, 1, 130, TDeviceModel::Drosk_PS, 130);
+  TPropDevice* other = place(mapped, 1, 131, TDeviceModel::Drosk_PHS, 131);
+  ASSERT_TRUE(first && other);
+  const std::string firstModel = elementOf(*first).attribute("Model").value();
+  const std::string otherModel = elementOf(*other).attribute("Model").value();
+  TMapStoredTexts texts;
+  texts.modelText(*first);
+  const auto PS = TDeviceModel::Drosk_PS, PHS = TDeviceModel::Drosk_PHS;
+  const struct {
+    const char* what;
+    TDeviceModel placedAs;
+    const char* attribute;  // stored after the device's values were read: nullptr none
+    std::string text;
+    bool addressReplaced;  // the address it holds replaced another since
+    TDeviceModel modelAfter;
+    const char* serialAfter;
+    int addressAfter;  // from the device's own address
+    bool addressSettled;
+    int shortAfter = -1;  // -1: the device's own address, as placed
+    int childAfter = 0;
+  } cases[] = {
+      {"holding what it stores", PS, nullptr, {}, false, PS, "2100000018", 0, true},
+      {"another serial number stored", PS, "SerialNumber", "2100000099", false, PS, "2100000099",
+       0, true},
+      {"another address stored", PS, "Address", "199", false, PS, "2100000018", 199, false},
+      {"its address stored otherwise written", PS, "Address", "0", false, PS, "2100000018", 0,
+       true},
+      {"the address held replacing another", PS, nullptr, {}, true, PS, "2100000018", 0, true},
+      {"another model stored", PS, "Model", otherModel, false, PHS, "2100000018", 0, true},
+      {"the first's model stored, another held", PHS, "Model", firstModel, false, PS,
+       "2100000018", 0, true},
+      {"another short address stored", PS, "ShortAddress", "77", false, PS, "2100000018", 0, true,
+       77},
+      {"no short address stored", PS, "ShortAddress", "", false, PS, "2100000018", 0, true, 0},
+      {"its short address stored otherwise written", PS, "ShortAddress", "0", false, PS,
+       "2100000018", 0, true},
+      {"a linked device's address stored", PS, "ChildAddress", "12", false, PS, "2100000018", 0,
+       true, -1, 12},
+  };
+  int address = 140;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    const int addressAfter = c.addressAfter ? c.addressAfter : address;
+    TPropDevice* drawn = place(mapped, 1, address, c.placedAs, address);
+    TPropDevice* readAll = place(panel, 1, address, c.placedAs, address);
+    ASSERT_TRUE(drawn && readAll);
+    for (TPropDevice* d : {drawn, readAll}) {
+      d->setSerial_Number(QStringLiteral("2100000018"));
+      d->Serial_Number();
+      d->Model();
+      d->Device_Address();
+      d->Device_Address();
+      d->Short_Address();
+      d->Child_Address();
+      if (c.addressReplaced) d->OrigAddr = address - 1;
+      // A leading zero: the same address, written as no number's text is.
+      const std::string text = c.text == "0" ? "0" + std::to_string(address) : c.text;
+      if (c.attribute) store(*d, c.attribute, text.c_str());
+    }
+    const TNotedRead<int> settled = ReadSettledAddress(*drawn);
+    const int failures = readAll->RelayFailures();
+    const int readAddress = readAll->Device_Address();
+    const bool readSettled = readAll->RelayFailures() == failures && readAll->OrigAddr == readAddress;
+    EXPECT_EQ(settled.value, addressAfter);
+    EXPECT_EQ(settled.value, readAddress);
+    EXPECT_EQ(settled.clean, c.addressSettled);
+    EXPECT_EQ(settled.clean, readSettled);
+    EXPECT_EQ(texts.modelText(*drawn), readAll->GetPropValue(QStringLiteral("Model")));
+    EXPECT_EQ(ReadSerialNumber(*drawn), readAll->Serial_Number());
+    EXPECT_EQ(ReadShortAddress(*drawn), readAll->Short_Address());
+    EXPECT_EQ(ReadChildAddress(*drawn), readAll->Child_Address());
+    for (TPropDevice* d : {drawn, readAll}) {
+      EXPECT_EQ(d->HeldShort_Address(), c.shortAfter < 0 ? address : c.shortAfter);
+      EXPECT_EQ(d->HeldChild_Address(), c.childAfter);
+      EXPECT_EQ(d->HeldModel(), c.modelAfter);
+      EXPECT_EQ(d->HeldSerial_Number(), QLatin1String(c.serialAfter));
+      EXPECT_EQ(d->HeldDevice_Address(), addressAfter);
+    }
+    EXPECT_EQ(drawn->OrigAddr, readAll->OrigAddr);
+    EXPECT_EQ(drawn->RelayFailures(), readAll->RelayFailures());
   }
 }
 

@@ -63,5 +63,8 @@ struct TStoredDeviceRead {
   bool readsStoredText = false;
 };
 TStoredDeviceRead DeviceAttributeReadAsStored(bool detector, const QString& name);
+// The attribute the device property relayed as `name` is read from as its raw text, an empty
+// text read as "0" (the addresses a file may leave empty); nullptr for any other name.
+const char* DeviceAttributeReadZeroIfEmpty(bool detector, const QString& name);
 
 }  // namespace vexobridge

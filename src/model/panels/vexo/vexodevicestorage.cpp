@@ -185,6 +185,13 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
   return {};
 }
 
+const char* vexobridge::DeviceAttributeReadZeroIfEmpty(bool detector, const QString& name) {
+  // A detector reads a name of its own table through that table (GetXMLDetector).
+  if (detector && kDetectorOnly.Find(name)) return nullptr;
+  const TBridgeKey* entry = kDevice.Find(name);
+  return entry && deviceReadRules().readsZeroIfEmpty(entry) ? entry->attribute : nullptr;
+}
+
 QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
   return GetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName);
 }

@@ -146,6 +146,10 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // and need not be made.
   TDeviceTypes HeldDevice_Type() const { return fDevice_Type; }
   int HeldDevice_Address() const { return fDevice_Address; }
+  TDeviceModel HeldModel() const { return fModel; }
+  const QString& HeldSerial_Number() const { return fSerial_Number; }
+  int HeldShort_Address() const { return fShort_Address; }
+  int HeldChild_Address() const { return fChild_Address; }
   TNoYes HeldCommunicating() const { return fCommunicating; }
   int HeldDirty() const { return fDirty; }
   // True when the device's Dirty value is 1; writing stores Dirty 1 or 0.

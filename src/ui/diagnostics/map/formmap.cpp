@@ -586,6 +586,9 @@ void TFormMap::FillCells() {
   std::vector<TMapKnownReads> known;
   known.reserve(cells.devices.size());
   const bool bySerial = fMatchMode == TMatchMode::mmBySerial;
+  // The model and serial number are not read again where the device holds what its read would
+  // store (TMapStoredTexts, ReadSerialNumber).
+  TMapStoredTexts storedTexts;
   for (size_t cell = 0; cell < cells.devices.size(); ++cell) {
     cells.elements.before(cell);
     const TMapObj& obj = *cells.objects[cell];
@@ -603,9 +606,9 @@ void TFormMap::FillCells() {
     reads.address = address;
     if (const auto found = made.pictures.find(&device); found != made.pictures.end())
       reads.picture = &found->second;
-    const QString modelText = device.DisplayValue(model, device.GetPropValue(model));
+    const QString modelText = device.DisplayValue(model, storedTexts.modelText(device));
     const QString serial =
-        fSerialNumbersSupported || bySerial ? device.Serial_Number() : QString();
+        fSerialNumbersSupported || bySerial ? ReadSerialNumber(device) : QString();
     serials.append(serial);
     if (!fSerialNumbersSupported) {
       fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
