@@ -11,6 +11,7 @@
 #include "foundation/common/prompt.h"
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/instance.h"
+#include "ui/shell/logonpicture.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
 
@@ -40,6 +41,8 @@ int RunMainBlock(const QString& exeName) {
   // the start is about to fill is faulted in on a thread of its own while this one loads the
   // fonts.
   HeapWarmer warmer(kStartHeapBytes);
+  // The logon window's picture is drawn beside the fonts' load and the main window's making.
+  TLogonPictureAhead logonPicture(channel);
   // Taking the instance lock syncs its file to disk (a lock left by a crash must still name the
   // program that held it), a wait of a millisecond to tens of them on a busy disk. It is taken
   // on a thread of its own while this one loads the fonts that any first window (the logon or
