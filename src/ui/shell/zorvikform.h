@@ -910,6 +910,9 @@ class TFormZorvik : public QMainWindow,
   TIdleSteps fIdleSteps;
   bool fWarmUpAdded = false;
   void AddWarmUpSteps();
+  // Adds the steps that fault in the fresh heap the open of the project's largest addressable
+  // panel would fill.
+  void WarmHeapForFirstOpen();
   // Made before the catalogue is taken, shown by the logon.
   std::unique_ptr<TLogonWindow> fLogonWindow;
   TPanelFamily fPanelFamily = TPanelFamily::None;

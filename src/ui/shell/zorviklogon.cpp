@@ -180,7 +180,10 @@ void TFormZorvik::AddWarmUpSteps() {
   fIdleSteps.Add([inspector] {
     if (inspector) WarmGlyphs(inspector->GridProps->font());
   });
-  if (channelFamily() == TPanelFamily::Vexo) fIdleSteps.Add([this] { PrepareStatePictures(); });
+  if (channelFamily() == TPanelFamily::Vexo) {
+    fIdleSteps.Add([this] { PrepareStatePictures(); });
+    fIdleSteps.Add([this] { WarmHeapForFirstOpen(); });
+  }
   fIdleSteps.RunAfterFirstFrame(this);
 }
 

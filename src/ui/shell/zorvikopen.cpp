@@ -2,6 +2,7 @@
 // addressable panel is four objects of its model class, opened, saved and freed together:
 // configured (.XML), as read (.ACT), mapped (.AMP) and diagnostic (.DIA).
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -170,6 +171,26 @@ void TFormZorvik::HandPanelToCommunication() {
 }
 
 // ---- Addressable panels ----
+
+void TFormZorvik::WarmHeapForFirstOpen() {
+  const ProjectFolderSource* project = VexoFiles().PropProject();
+  if (!project) return;
+  // The technician's first open of a panel fills the heap with memory the process never had,
+  // and on some machines clearing fresh pages costs that open more than its own work. While
+  // the window waits for input after the logon, the heap the largest addressable panel of the
+  // project would fill is faulted in, a huge page per idle step: no more than that open would
+  // fault in itself (the open's own warmer asks for the same), and the open of any panel
+  // finds it ready. What the heap gets it keeps, as after any open.
+  std::size_t largest = 0;
+  const QDir folder(project->Folder());
+  for (const QString& file : folder.entryList({QStringLiteral("*.XML")}, QDir::Files))
+    largest = std::max(largest, vexoOpenHeapBytes(QFileInfo(file).completeBaseName()));
+  const HeapWarmer::Plan plan = HeapWarmer::PlanFor(largest);
+  for (std::size_t n = 0; n < plan.steps; ++n)
+    fIdleSteps.Add([start = plan.first + n * HeapWarmer::kStep] {
+      HeapSystem::real().populate(start, HeapWarmer::kStep);
+    });
+}
 
 bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName) {
   ::ShowWaitingForm(TranslateString(QStringLiteral("Loading panel data. . .")));
