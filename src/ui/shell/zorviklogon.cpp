@@ -180,10 +180,7 @@ void TFormZorvik::AddWarmUpSteps() {
   fIdleSteps.Add([inspector] {
     if (inspector) WarmGlyphs(inspector->GridProps->font());
   });
-  if (channelFamily() == TPanelFamily::Vexo) {
-    fIdleSteps.Add([this] { PrepareStatePictures(); });
-    fIdleSteps.Add([this] { WarmHeapForFirstOpen(); });
-  }
+  if (channelFamily() == TPanelFamily::Vexo) fIdleSteps.Add([this] { PrepareStatePictures(); });
   fIdleSteps.RunAfterFirstFrame(this);
 }
 
