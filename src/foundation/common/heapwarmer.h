@@ -36,6 +36,15 @@ class HeapWarmer {
   // Faulted in one step at a time: the size of a huge page, on which the heap is advised.
   static constexpr std::size_t kStep = std::size_t{2} << 20;
 
+  // The steps that `expected` bytes of fresh memory call for, as planned above: `steps` of
+  // kStep bytes from `first`; none when there is nothing to do. For work that faults them in
+  // itself, a step at a time (the window's idle time).
+  struct Plan {
+    char* first = nullptr;
+    std::size_t steps = 0;
+  };
+  static Plan PlanFor(std::size_t expected, HeapSystem& system = HeapSystem::real());
+
  private:
   std::atomic<bool> stop_{false};
   std::size_t planned_ = 0;

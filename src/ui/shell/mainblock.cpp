@@ -7,13 +7,22 @@
 #include <future>
 
 #include "foundation/common/globals.h"
+#include "foundation/common/heapwarmer.h"
 #include "foundation/common/prompt.h"
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/instance.h"
+#include "ui/shell/logonpicture.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
 
 namespace {
+
+// The fresh heap a start fills up to the logon window's first frame, the catalogue read beside
+// it included: about 5 MiB on top of what the program had before its first window (the
+// window's picture, the menus, the catalogue's tables). More, as the heap's top is not
+// on a huge page's edge; what is faulted in and not used by the start is filled by the first
+// open.
+constexpr std::size_t kStartHeapBytes = std::size_t{8} << 20;
 
 // The instance lock, and the channel's device catalogue being read once the lock holds.
 struct HeldInstance {
@@ -27,6 +36,13 @@ int RunMainBlock(const QString& exeName) {
   // The product channel follows from the name the program was started under (the link name,
   // not the file it points to).
   const TChannel channel = ExeNameToChannel(exeName);
+  // Fresh memory costs a start more than its instructions on some machines (a fault of a huge
+  // page took from a tenth of a millisecond to tens of them on a virtual machine): the heap
+  // the start is about to fill is faulted in on a thread of its own while this one loads the
+  // fonts.
+  HeapWarmer warmer(kStartHeapBytes);
+  // The logon window's picture is drawn beside the fonts' load and the main window's making.
+  TLogonPictureAhead logonPicture(channel);
   // Taking the instance lock syncs its file to disk (a lock left by a crash must still name the
   // program that held it), a wait of a millisecond to tens of them on a busy disk. It is taken
   // on a thread of its own while this one loads the fonts that any first window (the logon or

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "foundation/settings/datafolder.h"
+#include "ui/shell/logonpicture.h"
 
 namespace {
 
@@ -38,37 +39,6 @@ const Edition* editionOf(TChannel channel) {
   return nullptr;
 }
 
-// The picture of an edition without a picture file: the whole window, the edition's name on
-// its colour above the fields, and the window's own ground under them so that their labels
-// read.
-QPixmap drawnPicture(const Edition* edition, const QPalette& palette) {
-  QPixmap picture(kWindowSize);
-  picture.fill(palette.color(QPalette::Window));
-  QPainter painter(&picture);
-  const QRect band(0, 0, kWindowSize.width(), kFieldsTop - 20);
-  const QColor colour = edition ? QColor(edition->colour) : QColor(0x40, 0x40, 0x48);
-  QLinearGradient ground(band.topLeft(), band.bottomLeft());
-  ground.setColorAt(0, colour.lighter(130));
-  ground.setColorAt(1, colour.darker(130));
-  painter.fillRect(band, ground);
-  painter.setPen(Qt::white);
-  QFont font = painter.font();
-  font.setPixelSize(44);
-  font.setBold(true);
-  painter.setFont(font);
-  const QString name = edition ? QString::fromLatin1(edition->name) : QStringLiteral("Quenby");
-  painter.drawText(band.adjusted(0, 0, 0, -band.height() / 3), Qt::AlignHCenter | Qt::AlignBottom,
-                   name);
-  font.setPixelSize(20);
-  font.setBold(false);
-  painter.setFont(font);
-  painter.drawText(band.adjusted(0, band.height() * 2 / 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                   QStringLiteral("Configuration Utility"));
-  painter.setPen(palette.color(QPalette::Mid));
-  painter.drawRect(QRect(QPoint(0, 0), kWindowSize).adjusted(0, 0, -1, -1));
-  return picture;
-}
-
 }  // namespace
 
 TFormVexoLogon::TFormVexoLogon(TUsers& users, QWidget* parent) : TFormLogon(users, parent) {
@@ -88,10 +58,47 @@ QString TFormVexoLogon::BitmapFileName(TChannel channel) {
   return edition ? QString::fromLatin1(edition->bitmap) : QString();
 }
 
+bool TFormVexoLogon::HasEdition(TChannel channel) { return editionOf(channel) != nullptr; }
+
+QImage TFormVexoLogon::DrawPicture(const TLogonLook& look) {
+  const Edition* edition = editionOf(look.channel);
+  QImage picture(kWindowSize, look.format);
+  picture.setDotsPerMeterX(look.dotsPerMeterX);
+  picture.setDotsPerMeterY(look.dotsPerMeterY);
+  picture.fill(look.window);
+  QPainter painter(&picture);
+  painter.setFont(look.font);
+  const QRect band(0, 0, kWindowSize.width(), kFieldsTop - 20);
+  const QColor colour = edition ? QColor(edition->colour) : QColor(0x40, 0x40, 0x48);
+  QLinearGradient ground(band.topLeft(), band.bottomLeft());
+  ground.setColorAt(0, colour.lighter(130));
+  ground.setColorAt(1, colour.darker(130));
+  painter.fillRect(band, ground);
+  painter.setPen(Qt::white);
+  QFont font = painter.font();
+  font.setPixelSize(44);
+  font.setBold(true);
+  painter.setFont(font);
+  const QString name = edition ? QString::fromLatin1(edition->name) : QStringLiteral("Quenby");
+  painter.drawText(band.adjusted(0, 0, 0, -band.height() / 3), Qt::AlignHCenter | Qt::AlignBottom,
+                   name);
+  font.setPixelSize(20);
+  font.setBold(false);
+  painter.setFont(font);
+  painter.drawText(band.adjusted(0, band.height() * 2 / 3, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                   QStringLiteral("Configuration Utility"));
+  painter.setPen(look.mid);
+  painter.drawRect(QRect(QPoint(0, 0), kWindowSize).adjusted(0, 0, -1, -1));
+  return picture;
+}
+
 void TFormVexoLogon::ShowPicture() {
   fPictured = true;
-  const Edition* edition = fChannelSet ? editionOf(fChannel) : nullptr;
-  fcImageForm->setPixmap(drawnPicture(edition, palette()));
+  const TLogonLook look = TLogonLook::Of(fChannelSet ? fChannel : TChannel::Harnel, palette());
+  QPixmap drawn = TLogonPictureAhead::Take(look);
+  if (drawn.isNull()) drawn = QPixmap::fromImage(DrawPicture(look));
+  fcImageForm->setPixmap(drawn);
+  const Edition* edition = editionOf(look.channel);
   if (!edition) return;
   const QString file = QDir(QuenbyDataFolder()).filePath(BitmapFileName(fChannel));
   // The editions ship no picture file of their own yet: without one the window keeps its

@@ -910,6 +910,13 @@ class TFormZorvik : public QMainWindow,
   TIdleSteps fIdleSteps;
   bool fWarmUpAdded = false;
   void AddWarmUpSteps();
+  // Once a project's tree is built, idle steps fault in the fresh heap that the open of its
+  // largest addressable panel would fill, once per process (the first open is the one that
+  // finds the heap without that memory).
+  void AskHeapForFirstOpen();
+  void WarmHeapForFirstOpen();
+  bool fFirstOpenHeapAsked = false;
+  bool fFirstOpenHeapWarmed = false;
   // Made before the catalogue is taken, shown by the logon.
   std::unique_ptr<TLogonWindow> fLogonWindow;
   TPanelFamily fPanelFamily = TPanelFamily::None;

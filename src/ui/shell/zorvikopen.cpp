@@ -2,6 +2,7 @@
 // addressable panel is four objects of its model class, opened, saved and freed together:
 // configured (.XML), as read (.ACT), mapped (.AMP) and diagnostic (.DIA).
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -172,6 +173,39 @@ void TFormZorvik::HandPanelToCommunication() {
 }
 
 // ---- Addressable panels ----
+
+void TFormZorvik::AskHeapForFirstOpen() {
+  if (fFirstOpenHeapAsked || fFirstOpenHeapWarmed || channelFamily() != TPanelFamily::Vexo)
+    return;
+  fFirstOpenHeapAsked = true;
+  fIdleSteps.Add([this] {
+    fFirstOpenHeapAsked = false;
+    WarmHeapForFirstOpen();
+  });
+  fIdleSteps.RunAfterFirstFrame(this);
+}
+
+void TFormZorvik::WarmHeapForFirstOpen() {
+  // Without an open project version there is no panel to open.
+  const ProjectFolderSource* project = VexoFiles().PropProject();
+  if (fFirstOpenHeapWarmed || !project || project->Folder().isEmpty()) return;
+  fFirstOpenHeapWarmed = true;
+  // The technician's first open of a panel fills the heap with memory the process never had,
+  // and on some machines clearing fresh pages costs that open more than its own work. While
+  // the window waits for input with the project's tree shown, the heap the largest addressable
+  // panel of the project would fill is faulted in, a huge page per idle step: no more than
+  // that open would fault in itself (the open's own warmer asks for the same), and the open
+  // of any panel finds it ready. What the heap gets it keeps, as after any open.
+  std::size_t largest = 0;
+  const QDir folder(project->Folder());
+  for (const QString& file : folder.entryList({QStringLiteral("*.XML")}, QDir::Files))
+    largest = std::max(largest, vexoOpenHeapBytes(QFileInfo(file).completeBaseName()));
+  const HeapWarmer::Plan plan = HeapWarmer::PlanFor(largest);
+  for (std::size_t n = 0; n < plan.steps; ++n)
+    fIdleSteps.Add([start = plan.first + n * HeapWarmer::kStep] {
+      HeapSystem::real().populate(start, HeapWarmer::kStep);
+    });
+}
 
 bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName) {
   ::ShowWaitingForm(TranslateString(QStringLiteral("Loading panel data. . .")));

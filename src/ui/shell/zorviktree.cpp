@@ -210,6 +210,7 @@ void TFormZorvik::BuildProjectTree(const QString& aProjectName) {
   UpdateConfigureMenu(fcTVProject->currentItem());
   fcTVProject->setUpdatesEnabled(true);
   attachTreeChange(attached);
+  AskHeapForFirstOpen();
 }
 
 void TFormZorvik::AddRegionNode(int RegionNum, QTreeWidgetItem* ParentNode) {

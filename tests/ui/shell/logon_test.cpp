@@ -1,6 +1,7 @@
 // The logon at start-up, with the real windows: the first administrator, the three tries,
 // and the forced change of password.
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDir>
 #include <QDockWidget>
@@ -22,6 +23,7 @@
 #include "model/properties/users/users.h"
 #include "shellfixture.h"
 #include "ui/shell/frontpages/dialerpagecontrol.h"
+#include "ui/shell/logonpicture.h"
 #include "ui/shell/vexologonform.h"
 #include "ui/shell/zorvikform.h"
 
@@ -279,6 +281,42 @@ TEST_F(LogonTest, TheAddressableWindowTakesTheShapeOfItsPicture) {
   // Another edition's picture is not this one.
   EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Vexo_Mavro), "Pelm_LOGON.bmp");
   EXPECT_EQ(TFormVexoLogon::BitmapFileName(TChannel::Harnel), "");
+}
+
+// The start draws the logon picture ahead, on a thread: the window shows it only when it was
+// drawn for the window's own edition and colours, and shows the same pixels as a picture it
+// draws itself.
+TEST_F(LogonTest, TheAddressableWindowShowsThePictureDrawnAheadOnlyForItsOwnLook) {
+  TUsers users;
+  const auto shown = [&users] {
+    TFormVexoLogon window(users);
+    window.setChannel(TChannel::Vexo_Tarn);
+    return window.findChild<QLabel*>("fcImageForm")->pixmap().toImage();
+  };
+  const QPalette start = QApplication::palette();
+  QPalette later = start;
+  later.setColor(QPalette::Window, Qt::darkCyan);
+  struct Case {
+    const char* name;
+    TChannel ahead;
+    bool paletteChanged;
+    bool used;
+  } cases[] = {{"same edition and look", TChannel::Vexo_Tarn, false, true},
+               {"another edition", TChannel::Vexo_Mavro, false, false},
+               {"colours changed after the start", TChannel::Vexo_Tarn, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLogonPictureAhead ahead(c.ahead);
+    if (c.paletteChanged) QApplication::setPalette(later);
+    const QImage picture = shown();
+    // Drawn ahead, the picture is taken once; a window drawing its own follows.
+    const QImage own = shown();
+    const bool leftOver = !TLogonPictureAhead::Take(TLogonLook::Of(c.ahead, start)).isNull();
+    QApplication::setPalette(start);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(picture == own) << "the window shows another picture than its own";
+    EXPECT_EQ(leftOver, !c.used);
+  }
 }
 
 }  // namespace
