@@ -56,23 +56,28 @@ int KeptTextLines::fontIndex(const QFont& font) {
 }
 
 KeptTextLines::Painting::Painting(KeptTextLines& lines, const QPainter& painter) : lines_(lines) {
-  lines_.device_ = painter.device();
-  lines_.putsLines_ = PutsPicturesAsDrawn(painter) && blendsAsPictures(painter);
-  lines_.dpiX_ = lines_.putsLines_ ? lines_.device_->logicalDpiX() : 0;
-  lines_.dpiY_ = lines_.putsLines_ ? lines_.device_->logicalDpiY() : 0;
+  lines_.painting_ = &painter;
+  lines_.device_ = nullptr;
 }
 
 KeptTextLines::Painting::~Painting() {
+  lines_.painting_ = nullptr;
   lines_.device_ = nullptr;
-  lines_.putsLines_ = false;
 }
 
 bool KeptTextLines::Put(QPainter& painter, QPointF at, const QStaticText& laidOut,
                         const QString& line, const QColor& ground, const QRect& plain,
                         QRect& inked) {
-  if (!putsLines_ || painter.device() != device_ || !plain.isValid() || !ground.isValid() ||
-      ground.alpha() != 255)
+  if (&painter != painting_ || !plain.isValid() || !ground.isValid() || ground.alpha() != 255)
     return false;
+  // What stays the same during the painting, asked at its first line.
+  if (!device_) {
+    device_ = painter.device();
+    putsLines_ = PutsPicturesAsDrawn(painter) && blendsAsPictures(painter);
+    dpiX_ = putsLines_ ? device_->logicalDpiX() : 0;
+    dpiY_ = putsLines_ ? device_->logicalDpiY() : 0;
+  }
+  if (!putsLines_) return false;
   // What may change on the painter during a painting.
   const QTransform& toDevice = painter.deviceTransform();
   if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||

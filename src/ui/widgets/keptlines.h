@@ -70,7 +70,9 @@ class KeptTextLines {
   Picture draw(const QPainter& painter, const QStaticText& laidOut, const QColor& ground,
                QPointF fraction);
 
-  // The device of the painting under way (null: none), and whether lines may be put on it.
+  // The painter of the painting under way (null: none); its device (null until its first line)
+  // and whether lines may be put on it.
+  const QPainter* painting_ = nullptr;
   const QPaintDevice* device_ = nullptr;
   bool putsLines_ = false;
   int dpiX_ = 0, dpiY_ = 0;
