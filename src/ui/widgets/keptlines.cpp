@@ -41,7 +41,7 @@ bool blendsAsPictures(const QPainter& painter) {
 
 size_t qHash(const KeptTextLines::Look& look, size_t seed) {
   return qHashMulti(seed, look.line, look.font, look.pen, look.ground, look.hints,
-                    look.fractionX, look.fractionY);
+                    look.alignment, look.width, look.height);
 }
 
 int KeptTextLines::fontIndex(const QFont& font) {
@@ -65,11 +65,8 @@ KeptTextLines::Painting::~Painting() {
   lines_.device_ = nullptr;
 }
 
-bool KeptTextLines::Put(QPainter& painter, QPointF at, const QStaticText& laidOut,
-                        const QString& line, const QColor& ground, const QRect& plain,
-                        QRect& inked) {
-  if (&painter != painting_ || !plain.isValid() || !ground.isValid() || ground.alpha() != 255)
-    return false;
+bool KeptTextLines::takesLines(const QPainter& painter) {
+  if (&painter != painting_) return false;
   // What stays the same during the painting, asked at its first line.
   if (!device_) {
     device_ = painter.device();
@@ -85,41 +82,62 @@ bool KeptTextLines::Put(QPainter& painter, QPointF at, const QStaticText& laidOu
       painter.compositionMode() != QPainter::CompositionMode_SourceOver)
     return false;
   const QPen& pen = painter.pen();
-  if (pen.style() == Qt::NoPen || pen.brush().style() != Qt::SolidPattern) return false;
-  // The painter takes the pen's place on the device in 64ths of a pixel; a picture drawn with the
-  // pen as far into its pixel lands pixel for pixel as the line drawn there.
-  const QPointF device = toDevice.map(at);
-  if (device.x() < 0 || device.y() < 0) return false;
-  const QPoint pixel(int(std::floor(device.x())), int(std::floor(device.y())));
-  const QPointF fraction = device - QPointF(pixel);
-  Look look{line,
-            fontIndex(painter.font()),
-            pen.color().rgba(),
-            ground.rgba(),
-            int(painter.renderHints()),
-            dpiX_,
-            dpiY_,
-            fraction.x(),
-            fraction.y()};
-  auto found = pictures_.find(look);
-  if (found == pictures_.end()) {
-    if (pictures_.size() >= kMostKept) pictures_.clear();
-    if (pictures_.isEmpty()) pictures_.reserve(256);
-    found = pictures_.insert(std::move(look), draw(painter, laidOut, ground, fraction));
-  }
-  const Picture& picture = *found;
-  if (!picture.usable) return false;
-  if (picture.ink.isNull()) {
+  return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern;
+}
+
+KeptTextLines::Look KeptTextLines::lookOf(const QPainter& painter, const QRect& place,
+                                          int alignment, const QString& line,
+                                          const QColor& ground) {
+  return {line,
+          fontIndex(painter.font()),
+          painter.pen().color().rgba(),
+          ground.rgba(),
+          int(painter.renderHints()),
+          dpiX_,
+          dpiY_,
+          alignment,
+          place.width(),
+          place.height()};
+}
+
+bool KeptTextLines::Put(QPainter& painter, const QRect& place, int alignment,
+                        const QString& line, const QColor& ground, const QRect& plain,
+                        QRect& inked) {
+  if (!plain.isValid() || !ground.isValid() || ground.alpha() != 255 || !takesLines(painter))
+    return false;
+  const auto found = pictures_.constFind(lookOf(painter, place, alignment, line, ground));
+  if (found == pictures_.cend() || !found->usable) return false;
+  if (found->ink.isNull()) {
     inked = QRect();
     return true;
   }
-  // Where the ink goes, in the painter's coordinates (the painter moves by whole pixels).
-  const QRect there = QRect(pixel + picture.at, picture.ink.size())
-                          .translated(-int(toDevice.dx()), -int(toDevice.dy()));
+  // The painter moves by whole pixels: the place's corner stands on a pixel's corner.
+  const QRect there(place.topLeft() + found->at, found->ink.size());
   if (!plain.contains(there)) return false;
   inked = there;
-  painter.drawImage(inked.topLeft(), picture.ink);
+  painter.drawImage(inked.topLeft(), found->ink);
   return true;
+}
+
+bool KeptTextLines::Keep(const QPainter& painter, const QRect& place, int alignment,
+                         const QString& line, const QColor& ground, QPointF at,
+                         const QStaticText& laidOut) {
+  if (!ground.isValid() || ground.alpha() != 255 || !takesLines(painter)) return false;
+  // The painter takes the pen's place on the device in 64ths of a pixel, cut towards zero; a
+  // picture drawn with the pen as far into its pixel lands pixel for pixel as the line drawn
+  // there.
+  const QTransform& toDevice = painter.deviceTransform();
+  const QPointF device = toDevice.map(at);
+  if (device.x() < 0 || device.y() < 0) return false;
+  Look look = lookOf(painter, place, alignment, line, ground);
+  if (pictures_.contains(look)) return false;
+  const QPoint pixel(int(std::floor(device.x())), int(std::floor(device.y())));
+  Picture picture = draw(painter, laidOut, ground, device - QPointF(pixel));
+  picture.at += pixel - toDevice.map(place.topLeft());
+  if (pictures_.size() >= kMostKept) pictures_.clear();
+  if (pictures_.isEmpty()) pictures_.reserve(256);
+  pictures_.insert(std::move(look), picture);
+  return picture.usable;
 }
 
 KeptTextLines::Picture KeptTextLines::draw(const QPainter& painter, const QStaticText& laidOut,

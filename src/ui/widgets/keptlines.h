@@ -38,34 +38,44 @@ class KeptTextLines {
     KeptTextLines& lines_;
   };
 
-  // Puts `line`, laid out as `laidOut`, where painter.drawStaticText(at, laidOut) would draw it
-  // with the painter's font and pen, over a ground of the colour `ground`. `plain`: the part of
-  // the painter's device, in its coordinates, that holds nothing but that ground. Returns false
-  // where the line was not put (the caller draws it); true with `inked` set to where its ink
-  // went (empty: it has none).
-  bool Put(QPainter& painter, QPointF at, const QStaticText& laidOut, const QString& line,
+  // Puts the picture kept for `line` where it stood in its rectangle `place` (painter's
+  // coordinates; `alignment`: how it stands there), drawn with the painter's font and pen over a
+  // ground of the colour `ground`. `plain`: the part of the painter's device, in its
+  // coordinates, that holds nothing but that ground. Returns false where the line was not put
+  // (no picture kept, or one that would not land as the line drawn there); true with `inked` set
+  // to where its ink went (empty: it has none).
+  bool Put(QPainter& painter, const QRect& place, int alignment, const QString& line,
            const QColor& ground, const QRect& plain, QRect& inked);
+  // Draws `line`, laid out as `laidOut`, into a picture of the pixels that
+  // painter.drawStaticText(at, laidOut) changes on that ground, and keeps it for the line at
+  // that place. False where none was kept (one was kept before, or the line cannot be kept).
+  bool Keep(const QPainter& painter, const QRect& place, int alignment, const QString& line,
+            const QColor& ground, QPointF at, const QStaticText& laidOut);
 
   // How many lines were drawn into pictures (for the tests: a line seen again is not drawn again).
   int picturesDrawn() const { return drawn_; }
 
  private:
-  // Everything a picture is drawn from beside the font.
+  // Everything a picture is drawn from beside the font; where the line stands in its place
+  // follows from the line, the font, how it stands there and the place's size.
   struct Look {
     QString line;
     int font;
     QRgb pen, ground;
     int hints, dpiX, dpiY;
-    // Where the pen stands within its pixel.
-    double fractionX, fractionY;
+    int alignment, width, height;
     bool operator==(const Look&) const = default;
   };
   friend size_t qHash(const Look& look, size_t seed);
   struct Picture {
     bool usable = false;  // false: the line cannot be put from a picture
     QImage ink;           // null where the line has no ink
-    QPoint at;            // its corner from the pixel the pen stands in
+    QPoint at;            // its corner from the place's corner
   };
+  // Whether lines may be put with the painter as it stands; the look of the line at the place.
+  bool takesLines(const QPainter& painter);
+  Look lookOf(const QPainter& painter, const QRect& place, int alignment, const QString& line,
+              const QColor& ground);
   int fontIndex(const QFont& font);
   Picture draw(const QPainter& painter, const QStaticText& laidOut, const QColor& ground,
                QPointF fraction);

@@ -1012,6 +1012,12 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
     painter.drawText(rect, align | Qt::AlignTop, line);
     return;
   }
+  // A line kept from an earlier paint is put without its layout.
+  QRect inked;
+  if (!last && fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
+    if (inked.isValid()) plain.setTop(inked.bottom() + 1);
+    return;
+  }
   const QStaticText& found = laidOutLine(painter.font(), line);
   const QSizeF size = found.size();
   qreal x = rect.x();
@@ -1019,9 +1025,9 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
   if (align == Qt::AlignHCenter) x += (rect.width() - size.width()) / 2;
   // As drawText: clipped to its rectangle only where the text reaches out of it.
   const bool clip = !QRectF(rect).contains(QRectF(QPointF(x, rect.y()), size));
-  QRect inked;
   if (!clip && !last &&
-      fKeptLines.Put(painter, QPointF(x, rect.y()), found, line, ground, plain, inked)) {
+      fKeptLines.Keep(painter, rect, int(align), line, ground, QPointF(x, rect.y()), found) &&
+      fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
     if (inked.isValid()) plain.setTop(inked.bottom() + 1);
     return;
   }
