@@ -79,7 +79,8 @@ bool KeptTextLines::takesLines(const QPainter& painter) {
   const QTransform& toDevice = painter.deviceTransform();
   if (toDevice.type() > QTransform::TxTranslate || toDevice.dx() != std::floor(toDevice.dx()) ||
       toDevice.dy() != std::floor(toDevice.dy()) || painter.opacity() != 1.0 ||
-      painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+      painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
+      painter.backgroundMode() != Qt::TransparentMode)
     return false;
   const QPen& pen = painter.pen();
   return pen.style() != Qt::NoPen && pen.brush().style() == Qt::SolidPattern;

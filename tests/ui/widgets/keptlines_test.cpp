@@ -130,7 +130,8 @@ TEST(KeptTextLines, ALineIsPutAsDrawStaticTextDrawsIt) {
 
 // Where the line cannot be put as drawStaticText would draw it, nothing is put and the caller is
 // told to draw it: ink over something else than the plain ground, a ground that lets through what
-// lies under it, a painter moved by part of a pixel, or one that mixes what it draws.
+// lies under it, a painter moved by part of a pixel, or one that mixes what it draws or draws a
+// background of its own.
 TEST(KeptTextLines, ALineIsNotPutWhereItsPictureWouldShowOtherwise) {
   const Drawing d{QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(),
                   {4, 5, 60, 20}, {}, QStringLiteral("1042")};
@@ -151,6 +152,11 @@ TEST(KeptTextLines, ALineIsNotPutWhereItsPictureWouldShowOtherwise) {
        [](QPainter& painter) { painter.setOpacity(0.5); }},
       {"another composition", everywhere, Qt::white,
        [](QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+      {"an opaque background", everywhere, Qt::white,
+       [](QPainter& painter) {
+         painter.setBackgroundMode(Qt::OpaqueMode);
+         painter.setBackground(Qt::green);
+       }},
   };
   KeptTextLines lines;
   for (const auto& c : cases) {
