@@ -371,6 +371,7 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
     return;
   }
   QPainter painter(viewport());
+  const KeptTextLines::Painting lines(fKeptLines, painter);
   const int rowCount = rows->count();
   const int colCount = cols->count();
   if (rowCount == 0 || colCount == 0) {
@@ -756,6 +757,7 @@ TMavroColorStringGrid::CellLook TMavroColorStringGrid::Look() const {
 
 void TMavroColorStringGrid::DrawCell(QPainter& painter, int ACol, int ARow, const QRect& ARect,
                                      TGridDrawState AState) {
+  const KeptTextLines::Painting lines(fKeptLines, painter);
   DrawCell(painter, Look(), ACol, ARow, ARect, AState);
 }
 
@@ -895,7 +897,8 @@ void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
     }
     painter.setFont(cellFont);
     painter.setPen(fontColor);
-    DrawTextLines(painter, textArea, text, textAlign, cell.indent);
+    DrawTextLines(painter, textArea, text, textAlign, cell.indent,
+                  brush.alpha() == 255 ? brush : QColor());
   }
 
   // 6. Bind marks, over the cell's full rectangle.
@@ -915,11 +918,14 @@ const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const 
 }
 
 void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
-                                          const QString& text, TTextAlign align, int indent) {
+                                          const QString& text, TTextAlign align, int indent,
+                                          const QColor& ground) {
   const int height = QFontMetrics(painter.font()).height();
   const qsizetype blanks = qMax(0, indent) + 1;
   const QLatin1String lineBreak("\r\n");
   int y = area.top();
+  // What of the area still holds nothing but its ground.
+  QRect plain = ground.isValid() ? area : QRect();
   for (qsizetype from = 0;;) {
     const qsizetype end = text.indexOf(lineBreak, from);
     const QStringView line = QStringView(text).mid(from, end < 0 ? -1 : end - from);
@@ -930,16 +936,16 @@ void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
       case TTextAlign::tLeft:
         fLine.resize(blanks, u' ');
         fLine += line;
-        DrawTextLine(painter, lineRect, Qt::AlignLeft, fLine);
+        DrawTextLine(painter, lineRect, Qt::AlignLeft, fLine, ground, plain, end < 0);
         break;
       case TTextAlign::tRight:
         fLine += line;
         fLine.resize(line.size() + blanks, u' ');
-        DrawTextLine(painter, lineRect, Qt::AlignRight, fLine);
+        DrawTextLine(painter, lineRect, Qt::AlignRight, fLine, ground, plain, end < 0);
         break;
       default:
         fLine += line;
-        DrawTextLine(painter, lineRect, Qt::AlignHCenter, fLine);
+        DrawTextLine(painter, lineRect, Qt::AlignHCenter, fLine, ground, plain, end < 0);
         break;
     }
     y += height;
@@ -998,10 +1004,18 @@ const QStaticText& laidOutLine(const QFont& font, const QString& line) {
 }  // namespace
 
 void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align,
-                                         const QString& line) {
+                                         const QString& line, const QColor& ground, QRect& plain,
+                                         bool last) {
   if (line.isEmpty()) return;
   if (!drawnFromLayout(painter, line)) {
+    plain = QRect();
     painter.drawText(rect, align | Qt::AlignTop, line);
+    return;
+  }
+  // A line kept from an earlier paint is put without its layout.
+  QRect inked;
+  if (!last && fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
+    if (inked.isValid()) plain.setTop(inked.bottom() + 1);
     return;
   }
   const QStaticText& found = laidOutLine(painter.font(), line);
@@ -1011,6 +1025,14 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
   if (align == Qt::AlignHCenter) x += (rect.width() - size.width()) / 2;
   // As drawText: clipped to its rectangle only where the text reaches out of it.
   const bool clip = !QRectF(rect).contains(QRectF(QPointF(x, rect.y()), size));
+  if (!clip && !last &&
+      fKeptLines.Keep(painter, rect, int(align), line, ground, QPointF(x, rect.y()), found) &&
+      fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
+    if (inked.isValid()) plain.setTop(inked.bottom() + 1);
+    return;
+  }
+  // Where its ink goes is not known.
+  plain = QRect();
   if (clip) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);

@@ -26,6 +26,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/widgets/keptlines.h"
 #include "ui/widgets/keptpicture.h"
 
 class QPainter;
@@ -244,11 +245,16 @@ class TMavroColorStringGrid : public QTableWidget {
   void DrawCheckBox(QPainter& painter, const QRect& box, bool crossed);
   void DrawBindMarks(QPainter& painter, const QRect& ARect, TPlimBindStyle style,
                      const QColor& color);
+  // ground: the colour the area was filled with, where it is opaque (invalid otherwise).
   void DrawTextLines(QPainter& painter, const QRect& area, const QString& text, TTextAlign align,
-                     int indent);
+                     int indent, const QColor& ground);
   // One line of a cell drawn as QPainter::drawText(rect, align | AlignTop) draws it, its layout
-  // kept while the text and the font stay the same.
-  void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line);
+  // kept while the text and the font stay the same; put from its picture where `plain`, the
+  // part of the cell still all of the colour `ground`, holds its ink (plain is then narrowed to
+  // what lies below the ink; it is made empty where the line is drawn otherwise). last: the
+  // cell's last line, drawn as it stands (a serial number or a value: seldom the same twice).
+  void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line,
+                    const QColor& ground, QRect& plain, bool last);
   // The picture ANDed onto the colour, made once for each picture and colour.
   const QImage& AndedPicture(const QPixmap& picture, const QColor& ground);
   void applyHeaderLook();
@@ -279,4 +285,6 @@ class TMavroColorStringGrid : public QTableWidget {
     bool operator==(const AndedLook&) const = default;
   };
   KeptPictures<AndedLook> fAnded{64, KeptPictures<AndedLook>::Forget::All};
+  // The cells' lines of text drawn into pictures, for the grid's life.
+  KeptTextLines fKeptLines;
 };

@@ -416,15 +416,17 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
     indentOut = indent;
   };
   const QRect cell(0, 0, 70, 80);
+  // As a window's backing store or a grab holds its pixels, with and without alpha.
+  QImage::Format format = QImage::Format_ARGB32_Premultiplied;
   auto drawn = [&] {
-    QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(cell.size(), format);
     image.fill(Qt::black);
     QPainter painter(&image);
     grid.DrawCell(painter, 1, 1, cell, {});
     return image;
   };
   auto expected = [&](const QString& text) {
-    QImage image(cell.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(cell.size(), format);
     image.fill(Qt::black);
     QPainter painter(&image);
     painter.fillRect(cell, grid.Color());
@@ -457,20 +459,24 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
   QFont larger = grid.font();
   larger.setPointSize(larger.pointSize() + 3);
   larger.setBold(true);
-  for (const QFont& font : {grid.font(), larger}) {
-    grid.setFont(font);
-    for (TTextAlign a : {TTextAlign::tLeft, TTextAlign::tRight, TTextAlign::tCenter}) {
-      align = a;
-      for (const QString& text : texts) {
-        SCOPED_TRACE(QStringLiteral("%1 / %2 / %3")
-                         .arg(font.toString())
-                         .arg(static_cast<int>(a))
-                         .arg(text)
-                         .toStdString());
-        grid.setCells(1, 1, text);
-        // Twice: as laid out first and as drawn again from what the grid kept.
-        EXPECT_EQ(drawn(), expected(text));
-        EXPECT_EQ(drawn(), expected(text));
+  for (const QImage::Format f : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    format = f;
+    for (const QFont& font : {grid.font(), larger}) {
+      grid.setFont(font);
+      for (TTextAlign a : {TTextAlign::tLeft, TTextAlign::tRight, TTextAlign::tCenter}) {
+        align = a;
+        for (const QString& text : texts) {
+          SCOPED_TRACE(QStringLiteral("%1 / %2 / %3 / %4")
+                           .arg(int(f))
+                           .arg(font.toString())
+                           .arg(static_cast<int>(a))
+                           .arg(text)
+                           .toStdString());
+          grid.setCells(1, 1, text);
+          // Twice: as laid out first and as drawn again from what the grid kept.
+          EXPECT_EQ(drawn(), expected(text));
+          EXPECT_EQ(drawn(), expected(text));
+        }
       }
     }
   }

@@ -1,0 +1,93 @@
+#pragma once
+
+// Lines of text that a window draws again and again on a plain ground (a loop map's model names
+// and addresses, in every cell and loop after loop): each line is drawn once into a picture of
+// the pixels its ink changes and that picture is put in place from then on. Blending the glyphs
+// is the costly part of drawing a short line; copying its few pixels is not.
+//
+// A picture holds the line as drawn on its ground, so it is put only where everything it covers
+// is that ground, on a painter that puts pictures as drawn and blends text into its pixels as the
+// picture's own painter did; elsewhere the caller draws the line itself. The pictures belong to
+// their owner (one window) and are forgotten with it.
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+class QStaticText;
+
+class KeptTextLines {
+ public:
+  // Lines are put only while a painting is under way: from its start to its end the painter's
+  // device and what the painter knows of it stay the same.
+  class Painting {
+   public:
+    Painting(KeptTextLines& lines, const QPainter& painter);
+    ~Painting();
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+   private:
+    KeptTextLines& lines_;
+  };
+
+  // Puts the picture kept for `line` where it stood in its rectangle `place` (painter's
+  // coordinates; `alignment`: how it stands there), drawn with the painter's font and pen over a
+  // ground of the colour `ground`. `plain`: the part of the painter's device, in its
+  // coordinates, that holds nothing but that ground. Returns false where the line was not put
+  // (no picture kept, or one that would not land as the line drawn there); true with `inked` set
+  // to where its ink went (empty: it has none).
+  bool Put(QPainter& painter, const QRect& place, int alignment, const QString& line,
+           const QColor& ground, const QRect& plain, QRect& inked);
+  // Draws `line`, laid out as `laidOut`, into a picture of the pixels that
+  // painter.drawStaticText(at, laidOut) changes on that ground, and keeps it for the line at
+  // that place. False where none was kept (one was kept before, or the line cannot be kept).
+  bool Keep(const QPainter& painter, const QRect& place, int alignment, const QString& line,
+            const QColor& ground, QPointF at, const QStaticText& laidOut);
+
+  // How many lines were drawn into pictures (for the tests: a line seen again is not drawn again).
+  int picturesDrawn() const { return drawn_; }
+
+ private:
+  // Everything a picture is drawn from beside the font; where the line stands in its place
+  // follows from the line, the font, how it stands there and the place's size.
+  struct Look {
+    QString line;
+    int font;
+    QRgb pen, ground;
+    int hints, dpiX, dpiY;
+    int alignment, width, height;
+    bool operator==(const Look&) const = default;
+  };
+  friend size_t qHash(const Look& look, size_t seed);
+  struct Picture {
+    bool usable = false;  // false: the line cannot be put from a picture
+    QImage ink;           // null where the line has no ink
+    QPoint at;            // its corner from the place's corner
+  };
+  // Whether lines may be put with the painter as it stands; the look of the line at the place.
+  bool takesLines(const QPainter& painter);
+  Look lookOf(const QPainter& painter, const QRect& place, int alignment, const QString& line,
+              const QColor& ground);
+  int fontIndex(const QFont& font);
+  Picture draw(const QPainter& painter, const QStaticText& laidOut, const QColor& ground,
+               QPointF fraction);
+
+  // The painter of the painting under way (null: none); its device (null until its first line)
+  // and whether lines may be put on it.
+  const QPainter* painting_ = nullptr;
+  const QPaintDevice* device_ = nullptr;
+  bool putsLines_ = false;
+  int dpiX_ = 0, dpiY_ = 0;
+  std::vector<QFont> fonts_;
+  QHash<Look, Picture> pictures_;
+  QImage scratch_;
+  int drawn_ = 0;
+};

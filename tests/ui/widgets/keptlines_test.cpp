@@ -1,0 +1,179 @@
+#include "ui/widgets/keptlines.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QStaticText>
+#include <functional>
+
+namespace {
+
+// A line laid out as the grid lays out its cells' lines.
+QStaticText laidOut(const QString& line, const QFont& font) {
+  QStaticText text(line);
+  text.setTextFormat(Qt::PlainText);
+  text.prepare(QTransform(), font);
+  return text;
+}
+
+struct Drawing {
+  QImage::Format format;
+  QColor ground, pen;
+  QFont font;
+  QRect place;      // the line's rectangle, the line centred in it
+  QPoint moved;     // how far the painter is moved
+  QString line;
+  // The same look as the drawing before, in another format: its picture serves.
+  bool sameLook = false;
+};
+
+QImage blank(const Drawing& d) {
+  QImage image(90, 50, d.format);
+  image.fill(d.ground);
+  return image;
+}
+
+void setUp(QPainter& painter, const Drawing& d) {
+  painter.translate(d.moved);
+  painter.setFont(d.font);
+  painter.setPen(d.pen);
+}
+
+// Where drawStaticText draws the line centred in its place.
+QPointF atCentre(const QRect& place, const QStaticText& text) {
+  return {place.x() + (place.width() - text.size().width()) / 2, qreal(place.y())};
+}
+
+// The line as drawStaticText draws it.
+QImage drawn(const Drawing& d) {
+  QImage image = blank(d);
+  QPainter painter(&image);
+  setUp(painter, d);
+  const QStaticText text = laidOut(d.line, painter.font());
+  painter.drawStaticText(atCentre(d.place, text), text);
+  return image;
+}
+
+// The line put as the grid puts it: from its kept picture, or kept first.
+bool put(KeptTextLines& lines, QPainter& painter, const Drawing& d, const QColor& ground,
+         const QRect& plain, QRect& inked) {
+  const QStaticText text = laidOut(d.line, painter.font());
+  return lines.Put(painter, d.place, Qt::AlignHCenter, d.line, ground, plain, inked) ||
+         (lines.Keep(painter, d.place, Qt::AlignHCenter, d.line, ground,
+                     atCentre(d.place, text), text) &&
+          lines.Put(painter, d.place, Qt::AlignHCenter, d.line, ground, plain, inked));
+}
+
+}  // namespace
+
+// A line put from its picture lands pixel for pixel where drawStaticText draws it, in either
+// 32-bit format, on any ground, in any pen, with the pen anywhere within its pixel (centred in
+// places of odd and even widths) and the painter moved; drawn once into its picture for each
+// look and put from it again.
+TEST(KeptTextLines, ALineIsPutAsDrawStaticTextDrawsIt) {
+  QFont larger = QApplication::font();
+  larger.setPointSize(larger.pointSize() + 4);
+  larger.setItalic(true);
+  const QColor cyan(0x00, 0xC0, 0xE0), grey(0x80, 0x80, 0x80), faint(0x20, 0x20, 0xA0, 0x90);
+  const Drawing drawings[] = {
+      {QImage::Format_ARGB32_Premultiplied, Qt::white, Qt::black, QApplication::font(),
+       {4, 5, 60, 20}, {}, QStringLiteral("1042")},
+      {QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(), {4, 5, 60, 20}, {},
+       QStringLiteral("1042"), true},
+      {QImage::Format_RGB32, cyan, Qt::black, QApplication::font(), {4, 5, 61, 20}, {},
+       QStringLiteral("PS")},
+      {QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(), {4, 5, 61, 20}, {},
+       QStringLiteral("PS")},
+      {QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(), {4, 5, 60, 20}, {},
+       QStringLiteral("PS")},
+      {QImage::Format_RGB32, Qt::red, Qt::white, QApplication::font(), {3, 5, 63, 20}, {3, 4},
+       QStringLiteral("MM1")},
+      {QImage::Format_ARGB32_Premultiplied, grey, faint, QApplication::font(), {0, 3, 57, 20},
+       {1, 1}, QStringLiteral("Wyj")},
+      {QImage::Format_RGB32, Qt::yellow, Qt::black, larger, {0, 2, 75, 30}, {2, 0},
+       QStringLiteral("fjord")},
+      {QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(), {4, 5, 60, 20}, {},
+       QStringLiteral("   ")},
+  };
+  KeptTextLines lines;
+  int looks = 0;
+  for (const Drawing& d : drawings) {
+    SCOPED_TRACE(QStringLiteral("%1 on %2 in %3 wide")
+                     .arg(d.line, d.ground.name())
+                     .arg(d.place.width())
+                     .toStdString());
+    const QImage expected = drawn(d);
+    if (!d.sameLook) ++looks;
+    for (int time = 0; time < 2; ++time) {
+      QImage image = blank(d);
+      QPainter painter(&image);
+      setUp(painter, d);
+      QRect inked;
+      {
+        const KeptTextLines::Painting painting(lines, painter);
+        EXPECT_TRUE(put(lines, painter, d, d.ground, QRect(-10, -10, 200, 100), inked));
+      }
+      painter.end();
+      EXPECT_EQ(image, expected);
+      EXPECT_EQ(lines.picturesDrawn(), looks);
+      // What it inked holds all that changed.
+      QImage outside = expected;
+      if (inked.isValid()) {
+        QPainter clear(&outside);
+        clear.fillRect(inked.translated(d.moved), d.ground);
+      }
+      EXPECT_EQ(outside, blank(d));
+    }
+  }
+}
+
+// Where the line cannot be put as drawStaticText would draw it, nothing is put and the caller is
+// told to draw it: ink over something else than the plain ground, a ground that lets through what
+// lies under it, a painter moved by part of a pixel, or one that mixes what it draws or draws a
+// background of its own.
+TEST(KeptTextLines, ALineIsNotPutWhereItsPictureWouldShowOtherwise) {
+  const Drawing d{QImage::Format_RGB32, Qt::white, Qt::black, QApplication::font(),
+                  {4, 5, 60, 20}, {}, QStringLiteral("1042")};
+  const QRect everywhere(0, 0, 90, 50);
+  const struct {
+    const char* what;
+    QRect plain;
+    QColor ground;
+    std::function<void(QPainter&)> setUp;
+  } cases[] = {
+      {"the ink below the plain part", QRect(0, 0, 90, 9), Qt::white, [](QPainter&) {}},
+      {"the ink beside the plain part", QRect(30, 0, 60, 50), Qt::white, [](QPainter&) {}},
+      {"a see-through ground", everywhere, QColor(255, 255, 255, 128), [](QPainter&) {}},
+      {"moved by half a pixel", everywhere, Qt::white,
+       [](QPainter& painter) { painter.translate(0.5, 0); }},
+      {"scaled", everywhere, Qt::white, [](QPainter& painter) { painter.scale(2, 2); }},
+      {"half opaque", everywhere, Qt::white,
+       [](QPainter& painter) { painter.setOpacity(0.5); }},
+      {"another composition", everywhere, Qt::white,
+       [](QPainter& painter) { painter.setCompositionMode(QPainter::CompositionMode_Multiply); }},
+      {"an opaque background", everywhere, Qt::white,
+       [](QPainter& painter) {
+         painter.setBackgroundMode(Qt::OpaqueMode);
+         painter.setBackground(Qt::green);
+       }},
+  };
+  KeptTextLines lines;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage image = blank(d);
+    QPainter painter(&image);
+    setUp(painter, d);
+    c.setUp(painter);
+    QRect inked;
+    const KeptTextLines::Painting painting(lines, painter);
+    EXPECT_FALSE(put(lines, painter, d, c.ground, c.plain, inked));
+    painter.end();
+    EXPECT_EQ(image, blank(d));
+  }
+  // Outside a painting nothing is put either.
+  QImage image = blank(d);
+  QPainter painter(&image);
+  QRect inked;
+  EXPECT_FALSE(put(lines, painter, d, d.ground, everywhere, inked));
+}
