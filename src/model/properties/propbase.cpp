@@ -468,19 +468,14 @@ bool TPropBase::showRow(const QString& propName, bool showIt) {
 bool TPropBase::Show(TSharedRowChange& change) {
   if (fMetaHeld) return false;
   const TPropTable* table = &Props();
-  // Metadata of this object alone is changed in place: no other object can hold it.
-  if (fMeta.constData()->ref.loadRelaxed() == 1) {
-    if (!showRow(change.propName(), change.showIt())) return false;
-    fireVisibleUpdate();
-    return true;
-  }
-  if (const TSharedRowChange::Made* made = change.find(fMeta.constData(), table, rowsStale_)) {
+  if (const TSharedRowChange::Made* made = change.find(meta(), table, rowsStale_)) {
     if (made->after.constData() == made->before.constData()) return false;
     fMeta = made->after;
     rowsStale_ = made->staleAfter;
     fireVisibleUpdate();
     return true;
   }
+  // Held by the change, the metadata as it was stays for later objects to be compared with.
   TSharedRowChange::Made made{fMeta, {}, table, rowsStale_, false};
   const bool changed = showRow(change.propName(), change.showIt());
   made.after = fMeta;

@@ -96,8 +96,9 @@ TEST(PropMetadata, HidingAndShowingRows) {
 // leaves each object as hiding and showing it in that object alone leaves its twin: objects
 // sharing their metadata, objects whose rows were read, objects whose rows wait to be laid out
 // again, objects with another row hidden, objects with the row hidden already (under another
-// spelling), objects with rows in an order of their own. Each handler hears of each change once; the objects share what they took and
-// stay apart when one of them changes later; after the round trip each is as it began.
+// spelling), objects with rows in an order of their own. Each handler hears of each change
+// once; the objects share what they took and stay apart when one of them changes later; after
+// the round trip each is as it began.
 TEST(PropMetadata, RowsChangedThroughASharedChangeEqualTheRowsChangedAlone) {
   const std::function<void(TPropTestZone&)> states[] = {
       [](TPropTestZone&) {},
@@ -155,8 +156,10 @@ TEST(PropMetadata, RowsChangedThroughASharedChangeEqualTheRowsChangedAlone) {
     EXPECT_EQ(shared[i]->PropNames(), rowsBefore[i]) << i;
     EXPECT_EQ(shared[i]->HiddenList(), hiddenBefore[i]) << i;
   }
-  // Objects that took one result share it; a later change of one leaves the others alone.
+  // Objects that took one result share it, also objects that held copies reading the same (each
+  // with another row hidden); a later change of one leaves the others alone.
   EXPECT_EQ(shared[0]->SharedMeta().constData(), shared[1]->SharedMeta().constData());
+  EXPECT_EQ(shared[6]->SharedMeta().constData(), shared[7]->SharedMeta().constData());
   shared[0]->Hidden("Counter");
   alone[0]->Hidden("Counter");
   compare("one changed later");
