@@ -11,6 +11,7 @@
 #include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/sharedrowchange.h"
 #include "model/properties/vexo/propdevice.h"
 
 namespace {
@@ -144,23 +145,27 @@ const QString& coder1Row() {
 }  // namespace
 
 void TCoder1Rows::Hide(TPropDevice* Device) {
-  if (!Device) return;
-  // Hiding adds the row to the device's hidden rows unless it is there already: the row was
-  // hidden here exactly when the list grew (asked once, as the map hides the row of every
-  // device of two panels).
-  const qsizetype hidden = Device->HiddenList().size();
-  Device->Show(coder1Row(), false);
-  if (Device->HiddenList().size() != hidden) fHidden.emplace_back(Device);
+  TSharedRowChange hide(coder1Row(), false);
+  Hide(Device, hide);
+}
+
+void TCoder1Rows::Hide(TPropDevice* Device, TSharedRowChange& hide) {
+  // The row was hidden here exactly when hiding changed it (asked once, as the map hides the
+  // row of every device of two panels).
+  if (Device && Device->Show(hide)) fHidden.emplace_back(Device);
 }
 
 void TCoder1Rows::Hide(TVexoPanel* Panel) {
   if (!Panel) return;
-  forEachDevice(Panel, [this](int, TPropDevice* device) { Hide(device); });
+  // The devices of a kind mostly share their rows: they share them hidden as well.
+  TSharedRowChange hide(coder1Row(), false);
+  forEachDevice(Panel, [this, &hide](int, TPropDevice* device) { Hide(device, hide); });
 }
 
 void TCoder1Rows::ShowAgain() {
+  TSharedRowChange show(coder1Row(), true);
   for (const QPointer<TPropDevice>& device : std::exchange(fHidden, {}))
-    if (device) device->Show(coder1Row(), true);
+    if (device) device->Show(show);
 }
 
 void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows) {

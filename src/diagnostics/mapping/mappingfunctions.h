@@ -48,6 +48,8 @@ QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum);
 void ShowDeviceCoder1(TPropDevice* Device, bool Show);
 void ShowPanelCoder1(TVexoPanel* Panel, bool Show);
 
+class TSharedRowChange;
+
 // The Coder1 rows the loop map hides while it is open, each shown again when it closes: a
 // device whose row was hidden already is left as it was, and so is a device gone meanwhile.
 // So the map leaves every device as it found it without asking each what kind it is.
@@ -55,6 +57,8 @@ class TCoder1Rows {
  public:
   void Hide(TPropDevice* Device);
   void Hide(TVexoPanel* Panel);
+  // Hides the row of one of many devices, their changes shared (see TSharedRowChange).
+  void Hide(TPropDevice* Device, TSharedRowChange& hide);
   // Shows again every row hidden here, and forgets them.
   void ShowAgain();
 

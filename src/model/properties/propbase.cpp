@@ -12,6 +12,7 @@
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/enumhidekeys.h"
+#include "model/properties/sharedrowchange.h"
 
 namespace {
 
@@ -52,10 +53,12 @@ bool layOutOneRow(TPropMetaData& data, const TPropTable& table, const QString& n
   if (entry < 0 || (shown && containsNoCase(data.hidden, name))) return false;
   const QStringList& names = table.names();
   QStringList& rows = data.propNames;
+  // Read through a constant view: each non-constant access would check the list is its own.
+  const QStringList& laid = rows;
   qsizetype at = -1, row = 0;
   for (qsizetype i = 0; i < names.size(); ++i) {
-    const bool laidOut = row < rows.size() && rows[row].size() == names[i].size() &&
-                         rows[row].constData() == names[i].constData();
+    const bool laidOut = row < laid.size() && laid[row].size() == names[i].size() &&
+                         laid[row].constData() == names[i].constData();
     if (i == entry) {
       if (laidOut == shown) return false;
       at = row;
@@ -440,24 +443,46 @@ void TPropBase::fireVisibleUpdate() {
 }
 
 void TPropBase::Hidden(const QString& propName) {
-  if (fMetaHeld || containsNoCase(meta().hidden, propName)) return;
-  own().hidden.append(propName);
-  if (rowsStale_ || !layOutOneRow(own(), Props(), propName, false)) rowsChanged();
-  fireVisibleUpdate();
+  if (showRow(propName, false)) fireVisibleUpdate();
 }
 
 void TPropBase::Show(const QString& propName, bool showIt) {
-  if (!showIt) {
-    Hidden(propName);
-    return;
+  if (showRow(propName, showIt)) fireVisibleUpdate();
+}
+
+bool TPropBase::showRow(const QString& propName, bool showIt) {
+  if (fMetaHeld) return false;
+  if (showIt) {
+    // Found once: the detached list holds the name at the same place.
+    const int index = indexOfNoCase(meta().hidden, propName);
+    if (index < 0) return false;
+    own().hidden.removeAt(index);
+  } else {
+    if (containsNoCase(meta().hidden, propName)) return false;
+    own().hidden.append(propName);
   }
-  if (fMetaHeld) return;
-  // Found once: the detached list holds the name at the same place.
-  const int index = indexOfNoCase(meta().hidden, propName);
-  if (index < 0) return;
-  own().hidden.removeAt(index);
-  if (rowsStale_ || !layOutOneRow(own(), Props(), propName, true)) rowsChanged();
-  fireVisibleUpdate();
+  if (rowsStale_ || !layOutOneRow(own(), Props(), propName, showIt)) rowsChanged();
+  return true;
+}
+
+bool TPropBase::Show(TSharedRowChange& change) {
+  if (fMetaHeld) return false;
+  const TPropTable* table = &Props();
+  if (const TSharedRowChange::Made* made = change.find(meta(), table, rowsStale_)) {
+    if (made->after.constData() == made->before.constData()) return false;
+    fMeta = made->after;
+    rowsStale_ = made->staleAfter;
+    fireVisibleUpdate();
+    return true;
+  }
+  // Held by the change, the metadata as it was stays for later objects to be compared with.
+  TSharedRowChange::Made made{fMeta, {}, table, rowsStale_, false};
+  const bool changed = showRow(change.propName(), change.showIt());
+  made.after = fMeta;
+  made.staleAfter = rowsStale_;
+  change.remember(std::move(made));
+  if (changed) fireVisibleUpdate();
+  return changed;
 }
 
 void TPropBase::Show(std::initializer_list<QString> propNames) { showNames(propNames); }

@@ -68,6 +68,7 @@
 
 class TPropBase;
 class TEnumHideKeyCache;
+class TSharedRowChange;
 
 // Owner's read handler: the property's current value as text ("" leaves the field as it is).
 using TGetProperty = std::function<QString(TPropBase* sender, const QString& propName)>;
@@ -206,6 +207,10 @@ class TPropBase : public QObject {
   void PermanentDisable(const QString& propName);
   void Hidden(const QString& propName);
   void Show(const QString& propName, bool showIt);
+  // Shows or hides the change's row as Show does, taking the result an earlier object of the
+  // same metadata got from the change where there is one (see TSharedRowChange). Whether the
+  // row changed.
+  bool Show(TSharedRowChange& change);
   // Shows several rows at once: the rows are laid out again once, not once a row.
   void Show(std::initializer_list<QString> propNames);
   void Show(const QStringList& propNames);
@@ -307,6 +312,8 @@ class TPropBase : public QObject {
   // Notes the failure being handled (inside a catch block).
   void recordCurrentFailure();
   void fireVisibleUpdate();
+  // Shows or hides the row without telling the visibility handler; whether it changed.
+  bool showRow(const QString& propName, bool showIt);
   // The hidden rows changed: the visible rows are laid out again when they are next read, not
   // at every change (a large panel builds thousands of objects whose rows are shown and hidden
   // many times before any window reads them).

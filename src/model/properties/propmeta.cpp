@@ -1,6 +1,7 @@
 #include "model/properties/propmeta.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "foundation/common/textroutines.h"
@@ -238,3 +239,22 @@ bool RegisterPropClass(const TPropClassEntry& entry) {
 }
 
 const std::vector<TPropClassEntry>& PropClasses() { return classes(); }
+
+bool TPropMetaData::operator==(const TPropMetaData& other) const {
+  // The lists read in place before any is compared entry by entry: metadata of one kind mostly
+  // differs, where it differs, in how long its lists are.
+  const auto sizes = [](const TPropMetaData& d) {
+    return std::array<qsizetype, 16>{
+        d.propNames.size(),  d.captions.size(),  d.valueTexts.size(), d.baseTypes.size(),
+        d.maxLengths.size(), d.minLengths.size(), d.minValues.size(), d.maxValues.size(),
+        d.errors.size(),     d.disabled.size(),  d.hidden.size(),     d.enumHidden.size(),
+        d.permanentDisables.size(), d.order.size(), d.sorted.size(), 0};
+  };
+  return sizes(*this) == sizes(other) && propNames == other.propNames &&
+         hidden == other.hidden && disabled == other.disabled && enumHidden == other.enumHidden &&
+         permanentDisables == other.permanentDisables && order == other.order &&
+         sorted == other.sorted && baseTypes == other.baseTypes &&
+         maxLengths == other.maxLengths && minLengths == other.minLengths &&
+         minValues == other.minValues && maxValues == other.maxValues && errors == other.errors &&
+         captions == other.captions && valueTexts == other.valueTexts;
+}

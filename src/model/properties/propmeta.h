@@ -99,6 +99,7 @@ struct TPropMetaData : QSharedData {
   struct Int {
     QString key;
     int value;
+    bool operator==(const Int&) const = default;
   };
   struct Error {
     QString propName;
@@ -108,6 +109,7 @@ struct TPropMetaData : QSharedData {
     // The numbers that fill the message's "%d" places, in order.
     int fill[2] = {0, 0};
     int fillCount = 0;
+    bool operator==(const Error&) const = default;
   };
 
   QStringList propNames;  // the visible rows, in display order
@@ -125,6 +127,9 @@ struct TPropMetaData : QSharedData {
   QStringList permanentDisables;
   QStringList order;
   QStringList sorted;
+
+  // Every list the same (lists sharing their data compare at once).
+  bool operator==(const TPropMetaData& other) const;
 
   // Each replaces an entry of the same key (errors: same name and kind) or appends one; texts
   // are put with TPropTextList::put.

@@ -21,6 +21,7 @@ class TPropTextList {
     QString key;
     QString text;
     bool translate = false;
+    bool operator==(const Text&) const = default;
   };
   using const_iterator = QList<Text>::const_iterator;
   // A text made to be put into many lists alike, its key hashed once.
@@ -38,6 +39,8 @@ class TPropTextList {
 
   // Whether the two lists are copies of one list that neither has changed since: then they
   // hold the same entries. (Lists that became alike apart may answer false.)
+  // The same entries in the same order (the index of keys follows from them).
+  bool operator==(const TPropTextList& other) const { return entries_ == other.entries_; }
   bool sharesEntriesWith(const TPropTextList& other) const {
     return entries_.constData() == other.entries_.constData();
   }

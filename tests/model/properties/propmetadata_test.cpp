@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "foundation/common/globals.h"
 #include "foundation/files/vexofiles.h"
 #include "model/properties/enumhidekeys.h"
 #include "model/properties/propbase.h"
+#include "model/properties/sharedrowchange.h"
 #include "model/properties/testprops.h"
 
 namespace {
@@ -88,6 +90,79 @@ TEST(PropMetadata, HidingAndShowingRows) {
   zone.HideAll();
   EXPECT_EQ(zone.PropCount(), 0);
   EXPECT_EQ(events, 2);
+}
+
+// A row hidden in many objects in turn through one shared change, and shown again the same way,
+// leaves each object as hiding and showing it in that object alone leaves its twin: objects
+// sharing their metadata, objects whose rows were read, objects whose rows wait to be laid out
+// again, objects with another row hidden, objects with the row hidden already (under another
+// spelling), objects with rows in an order of their own. Each handler hears of each change
+// once; the objects share what they took and stay apart when one of them changes later; after
+// the round trip each is as it began.
+TEST(PropMetadata, RowsChangedThroughASharedChangeEqualTheRowsChangedAlone) {
+  const std::function<void(TPropTestZone&)> states[] = {
+      [](TPropTestZone&) {},
+      [](TPropTestZone& zone) { zone.PropNames(); },
+      [](TPropTestZone& zone) { zone.ShareMeta(TPropTestZone().SharedMeta()); },
+      [](TPropTestZone& zone) { zone.Hidden("Wait"); },
+      [](TPropTestZone& zone) { zone.Hidden("delay"); },
+      [](TPropTestZone& zone) {
+        zone.PropOrder("Zone_Type");
+        zone.PropOrder("Delay");
+        zone.Hidden("Armed");
+      },
+  };
+  // Each state twice in a row, then again after the others: later objects find what the
+  // earlier ones of the same metadata made.
+  std::vector<size_t> order;
+  for (size_t i = 0; i < std::size(states); ++i) order.insert(order.end(), {i, i});
+  for (size_t i = 0; i < std::size(states); ++i) order.push_back(i);
+  const size_t count = order.size();
+  std::vector<std::unique_ptr<TPropTestZone>> shared, alone;
+  std::vector<int> sharedEvents(count), aloneEvents(count);
+  std::vector<QStringList> rowsBefore, hiddenBefore;
+  for (size_t i = 0; i < count; ++i) {
+    for (auto* objects : {&shared, &alone}) {
+      objects->push_back(std::make_unique<TPropTestZone>());
+      states[order[i]](*objects->back());
+    }
+    rowsBefore.push_back(alone[i]->PropNames());
+    hiddenBefore.push_back(alone[i]->HiddenList());
+    shared[i]->OnVisibleUpdate = [&sharedEvents, i](TPropBase*) { ++sharedEvents[i]; };
+    alone[i]->OnVisibleUpdate = [&aloneEvents, i](TPropBase*) { ++aloneEvents[i]; };
+  }
+  const auto compare = [&](const char* step) {
+    for (size_t i = 0; i < count; ++i) {
+      SCOPED_TRACE(testing::Message() << step << ", object " << i << " in state " << order[i]);
+      EXPECT_EQ(shared[i]->HiddenList(), alone[i]->HiddenList());
+      EXPECT_EQ(shared[i]->PropNames(), alone[i]->PropNames());
+      EXPECT_EQ(sharedEvents[i], aloneEvents[i]);
+    }
+  };
+  // Shown again only where hiding changed the row, as the map does.
+  std::vector<bool> changed(count, true);
+  for (const bool showIt : {false, true}) {
+    TSharedRowChange change(QStringLiteral("Delay"), showIt);
+    for (size_t i = 0; i < count; ++i) {
+      if (!changed[i]) continue;
+      const QStringList hidden = alone[i]->HiddenList();
+      alone[i]->Show(QStringLiteral("Delay"), showIt);
+      changed[i] = shared[i]->Show(change);
+      EXPECT_EQ(changed[i], alone[i]->HiddenList() != hidden) << i;
+    }
+    compare(showIt ? "shown" : "hidden");
+  }
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(shared[i]->PropNames(), rowsBefore[i]) << i;
+    EXPECT_EQ(shared[i]->HiddenList(), hiddenBefore[i]) << i;
+  }
+  // Objects that took one result share it, also objects that held copies reading the same (each
+  // with another row hidden); a later change of one leaves the others alone.
+  EXPECT_EQ(shared[0]->SharedMeta().constData(), shared[1]->SharedMeta().constData());
+  EXPECT_EQ(shared[6]->SharedMeta().constData(), shared[7]->SharedMeta().constData());
+  shared[0]->Hidden("Counter");
+  alone[0]->Hidden("Counter");
+  compare("one changed later");
 }
 
 // Hidden values stay in the order of a comparison ignoring case whatever their letters (the

@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStringBuilder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -528,13 +529,18 @@ void TFormMap::SizeGrid(bool keepWider) {
 }
 
 void TFormMap::ClearGrid() {
-  // Only the first row of cells stays; the rows removed take their texts with them.
+  // Without the focus the current cell goes, and goes first: the view repaints the cell it
+  // leaves on the rows laid out already, rather than laying out the row left after the removal
+  // only to size the rows again at once.
+  if (!fGrid->hasFocus()) fGrid->setCurrentCell(-1, -1);
+  // Only the first row of cells stays; the rows removed take their texts with them. A current
+  // cell among them moves onto the first row: that selects nothing of the loop left.
+  const QScopedValueRollback<bool> filling(fFilling, true);
   if (fGrid->RowCount() > 1) {
     const TMavroColorStringGrid::Updating updating(*fGrid);
     for (int col = 0; col < fGrid->ColCount(); ++col) fGrid->setCells(col, 1, QString());
   }
   fGrid->setRowCount(2);
-  if (!fGrid->hasFocus()) fGrid->setCurrentCell(-1, -1);
 }
 
 TPropDevice* TFormMap::ActualDevice(const TMapObj* Obj) const {

@@ -1,6 +1,7 @@
 // The loop map window on a project panel and the panel it was mapped into.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "model/properties/vexo/propdetector.h"
+#include "ui/diagnostics/map/actualexpectedform.h"
 #include "ui/diagnostics/map/mappingsession.h"
 #include "ui/diagnostics/map/mapwindowfixture.h"
 
@@ -410,6 +412,42 @@ TEST_F(FormMap, EachFillGivesALinkedAddressItsModulesListsAndKeepsItsType) {
   form->LoopSelection()->setCurrentIndex(0);
   EXPECT_EQ(linked->DevTypeListID(), 2041);
   EXPECT_EQ(linked->Device_Type(), TDeviceTypes::dtNone);
+}
+
+// A device selected below the map's first row, then another loop chosen: no device is selected
+// or compared afterwards, whether the map has the keyboard focus (it keeps its current cell)
+// or not. (The rows removed for the new loop moved the current cell onto a cell of the map
+// left, and the device at that cell's short address on the new loop was selected and compared.)
+TEST_F(FormMap, AnotherLoopStartsWithNoDeviceSelected) {
+  for (const int loop : {1, 2})
+    for (int address = 1; address <= 40; ++address) {
+      const QString serial = QString::number(2100000000 + loop * 100 + address);
+      TPropDevice* device = place(mapped, loop, address, TDeviceModel::Drosk_PS, address);
+      device->setSerial_Number(serial);
+      device->setCommunicating(TNoYes::Yes);
+      detector(loop, address, address)->setSerial_Number(serial);
+    }
+  mapping(TNoYes::No);
+  mapped.GetPropLoop(2)->setMapping(TNoYes::No);
+  for (const bool focused : {false, true}) {
+    SCOPED_TRACE(focused ? "focused" : "not focused");
+    auto form = open();
+    TMavroColorStringGrid* grid = form->GridMap();
+    if (focused) {
+      QApplication::setActiveWindow(form.get());
+      grid->setFocus();
+      ASSERT_TRUE(grid->hasFocus());
+    }
+    click(*form, 3, 3);
+    ASSERT_EQ(grid->Row(), 3);
+    ASSERT_NE(form->SelectedExpected(), nullptr);
+    ASSERT_NE(form->ActualExpected()->Actual(), nullptr);
+    form->LoopSelection()->setCurrentIndex(1);
+    EXPECT_EQ(form->SelectedExpected(), nullptr);
+    EXPECT_EQ(form->ActualExpected()->Actual(), nullptr);
+    EXPECT_EQ(form->ActualExpected()->Expected(), nullptr);
+    EXPECT_EQ(grid->hasFocus(), focused);
+  }
 }
 
 // The map hides the Coder1 row of every device while it is open; closing it leaves each
