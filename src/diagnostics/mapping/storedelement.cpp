@@ -50,6 +50,19 @@ XmlSweepAhead StoredElementsAhead(const std::map<int, TPropDevice*>& loop) {
   return elementsAhead(loop, [](const auto& entry) { return entry.second; });
 }
 
+namespace {
+
+// The text of the attribute in the device's stored element; nullptr where the device reads from
+// no panel's document or its element lacks the attribute.
+const char* storedText(TPropDevice& device, const char* attribute) {
+  const XmlElement* binding = StoredBinding(device);
+  if (!binding || binding->isNull()) return nullptr;
+  const pugi::xml_attribute found = binding->existingAttribute(attribute);
+  return found ? found.value() : nullptr;
+}
+
+}  // namespace
+
 TStoredAttribute::TStoredAttribute(const QString& relay)
     : reads_{vexobridge::DeviceAttributeReadAsStored(false, relay),
              vexobridge::DeviceAttributeReadAsStored(true, relay)} {}
@@ -57,10 +70,7 @@ TStoredAttribute::TStoredAttribute(const QString& relay)
 const char* TStoredAttribute::textOf(TPropDevice& device, bool itself) const {
   const vexobridge::TStoredDeviceRead& read = reads_[device.IsDetector() ? 1 : 0];
   if (!read.attribute || (itself && !read.readsStoredText)) return nullptr;
-  const XmlElement* binding = StoredBinding(device);
-  if (!binding || binding->isNull()) return nullptr;
-  const pugi::xml_attribute found = binding->existingAttribute(read.attribute);
-  return found ? found.value() : nullptr;
+  return storedText(device, read.attribute);
 }
 
 bool IsTextOfNumber(const char* text, int number) {
@@ -93,13 +103,9 @@ TStoredNumber::TStoredNumber(const QString& relay, int (TPropDevice::*held)() co
 
 int TStoredNumber::read(TPropDevice& device) const {
   const int held = (device.*held_)();
-  if (const char* attribute = attributes_[device.IsDetector() ? 1 : 0]) {
-    const XmlElement* binding = StoredBinding(device);
-    if (binding && !binding->isNull())
-      if (const pugi::xml_attribute found = binding->existingAttribute(attribute);
-          found && IsTextOfNumber(found.value(), held))
-        return held;
-  }
+  if (const char* attribute = attributes_[device.IsDetector() ? 1 : 0])
+    if (const char* text = storedText(device, attribute); text && IsTextOfNumber(text, held))
+      return held;
   return (device.*read_)();
 }
 

@@ -1,10 +1,7 @@
 #include "model/properties/vexo/propdetector.h"
 
-#include <algorithm>
-
 #include "foundation/bits/hextext.h"
 #include "foundation/common/displaymsg.h"
-#include "foundation/common/textroutines.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/vexo/propvexoloop.h"
 #include "model/properties/vexo/vexopanelowner.h"
@@ -79,32 +76,13 @@ void TPropDetector::setBase(TDroskBaseType value) {
 
 bool TPropDetector::HoldsBaseAsRead(TDroskBaseType value) const {
   if (fBase != value) return false;
-  // The rows as setBase lays them on a read, Follow_CO hidden where nothing follows. Asked of
-  // every detector of a loop map: the hidden rows are looked through once for the three names,
-  // and the hidden value's key is made once.
+  // The rows as setBase lays them on a read, Follow_CO hidden where nothing follows.
   const BaseRows rows = rowsOf(value);
-  static const QString followOption = QStringLiteral("Follow_Option");
-  static const QString latched = QStringLiteral("Latched");
-  static const QString followCO = QStringLiteral("Follow_CO");
-  static const QString riserKey = EnumKey(followOption, QStringLiteral("foFollow_Riser"));
-  bool followOptionHidden = false, latchedHidden = false, followCOHidden = false;
-  for (const QString& name : HiddenList()) {
-    // The three names differ in length: a name is compared with the one of its length only.
-    if (name.size() == followOption.size())
-      followOptionHidden = followOptionHidden || sameTextNoCase(name, followOption);
-    else if (name.size() == latched.size())
-      latchedHidden = latchedHidden || sameTextNoCase(name, latched);
-    else if (name.size() == followCO.size())
-      followCOHidden = followCOHidden || sameTextNoCase(name, followCO);
-  }
-  // The hidden values are kept sorted ignoring case.
-  const auto before = [](const QString& a, const QString& b) {
-    return compareTextNoCase(a, b) < 0;
-  };
-  const bool riserHidden =
-      std::binary_search(EnumHiddenList().cbegin(), EnumHiddenList().cend(), riserKey, before);
-  return followOptionHidden != rows.follows && latchedHidden != rows.latches &&
-         riserHidden != rows.followsRiser && (rows.follows || followCOHidden);
+  return IsHidden(QStringLiteral("Follow_Option")) != rows.follows &&
+         IsHidden(QStringLiteral("Latched")) != rows.latches &&
+         IsEnumHidden(QStringLiteral("Follow_Option"), QStringLiteral("foFollow_Riser")) !=
+             rows.followsRiser &&
+         (rows.follows || IsHidden(QStringLiteral("Follow_CO")));
 }
 
 TDroskBaseFollowOption TPropDetector::Follow_Option() {
