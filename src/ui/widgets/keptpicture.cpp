@@ -2,6 +2,9 @@
 
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QPixmap>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -50,8 +53,69 @@ QImage DrawnOpaque(QSize size, const PainterLook& look,
   const int width = picture.width();
   for (int y = 0; y < picture.height(); ++y) {
     const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; }))
-      return {};
+    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; })) return {};
+  }
+  // Opaque, it is put in place pixel for pixel without blending.
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+bool PaintsOnOwnGround(const QWidget& widget) {
+  if (!widget.autoFillBackground() || widget.testAttribute(Qt::WA_StyledBackground) ||
+      widget.style()->inherits("QStyleSheetStyle"))
+    return false;
+  const QBrush& ground = widget.palette().brush(widget.backgroundRole());
+  return ground.style() == Qt::SolidPattern && ground.color().alpha() == 255;
+}
+
+QImage::Format DevicePixels(const QPainter& painter) {
+  const QPaintEngine* engine = painter.paintEngine();
+  const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+  if (!device) return QImage::Format_Invalid;
+  switch (device->devType()) {
+    case QInternal::Image: {
+      const QImage::Format format = static_cast<const QImage*>(device)->format();
+      return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied
+                 ? format
+                 : QImage::Format_Invalid;
+    }
+    case QInternal::Pixmap: {
+      // A raster pixmap of 32 bits holds one of those two.
+      const auto* pixmap = static_cast<const QPixmap*>(device);
+      if (pixmap->depth() != 32) return QImage::Format_Invalid;
+      return pixmap->hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    }
+    default:
+      return QImage::Format_Invalid;
+  }
+}
+
+QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
+                        const PainterLook& look, const std::function<void(QPainter&)>& draw) {
+  if (pixels != QImage::Format_RGB32 && pixels != QImage::Format_ARGB32_Premultiplied) return {};
+  if (at.x() < 0 || at.y() < 0 || widget.width() <= 0 || widget.height() <= 0) return {};
+  // Drawn at its place: the picture's pixels beside and above that place are never touched.
+  const QRect place(at, widget.size());
+  QImage drawn(place.right() + 1, place.bottom() + 1, pixels);
+  // Fonts at the widget's resolution, as on the widget's own painter.
+  drawn.setDotsPerMeterX(int(std::lround(widget.logicalDpiX() / 0.0254)));
+  drawn.setDotsPerMeterY(int(std::lround(widget.logicalDpiY() / 0.0254)));
+  if (drawn.logicalDpiX() != widget.logicalDpiX() || drawn.logicalDpiY() != widget.logicalDpiY())
+    return {};
+  {
+    QPainter painter(&drawn);
+    painter.setClipRect(place);
+    painter.translate(at);
+    look.applyTo(painter);
+    painter.fillRect(QRect(QPoint(0, 0), widget.size()),
+                     widget.palette().brush(widget.backgroundRole()));
+    draw(painter);
+  }
+  QImage picture = drawn.copy(place);
+  if (pixels == QImage::Format_RGB32) return picture;
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; })) return {};
   }
   // Opaque, it is put in place pixel for pixel without blending.
   return picture.convertToFormat(QImage::Format_RGB32);

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
 // The settings of a painter that a part draws with beside its own state; a picture is drawn
 // with them and kept under them.
 struct PainterLook {
@@ -39,6 +40,27 @@ bool PutsPicturesAsDrawn(const QPainter& painter);
 // unless every pixel of it came out opaque, so that it covers what lies under it as drawing
 // the part itself would.
 QImage DrawnOpaque(QSize size, const PainterLook& look, const std::function<void(QPainter&)>& draw);
+
+// Whether the widget's paint lands on a ground of its own: Qt fills the widget with one opaque
+// colour before the widget draws (autoFillBackground, a plain brush of its background role, no
+// styled background over it) and nothing but the application's style draws it (no style sheet,
+// whose rules may tell one widget from another). What the paint puts in place then depends on
+// nothing that lies under it.
+bool PaintsOnOwnGround(const QWidget& widget);
+
+// The pixels the painter draws into, where a picture in those pixels may stand for what it
+// draws: 32-bit RGB, with or without premultiplied alpha; Format_Invalid for any other device.
+QImage::Format DevicePixels(const QPainter& painter);
+
+// What `draw` paints, with the painter's settings of `look`, over the widget's own ground as Qt
+// fills it (PaintsOnOwnGround): the widget's whole paint, for a picture of the widget's size.
+// It is drawn as on the device it stands for: in its pixels (DevicePixels), so that every blend
+// rounds as it does there, and at the widget's place on it (`at`, the device's pixel under the
+// widget's corner), since the painter finds the pixels of a stretched picture or a gradient from
+// their place on the device. Null where it would not put every pixel as drawn: a pixel of it
+// came out see-through.
+QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
+                        const PainterLook& look, const std::function<void(QPainter&)>& draw);
 
 // A few pictures kept under what each was drawn from (Look, compared with ==). When full, a new
 // picture either forgets them all (Forget::All: a part whose looks change wholesale) or the

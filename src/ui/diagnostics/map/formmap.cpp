@@ -45,6 +45,8 @@
 #include "ui/widgets/exceptiontext.h"
 #include "ui/diagnostics/pictures/pictures.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/keptgroupbox.h"
+#include "ui/widgets/keptpushbutton.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
 #include "ui/widgets/waitcursor.h"
@@ -89,6 +91,17 @@ constexpr std::array<TPlimWireStyle, 10> kWireStyles{{
 // addresses of a device of several addresses.
 constexpr int kMultiMainPicture = 6;
 constexpr int kMultiFurtherPicture = 7;
+
+// The legend's boxes and the window's buttons lie on the window's plain fill: each fills that
+// ground itself (the same pixels), so that it paints from its kept picture (PaintsOnOwnGround)
+// every time the map is painted again.
+template <class Widget>
+Widget* onWindowGround(Widget* widget) {
+  widget->setBackgroundRole(QPalette::Window);
+  widget->setAutoFillBackground(true);
+  return widget;
+}
+
 QList<QPixmap> mapImages() {
   QList<QPixmap> images;
   for (const char* name : {"map-panel", "map-detector", "map-heat", "map-module", "map-relay",
@@ -141,7 +154,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   fLegend->setObjectName(QStringLiteral("pnlLegend"));
   fLegend->setFixedWidth(kLegendWidth);
   auto* legendLayout = new QVBoxLayout(fLegend);
-  auto* matchBy = new QGroupBox(QStringLiteral("Match by"), fLegend);
+  auto* matchBy = onWindowGround(new KeptGroupBox(QStringLiteral("Match by"), fLegend));
   matchBy->setObjectName(QStringLiteral("rgMatchby"));
   fMatchBy = matchBy;
   fMatchByItems = new QButtonGroup(matchBy);
@@ -156,21 +169,21 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   connect(fMatchByItems, &QButtonGroup::idClicked, this, [this](int item) { MatchByClick(item); });
   legendLayout->addWidget(matchBy);
 
-  fAcceptAll = new QPushButton(QStringLiteral("Accept All"), fLegend);
+  fAcceptAll = onWindowGround(new KeptPushButton(QStringLiteral("Accept All"), fLegend));
   fAcceptAll->setObjectName(QStringLiteral("btnAcceptAll"));
   connect(fAcceptAll, &QPushButton::clicked, this, [this] { AcceptAllClick(); });
   legendLayout->addWidget(fAcceptAll);
-  fMismatches = new QPushButton(QStringLiteral("Mismatches ..."), fLegend);
+  fMismatches = onWindowGround(new KeptPushButton(QStringLiteral("Mismatches ..."), fLegend));
   fMismatches->setObjectName(QStringLiteral("btnMismatches"));
   connect(fMismatches, &QPushButton::clicked, this, [this] { MismatchesClick(); });
   legendLayout->addWidget(fMismatches);
-  fRetrieveData = new QPushButton(QStringLiteral("Retrieve Data"), fLegend);
+  fRetrieveData = onWindowGround(new KeptPushButton(QStringLiteral("Retrieve Data"), fLegend));
   fRetrieveData->setObjectName(QStringLiteral("btnRetrieveData"));
   fRetrieveData->setEnabled(false);
   connect(fRetrieveData, &QPushButton::clicked, this, [this] { RetrieveDataClick(); });
   legendLayout->addWidget(fRetrieveData);
   legendLayout->addStretch(1);
-  auto* legendBox = new QGroupBox(QStringLiteral("Legend"), fLegend);
+  auto* legendBox = onWindowGround(new KeptGroupBox(QStringLiteral("Legend"), fLegend));
   auto* legendRows = new QVBoxLayout(legendBox);
   for (const LegendRow& row : kLegend) {
     auto* label = new QLabel(QLatin1String(row.caption), legendBox);
@@ -244,10 +257,10 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   }
   statusBar->addStretch(1);
 
-  auto* helpButton = new QPushButton(QStringLiteral("&Help"), this);
+  auto* helpButton = onWindowGround(new KeptPushButton(QStringLiteral("&Help"), this));
   helpButton->setObjectName(QStringLiteral("btnHelp"));
   connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpContext(5); });
-  auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
+  auto* closeButton = onWindowGround(new KeptPushButton(QStringLiteral("Close"), this));
   closeButton->setObjectName(QStringLiteral("btnClose"));
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
 

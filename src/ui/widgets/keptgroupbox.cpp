@@ -1,0 +1,58 @@
+#include "ui/widgets/keptgroupbox.h"
+
+#include <QStyle>
+#include <QStylePainter>
+
+namespace {
+
+// A window holds a few boxes in a few states each; the oldest look is dropped first.
+constexpr size_t kMostBoxes = 16;
+
+int boxesDrawn = 0;
+
+}  // namespace
+
+int KeptGroupBox::picturesDrawn() { return boxesDrawn; }
+
+// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
+// application.
+KeptPictures<KeptGroupBox::Kept>& KeptGroupBox::kept() {
+  static auto* all = new KeptPictures<Kept>(kMostBoxes, KeptPictures<Kept>::Forget::Oldest);
+  return *all;
+}
+
+KeptGroupBox::KeptGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+KeptGroupBox::~KeptGroupBox() = default;
+
+bool KeptGroupBox::putPicture() {
+  if (!PaintsOnOwnGround(*this)) return false;
+  // As QGroupBox paints itself, with the same option and painter (a style painter, which
+  // stretches pictures smoothly).
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  QStylePainter painter(this);
+  const QImage::Format pixels = DevicePixels(painter);
+  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
+  // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
+  const QPoint at(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()));
+  QStyle* const drawer = style();
+  Kept look{drawer,
+            {option.rect.size(), int(option.state), int(option.direction), int(option.features),
+             int(option.subControls), int(option.activeSubControls), int(option.textAlignment),
+             option.lineWidth, option.midLineWidth, option.palette, font(), option.text,
+             option.textColor, PainterLook::of(painter), int(pixels), at}};
+  const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
+    ++boxesDrawn;
+    return DrawnOnOwnGround(*this, pixels, at, PainterLook::of(painter), [&](QPainter& alone) {
+      drawer->drawComplexControl(QStyle::CC_GroupBox, &option, &alone, this);
+    });
+  });
+  if (picture.isNull()) return false;
+  painter.drawImage(QPoint(0, 0), picture);
+  return true;
+}
+
+void KeptGroupBox::paintEvent(QPaintEvent* e) {
+  if (!putPicture()) QGroupBox::paintEvent(e);
+}

@@ -1,0 +1,57 @@
+#include "ui/widgets/keptpushbutton.h"
+
+#include <QStyle>
+#include <QStylePainter>
+
+namespace {
+
+// A window holds a few buttons in a few states each; the oldest look is dropped first.
+constexpr size_t kMostButtons = 32;
+
+int buttonsDrawn = 0;
+
+}  // namespace
+
+int KeptPushButton::picturesDrawn() { return buttonsDrawn; }
+
+// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
+// application.
+KeptPictures<KeptPushButton::Kept>& KeptPushButton::kept() {
+  static auto* all = new KeptPictures<Kept>(kMostButtons, KeptPictures<Kept>::Forget::Oldest);
+  return *all;
+}
+
+KeptPushButton::KeptPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+KeptPushButton::~KeptPushButton() = default;
+
+bool KeptPushButton::putPicture() {
+  if (!PaintsOnOwnGround(*this)) return false;
+  // As QPushButton paints itself, with the same option and painter (a style painter, which
+  // stretches pictures smoothly).
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  QStylePainter painter(this);
+  const QImage::Format pixels = DevicePixels(painter);
+  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
+  // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
+  const QPoint at(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()));
+  QStyle* const drawer = style();
+  Kept look{drawer,
+            {option.rect.size(), int(option.state), int(option.direction), int(option.features),
+             option.palette, font(), option.text, option.icon.cacheKey(), option.iconSize,
+             PainterLook::of(painter), int(pixels), at}};
+  const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
+    ++buttonsDrawn;
+    return DrawnOnOwnGround(*this, pixels, at, PainterLook::of(painter), [&](QPainter& alone) {
+      drawer->drawControl(QStyle::CE_PushButton, &option, &alone, this);
+    });
+  });
+  if (picture.isNull()) return false;
+  painter.drawImage(QPoint(0, 0), picture);
+  return true;
+}
+
+void KeptPushButton::paintEvent(QPaintEvent* e) {
+  if (!putPicture()) QPushButton::paintEvent(e);
+}

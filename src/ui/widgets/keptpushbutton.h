@@ -1,0 +1,61 @@
+#pragma once
+
+// A push button that draws itself once into a picture for each look it takes and puts that
+// picture in its place on later paints; the pictures are shared by all such buttons, so that a
+// window painted again (the loop map, grabbed loop after loop) or opened again finds its buttons
+// drawn. A button's bevel and caption cost far more to draw than to put: the caption is laid out
+// anew on every paint.
+//
+// Only a button that fills its own ground (PaintsOnOwnGround: its owner knows that the window's
+// plain fill lies under it and has it fill that itself) is put from a picture, which then holds
+// every pixel of its paint; any other button, and one painted where pictures do not land as
+// drawn, draws itself as always.
+
+#include <QIcon>
+#include <QPalette>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyleOptionButton>
+
+#include "ui/widgets/keptpicture.h"
+
+class KeptPushButton : public QPushButton {
+ public:
+  explicit KeptPushButton(const QString& text, QWidget* parent = nullptr);
+  ~KeptPushButton() override;
+
+  // How many times a button drew itself into a new picture (for the tests: a look seen again is
+  // not drawn again).
+  static int picturesDrawn();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  // Everything the button's picture is drawn from.
+  struct Look {
+    QSize size;
+    int state, direction, features;
+    QPalette palette;
+    QFont font;
+    QString text;
+    qint64 icon;
+    QSize iconSize;
+    PainterLook painter;
+    int pixels;  // the device's pixels, which the picture is drawn in
+    QPoint at;   // the widget's place on the device, where the picture is drawn
+    bool operator==(const Look&) const = default;
+  };
+  // A look with the style that draws it.
+  struct Kept {
+    QPointer<QStyle> style;  // null once the style is gone: then the picture matches no button
+    Look look;
+    bool operator==(const Kept& other) const {
+      return style && style == other.style && look == other.look;
+    }
+  };
+  static KeptPictures<Kept>& kept();
+  // Puts the button's picture, drawn first where none is kept; false where the button draws
+  // itself instead.
+  bool putPicture();
+};

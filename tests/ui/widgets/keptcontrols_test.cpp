@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QGroupBox>
+#include <QIcon>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/widgets/keptgroupbox.h"
+#include "ui/widgets/keptpushbutton.h"
+
+namespace {
+
+// A kept control and a plain one in the same state, each in a window of its own that places it
+// off its corner on the window's plain fill, which the control fills itself.
+template <class Kept, class Plain>
+struct TwoControls {
+  TwoControls() {
+    // The pointer away from the controls, which draw themselves lit while it is over them.
+    QCursor::setPos(5000, 5000);
+    kept = new Kept(QStringLiteral("Accept All"), &keptWindow);
+    plain = new Plain(QStringLiteral("Accept All"), &plainWindow);
+    for (QWidget* window : {&keptWindow, &plainWindow}) {
+      window->resize(260, 200);
+      window->show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    both([](Plain& control) {
+      control.setGeometry(17, 23, 131, 97);
+      control.setBackgroundRole(QPalette::Window);
+      control.setAutoFillBackground(true);
+    });
+  }
+  void both(const std::function<void(Plain&)>& change) {
+    change(*kept);
+    change(*plain);
+  }
+  QImage keptShot() { return keptWindow.grab().toImage(); }
+  QImage plainShot() { return plainWindow.grab().toImage(); }
+
+  QWidget keptWindow, plainWindow;
+  Kept* kept;
+  Plain* plain;
+};
+
+template <class Plain>
+struct State {
+  const char* what;
+  std::function<void(Plain&)> make;
+};
+
+// The kept control looks as the plain one in each state, on the first paint in that state and
+// on later ones, and a look seen again is not drawn again; the comparison itself sees a change
+// made to the plain one alone.
+template <class Kept, class Plain>
+void expectLooksAsPlainInEachState(const std::vector<State<Plain>>& states) {
+  TwoControls<Kept, Plain> controls;
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.what);
+    controls.both(s.make);
+    const QImage plain = controls.plainShot();
+    EXPECT_EQ(controls.keptShot(), plain);
+    const int drawn = Kept::picturesDrawn();
+    EXPECT_EQ(controls.keptShot(), plain);
+    EXPECT_EQ(Kept::picturesDrawn(), drawn);
+  }
+  controls.plain->resize(controls.plain->size() + QSize(1, 1));
+  EXPECT_NE(controls.keptShot(), controls.plainShot());
+}
+
+// Where the control does not fill a plain ground of its own (what lies under it shows in its
+// paint) or a style sheet rules it, it draws itself as the plain control does, from no picture.
+template <class Kept, class Plain>
+void expectDrawnAsAlwaysUnlessOnItsOwnGround() {
+  const struct {
+    const char* what;
+    std::function<void(QWidget& window, Plain& control)> make;
+  } cases[] = {
+      {"on a dithered window, not filling its ground",
+       [](QWidget& window, Plain& control) {
+         QPalette dithered = window.palette();
+         dithered.setBrush(QPalette::Window, QBrush(QColor(0x20, 0x60, 0xA0), Qt::Dense4Pattern));
+         window.setPalette(dithered);
+         // A plain colour of its own, which it does not fill.
+         QPalette own = control.palette();
+         own.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
+         control.setPalette(own);
+         control.setAutoFillBackground(false);
+       }},
+      {"filling a dithered ground",
+       [](QWidget&, Plain& control) {
+         QPalette dithered = control.palette();
+         dithered.setBrush(QPalette::Window, QBrush(QColor(0x20, 0x60, 0xA0), Qt::Dense4Pattern));
+         control.setPalette(dithered);
+       }},
+      {"filling a see-through ground",
+       [](QWidget&, Plain& control) {
+         QPalette faint = control.palette();
+         faint.setColor(QPalette::Window, QColor(0x20, 0x60, 0xA0, 0x80));
+         control.setPalette(faint);
+       }},
+      {"under a style sheet",
+       [](QWidget&, Plain& control) {
+         control.setStyleSheet(QStringLiteral("* { color: #a04020; }"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoControls<Kept, Plain> controls;
+    c.make(controls.keptWindow, *controls.kept);
+    c.make(controls.plainWindow, *controls.plain);
+    const int drawn = Kept::picturesDrawn();
+    const QImage plain = controls.plainShot();
+    EXPECT_EQ(controls.keptShot(), plain);
+    EXPECT_EQ(Kept::picturesDrawn(), drawn);
+  }
+}
+
+}  // namespace
+
+TEST(KeptPushButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
+  QMenu menu;
+  expectLooksAsPlainInEachState<KeptPushButton, QPushButton>({
+      {"as made", [](QPushButton&) {}},
+      {"held down", [](QPushButton& b) { b.setDown(true); }},
+      {"let go", [](QPushButton& b) { b.setDown(false); }},
+      {"checked",
+       [](QPushButton& b) {
+         b.setCheckable(true);
+         b.setChecked(true);
+       }},
+      {"the default button",
+       [](QPushButton& b) {
+         b.setChecked(false);
+         b.setDefault(true);
+       }},
+      {"flat",
+       [](QPushButton& b) {
+         b.setDefault(false);
+         b.setFlat(true);
+       }},
+      {"with a menu",
+       [&menu](QPushButton& b) {
+         b.setFlat(false);
+         b.setMenu(&menu);
+       }},
+      {"with a picture",
+       [](QPushButton& b) {
+         b.setMenu(nullptr);
+         QPixmap square(12, 12);
+         square.fill(Qt::darkGreen);
+         b.setIcon(QIcon(square));
+       }},
+      {"another caption", [](QPushButton& b) { b.setText(QStringLiteral("&Mismatches ...")); }},
+      {"disabled", [](QPushButton& b) { b.setEnabled(false); }},
+      {"enabled again", [](QPushButton& b) { b.setEnabled(true); }},
+      {"right to left", [](QPushButton& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+      {"bold",
+       [](QPushButton& b) {
+         QFont bold = b.font();
+         bold.setBold(true);
+         b.setFont(bold);
+       }},
+      {"another colour",
+       [](QPushButton& b) {
+         QPalette colours = b.palette();
+         colours.setColor(QPalette::Button, QColor(0xC0, 0xE0, 0xA0));
+         b.setPalette(colours);
+       }},
+      {"resized", [](QPushButton& b) { b.resize(b.size() + QSize(7, -40)); }},
+      {"moved", [](QPushButton& b) { b.move(b.pos() + QPoint(33, 41)); }},
+  });
+}
+
+TEST(KeptGroupBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
+  expectLooksAsPlainInEachState<KeptGroupBox, QGroupBox>({
+      {"as made", [](QGroupBox&) {}},
+      {"checkable", [](QGroupBox& b) { b.setCheckable(true); }},
+      {"unchecked", [](QGroupBox& b) { b.setChecked(false); }},
+      {"without a title",
+       [](QGroupBox& b) {
+         b.setCheckable(false);
+         b.setTitle(QString());
+       }},
+      {"another title", [](QGroupBox& b) { b.setTitle(QStringLiteral("Match by")); }},
+      {"title at the right", [](QGroupBox& b) { b.setAlignment(Qt::AlignRight); }},
+      {"flat", [](QGroupBox& b) { b.setFlat(true); }},
+      {"disabled",
+       [](QGroupBox& b) {
+         b.setFlat(false);
+         b.setEnabled(false);
+       }},
+      {"enabled again", [](QGroupBox& b) { b.setEnabled(true); }},
+      {"right to left", [](QGroupBox& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+      {"another colour",
+       [](QGroupBox& b) {
+         QPalette colours = b.palette();
+         colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xC0));
+         b.setPalette(colours);
+       }},
+      {"resized", [](QGroupBox& b) { b.resize(b.size() + QSize(9, 61)); }},
+      {"moved", [](QGroupBox& b) { b.move(b.pos() + QPoint(29, 3)); }},
+  });
+}
+
+TEST(KeptPushButton, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwn) {
+  expectDrawnAsAlwaysUnlessOnItsOwnGround<KeptPushButton, QPushButton>();
+}
+
+TEST(KeptGroupBox, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwn) {
+  expectDrawnAsAlwaysUnlessOnItsOwnGround<KeptGroupBox, QGroupBox>();
+}
+
+// A control made later in a look another control took (a window opened again) puts that
+// control's picture in place.
+TEST(KeptPushButton, AButtonMadeLaterInTheSameLookUsesThePicture) {
+  QImage first;
+  {
+    TwoControls<KeptPushButton, QPushButton> controls;
+    first = controls.plainShot();
+    EXPECT_EQ(controls.keptShot(), first);
+  }
+  const int drawn = KeptPushButton::picturesDrawn();
+  TwoControls<KeptPushButton, QPushButton> later;
+  EXPECT_EQ(later.keptShot(), first);
+  EXPECT_EQ(KeptPushButton::picturesDrawn(), drawn);
+}
