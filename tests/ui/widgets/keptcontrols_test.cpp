@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QGroupBox>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "ui/widgets/keptgroupbox.h"
+#include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
 
 namespace {
@@ -47,6 +49,13 @@ struct TwoControls {
   Plain* plain;
 };
 
+// How many pictures the control's kind (or the label itself) drew so far.
+template <class Kept>
+int drawnBy(const Kept&) {
+  return Kept::picturesDrawn();
+}
+int drawnBy(const KeptLabel& label) { return label.picturesDrawn(); }
+
 template <class Plain>
 struct State {
   const char* what;
@@ -59,27 +68,33 @@ struct State {
 template <class Kept, class Plain>
 void expectLooksAsPlainInEachState(const std::vector<State<Plain>>& states) {
   TwoControls<Kept, Plain> controls;
+  const int before = drawnBy(*controls.kept);
   for (const auto& s : states) {
     SCOPED_TRACE(s.what);
     controls.both(s.make);
     const QImage plain = controls.plainShot();
     EXPECT_EQ(controls.keptShot(), plain);
-    const int drawn = Kept::picturesDrawn();
+    const int drawn = drawnBy(*controls.kept);
     EXPECT_EQ(controls.keptShot(), plain);
-    EXPECT_EQ(Kept::picturesDrawn(), drawn);
+    EXPECT_EQ(drawnBy(*controls.kept), drawn);
   }
+  // Put from pictures, not drawn as always: a picture for each look but those seen before.
+  EXPECT_GE(drawnBy(*controls.kept) - before, int(states.size()) - 3);
   controls.plain->resize(controls.plain->size() + QSize(1, 1));
   EXPECT_NE(controls.keptShot(), controls.plainShot());
 }
 
 // Where the control does not fill a plain ground of its own (what lies under it shows in its
 // paint) or a style sheet rules it, it draws itself as the plain control does, from no picture.
+template <class Plain>
+struct Setting {
+  const char* what;
+  std::function<void(QWidget& window, Plain& control)> make;
+};
+
 template <class Kept, class Plain>
-void expectDrawnAsAlwaysUnlessOnItsOwnGround() {
-  const struct {
-    const char* what;
-    std::function<void(QWidget& window, Plain& control)> make;
-  } cases[] = {
+void expectDrawnAsAlwaysUnlessOnItsOwnGround(std::vector<Setting<Plain>> more = {}) {
+  std::vector<Setting<Plain>> cases = {
       {"on a dithered window, not filling its ground",
        [](QWidget& window, Plain& control) {
          QPalette dithered = window.palette();
@@ -108,15 +123,16 @@ void expectDrawnAsAlwaysUnlessOnItsOwnGround() {
          control.setStyleSheet(QStringLiteral("* { color: #a04020; }"));
        }},
   };
+  cases.insert(cases.end(), more.begin(), more.end());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TwoControls<Kept, Plain> controls;
     c.make(controls.keptWindow, *controls.kept);
     c.make(controls.plainWindow, *controls.plain);
-    const int drawn = Kept::picturesDrawn();
+    const int drawn = drawnBy(*controls.kept);
     const QImage plain = controls.plainShot();
     EXPECT_EQ(controls.keptShot(), plain);
-    EXPECT_EQ(Kept::picturesDrawn(), drawn);
+    EXPECT_EQ(drawnBy(*controls.kept), drawn);
   }
 }
 
@@ -228,4 +244,73 @@ TEST(KeptPushButton, AButtonMadeLaterInTheSameLookUsesThePicture) {
   TwoControls<KeptPushButton, QPushButton> later;
   EXPECT_EQ(later.keptShot(), first);
   EXPECT_EQ(KeptPushButton::picturesDrawn(), drawn);
+}
+
+TEST(KeptLabel, LooksAsAPlainLabelInEachStateAndKeepsEachLookOnce) {
+  expectLooksAsPlainInEachState<KeptLabel, QLabel>({
+      {"as made", [](QLabel&) {}},
+      {"another text", [](QLabel& l) { l.setText(QStringLiteral("Actual Detector: 125")); }},
+      {"framed", [](QLabel& l) { l.setFrameShape(QFrame::StyledPanel); }},
+      {"in a box",
+       [](QLabel& l) {
+         l.setFrameStyle(QFrame::Box | QFrame::Raised);
+         l.setLineWidth(2);
+         l.setMidLineWidth(1);
+       }},
+      {"indented", [](QLabel& l) { l.setIndent(7); }},
+      {"with a margin",
+       [](QLabel& l) {
+         l.setIndent(-1);
+         l.setMargin(3);
+       }},
+      {"at the right", [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+      {"centred at the top", [](QLabel& l) { l.setAlignment(Qt::AlignHCenter | Qt::AlignTop); }},
+      {"wrapped",
+       [](QLabel& l) {
+         l.setText(QStringLiteral("A longer text that takes more than one line\tthere"));
+         l.setWordWrap(true);
+       }},
+      {"disabled", [](QLabel& l) { l.setEnabled(false); }},
+      {"enabled again",
+       [](QLabel& l) {
+         l.setEnabled(true);
+         l.setWordWrap(false);
+         l.setFrameShape(QFrame::NoFrame);
+       }},
+      {"right-to-left text",
+       [](QLabel& l) { l.setText(QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD 12")); }},
+      {"right to left",
+       [](QLabel& l) {
+         l.setText(QStringLiteral("Unconfigured"));
+         l.setLayoutDirection(Qt::RightToLeft);
+       }},
+      {"in the legend's colours",
+       [](QLabel& l) {
+         QPalette colours = l.palette();
+         colours.setColor(QPalette::Window, QColor(0xFF, 0x80, 0x00));
+         colours.setColor(QPalette::WindowText, Qt::white);
+         l.setPalette(colours);
+       }},
+      {"bold",
+       [](QLabel& l) {
+         QFont bold = l.font();
+         bold.setBold(true);
+         l.setFont(bold);
+       }},
+      {"resized", [](QLabel& l) { l.resize(l.size() + QSize(-20, -60)); }},
+      {"moved", [](QLabel& l) { l.move(l.pos() + QPoint(13, 5)); }},
+  });
+}
+
+TEST(KeptLabel, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwnAndShowsPlainText) {
+  expectDrawnAsAlwaysUnlessOnItsOwnGround<KeptLabel, QLabel>({
+      {"rich text", [](QWidget&, QLabel& l) { l.setText(QStringLiteral("<b>Matched</b> 12")); }},
+      {"selectable text",
+       [](QWidget&, QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+      {"a buddy's shortcut",
+       [](QWidget& window, QLabel& l) {
+         l.setText(QStringLiteral("&Loop Selection"));
+         l.setBuddy(&window);
+       }},
+  });
 }

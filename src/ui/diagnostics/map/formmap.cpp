@@ -46,6 +46,7 @@
 #include "ui/diagnostics/pictures/pictures.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/keptgroupbox.h"
+#include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
@@ -92,9 +93,9 @@ constexpr std::array<TPlimWireStyle, 10> kWireStyles{{
 constexpr int kMultiMainPicture = 6;
 constexpr int kMultiFurtherPicture = 7;
 
-// The legend's boxes and the window's buttons lie on the window's plain fill: each fills that
-// ground itself (the same pixels), so that it paints from its kept picture (PaintsOnOwnGround)
-// every time the map is painted again.
+// The legend's boxes, the window's buttons and its labels lie on the window's plain fill: each
+// fills that ground itself (the same pixels), so that it paints from its kept picture
+// (PaintsOnOwnGround) every time the map is painted again.
 template <class Widget>
 Widget* onWindowGround(Widget* widget) {
   widget->setBackgroundRole(QPalette::Window);
@@ -186,7 +187,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   auto* legendBox = onWindowGround(new KeptGroupBox(QStringLiteral("Legend"), fLegend));
   auto* legendRows = new QVBoxLayout(legendBox);
   for (const LegendRow& row : kLegend) {
-    auto* label = new QLabel(QLatin1String(row.caption), legendBox);
+    auto* label = new KeptLabel(QLatin1String(row.caption), legendBox);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, toQColor(row.color));
@@ -250,7 +251,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 
   auto* statusBar = new QHBoxLayout;
   for (int i = 0; i < 6; ++i) {
-    fStatus[i] = new QLabel(this);
+    fStatus[i] = onWindowGround(new KeptLabel(QString(), this));
     fStatus[i]->setFixedWidth(kStatusWidth);
     fStatus[i]->setFrameShape(QFrame::StyledPanel);
     statusBar->addWidget(fStatus[i]);
@@ -267,7 +268,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   // The loop box sits beside the legend, not in it, so that it stays usable when the legend
   // is disabled.
   auto* left = new QVBoxLayout;
-  left->addWidget(new QLabel(QStringLiteral("Loop Selection"), this));
+  left->addWidget(onWindowGround(new KeptLabel(QStringLiteral("Loop Selection"), this)));
   left->addWidget(fLoopSelection);
   left->addWidget(fLegend, 1);
   // The map sits in an area that docks the comparison window at its left.

@@ -1,0 +1,60 @@
+#pragma once
+
+// A label of plain text that draws itself once into a picture for each look it takes and puts
+// that picture in its place on later paints: a label lays its text out anew on every paint,
+// which costs far more than putting its pixels, and a window painted again and again (the loop
+// map, grabbed loop after loop) paints the same labels each time. The pictures belong to the
+// label (its text may be a window's own, as the map's counts are) and are forgotten with it.
+//
+// Only a label that fills its own ground (PaintsOnOwnGround) and shows plain text, without a
+// picture, a buddy or text the user may select, is put from a picture, which then holds every
+// pixel of its paint; any other label, and one painted where pictures do not land as drawn,
+// draws itself as always.
+
+#include <QLabel>
+#include <QPalette>
+#include <QPointer>
+
+#include "ui/widgets/keptpicture.h"
+
+class KeptLabel : public QLabel {
+ public:
+  explicit KeptLabel(const QString& text = QString(), QWidget* parent = nullptr);
+  ~KeptLabel() override;
+
+  // How many times this label drew itself into a new picture (for the tests: a look seen again
+  // is not drawn again).
+  int picturesDrawn() const { return fDrawn; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  // Everything the label's picture is drawn from.
+  struct Look {
+    QSize size;
+    QString text;
+    int alignment, state, direction, foreground, frameShape, frameShadow, lineWidth, midLineWidth,
+        indent, margin;
+    bool wordWrap, enabled;
+    QMargins contents;
+    QRect frame;
+    QPalette palette;
+    QFont font;
+    PainterLook painter;
+    int pixels;  // the device's pixels, which the picture is drawn in
+    QPoint at;   // the label's place on the device, where the picture is drawn
+    QPointer<QStyle> style;
+    bool operator==(const Look& other) const;
+  };
+  // Whether the label draws nothing but a frame and plain text laid out as QLabel lays it out.
+  bool plainText() const;
+  // Draws the frame and the text as QLabel does.
+  void draw(QPainter& painter);
+  // Puts the label's picture, drawn first where none is kept; false where the label draws
+  // itself instead.
+  bool putPicture();
+
+  KeptPictures<Look> fKept{4, KeptPictures<Look>::Forget::Oldest};
+  int fDrawn = 0;
+};
