@@ -17,19 +17,18 @@ bool KeptLabel::Look::operator==(const Look& other) const {
          frameShadow == other.frameShadow && lineWidth == other.lineWidth &&
          midLineWidth == other.midLineWidth && indent == other.indent && margin == other.margin &&
          wordWrap == other.wordWrap && enabled == other.enabled && contents == other.contents &&
-         frame == other.frame && pixels == other.pixels && at == other.at &&
-         palette == other.palette && font == other.font && painter == other.painter;
+         frame == other.frame && pixels == other.pixels && palette == other.palette &&
+         font == other.font && painter == other.painter;
 }
 
 bool KeptLabel::plainText() const {
-  // Rich text, text the user may select and a buddy's shortcut take other ways of drawing.
+  // A label shows one thing: setting a picture, a pixmap or a movie clears its text, and setting
+  // a text clears those. Rich text, text the user may select and a buddy's shortcut take other
+  // ways of drawing.
+  const QString& shown = text();
   const bool rich =
-      textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
-  return !text().isEmpty() && !rich && pixmap().isNull() && picture().isNull() &&
-#if QT_CONFIG(movie)
-         !movie() &&
-#endif
-         !buddy() &&
+      textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(shown));
+  return !shown.isEmpty() && !rich && !buddy() &&
          !(textInteractionFlags() &
            (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::TextEditable)) &&
          style() == QApplication::style();
@@ -63,8 +62,6 @@ bool KeptLabel::putPicture() {
   QPainter painter(this);
   const QImage::Format pixels = DevicePixels(painter);
   if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
-  // Where the label stands on the device: a whole pixel (PutsPicturesAsDrawn).
-  const QPoint at(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()));
   QStyleOption option;
   option.initFrom(this);
   Look look{size(),
@@ -87,11 +84,13 @@ bool KeptLabel::putPicture() {
             font(),
             PainterLook::of(painter),
             int(pixels),
-            at,
             style()};
   const QImage& picture = fKept.FindOrDraw(std::move(look), [&] {
     ++fDrawn;
-    return DrawnOnOwnGround(*this, pixels, at, PainterLook::of(painter),
+    // Drawn at the picture's corner: glyphs and frame lines land on the same pixels wherever
+    // the label stands (it draws no gradient or stretched picture), and a picture drawn at the
+    // label's place would take as many pixels as lie above and beside it.
+    return DrawnOnOwnGround(*this, pixels, QPoint(0, 0), PainterLook::of(painter),
                             [&](QPainter& alone) { draw(alone); });
   });
   if (picture.isNull()) return false;

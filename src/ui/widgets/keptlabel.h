@@ -7,7 +7,7 @@
 // label (its text may be a window's own, as the map's counts are) and are forgotten with it.
 //
 // Only a label that fills its own ground (PaintsOnOwnGround) and shows plain text, without a
-// picture, a buddy or text the user may select, is put from a picture, which then holds every
+// buddy or text the user may select, is put from a picture, which then holds every
 // pixel of its paint; any other label, and one painted where pictures do not land as drawn,
 // draws itself as always.
 
@@ -43,7 +43,6 @@ class KeptLabel : public QLabel {
     QFont font;
     PainterLook painter;
     int pixels;  // the device's pixels, which the picture is drawn in
-    QPoint at;   // the label's place on the device, where the picture is drawn
     QPointer<QStyle> style;
     bool operator==(const Look& other) const;
   };

@@ -54,11 +54,12 @@ QImage::Format DevicePixels(const QPainter& painter);
 
 // What `draw` paints, with the painter's settings of `look`, over the widget's own ground as Qt
 // fills it (PaintsOnOwnGround): the widget's whole paint, for a picture of the widget's size.
-// It is drawn as on the device it stands for: in its pixels (DevicePixels), so that every blend
-// rounds as it does there, and at the widget's place on it (`at`, the device's pixel under the
-// widget's corner), since the painter finds the pixels of a stretched picture or a gradient from
-// their place on the device. Null where it would not put every pixel as drawn: a pixel of it
-// came out see-through.
+// It is drawn in the pixels of the device it stands for (DevicePixels), so that every blend
+// rounds as it does there, and as if the widget's corner stood on the pixel `at` of a larger
+// picture: the painter finds the pixels of a stretched picture or a gradient from their place on
+// the device, so a widget that draws those is drawn at its place there (the picture then takes
+// as many pixels as lie above and beside that place while it is drawn). Null where it would not
+// put every pixel as drawn: a pixel of it came out see-through.
 QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
                         const PainterLook& look, const std::function<void(QPainter&)>& draw);
 

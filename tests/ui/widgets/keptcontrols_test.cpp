@@ -307,6 +307,12 @@ TEST(KeptLabel, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwnAndShowsPlainTex
       {"rich text", [](QWidget&, QLabel& l) { l.setText(QStringLiteral("<b>Matched</b> 12")); }},
       {"selectable text",
        [](QWidget&, QLabel& l) { l.setTextInteractionFlags(Qt::TextSelectableByMouse); }},
+      {"a picture instead of a text",
+       [](QWidget&, QLabel& l) {
+         QPixmap square(12, 12);
+         square.fill(Qt::darkGreen);
+         l.setPixmap(square);
+       }},
       {"a buddy's shortcut",
        [](QWidget& window, QLabel& l) {
          l.setText(QStringLiteral("&Loop Selection"));
