@@ -768,11 +768,8 @@ void TMavroColorStringGrid::DrawCell(QPainter& painter, const CellLook& look, in
 
 TMavroColorStringGrid::CellParts TMavroColorStringGrid::PartsOf(const CellLook& look, int ACol,
                                                                 int ARow, TGridDrawState AState) {
-  CellParts cell;
-  // 1. Font and brush.
-  cell.brush = look.base;
-  cell.font = look.font;
-  cell.fontColor = look.text;
+  // 1. Font and brush (the font copied from the look, not made from the application's first).
+  CellParts cell{.brush = look.base, .font = look.font, .fontColor = look.text};
   if (AState.fixed || ARow < fFixedRows) {
     AState.fixed = true;
     cell.font = fTitleFont;
@@ -848,11 +845,16 @@ void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
     } else {
       painter.fillRect(ARect, brush);
       // An empty text draws nothing; the pen and the font are set for the text alone (most map
-      // cells, the narrow ones between devices, have none).
+      // cells, the narrow ones between devices, have none). A text of one line (a map's row
+      // numbers, in every loop) is put from its kept picture where that lands as drawText
+      // would draw it; any other is drawn by drawText itself.
       if (!text.isEmpty()) {
         painter.setFont(cellFont);
         painter.setPen(fontColor);
-        painter.drawText(ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+        const bool opaque = brush.alpha() == 255;
+        QRect plain = opaque ? ARect : QRect();
+        DrawTextLine(painter, ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft, text,
+                     opaque ? brush : QColor(), plain, false);
       }
     }
   } else {

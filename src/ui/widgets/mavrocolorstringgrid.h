@@ -220,17 +220,17 @@ class TMavroColorStringGrid : public QTableWidget {
     QColor brush;
     QFont font;
     QColor fontColor;
-    QPixmap bitmap;
+    QPixmap bitmap = {};
     TMavroAlign bitmapAlign = TMavroAlign::bLeft;
     bool drawBackGround = false;
-    QColor backGroundColor;
+    QColor backGroundColor = {};
     TPlimWireStyle wireStyle = TPlimWireStyle::wsNONE;
     QColor wireColor = Qt::black;
-    TPlimBindStyle bindStyle;
+    TPlimBindStyle bindStyle = {};
     QColor bindColor = Qt::black;
     TTextAlign textAlign = TTextAlign::tLeft;
     int indent = 0;
-    QString text;
+    QString text = {};
     bool fixed = false;
     bool checkBox = false;
     // The cell draws nothing but its fill.

@@ -482,6 +482,66 @@ TEST(ColorStringGrid, TextBesideAPictureIsDrawnAsDrawTextDrawsIt) {
   }
 }
 
+// A cell's text without a picture is drawn pixel for pixel as QPainter::drawText draws it into
+// the cell, a little in from its corner: one line or several, wider than the cell, right to left,
+// with accents above capitals, on an opaque ground or a see-through one, and again as drawn
+// from what the grid kept.
+TEST(ColorStringGrid, TextWithoutAPictureIsDrawnAsDrawTextDrawsIt) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(2);
+  grid.setRowCount(2);
+  QColor ground = grid.Color();
+  grid.OnGetCellColor = [&](TMavroColorStringGrid*, int, int, TGridDrawState, QColor& brush, QFont&,
+                            QColor&) { brush = ground; };
+  const QRect cell(3, 2, 60, 24);
+  QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+  const auto blank = [&] {
+    QImage image(80, 40, format);
+    image.fill(QColor(0x40, 0x20, 0x80));
+    return image;
+  };
+  const auto drawn = [&] {
+    QImage image = blank();
+    QPainter painter(&image);
+    grid.DrawCell(painter, 1, 1, cell, {});
+    return image;
+  };
+  const auto expected = [&](const QString& text) {
+    QImage image = blank();
+    QPainter painter(&image);
+    painter.fillRect(cell, ground);
+    painter.setFont(grid.font());
+    painter.setPen(grid.palette().color(QPalette::Text));
+    painter.drawText(cell.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, text);
+    return image;
+  };
+  const QStringList texts = {
+      QStringLiteral("7"),
+      QStringLiteral("12"),
+      QStringLiteral("A text much too wide for its cell"),
+      QStringLiteral("3\r\n42"),
+      QStringLiteral("5\n6"),
+      QString::fromUtf8("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"),
+      QString::fromUtf8("\xC3\x80\xC3\x89\xC3\x8E"),
+  };
+  for (const QImage::Format f : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    format = f;
+    for (const QColor& g :
+         {grid.Color(), QColor(0xC0, 0xC0, 0xC0), QColor(0xFF, 0xFF, 0x00, 0x80)}) {
+      ground = g;
+      for (const QString& text : texts) {
+        SCOPED_TRACE(QStringLiteral("%1 / %2 / %3")
+                         .arg(int(f))
+                         .arg(g.name(QColor::HexArgb), text)
+                         .toStdString());
+        grid.setCells(1, 1, text);
+        EXPECT_EQ(drawn(), expected(text));
+        EXPECT_EQ(drawn(), expected(text));
+      }
+    }
+  }
+}
+
 // Without grid lines the grid paints the cells in view itself; it paints them as the table
 // does (which it still does with alternate rows, their ground covered by every cell): each
 // cell once, in the same order, so that marks reaching into the cell above fall the same way,
