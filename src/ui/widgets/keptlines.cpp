@@ -61,6 +61,7 @@ KeptTextLines::Painting::Painting(KeptTextLines& lines, const QPainter& painter)
 }
 
 KeptTextLines::Painting::~Painting() {
+  lines_.scratchPainter_.reset();
   lines_.painting_ = nullptr;
   lines_.device_ = nullptr;
 }
@@ -153,37 +154,45 @@ KeptTextLines::Picture KeptTextLines::draw(const QPainter& painter, const QStati
   const int width = int(std::ceil(box.width())) + 2 * margin + 1;
   const int height = int(std::ceil(box.height())) + 2 * margin + 1;
   if (width > kMostWidth || height > kMostHeight) return picture;
-  if (scratch_.width() < width || scratch_.height() < height)
+  if (scratch_.width() < width || scratch_.height() < height) {
+    scratchPainter_.reset();
     scratch_ = QImage(qMax(width, scratch_.width()), qMax(height, scratch_.height()),
                       QImage::Format_RGB32);
-  // The font at the painter's resolution.
-  scratch_.setDotsPerMeterX(int(std::lround(dpiX_ / 0.0254)));
-  scratch_.setDotsPerMeterY(int(std::lround(dpiY_ / 0.0254)));
-  if (scratch_.logicalDpiX() != dpiX_ || scratch_.logicalDpiY() != dpiY_) return picture;
-  const QRect room(0, 0, width, height);
-  {
-    QPainter alone(&scratch_);
-    alone.fillRect(room, ground);
-    QFont whole = font;
-    whole.setResolveMask(QFont::AllPropertiesResolved);
-    alone.setFont(whole);
-    if (!(alone.font() == font)) return picture;
-    alone.setPen(painter.pen());
-    alone.setRenderHints(painter.renderHints());
-    alone.drawStaticText(QPointF(margin, margin) + fraction, laidOut);
   }
-  // The ink: the pixels that differ from the ground.
+  // The font at the painter's resolution.
+  if (scratch_.logicalDpiX() != dpiX_ || scratch_.logicalDpiY() != dpiY_) {
+    scratchPainter_.reset();
+    scratch_.setDotsPerMeterX(int(std::lround(dpiX_ / 0.0254)));
+    scratch_.setDotsPerMeterY(int(std::lround(dpiY_ / 0.0254)));
+    if (scratch_.logicalDpiX() != dpiX_ || scratch_.logicalDpiY() != dpiY_) return picture;
+  }
+  // One painter on the scratch picture for the whole painting; each line sets all it draws with.
+  if (!scratchPainter_) scratchPainter_ = std::make_unique<QPainter>(&scratch_);
+  QPainter& alone = *scratchPainter_;
+  const QRect room(0, 0, width, height);
+  alone.fillRect(room, ground);
+  QFont whole = font;
+  whole.setResolveMask(QFont::AllPropertiesResolved);
+  alone.setFont(whole);
+  if (!(alone.font() == font)) return picture;
+  alone.setPen(painter.pen());
+  alone.setRenderHints(alone.renderHints(), false);
+  alone.setRenderHints(painter.renderHints());
+  alone.drawStaticText(QPointF(margin, margin) + fraction, laidOut);
+  // The ink: the pixels that differ from the ground; in each line, from the first to the last.
   const QRgb plainPixel = ground.rgba();
   int left = width, right = -1, top = height, bottom = -1;
   for (int y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(scratch_.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      if (row[x] == plainPixel) continue;
-      left = qMin(left, x);
-      right = qMax(right, x);
-      top = qMin(top, y);
-      bottom = qMax(bottom, y);
-    }
+    int first = 0;
+    while (first < width && row[first] == plainPixel) ++first;
+    if (first == width) continue;
+    int last = width - 1;
+    while (row[last] == plainPixel) --last;
+    left = qMin(left, first);
+    right = qMax(right, last);
+    top = qMin(top, y);
+    bottom = y;
   }
   if (right < 0) {
     // No ink: nothing to put.

@@ -14,13 +14,14 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QPaintDevice;
-class QPainter;
 class QStaticText;
 
 class KeptTextLines {
@@ -89,5 +90,7 @@ class KeptTextLines {
   std::vector<QFont> fonts_;
   QHash<Look, Picture> pictures_;
   QImage scratch_;
+  // Open on scratch_ from the painting's first picture to its end.
+  std::unique_ptr<QPainter> scratchPainter_;
   int drawn_ = 0;
 };
