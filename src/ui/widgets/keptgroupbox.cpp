@@ -32,25 +32,23 @@ bool KeptGroupBox::putPicture() {
   QStyleOptionGroupBox option;
   initStyleOption(&option);
   QStylePainter painter(this);
-  const QImage::Format pixels = DevicePixels(painter);
-  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
-  // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
-  const QPoint at(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()));
-  QStyle* const drawer = style();
-  Kept look{drawer,
-            {option.rect.size(), int(option.state), int(option.direction), int(option.features),
-             int(option.subControls), int(option.activeSubControls), int(option.textAlignment),
-             option.lineWidth, option.midLineWidth, option.palette, font(), option.text,
-             option.textColor, PainterLook::of(painter), int(pixels), at}};
-  const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
-    ++boxesDrawn;
-    return DrawnOnOwnGround(*this, pixels, at, PainterLook::of(painter), [&](QPainter& alone) {
-      drawer->drawComplexControl(QStyle::CC_GroupBox, &option, &alone, this);
-    });
-  });
-  if (picture.isNull()) return false;
-  painter.drawImage(QPoint(0, 0), picture);
-  return true;
+  Look look{option.rect.size(),
+            int(option.state),
+            int(option.direction),
+            int(option.features),
+            int(option.subControls),
+            int(option.activeSubControls),
+            int(option.textAlignment),
+            option.lineWidth,
+            option.midLineWidth,
+            option.palette,
+            font(),
+            option.text,
+            option.textColor};
+  return PutOnOwnGround(*this, painter, kept(), boxesDrawn, std::move(look), true,
+                        [&](QPainter& alone) {
+                          style()->drawComplexControl(QStyle::CC_GroupBox, &option, &alone, this);
+                        });
 }
 
 void KeptGroupBox::paintEvent(QPaintEvent* e) {

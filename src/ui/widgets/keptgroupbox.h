@@ -14,7 +14,6 @@
 #include <QColor>
 #include <QGroupBox>
 #include <QPalette>
-#include <QPointer>
 #include <QStyleOptionGroupBox>
 
 #include "ui/widgets/keptpicture.h"
@@ -32,7 +31,7 @@ class KeptGroupBox : public QGroupBox {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  // Everything the box's picture is drawn from.
+  // Everything of the box's own that its picture is drawn from.
   struct Look {
     QSize size;
     int state, direction, features, subControls, activeSubControls, textAlignment;
@@ -41,19 +40,9 @@ class KeptGroupBox : public QGroupBox {
     QFont font;
     QString text;
     QColor textColor;
-    PainterLook painter;
-    int pixels;  // the device's pixels, which the picture is drawn in
-    QPoint at;   // the widget's place on the device, where the picture is drawn
     bool operator==(const Look&) const = default;
   };
-  // A look with the style that draws it.
-  struct Kept {
-    QPointer<QStyle> style;  // null once the style is gone: then the picture matches no box
-    Look look;
-    bool operator==(const Kept& other) const {
-      return style && style == other.style && look == other.look;
-    }
-  };
+  using Kept = StyledLook<Look>;
   static KeptPictures<Kept>& kept();
   // Puts the box's picture, drawn first where none is kept; false where the box draws itself
   // instead.

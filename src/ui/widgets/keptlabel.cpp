@@ -10,17 +10,6 @@ KeptLabel::KeptLabel(const QString& text, QWidget* parent) : QLabel(text, parent
 
 KeptLabel::~KeptLabel() = default;
 
-bool KeptLabel::Look::operator==(const Look& other) const {
-  return style && style == other.style && size == other.size && text == other.text &&
-         alignment == other.alignment && state == other.state && direction == other.direction &&
-         foreground == other.foreground && frameShape == other.frameShape &&
-         frameShadow == other.frameShadow && lineWidth == other.lineWidth &&
-         midLineWidth == other.midLineWidth && indent == other.indent && margin == other.margin &&
-         wordWrap == other.wordWrap && enabled == other.enabled && contents == other.contents &&
-         frame == other.frame && pixels == other.pixels && palette == other.palette &&
-         font == other.font && painter == other.painter;
-}
-
 bool KeptLabel::plainText() const {
   // A label shows one thing: setting a picture, a pixmap or a movie clears its text, and setting
   // a text clears those. Rich text, text the user may select and a buddy's shortcut take other
@@ -60,8 +49,6 @@ void KeptLabel::draw(QPainter& painter) {
 bool KeptLabel::putPicture() {
   if (!PaintsOnOwnGround(*this) || !plainText()) return false;
   QPainter painter(this);
-  const QImage::Format pixels = DevicePixels(painter);
-  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
   QStyleOption option;
   option.initFrom(this);
   Look look{size(),
@@ -81,21 +68,12 @@ bool KeptLabel::putPicture() {
             contentsMargins(),
             frameRect(),
             option.palette,
-            font(),
-            PainterLook::of(painter),
-            int(pixels),
-            style()};
-  const QImage& picture = fKept.FindOrDraw(std::move(look), [&] {
-    ++fDrawn;
-    // Drawn at the picture's corner: glyphs and frame lines land on the same pixels wherever
-    // the label stands (it draws no gradient or stretched picture), and a picture drawn at the
-    // label's place would take as many pixels as lie above and beside it.
-    return DrawnOnOwnGround(*this, pixels, QPoint(0, 0), PainterLook::of(painter),
-                            [&](QPainter& alone) { draw(alone); });
-  });
-  if (picture.isNull()) return false;
-  painter.drawImage(QPoint(0, 0), picture);
-  return true;
+            font()};
+  // Drawn at the picture's corner: glyphs and frame lines land on the same pixels wherever the
+  // label stands (it draws no gradient or stretched picture), and a picture drawn at the
+  // label's place would take as many pixels as lie above and beside it.
+  return PutOnOwnGround(*this, painter, fKept, fDrawn, std::move(look), false,
+                        [&](QPainter& alone) { draw(alone); });
 }
 
 void KeptLabel::paintEvent(QPaintEvent* e) {

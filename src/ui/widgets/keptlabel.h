@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QPalette>
-#include <QPointer>
 
 #include "ui/widgets/keptpicture.h"
 
@@ -30,7 +29,7 @@ class KeptLabel : public QLabel {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  // Everything the label's picture is drawn from.
+  // Everything of the label's own that its picture is drawn from.
   struct Look {
     QSize size;
     QString text;
@@ -41,10 +40,7 @@ class KeptLabel : public QLabel {
     QRect frame;
     QPalette palette;
     QFont font;
-    PainterLook painter;
-    int pixels;  // the device's pixels, which the picture is drawn in
-    QPointer<QStyle> style;
-    bool operator==(const Look& other) const;
+    bool operator==(const Look&) const = default;
   };
   // Whether the label draws nothing but a frame and plain text laid out as QLabel lays it out.
   bool plainText() const;
@@ -54,6 +50,6 @@ class KeptLabel : public QLabel {
   // itself instead.
   bool putPicture();
 
-  KeptPictures<Look> fKept{4, KeptPictures<Look>::Forget::Oldest};
+  KeptPictures<StyledLook<Look>> fKept{4, KeptPictures<StyledLook<Look>>::Forget::Oldest};
   int fDrawn = 0;
 };

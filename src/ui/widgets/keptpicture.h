@@ -9,13 +9,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPen>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
 #include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <utility>
 #include <vector>
 
-class QWidget;
 // The settings of a painter that a part draws with beside its own state; a picture is drawn
 // with them and kept under them.
 struct PainterLook {
@@ -100,3 +102,46 @@ class KeptPictures {
   std::size_t most_;
   Forget forget_;
 };
+
+// A control's look as its picture is drawn from it: the control's own look (Look, compared with
+// ==), the style that draws it, the painter's settings, the device's pixels the picture is drawn
+// in and where on the device it is drawn.
+template <class Look>
+struct StyledLook {
+  QPointer<QStyle> style;  // null once the style is gone: then the picture matches no control
+  PainterLook painter;
+  int pixels = 0;
+  QPoint at;
+  Look look;
+  bool operator==(const StyledLook& other) const {
+    return style && style == other.style && pixels == other.pixels && at == other.at &&
+           look == other.look && painter == other.painter;
+  }
+};
+
+// Puts in place the picture of the widget's whole paint on its own ground (PaintsOnOwnGround,
+// which the caller asked first): `draw` paints the widget on the painter it is handed, as the
+// widget paints itself on `painter`. The picture is kept in `kept` under the widget's `look`
+// and drawn first where none is kept (counted in `drawn`); drawn at the widget's place on the
+// device where `atItsPlace` (DrawnOnOwnGround), else at the picture's corner. False where the
+// widget is to paint itself: the painter does not put pictures as drawn, or the picture would
+// not hold every pixel of its paint.
+template <class Look, class Draw>
+bool PutOnOwnGround(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<Look>>& kept,
+                    int& drawn, Look look, bool atItsPlace, Draw&& draw) {
+  const QImage::Format pixels = DevicePixels(painter);
+  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
+  // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
+  const QPoint at =
+      atItsPlace ? QPoint(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()))
+                 : QPoint(0, 0);
+  StyledLook<Look> styled{widget.style(), PainterLook::of(painter), int(pixels), at,
+                          std::move(look)};
+  const QImage& picture = kept.FindOrDraw(std::move(styled), [&] {
+    ++drawn;
+    return DrawnOnOwnGround(widget, pixels, at, PainterLook::of(painter), draw);
+  });
+  if (picture.isNull()) return false;
+  painter.drawImage(QPoint(0, 0), picture);
+  return true;
+}

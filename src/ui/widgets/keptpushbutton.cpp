@@ -32,24 +32,12 @@ bool KeptPushButton::putPicture() {
   QStyleOptionButton option;
   initStyleOption(&option);
   QStylePainter painter(this);
-  const QImage::Format pixels = DevicePixels(painter);
-  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
-  // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
-  const QPoint at(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy()));
-  QStyle* const drawer = style();
-  Kept look{drawer,
-            {option.rect.size(), int(option.state), int(option.direction), int(option.features),
-             option.palette, font(), option.text, option.icon.cacheKey(), option.iconSize,
-             PainterLook::of(painter), int(pixels), at}};
-  const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
-    ++buttonsDrawn;
-    return DrawnOnOwnGround(*this, pixels, at, PainterLook::of(painter), [&](QPainter& alone) {
-      drawer->drawControl(QStyle::CE_PushButton, &option, &alone, this);
-    });
-  });
-  if (picture.isNull()) return false;
-  painter.drawImage(QPoint(0, 0), picture);
-  return true;
+  Look look{option.rect.size(),   int(option.state),      int(option.direction),
+            int(option.features), option.palette,         font(),
+            option.text,          option.icon.cacheKey(), option.iconSize};
+  return PutOnOwnGround(
+      *this, painter, kept(), buttonsDrawn, std::move(look), true,
+      [&](QPainter& alone) { style()->drawControl(QStyle::CE_PushButton, &option, &alone, this); });
 }
 
 void KeptPushButton::paintEvent(QPaintEvent* e) {

@@ -13,7 +13,6 @@
 
 #include <QIcon>
 #include <QPalette>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyleOptionButton>
 
@@ -32,7 +31,7 @@ class KeptPushButton : public QPushButton {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  // Everything the button's picture is drawn from.
+  // Everything of the button's own that its picture is drawn from.
   struct Look {
     QSize size;
     int state, direction, features;
@@ -41,19 +40,9 @@ class KeptPushButton : public QPushButton {
     QString text;
     qint64 icon;
     QSize iconSize;
-    PainterLook painter;
-    int pixels;  // the device's pixels, which the picture is drawn in
-    QPoint at;   // the widget's place on the device, where the picture is drawn
     bool operator==(const Look&) const = default;
   };
-  // A look with the style that draws it.
-  struct Kept {
-    QPointer<QStyle> style;  // null once the style is gone: then the picture matches no button
-    Look look;
-    bool operator==(const Kept& other) const {
-      return style && style == other.style && look == other.look;
-    }
-  };
+  using Kept = StyledLook<Look>;
   static KeptPictures<Kept>& kept();
   // Puts the button's picture, drawn first where none is kept; false where the button draws
   // itself instead.
