@@ -3,6 +3,7 @@
 #include <QStringLiteral>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/allocationtable.h"
 #include "diagnostics/mapping/mappinginfo.h"
@@ -155,17 +156,51 @@ void TCoder1Rows::Hide(TPropDevice* Device, TSharedRowChange& hide) {
   if (Device && Device->Show(hide)) fHidden.emplace_back(Device);
 }
 
+namespace {
+
+// How far ahead of its turn a device is asked for, and its QObject state (its address read
+// from the device, brought in kFar - kNear turns before).
+constexpr size_t kFar = 8, kNear = 4;
+
+// Visits the devices of `at` (0 to count - 1) in turn, each brought into the cache a few turns
+// ahead of its own: the devices of two large panels are found cold, and the work on each is
+// less than the wait for it.
+template <class At, class Visit>
+void visitAhead(size_t count, At at, Visit visit) {
+  for (size_t i = 0; i < count && i < kFar; ++i)
+    if (const TPropDevice* device = at(i)) device->prefetchRowChange();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFar < count)
+      if (const TPropDevice* device = at(i + kFar)) device->prefetchRowChange();
+    if (i + kNear < count)
+      if (const TPropDevice* device = at(i + kNear)) device->prefetchGuard();
+    visit(i);
+  }
+}
+
+}  // namespace
+
 void TCoder1Rows::Hide(TVexoPanel* Panel) {
   if (!Panel) return;
+  std::vector<TPropDevice*> devices;
+  forEachDevice(Panel, [&devices](int, TPropDevice* device) { devices.push_back(device); });
   // The devices of a kind mostly share their rows: they share them hidden as well.
   TSharedRowChange hide(coder1Row(), false);
-  forEachDevice(Panel, [this, &hide](int, TPropDevice* device) { Hide(device, hide); });
+  fHidden.reserve(fHidden.size() + devices.size());
+  visitAhead(
+      devices.size(), [&devices](size_t i) { return devices[i]; },
+      [&](size_t i) { Hide(devices[i], hide); });
 }
 
 void TCoder1Rows::ShowAgain() {
   TSharedRowChange show(coder1Row(), true);
-  for (const QPointer<TPropDevice>& device : std::exchange(fHidden, {}))
-    if (device) device->Show(show);
+  const std::vector<QPointer<TPropDevice>> hidden = std::exchange(fHidden, {});
+  // A device gone since (a panel read again) is passed over, as its turn comes.
+  visitAhead(
+      hidden.size(), [&hidden](size_t i) { return hidden[i].data(); },
+      [&](size_t i) {
+        if (TPropDevice* device = hidden[i]) device->Show(show);
+      });
 }
 
 void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows) {
