@@ -182,14 +182,31 @@ void visitAhead(size_t count, At at, Visit visit) {
 
 void TCoder1Rows::Hide(TVexoPanel* Panel) {
   if (!Panel) return;
-  std::vector<TPropDevice*> devices;
-  forEachDevice(Panel, [&devices](int, TPropDevice* device) { devices.push_back(device); });
   // The devices of a kind mostly share their rows: they share them hidden as well.
   TSharedRowChange hide(coder1Row(), false);
-  fHidden.reserve(fHidden.size() + devices.size());
-  visitAhead(
-      devices.size(), [&devices](size_t i) { return devices[i]; },
-      [&](size_t i) { Hide(devices[i], hide); });
+  // Each loop's devices are walked kFar ahead of their turns, the walk asking for each device
+  // as it reaches it: the steps of the walk wait for memory one after another, and the devices
+  // are in the cache when their turns come. The last kFar devices reached are kept in turn.
+  std::array<TPropDevice*, kFar> reached{};
+  const int loops = Panel->GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop) {
+    const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(loop);
+    auto ahead = devices.begin();
+    const size_t count = devices.size();
+    const auto reach = [&](size_t i) {
+      TPropDevice* device = (ahead++)->second;
+      reached[i % kFar] = device;
+      if (device) device->prefetchRowChange();
+    };
+    for (size_t i = 0; i < count && i < kFar; ++i) reach(i);
+    for (size_t i = 0; i < count; ++i) {
+      TPropDevice* device = reached[i % kFar];
+      if (i + kNear < count)
+        if (const TPropDevice* near = reached[(i + kNear) % kFar]) near->prefetchGuard();
+      if (i + kFar < count) reach(i + kFar);
+      if (device) Hide(device, hide);
+    }
+  }
 }
 
 void TCoder1Rows::ShowAgain() {
