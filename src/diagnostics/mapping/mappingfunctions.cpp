@@ -3,6 +3,7 @@
 #include <QStringLiteral>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/allocationtable.h"
 #include "diagnostics/mapping/mappinginfo.h"
@@ -155,17 +156,68 @@ void TCoder1Rows::Hide(TPropDevice* Device, TSharedRowChange& hide) {
   if (Device && Device->Show(hide)) fHidden.emplace_back(Device);
 }
 
+namespace {
+
+// How far ahead of its turn a device is asked for, and its QObject state (its address read
+// from the device, brought in kFar - kNear turns before).
+constexpr size_t kFar = 8, kNear = 4;
+
+// Visits the devices of `at` (0 to count - 1) in turn, each brought into the cache a few turns
+// ahead of its own: the devices of two large panels are found cold, and the work on each is
+// less than the wait for it.
+template <class At, class Visit>
+void visitAhead(size_t count, At at, Visit visit) {
+  for (size_t i = 0; i < count && i < kFar; ++i)
+    if (const TPropDevice* device = at(i)) device->prefetchRowChange();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFar < count)
+      if (const TPropDevice* device = at(i + kFar)) device->prefetchRowChange();
+    if (i + kNear < count)
+      if (const TPropDevice* device = at(i + kNear)) device->prefetchGuard();
+    visit(i);
+  }
+}
+
+}  // namespace
+
 void TCoder1Rows::Hide(TVexoPanel* Panel) {
   if (!Panel) return;
   // The devices of a kind mostly share their rows: they share them hidden as well.
   TSharedRowChange hide(coder1Row(), false);
-  forEachDevice(Panel, [this, &hide](int, TPropDevice* device) { Hide(device, hide); });
+  // Each loop's devices are walked kFar ahead of their turns, the walk asking for each device
+  // as it reaches it: the steps of the walk wait for memory one after another, and the devices
+  // are in the cache when their turns come. The last kFar devices reached are kept in turn.
+  std::array<TPropDevice*, kFar> reached{};
+  const int loops = Panel->GetNumOfLoop();
+  for (int loop = 1; loop <= loops; ++loop) {
+    const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(loop);
+    auto ahead = devices.begin();
+    const size_t count = devices.size();
+    const auto reach = [&](size_t i) {
+      TPropDevice* device = (ahead++)->second;
+      reached[i % kFar] = device;
+      if (device) device->prefetchRowChange();
+    };
+    for (size_t i = 0; i < count && i < kFar; ++i) reach(i);
+    for (size_t i = 0; i < count; ++i) {
+      TPropDevice* device = reached[i % kFar];
+      if (i + kNear < count)
+        if (const TPropDevice* near = reached[(i + kNear) % kFar]) near->prefetchGuard();
+      if (i + kFar < count) reach(i + kFar);
+      if (device) Hide(device, hide);
+    }
+  }
 }
 
 void TCoder1Rows::ShowAgain() {
   TSharedRowChange show(coder1Row(), true);
-  for (const QPointer<TPropDevice>& device : std::exchange(fHidden, {}))
-    if (device) device->Show(show);
+  const std::vector<QPointer<TPropDevice>> hidden = std::exchange(fHidden, {});
+  // A device gone since (a panel read again) is passed over, as its turn comes.
+  visitAhead(
+      hidden.size(), [&hidden](size_t i) { return hidden[i].data(); },
+      [&](size_t i) {
+        if (TPropDevice* device = hidden[i]) device->Show(show);
+      });
 }
 
 void HideCoder1(TPropDevice* Device, TCoder1Rows* Rows) {

@@ -211,6 +211,23 @@ class TPropBase : public QObject {
   // same metadata got from the change where there is one (see TSharedRowChange). Whether the
   // row changed.
   bool Show(TSharedRowChange& change);
+  // Asks the processor for what Show(TSharedRowChange&) reads and writes of the object: a row
+  // changed in thousands of objects in turn (the loop map's) finds each far from the cache,
+  // and waiting for each in turn costs more than the change. Only addresses are formed; nothing
+  // is read or changed.
+  void prefetchRowChange() const {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&OnVisibleUpdate);
+    __builtin_prefetch(&fMeta);
+  }
+  // The same for the object's QObject state, which a guarding pointer to it (QPointer) reads:
+  // reads where that state lies, so it is asked for once prefetchRowChange has brought the
+  // object in.
+  void prefetchGuard() const {
+    const char* const state = reinterpret_cast<const char*>(d_ptr.data());
+    __builtin_prefetch(state);
+    __builtin_prefetch(state + 64);
+  }
   // Shows several rows at once: the rows are laid out again once, not once a row.
   void Show(std::initializer_list<QString> propNames);
   void Show(const QStringList& propNames);

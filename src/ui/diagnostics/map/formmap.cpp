@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QStringBuilder>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -527,7 +529,18 @@ void TFormMap::SizeGrid(bool keepWider) {
     fGrid->setColCount(columns);
   }
   fLaidOutCols = columns;
-  fGrid->setColumnWidth(0, 22);
+  // Every setting of a width, even of the width a column has, has the header measure its
+  // least section size through the caption row's style sheet; the map sets every column's
+  // width at every build and the widths mostly stand. A width is set where the header would
+  // change it: as it takes a width, held between its least and greatest section size.
+  const QHeaderView* captions = fGrid->horizontalHeader();
+  const int least = captions->minimumSectionSize();
+  const int most = captions->maximumSectionSize();
+  const auto setWidth = [&](int col, int width) {
+    const int taken = width > 0 ? std::max(least, std::min(width, most)) : width;
+    if (fGrid->columnWidth(col) != taken) fGrid->setColumnWidth(col, width);
+  };
+  setWidth(0, 22);
   fGrid->setCells(0, 0, QString());
   const int pictureHeight = fGrid->Images().isEmpty() ? 0 : fGrid->Images().first().height();
   for (int row = 1; row < fMap->MaxRow; ++row) {
@@ -537,7 +550,7 @@ void TFormMap::SizeGrid(bool keepWider) {
   }
   for (int col = 1; col < fMap->MaxCol; ++col) {
     const bool deviceCol = col % 2 == 1;
-    fGrid->setColumnWidth(col, deviceCol ? w : kNarrow);
+    setWidth(col, deviceCol ? w : kNarrow);
     fGrid->setCells(col, 0, deviceCol ? QStringLiteral("%1").arg(col / 2, 6) : QString());
   }
 }

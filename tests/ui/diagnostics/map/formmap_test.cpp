@@ -3,11 +3,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QFile>
 #include <QPushButton>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
@@ -447,6 +450,45 @@ TEST_F(FormMap, AnotherLoopStartsWithNoDeviceSelected) {
     EXPECT_EQ(form->ActualExpected()->Actual(), nullptr);
     EXPECT_EQ(form->ActualExpected()->Expected(), nullptr);
     EXPECT_EQ(grid->hasFocus(), focused);
+  }
+}
+
+// Each build gives every column of the map its width as the caption row takes it (a width is
+// held within the header's least and greatest section size, which follow the caption font):
+// the narrow columns too, where the least size grew past their width since the last build.
+TEST_F(FormMap, EachBuildGivesTheColumnsTheWidthsTheCaptionRowTakes) {
+  for (int address = 1; address <= 30; ++address)
+    found(address, TDeviceModel::Drosk_PS, qPrintable(QString::number(2100000000 + address)));
+  mapping(TNoYes::No);
+  auto form = open();
+  TMavroColorStringGrid* grid = form->GridMap();
+  const int device = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("RZI16_2"));
+  const int narrow = 15;
+  struct Step {
+    const char* what;
+    int captionPixels;  // the caption font's pixel size
+  };
+  for (const Step& step : {Step{"small captions", 6}, Step{"captions wider than a narrow column", 40},
+                           Step{"small captions again", 6}}) {
+    SCOPED_TRACE(step.what);
+    QFont captions = grid->TitleFont();
+    captions.setPixelSize(step.captionPixels);
+    grid->setTitleFont(captions);
+    form->LoopSelectionChange(0);
+    ASSERT_GT(grid->ColCount(), 3);
+    const int least = grid->horizontalHeader()->minimumSectionSize();
+    if (step.captionPixels == 40) {
+      ASSERT_GT(least, narrow);
+    }
+    for (int col = 0; col < grid->ColCount(); ++col) {
+      SCOPED_TRACE(col);
+      const int width = col == 0 ? 22 : col % 2 == 1 ? device : narrow;
+      const int shown = grid->columnWidth(col);
+      // What the header makes of the width set now.
+      grid->setColumnWidth(col, width);
+      EXPECT_EQ(shown, grid->columnWidth(col));
+      EXPECT_EQ(shown, std::max(least, width));
+    }
   }
 }
 
