@@ -20,6 +20,7 @@
 #include "documents/xml/xmldocument.h"
 #include "documents/xml/xmlelement.h"
 #include "model/panels/vexo/vexobridgetables.h"
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -121,18 +122,44 @@ const KnownValueReads& knownValueReads() {
   return reads;
 }
 
+// The value of a property the comparison knows without reading it as a text: the device's
+// type (read once for the comparison), and its base and address where the pass read them.
+struct KnownValue {
+  enum Kind { None, Type, Base, Address } kind = None;
+  int value = 0;
+  // The text the property's read would give: the value's.
+  QString text() const {
+    switch (kind) {
+      case None:
+        break;
+      case Type:
+        return TPropText<TDeviceTypes>::toText(static_cast<TDeviceTypes>(value));
+      case Base:
+        return TPropText<TDroskBaseType>::toText(static_cast<TDroskBaseType>(value));
+      case Address:
+        return TPropText<int>::toText(value);
+    }
+    return {};
+  }
+};
+KnownValue knownValueOf(DeviceTypeOnce& type, const TPropDesc& property) {
+  const KnownValueReads& reads = knownValueReads();
+  if (property.read == reads.deviceType)
+    return {KnownValue::Type, static_cast<int>(type.get())};
+  if (const TMapKnownReads* known = type.known()) {
+    if (known->picture && known->picture->baseRead && property.read == reads.base)
+      return {KnownValue::Base, static_cast<int>(known->picture->base)};
+    if (known->addressRead && property.read == reads.deviceAddress)
+      return {KnownValue::Address, known->address};
+  }
+  return {};
+}
+
 // The stored text of a property the device has, as the property reads it; a value the pass
 // read already is taken as read.
 QString storedTextOf(TPropDevice& Device, DeviceTypeOnce& type, const TPropDesc& property) {
-  const KnownValueReads& reads = knownValueReads();
-  if (property.read == reads.deviceType) return TPropText<TDeviceTypes>::toText(type.get());
-  if (const TMapKnownReads* known = type.known()) {
-    if (known->picture && known->picture->baseRead && property.read == reads.base)
-      return TPropText<TDroskBaseType>::toText(known->picture->base);
-    if (known->addressRead && property.read == reads.deviceAddress)
-      return TPropText<int>::toText(known->address);
-  }
-  return property.read(Device);
+  const KnownValue known = knownValueOf(type, property);
+  return known.kind != KnownValue::None ? known.text() : property.read(Device);
 }
 
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
@@ -160,15 +187,34 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
                                           ? actualProperty
                                           : Expected.Props().find(PropName);
   TextPair texts;
-  const QString actualStored =
-      actualProperty ? storedTextOf(Actual, actualType, *actualProperty) : QString();
-  const QString expectedStored =
-      expectedProperty ? storedTextOf(Expected, expectedType, *expectedProperty) : QString();
-  if (actualProperty && expectedProperty && expectedStored == actualStored &&
+  // Values the pass knows are compared as values where they are equal: equal values of one
+  // kind have one text. The reads stay in their order, the installed device's first.
+  const KnownValue actualKnown =
+      actualProperty ? knownValueOf(actualType, *actualProperty) : KnownValue();
+  QString actualStored = actualProperty && actualKnown.kind == KnownValue::None
+                             ? actualProperty->read(Actual)
+                             : QString();
+  const KnownValue expectedKnown =
+      expectedProperty ? knownValueOf(expectedType, *expectedProperty) : KnownValue();
+  QString expectedStored = expectedProperty && expectedKnown.kind == KnownValue::None
+                               ? expectedProperty->read(Expected)
+                               : QString();
+  const bool sameValue = actualKnown.kind != KnownValue::None &&
+                         actualKnown.kind == expectedKnown.kind &&
+                         actualKnown.value == expectedKnown.value;
+  if (!sameValue) {
+    if (actualKnown.kind != KnownValue::None) actualStored = actualKnown.text();
+    if (expectedKnown.kind != KnownValue::None) expectedStored = expectedKnown.text();
+  }
+  if (actualProperty && expectedProperty && (sameValue || expectedStored == actualStored) &&
       Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts) &&
       adjusts(actualType, adjustment) == adjusts(expectedType, adjustment)) {
     texts.alike = true;
     return texts;
+  }
+  if (sameValue) {
+    actualStored = actualKnown.text();
+    expectedStored = expectedKnown.text();
   }
   if (actualProperty)
     texts.actual = comparisonAdjustedFor(actualType, adjustment,
@@ -395,6 +441,21 @@ class StoredLayout {
 
 struct TMapColouring::Learned {
   std::map<const mapcolouring::StoredSlots*, mapcolouring::StoredLayout> layouts;
+  // The layout of each device class and element kind met in the pass, found without a lock.
+  struct LayoutOf {
+    const TPropTable* table;
+    bool detector;
+    mapcolouring::StoredLayout* layout;
+  };
+  std::vector<LayoutOf> layoutsOf;
+  mapcolouring::StoredLayout& layoutOf(const TPropTable& table, bool detector) {
+    for (const LayoutOf& known : layoutsOf)
+      if (known.table == &table && known.detector == detector) return *known.layout;
+    const auto& layoutSlots = mapcolouring::StoredSlots::of(table, detector);
+    mapcolouring::StoredLayout& made = layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layoutsOf.push_back({&table, detector, &made});
+    return made;
+  }
 
   // What a row of a device's table is to the colouring: its property (nullptr: the table has
   // none of that name) and how its text is adjusted to the type. Found once per name and table
@@ -451,6 +512,7 @@ struct TMapColouring::Learned {
 
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
+  const TPropTable* table = nullptr;  // of both devices, where `layout` is set
   TPropDevice* actual = nullptr;
   TPropDevice* expected = nullptr;
   std::vector<const char*> actualTexts, expectedTexts;
@@ -469,8 +531,8 @@ struct TMapColouring::Learned {
     if (!actualBinding || !expectedBinding || actualBinding->isNull() ||
         expectedBinding->isNull())
       return;
-    const auto& layoutSlots = mapcolouring::StoredSlots::of(Actual.Props(), Actual.IsDetector());
-    layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layout = &layoutOf(Actual.Props(), Actual.IsDetector());
+    table = &Actual.Props();
     layout->read(actualBinding->readNode(), actualBinding->document().get(), actualTexts);
     layout->read(expectedBinding->readNode(), expectedBinding->document().get(), expectedTexts);
   }
@@ -505,7 +567,7 @@ struct TMapColouring::Learned {
   // holds that value already (its address replaced by itself, its rows laid out for its base),
   // so that its read would store what it holds and change nothing. `picture` receives the type
   // and the base; the rest stays unknown.
-  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) const {
+  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) {
     TMapKnownReads known;
     if (!layout || !actualReads) return known;
     const mapcolouring::StoredSlots& layoutSlots = layout->layoutSlots();
@@ -524,7 +586,7 @@ struct TMapColouring::Learned {
     }
     if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
       if (auto* detector = dynamic_cast<TPropDetector*>(expected);
-          detector && detector->HoldsBaseAsRead(actualReads->picture->base)) {
+          detector && holdsBaseAsRead(*detector, actualReads->picture->base)) {
         picture.baseRead = true;
         picture.base = actualReads->picture->base;
         known.picture = &picture;
@@ -536,6 +598,27 @@ struct TMapColouring::Learned {
       known.address = actualReads->address;
     }
     return known;
+  }
+
+  // TPropDetector::HoldsBaseAsRead, asked once per base and metadata: where the detector holds
+  // the base, the answer is told by the rows its metadata lays out, which devices of a kind
+  // share. Each metadata asked about is held for the pass, so that none is changed in place
+  // or freed and made again at its address while its answer is kept.
+  struct BaseRows {
+    QSharedDataPointer<TPropMetaData> meta;
+    TDroskBaseType base;
+    bool held;
+  };
+  static constexpr size_t kBaseRowsKept = 32;
+  std::vector<BaseRows> baseRows;
+  bool holdsBaseAsRead(TPropDetector& detector, TDroskBaseType base) {
+    if (detector.HeldBase() != base) return false;
+    const QSharedDataPointer<TPropMetaData>& meta = detector.SharedMeta();
+    for (const BaseRows& rows : baseRows)
+      if (rows.meta.constData() == meta.constData() && rows.base == base) return rows.held;
+    const bool held = detector.HoldsBaseAsRead(base);
+    if (baseRows.size() < kBaseRowsKept) baseRows.push_back({meta, base, held});
+    return held;
   }
 
   // The installed device's stored text in the slot; nullptr where the element lacks it or
@@ -551,14 +634,13 @@ struct TMapColouring::Learned {
   // leaves the values as they were, the values they hold are compared instead.
   bool readsAlike(const TPropDesc& desc) {
     if (!layout) return false;
-    const int slot = layout->slotOf(desc, actual->Props());
+    const int slot = layout->slotOf(desc, *table);
     if (slot < 0) return false;
     const char* text = actualTexts[static_cast<size_t>(slot)];
     const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
     if (!text || !counterpart || std::strcmp(text, counterpart) != 0) return false;
-    if (!*text)
-      return layout->emptyKeepsValue(desc, actual->Props()) && desc.sameField(*actual, *expected);
-    if (!layout->mayRefuse(desc, actual->Props()) || layout->knownToRead(slot, text)) return true;
+    if (!*text) return layout->emptyKeepsValue(desc, *table) && desc.sameField(*actual, *expected);
+    if (!layout->mayRefuse(desc, *table) || layout->knownToRead(slot, text)) return true;
     const int failures = actual->RelayFailures();
     desc.read(*actual);
     if (actual->RelayFailures() != failures) return false;
@@ -622,9 +704,17 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
   DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);
   const TPropTable& table = Actual->Props();
   std::vector<Learned::Placed>& places = learned_->placesOf(table);
-  const int count = Actual->PropCount();
+  // The rows as TPropBase::PropName gives them, each from the device's list as it stands when
+  // the row is compared (a read may change the rows), their count as it stood at the start.
+  // The list is held: one standing at the address of the one held is the same list.
+  QStringList names = Actual->PropNames();
+  const int count = static_cast<int>(names.size());
+  const QString none;
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
-    const QString name = Actual->PropName(i);
+    if (const QStringList& now = Actual->PropNames();
+        now.constData() != names.constData() || now.size() != names.size())
+      names = now;
+    const QString& name = i < names.size() ? names.at(i) : none;
     const Learned::Row& row = learned_->rowAt(places, table, i, name);
     const TypeAdjustment adjustment = row.adjustment;
     if (const TPropDesc* property = row.property;
