@@ -31,6 +31,21 @@ class MapColors : public MappingPanel {
     actual->setCommunicating(TNoYes::Yes);
   }
 
+  // A detector found at the address of loop 1 and its twin on the project, both of one serial
+  // number and with the base, the found one communicating; nullptrs where either is missing.
+  std::pair<TPropDevice*, TPropDetector*> detectorTwins(int address, const char* base) {
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    auto* configured =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    if (!found || !configured) return {nullptr, nullptr};
+    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
+      d->setSerial_Number(QStringLiteral("2100000018"));
+      d->SetPropValue(QStringLiteral("Base"), QLatin1String(base));
+    }
+    found->setCommunicating(TNoYes::Yes);
+    return {found, configured};
+  }
+
   int color(TMatchMode mode = TMatchMode::mmBySerial, bool serials = true) {
     return MapCellColor(1, actual, &panel, mode, serials);
   }
@@ -675,15 +690,8 @@ TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ++address;
-    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
-    auto* configured =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    const auto [found, configured] = detectorTwins(address, "Standard");
     ASSERT_TRUE(found && configured);
-    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
-      d->setSerial_Number(QStringLiteral("2100000018"));
-      write(*d, "Base", "Standard");
-    }
-    found->setCommunicating(TNoYes::Yes);
     if (c.stored) {
       store(*found, "BaseType", c.stored);
       store(*configured, "BaseType", c.stored);
@@ -719,15 +727,8 @@ TEST_F(MapColors, APassTellsAgainOfATwinWhoseRowsChanged) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ++address;
-    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
-    auto* configured =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    const auto [found, configured] = detectorTwins(address, "Relay");
     ASSERT_TRUE(found && configured);
-    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
-      d->setSerial_Number(QStringLiteral("2100000018"));
-      write(*d, "Base", "Relay");
-    }
-    found->setCommunicating(TNoYes::Yes);
     TMapPictureReads picture;
     MapPictureOf(*found, &picture);
     ASSERT_TRUE(picture.baseRead);
