@@ -98,6 +98,14 @@ bool adjusts(DeviceTypeOnce& type, TypeAdjustment adjustment) {
   return false;
 }
 
+// Whether the types of both devices adjust the text alike; a name no type adjusts asks neither
+// device its type.
+bool adjustAlike(DeviceTypeOnce& actualType, DeviceTypeOnce& expectedType,
+                 TypeAdjustment adjustment) {
+  return adjustment == TypeAdjustment::None ||
+         adjusts(actualType, adjustment) == adjusts(expectedType, adjustment);
+}
+
 QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
                               const QString& Text) {
   return adjusts(type, adjustment) ? QStringLiteral("No") : Text;
@@ -208,7 +216,7 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
   }
   if (actualProperty && expectedProperty && (sameValue || expectedStored == actualStored) &&
       Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts) &&
-      adjusts(actualType, adjustment) == adjusts(expectedType, adjustment)) {
+      adjustAlike(actualType, expectedType, adjustment)) {
     texts.alike = true;
     return texts;
   }
@@ -719,7 +727,7 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
     const TypeAdjustment adjustment = row.adjustment;
     if (const TPropDesc* property = row.property;
         property && learned_->readsAlike(*property) &&
-        adjusts(actualType, adjustment) == adjusts(expectedType, adjustment))
+        adjustAlike(actualType, expectedType, adjustment))
       continue;
     const TextPair texts = comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name,
                                              row.property, adjustment);
