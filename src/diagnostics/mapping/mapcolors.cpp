@@ -334,7 +334,9 @@ struct StoredSlots {
 class StoredLayout {
  public:
   explicit StoredLayout(const StoredSlots& layoutSlots)
-      : layoutSlots_(layoutSlots), reading_(layoutSlots.count()) {}
+      : layoutSlots_(layoutSlots),
+        reading_(layoutSlots.count()),
+        lastReading_(layoutSlots.count()) {}
 
   // The stored text of each slot in the element of the document: nullptr where the element
   // lacks it.
@@ -385,10 +387,20 @@ class StoredLayout {
     return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
   }
   const StoredSlots& layoutSlots() const { return layoutSlots_; }
-  bool knownToRead(int slot, const char* text) const {
-    return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
+  // The devices of a loop mostly store one text in a slot: the last one known there is told
+  // before any look-up.
+  bool knownToRead(int slot, const char* text) {
+    const auto at = static_cast<size_t>(slot);
+    if (lastReading_[at] && std::strcmp(lastReading_[at], text) == 0) return true;
+    const auto found = reading_[at].find(std::string_view(text));
+    if (found == reading_[at].end()) return false;
+    lastReading_[at] = found->c_str();
+    return true;
   }
-  void noteReads(int slot, const char* text) { reading_[static_cast<size_t>(slot)].emplace(text); }
+  void noteReads(int slot, const char* text) {
+    const auto at = static_cast<size_t>(slot);
+    lastReading_[at] = reading_[at].emplace(text).first->c_str();
+  }
 
  private:
   static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
@@ -443,6 +455,8 @@ class StoredLayout {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
   std::vector<std::unordered_set<std::string, TextHash, std::equal_to<>>> reading_;
+  // By slot, one of those texts (its copy in the set); nullptr before any.
+  std::vector<const char*> lastReading_;
 };
 
 }  // namespace mapcolouring
@@ -593,7 +607,8 @@ struct TMapColouring::Learned {
       known.picture = &picture;
     }
     if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
-      if (auto* detector = dynamic_cast<TPropDetector*>(expected);
+      if (auto* detector =
+              expected->IsDetector() ? static_cast<TPropDetector*>(expected) : nullptr;
           detector && holdsBaseAsRead(*detector, actualReads->picture->base)) {
         picture.baseRead = true;
         picture.base = actualReads->picture->base;
