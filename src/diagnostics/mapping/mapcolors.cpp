@@ -20,6 +20,7 @@
 #include "documents/xml/xmldocument.h"
 #include "documents/xml/xmlelement.h"
 #include "model/panels/vexo/vexobridgetables.h"
+#include "model/properties/propmeta.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 
@@ -97,6 +98,14 @@ bool adjusts(DeviceTypeOnce& type, TypeAdjustment adjustment) {
   return false;
 }
 
+// Whether the types of both devices adjust the text alike; a name no type adjusts asks neither
+// device its type.
+bool adjustAlike(DeviceTypeOnce& actualType, DeviceTypeOnce& expectedType,
+                 TypeAdjustment adjustment) {
+  return adjustment == TypeAdjustment::None ||
+         adjusts(actualType, adjustment) == adjusts(expectedType, adjustment);
+}
+
 QString comparisonAdjustedFor(DeviceTypeOnce& type, TypeAdjustment adjustment,
                               const QString& Text) {
   return adjusts(type, adjustment) ? QStringLiteral("No") : Text;
@@ -121,18 +130,44 @@ const KnownValueReads& knownValueReads() {
   return reads;
 }
 
+// The value of a property the comparison knows without reading it as a text: the device's
+// type (read once for the comparison), and its base and address where the pass read them.
+struct KnownValue {
+  enum Kind { None, Type, Base, Address } kind = None;
+  int value = 0;
+  // The text the property's read would give: the value's.
+  QString text() const {
+    switch (kind) {
+      case None:
+        break;
+      case Type:
+        return TPropText<TDeviceTypes>::toText(static_cast<TDeviceTypes>(value));
+      case Base:
+        return TPropText<TDroskBaseType>::toText(static_cast<TDroskBaseType>(value));
+      case Address:
+        return TPropText<int>::toText(value);
+    }
+    return {};
+  }
+};
+KnownValue knownValueOf(DeviceTypeOnce& type, const TPropDesc& property) {
+  const KnownValueReads& reads = knownValueReads();
+  if (property.read == reads.deviceType)
+    return {KnownValue::Type, static_cast<int>(type.get())};
+  if (const TMapKnownReads* known = type.known()) {
+    if (known->picture && known->picture->baseRead && property.read == reads.base)
+      return {KnownValue::Base, static_cast<int>(known->picture->base)};
+    if (known->addressRead && property.read == reads.deviceAddress)
+      return {KnownValue::Address, known->address};
+  }
+  return {};
+}
+
 // The stored text of a property the device has, as the property reads it; a value the pass
 // read already is taken as read.
 QString storedTextOf(TPropDevice& Device, DeviceTypeOnce& type, const TPropDesc& property) {
-  const KnownValueReads& reads = knownValueReads();
-  if (property.read == reads.deviceType) return TPropText<TDeviceTypes>::toText(type.get());
-  if (const TMapKnownReads* known = type.known()) {
-    if (known->picture && known->picture->baseRead && property.read == reads.base)
-      return TPropText<TDroskBaseType>::toText(known->picture->base);
-    if (known->addressRead && property.read == reads.deviceAddress)
-      return TPropText<int>::toText(known->address);
-  }
-  return property.read(Device);
+  const KnownValue known = knownValueOf(type, property);
+  return known.kind != KnownValue::None ? known.text() : property.read(Device);
 }
 
 QString comparisonTextOf(TPropDevice* Device, DeviceTypeOnce* type, const QString& PropName,
@@ -160,15 +195,34 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
                                           ? actualProperty
                                           : Expected.Props().find(PropName);
   TextPair texts;
-  const QString actualStored =
-      actualProperty ? storedTextOf(Actual, actualType, *actualProperty) : QString();
-  const QString expectedStored =
-      expectedProperty ? storedTextOf(Expected, expectedType, *expectedProperty) : QString();
-  if (actualProperty && expectedProperty && expectedStored == actualStored &&
+  // Values the pass knows are compared as values where they are equal: equal values of one
+  // kind have one text. The reads stay in their order, the installed device's first.
+  const KnownValue actualKnown =
+      actualProperty ? knownValueOf(actualType, *actualProperty) : KnownValue();
+  QString actualStored = actualProperty && actualKnown.kind == KnownValue::None
+                             ? actualProperty->read(Actual)
+                             : QString();
+  const KnownValue expectedKnown =
+      expectedProperty ? knownValueOf(expectedType, *expectedProperty) : KnownValue();
+  QString expectedStored = expectedProperty && expectedKnown.kind == KnownValue::None
+                               ? expectedProperty->read(Expected)
+                               : QString();
+  const bool sameValue = actualKnown.kind != KnownValue::None &&
+                         actualKnown.kind == expectedKnown.kind &&
+                         actualKnown.value == expectedKnown.value;
+  if (!sameValue) {
+    if (actualKnown.kind != KnownValue::None) actualStored = actualKnown.text();
+    if (expectedKnown.kind != KnownValue::None) expectedStored = expectedKnown.text();
+  }
+  if (actualProperty && expectedProperty && (sameValue || expectedStored == actualStored) &&
       Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts) &&
-      adjusts(actualType, adjustment) == adjusts(expectedType, adjustment)) {
+      adjustAlike(actualType, expectedType, adjustment)) {
     texts.alike = true;
     return texts;
+  }
+  if (sameValue) {
+    actualStored = actualKnown.text();
+    expectedStored = expectedKnown.text();
   }
   if (actualProperty)
     texts.actual = comparisonAdjustedFor(actualType, adjustment,
@@ -280,7 +334,9 @@ struct StoredSlots {
 class StoredLayout {
  public:
   explicit StoredLayout(const StoredSlots& layoutSlots)
-      : layoutSlots_(layoutSlots), reading_(layoutSlots.count()) {}
+      : layoutSlots_(layoutSlots),
+        reading_(layoutSlots.count()),
+        lastReading_(layoutSlots.count()) {}
 
   // The stored text of each slot in the element of the document: nullptr where the element
   // lacks it.
@@ -331,10 +387,20 @@ class StoredLayout {
     return layoutSlots_.emptyKeepsValue[entryOf(desc, table)];
   }
   const StoredSlots& layoutSlots() const { return layoutSlots_; }
-  bool knownToRead(int slot, const char* text) const {
-    return reading_[static_cast<size_t>(slot)].contains(std::string_view(text));
+  // The devices of a loop mostly store one text in a slot: the last one known there is told
+  // before any look-up.
+  bool knownToRead(int slot, const char* text) {
+    const auto at = static_cast<size_t>(slot);
+    if (lastReading_[at] && std::strcmp(lastReading_[at], text) == 0) return true;
+    const auto found = reading_[at].find(std::string_view(text));
+    if (found == reading_[at].end()) return false;
+    lastReading_[at] = found->c_str();
+    return true;
   }
-  void noteReads(int slot, const char* text) { reading_[static_cast<size_t>(slot)].emplace(text); }
+  void noteReads(int slot, const char* text) {
+    const auto at = static_cast<size_t>(slot);
+    lastReading_[at] = reading_[at].emplace(text).first->c_str();
+  }
 
  private:
   static size_t entryOf(const TPropDesc& desc, const TPropTable& table) {
@@ -389,12 +455,29 @@ class StoredLayout {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
   std::vector<std::unordered_set<std::string, TextHash, std::equal_to<>>> reading_;
+  // By slot, one of those texts (its copy in the set); nullptr before any.
+  std::vector<const char*> lastReading_;
 };
 
 }  // namespace mapcolouring
 
 struct TMapColouring::Learned {
   std::map<const mapcolouring::StoredSlots*, mapcolouring::StoredLayout> layouts;
+  // The layout of each device class and element kind met in the pass, found without a lock.
+  struct LayoutOf {
+    const TPropTable* table;
+    bool detector;
+    mapcolouring::StoredLayout* layout;
+  };
+  std::vector<LayoutOf> layoutsOf;
+  mapcolouring::StoredLayout& layoutOf(const TPropTable& table, bool detector) {
+    for (const LayoutOf& known : layoutsOf)
+      if (known.table == &table && known.detector == detector) return *known.layout;
+    const auto& layoutSlots = mapcolouring::StoredSlots::of(table, detector);
+    mapcolouring::StoredLayout& made = layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layoutsOf.push_back({&table, detector, &made});
+    return made;
+  }
 
   // What a row of a device's table is to the colouring: its property (nullptr: the table has
   // none of that name) and how its text is adjusted to the type. Found once per name and table
@@ -451,6 +534,7 @@ struct TMapColouring::Learned {
 
   // The pair being coloured: its layout (nullptr: each property is read) and stored texts.
   mapcolouring::StoredLayout* layout = nullptr;
+  const TPropTable* table = nullptr;  // of both devices, where `layout` is set
   TPropDevice* actual = nullptr;
   TPropDevice* expected = nullptr;
   std::vector<const char*> actualTexts, expectedTexts;
@@ -469,8 +553,8 @@ struct TMapColouring::Learned {
     if (!actualBinding || !expectedBinding || actualBinding->isNull() ||
         expectedBinding->isNull())
       return;
-    const auto& layoutSlots = mapcolouring::StoredSlots::of(Actual.Props(), Actual.IsDetector());
-    layout = &layouts.try_emplace(&layoutSlots, layoutSlots).first->second;
+    layout = &layoutOf(Actual.Props(), Actual.IsDetector());
+    table = &Actual.Props();
     layout->read(actualBinding->readNode(), actualBinding->document().get(), actualTexts);
     layout->read(expectedBinding->readNode(), expectedBinding->document().get(), expectedTexts);
   }
@@ -505,7 +589,7 @@ struct TMapColouring::Learned {
   // holds that value already (its address replaced by itself, its rows laid out for its base),
   // so that its read would store what it holds and change nothing. `picture` receives the type
   // and the base; the rest stays unknown.
-  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) const {
+  TMapKnownReads expectedKnown(const TMapKnownReads* actualReads, TMapPictureReads& picture) {
     TMapKnownReads known;
     if (!layout || !actualReads) return known;
     const mapcolouring::StoredSlots& layoutSlots = layout->layoutSlots();
@@ -523,8 +607,9 @@ struct TMapColouring::Learned {
       known.picture = &picture;
     }
     if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
-      if (auto* detector = dynamic_cast<TPropDetector*>(expected);
-          detector && detector->HoldsBaseAsRead(actualReads->picture->base)) {
+      if (auto* detector =
+              expected->IsDetector() ? static_cast<TPropDetector*>(expected) : nullptr;
+          detector && holdsBaseAsRead(*detector, actualReads->picture->base)) {
         picture.baseRead = true;
         picture.base = actualReads->picture->base;
         known.picture = &picture;
@@ -536,6 +621,27 @@ struct TMapColouring::Learned {
       known.address = actualReads->address;
     }
     return known;
+  }
+
+  // TPropDetector::HoldsBaseAsRead, asked once per base and metadata: where the detector holds
+  // the base, the answer is told by the rows its metadata lays out, which devices of a kind
+  // share. Each metadata asked about is held for the pass, so that none is changed in place
+  // or freed and made again at its address while its answer is kept.
+  struct BaseRows {
+    QSharedDataPointer<TPropMetaData> meta;
+    TDroskBaseType base;
+    bool held;
+  };
+  static constexpr size_t kBaseRowsKept = 32;
+  std::vector<BaseRows> baseRows;
+  bool holdsBaseAsRead(TPropDetector& detector, TDroskBaseType base) {
+    if (detector.HeldBase() != base) return false;
+    const QSharedDataPointer<TPropMetaData>& meta = detector.SharedMeta();
+    for (const BaseRows& rows : baseRows)
+      if (rows.meta.constData() == meta.constData() && rows.base == base) return rows.held;
+    const bool held = detector.HoldsBaseAsRead(base);
+    if (baseRows.size() < kBaseRowsKept) baseRows.push_back({meta, base, held});
+    return held;
   }
 
   // The installed device's stored text in the slot; nullptr where the element lacks it or
@@ -551,14 +657,13 @@ struct TMapColouring::Learned {
   // leaves the values as they were, the values they hold are compared instead.
   bool readsAlike(const TPropDesc& desc) {
     if (!layout) return false;
-    const int slot = layout->slotOf(desc, actual->Props());
+    const int slot = layout->slotOf(desc, *table);
     if (slot < 0) return false;
     const char* text = actualTexts[static_cast<size_t>(slot)];
     const char* counterpart = expectedTexts[static_cast<size_t>(slot)];
     if (!text || !counterpart || std::strcmp(text, counterpart) != 0) return false;
-    if (!*text)
-      return layout->emptyKeepsValue(desc, actual->Props()) && desc.sameField(*actual, *expected);
-    if (!layout->mayRefuse(desc, actual->Props()) || layout->knownToRead(slot, text)) return true;
+    if (!*text) return layout->emptyKeepsValue(desc, *table) && desc.sameField(*actual, *expected);
+    if (!layout->mayRefuse(desc, *table) || layout->knownToRead(slot, text)) return true;
     const int failures = actual->RelayFailures();
     desc.read(*actual);
     if (actual->RelayFailures() != failures) return false;
@@ -622,14 +727,22 @@ int TMapColouring::DeviceColor(TPropDevice* Actual, TPropDevice* Expected,
   DeviceTypeOnce actualType(*Actual, ActualReads), expectedType(*Expected, &expectedReads);
   const TPropTable& table = Actual->Props();
   std::vector<Learned::Placed>& places = learned_->placesOf(table);
-  const int count = Actual->PropCount();
+  // The rows as TPropBase::PropName gives them, each from the device's list as it stands when
+  // the row is compared (a read may change the rows), their count as it stood at the start.
+  // The list is held: one standing at the address of the one held is the same list.
+  QStringList names = Actual->PropNames();
+  const int count = static_cast<int>(names.size());
+  const QString none;
   for (int i = 0; i < count && color != mapcolor::Error; ++i) {
-    const QString name = Actual->PropName(i);
+    if (const QStringList& now = Actual->PropNames();
+        now.constData() != names.constData() || now.size() != names.size())
+      names = now;
+    const QString& name = i < names.size() ? names.at(i) : none;
     const Learned::Row& row = learned_->rowAt(places, table, i, name);
     const TypeAdjustment adjustment = row.adjustment;
     if (const TPropDesc* property = row.property;
         property && learned_->readsAlike(*property) &&
-        adjusts(actualType, adjustment) == adjusts(expectedType, adjustment))
+        adjustAlike(actualType, expectedType, adjustment))
       continue;
     const TextPair texts = comparisonTextsOf(*Actual, actualType, *Expected, expectedType, name,
                                              row.property, adjustment);

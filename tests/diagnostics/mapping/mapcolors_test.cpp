@@ -31,6 +31,21 @@ class MapColors : public MappingPanel {
     actual->setCommunicating(TNoYes::Yes);
   }
 
+  // A detector found at the address of loop 1 and its twin on the project, both of one serial
+  // number and with the base, the found one communicating; nullptrs where either is missing.
+  std::pair<TPropDevice*, TPropDetector*> detectorTwins(int address, const char* base) {
+    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+    auto* configured =
+        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    if (!found || !configured) return {nullptr, nullptr};
+    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
+      d->setSerial_Number(QStringLiteral("2100000018"));
+      d->SetPropValue(QStringLiteral("Base"), QLatin1String(base));
+    }
+    found->setCommunicating(TNoYes::Yes);
+    return {found, configured};
+  }
+
   int color(TMatchMode mode = TMatchMode::mmBySerial, bool serials = true) {
     return MapCellColor(1, actual, &panel, mode, serials);
   }
@@ -675,15 +690,8 @@ TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ++address;
-    TPropDevice* found = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
-    auto* configured =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    const auto [found, configured] = detectorTwins(address, "Standard");
     ASSERT_TRUE(found && configured);
-    for (TPropDevice* d : {found, static_cast<TPropDevice*>(configured)}) {
-      d->setSerial_Number(QStringLiteral("2100000018"));
-      write(*d, "Base", "Standard");
-    }
-    found->setCommunicating(TNoYes::Yes);
     if (c.stored) {
       store(*found, "BaseType", c.stored);
       store(*configured, "BaseType", c.stored);
@@ -701,6 +709,61 @@ TEST_F(MapColors, ATwinsBaseIsReadUnlessItHoldsItWithItsRows) {
     EXPECT_EQ(configured->HeldBase(), c.baseAfter);
     EXPECT_EQ(configured->IsHidden(QStringLiteral("Latched")), c.latchedHiddenAfter);
   }
+}
+
+// One pass over many twins: whether a twin holds its base with its rows as a read lays them is
+// told again for a twin whose rows changed since the pass last told it, even where the twin
+// alone held them and they changed in place.
+TEST_F(MapColors, APassTellsAgainOfATwinWhoseRowsChanged) {
+  const struct {
+    const char* what;
+    const char* hiddenBetween;  // on the twin between its two colourings; nullptr: nothing
+  } cases[] = {
+      {"rows as they stood", nullptr},
+      {"the latching row hidden", "Latched"},
+      {"the follow row hidden", "Follow_Option"},
+  };
+  int address = 130;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ++address;
+    const auto [found, configured] = detectorTwins(address, "Relay");
+    ASSERT_TRUE(found && configured);
+    TMapPictureReads picture;
+    MapPictureOf(*found, &picture);
+    ASSERT_TRUE(picture.baseRead);
+    const TMapKnownReads known{&picture, false, 0};
+    TMapColouring pass;
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), mapcolor::Matched);
+    ASSERT_FALSE(configured->IsHidden(QStringLiteral("Latched")));
+    if (c.hiddenBetween) configured->Show(QLatin1String(c.hiddenBetween), false);
+    EXPECT_EQ(pass.DeviceColor(found, configured, true, &known), mapcolor::Matched);
+    // A read of the relay base shows both rows again.
+    EXPECT_FALSE(configured->IsHidden(QStringLiteral("Latched")));
+    EXPECT_FALSE(configured->IsHidden(QStringLiteral("Follow_Option")));
+    EXPECT_EQ(configured->HeldBase(), TDroskBaseType::Relay);
+  }
+}
+
+// A read made while a pair is compared may change the found device's rows: the rows after it
+// are those the device shows then, as many as it showed at the start. Here the found device's
+// read of the standard base it stores hides its follow and latching rows, which differ from
+// its twin's and so are not compared.
+TEST_F(MapColors, RowsHiddenByAReadDuringTheComparisonAreNotCompared) {
+  TPropDevice* found = place(mapped, 1, 140, TDeviceModel::Drosk_PS, 140);
+  TPropDevice* configured = place(panel, 1, 140, TDeviceModel::Drosk_PS, 140);
+  ASSERT_TRUE(found && configured);
+  for (TPropDevice* d : {found, configured}) d->setSerial_Number(QStringLiteral("2100000018"));
+  found->setCommunicating(TNoYes::Yes);
+  write(*found, "Base", "Relay");
+  write(*found, "Latched", "Yes");
+  write(*configured, "Base", "Standard");
+  store(*found, "BaseType", "Standard");
+  ASSERT_FALSE(found->IsHidden(QStringLiteral("Latched")));
+  TMapColouring pass;
+  EXPECT_EQ(pass.DeviceColor(found, configured, true), mapcolor::Matched);
+  EXPECT_TRUE(found->IsHidden(QStringLiteral("Latched")));
+  EXPECT_EQ(colourByTheRule(*found, configured, true), mapcolor::Matched);
 }
 
 // Drawing the map takes a device's type and base as read where another device's read of the
