@@ -77,13 +77,23 @@ class TMap {
   TMapPicture pictureOf(TPropDevice& device) {
     return MapPictureOf(device, &fReads.pictures[&device], &fStoredTexts);
   }
-  // Each device of the loop in address order with the short address read of it; `done` after
-  // the last.
+  // Before the reads of a loop of `devices` devices: room for what is noted of each.
+  void readsFor(size_t devices) {
+    fReads.pictures.reserve(devices);
+    fReads.addresses.reserve(devices);
+    fReads.byShortAddress.reserve(static_cast<qsizetype>(devices));
+  }
+  // Each device of the loop in address order with the short address read of it.
   void noteShortAddress(int shortAddress, TPropDevice* device) {
     if (!fReads.byShortAddress.contains(shortAddress))
       fReads.byShortAddress.insert(shortAddress, device);
   }
-  void noteShortAddressesDone() { fReads.byShortAddressMade = true; }
+  // After the last device: every short address noted, and the stored texts learned let go, with
+  // the devices' metadata they hold (see TMapStoredTexts).
+  void readsDone() {
+    fReads.byShortAddressMade = true;
+    fStoredTexts = {};
+  }
   // The device's address, noted where it was read settled.
   int addressOf(TPropDevice& device);
 

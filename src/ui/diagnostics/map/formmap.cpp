@@ -113,8 +113,9 @@ int mapImage(const TMapObj& obj) {
 // The devices, detectors and modules of a panel's loop in three labels (0 without panel).
 void showLoopCounts(TVexoPanel* panel, int loop, std::array<QString, 3> captions,
                     QLabel* const* labels) {
+  // The modules counted as GetNumModules counts them, without going through the loop again.
   const int detectors = panel ? panel->GetNumDetectors(loop) : 0;
-  const int modules = panel ? panel->GetNumModules(loop) : 0;
+  const int modules = panel ? panel->GetNumDevices(loop) - detectors : 0;
   const int counts[] = {detectors + modules, detectors, modules};
   for (int i = 0; i < 3; ++i)
     labels[i]->setText(captions[size_t(i)] + QString::number(counts[i]));
@@ -581,7 +582,6 @@ void TFormMap::FillCells() {
   const QHash<int, TPropDevice*> devices =
       made.byShortAddressMade ? std::move(made.byShortAddress) : LoopDevices();
   CellDevices cells = CellsOf(devices);
-  const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
   // The device addresses and serial numbers of the cells as read here, in map order: the
   // colouring pairs each device by them, and the linked modules' defaults below take the
@@ -612,7 +612,7 @@ void TFormMap::FillCells() {
     reads.address = address;
     if (const auto found = made.pictures.find(&device); found != made.pictures.end())
       reads.picture = &found->second;
-    const QString modelText = device.DisplayValue(model, storedTexts.modelText(device));
+    const QString modelText = storedTexts.modelShown(device);
     const QString serial =
         fSerialNumbersSupported || bySerial ? ReadSerialNumber(device) : QString();
     serials.append(serial);
@@ -625,8 +625,10 @@ void TFormMap::FillCells() {
                         QStringView(serial).mid(6, 4));
   }
   updating.reset();
-  ShowCounts();
   RecolorAll(cells, &addresses, &serials, &known);
+  // Counted after the colouring, which goes through the expected devices ahead of its reads:
+  // counting them first would wait on each in turn.
+  ShowCounts();
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
