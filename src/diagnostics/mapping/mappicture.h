@@ -4,7 +4,6 @@
 #include <QString>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -26,7 +25,6 @@ struct TMapPictureReads {
   bool baseRead = false;
   TDroskBaseType base{};
 };
-using TMapPictureReadsOf = std::unordered_map<const TPropDevice*, TMapPictureReads>;
 
 // What a read of one of the device's values gave, and whether it went without a failure the
 // device counted (only a clean read may be taken as read by a later one).

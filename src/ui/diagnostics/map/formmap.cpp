@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include "diagnostics/mapping/acceptall.h"
@@ -601,27 +602,32 @@ void TFormMap::FillCells() {
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
     // An address the map's making read settled is taken as read; any other is read here.
-    const auto madeAddress = made.addresses.find(&device);
-    const TNotedRead<int> settled = madeAddress != made.addresses.end()
-                                        ? TNotedRead<int>{madeAddress->second, true}
+    const auto madeReads = made.devices.find(&device);
+    const TMapDeviceReads* deviceReads =
+        madeReads != made.devices.end() ? &madeReads->second : nullptr;
+    const TNotedRead<int> settled = deviceReads && deviceReads->addressSettled
+                                        ? TNotedRead<int>{deviceReads->address, true}
                                         : ReadSettledAddress(device);
     const int address = settled.value;
     addresses.append(address);
     TMapKnownReads& reads = known.emplace_back();
     reads.addressRead = settled.clean;
     reads.address = address;
-    if (const auto found = made.pictures.find(&device); found != made.pictures.end())
-      reads.picture = &found->second;
+    if (deviceReads) reads.picture = &deviceReads->picture;
     const QString modelText = storedTexts.modelShown(device);
     const QString serial =
         fSerialNumbersSupported || bySerial ? ReadSerialNumber(device) : QString();
     serials.append(serial);
+    // The address's digits as QString::number writes them, joined without a text of their own.
+    char digits[16];
+    const QLatin1String addressText(
+        digits, std::to_chars(digits, digits + sizeof digits, address).ptr - digits);
     if (!fSerialNumbersSupported) {
-      fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
+      fGrid->setCells(obj.Col, obj.Row, addressText % lineBreak % modelText);
       continue;
     }
     fGrid->setCells(obj.Col, obj.Row,
-                    QString::number(address) % lineBreak % modelText % lineBreak %
+                    addressText % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
   }
   updating.reset();
