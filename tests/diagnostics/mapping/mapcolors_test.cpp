@@ -35,6 +35,16 @@ class MapColors : public MappingPanel {
     return MapCellColor(1, actual, &panel, mode, serials);
   }
 
+  // What a pass learns from its first device, read cleanly: a detector at the address storing a
+  // heat type and a relay base. The devices drawn after it may take its reads.
+  void learnFromAFirstDetector(TMapStoredTexts& texts, int address);
+  // A detector at the address of the mapped panel, to be drawn, and one alike on the project, to
+  // be drawn with each value read.
+  std::pair<TPropDetector*, TPropDetector*> detectorTwins(int address) {
+    return {dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address)),
+            dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address))};
+  }
+
   OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
   TVexoPanel& mapped = *mappedFile.panel;
   TPropDevice* actual = nullptr;
@@ -64,6 +74,16 @@ void store(TPropDevice& d, const char* attribute, const char* text) {
   pugi::xml_attribute stored = element.attribute(attribute);
   if (!stored) stored = element.append_attribute(attribute);
   stored.set_value(text);
+}
+
+void MapColors::learnFromAFirstDetector(TMapStoredTexts& texts, int address) {
+  TPropDevice* first = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+  ASSERT_NE(first, nullptr);
+  store(*first, "DeviceType", "Heat");
+  store(*first, "BaseType", "Relay");
+  TMapPictureReads firstReads;
+  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
+  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
 }
 
 void drop(TPropDevice& d, const char* attribute) {
@@ -730,25 +750,13 @@ TEST_F(MapColors, APictureIsReadUnlessAnotherReadOfItsTextShowsItHeld) {
       {"the base held, another base stored since", "Heat", "Relay", BothRead, nullptr, "Sounder",
        TDeviceTypes::dtHeat, TDroskBaseType::Sounder, TMapPicture::Sounder},
   };
-  // The device whose reads the others may take: it stores the texts and is read first.
-  TPropDevice* first = place(mapped, 1, 130, TDeviceModel::Drosk_PS, 130);
-  ASSERT_NE(first, nullptr);
-  store(*first, "DeviceType", "Heat");
-  store(*first, "BaseType", "Relay");
   TMapStoredTexts texts;
-  TMapPictureReads firstReads;
-  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
-  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
-
+  learnFromAFirstDetector(texts, 130);
+  if (HasFatalFailure()) return;
   int address = 130;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ++address;
-    // The device drawn, and one alike on the other panel drawn with each value read.
-    auto* drawn =
-        dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address));
-    auto* readAll =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    const auto [drawn, readAll] = detectorTwins(++address);
     ASSERT_TRUE(drawn && readAll);
     for (TPropDetector* d : {drawn, readAll}) {
       store(*d, "DeviceType", c.type);
@@ -787,24 +795,14 @@ TEST_F(MapColors, ADetectorsRowsAreTakenAsFoundOnlyWhileTheyStand) {
       {"its latching row hidden since", "No"},
       {"its latching row hidden and shown again", "Yes"},
   };
-  // The device whose reads the others may take: it stores the texts and is read first.
-  TPropDevice* first = place(mapped, 1, 150, TDeviceModel::Drosk_PS, 150);
-  ASSERT_NE(first, nullptr);
-  store(*first, "DeviceType", "Heat");
-  store(*first, "BaseType", "Relay");
   TMapStoredTexts texts;
-  TMapPictureReads firstReads;
-  MapPictureOf(*first, &firstReads, &texts);
-  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
+  learnFromAFirstDetector(texts, 150);
+  if (HasFatalFailure()) return;
   int address = 150;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ++address;
-    // The detector drawn twice, and one alike on the other panel drawn with each value read.
-    auto* drawn =
-        dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address));
-    auto* readAll =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    // The detector drawn twice, and its twin drawn with each value read.
+    const auto [drawn, readAll] = detectorTwins(++address);
     ASSERT_TRUE(drawn && readAll);
     for (TPropDetector* d : {drawn, readAll}) {
       store(*d, "DeviceType", "Heat");
