@@ -25,6 +25,7 @@ void TDisabledMap::CreateMapObjects() {
   if (!ActualPanel) return;
   const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
+  readsFor(devices.size());
   size_t index = 0;
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
@@ -35,7 +36,7 @@ void TDisabledMap::CreateMapObjects() {
     object->IsModule = device->IsModule();
     object->Picture = pictureOf(*device);
   }
-  noteShortAddressesDone();
+  readsDone();
   const int count = MapObjCount();
   MaxCol = 2 * fColsPerRow;
   MaxRow = 2 * ((count + fColsPerRow - 1) / fColsPerRow);

@@ -67,6 +67,7 @@ void TEnabledMap::collectNodes() {
   if (!ActualPanel) return;
   const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
+  readsFor(devices.size());
   size_t index = 0;
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
@@ -91,7 +92,7 @@ void TEnabledMap::collectNodes() {
       }
     }
   }
-  noteShortAddressesDone();
+  readsDone();
 }
 
 void TEnabledMap::linkNodes() {

@@ -61,6 +61,10 @@ TNotedRead<int> ReadSettledAddress(TPropDevice& device) {
 
 int TMap::addressOf(TPropDevice& device) {
   const TNotedRead<int> read = ReadSettledAddress(device);
-  if (read.clean) fReads.addresses[&device] = read.value;
+  if (read.clean) {
+    TMapDeviceReads& reads = fReads.devices[&device];
+    reads.addressSettled = true;
+    reads.address = read.value;
+  }
   return read.value;
 }

@@ -16,16 +16,22 @@
 class TPropDevice;
 class TVexoPanel;
 
+// What making a map read of one device: what drawing its picture read, and its address where it
+// was read settled (ReadSettledAddress).
+struct TMapDeviceReads {
+  TMapPictureReads picture;
+  bool addressSettled = false;
+  int address = 0;
+};
+
 // What making a map read of the loop's devices, for the pass that fills and colours it.
 struct TMapReads {
-  // What drawing each device's picture read.
-  TMapPictureReadsOf pictures;
+  // Of each device drawn.
+  std::unordered_map<const TPropDevice*, TMapDeviceReads> devices;
   // The devices under their short addresses as read, the first in address order holding each
   // (as DevicesByShortAddress finds them); `byShortAddressMade` once every device was read.
   QHash<int, TPropDevice*> byShortAddress;
   bool byShortAddressMade = false;
-  // The device addresses read settled (ReadSettledAddress).
-  std::unordered_map<const TPropDevice*, int> addresses;
 };
 
 // The device's address as a read gives it; `clean` where reading it again, with nothing written
@@ -75,15 +81,24 @@ class TMap {
   // The picture of the device, what was read for it noted; a read that would change nothing,
   // as another device's read of the same stored text shows, is not made.
   TMapPicture pictureOf(TPropDevice& device) {
-    return MapPictureOf(device, &fReads.pictures[&device], &fStoredTexts);
+    return MapPictureOf(device, &fReads.devices[&device].picture, &fStoredTexts);
   }
-  // Each device of the loop in address order with the short address read of it; `done` after
-  // the last.
+  // Before the reads of a loop of `devices` devices: room for what is noted of each.
+  void readsFor(size_t devices) {
+    fReads.devices.reserve(devices);
+    fReads.byShortAddress.reserve(static_cast<qsizetype>(devices));
+  }
+  // Each device of the loop in address order with the short address read of it.
   void noteShortAddress(int shortAddress, TPropDevice* device) {
     if (!fReads.byShortAddress.contains(shortAddress))
       fReads.byShortAddress.insert(shortAddress, device);
   }
-  void noteShortAddressesDone() { fReads.byShortAddressMade = true; }
+  // After the last device: every short address noted, and the stored texts learned let go, with
+  // the devices' metadata they hold (see TMapStoredTexts).
+  void readsDone() {
+    fReads.byShortAddressMade = true;
+    fStoredTexts = {};
+  }
   // The device's address, noted where it was read settled.
   int addressOf(TPropDevice& device);
 

@@ -57,9 +57,21 @@ bool TMapStoredTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
   const char* text = baseAttribute().textOf(device);
   if (!text || !*text) return false;
   const Learned<TDroskBaseType>* learned = find(bases_, &device.Props(), text);
-  if (!learned || !detector->HoldsBaseAsRead(learned->value)) return false;
+  if (!learned || detector->HeldBase() != learned->value ||
+      !rowsAsRead(*detector, learned->value))
+    return false;
   base = learned->value;
   return true;
+}
+
+bool TMapStoredTexts::rowsAsRead(TPropDetector& detector, TDroskBaseType base) {
+  const QSharedDataPointer<TPropMetaData>& meta = detector.SharedMeta();
+  for (const Rows& rows : rows_)
+    if (rows.meta.constData() == meta.constData() && rows.base == base) return rows.asRead;
+  // Holding the base, the detector holds it as read exactly where its rows stand so.
+  const bool asRead = detector.HoldsBaseAsRead(base);
+  rows_.push_back({meta, base, asRead});
+  return asRead;
 }
 
 void TMapStoredTexts::noteType(TPropDevice& device, TDeviceTypes value) {
@@ -81,6 +93,20 @@ QString TMapStoredTexts::modelText(TPropDevice& device) {
   // The read stored the model its text gave; the text is looked at again, as it stands.
   if (read.clean) note(models_, device, modelAttribute().textOf(device), device.HeldModel());
   return read.value;
+}
+
+QString TMapStoredTexts::modelShown(TPropDevice& device) {
+  const QString model = modelText(device);
+  for (const Shown& shown : shown_)
+    if (shown.model == model && shown.texts.sharesEntriesWith(device.SharedMeta()->valueTexts))
+      return shown.shown;
+  // Showing a text with an underscore adds the text shown for it: then the device's texts are
+  // its own copy, no longer those held here, and what it showed is not taken for another.
+  TPropTextList texts = device.SharedMeta()->valueTexts;
+  QString shown = device.DisplayValue(QStringLiteral("Model"), model);
+  if (texts.sharesEntriesWith(device.SharedMeta()->valueTexts))
+    shown_.push_back({std::move(texts), model, shown});
+  return shown;
 }
 
 TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapStoredTexts* texts) {

@@ -1,16 +1,18 @@
 #pragma once
 
+#include <QSharedDataPointer>
 #include <QString>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "diagnostics/mapping/mapobj.h"
 #include "model/properties/deviceenums.h"
 #include "model/properties/propenums.h"
+#include "model/properties/propmeta.h"
 
+class TPropDetector;
 class TPropDevice;
 
 // What drawing a device's picture read of it: its type, and a detector's base, each only where
@@ -23,7 +25,6 @@ struct TMapPictureReads {
   bool baseRead = false;
   TDroskBaseType base{};
 };
-using TMapPictureReadsOf = std::unordered_map<const TPropDevice*, TMapPictureReads>;
 
 // What a read of one of the device's values gave, and whether it went without a failure the
 // device counted (only a clean read may be taken as read by a later one).
@@ -58,6 +59,10 @@ class TMapStoredTexts {
   // The model as its text, as GetPropValue("Model") gives it; read unless known as above, a
   // clean read noted.
   QString modelText(TPropDevice& device);
+  // The model as a cell shows it: DisplayValue of modelText. A device whose value texts are
+  // another's, unchanged, shows a model text as the other showed it, where showing it there added
+  // no text.
+  QString modelShown(TPropDevice& device);
 
  private:
   template <class T>
@@ -72,9 +77,28 @@ class TMapStoredTexts {
   template <class T>
   static void note(std::vector<Learned<T>>& learned, TPropDevice& device, const char* text,
                    T value);
+  // Whether the detector, holding `base`, has its rows as a read of that base lays them.
+  bool rowsAsRead(TPropDetector& detector, TDroskBaseType base);
+
   std::vector<Learned<TDeviceTypes>> types_;
   std::vector<Learned<TDroskBaseType>> bases_;
   std::vector<Learned<TDeviceModel>> models_;
+  // The rows of a detector are its metadata's, which many detectors share: metadata found to
+  // stand as a read of a base lays the rows, or found not to. Each is held, so that it cannot
+  // change while kept: a detector changing its rows makes its own copy, which is looked at anew.
+  struct Rows {
+    QSharedDataPointer<TPropMetaData> meta;
+    TDroskBaseType base;
+    bool asRead;
+  };
+  std::vector<Rows> rows_;
+  // The model texts shown, each with the value texts that showed it, held as rows_ are.
+  struct Shown {
+    TPropTextList texts;
+    QString model;
+    QString shown;
+  };
+  std::vector<Shown> shown_;
 };
 
 // The picture of a device on the loop map, by what it does: a detector, a heat detector, a

@@ -10,14 +10,16 @@
 #include "model/properties/vexo/propmodule.h"
 
 const XmlElement* StoredBinding(TPropDevice& device) {
-  // A detector alone says it is one: its class is not looked up (asked of every device of a map
-  // several times over).
+  // A detector and a module say what they are: their classes are not looked up (asked of every
+  // device of a map several times over).
   if (device.IsDetector()) {
     auto& detector = static_cast<TPropDetector&>(device);
     return detector.OnGetDetector ? &detector.XMLDetector : nullptr;
   }
-  if (auto* module = dynamic_cast<TPropModule*>(&device))
-    return module->OnGetModule ? &module->XMLModule : nullptr;
+  if (device.IsModule()) {
+    auto& module = static_cast<TPropModule&>(device);
+    return module.OnGetModule ? &module.XMLModule : nullptr;
+  }
   return nullptr;
 }
 

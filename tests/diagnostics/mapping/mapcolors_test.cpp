@@ -50,6 +50,16 @@ class MapColors : public MappingPanel {
     return MapCellColor(1, actual, &panel, mode, serials);
   }
 
+  // What a pass learns from its first device, read cleanly: a detector at the address storing a
+  // heat type and a relay base. The devices drawn after it may take its reads.
+  void learnFromAFirstDetector(TMapStoredTexts& texts, int address);
+  // A detector at the address of the mapped panel, to be drawn, and one alike on the project, to
+  // be drawn with each value read.
+  std::pair<TPropDetector*, TPropDetector*> detectorTwins(int address) {
+    return {dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address)),
+            dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address))};
+  }
+
   OpenedPanel mappedFile{folder, TPanelType::Olvar4, QStringLiteral("Panel1.AMP")};
   TVexoPanel& mapped = *mappedFile.panel;
   TPropDevice* actual = nullptr;
@@ -79,6 +89,16 @@ void store(TPropDevice& d, const char* attribute, const char* text) {
   pugi::xml_attribute stored = element.attribute(attribute);
   if (!stored) stored = element.append_attribute(attribute);
   stored.set_value(text);
+}
+
+void MapColors::learnFromAFirstDetector(TMapStoredTexts& texts, int address) {
+  TPropDevice* first = place(mapped, 1, address, TDeviceModel::Drosk_PS, address);
+  ASSERT_NE(first, nullptr);
+  store(*first, "DeviceType", "Heat");
+  store(*first, "BaseType", "Relay");
+  TMapPictureReads firstReads;
+  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
+  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
 }
 
 void drop(TPropDevice& d, const char* attribute) {
@@ -793,25 +813,13 @@ TEST_F(MapColors, APictureIsReadUnlessAnotherReadOfItsTextShowsItHeld) {
       {"the base held, another base stored since", "Heat", "Relay", BothRead, nullptr, "Sounder",
        TDeviceTypes::dtHeat, TDroskBaseType::Sounder, TMapPicture::Sounder},
   };
-  // The device whose reads the others may take: it stores the texts and is read first.
-  TPropDevice* first = place(mapped, 1, 130, TDeviceModel::Drosk_PS, 130);
-  ASSERT_NE(first, nullptr);
-  store(*first, "DeviceType", "Heat");
-  store(*first, "BaseType", "Relay");
   TMapStoredTexts texts;
-  TMapPictureReads firstReads;
-  EXPECT_EQ(MapPictureOf(*first, &firstReads, &texts), TMapPicture::Heat);
-  ASSERT_TRUE(firstReads.typeRead && firstReads.baseRead);
-
+  learnFromAFirstDetector(texts, 130);
+  if (HasFatalFailure()) return;
   int address = 130;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ++address;
-    // The device drawn, and one alike on the other panel drawn with each value read.
-    auto* drawn =
-        dynamic_cast<TPropDetector*>(place(mapped, 1, address, TDeviceModel::Drosk_PS, address));
-    auto* readAll =
-        dynamic_cast<TPropDetector*>(place(panel, 1, address, TDeviceModel::Drosk_PS, address));
+    const auto [drawn, readAll] = detectorTwins(++address);
     ASSERT_TRUE(drawn && readAll);
     for (TPropDetector* d : {drawn, readAll}) {
       store(*d, "DeviceType", c.type);
@@ -835,6 +843,105 @@ TEST_F(MapColors, APictureIsReadUnlessAnotherReadOfItsTextShowsItHeld) {
     EXPECT_TRUE(reads.typeRead && reads.baseRead);
     EXPECT_EQ(reads.type, allReads.type);
     EXPECT_EQ(reads.base, allReads.base);
+  }
+}
+
+// Drawing a map looks at the rows of detectors sharing one metadata once. What it found holds
+// only while those rows stand: a detector whose rows changed since is looked at again, and read
+// where they no longer stand as its base lays them.
+TEST_F(MapColors, ADetectorsRowsAreTakenAsFoundOnlyWhileTheyStand) {
+  const struct {
+    const char* what;
+    const char* latchedShown;  // on the detector before it is drawn again: nullptr as it stands
+  } cases[] = {
+      {"its rows as they stood", nullptr},
+      {"its latching row hidden since", "No"},
+      {"its latching row hidden and shown again", "Yes"},
+  };
+  TMapStoredTexts texts;
+  learnFromAFirstDetector(texts, 150);
+  if (HasFatalFailure()) return;
+  int address = 150;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The detector drawn twice, and its twin drawn with each value read.
+    const auto [drawn, readAll] = detectorTwins(++address);
+    ASSERT_TRUE(drawn && readAll);
+    for (TPropDetector* d : {drawn, readAll}) {
+      store(*d, "DeviceType", "Heat");
+      store(*d, "BaseType", "Relay");
+      // Read as the stored base gives it: its rows are its own from here on, held by nobody else.
+      d->Device_Type();
+      d->Base();
+    }
+    TMapPictureReads reads, allReads;
+    EXPECT_EQ(MapPictureOf(*drawn, &reads, &texts), MapPictureOf(*readAll, &allReads));
+    for (TPropDetector* d : {drawn, readAll})
+      if (c.latchedShown)
+        d->Show(QStringLiteral("Latched"), QLatin1String(c.latchedShown) == QLatin1String("Yes"));
+    EXPECT_EQ(MapPictureOf(*drawn, &reads, &texts), MapPictureOf(*readAll, &allReads));
+    EXPECT_FALSE(drawn->IsHidden(QStringLiteral("Latched")));
+    EXPECT_EQ(drawn->HiddenList(), readAll->HiddenList());
+    EXPECT_EQ(drawn->EnumHiddenList(), readAll->EnumHiddenList());
+    EXPECT_EQ(drawn->HeldBase(), TDroskBaseType::Relay);
+    EXPECT_TRUE(reads.baseRead);
+  }
+}
+
+// A cell shows the model as DisplayValue shows it. A text shown before is taken again only for
+// value texts unchanged since, and never where showing it added a text.
+TEST_F(MapColors, AModelIsShownAsItsValueTextsShowItNow) {
+  const auto valueTexts = [](const TPropDevice& d) {
+    QStringList texts;
+    for (const auto& [key, text] : d.ValueDisplayList()) texts << key + u'=' + text;
+    return texts;
+  };
+  const struct {
+    const char* what;
+    int device;           // of the two placed
+    const char* shownAs;  // set beforehand as the text of the device's model: nullptr none
+  } steps[] = {
+      {"the first device", 0, nullptr},
+      {"the other device", 1, nullptr},
+      {"the first again", 0, nullptr},
+      {"the first's model shown otherwise", 0, "Smoke Head"},
+      {"and otherwise again", 0, "Smoke Sensor"},
+      {"the other's as a text with an underscore", 1, "Smoke_Head"},
+      {"the other again", 1, nullptr},
+      {"the first again at last", 0, nullptr},
+  };
+  TPropDevice* drawn[2] = {place(mapped, 1, 160, TDeviceModel::Drosk_PS, 160),
+                           place(mapped, 1, 161, TDeviceModel::Drosk_PS, 161)};
+  TPropDevice* shownAlone[2] = {place(panel, 1, 160, TDeviceModel::Drosk_PS, 160),
+                                place(panel, 1, 161, TDeviceModel::Drosk_PS, 161)};
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(drawn[i] && shownAlone[i]);
+  TMapStoredTexts texts;
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    TPropDevice& d = *drawn[step.device];
+    TPropDevice& alone = *shownAlone[step.device];
+    const QString model = alone.GetPropValue(QStringLiteral("Model"));
+    if (step.shownAs)
+      for (TPropDevice* each : {&d, &alone})
+        each->AddValueDisplayStr(QStringLiteral("Model"), model, QLatin1String(step.shownAs));
+    EXPECT_EQ(texts.modelShown(d), alone.DisplayValue(QStringLiteral("Model"), model));
+    EXPECT_EQ(valueTexts(d), valueTexts(alone));
+  }
+  EXPECT_EQ(texts.modelShown(*drawn[0]), QStringLiteral("Smoke Sensor"));
+  // Two devices sharing one metadata, their model's text with an underscore: showing it adds a
+  // text to the first's own copy, and the other, holding the texts as they were, adds its own.
+  for (TPropDevice** pair : {drawn, shownAlone}) {
+    pair[0]->AddValueDisplayStr(QStringLiteral("Model"),
+                                pair[0]->GetPropValue(QStringLiteral("Model")),
+                                QStringLiteral("Smoke_Sensor"));
+    pair[1]->ShareMeta(pair[0]->SharedMeta());
+  }
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const QString model = shownAlone[i]->GetPropValue(QStringLiteral("Model"));
+    EXPECT_EQ(texts.modelShown(*drawn[i]),
+              shownAlone[i]->DisplayValue(QStringLiteral("Model"), model));
+    EXPECT_EQ(valueTexts(*drawn[i]), valueTexts(*shownAlone[i]));
   }
 }
 

@@ -333,7 +333,7 @@ bool TPropDevice::relaysAnything() const {
 // A detector says so itself (TPropDetector): every relay asks, so no type look-up each time.
 bool TPropDevice::IsDetector() const { return false; }
 
-bool TPropDevice::IsModule() const { return dynamic_cast<const TPropModule*>(this) != nullptr; }
+bool TPropDevice::IsModule() const { return false; }
 
 bool TPropDevice::IsDuplicate(const QString& propName, const QString& value) {
   return sameName(propName, "Serial_Number") && IsDuplicateSerialNumber(value);

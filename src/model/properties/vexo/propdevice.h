@@ -180,7 +180,8 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
 
   // ---- Operations ----
   bool IsDetector() const override;
-  bool IsModule() const;
+  // A module says it is one, as a detector does: asked of every device of a loop map, often.
+  virtual bool IsModule() const;
   bool IsDuplicate(const QString& propName, const QString& value) override;
   bool IsDuplicateSerialNumber(const QString& SerialNumber);
   // The serial number starts with the family written with two digits, or is all zeros.

@@ -16,6 +16,7 @@ class TPropModule : public TPropDevice {
   // clang-format on
   QUENBY_DECLARES_META(TPropModule)
 
+  bool IsModule() const override { return true; }
   void DeviceTypeChanged(TDeviceTypes OldType, TDeviceTypes NewType) override;
   void AcceptActual(TPropDevice* Expected) override;
 

@@ -21,6 +21,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
 
 #include "diagnostics/mapping/acceptall.h"
@@ -129,8 +130,9 @@ int mapImage(const TMapObj& obj) {
 // The devices, detectors and modules of a panel's loop in three labels (0 without panel).
 void showLoopCounts(TVexoPanel* panel, int loop, std::array<QString, 3> captions,
                     QLabel* const* labels) {
+  // The modules counted as GetNumModules counts them, without going through the loop again.
   const int detectors = panel ? panel->GetNumDetectors(loop) : 0;
-  const int modules = panel ? panel->GetNumModules(loop) : 0;
+  const int modules = panel ? panel->GetNumDevices(loop) - detectors : 0;
   const int counts[] = {detectors + modules, detectors, modules};
   for (int i = 0; i < 3; ++i)
     labels[i]->setText(captions[size_t(i)] + QString::number(counts[i]));
@@ -608,7 +610,6 @@ void TFormMap::FillCells() {
   const QHash<int, TPropDevice*> devices =
       made.byShortAddressMade ? std::move(made.byShortAddress) : LoopDevices();
   CellDevices cells = CellsOf(devices);
-  const QString model = QStringLiteral("Model");
   const QLatin1String lineBreak("\r\n");
   // The device addresses and serial numbers of the cells as read here, in map order: the
   // colouring pairs each device by them, and the linked modules' defaults below take the
@@ -628,32 +629,39 @@ void TFormMap::FillCells() {
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
     // An address the map's making read settled is taken as read; any other is read here.
-    const auto madeAddress = made.addresses.find(&device);
-    const TNotedRead<int> settled = madeAddress != made.addresses.end()
-                                        ? TNotedRead<int>{madeAddress->second, true}
+    const auto madeReads = made.devices.find(&device);
+    const TMapDeviceReads* deviceReads =
+        madeReads != made.devices.end() ? &madeReads->second : nullptr;
+    const TNotedRead<int> settled = deviceReads && deviceReads->addressSettled
+                                        ? TNotedRead<int>{deviceReads->address, true}
                                         : ReadSettledAddress(device);
     const int address = settled.value;
     addresses.append(address);
     TMapKnownReads& reads = known.emplace_back();
     reads.addressRead = settled.clean;
     reads.address = address;
-    if (const auto found = made.pictures.find(&device); found != made.pictures.end())
-      reads.picture = &found->second;
-    const QString modelText = device.DisplayValue(model, storedTexts.modelText(device));
+    if (deviceReads) reads.picture = &deviceReads->picture;
+    const QString modelText = storedTexts.modelShown(device);
     const QString serial =
         fSerialNumbersSupported || bySerial ? ReadSerialNumber(device) : QString();
     serials.append(serial);
+    // The address's digits as QString::number writes them, joined without a text of their own.
+    char digits[16];
+    const QLatin1String addressText(
+        digits, std::to_chars(digits, digits + sizeof digits, address).ptr - digits);
     if (!fSerialNumbersSupported) {
-      fGrid->setCells(obj.Col, obj.Row, QString::number(address) % lineBreak % modelText);
+      fGrid->setCells(obj.Col, obj.Row, addressText % lineBreak % modelText);
       continue;
     }
     fGrid->setCells(obj.Col, obj.Row,
-                    QString::number(address) % lineBreak % modelText % lineBreak %
+                    addressText % lineBreak % modelText % lineBreak %
                         QStringView(serial).mid(6, 4));
   }
   updating.reset();
-  ShowCounts();
   RecolorAll(cells, &addresses, &serials, &known);
+  // Counted after the colouring, which goes through the expected devices ahead of its reads:
+  // counting them first would wait on each in turn.
+  ShowCounts();
   if (fGrid->RowCount() > 1 && fGrid->ColCount() > 1) fGrid->setCurrentCellAt(1, 1);
   fFilling = false;
   if (fDeviceUpdate) fDeviceUpdate->ApplyLinkedModuleDefaults(fLoopNumber, addresses);
