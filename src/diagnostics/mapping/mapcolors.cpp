@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "diagnostics/mapping/baserowsasread.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "diagnostics/mapping/storedelement.h"
 #include "documents/xml/xmldocument.h"
@@ -609,7 +610,7 @@ struct TMapColouring::Learned {
     if (actualReads->picture && actualReads->picture->baseRead && sameText(layoutSlots.baseSlot))
       if (auto* detector =
               expected->IsDetector() ? static_cast<TPropDetector*>(expected) : nullptr;
-          detector && holdsBaseAsRead(*detector, actualReads->picture->base)) {
+          detector && baseRows.held(*detector, actualReads->picture->base)) {
         picture.baseRead = true;
         picture.base = actualReads->picture->base;
         known.picture = &picture;
@@ -623,26 +624,7 @@ struct TMapColouring::Learned {
     return known;
   }
 
-  // TPropDetector::HoldsBaseAsRead, asked once per base and metadata: where the detector holds
-  // the base, the answer is told by the rows its metadata lays out, which devices of a kind
-  // share. Each metadata asked about is held for the pass, so that none is changed in place
-  // or freed and made again at its address while its answer is kept.
-  struct BaseRows {
-    QSharedDataPointer<TPropMetaData> meta;
-    TDroskBaseType base;
-    bool held;
-  };
-  static constexpr size_t kBaseRowsKept = 32;
-  std::vector<BaseRows> baseRows;
-  bool holdsBaseAsRead(TPropDetector& detector, TDroskBaseType base) {
-    if (detector.HeldBase() != base) return false;
-    const QSharedDataPointer<TPropMetaData>& meta = detector.SharedMeta();
-    for (const BaseRows& rows : baseRows)
-      if (rows.meta.constData() == meta.constData() && rows.base == base) return rows.held;
-    const bool held = detector.HoldsBaseAsRead(base);
-    if (baseRows.size() < kBaseRowsKept) baseRows.push_back({meta, base, held});
-    return held;
-  }
+  TBaseRowsAsRead baseRows;
 
   // The installed device's stored text in the slot; nullptr where the element lacks it or
   // the slot is none.

@@ -57,21 +57,9 @@ bool TMapStoredTexts::knownBase(TPropDevice& device, TDroskBaseType& base) {
   const char* text = baseAttribute().textOf(device);
   if (!text || !*text) return false;
   const Learned<TDroskBaseType>* learned = find(bases_, &device.Props(), text);
-  if (!learned || detector->HeldBase() != learned->value ||
-      !rowsAsRead(*detector, learned->value))
-    return false;
+  if (!learned || !baseRows_.held(*detector, learned->value)) return false;
   base = learned->value;
   return true;
-}
-
-bool TMapStoredTexts::rowsAsRead(TPropDetector& detector, TDroskBaseType base) {
-  const QSharedDataPointer<TPropMetaData>& meta = detector.SharedMeta();
-  for (const Rows& rows : rows_)
-    if (rows.meta.constData() == meta.constData() && rows.base == base) return rows.asRead;
-  // Holding the base, the detector holds it as read exactly where its rows stand so.
-  const bool asRead = detector.HoldsBaseAsRead(base);
-  rows_.push_back({meta, base, asRead});
-  return asRead;
 }
 
 void TMapStoredTexts::noteType(TPropDevice& device, TDeviceTypes value) {

@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QSharedDataPointer>
 #include <QString>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "diagnostics/mapping/baserowsasread.h"
 #include "diagnostics/mapping/mapobj.h"
 #include "model/properties/deviceenums.h"
 #include "model/properties/propenums.h"
 #include "model/properties/propmeta.h"
 
-class TPropDetector;
 class TPropDevice;
 
 // What drawing a device's picture read of it: its type, and a detector's base, each only where
@@ -77,22 +76,12 @@ class TMapStoredTexts {
   template <class T>
   static void note(std::vector<Learned<T>>& learned, TPropDevice& device, const char* text,
                    T value);
-  // Whether the detector, holding `base`, has its rows as a read of that base lays them.
-  bool rowsAsRead(TPropDetector& detector, TDroskBaseType base);
-
   std::vector<Learned<TDeviceTypes>> types_;
   std::vector<Learned<TDroskBaseType>> bases_;
   std::vector<Learned<TDeviceModel>> models_;
-  // The rows of a detector are its metadata's, which many detectors share: metadata found to
-  // stand as a read of a base lays the rows, or found not to. Each is held, so that it cannot
-  // change while kept: a detector changing its rows makes its own copy, which is looked at anew.
-  struct Rows {
-    QSharedDataPointer<TPropMetaData> meta;
-    TDroskBaseType base;
-    bool asRead;
-  };
-  std::vector<Rows> rows_;
-  // The model texts shown, each with the value texts that showed it, held as rows_ are.
+  // Whether a detector holding a learned base has its rows as reading it lays them.
+  TBaseRowsAsRead baseRows_;
+  // The model texts shown, each with the value texts that showed it, held, as baseRows_ holds metadata.
   struct Shown {
     TPropTextList texts;
     QString model;
