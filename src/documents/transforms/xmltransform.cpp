@@ -1,10 +1,17 @@
 #include "documents/transforms/xmltransform.h"
 
+#include <time.h>
+
+#include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "documents/xml/filestamp.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
 
@@ -247,15 +254,79 @@ Dataset OpenTransformedDataset(const QString& transformFile, const QString& data
   return XmlTransform::load(transformFile).readFile(dataFile);
 }
 
+namespace {
+
+// The look-up tables read last, each with the stamps its two files had when it was read. A
+// panel's selection binds its loop-status history, which reads its table every time, and the
+// files change only when the data folder is written: a table whose files both still bear the
+// stamps is the table a read would give. Only tables of plain fields are kept (a nested field's
+// rows would be shared by the copies handed out).
+class KeptLookupTables {
+ public:
+  std::optional<Dataset> find(const QString& transformFile, const QString& dataFile,
+                              const FileStamp& transform, const FileStamp& data) {
+    const std::lock_guard lock(mutex_);
+    for (const Kept& kept : kept_)
+      if (kept.transformFile == transformFile && kept.dataFile == dataFile &&
+          kept.transform == transform && kept.data == data)
+        return kept.set;
+    return std::nullopt;
+  }
+
+  void keep(const QString& transformFile, const QString& dataFile, const FileStamp& transform,
+            const FileStamp& data, const Dataset& set) {
+    for (const FieldDef& field : set.fieldDefs().fields)
+      if (field.type == FieldType::Nested) return;
+    const std::lock_guard lock(mutex_);
+    std::erase_if(kept_, [&](const Kept& kept) {
+      return kept.transformFile == transformFile && kept.dataFile == dataFile;
+    });
+    if (kept_.size() == kMost) kept_.erase(kept_.begin());
+    kept_.push_back({transformFile, dataFile, transform, data, set});
+  }
+
+ private:
+  // More than the program's diagnostics open (a few tables, one per loop layout).
+  static constexpr size_t kMost = 12;
+  struct Kept {
+    QString transformFile, dataFile;
+    FileStamp transform, data;
+    Dataset set;
+  };
+  std::mutex mutex_;
+  std::vector<Kept> kept_;
+};
+
+KeptLookupTables& keptLookupTables() {
+  static KeptLookupTables tables;
+  return tables;
+}
+
+}  // namespace
+
 Dataset OpenLookupTable(const QString& name) {
   const QString folder = VexoFiles().AppPath();
-  Dataset set = OpenTransformedDataset(folder + name + QStringLiteral("_FromXML.XTR"),
-                                       folder + name + QStringLiteral(".XML"));
+  const QString transformFile = folder + name + QStringLiteral("_FromXML.XTR");
+  const QString dataFile = folder + name + QStringLiteral(".XML");
+  timespec readAt{};
+  clock_gettime(CLOCK_REALTIME, &readAt);
+  const std::optional<FileStamp> transform =
+      FileStamp::BeforeReading(QFile::encodeName(transformFile), readAt);
+  const std::optional<FileStamp> data =
+      FileStamp::BeforeReading(QFile::encodeName(dataFile), readAt);
+  if (transform && data)
+    if (std::optional<Dataset> kept = keptLookupTables().find(transformFile, dataFile, *transform, *data))
+      return std::move(*kept);
+  Dataset set = OpenTransformedDataset(transformFile, dataFile);
   for (const char* key : {"BitPosition", "ID", "Value"}) {
     if (set.fieldDefs().indexOf(QLatin1String(key)) >= 0) {
       set.setKeyField(QLatin1String(key));
       break;
     }
   }
+  // Kept only when neither file changed while it was read.
+  if (transform && data && FileStamp::Of(QFile::encodeName(transformFile)) == transform &&
+      FileStamp::Of(QFile::encodeName(dataFile)) == data)
+    keptLookupTables().keep(transformFile, dataFile, *transform, *data, set);
   return set;
 }

@@ -1,7 +1,6 @@
 #include "documents/xml/xmlprefetch.h"
 
 #include <sched.h>
-#include <sys/stat.h>
 #include <time.h>
 
 #include <algorithm>
@@ -12,39 +11,11 @@
 
 #include <QFile>
 
+#include "documents/xml/filestamp.h"
 #include "documents/xml/xmldocument.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
-
-// What tells one state of a file from another.
-struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  long long modified = 0;  // nanoseconds
-  long long changed = 0;
-
-  bool operator==(const FileStamp&) const = default;
-};
-
-long long nanoseconds(const timespec& time) {
-  return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec;
-}
-
-FileStamp stampOf(const struct stat& status) {
-  return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim),
-          nanoseconds(status.st_ctim)};
-}
-
-// The system stamps a change with a clock that moves in ticks: two changes within one tick
-// bear the same time. A file changed within the tick before it was read could change again
-// after the read and keep every stamp, its size included; it is not offered.
-bool changedLately(const struct stat& status, const timespec& readAt) {
-  timespec tick{};
-  if (clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) tick = {1, 0};
-  return nanoseconds(status.st_ctim) + nanoseconds(tick) > nanoseconds(readAt);
-}
 
 int processors() {
   cpu_set_t set;
@@ -148,10 +119,8 @@ void XmlPrefetch::readAndParse(Entry& entry) {
   timespec readAt{};
   clock_gettime(CLOCK_REALTIME, &readAt);
   const QByteArray path = QFile::encodeName(entry.fileName);
-  struct stat before {}, after {};
-  if (::stat(path.constData(), &before) != 0 || !S_ISREG(before.st_mode) ||
-      changedLately(before, readAt))
-    return;
+  const std::optional<FileStamp> before = FileStamp::BeforeReading(path, readAt);
+  if (!before) return;
   std::shared_ptr<XmlDocument> document;
   std::exception_ptr fault;
   try {
@@ -164,8 +133,8 @@ void XmlPrefetch::readAndParse(Entry& entry) {
     return;
   }
   // The file read is the one stamped only when nothing changed around the read.
-  if (::stat(path.constData(), &after) != 0 || stampOf(after) != stampOf(before)) return;
-  entry.stamp = stampOf(before);
+  if (FileStamp::Of(path) != before) return;
+  entry.stamp = *before;
   entry.document = std::move(document);
   entry.fault = std::move(fault);
 }
@@ -198,9 +167,7 @@ std::shared_ptr<XmlDocument> XmlPrefetch::take(const QString& fileName) {
     s.changed.notify_all();
     if (entry->state != Entry::State::Ready) return nullptr;
     entry->state = Entry::State::Gone;
-    struct stat status {};
-    if (::stat(QFile::encodeName(fileName).constData(), &status) != 0 ||
-        stampOf(status) != entry->stamp) {
+    if (FileStamp::Of(QFile::encodeName(fileName)) != entry->stamp) {
       document = std::move(entry->document);
       return nullptr;
     }

@@ -1,12 +1,20 @@
 // The diagnostic look-up tables as the diagnostics open them: the table and its read
 // transformation written at start-up, then read into a keyed dataset.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include "common/temphome.h"
 #include "documents/builtin/builtinfiles.h"
 #include "documents/transforms/xmltransform.h"
 #include "documents/xml/xmldocument.h"
 #include "foundation/files/vexofiles.h"
+#include "foundation/quenbyerror.h"
 
 namespace {
 
@@ -100,6 +108,77 @@ TEST_F(LookupTables, KeepNumbersWholeAndAbsentValuesNull) {
   for (twoLoops.first(); !twoLoops.eof(); twoLoops.next())
     undefined += twoLoops.number("Loop") == -1;
   EXPECT_EQ(undefined, 2);
+}
+
+// A table read before is the table its files give now: each change of either file, however it
+// was made, shows in the next read. The files are left a while before each read, so that the
+// reads are ones that may be kept and answered from what was kept.
+TEST_F(LookupTables, ShowEveryChangeOfTheirFilesInTheNextRead) {
+  const QString folder = VexoFiles().AppPath();
+  const QString data = folder + "MappingErrors_Lookup.XML";
+  const QString transform = folder + "MappingErrors_Lookup_FromXML.XTR";
+  const auto contentOf = [](const QString& file) {
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    return in.readAll();
+  };
+  const auto write = [](const QString& file, const QByteArray& bytes) {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(out.write(bytes), bytes.size());
+  };
+  const QByteArray originalData = contentOf(data);
+  const QByteArray originalTransform = contentOf(transform);
+  // The same number of bytes: "MAP CUR CHAIN TBL ERROR" becomes "MAP CUR CHAIN TBL FAULT".
+  QByteArray changedData = originalData;
+  changedData.replace("MAP CUR CHAIN TBL ERROR", "MAP CUR CHAIN TBL FAULT");
+  ASSERT_NE(changedData, originalData);
+  const struct Change {
+    const char* what;
+    std::function<void()> make;
+    QString mapError;  // of row 22 (none where the data file is gone: the read fails)
+  } changes[] = {
+      {"the data rewritten in place, as long as before and its modification time put back",
+       [&] {
+         const QByteArray path = QFile::encodeName(data);
+         struct stat status {};
+         ASSERT_EQ(::stat(path.constData(), &status), 0);
+         write(data, changedData);
+         const timespec times[2] = {status.st_atim, status.st_mtim};
+         ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+       },
+       "MAP CUR CHAIN TBL FAULT"},
+      {"the data replaced by another file", [&] {
+         write(data + ".new", originalData);
+         ASSERT_TRUE(QFile::remove(data));
+         ASSERT_TRUE(QFile::rename(data + ".new", data));
+       },
+       "MAP CUR CHAIN TBL ERROR"},
+      {"the transformation selecting the field from an attribute no row holds", [&] {
+         QByteArray bytes = originalTransform;
+         ASSERT_TRUE(bytes.contains("from=\"@MapError\""));
+         write(transform, bytes.replace("from=\"@MapError\"", "from=\"@MapFault\""));
+       },
+       ""},
+      {"the transformation as it was", [&] { write(transform, originalTransform); },
+       "MAP CUR CHAIN TBL ERROR"},
+      {"the data removed", [&] { ASSERT_TRUE(QFile::remove(data)); }, {}},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    Dataset before = OpenLookupTable("MappingErrors_Lookup");
+    ASSERT_TRUE(before.findKey(22));
+    change.make();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (!QFile::exists(data)) {
+      EXPECT_THROW(OpenLookupTable("MappingErrors_Lookup"), QuenbyError);
+      continue;
+    }
+    Dataset after = OpenLookupTable("MappingErrors_Lookup");
+    ASSERT_TRUE(after.findKey(22));
+    EXPECT_EQ(after.text("MapError"), change.mapError);
+  }
 }
 
 }  // namespace
