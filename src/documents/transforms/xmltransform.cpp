@@ -314,9 +314,11 @@ Dataset OpenLookupTable(const QString& name) {
       FileStamp::BeforeReading(QFile::encodeName(transformFile), readAt);
   const std::optional<FileStamp> data =
       FileStamp::BeforeReading(QFile::encodeName(dataFile), readAt);
-  if (transform && data)
-    if (std::optional<Dataset> kept = keptLookupTables().find(transformFile, dataFile, *transform, *data))
-      return std::move(*kept);
+  if (transform && data) {
+    std::optional<Dataset> kept =
+        keptLookupTables().find(transformFile, dataFile, *transform, *data);
+    if (kept) return std::move(*kept);
+  }
   Dataset set = OpenTransformedDataset(transformFile, dataFile);
   for (const char* key : {"BitPosition", "ID", "Value"}) {
     if (set.fieldDefs().indexOf(QLatin1String(key)) >= 0) {
