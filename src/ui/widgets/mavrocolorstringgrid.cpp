@@ -38,6 +38,60 @@ QSet<int> ParseCheckBoxColumns(const QString& text) {
   return columns;
 }
 
+namespace {
+
+// A data cell set through setCells: the item holds its text itself, as a plain string, rather
+// than in the item's list of role values (a list and a variant made for each of a map's
+// thousand cells, and searched for the text on every paint). It answers as a plain item with
+// that text does: a text set on it later, or any other role, goes to the item's own values,
+// and its copies, its written form and its reading back keep the text.
+class HeldTextItem : public QTableWidgetItem {
+ public:
+  explicit HeldTextItem(const QString& text) : fText(text) {}
+
+  QVariant data(int role) const override {
+    if (fHeld && (role == Qt::DisplayRole || role == Qt::EditRole)) return fText;
+    return QTableWidgetItem::data(role);
+  }
+  void setData(int role, const QVariant& value) override {
+    // The text moves to the item's values, which tell the table of the change.
+    if (role == Qt::DisplayRole || role == Qt::EditRole) release();
+    QTableWidgetItem::setData(role, value);
+  }
+  QTableWidgetItem* clone() const override { return new HeldTextItem(*this); }
+  void read(QDataStream& in) override {
+    fHeld = false;
+    fText.clear();
+    QTableWidgetItem::read(in);
+  }
+  void write(QDataStream& out) const override {
+    if (!fHeld) {
+      QTableWidgetItem::write(out);
+      return;
+    }
+    QTableWidgetItem written(*this);
+    written.setData(Qt::DisplayRole, fText);
+    written.write(out);
+  }
+
+ private:
+  HeldTextItem(const HeldTextItem&) = default;
+  // Hands the held text to the item's values without telling anyone: it is the same text.
+  void release() {
+    if (!fHeld) return;
+    fHeld = false;
+    if (fText.isEmpty()) return;
+    QTableWidgetItem plain(*this);
+    plain.setData(Qt::DisplayRole, std::exchange(fText, QString()));
+    static_cast<QTableWidgetItem&>(*this) = plain;
+  }
+
+  QString fText;
+  bool fHeld = true;
+};
+
+}  // namespace
+
 // Paints every cell through the grid's DrawCell.
 class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
  public:
@@ -562,7 +616,7 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
   fUpdated = fUpdated || quiet;
   if (!cell) {
     // Made whole before the table takes it: the table tells its view of the new cell once.
-    cell = new QTableWidgetItem(text);
+    cell = new HeldTextItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(ARow - fFixedRows, ACol, cell);
     return;
