@@ -288,6 +288,38 @@ TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) 
   EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
 }
 
+// The caption row is as high as a plain caption row with the same captions, font and sheet: both
+// take the tallest of the first hundred shown sections and of the last hundred, and no other.
+TEST(ColorStringGrid, TheCaptionRowMeasuresTheSectionsAPlainCaptionRowMeasures) {
+  const struct {
+    int columns, tall, hidden;
+  } cases[] = {
+      {260, 150, -1},  // in neither hundred
+      {260, 230, -1},  // among the last hundred
+      {260, 100, 10},  // among the first hundred shown, one of them hidden
+      {260, 100, -1},  // just past the first hundred
+      {150, 75, -1},   // every section among both
+  };
+  for (const auto& [columns, tall, hidden] : cases) {
+    SCOPED_TRACE(testing::Message() << columns << " " << tall << " " << hidden);
+    TMavroColorStringGrid grid;
+    QTableWidget plain(1, columns);
+    grid.setColCount(columns);
+    plain.horizontalHeader()->setFont(grid.horizontalHeader()->font());
+    plain.horizontalHeader()->setStyleSheet(grid.horizontalHeader()->styleSheet());
+    for (int c = 0; c < columns; ++c) {
+      const QString text = c == tall ? QStringLiteral("two\nlines") : QString::number(c);
+      grid.setCells(c, 0, text);
+      plain.setHorizontalHeaderItem(c, new QTableWidgetItem(text));
+    }
+    if (hidden >= 0) {
+      grid.setColumnHidden(hidden, true);
+      plain.setColumnHidden(hidden, true);
+    }
+    EXPECT_EQ(grid.horizontalHeader()->sizeHint(), plain.horizontalHeader()->sizeHint());
+  }
+}
+
 // Caption rows in the same look measure each caption once for all grids; a caption row that
 // something else styles as well (a window's or the application's style sheet), or in another
 // font, measures its own.
