@@ -152,8 +152,10 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 
   fLoopSelection = new QComboBox(this);
   fLoopSelection->setObjectName(QStringLiteral("cbLoopSelection"));
-  for (int loop = 1; loop <= kMaxLoops; ++loop)
-    fLoopSelection->addItem(QStringLiteral("Loop %1").arg(loop));
+  // Added at once: the box's list tells of one insertion rather than one for each loop.
+  QStringList loops;
+  for (int loop = 1; loop <= kMaxLoops; ++loop) loops << QStringLiteral("Loop %1").arg(loop);
+  fLoopSelection->addItems(loops);
 
   fLegend = new QWidget(this);
   fLegend->setObjectName(QStringLiteral("pnlLegend"));
