@@ -1,12 +1,66 @@
 #include "ui/widgets/keptlabel.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 KeptLabel::KeptLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+struct KeptLabel::SizeLook {
+  QString text;
+  QFont font;
+  int format, alignment, indent, margin, frameWidth, direction, dpiX, dpiY;
+  bool wordWrap;
+  QMargins contents;
+  QSize least, most;
+  QSizePolicy policy;
+  QPointer<QStyle> style;  // null once the style is gone: then the answers match no label
+  bool operator==(const SizeLook& other) const {
+    return style && style == other.style && text == other.text && format == other.format &&
+           alignment == other.alignment && indent == other.indent && margin == other.margin &&
+           frameWidth == other.frameWidth && direction == other.direction &&
+           dpiX == other.dpiX && dpiY == other.dpiY && wordWrap == other.wordWrap &&
+           contents == other.contents && least == other.least && most == other.most &&
+           policy == other.policy && font == other.font;
+  }
+};
+
+std::optional<KeptLabel::SizeHints> KeptLabel::keptHints() const {
+  // Measured after the polish, as QLabel measures: polishing may set the font or the margins.
+  ensurePolished();
+  // An application's style sheet may style a label by its name or its place; then QLabel answers.
+  if (!plainText() || !qApp->styleSheet().isEmpty()) return std::nullopt;
+  SizeLook look{text(),          font(),           int(textFormat()),  int(alignment()),
+                indent(),        margin(),         frameWidth(),       int(layoutDirection()),
+                logicalDpiX(),   logicalDpiY(),    wordWrap(),         contentsMargins(),
+                minimumSize(),   maximumSize(),    sizePolicy(),       style()};
+  // A few dozen looks, the one measured longest ago dropped first; kept until the program ends,
+  // never destroyed: the fonts may not outlive the application.
+  static auto* kept = new std::vector<std::pair<SizeLook, SizeHints>>;
+  const auto found = std::find_if(kept->begin(), kept->end(),
+                                  [&look](const auto& each) { return each.first == look; });
+  if (found != kept->end()) return found->second;
+  const SizeHints measured{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+  if (kept->size() >= 64) kept->erase(kept->begin());
+  kept->emplace_back(std::move(look), measured);
+  return measured;
+}
+
+QSize KeptLabel::sizeHint() const {
+  const std::optional<SizeHints> hints = keptHints();
+  return hints ? hints->size : QLabel::sizeHint();
+}
+
+QSize KeptLabel::minimumSizeHint() const {
+  const std::optional<SizeHints> hints = keptHints();
+  return hints ? hints->least : QLabel::minimumSizeHint();
+}
 
 KeptLabel::~KeptLabel() = default;
 

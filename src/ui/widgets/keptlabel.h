@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPalette>
+#include <optional>
 
 #include "ui/widgets/keptpicture.h"
 
@@ -24,6 +25,12 @@ class KeptLabel : public QLabel {
   // How many times this label drew itself into a new picture (for the tests: a look seen again
   // is not drawn again).
   int picturesDrawn() const { return fDrawn; }
+
+  // As QLabel answers them. A label of plain text measures its text to answer, the same text in
+  // the same look in every window that shows it (a map's legend, opened again and again): the
+  // answers are kept for all such labels under everything they are measured from.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -44,6 +51,14 @@ class KeptLabel : public QLabel {
   };
   // Whether the label draws nothing but a frame and plain text laid out as QLabel lays it out.
   bool plainText() const;
+  // Everything of the label's own that QLabel's size hints are measured from, for a label of
+  // plain text in the application's style alone.
+  struct SizeLook;
+  struct SizeHints {
+    QSize size, least;
+  };
+  // The size hints where they are kept for all labels; none for QLabel's own answers.
+  std::optional<SizeHints> keptHints() const;
   // Draws the frame and the text as QLabel does.
   void draw(QPainter& painter);
   // Puts the label's picture, drawn first where none is kept; false where the label draws

@@ -16,6 +16,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,60 @@ QSet<int> ParseCheckBoxColumns(const QString& text) {
   endNumber();
   return columns;
 }
+
+namespace {
+
+// A data cell set through setCells: the item holds its text itself, as a plain string, rather
+// than in the item's list of role values (a list and a variant made for each of a map's
+// thousand cells, and searched for the text on every paint). It answers as a plain item with
+// that text does: a text set on it later, or any other role, goes to the item's own values,
+// and its copies, its written form and its reading back keep the text.
+class HeldTextItem : public QTableWidgetItem {
+ public:
+  explicit HeldTextItem(const QString& text) : fText(text) {}
+
+  QVariant data(int role) const override {
+    if (fHeld && (role == Qt::DisplayRole || role == Qt::EditRole)) return fText;
+    return QTableWidgetItem::data(role);
+  }
+  void setData(int role, const QVariant& value) override {
+    // The text moves to the item's values, which tell the table of the change.
+    if (role == Qt::DisplayRole || role == Qt::EditRole) release();
+    QTableWidgetItem::setData(role, value);
+  }
+  QTableWidgetItem* clone() const override { return new HeldTextItem(*this); }
+  void read(QDataStream& in) override {
+    fHeld = false;
+    fText.clear();
+    QTableWidgetItem::read(in);
+  }
+  void write(QDataStream& out) const override {
+    if (!fHeld) {
+      QTableWidgetItem::write(out);
+      return;
+    }
+    QTableWidgetItem written(*this);
+    written.setData(Qt::DisplayRole, fText);
+    written.write(out);
+  }
+
+ private:
+  HeldTextItem(const HeldTextItem&) = default;
+  // Hands the held text to the item's values without telling anyone: it is the same text.
+  void release() {
+    if (!fHeld) return;
+    fHeld = false;
+    if (fText.isEmpty()) return;
+    QTableWidgetItem plain(*this);
+    plain.setData(Qt::DisplayRole, std::exchange(fText, QString()));
+    static_cast<QTableWidgetItem&>(*this) = plain;
+  }
+
+  QString fText;
+  bool fHeld = true;
+};
+
+}  // namespace
 
 // Paints every cell through the grid's DrawCell.
 class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
@@ -91,7 +146,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
   QSize sizeHint() const override {
-    if (!fHint.isValid()) fHint = QHeaderView::sizeHint();
+    if (!fHint.isValid()) fHint = measuredHint();
     return fHint;
   }
 
@@ -105,26 +160,73 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   // resolution, and are shared by the caption rows of all grids in that look. A section the
   // model gives its own size, font or picture is measured each time.
   QSize sectionSizeFromContents(int logicalIndex) const override {
-    const QAbstractItemModel* captions = model();
-    if (!captions) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (!model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
     ensurePolished();
-    const Qt::Orientation along = orientation();
-    for (const int role : {Qt::SizeHintRole, Qt::FontRole, Qt::DecorationRole})
-      if (captions->headerData(logicalIndex, along, role).isValid())
-        return QHeaderView::sectionSizeFromContents(logicalIndex);
-    QStyleOptionHeaderV2 option;
-    initStyleOption(&option);
-    const SizeLook look{int(option.state), int(option.textAlignment), int(option.iconAlignment),
-                        int(option.textElideMode), isSortIndicatorShown()};
-    const QString text = captions->headerData(logicalIndex, along, Qt::DisplayRole).toString();
+    const std::optional<QString> text = sharedCaption(logicalIndex);
+    if (!text) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    const SizeLook look = sizeLook();
     {
       const QHash<QString, QSize>& kept = sizesFor(look);
-      if (const auto found = kept.constFind(text); found != kept.cend()) return *found;
+      if (const auto found = kept.constFind(*text); found != kept.cend()) return *found;
     }
     // Measured first: measuring may polish the header, which forgets what it kept.
     const QSize measured = QHeaderView::sectionSizeFromContents(logicalIndex);
-    sizesFor(look).insert(text, measured);
+    sizesFor(look).insert(*text, measured);
     return measured;
+  }
+
+ private:
+  // The caption's text where its size is that of every caption of the same text in the header's
+  // look: none where the model gives the section a size, font or picture of its own.
+  std::optional<QString> sharedCaption(int logicalIndex) const {
+    const QAbstractItemModel* captions = model();
+    const Qt::Orientation along = orientation();
+    for (const int role : {Qt::SizeHintRole, Qt::FontRole, Qt::DecorationRole})
+      if (captions->headerData(logicalIndex, along, role).isValid()) return std::nullopt;
+    return captions->headerData(logicalIndex, along, Qt::DisplayRole).toString();
+  }
+
+  // What QHeaderView::sizeHint answers: the largest size of the first hundred shown sections
+  // and of the last hundred, with the header's look taken once for all sections whose size is
+  // kept rather than once for each; a section missing from what is kept is measured as
+  // sectionSizeFromContents measures it. As there, nothing is polished without a section.
+  QSize measuredHint() const {
+    if (!model()) return QHeaderView::sizeHint();
+    const int sections = count();
+    std::vector<int> shown;
+    int first = 0;
+    for (int checked = 0; checked < 100 && first < sections; ++first)
+      if (!isSectionHidden(first)) {
+        ++checked;
+        shown.push_back(first);
+      }
+    const int lastFrom = std::max(first, sections - 100);
+    for (int j = sections - 1, checked = 0; j >= lastFrom && checked < 100; --j)
+      if (!isSectionHidden(j)) {
+        ++checked;
+        shown.push_back(j);
+      }
+    QSize hint(0, 0);
+    std::optional<SizeLook> look;
+    const QHash<QString, QSize>* kept = nullptr;
+    for (const int section : shown) {
+      const std::optional<QString> text = sharedCaption(section);
+      if (text) {
+        if (!look) {
+          ensurePolished();
+          look = sizeLook();
+          kept = &sizesFor(*look);
+        }
+        if (const auto found = kept->constFind(*text); found != kept->cend()) {
+          hint = hint.expandedTo(*found);
+          continue;
+        }
+      }
+      hint = hint.expandedTo(sectionSizeFromContents(section));
+      // Measuring may have polished the header, and what is kept may have moved.
+      look.reset();
+    }
+    return hint;
   }
 
  public:
@@ -236,6 +338,13 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     bool sortIndicator = false;
     bool operator==(const SizeLook&) const = default;
   };
+  // What a caption's size is measured from beside its text, as the header stands.
+  SizeLook sizeLook() const {
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    return {int(option.state), int(option.textAlignment), int(option.iconAlignment),
+            int(option.textElideMode), isSortIndicatorShown()};
+  }
   // What a header that nothing but the grid's sheet styles looks like beside its own state: the
   // sheet, font and resolution and the application's style (null once gone: then it matches no
   // header).
@@ -562,7 +671,7 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
   fUpdated = fUpdated || quiet;
   if (!cell) {
     // Made whole before the table takes it: the table tells its view of the new cell once.
-    cell = new QTableWidgetItem(text);
+    cell = new HeldTextItem(text);
     cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     setItem(ARow - fFixedRows, ACol, cell);
     return;

@@ -158,6 +158,9 @@ class TMavroColorStringGrid : public QTableWidget {
   // Lays the header, the view and the scroll bars out at once for the rows and columns as they
   // stand, as a change of their count does.
   void LayOut() { updateGeometries(); }
+  // Lays them out once, as a change of the row count does: when the view next looks at a cell's
+  // place (a current cell set), is painted, or at the event loop's next turn.
+  void LayOutLater() { scheduleDelayedItemsLayout(); }
 
   // ---- Added properties ----
   QString CheckBoxColumns() const { return fCheckColStr; }

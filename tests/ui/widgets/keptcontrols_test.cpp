@@ -320,3 +320,76 @@ TEST(KeptLabel, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwnAndShowsPlainTex
        }},
   });
 }
+
+// A label's size hints are those of a plain label in the same setting, when first asked and after
+// each change since: a second label in the same look answers as the first, and an answer kept
+// from before a change would show.
+TEST(KeptLabel, AnswersTheSizeHintsOfAPlainLabel) {
+  using Setup = std::function<void(QWidget&, QLabel&)>;
+  const struct {
+    const char* name;
+    Setup setup;
+  } settings[] = {
+      {"plain", [](QWidget&, QLabel&) {}},
+      {"two lines", [](QWidget&, QLabel& l) { l.setText(QStringLiteral("Comm\nFault 12")); }},
+      {"word wrap",
+       [](QWidget&, QLabel& l) {
+         l.setWordWrap(true);
+         l.setText(QStringLiteral("Accepting All may result in the modification of devices"));
+       }},
+      {"a frame", [](QWidget&, QLabel& l) { l.setFrameShape(QFrame::StyledPanel); }},
+      {"indent, margin, right",
+       [](QWidget&, QLabel& l) {
+         l.setIndent(9);
+         l.setMargin(3);
+         l.setAlignment(Qt::AlignRight | Qt::AlignBottom);
+       }},
+      {"bold", [](QWidget&, QLabel& l) {
+         QFont bold = l.font();
+         bold.setBold(true);
+         l.setFont(bold);
+       }},
+      {"least width", [](QWidget&, QLabel& l) { l.setMinimumWidth(150); }},
+      {"a buddy's shortcut",
+       [](QWidget& window, QLabel& l) {
+         l.setText(QStringLiteral("&Loop Selection"));
+         l.setBuddy(&window);
+       }},
+      {"rich text", [](QWidget&, QLabel& l) { l.setText(QStringLiteral("<b>Matched</b> 12")); }},
+      {"no text", [](QWidget&, QLabel& l) { l.clear(); }},
+  };
+  const struct {
+    const char* name;
+    std::function<void(QLabel&)> change;
+  } changes[] = {
+      {"as set", [](QLabel&) {}},
+      {"another text", [](QLabel& l) { l.setText(QStringLiteral("Actual Detector: 250")); }},
+      {"a larger font",
+       [](QLabel& l) {
+         QFont larger = l.font();
+         larger.setPointSize(larger.pointSize() + 5);
+         l.setFont(larger);
+       }},
+      {"a frame removed", [](QLabel& l) { l.setFrameShape(QFrame::NoFrame); }},
+  };
+  for (const auto& [name, setup] : settings) {
+    SCOPED_TRACE(name);
+    QWidget keptWindow, secondWindow, plainWindow;
+    auto* kept = new KeptLabel(QStringLiteral("Unconfigured"), &keptWindow);
+    auto* second = new KeptLabel(QStringLiteral("Unconfigured"), &secondWindow);
+    auto* plain = new QLabel(QStringLiteral("Unconfigured"), &plainWindow);
+    setup(keptWindow, *kept);
+    setup(secondWindow, *second);
+    setup(plainWindow, *plain);
+    for (const auto& [changeName, change] : changes) {
+      SCOPED_TRACE(changeName);
+      change(*kept);
+      change(*second);
+      change(*plain);
+      for (QLabel* label : {static_cast<QLabel*>(kept), static_cast<QLabel*>(second)}) {
+        EXPECT_EQ(label->sizeHint(), plain->sizeHint());
+        EXPECT_EQ(label->minimumSizeHint(), plain->minimumSizeHint());
+      }
+    }
+  }
+}

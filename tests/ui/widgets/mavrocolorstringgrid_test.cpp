@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QBitmap>
+#include <QDataStream>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTest>
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -284,6 +286,38 @@ TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) 
   QFont larger = g.grid.TitleFont();
   larger.setPointSizeF(larger.pointSizeF() * 2);
   EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
+}
+
+// The caption row is as high as a plain caption row with the same captions, font and sheet: both
+// take the tallest of the first hundred shown sections and of the last hundred, and no other.
+TEST(ColorStringGrid, TheCaptionRowMeasuresTheSectionsAPlainCaptionRowMeasures) {
+  const struct {
+    int columns, tall, hidden;
+  } cases[] = {
+      {260, 150, -1},  // in neither hundred
+      {260, 230, -1},  // among the last hundred
+      {260, 100, 10},  // among the first hundred shown, one of them hidden
+      {260, 100, -1},  // just past the first hundred
+      {150, 75, -1},   // every section among both
+  };
+  for (const auto& [columns, tall, hidden] : cases) {
+    SCOPED_TRACE(testing::Message() << columns << " " << tall << " " << hidden);
+    TMavroColorStringGrid grid;
+    QTableWidget plain(1, columns);
+    grid.setColCount(columns);
+    plain.horizontalHeader()->setFont(grid.horizontalHeader()->font());
+    plain.horizontalHeader()->setStyleSheet(grid.horizontalHeader()->styleSheet());
+    for (int c = 0; c < columns; ++c) {
+      const QString text = c == tall ? QStringLiteral("two\nlines") : QString::number(c);
+      grid.setCells(c, 0, text);
+      plain.setHorizontalHeaderItem(c, new QTableWidgetItem(text));
+    }
+    if (hidden >= 0) {
+      grid.setColumnHidden(hidden, true);
+      plain.setColumnHidden(hidden, true);
+    }
+    EXPECT_EQ(grid.horizontalHeader()->sizeHint(), plain.horizontalHeader()->sizeHint());
+  }
 }
 
 // Caption rows in the same look measure each caption once for all grids; a caption row that
@@ -665,6 +699,89 @@ TEST(ColorStringGrid, CellsSetDuringAnUpdateAreToldOnceAtItsEnd) {
     EXPECT_EQ(told.size(), 1);
   }
   EXPECT_EQ(told.size(), 1);
+}
+
+// A cell the grid set answers as a plain item with the same text, through every way the text
+// and the other roles can be read, changed, copied, written and read back, and the table is told
+// of exactly the changes it is told of for the plain item.
+TEST(ColorStringGrid, ACellSetByTheGridAnswersAsAPlainItemWithItsText) {
+  using Step = std::function<void(QTableWidgetItem&)>;
+  const QString tip = QStringLiteral("tip");
+  const struct {
+    const char* name;
+    Step step;
+  } steps[] = {
+      {"nothing", [](QTableWidgetItem&) {}},
+      {"same text again", [](QTableWidgetItem& i) { i.setText(QStringLiteral("12\r\nPHS")); }},
+      {"new text", [](QTableWidgetItem& i) { i.setText(QStringLiteral("other")); }},
+      {"text as edit role", [](QTableWidgetItem& i) { i.setData(Qt::EditRole, 7); }},
+      {"empty text", [](QTableWidgetItem& i) { i.setText(QString()); }},
+      {"tool tip", [&](QTableWidgetItem& i) { i.setToolTip(tip); }},
+      {"tool tip, then text",
+       [&](QTableWidgetItem& i) {
+         i.setToolTip(tip);
+         i.setText(QStringLiteral("x"));
+       }},
+      {"read back from its written form",
+       [](QTableWidgetItem& i) {
+         QByteArray bytes;
+         QDataStream out(&bytes, QIODevice::WriteOnly);
+         i.write(out);
+         QTableWidgetItem other(QStringLiteral("overwritten"));
+         QDataStream in(bytes);
+         other.read(in);
+         QByteArray again;
+         QDataStream outAgain(&again, QIODevice::WriteOnly);
+         other.write(outAgain);
+         QDataStream back(again);
+         i.read(back);
+       }},
+      {"copied by its clone",
+       [](QTableWidgetItem& i) {
+         const std::unique_ptr<QTableWidgetItem> copy(i.clone());
+         i.setText(copy->text() + QStringLiteral("+"));
+       }},
+  };
+  const QString text = QStringLiteral("12\r\nPHS");
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    QTableWidget plain(2, 2);
+    auto* plainItem = new QTableWidgetItem(text);
+    plainItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    plain.setItem(1, 1, plainItem);
+    TMavroColorStringGrid grid;
+    grid.setColCount(2);
+    grid.setRowCount(3);
+    grid.setCells(1, 2, text);
+    QTableWidgetItem* gridItem = grid.item(1, 1);
+    ASSERT_NE(gridItem, nullptr);
+    int plainTold = 0, gridTold = 0;
+    QObject::connect(plain.model(), &QAbstractItemModel::dataChanged, [&] { ++plainTold; });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++gridTold; });
+    step(*plainItem);
+    step(*gridItem);
+    EXPECT_EQ(gridTold, plainTold);
+    const QModelIndex plainCell = plain.model()->index(1, 1);
+    const QModelIndex gridCell = grid.model()->index(1, 1);
+    for (const int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::ToolTipRole)})
+      EXPECT_EQ(grid.model()->data(gridCell, role), plain.model()->data(plainCell, role)) << role;
+    EXPECT_EQ(grid.Cells(1, 2), plainItem->text());
+    EXPECT_EQ(gridItem->flags(), plainItem->flags());
+    const std::unique_ptr<QTableWidgetItem> copy(gridItem->clone());
+    EXPECT_EQ(copy->data(Qt::DisplayRole), plainItem->data(Qt::DisplayRole));
+    EXPECT_EQ(copy->toolTip(), plainItem->toolTip());
+  }
+}
+
+// The grid's cells sort by their texts as plain items do.
+TEST(ColorStringGrid, CellsSetByTheGridSortByTheirTexts) {
+  TMavroColorStringGrid grid;
+  grid.setColCount(1);
+  grid.setRowCount(4);
+  for (const auto& [row, text] : {std::pair{1, "b"}, std::pair{2, "c"}, std::pair{3, "a"}})
+    grid.setCells(0, row, QLatin1String(text));
+  grid.sortItems(0);
+  EXPECT_EQ(grid.Cells(0, 1) + grid.Cells(0, 2) + grid.Cells(0, 3), QStringLiteral("abc"));
 }
 
 // The caption row draws each section once and puts that picture in place on later paints; it

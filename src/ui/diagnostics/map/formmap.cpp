@@ -152,8 +152,10 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 
   fLoopSelection = new QComboBox(this);
   fLoopSelection->setObjectName(QStringLiteral("cbLoopSelection"));
-  for (int loop = 1; loop <= kMaxLoops; ++loop)
-    fLoopSelection->addItem(QStringLiteral("Loop %1").arg(loop));
+  // Added at once: the box's list tells of one insertion rather than one for each loop.
+  QStringList loops;
+  for (int loop = 1; loop <= kMaxLoops; ++loop) loops << QStringLiteral("Loop %1").arg(loop);
+  fLoopSelection->addItems(loops);
 
   fLegend = new QWidget(this);
   fLegend->setObjectName(QStringLiteral("pnlLegend"));
@@ -522,12 +524,20 @@ void TFormMap::SizeGrid(bool keepWider) {
   // Every change of the column count lays the whole grid out again and measures every caption.
   // Sized for measuring, the grid keeps the wider columns of the loop shown before, as the
   // next loop mostly takes the same; where the count would have changed, the grid is laid out
-  // all the same, so that its scroll bars and its view stand as they would.
+  // all the same, so that its scroll bars and its view stand as they would. Sized for the
+  // filling, nothing reads the layout before the rows and widths set below stand: the grid is
+  // laid out once with them (the row count set here has it laid out again in any case, when
+  // the current cell is set after the filling).
   const int columns = fMap->MaxCol;
   if (keepWider && fGrid->ColCount() > columns) {
     if (fLaidOutCols != columns) fGrid->LayOut();
   } else {
-    if (fGrid->ColCount() == columns && fLaidOutCols != columns) fGrid->LayOut();
+    if (fGrid->ColCount() == columns && fLaidOutCols != columns) {
+      if (keepWider)
+        fGrid->LayOut();
+      else
+        fGrid->LayOutLater();
+    }
     fGrid->setColCount(columns);
   }
   fLaidOutCols = columns;

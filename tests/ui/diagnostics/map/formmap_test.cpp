@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
@@ -489,6 +490,55 @@ TEST_F(FormMap, EachBuildGivesTheColumnsTheWidthsTheCaptionRowTakes) {
       EXPECT_EQ(shown, grid->columnWidth(col));
       EXPECT_EQ(shown, std::max(least, width));
     }
+  }
+}
+
+// Each loop shown leaves the grid laid out for its rows and columns as they stand, without an
+// event in between: its scroll bars, its view and its caption row stand where laying it out
+// again puts them, whatever the loop shown before and wherever it was scrolled to.
+TEST_F(FormMap, EachLoopShownLeavesTheGridLaidOutForItsRowsAndColumns) {
+  for (const auto& [loop, devices] : {std::pair{1, 30}, std::pair{2, 120}})
+    for (int address = 1; address <= devices; ++address) {
+      TPropDevice* device = place(mapped, loop, address, TDeviceModel::Drosk_PS, address);
+      device->setSerial_Number(QString::number(2100000000 + loop * 1000 + address));
+      device->setCommunicating(TNoYes::Yes);
+    }
+  mapping(TNoYes::No);
+  mapped.GetPropLoop(2)->setMapping(TNoYes::No);
+  auto form = open();
+  TMavroColorStringGrid* grid = form->GridMap();
+  const auto state = [grid] {
+    QStringList parts;
+    for (const QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
+      parts << QStringLiteral("bar %1..%2 at %3 %4")
+                   .arg(bar->minimum())
+                   .arg(bar->maximum())
+                   .arg(bar->value())
+                   .arg(bar->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    const QRect view = grid->viewport()->geometry();
+    const QRect header = grid->horizontalHeader()->geometry();
+    parts << QStringLiteral("view %1,%2 %3x%4")
+                 .arg(view.x())
+                 .arg(view.y())
+                 .arg(view.width())
+                 .arg(view.height());
+    parts << QStringLiteral("captions %1,%2 %3x%4 offset %5")
+                 .arg(header.x())
+                 .arg(header.y())
+                 .arg(header.width())
+                 .arg(header.height())
+                 .arg(grid->horizontalHeader()->offset());
+    return parts.join(QStringLiteral("; "));
+  };
+  ASSERT_GE(form->LoopSelection()->count(), 2);
+  for (const int index : {1, 0, 1, 0}) {
+    SCOPED_TRACE(index);
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+    form->LoopSelection()->setCurrentIndex(index);
+    const QString shown = state();
+    grid->LayOut();
+    EXPECT_EQ(shown, state());
   }
 }
 
