@@ -498,7 +498,7 @@ void TFormMap::BuildMap() {
   }
   // Where each object stands is fixed once the map is made; every cell painted asks for it.
   for (const auto& [key, obj] : fMap->MapObjs())
-    fCellObjects.try_emplace(cellKey(obj->Col, obj->Row), obj.get());
+    fCellObjects.try_emplace(cellKey(obj->Col, obj->Row), obj);
   BuildMapGroupLists(fActualPanel, fRelModules, fRZIModules);
 }
 
@@ -589,7 +589,7 @@ TFormMap::CellDevices TFormMap::CellsOf(const QHash<int, TPropDevice*>& devices)
   for (const auto& [key, obj] : fMap->MapObjs())
     if (obj->Addr > 0)
       if (TPropDevice* device = devices.value(obj->Addr)) {
-        cells.objects.push_back(obj.get());
+        cells.objects.push_back(obj);
         cells.devices.push_back(device);
       }
   cells.elements = StoredElementsAhead(cells.devices);
@@ -629,9 +629,7 @@ void TFormMap::FillCells() {
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
     // An address the map's making read settled is taken as read; any other is read here.
-    const auto madeReads = made.devices.find(&device);
-    const TMapDeviceReads* deviceReads =
-        madeReads != made.devices.end() ? &madeReads->second : nullptr;
+    const TMapDeviceReads* deviceReads = made.find(&device);
     const TNotedRead<int> settled = deviceReads && deviceReads->addressSettled
                                         ? TNotedRead<int>{deviceReads->address, true}
                                         : ReadSettledAddress(device);
