@@ -83,7 +83,7 @@ void TMapDeviceUpdate::LinkModule(TPropDevice& Module, TPropDevice& Linked) {
 
 void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
                                                  const QList<int>& ActualAddresses) const {
-  if (!DefaultDevices || !fProjectPanel) return;
+  if (!DefaultDevices || !fProjectPanel || ActualAddresses.isEmpty()) return;
   // The map's addresses mostly come in ascending order: each is then found a step or two on from
   // the one before, rather than looked up from the top of the loop's devices. Only while nothing
   // is written: a write may add or remove devices of the loop.
