@@ -506,9 +506,9 @@ void TFormMap::BuildMap() {
   fCellObjects.reserve(fMap->MapObjs().size());
   for (const auto& [key, obj] : fMap->MapObjs())
     fCellObjects.emplace_back(cellKey(obj->Col, obj->Row), obj);
-  if (std::adjacent_find(fCellObjects.begin(), fCellObjects.end(), [](const auto& a, const auto& b) {
-        return !cellBefore(a, b);
-      }) != fCellObjects.end()) {
+  if (std::adjacent_find(fCellObjects.begin(), fCellObjects.end(),
+                         [](const auto& a, const auto& b) { return !cellBefore(a, b); }) !=
+      fCellObjects.end()) {
     std::stable_sort(fCellObjects.begin(), fCellObjects.end(), cellBefore);
     fCellObjects.erase(std::unique(fCellObjects.begin(), fCellObjects.end(),
                                    [](const auto& a, const auto& b) { return a.first == b.first; }),
