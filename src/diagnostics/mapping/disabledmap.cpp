@@ -8,12 +8,25 @@
 namespace {
 
 // The device address in three digits at least, zeros in front: the key orders the map by
-// address. Formatted by hand for the addresses a loop has, as arg(value, 3, 10, '0') does.
+// address. The keys of the addresses a loop has are texts of a fixed table, made by no
+// allocation; any other is formatted as arg(value, 3, 10, '0') does.
+struct AddressKeys {
+  char16_t digits[1000][3];
+};
+constexpr AddressKeys makeAddressKeys() {
+  AddressKeys keys{};
+  for (int value = 0; value < 1000; ++value) {
+    keys.digits[value][0] = char16_t(u'0' + value / 100);
+    keys.digits[value][1] = char16_t(u'0' + value / 10 % 10);
+    keys.digits[value][2] = char16_t(u'0' + value % 10);
+  }
+  return keys;
+}
+constexpr AddressKeys kAddressKeys = makeAddressKeys();
+
 QString addressKey(int value) {
   if (value < 0 || value > 999) return QStringLiteral("%1").arg(value, 3, 10, QChar(u'0'));
-  const char16_t digits[3] = {char16_t(u'0' + value / 100), char16_t(u'0' + value / 10 % 10),
-                              char16_t(u'0' + value % 10)};
-  return QString(reinterpret_cast<const QChar*>(digits), 3);
+  return QString::fromRawData(reinterpret_cast<const QChar*>(kAddressKeys.digits[value]), 3);
 }
 
 }  // namespace

@@ -1,19 +1,20 @@
 #include "diagnostics/mapping/map.h"
 
-#include <iterator>
+#include <algorithm>
+#include <functional>
 
 #include "diagnostics/mapping/storedelement.h"
 #include "model/properties/vexo/propdevice.h"
 
 TMapObj* TMap::GetMapObj(int index) const {
   if (index < 0 || index >= MapObjCount()) return nullptr;
-  return std::next(fMapObjs.begin(), index)->second.get();
+  return fMapObjs[static_cast<size_t>(index)].second;
 }
 
 bool TMap::FindColRow(int Col, int Row, TMapObj*& MapObj) const {
   for (const auto& [key, object] : fMapObjs) {
     if (object->Col == Col && object->Row == Row) {
-      MapObj = object.get();
+      MapObj = object;
       return true;
     }
   }
@@ -32,18 +33,27 @@ bool TMap::FindDeviceOnMap(int Addr, int& Col, int& Row) const {
   return false;
 }
 
+namespace {
+
+bool keyBefore(const std::pair<QString, TMapObj*>& entry, const QString& key) {
+  return entry.first < key;
+}
+
+}  // namespace
+
 TMapObj* TMap::findMapObj(const QString& key) const {
-  const auto it = fMapObjs.find(key);
-  return it == fMapObjs.end() ? nullptr : it->second.get();
+  const auto it = std::lower_bound(fMapObjs.begin(), fMapObjs.end(), key, keyBefore);
+  return it != fMapObjs.end() && it->first == key ? it->second : nullptr;
 }
 
 TMapObj* TMap::mapObjAt(const QString& key) {
   // A plain map is made in key order: a key after the last goes to the end without a search.
-  if (fMapObjs.empty() || std::prev(fMapObjs.end())->first < key)
-    return fMapObjs.emplace_hint(fMapObjs.end(), key, std::make_unique<TMapObj>())->second.get();
-  std::unique_ptr<TMapObj>& slot = fMapObjs[key];
-  if (!slot) slot = std::make_unique<TMapObj>();
-  return slot.get();
+  auto it = fMapObjs.end();
+  if (!fMapObjs.empty() && !(fMapObjs.back().first < key)) {
+    it = std::lower_bound(fMapObjs.begin(), fMapObjs.end(), key, keyBefore);
+    if (it != fMapObjs.end() && it->first == key) return it->second;
+  }
+  return fMapObjs.insert(it, {key, fObjects.make()})->second;
 }
 
 TNotedRead<int> ReadSettledAddress(TPropDevice& device) {
@@ -62,9 +72,27 @@ TNotedRead<int> ReadSettledAddress(TPropDevice& device) {
 int TMap::addressOf(TPropDevice& device) {
   const TNotedRead<int> read = ReadSettledAddress(device);
   if (read.clean) {
-    TMapDeviceReads& reads = fReads.devices[&device];
+    TMapDeviceReads& reads = readsOf(device);
     reads.addressSettled = true;
     reads.address = read.value;
   }
   return read.value;
+}
+
+const TMapDeviceReads* TMapReads::find(const TPropDevice* device) {
+  if (next_ < devices.size() && devices[next_].first == device) return &devices[next_++].second;
+  if (sorted_.empty() && !devices.empty()) {
+    sorted_.reserve(devices.size());
+    for (size_t i = 0; i < devices.size(); ++i) sorted_.emplace_back(devices[i].first, i);
+    // A device's first entry first, as the pass in order would meet it.
+    std::sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) {
+      return std::less<>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+  }
+  const auto it = std::lower_bound(
+      sorted_.begin(), sorted_.end(), device,
+      [](const auto& entry, const TPropDevice* key) { return std::less<>()(entry.first, key); });
+  if (it == sorted_.end() || it->first != device) return nullptr;
+  next_ = it->second + 1;
+  return &devices[it->second].second;
 }

@@ -5,12 +5,13 @@
 
 #include <QHash>
 #include <QString>
-#include <map>
+#include <cstddef>
 #include <memory>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "diagnostics/mapping/mapobj.h"
+#include "diagnostics/mapping/mapobjblocks.h"
 #include "diagnostics/mapping/mappicture.h"
 
 class TPropDevice;
@@ -26,12 +27,20 @@ struct TMapDeviceReads {
 
 // What making a map read of the loop's devices, for the pass that fills and colours it.
 struct TMapReads {
-  // Of each device drawn.
-  std::unordered_map<const TPropDevice*, TMapDeviceReads> devices;
+  // Of each device drawn, in the order the making read them (one entry a device).
+  std::vector<std::pair<const TPropDevice*, TMapDeviceReads>> devices;
   // The devices under their short addresses as read, the first in address order holding each
   // (as DevicesByShortAddress finds them); `byShortAddressMade` once every device was read.
   QHash<int, TPropDevice*> byShortAddress;
   bool byShortAddressMade = false;
+
+  // What was read of the device; nullptr where it was not drawn. A pass in the making's order
+  // finds each where the last was found; any other order searches once sorted.
+  const TMapDeviceReads* find(const TPropDevice* device);
+
+ private:
+  size_t next_ = 0;
+  std::vector<std::pair<const TPropDevice*, size_t>> sorted_;
 };
 
 // The device's address as a read gives it; `clean` where reading it again, with nothing written
@@ -41,8 +50,9 @@ TNotedRead<int> ReadSettledAddress(TPropDevice& device);
 
 class TMap {
  public:
-  // Map objects under their text keys; keys compare as text, so "10" comes before "2".
-  using TMapObjs = std::map<QString, std::unique_ptr<TMapObj>>;
+  // Map objects under their text keys, in key order; keys compare as text, so "10" comes
+  // before "2". The objects belong to the map.
+  using TMapObjs = std::vector<std::pair<QString, TMapObj*>>;
 
   virtual ~TMap() = default;
 
@@ -75,17 +85,21 @@ class TMap {
   TMapObj* mapObjAt(const QString& key);
   void clearMapObjs() {
     fMapObjs.clear();
+    fObjects.clear();
     fReads = {};
     fStoredTexts = {};
   }
   // The picture of the device, what was read for it noted; a read that would change nothing,
   // as another device's read of the same stored text shows, is not made.
   TMapPicture pictureOf(TPropDevice& device) {
-    return MapPictureOf(device, &fReads.devices[&device].picture, &fStoredTexts);
+    return MapPictureOf(device, &readsOf(device).picture, &fStoredTexts);
   }
-  // Before the reads of a loop of `devices` devices: room for what is noted of each.
+  // Before the reads of a loop of `devices` devices: room for what is noted of each, and for
+  // their objects.
   void readsFor(size_t devices) {
     fReads.devices.reserve(devices);
+    fMapObjs.reserve(devices + 1);
+    fObjects.reserve(devices + 1);
     fReads.byShortAddress.reserve(static_cast<qsizetype>(devices));
   }
   // Each device of the loop in address order with the short address read of it.
@@ -103,7 +117,16 @@ class TMap {
   int addressOf(TPropDevice& device);
 
  private:
+  // What is noted of the device: the making reads each device once, its reads one after
+  // another.
+  TMapDeviceReads& readsOf(const TPropDevice& device) {
+    if (fReads.devices.empty() || fReads.devices.back().first != &device)
+      fReads.devices.emplace_back(&device, TMapDeviceReads{});
+    return fReads.devices.back().second;
+  }
+
   TMapObjs fMapObjs;
+  TMapObjBlocks fObjects;
   TMapReads fReads;
   TMapStoredTexts fStoredTexts;
 };

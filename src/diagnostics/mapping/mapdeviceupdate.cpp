@@ -83,10 +83,27 @@ void TMapDeviceUpdate::LinkModule(TPropDevice& Module, TPropDevice& Linked) {
 
 void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
                                                  const QList<int>& ActualAddresses) const {
-  if (!DefaultDevices || !fProjectPanel) return;
+  if (!DefaultDevices || !fProjectPanel || ActualAddresses.isEmpty()) return;
+  // The map's addresses mostly come in ascending order: each is then found a step or two on from
+  // the one before, rather than looked up from the top of the loop's devices. Only while nothing
+  // is written: a write may add or remove devices of the loop.
+  const TVexoPanel::TLoopDevices& devices = fProjectPanel->LoopDevices(LoopNum);
+  constexpr int kFewSteps = 4;
+  bool walking = false;
+  int lastAddress = 0;
+  auto next = devices.end();
   for (const int address : ActualAddresses) {
     // Matched by address, as FindMatchingDevice matches, without reading the address again.
-    TPropDevice* module = fProjectPanel->GetDeviceByAddr(LoopNum, address);
+    auto at = next;
+    if (walking && address >= lastAddress)
+      for (int steps = 0; at != devices.end() && at->first < address && steps < kFewSteps; ++steps)
+        ++at;
+    if (!walking || address < lastAddress || (at != devices.end() && at->first < address))
+      at = devices.lower_bound(address);
+    walking = true;
+    lastAddress = address;
+    next = at;
+    TPropDevice* module = at != devices.end() && at->first == address ? at->second : nullptr;
     if (!module || !module->IsModule()) continue;
     // Read once: a second read of the same stored text gives the same and changes nothing.
     const int childAddress = ReadChildAddress(*module);
@@ -94,6 +111,7 @@ void TMapDeviceUpdate::ApplyLinkedModuleDefaults(int LoopNum,
     TPropDevice* linked = fProjectPanel->GetDeviceByAddr(LoopNum, childAddress);
     int matchKey = 0;
     if (!linked || !DefaultDevices->GetMatchKey(*module, matchKey)) continue;
+    walking = false;
     const TDeviceTypes chosen = linked->Device_Type();
     int type = 0;
     if (DefaultDevices->GetDefaultDeviceTypeID(linked->ModelID(), 2, type))

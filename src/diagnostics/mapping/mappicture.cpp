@@ -1,6 +1,9 @@
 #include "diagnostics/mapping/mappicture.h"
 
+#include <QStringList>
 #include <QStringLiteral>
+#include <initializer_list>
+#include <vector>
 
 #include "diagnostics/mapping/storedelement.h"
 #include "model/properties/vexo/propdetector.h"
@@ -20,6 +23,41 @@ const TStoredAttribute& baseAttribute() {
 const TStoredAttribute& modelAttribute() {
   static const TStoredAttribute attribute(QStringLiteral("Model"));
   return attribute;
+}
+
+// What the name of each device type says of its picture, by ordinal, as the name begins: a heat
+// detector alone ("dtHeat"), a relay ("dtRealy_Silence" is a relay too, as the catalogue spells
+// it), or an output that drives horns, bells and strobes. Made once from the type names.
+struct TypePicture {
+  bool heat = false;
+  bool relay = false;
+  bool sounder = false;
+};
+const std::vector<TypePicture>& typePictures() {
+  static const std::vector<TypePicture> pictures = [] {
+    const QStringList& names = enumType<TDeviceTypes>().names();
+    std::vector<TypePicture> made(static_cast<size_t>(names.size()));
+    const auto begins = [](const QString& name, std::initializer_list<const char*> starts) {
+      for (const char* start : starts)
+        if (name.startsWith(QLatin1String(start))) return true;
+      return false;
+    };
+    for (qsizetype ordinal = 0; ordinal < names.size(); ++ordinal) {
+      const QString& name = names[ordinal];
+      TypePicture& picture = made[static_cast<size_t>(ordinal)];
+      picture.heat = begins(name, {"dtHeat"});
+      picture.relay = begins(name, {"dtRelay", "dtRealy"});
+      picture.sounder = begins(name, {"dtSupervised_Output", "dtContinuous", "dtSorvane",
+                                      "dtTemporal", "dtCoder", "dtAuto_Synch"});
+    }
+    return made;
+  }();
+  return pictures;
+}
+TypePicture typePicture(TDeviceTypes type) {
+  const auto ordinal = static_cast<size_t>(static_cast<int>(type));
+  const std::vector<TypePicture>& pictures = typePictures();
+  return ordinal < pictures.size() ? pictures[ordinal] : TypePicture{};
 }
 
 }  // namespace
@@ -109,7 +147,7 @@ TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapStore
     reads->typeRead = true;
     reads->type = deviceType.value;
   }
-  const QString type = enumToStr(deviceType.value);
+  const TypePicture type = typePicture(deviceType.value);
   if (device.IsDetector()) {
     if (auto* detector = dynamic_cast<TPropDetector*>(&device)) {
       TNotedRead<TDroskBaseType> base{};
@@ -126,17 +164,11 @@ TMapPicture MapPictureOf(TPropDevice& device, TMapPictureReads* reads, TMapStore
       if (base.value == TDroskBaseType::Sounder) return TMapPicture::Sounder;
     }
     // Heat alone; a combined smoke and heat detector is drawn as a detector.
-    if (type.startsWith(QLatin1String("dtHeat"))) return TMapPicture::Heat;
-    return TMapPicture::Detector;
+    return type.heat ? TMapPicture::Heat : TMapPicture::Detector;
   }
   if (device.IsModule()) {
-    // "dtRealy_Silence" is a relay too, as the catalogue spells it.
-    for (const char* relay : {"dtRelay", "dtRealy"})
-      if (type.startsWith(QLatin1String(relay))) return TMapPicture::Relay;
-    // The outputs that drive horns, bells and strobes.
-    for (const char* sounder : {"dtSupervised_Output", "dtContinuous", "dtSorvane", "dtTemporal",
-                                "dtCoder", "dtAuto_Synch"})
-      if (type.startsWith(QLatin1String(sounder))) return TMapPicture::Sounder;
+    if (type.relay) return TMapPicture::Relay;
+    if (type.sounder) return TMapPicture::Sounder;
     return TMapPicture::Module;
   }
   return TMapPicture::Panel;

@@ -219,3 +219,54 @@ TEST_F(LoopMap, ThePlainGridFillsRowsInAddressOrder) {
 }
 
 }  // namespace
+
+// The orders a pass may ask for what the making read of each device, by place in the loop.
+struct ReadsOrderCase {
+  const char* name;
+  std::vector<int> order;
+};
+
+void PrintTo(const ReadsOrderCase& c, std::ostream* os) { *os << c.name; }
+
+class MadeReads : public LoopMap, public ::testing::WithParamInterface<ReadsOrderCase> {};
+
+// Whatever order a pass asks in, each device of the loop gets what was read of it, and of
+// nothing else; both kinds of map alike.
+TEST_P(MadeReads, EachDeviceGetsItsOwnReadsInAnyOrder) {
+  std::vector<TPropDevice*> devices;
+  for (int i = 1; i <= 5; ++i) devices.push_back(at({i, 10 + i, i == 1 ? 0 : 10 + i - 1, i}));
+  // The devices of the loop differ in type, so that one device's reads taken for another show.
+  const TDeviceTypes types[] = {TDeviceTypes::dtSmoke, TDeviceTypes::dtHeat,
+                                TDeviceTypes::dtSmoke_Heat, TDeviceTypes::dtSmoke_Verified,
+                                TDeviceTypes::dtHeat_ROR};
+  for (size_t i = 0; i < devices.size(); ++i) devices[i]->setDevice_Type(types[i]);
+  TPropDevice* elsewhere = report(panel, 2, {1, 1, 0, 1});
+
+  TDisabledMap grid;
+  grid.LoopNumber = 1;
+  grid.ActualPanel = &panel;
+  build();
+  grid.CreateMapObjects();
+  for (TMap* made : {static_cast<TMap*>(&map), static_cast<TMap*>(&grid)}) {
+    SCOPED_TRACE(made == &map ? "mapped" : "plain");
+    TMapReads reads = made->TakeReads();
+    for (int place : GetParam().order) {
+      SCOPED_TRACE(place);
+      const TMapDeviceReads* found = reads.find(devices[size_t(place)]);
+      ASSERT_NE(found, nullptr);
+      EXPECT_TRUE(found->picture.typeRead);
+      EXPECT_EQ(found->picture.type, types[place]);
+    }
+    EXPECT_EQ(reads.find(elsewhere), nullptr);
+    EXPECT_NE(reads.find(devices[2]), nullptr);
+    // Handed over once.
+    EXPECT_EQ(made->TakeReads().find(devices[0]), nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, MadeReads,
+                         ::testing::Values(ReadsOrderCase{"InOrder", {0, 1, 2, 3, 4}},
+                                           ReadsOrderCase{"Reversed", {4, 3, 2, 1, 0}},
+                                           ReadsOrderCase{"SkipsAndReturns", {0, 2, 4, 1, 3}},
+                                           ReadsOrderCase{"OneTwice", {1, 1, 2, 0, 3, 4}}),
+                         [](const auto& info) { return std::string(info.param.name); });

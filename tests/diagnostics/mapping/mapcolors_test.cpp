@@ -1148,3 +1148,38 @@ TEST(ComparePropertyTexts, ADifferenceWeighsByItsPropertyWhateverTheLetterCase) 
 }
 
 }  // namespace
+
+namespace {
+
+// A device's picture by what it is and the type it holds.
+TEST_F(MapColors, APictureFollowsTheDevicesKindAndType) {
+  const struct {
+    TDeviceModel model;
+    TDeviceTypes type;
+    TMapPicture picture;
+  } cases[] = {
+      {TDeviceModel::Drosk_PS, TDeviceTypes::dtSmoke, TMapPicture::Detector},
+      {TDeviceModel::Drosk_PS, TDeviceTypes::dtHeat_ROR, TMapPicture::Heat},
+      // Smoke and heat in one is drawn as a detector.
+      {TDeviceModel::Drosk_PS, TDeviceTypes::dtSmoke_Heat, TMapPicture::Detector},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtMonitor, TMapPicture::Module},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtRelay_Silence_NO, TMapPicture::Relay},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtRealy_Silence, TMapPicture::Relay},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtSupervised_Output_Class_A, TMapPicture::Sounder},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtContinuous_Silenceable, TMapPicture::Sounder},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtSorvane_Audible_Silence, TMapPicture::Sounder},
+      {TDeviceModel::Drosk_MM1, TDeviceTypes::dtTemporal_Non_Silenceable, TMapPicture::Sounder},
+  };
+  int address = 200;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(enumToStr(c.type).toStdString());
+    ++address;
+    TPropDevice* device = place(panel, 2, address, c.model, address);
+    ASSERT_NE(device, nullptr);
+    device->setDevice_Type(c.type);
+    ASSERT_EQ(device->Device_Type(), c.type);
+    EXPECT_EQ(MapPictureOf(*device), c.picture);
+  }
+}
+
+}  // namespace

@@ -115,9 +115,14 @@ QList<QPixmap> mapImages() {
   return images;
 }
 
-// A cell of the map as one number.
+// A cell of the map as one number, the cells in row order: a plain map's objects, made row by
+// row, come in that order.
 quint64 cellKey(int col, int row) {
-  return (static_cast<quint64>(static_cast<quint32>(col)) << 32) | static_cast<quint32>(row);
+  return (static_cast<quint64>(static_cast<quint32>(row)) << 32) | static_cast<quint32>(col);
+}
+
+bool cellBefore(const std::pair<quint64, TMapObj*>& a, const std::pair<quint64, TMapObj*>& b) {
+  return a.first < b.first;
 }
 
 // The picture of a cell's object.
@@ -499,14 +504,25 @@ void TFormMap::BuildMap() {
     grid->CreateMapObjects();
   }
   // Where each object stands is fixed once the map is made; every cell painted asks for it.
+  // A cell shows the first object in key order that stands in it.
+  fCellObjects.reserve(fMap->MapObjs().size());
   for (const auto& [key, obj] : fMap->MapObjs())
-    fCellObjects.try_emplace(cellKey(obj->Col, obj->Row), obj.get());
+    fCellObjects.emplace_back(cellKey(obj->Col, obj->Row), obj);
+  if (std::adjacent_find(fCellObjects.begin(), fCellObjects.end(),
+                         [](const auto& a, const auto& b) { return !cellBefore(a, b); }) !=
+      fCellObjects.end()) {
+    std::stable_sort(fCellObjects.begin(), fCellObjects.end(), cellBefore);
+    fCellObjects.erase(std::unique(fCellObjects.begin(), fCellObjects.end(),
+                                   [](const auto& a, const auto& b) { return a.first == b.first; }),
+                       fCellObjects.end());
+  }
   BuildMapGroupLists(fActualPanel, fRelModules, fRZIModules);
 }
 
 TMapObj* TFormMap::ObjectAt(int Col, int Row) const {
-  const auto found = fCellObjects.find(cellKey(Col, Row));
-  return found == fCellObjects.end() ? nullptr : found->second;
+  const std::pair<quint64, TMapObj*> cell{cellKey(Col, Row), nullptr};
+  const auto found = std::lower_bound(fCellObjects.begin(), fCellObjects.end(), cell, cellBefore);
+  return found == fCellObjects.end() || found->first != cell.first ? nullptr : found->second;
 }
 
 void TFormMap::SizeGrid(bool keepWider) {
@@ -599,7 +615,7 @@ TFormMap::CellDevices TFormMap::CellsOf(const QHash<int, TPropDevice*>& devices)
   for (const auto& [key, obj] : fMap->MapObjs())
     if (obj->Addr > 0)
       if (TPropDevice* device = devices.value(obj->Addr)) {
-        cells.objects.push_back(obj.get());
+        cells.objects.push_back(obj);
         cells.devices.push_back(device);
       }
   cells.elements = StoredElementsAhead(cells.devices);
@@ -639,9 +655,7 @@ void TFormMap::FillCells() {
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
     // An address the map's making read settled is taken as read; any other is read here.
-    const auto madeReads = made.devices.find(&device);
-    const TMapDeviceReads* deviceReads =
-        madeReads != made.devices.end() ? &madeReads->second : nullptr;
+    const TMapDeviceReads* deviceReads = made.find(&device);
     const TNotedRead<int> settled = deviceReads && deviceReads->addressSettled
                                         ? TNotedRead<int>{deviceReads->address, true}
                                         : ReadSettledAddress(device);

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "diagnostics/mapping/matchmode.h"
@@ -150,7 +150,8 @@ class TFormMap : public QDialog, public TLoopMapLink {
   TVexoPanel* fExpectedPanel = nullptr;
   TVexoPanel* fActualPanel = nullptr;
   std::unique_ptr<TMap> fMap;
-  std::unordered_map<quint64, TMapObj*> fCellObjects;
+  // The object standing in each cell that holds one, by cell in row order (see BuildMap).
+  std::vector<std::pair<quint64, TMapObj*>> fCellObjects;
   int fLoopNumber = 1;
   TMatchMode fMatchMode = TMatchMode::mmBySerial;
   bool fShowDevicesAsMapped = false;

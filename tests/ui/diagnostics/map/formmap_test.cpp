@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QLabel>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 #include <algorithm>
@@ -270,6 +271,42 @@ TEST_F(FormMap, ACellOfTwoDevicesAtOneShortAddressShowsTheFirstInAddressOrder) {
     EXPECT_TRUE(form->GridMap()->Cells(col, row).startsWith("2\r\n"))
         << form->GridMap()->Cells(col, row).toStdString();
   }
+}
+
+// On a mapped loop the objects, in key order ("0", "1", "10", "2"), do not stand in row order:
+// each cell still shows the colour of the object standing in it, and a cell of none the default.
+TEST_F(FormMap, EachCellOfAMappedLoopShowsItsOwnObjectsColour) {
+  struct Placed {
+    int address, next, level;
+    bool inProject;
+  };
+  const Placed placed[] = {{1, 0, 1, true}, {2, 0, 1, false}, {10, 1, 2, true}};
+  for (const Placed& p : placed) {
+    const QByteArray serial = QByteArray::number(2100000000 + p.address);
+    TPropDevice* d = found(p.address, TDeviceModel::Drosk_PS, serial.constData());
+    d->setNext_Address(p.next);
+    d->setLevel(p.level);
+    if (p.inProject)
+      place(panel, 1, p.address, TDeviceModel::Drosk_PS, p.address)
+          ->setSerial_Number(QLatin1String(serial));
+  }
+  mapping(TNoYes::Yes);
+  auto form = open();
+  ASSERT_TRUE(form->ShowDevicesAsMapped());
+  QSet<int> colours;
+  for (const Placed& p : placed) {
+    SCOPED_TRACE(p.address);
+    int col = -1, row = -1;
+    ASSERT_TRUE(form->Map()->FindDeviceOnMap(p.address, col, row));
+    TMapObj* object = nullptr;
+    ASSERT_TRUE(form->Map()->FindColRow(col, row, object));
+    EXPECT_EQ(object->Addr, p.address);
+    EXPECT_EQ(form->CellColor(col, row), object->Color);
+    colours << object->Color;
+  }
+  // The devices differ in colour, so that a cell showing another's would show.
+  EXPECT_GE(colours.size(), 2);
+  EXPECT_EQ(form->CellColor(2, 2), mapcolor::Matched);
 }
 
 TEST_F(FormMap, AcceptAllTakesTheLoopAndRecolours) {
