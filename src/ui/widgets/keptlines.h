@@ -19,9 +19,11 @@
 #include <QRect>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
+class QRawFont;
 class QStaticText;
 
 class KeptTextLines {
@@ -53,8 +55,23 @@ class KeptTextLines {
   bool Keep(const QPainter& painter, const QRect& place, int alignment, const QString& line,
             const QColor& ground, QPointF at, const QStaticText& laidOut);
 
+  // Puts `line`, standing in its rectangle `place` as `alignment` places it, glyph by glyph
+  // from pictures of its glyphs, where painter.drawStaticText would draw it laid out in the
+  // painter's font: for a line seldom drawn twice (a serial number) whose glyphs recur. A glyph
+  // blended onto a plain ground changes the same pixels wherever it lands at the same place
+  // within a pixel, so each glyph is drawn once into a picture for each such place (and pen,
+  // ground, font...) and that picture is put from then on. Put only where the line stands on
+  // whole pixels, its glyphs all come from the font itself (no fallback font, no lines drawn by
+  // the font), no two glyphs' pictures meet, and all of them lie in `plain`, which holds nothing
+  // but the ground. Returns false where nothing was put (the caller draws the line); true with
+  // `inked` set to what the glyphs' pictures covered (empty: no ink).
+  bool PutGlyphs(QPainter& painter, const QRect& place, int alignment, const QString& line,
+                 const QColor& ground, const QRect& plain, QRect& inked);
+
   // How many lines were drawn into pictures (for the tests: a line seen again is not drawn again).
   int picturesDrawn() const { return drawn_; }
+  // How many glyphs were drawn into pictures.
+  int glyphsDrawn() const { return glyphsDrawn_; }
 
  private:
   // Everything a picture is drawn from beside the font; where the line stands in its place
@@ -69,17 +86,31 @@ class KeptTextLines {
   };
   friend size_t qHash(const Look& look, size_t seed);
   struct Picture {
-    bool usable = false;  // false: the line cannot be put from a picture
-    QImage ink;           // null where the line has no ink
-    QPoint at;            // its corner from the place's corner
+    bool usable = false;  // false: the line (or glyph) cannot be put from a picture
+    QImage ink;           // null where it has no ink
+    QPoint at;            // its corner from the place's corner (a glyph's: from its pixel)
   };
+  // The glyphs' pictures drawn in one look: the font (its index), the pen, the ground and the
+  // painter's hints and resolution; each under its glyph's index in the font and where it stands
+  // within its pixel (64ths across and down).
+  struct GlyphPictures {
+    int font;
+    QRgb pen, ground;
+    int hints, dpiX, dpiY;
+    std::unordered_map<quint64, Picture> glyphs;
+  };
+  GlyphPictures& glyphPictures(int font, QRgb pen, QRgb ground, int hints);
   // Whether lines may be put with the painter as it stands; the look of the line at the place.
   bool takesLines(const QPainter& painter);
   Look lookOf(const QPainter& painter, const QRect& place, int alignment, const QString& line,
               const QColor& ground);
   int fontIndex(const QFont& font);
+  Picture drawGlyph(const QPainter& painter, const QRawFont& font, quint32 glyph, QPointF fraction,
+                    const QColor& ground);
   Picture draw(const QPainter& painter, const QStaticText& laidOut, const QColor& ground,
                QPointF fraction);
+  // The scratch picture's painter, the picture at least that large (null where it cannot be).
+  QPainter* scratch(int width, int height);
 
   // The painter of the painting under way (null: none); its device (null until its first line)
   // and whether lines may be put on it.
@@ -89,8 +120,12 @@ class KeptTextLines {
   int dpiX_ = 0, dpiY_ = 0;
   std::vector<QFont> fonts_;
   QHash<Look, Picture> pictures_;
+  std::vector<GlyphPictures> glyphs_;
+  // A line's glyphs' pictures joined, put at once.
+  QImage joined_;
   QImage scratch_;
   // Open on scratch_ from the painting's first picture to its end.
   std::unique_ptr<QPainter> scratchPainter_;
   int drawn_ = 0;
+  int glyphsDrawn_ = 0;
 };

@@ -1014,9 +1014,11 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
     painter.drawText(rect, align | Qt::AlignTop, line);
     return;
   }
-  // A line kept from an earlier paint is put without its layout.
+  // A line kept from an earlier paint is put without its layout; the last line, seldom drawn
+  // twice, is put glyph by glyph from the glyphs' pictures.
   QRect inked;
-  if (!last && fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
+  if (last ? fKeptLines.PutGlyphs(painter, rect, int(align), line, ground, plain, inked)
+           : fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
     if (inked.isValid()) plain.setTop(inked.bottom() + 1);
     return;
   }

@@ -252,7 +252,8 @@ class TMavroColorStringGrid : public QTableWidget {
   // kept while the text and the font stay the same; put from its picture where `plain`, the
   // part of the cell still all of the colour `ground`, holds its ink (plain is then narrowed to
   // what lies below the ink; it is made empty where the line is drawn otherwise). last: the
-  // cell's last line, drawn as it stands (a serial number or a value: seldom the same twice).
+  // cell's last line (a serial number or a value: seldom the same twice), put from its glyphs'
+  // pictures where they land as it is drawn, else drawn as it stands.
   void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line,
                     const QColor& ground, QRect& plain, bool last);
   // The picture ANDed onto the colour, made once for each picture and colour.
