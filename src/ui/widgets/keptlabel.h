@@ -25,6 +25,11 @@ class KeptLabel : public QLabel {
   // is not drawn again).
   int picturesDrawn() const { return fDrawn; }
 
+  // For a label whose text is the window's own, the same in every window (a caption, a legend),
+  // never data: its pictures are kept for all such labels of the program, so that a window
+  // opened again puts them without drawing them, as the kept buttons do.
+  void setPicturesShared(bool shared) { fShared = shared; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
 
@@ -50,6 +55,10 @@ class KeptLabel : public QLabel {
   // itself instead.
   bool putPicture();
 
+  // The pictures kept for the labels whose pictures are shared.
+  static KeptPictures<StyledLook<Look>>& shared();
+
   KeptPictures<StyledLook<Look>> fKept{4, KeptPictures<StyledLook<Look>>::Forget::Oldest};
   int fDrawn = 0;
+  bool fShared = false;
 };
