@@ -164,7 +164,6 @@ int KeptTextLines::fontIndex(const QFont& font) {
   if (fonts_.size() >= kMostFonts) {
     fonts_.clear();
     pictures_.clear();
-    glyphs_.clear();
   }
   fonts_.push_back(font);
   return int(fonts_.size() - 1);
@@ -340,15 +339,17 @@ KeptTextLines::Picture KeptTextLines::drawGlyph(const QPainter& painter, const Q
   return picture;
 }
 
-KeptTextLines::GlyphPictures& KeptTextLines::glyphPictures(int font, QRgb pen, QRgb ground,
+KeptTextLines::GlyphPictures& KeptTextLines::glyphPictures(const QFont& font, QRgb pen, QRgb ground,
                                                            int hints) {
-  for (GlyphPictures& each : glyphs_)
-    if (each.font == font && each.pen == pen && each.ground == ground && each.hints == hints &&
-        each.dpiX == dpiX_ && each.dpiY == dpiY_)
+  // Never destroyed: the fonts may not outlive the application.
+  static auto* all = new std::vector<GlyphPictures>;
+  for (GlyphPictures& each : *all)
+    if (each.pen == pen && each.ground == ground && each.hints == hints && each.dpiX == dpiX_ &&
+        each.dpiY == dpiY_ && each.font == font)
       return each;
-  if (glyphs_.size() >= kMostFonts) glyphs_.clear();
-  glyphs_.push_back({font, pen, ground, hints, dpiX_, dpiY_, {}});
-  return glyphs_.back();
+  if (all->size() >= kMostFonts) all->erase(all->begin());
+  all->push_back({font, pen, ground, hints, dpiX_, dpiY_, {}});
+  return all->back();
 }
 
 bool KeptTextLines::PutGlyphs(QPainter& painter, const QRect& place, int alignment,
@@ -370,8 +371,8 @@ bool KeptTextLines::PutGlyphs(QPainter& painter, const QRect& place, int alignme
   const bool clipped = !QRectF(place).contains(QRectF(QPointF(corner), laid.size));
   const QRect within = clipped ? plain & place : plain;
   const QRgb groundPixel = ground.rgba();
-  GlyphPictures& kept = glyphPictures(fontIndex(font), painter.pen().color().rgba(), groundPixel,
-                                      int(painter.renderHints()));
+  GlyphPictures& kept =
+      glyphPictures(font, painter.pen().color().rgba(), groundPixel, int(painter.renderHints()));
   // Room for the line's glyphs, so that none is forgotten while the line is put.
   if (kept.glyphs.size() + laid.glyphs.size() > size_t(kMostKept)) kept.glyphs.clear();
   std::optional<QRawFont> raw;

@@ -7,8 +7,9 @@
 //
 // A picture holds the line as drawn on its ground, so it is put only where everything it covers
 // is that ground, on a painter that puts pictures as drawn and blends text into its pixels as the
-// picture's own painter did; elsewhere the caller draws the line itself. The pictures belong to
-// their owner (one window) and are forgotten with it.
+// picture's own painter did; elsewhere the caller draws the line itself. The lines' pictures
+// belong to their owner (one window) and are forgotten with it; a line seldom seen twice may be
+// put from pictures of its glyphs instead, which are a font's and kept for every owner.
 
 #include <QColor>
 #include <QFont>
@@ -90,16 +91,17 @@ class KeptTextLines {
     QImage ink;           // null where it has no ink
     QPoint at;            // its corner from the place's corner (a glyph's: from its pixel)
   };
-  // The glyphs' pictures drawn in one look: the font (its index), the pen, the ground and the
-  // painter's hints and resolution; each under its glyph's index in the font and where it stands
-  // within its pixel (64ths across and down).
+  // The glyphs' pictures drawn in one look: the font, the pen, the ground and the painter's
+  // hints and resolution; each under its glyph's index in the font and where it stands within
+  // its pixel (64ths across and down). A font's glyphs in a few colours, whatever lines they
+  // make: kept for all owners until the program ends.
   struct GlyphPictures {
-    int font;
+    QFont font;
     QRgb pen, ground;
     int hints, dpiX, dpiY;
     std::unordered_map<quint64, Picture> glyphs;
   };
-  GlyphPictures& glyphPictures(int font, QRgb pen, QRgb ground, int hints);
+  GlyphPictures& glyphPictures(const QFont& font, QRgb pen, QRgb ground, int hints);
   // Whether lines may be put with the painter as it stands; the look of the line at the place.
   bool takesLines(const QPainter& painter);
   Look lookOf(const QPainter& painter, const QRect& place, int alignment, const QString& line,
@@ -120,7 +122,6 @@ class KeptTextLines {
   int dpiX_ = 0, dpiY_ = 0;
   std::vector<QFont> fonts_;
   QHash<Look, Picture> pictures_;
-  std::vector<GlyphPictures> glyphs_;
   // A line's glyphs' pictures joined, put at once.
   QImage joined_;
   QImage scratch_;

@@ -221,7 +221,7 @@ QFont withPointSize(QFont font, int size, bool underline = false) {
 // A line put from its glyphs' pictures lands pixel for pixel where drawStaticText draws it: in
 // either 32-bit format, on any ground, in any pen and size, the painter moved; each glyph is
 // drawn into a picture once for each look and place within its pixel, and a line of glyphs
-// already drawn draws none.
+// already drawn draws none, whichever owner drew them (a window opened again).
 TEST(KeptTextLines, ALineIsPutGlyphByGlyphAsDrawStaticTextDrawsIt) {
   const QFont font = QApplication::font();
   const QColor cyan(0x00, 0xC0, 0xE0), faint(0x20, 0x20, 0xA0, 0x90);
@@ -251,14 +251,15 @@ TEST(KeptTextLines, ALineIsPutGlyphByGlyphAsDrawStaticTextDrawsIt) {
        QStringLiteral("9876")},
       {QImage::Format_RGB32, Qt::white, Qt::black, font, {4, 5}, {}, QStringLiteral("   ")},
   };
-  KeptTextLines lines;
+  KeptTextLines first, later;
   for (const GlyphDrawing& d : drawings) {
     SCOPED_TRACE(QStringLiteral("%1 on %2 in %3 pt")
                      .arg(d.line, d.ground.name())
                      .arg(d.font.pointSize())
                      .toStdString());
     const QImage expected = drawnStatic(d);
-    for (int time = 0; time < 2; ++time) {
+    for (int time = 0; time < 3; ++time) {
+      KeptTextLines& lines = time < 2 ? first : later;
       QImage image = blankFor(d);
       QPainter painter(&image);
       painter.translate(d.moved);
@@ -273,7 +274,7 @@ TEST(KeptTextLines, ALineIsPutGlyphByGlyphAsDrawStaticTextDrawsIt) {
       }
       painter.end();
       EXPECT_EQ(image, expected);
-      if (time == 1) {
+      if (time > 0) {
         EXPECT_EQ(lines.glyphsDrawn(), drawnBefore);
       }
       // What it inked holds all that changed.
