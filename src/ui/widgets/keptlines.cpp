@@ -89,66 +89,47 @@ struct LineGlyphs {
   std::vector<LineGlyph> glyphs;
 };
 
-struct GlyphsInFont {
-  QFont font;
-  QRawFont raw;
-  QHash<QString, LineGlyphs> lines;
-};
-
 // The line laid out as QStaticText lays out plain text (one line as wide as it takes, its
-// leading included, its box's corner at the origin), kept for every grid as the laid-out lines
-// are: a map draws its serial numbers on every paint and each time it is opened. A few fonts,
-// the one used longest ago dropped first; never destroyed (fonts may not outlive the
-// application).
-const LineGlyphs& glyphsOf(const QFont& font, const QString& line) {
-  static auto* kept = new std::vector<GlyphsInFont>;
-  auto in = std::find_if(kept->begin(), kept->end(),
-                         [&font](const GlyphsInFont& each) { return each.font == font; });
-  if (in == kept->end()) {
-    if (kept->size() >= 4) kept->erase(kept->begin());
-    kept->push_back({font, QRawFont::fromFont(font), {}});
-    in = std::prev(kept->end());
-  } else if (in != std::prev(kept->end())) {
-    std::rotate(in, std::next(in), kept->end());
-    in = std::prev(kept->end());
-  }
-  if (in->lines.size() > 4096) in->lines.clear();
-  auto found = in->lines.find(line);
-  if (found != in->lines.end()) return *found;
+// leading included, its box's corner at the origin), for its glyphs to be put one by one.
+LineGlyphs layOutGlyphs(const QFont& font, const QString& line) {
   LineGlyphs laid;
-  if (in->raw.isValid() && !font.underline() && !font.overline() && !font.strikeOut()) {
-    QTextLayout layout(line, font);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    int lines = 0;
-    for (QTextLine each = layout.createLine(); each.isValid(); each = layout.createLine()) {
-      each.setLeadingIncluded(true);
-      each.setLineWidth(1e7);
-      each.setPosition(QPointF(0, 0));
-      ++lines;
-    }
-    layout.endLayout();
-    if (lines == 1) {
-      const QList<QGlyphRun> runs = layout.lineAt(0).glyphRuns();
-      laid.usable = runs.size() <= 1;
-      if (!runs.isEmpty()) {
-        const QGlyphRun& run = runs.first();
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> places = run.positions();
-        laid.usable = laid.usable && run.rawFont() == in->raw && !run.overline() &&
-                      !run.underline() && !run.strikeOut() && !run.isRightToLeft() &&
-                      indexes.size() == places.size() && indexes.size() <= kMostGlyphs;
-        for (qsizetype i = 0; laid.usable && i < indexes.size(); ++i) {
-          // Places are kept in 64ths of a pixel: exact.
-          const auto x = qint64(std::llround(places[i].x() * 64));
-          const auto y = qint64(std::llround(places[i].y() * 64));
-          laid.glyphs.push_back({indexes[i], int(x >> 6), int(y >> 6), int(x & 63), int(y & 63)});
-        }
-      }
-      laid.size = layout.boundingRect().size();
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid() || font.underline() || font.overline() || font.strikeOut()) return laid;
+  QTextLayout layout(line, font);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  int lines = 0;
+  for (QTextLine each = layout.createLine(); each.isValid(); each = layout.createLine()) {
+    each.setLeadingIncluded(true);
+    each.setLineWidth(1e7);
+    each.setPosition(QPointF(0, 0));
+    ++lines;
+  }
+  layout.endLayout();
+  if (lines != 1) return laid;
+  const QList<QGlyphRun> runs = layout.lineAt(0).glyphRuns();
+  laid.usable = runs.size() <= 1;
+  if (!runs.isEmpty()) {
+    const QGlyphRun& run = runs.first();
+    const QList<quint32> indexes = run.glyphIndexes();
+    const QList<QPointF> places = run.positions();
+    laid.usable = laid.usable && run.rawFont() == raw && !run.overline() && !run.underline() &&
+                  !run.strikeOut() && !run.isRightToLeft() && indexes.size() == places.size() &&
+                  indexes.size() <= kMostGlyphs;
+    for (qsizetype i = 0; laid.usable && i < indexes.size(); ++i) {
+      // Places are kept in 64ths of a pixel: exact.
+      const auto x = qint64(std::llround(places[i].x() * 64));
+      const auto y = qint64(std::llround(places[i].y() * 64));
+      laid.glyphs.push_back({indexes[i], int(x >> 6), int(y >> 6), int(x & 63), int(y & 63)});
     }
   }
-  return *in->lines.insert(line, std::move(laid));
+  laid.size = layout.boundingRect().size();
+  return laid;
+}
+
+const LineGlyphs& glyphsOf(const QFont& font, const QString& line) {
+  static auto* kept = new LaidOutLines<LineGlyphs>;
+  return kept->Find(font, line, layOutGlyphs);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -26,6 +28,40 @@
 class QPaintDevice;
 class QRawFont;
 class QStaticText;
+
+// Lines laid out once and kept for every window, under their font and text: a map lays out the
+// same addresses, model names and serial numbers on every paint and each time it is opened. A
+// few fonts, the one used longest ago dropped first; each font's lines all forgotten past 4096.
+// Made as a static that is never destroyed: the fonts may not outlive the application.
+template <class Laid>
+class LaidOutLines {
+ public:
+  // The line laid out in the font; `layOut(font, line)` lays out a line not kept yet.
+  template <class LayOut>
+  const Laid& Find(const QFont& font, const QString& line, LayOut&& layOut) {
+    auto in = std::find_if(fonts_.begin(), fonts_.end(),
+                           [&font](const InFont& each) { return each.font == font; });
+    if (in == fonts_.end()) {
+      if (fonts_.size() >= 4) fonts_.erase(fonts_.begin());
+      fonts_.push_back({font, {}});
+      in = std::prev(fonts_.end());
+    } else if (in != std::prev(fonts_.end())) {
+      std::rotate(in, std::next(in), fonts_.end());
+      in = std::prev(fonts_.end());
+    }
+    if (in->lines.size() > 4096) in->lines.clear();
+    auto found = in->lines.find(line);
+    if (found == in->lines.end()) found = in->lines.insert(line, layOut(font, line));
+    return *found;
+  }
+
+ private:
+  struct InFont {
+    QFont font;
+    QHash<QString, Laid> lines;
+  };
+  std::vector<InFont> fonts_;
+};
 
 class KeptTextLines {
  public:

@@ -1011,37 +1011,15 @@ bool drawnFromLayout(const QPainter& painter, const QString& line) {
   return true;
 }
 
-// The lines laid out in one font.
-struct LaidOutInFont {
-  QFont font;
-  QHash<QString, QStaticText> lines;
-};
-
-// The line laid out in the font, kept for every grid: a map paints the same addresses and
-// model names in many cells, on every paint and each time it is opened. A few fonts are kept,
-// the one used longest ago dropped first. Kept until the program ends, never destroyed: the
-// fonts may not outlive the application.
+// The line laid out in the font, kept for every grid (LaidOutLines).
 const QStaticText& laidOutLine(const QFont& font, const QString& line) {
-  static auto* kept = new std::vector<LaidOutInFont>;
-  auto in = std::find_if(kept->begin(), kept->end(),
-                         [&font](const LaidOutInFont& each) { return each.font == font; });
-  if (in == kept->end()) {
-    if (kept->size() >= 4) kept->erase(kept->begin());
-    kept->push_back({font, {}});
-    in = std::prev(kept->end());
-  } else if (in != std::prev(kept->end())) {
-    std::rotate(in, std::next(in), kept->end());
-    in = std::prev(kept->end());
-  }
-  if (in->lines.size() > 4096) in->lines.clear();
-  auto found = in->lines.find(line);
-  if (found == in->lines.end()) {
-    QStaticText laidOut(line);
+  static auto* kept = new LaidOutLines<QStaticText>;
+  return kept->Find(font, line, [](const QFont& in, const QString& text) {
+    QStaticText laidOut(text);
     laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), font);
-    found = in->lines.insert(line, laidOut);
-  }
-  return *found;
+    laidOut.prepare(QTransform(), in);
+    return laidOut;
+  });
 }
 
 }  // namespace
