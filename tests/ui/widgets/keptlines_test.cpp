@@ -56,6 +56,18 @@ QImage drawn(const Drawing& d) {
   return image;
 }
 
+// What was inked (in the painter's coordinates, the painter moved by `moved`) holds all that the
+// line changed on the blank picture.
+void expectInkedHoldsAllThatChanged(const QImage& drawn, const QRect& inked, QPoint moved,
+                                    const QColor& ground, const QImage& blank) {
+  QImage outside = drawn;
+  if (inked.isValid()) {
+    QPainter clear(&outside);
+    clear.fillRect(inked.translated(moved), ground);
+  }
+  EXPECT_EQ(outside, blank);
+}
+
 // The line put as the grid puts it: from its kept picture, or kept first.
 bool put(KeptTextLines& lines, QPainter& painter, const Drawing& d, const QColor& ground,
          const QRect& plain, QRect& inked) {
@@ -118,13 +130,7 @@ TEST(KeptTextLines, ALineIsPutAsDrawStaticTextDrawsIt) {
       painter.end();
       EXPECT_EQ(image, expected);
       EXPECT_EQ(lines.picturesDrawn(), looks);
-      // What it inked holds all that changed.
-      QImage outside = expected;
-      if (inked.isValid()) {
-        QPainter clear(&outside);
-        clear.fillRect(inked.translated(d.moved), d.ground);
-      }
-      EXPECT_EQ(outside, blank(d));
+      expectInkedHoldsAllThatChanged(expected, inked, d.moved, d.ground, blank(d));
     }
   }
 }
@@ -277,13 +283,7 @@ TEST(KeptTextLines, ALineIsPutGlyphByGlyphAsDrawStaticTextDrawsIt) {
       if (time > 0) {
         EXPECT_EQ(lines.glyphsDrawn(), drawnBefore);
       }
-      // What it inked holds all that changed.
-      QImage outside = expected;
-      if (inked.isValid()) {
-        QPainter clear(&outside);
-        clear.fillRect(inked.translated(d.moved), d.ground);
-      }
-      EXPECT_EQ(outside, blankFor(d));
+      expectInkedHoldsAllThatChanged(expected, inked, d.moved, d.ground, blankFor(d));
     }
   }
 }
