@@ -32,6 +32,11 @@ class KeptLabel : public QLabel {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
+  // For a label whose text is the window's own, the same in every window (a caption, a legend),
+  // never data: its pictures are kept for all such labels of the program, so that a window
+  // opened again puts them without drawing them, as the kept buttons do.
+  void setPicturesShared(bool shared) { fShared = shared; }
+
  protected:
   void paintEvent(QPaintEvent* e) override;
 
@@ -65,6 +70,10 @@ class KeptLabel : public QLabel {
   // itself instead.
   bool putPicture();
 
+  // The pictures kept for the labels whose pictures are shared.
+  static KeptPictures<StyledLook<Look>>& shared();
+
   KeptPictures<StyledLook<Look>> fKept{4, KeptPictures<StyledLook<Look>>::Forget::Oldest};
   int fDrawn = 0;
+  bool fShared = false;
 };

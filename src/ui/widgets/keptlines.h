@@ -7,8 +7,9 @@
 //
 // A picture holds the line as drawn on its ground, so it is put only where everything it covers
 // is that ground, on a painter that puts pictures as drawn and blends text into its pixels as the
-// picture's own painter did; elsewhere the caller draws the line itself. The pictures belong to
-// their owner (one window) and are forgotten with it.
+// picture's own painter did; elsewhere the caller draws the line itself. The lines' pictures
+// belong to their owner (one window) and are forgotten with it; a line seldom seen twice may be
+// put from pictures of its glyphs instead, which are a font's and kept for every owner.
 
 #include <QColor>
 #include <QFont>
@@ -18,11 +19,49 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPaintDevice;
+class QRawFont;
 class QStaticText;
+
+// Lines laid out once and kept for every window, under their font and text: a map lays out the
+// same addresses, model names and serial numbers on every paint and each time it is opened. A
+// few fonts, the one used longest ago dropped first; each font's lines all forgotten past 4096.
+// Made as a static that is never destroyed: the fonts may not outlive the application.
+template <class Laid>
+class LaidOutLines {
+ public:
+  // The line laid out in the font; `layOut(font, line)` lays out a line not kept yet.
+  template <class LayOut>
+  const Laid& Find(const QFont& font, const QString& line, LayOut&& layOut) {
+    auto in = std::find_if(fonts_.begin(), fonts_.end(),
+                           [&font](const InFont& each) { return each.font == font; });
+    if (in == fonts_.end()) {
+      if (fonts_.size() >= 4) fonts_.erase(fonts_.begin());
+      fonts_.push_back({font, {}});
+      in = std::prev(fonts_.end());
+    } else if (in != std::prev(fonts_.end())) {
+      std::rotate(in, std::next(in), fonts_.end());
+      in = std::prev(fonts_.end());
+    }
+    if (in->lines.size() > 4096) in->lines.clear();
+    auto found = in->lines.find(line);
+    if (found == in->lines.end()) found = in->lines.insert(line, layOut(font, line));
+    return *found;
+  }
+
+ private:
+  struct InFont {
+    QFont font;
+    QHash<QString, Laid> lines;
+  };
+  std::vector<InFont> fonts_;
+};
 
 class KeptTextLines {
  public:
@@ -53,8 +92,23 @@ class KeptTextLines {
   bool Keep(const QPainter& painter, const QRect& place, int alignment, const QString& line,
             const QColor& ground, QPointF at, const QStaticText& laidOut);
 
+  // Puts `line`, standing in its rectangle `place` as `alignment` places it, glyph by glyph
+  // from pictures of its glyphs, where painter.drawStaticText would draw it laid out in the
+  // painter's font: for a line seldom drawn twice (a serial number) whose glyphs recur. A glyph
+  // blended onto a plain ground changes the same pixels wherever it lands at the same place
+  // within a pixel, so each glyph is drawn once into a picture for each such place (and pen,
+  // ground, font...) and that picture is put from then on. Put only where the line stands on
+  // whole pixels, its glyphs all come from the font itself (no fallback font, no lines drawn by
+  // the font), no two glyphs' pictures meet, and all of them lie in `plain`, which holds nothing
+  // but the ground. Returns false where nothing was put (the caller draws the line); true with
+  // `inked` set to what the glyphs' pictures covered (empty: no ink).
+  bool PutGlyphs(QPainter& painter, const QRect& place, int alignment, const QString& line,
+                 const QColor& ground, const QRect& plain, QRect& inked);
+
   // How many lines were drawn into pictures (for the tests: a line seen again is not drawn again).
   int picturesDrawn() const { return drawn_; }
+  // How many glyphs were drawn into pictures.
+  int glyphsDrawn() const { return glyphsDrawn_; }
 
  private:
   // Everything a picture is drawn from beside the font; where the line stands in its place
@@ -69,17 +123,32 @@ class KeptTextLines {
   };
   friend size_t qHash(const Look& look, size_t seed);
   struct Picture {
-    bool usable = false;  // false: the line cannot be put from a picture
-    QImage ink;           // null where the line has no ink
-    QPoint at;            // its corner from the place's corner
+    bool usable = false;  // false: the line (or glyph) cannot be put from a picture
+    QImage ink;           // null where it has no ink
+    QPoint at;            // its corner from the place's corner (a glyph's: from its pixel)
   };
+  // The glyphs' pictures drawn in one look: the font, the pen, the ground and the painter's
+  // hints and resolution; each under its glyph's index in the font and where it stands within
+  // its pixel (64ths across and down). A font's glyphs in a few colours, whatever lines they
+  // make: kept for all owners until the program ends.
+  struct GlyphPictures {
+    QFont font;
+    QRgb pen, ground;
+    int hints, dpiX, dpiY;
+    std::unordered_map<quint64, Picture> glyphs;
+  };
+  GlyphPictures& glyphPictures(const QFont& font, QRgb pen, QRgb ground, int hints);
   // Whether lines may be put with the painter as it stands; the look of the line at the place.
   bool takesLines(const QPainter& painter);
   Look lookOf(const QPainter& painter, const QRect& place, int alignment, const QString& line,
               const QColor& ground);
   int fontIndex(const QFont& font);
+  Picture drawGlyph(const QPainter& painter, const QRawFont& font, quint32 glyph, QPointF fraction,
+                    const QColor& ground);
   Picture draw(const QPainter& painter, const QStaticText& laidOut, const QColor& ground,
                QPointF fraction);
+  // The scratch picture's painter, the picture at least that large (null where it cannot be).
+  QPainter* scratch(int width, int height);
 
   // The painter of the painting under way (null: none); its device (null until its first line)
   // and whether lines may be put on it.
@@ -89,8 +158,11 @@ class KeptTextLines {
   int dpiX_ = 0, dpiY_ = 0;
   std::vector<QFont> fonts_;
   QHash<Look, Picture> pictures_;
+  // A line's glyphs' pictures joined, put at once.
+  QImage joined_;
   QImage scratch_;
   // Open on scratch_ from the painting's first picture to its end.
   std::unique_ptr<QPainter> scratchPainter_;
   int drawn_ = 0;
+  int glyphsDrawn_ = 0;
 };

@@ -504,9 +504,7 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
   const QModelIndex current = currentIndex();
   const bool focus = hasFocus();
   const QItemSelectionModel* selection = selectionModel();
-  // Cells that only fill their rectangle, side by side in a row and in one colour, are filled
-  // at once: nothing is drawn between them, and a fill puts each pixel as its own would where
-  // the painter neither scales nor mixes otherwise (most cells of a map are such).
+  // Whether the cells' fills may be joined (drawRow).
   const bool joinFills = PutsPicturesAsDrawn(painter);
   // The background is left out under the cells only where each fill covers what lies under it.
   bool groundUnderCells = !ownGround || !joinFills;
@@ -514,11 +512,68 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
     fillBackground(painter, groundUnderCells ? event->region()
                                              : event->region() - QRect(0, 0, right + 1, bottom + 1));
   }
-  QRect pending;
-  QColor pendingBrush;
-  const auto fillPending = [&] {
-    if (pending.isValid()) painter.fillRect(pending, pendingBrush);
-    pending = QRect();
+  // The cells of one row in view, as the row is drawn.
+  struct RowCell {
+    CellParts cell;
+    QRect rect;
+    TGridDrawState state;
+    QModelIndex index;
+  };
+  std::vector<RowCell> rowCells;
+  // Whether a cell's fill may be joined with its neighbours' (see drawRow).
+  const auto joins = [&](const RowCell& each) {
+    return joinFills && !each.state.selected &&
+           (each.cell.fillOnly() ||
+            (each.cell.brush.alpha() == 255 && each.cell.wireStyle == TPlimWireStyle::wsNONE));
+  };
+  // Cells side by side in a row and in one colour are filled at once, then each draws what it
+  // shows over its fill: a fill puts each pixel as the cell's own would where the painter
+  // neither scales nor mixes otherwise (most of a map's cells and all of its narrow ones are
+  // such). A cell draws over what lies beside it only where that was filled before it: where a
+  // cell's drawing may reach out of its rectangle (a wire, a mark, a line of text not put from a
+  // picture), the rest of the run is filled again after it, as the cells' own fills would. A
+  // see-through colour is filled once under the cells that show nothing else, as before.
+  const auto drawRow = [&] {
+    for (size_t first = 0; first < rowCells.size();) {
+      const RowCell& start = rowCells[first];
+      if (!joins(start)) {
+        if (start.state.selected) {
+          // What the style lays under a selected cell, in case its colour lets it through.
+          QStyleOptionViewItem option;
+          initViewItemOption(&option);
+          option.rect = start.rect;
+          option.state |= QStyle::State_Selected;
+          if (start.index == current && (focus || viewport()->hasFocus()))
+            option.state |= QStyle::State_HasFocus;
+          style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+        }
+        DrawParts(painter, start.cell, start.rect);
+        ++first;
+        continue;
+      }
+      const QColor& brush = start.cell.brush;
+      const bool opaque = brush.alpha() == 255;
+      QRect run = start.rect;
+      size_t end = first + 1;
+      for (; end < rowCells.size(); ++end) {
+        const RowCell& next = rowCells[end];
+        if (!joins(next) || !(next.cell.brush == brush) || !(opaque || next.cell.fillOnly()) ||
+            next.rect.top() != run.top() || next.rect.height() != run.height() ||
+            next.rect.left() != run.right() + 1)
+          break;
+        run.setRight(next.rect.right());
+      }
+      painter.fillRect(run, brush);
+      for (size_t each = first; each < end; ++each) {
+        const RowCell& cell = rowCells[each];
+        if (cell.cell.fillOnly()) continue;
+        if (!DrawParts(painter, cell.cell, cell.rect, true) && each + 1 < end)
+          painter.fillRect(QRect(QPoint(cell.rect.right() + 1, run.top()), run.bottomRight()),
+                           brush);
+      }
+      first = end;
+    }
+    rowCells.clear();
   };
   // False where a cell would let through the background left out under it (a see-through
   // colour, a cell not drawn): the cells are then drawn again over the background filled first,
@@ -557,40 +612,17 @@ void TMavroColorStringGrid::paintEvent(QPaintEvent* event) {
           state.selected = selection && selection->isSelected(index);
           state.focused = focus && index == current;
           state.fixed = col < fFixedCols;
-          const CellParts cell = PartsOf(look, col, row + fFixedRows, state);
+          CellParts cell = PartsOf(look, col, row + fFixedRows, state);
           if (!groundUnderCells && cell.brush.alpha() != 255) return false;
-          if (state.selected) {
-            fillPending();
-            // What the style lays under a selected cell, in case its colour lets it through.
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            option.rect = rect;
-            option.state |= QStyle::State_Selected;
-            if (index == current && (focus || viewport()->hasFocus()))
-              option.state |= QStyle::State_HasFocus;
-            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
-          }
-          if (joinFills && !state.selected && cell.fillOnly()) {
-            if (pending.isValid() && cell.brush == pendingBrush && rect.top() == pending.top() &&
-                rect.height() == pending.height() && rect.left() == pending.right() + 1) {
-              pending.setRight(rect.right());
-            } else {
-              fillPending();
-              pending = rect;
-              pendingBrush = cell.brush;
-            }
-            continue;
-          }
-          fillPending();
-          DrawParts(painter, cell, rect);
+          rowCells.push_back({std::move(cell), rect, state, index});
         }
-        fillPending();
+        drawRow();
       }
     }
     return true;
   };
   if (!drawCells()) {
-    pending = QRect();
+    rowCells.clear();
     groundUnderCells = true;
     fillBackground(painter, event->region());
     drawCells();
@@ -924,8 +956,8 @@ bool TMavroColorStringGrid::CellParts::fillOnly() const {
          !bindStyle;
 }
 
-void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
-                                      const QRect& ARect) {
+bool TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell, const QRect& ARect,
+                                      bool filled) {
   const QColor& brush = cell.brush;
   const QFont& cellFont = cell.font;
   const QColor& fontColor = cell.fontColor;
@@ -939,20 +971,23 @@ void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
 
   // 3. Check boxes.
   if (cell.checkBox) {
-    painter.fillRect(ARect, brush);
+    if (!filled) painter.fillRect(ARect, brush);
     const int left = (ARect.left() + ARect.left() + ARect.width() - 10) / 2;
     const int top = (ARect.top() + ARect.top() + ARect.height() - 10) / 2;
     DrawCheckBox(painter, QRect(left, top, 10, 10),
                  text.compare(QLatin1String("X"), Qt::CaseInsensitive) == 0);
-    return;
+    return false;
   }
+  // Whether all that was drawn stayed within the cell.
+  bool inside = true;
 
   if (bitmap.isNull()) {
     // 4. No picture: a wire, or the text as the plain grid draws it.
     if (wireStyle != TPlimWireStyle::wsNONE) {
       DrawWire(painter, ARect, wireStyle, cell.wireColor, textAlign, brush);
+      inside = false;
     } else {
-      painter.fillRect(ARect, brush);
+      if (!filled) painter.fillRect(ARect, brush);
       // An empty text draws nothing; the pen and the font are set for the text alone (most map
       // cells, the narrow ones between devices, have none). A text of one line (a map's row
       // numbers, in every loop) is put from its kept picture where that lands as drawText
@@ -962,14 +997,14 @@ void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
         painter.setPen(fontColor);
         const bool opaque = brush.alpha() == 255;
         QRect plain = opaque ? ARect : QRect();
-        DrawTextLine(painter, ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft, text,
-                     opaque ? brush : QColor(), plain, false);
+        inside = DrawTextLine(painter, ARect.adjusted(2, 2, 0, 0), Qt::AlignLeft, text,
+                              opaque ? brush : QColor(), plain, false);
       }
     }
   } else {
     // 5. A picture, with the text beside it.
     const QPoint offset = pictureOffset(bitmapAlign, ARect.size(), bitmap.size());
-    painter.fillRect(ARect, brush);
+    if (!filled) painter.fillRect(ARect, brush);
     QRect textArea = ARect;
     QPoint at;
     switch (edgeOf(bitmapAlign)) {
@@ -1006,14 +1041,18 @@ void TMavroColorStringGrid::DrawParts(QPainter& painter, const CellParts& cell,
     } else {
       painter.drawPixmap(at, bitmap);
     }
+    inside = bitmap.devicePixelRatio() == 1.0 && ARect.contains(QRect(at, bitmap.size()));
     painter.setFont(cellFont);
     painter.setPen(fontColor);
-    DrawTextLines(painter, textArea, text, textAlign, cell.indent,
-                  brush.alpha() == 255 ? brush : QColor());
+    inside = DrawTextLines(painter, textArea, text, textAlign, cell.indent,
+                           brush.alpha() == 255 ? brush : QColor()) &&
+             inside;
   }
 
-  // 6. Bind marks, over the cell's full rectangle.
+  // 6. Bind marks, over the cell's full rectangle (and a little beyond).
+  if (!cell.bindStyle) return inside;
   DrawBindMarks(painter, ARect, cell.bindStyle, cell.bindColor);
+  return false;
 }
 
 const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const QColor& ground) {
@@ -1028,41 +1067,43 @@ const QImage& TMavroColorStringGrid::AndedPicture(const QPixmap& picture, const 
   });
 }
 
-void TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area,
-                                          const QString& text, TTextAlign align, int indent,
-                                          const QColor& ground) {
+bool TMavroColorStringGrid::DrawTextLines(QPainter& painter, const QRect& area, const QString& text,
+                                          TTextAlign align, int indent, const QColor& ground) {
   const int height = QFontMetrics(painter.font()).height();
   const qsizetype blanks = qMax(0, indent) + 1;
   const QLatin1String lineBreak("\r\n");
   int y = area.top();
   // What of the area still holds nothing but its ground.
   QRect plain = ground.isValid() ? area : QRect();
+  bool inside = true;
   for (qsizetype from = 0;;) {
     const qsizetype end = text.indexOf(lineBreak, from);
     const QStringView line = QStringView(text).mid(from, end < 0 ? -1 : end - from);
     const QRect lineRect(area.left(), y, area.width(), height);
     // Each line is put together in the one buffer: a cell's lines are drawn on every paint.
     fLine.resize(0);
+    Qt::Alignment lineAlign = Qt::AlignHCenter;
     switch (align) {
       case TTextAlign::tLeft:
         fLine.resize(blanks, u' ');
         fLine += line;
-        DrawTextLine(painter, lineRect, Qt::AlignLeft, fLine, ground, plain, end < 0);
+        lineAlign = Qt::AlignLeft;
         break;
       case TTextAlign::tRight:
         fLine += line;
         fLine.resize(line.size() + blanks, u' ');
-        DrawTextLine(painter, lineRect, Qt::AlignRight, fLine, ground, plain, end < 0);
+        lineAlign = Qt::AlignRight;
         break;
       default:
         fLine += line;
-        DrawTextLine(painter, lineRect, Qt::AlignHCenter, fLine, ground, plain, end < 0);
         break;
     }
+    inside = DrawTextLine(painter, lineRect, lineAlign, fLine, ground, plain, end < 0) && inside;
     y += height;
     if (end < 0) break;
     from = end + lineBreak.size();
   }
+  return inside;
 }
 
 namespace {
@@ -1079,55 +1120,35 @@ bool drawnFromLayout(const QPainter& painter, const QString& line) {
   return true;
 }
 
-// The lines laid out in one font.
-struct LaidOutInFont {
-  QFont font;
-  QHash<QString, QStaticText> lines;
-};
-
-// The line laid out in the font, kept for every grid: a map paints the same addresses and
-// model names in many cells, on every paint and each time it is opened. A few fonts are kept,
-// the one used longest ago dropped first. Kept until the program ends, never destroyed: the
-// fonts may not outlive the application.
+// The line laid out in the font, kept for every grid (LaidOutLines).
 const QStaticText& laidOutLine(const QFont& font, const QString& line) {
-  static auto* kept = new std::vector<LaidOutInFont>;
-  auto in = std::find_if(kept->begin(), kept->end(),
-                         [&font](const LaidOutInFont& each) { return each.font == font; });
-  if (in == kept->end()) {
-    if (kept->size() >= 4) kept->erase(kept->begin());
-    kept->push_back({font, {}});
-    in = std::prev(kept->end());
-  } else if (in != std::prev(kept->end())) {
-    std::rotate(in, std::next(in), kept->end());
-    in = std::prev(kept->end());
-  }
-  if (in->lines.size() > 4096) in->lines.clear();
-  auto found = in->lines.find(line);
-  if (found == in->lines.end()) {
-    QStaticText laidOut(line);
+  static auto* kept = new LaidOutLines<QStaticText>;
+  return kept->Find(font, line, [](const QFont& in, const QString& text) {
+    QStaticText laidOut(text);
     laidOut.setTextFormat(Qt::PlainText);
-    laidOut.prepare(QTransform(), font);
-    found = in->lines.insert(line, laidOut);
-  }
-  return *found;
+    laidOut.prepare(QTransform(), in);
+    return laidOut;
+  });
 }
 
 }  // namespace
 
-void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align,
+bool TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align,
                                          const QString& line, const QColor& ground, QRect& plain,
                                          bool last) {
-  if (line.isEmpty()) return;
+  if (line.isEmpty()) return true;
   if (!drawnFromLayout(painter, line)) {
     plain = QRect();
     painter.drawText(rect, align | Qt::AlignTop, line);
-    return;
+    return false;
   }
-  // A line kept from an earlier paint is put without its layout.
+  // A line kept from an earlier paint is put without its layout; the last line, seldom drawn
+  // twice, is put glyph by glyph from the glyphs' pictures.
   QRect inked;
-  if (!last && fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
+  if (last ? fKeptLines.PutGlyphs(painter, rect, int(align), line, ground, plain, inked)
+           : fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
     if (inked.isValid()) plain.setTop(inked.bottom() + 1);
-    return;
+    return true;
   }
   const QStaticText& found = laidOutLine(painter.font(), line);
   const QSizeF size = found.size();
@@ -1140,7 +1161,7 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
       fKeptLines.Keep(painter, rect, int(align), line, ground, QPointF(x, rect.y()), found) &&
       fKeptLines.Put(painter, rect, int(align), line, ground, plain, inked)) {
     if (inked.isValid()) plain.setTop(inked.bottom() + 1);
-    return;
+    return true;
   }
   // Where its ink goes is not known.
   plain = QRect();
@@ -1150,6 +1171,7 @@ void TMavroColorStringGrid::DrawTextLine(QPainter& painter, const QRect& rect, Q
   }
   painter.drawStaticText(QPointF(x, rect.y()), found);
   if (clip) painter.restore();
+  return false;
 }
 
 void TMavroColorStringGrid::DrawBindMarks(QPainter& p, const QRect& ARect, TPlimBindStyle style,

@@ -240,7 +240,9 @@ class TMavroColorStringGrid : public QTableWidget {
     bool fillOnly() const;
   };
   CellParts PartsOf(const CellLook& look, int ACol, int ARow, TGridDrawState AState);
-  void DrawParts(QPainter& painter, const CellParts& cell, const QRect& ARect);
+  // Draws the cell; `filled`: its rectangle holds its brush already. Whether all it drew stayed
+  // within its rectangle (false where that is not known).
+  bool DrawParts(QPainter& painter, const CellParts& cell, const QRect& ARect, bool filled = false);
   void DrawCell(QPainter& painter, const CellLook& look, int ACol, int ARow, const QRect& ARect,
                 TGridDrawState AState);
   void DrawWire(QPainter& painter, const QRect& ARect, TPlimWireStyle style, const QColor& color,
@@ -249,14 +251,17 @@ class TMavroColorStringGrid : public QTableWidget {
   void DrawBindMarks(QPainter& painter, const QRect& ARect, TPlimBindStyle style,
                      const QColor& color);
   // ground: the colour the area was filled with, where it is opaque (invalid otherwise).
-  void DrawTextLines(QPainter& painter, const QRect& area, const QString& text, TTextAlign align,
+  // Whether all the lines' ink is known to lie within the area.
+  bool DrawTextLines(QPainter& painter, const QRect& area, const QString& text, TTextAlign align,
                      int indent, const QColor& ground);
   // One line of a cell drawn as QPainter::drawText(rect, align | AlignTop) draws it, its layout
   // kept while the text and the font stay the same; put from its picture where `plain`, the
   // part of the cell still all of the colour `ground`, holds its ink (plain is then narrowed to
   // what lies below the ink; it is made empty where the line is drawn otherwise). last: the
-  // cell's last line, drawn as it stands (a serial number or a value: seldom the same twice).
-  void DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line,
+  // cell's last line (a serial number or a value: seldom the same twice), put from its glyphs'
+  // pictures where they land as it is drawn, else drawn as it stands.
+  // Whether its ink is known to lie within `plain` as it stood.
+  bool DrawTextLine(QPainter& painter, const QRect& rect, Qt::Alignment align, const QString& line,
                     const QColor& ground, QRect& plain, bool last);
   // The picture ANDed onto the colour, made once for each picture and colour.
   const QImage& AndedPicture(const QPixmap& picture, const QColor& ground);

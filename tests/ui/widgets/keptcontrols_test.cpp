@@ -302,6 +302,28 @@ TEST(KeptLabel, LooksAsAPlainLabelInEachStateAndKeepsEachLookOnce) {
   });
 }
 
+// A label whose pictures are shared puts, in a window opened again, the picture an earlier such
+// label drew in the same look; one in another look draws its own, and so does a label that keeps
+// its pictures to itself (a window's counts), whatever was drawn before.
+TEST(KeptLabel, ALabelMadeLaterPutsASharedPictureOnlyWhereItsPicturesAreShared) {
+  const struct {
+    bool shared;
+    const char* text;
+    int drawn;
+  } labels[] = {
+      {true, "Legend: Matched", 1},  {true, "Legend: Matched", 0},  {true, "Legend: Warning", 1},
+      {false, "Legend: Matched", 1}, {false, "Legend: Matched", 1}, {true, "Legend: Warning", 0},
+  };
+  for (const auto& l : labels) {
+    SCOPED_TRACE(std::string(l.text) + (l.shared ? ", shared" : ", its own"));
+    TwoControls<KeptLabel, QLabel> controls;
+    controls.kept->setPicturesShared(l.shared);
+    controls.both([&l](QLabel& label) { label.setText(QString::fromLatin1(l.text)); });
+    EXPECT_EQ(controls.keptShot(), controls.plainShot());
+    EXPECT_EQ(controls.kept->picturesDrawn(), l.drawn);
+  }
+}
+
 TEST(KeptLabel, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwnAndShowsPlainText) {
   expectDrawnAsAlwaysUnlessOnItsOwnGround<KeptLabel, QLabel>({
       {"rich text", [](QWidget&, QLabel& l) { l.setText(QStringLiteral("<b>Matched</b> 12")); }},

@@ -32,6 +32,21 @@ struct ShownGrid {
   TMavroColorStringGrid grid;
 };
 
+// The region of the grid painted by the grid itself and as the table paints it, cell by cell
+// through the grid's delegate (the table paints itself where it alternates its rows' colours;
+// the grid gives them none).
+std::array<QImage, 2> ownAndTable(TMavroColorStringGrid& grid, const QRegion& region) {
+  std::array<QImage, 2> images;
+  for (int table = 0; table < 2; ++table) {
+    grid.setAlternatingRowColors(table == 1);
+    images[size_t(table)] = QImage(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    images[size_t(table)].fill(Qt::magenta);
+    grid.viewport()->render(&images[size_t(table)], QPoint(), region);
+  }
+  grid.setAlternatingRowColors(false);
+  return images;
+}
+
 }  // namespace
 
 TEST(ColorStringGrid, CheckBoxColumnTextNamesColumnsUpTo255) {
@@ -624,17 +639,7 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   };
   grid.setCurrentCellAt(3, 4);
 
-  const auto paintings = [&grid](const QRegion& region) {
-    std::array<QImage, 2> images;
-    for (int table = 0; table < 2; ++table) {
-      grid.setAlternatingRowColors(table == 1);
-      images[size_t(table)] = QImage(grid.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-      images[size_t(table)].fill(Qt::magenta);
-      grid.viewport()->render(&images[size_t(table)], QPoint(), region);
-    }
-    grid.setAlternatingRowColors(false);
-    return images;
-  };
+  const auto paintings = [&grid](const QRegion& region) { return ownAndTable(grid, region); };
   const QRect all = grid.viewport()->rect();
   const QRegion part = QRegion(70, 30, 90, 50) + QRegion(130, 60, 150, 70);
   for (const int top : {1, 3}) {
@@ -649,6 +654,50 @@ TEST(ColorStringGrid, CellsArePaintedAsTheTablePaintsThem) {
   const QImage before = paintings(all)[0];
   grid.setCurrentCellAt(1, 1);
   EXPECT_NE(paintings(all)[0], before);
+}
+
+// Cells of one colour side by side are filled at once before each draws what it shows; what a
+// cell draws out into the next one (an end-of-line mark wider than its cell, the marks of a box)
+// is still covered by the next cell's fill, as the table covers it drawing its cells one by one,
+// and what stays within its cell leaves the next as it was.
+TEST(ColorStringGrid, WhatACellDrawsIntoTheNextIsCoveredAsTheTableCoversIt) {
+  ShownGrid g;
+  TMavroColorStringGrid& grid = g.grid;
+  grid.setShowGrid(false);
+  grid.verticalHeader()->setDefaultSectionSize(50);
+  grid.setColumnWidth(1, 25);
+  QPixmap picture(16, 12);
+  picture.fill(QColor(0x20, 0x80, 0xE0));
+  // The narrow column shows its marks alone.
+  for (int row = 1; row < 5; ++row)
+    for (int col = 0; col < 5; ++col)
+      if (col != 1)
+        grid.setCells(col, row, QStringLiteral("%1\r\nPS\r\n%2").arg(col).arg(4100 + row * 7));
+  grid.OnGetBitmap = [&](TMavroColorStringGrid*, int row, int col, TGridDrawState, QPixmap& bitmap,
+                         TMavroAlign& align, bool& drawBackGround, QColor& backGround) {
+    if (col % 2 == 1 && row != 4) return;
+    bitmap = picture;
+    align = TMavroAlign::bTopCenter;
+    drawBackGround = true;
+    backGround = QColor(0xFF, 0xC0, 0x40);
+  };
+  const struct {
+    int col, row;
+    TPlimBindMark mark;
+  } marks[] = {
+      {1, 1, bsEOL}, {1, 2, bsBOX_MIDDLE}, {3, 2, bsEOL}, {2, 3, bsBOX_TOP}, {1, 4, bsEOL}};
+  grid.OnGetBindStyle = [&](TMavroColorStringGrid*, int row, int col, TPlimBindStyle& style,
+                            QColor& color) {
+    for (const auto& m : marks)
+      if (m.col == col && m.row == row) style = m.mark;
+    color = Qt::red;
+  };
+  grid.setCurrentCellAt(4, 4);
+  const QRegion part = QRegion(20, 10, 100, 120) + QRegion(60, 90, 200, 60);
+  for (const QRegion& region : {QRegion(grid.viewport()->rect()), part}) {
+    const auto [own, table] = ownAndTable(grid, region);
+    EXPECT_EQ(own, table) << "region of " << region.rectCount() << " rectangles";
+  }
 }
 
 // Cells set during an update are told to the view once, as one change of every cell, when the

@@ -199,6 +199,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   auto* legendRows = new QVBoxLayout(legendBox);
   for (const LegendRow& row : kLegend) {
     auto* label = new KeptLabel(QLatin1String(row.caption), legendBox);
+    label->setPicturesShared(true);
     label->setAutoFillBackground(true);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, toQColor(row.color));
@@ -279,7 +280,9 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   // The loop box sits beside the legend, not in it, so that it stays usable when the legend
   // is disabled.
   auto* left = new QVBoxLayout;
-  left->addWidget(onWindowGround(new KeptLabel(QStringLiteral("Loop Selection"), this)));
+  auto* loopCaption = onWindowGround(new KeptLabel(QStringLiteral("Loop Selection"), this));
+  loopCaption->setPicturesShared(true);
+  left->addWidget(loopCaption);
   left->addWidget(fLoopSelection);
   left->addWidget(fLegend, 1);
   // The map sits in an area that docks the comparison window at its left.
