@@ -211,20 +211,19 @@ TextPair comparisonTextsOf(TPropDevice& Actual, DeviceTypeOnce& actualType, TPro
   const bool sameValue = actualKnown.kind != KnownValue::None &&
                          actualKnown.kind == expectedKnown.kind &&
                          actualKnown.value == expectedKnown.value;
-  if (!sameValue) {
+  // The texts of the known values, made where they are compared or shown.
+  const auto knownTexts = [&] {
     if (actualKnown.kind != KnownValue::None) actualStored = actualKnown.text();
     if (expectedKnown.kind != KnownValue::None) expectedStored = expectedKnown.text();
-  }
+  };
+  if (!sameValue) knownTexts();
   if (actualProperty && expectedProperty && (sameValue || expectedStored == actualStored) &&
       Expected.SharedMeta()->valueTexts.sharesEntriesWith(Actual.SharedMeta()->valueTexts) &&
       adjustAlike(actualType, expectedType, adjustment)) {
     texts.alike = true;
     return texts;
   }
-  if (sameValue) {
-    actualStored = actualKnown.text();
-    expectedStored = expectedKnown.text();
-  }
+  if (sameValue) knownTexts();
   if (actualProperty)
     texts.actual = comparisonAdjustedFor(actualType, adjustment,
                                          Actual.DisplayValue(PropName, actualStored));

@@ -162,19 +162,27 @@ namespace {
 // from the device, brought in kFar - kNear turns before).
 constexpr size_t kFar = 8, kNear = 4;
 
-// Visits the devices of `at` (0 to count - 1) in turn, each brought into the cache a few turns
-// ahead of its own: the devices of two large panels are found cold, and the work on each is
-// less than the wait for it.
-template <class At, class Visit>
-void visitAhead(size_t count, At at, Visit visit) {
-  for (size_t i = 0; i < count && i < kFar; ++i)
-    if (const TPropDevice* device = at(i)) device->prefetchRowChange();
+// Visits the items from `first` to `last` in turn, the device of each (`deviceOf`, null for
+// none) brought into the cache a few turns ahead of its own: the devices of two large panels are
+// found cold, and the work on each is less than the wait for it. The walk itself runs kFar items
+// ahead, the items reached kept in turn: the steps of a walk through a loop's devices wait for
+// memory one after another too.
+template <class It, class DeviceOf, class Visit>
+void visitAhead(It first, It last, DeviceOf deviceOf, Visit visit) {
+  std::array<It, kFar> reached{};
+  size_t count = 0;  // of the items reached
+  const auto reach = [&] {
+    reached[count++ % kFar] = first;
+    if (const TPropDevice* device = deviceOf(*first)) device->prefetchRowChange();
+    ++first;
+  };
+  while (first != last && count < kFar) reach();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kFar < count)
-      if (const TPropDevice* device = at(i + kFar)) device->prefetchRowChange();
+    const It at = reached[i % kFar];
     if (i + kNear < count)
-      if (const TPropDevice* device = at(i + kNear)) device->prefetchGuard();
-    visit(i);
+      if (const TPropDevice* near = deviceOf(*reached[(i + kNear) % kFar])) near->prefetchGuard();
+    if (first != last) reach();
+    visit(*at);
   }
 }
 
@@ -184,28 +192,14 @@ void TCoder1Rows::Hide(TVexoPanel* Panel) {
   if (!Panel) return;
   // The devices of a kind mostly share their rows: they share them hidden as well.
   TSharedRowChange hide(coder1Row(), false);
-  // Each loop's devices are walked kFar ahead of their turns, the walk asking for each device
-  // as it reaches it: the steps of the walk wait for memory one after another, and the devices
-  // are in the cache when their turns come. The last kFar devices reached are kept in turn.
-  std::array<TPropDevice*, kFar> reached{};
   const int loops = Panel->GetNumOfLoop();
   for (int loop = 1; loop <= loops; ++loop) {
     const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(loop);
-    auto ahead = devices.begin();
-    const size_t count = devices.size();
-    const auto reach = [&](size_t i) {
-      TPropDevice* device = (ahead++)->second;
-      reached[i % kFar] = device;
-      if (device) device->prefetchRowChange();
-    };
-    for (size_t i = 0; i < count && i < kFar; ++i) reach(i);
-    for (size_t i = 0; i < count; ++i) {
-      TPropDevice* device = reached[i % kFar];
-      if (i + kNear < count)
-        if (const TPropDevice* near = reached[(i + kNear) % kFar]) near->prefetchGuard();
-      if (i + kFar < count) reach(i + kFar);
-      if (device) Hide(device, hide);
-    }
+    visitAhead(
+        devices.begin(), devices.end(), [](const auto& entry) { return entry.second; },
+        [&](const auto& entry) {
+          if (entry.second) Hide(entry.second, hide);
+        });
   }
 }
 
@@ -214,9 +208,10 @@ void TCoder1Rows::ShowAgain() {
   const std::vector<QPointer<TPropDevice>> hidden = std::exchange(fHidden, {});
   // A device gone since (a panel read again) is passed over, as its turn comes.
   visitAhead(
-      hidden.size(), [&hidden](size_t i) { return hidden[i].data(); },
-      [&](size_t i) {
-        if (TPropDevice* device = hidden[i]) device->Show(show);
+      hidden.begin(), hidden.end(),
+      [](const QPointer<TPropDevice>& device) { return device.data(); },
+      [&](const QPointer<TPropDevice>& device) {
+        if (device) device->Show(show);
       });
 }
 

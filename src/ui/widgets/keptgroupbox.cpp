@@ -14,13 +14,6 @@ int boxesDrawn = 0;
 
 int KeptGroupBox::picturesDrawn() { return boxesDrawn; }
 
-// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
-// application.
-KeptPictures<KeptGroupBox::Kept>& KeptGroupBox::kept() {
-  static auto* all = new KeptPictures<Kept>(kMostBoxes, KeptPictures<Kept>::Forget::Oldest);
-  return *all;
-}
-
 KeptGroupBox::KeptGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
 KeptGroupBox::~KeptGroupBox() = default;
@@ -45,8 +38,9 @@ bool KeptGroupBox::putPicture() {
             font(),
             option.text,
             option.textColor};
-  return PutOnOwnGround(*this, painter, kept(), boxesDrawn, std::move(look), true,
-                        [&](QPainter& alone) {
+  return PutOnOwnGround(*this, painter,
+                        ProgramPictures<Kept>(kMostBoxes, KeptPictures<Kept>::Forget::Oldest),
+                        boxesDrawn, std::move(look), true, [&](QPainter& alone) {
                           style()->drawComplexControl(QStyle::CC_GroupBox, &option, &alone, this);
                         });
 }

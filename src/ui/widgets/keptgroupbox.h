@@ -43,7 +43,6 @@ class KeptGroupBox : public QGroupBox {
     bool operator==(const Look&) const = default;
   };
   using Kept = StyledLook<Look>;
-  static KeptPictures<Kept>& kept();
   // Puts the box's picture, drawn first where none is kept; false where the box draws itself
   // instead.
   bool putPicture();

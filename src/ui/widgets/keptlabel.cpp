@@ -64,14 +64,6 @@ QSize KeptLabel::minimumSizeHint() const {
 
 KeptLabel::~KeptLabel() = default;
 
-// A window's captions and legends in a few looks, the oldest dropped first. Kept until the program
-// ends, never destroyed: the pictures and fonts may not outlive the application.
-KeptPictures<StyledLook<KeptLabel::Look>>& KeptLabel::shared() {
-  static auto* all =
-      new KeptPictures<StyledLook<Look>>(32, KeptPictures<StyledLook<Look>>::Forget::Oldest);
-  return *all;
-}
-
 bool KeptLabel::plainText() const {
   // A label shows one thing: setting a picture, a pixmap or a movie clears its text, and setting
   // a text clears those. Rich text, text the user may select and a buddy's shortcut take other

@@ -70,8 +70,11 @@ class KeptLabel : public QLabel {
   // itself instead.
   bool putPicture();
 
-  // The pictures kept for the labels whose pictures are shared.
-  static KeptPictures<StyledLook<Look>>& shared();
+  // The pictures kept for the labels whose pictures are shared: a window's captions and legends
+  // in a few looks, the oldest dropped first.
+  static KeptPictures<StyledLook<Look>>& shared() {
+    return ProgramPictures<StyledLook<Look>>(32, KeptPictures<StyledLook<Look>>::Forget::Oldest);
+  }
 
   KeptPictures<StyledLook<Look>> fKept{4, KeptPictures<StyledLook<Look>>::Forget::Oldest};
   int fDrawn = 0;

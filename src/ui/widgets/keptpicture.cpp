@@ -8,6 +8,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The picture in RGB32, to be put in place pixel for pixel without blending; null where a pixel
+// of it is not opaque.
+QImage OpaqueOrNull(const QImage& picture) {
+  const int width = picture.width();
+  for (int y = 0; y < picture.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; })) return {};
+  }
+  return picture.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
 PainterLook PainterLook::of(const QPainter& painter) {
   return {painter.font(),
           painter.pen(),
@@ -50,13 +65,7 @@ QImage DrawnOpaque(QSize size, const PainterLook& look,
     look.applyTo(painter);
     draw(painter);
   }
-  const int width = picture.width();
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; })) return {};
-  }
-  // Opaque, it is put in place pixel for pixel without blending.
-  return picture.convertToFormat(QImage::Format_RGB32);
+  return OpaqueOrNull(picture);
 }
 
 bool PaintsOnOwnGround(const QWidget& widget) {
@@ -112,11 +121,5 @@ QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
   }
   QImage picture = drawn.copy(place);
   if (pixels == QImage::Format_RGB32) return picture;
-  const int width = picture.width();
-  for (int y = 0; y < picture.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-    if (std::any_of(line, line + width, [](QRgb pixel) { return qAlpha(pixel) != 255; })) return {};
-  }
-  // Opaque, it is put in place pixel for pixel without blending.
-  return picture.convertToFormat(QImage::Format_RGB32);
+  return OpaqueOrNull(picture);
 }

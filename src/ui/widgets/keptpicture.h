@@ -103,6 +103,15 @@ class KeptPictures {
   Forget forget_;
 };
 
+// The pictures kept for all parts of one kind (one Look) in the program: made on the first call,
+// with that call's bounds, and never destroyed, as the pictures and fonts may not outlive the
+// application.
+template <class Look>
+KeptPictures<Look>& ProgramPictures(std::size_t most, typename KeptPictures<Look>::Forget forget) {
+  static auto* all = new KeptPictures<Look>(most, forget);
+  return *all;
+}
+
 // A control's look as its picture is drawn from it: the control's own look (Look, compared with
 // ==), the style that draws it, the painter's settings, the device's pixels the picture is drawn
 // in and where on the device it is drawn.

@@ -14,13 +14,6 @@ int buttonsDrawn = 0;
 
 int KeptPushButton::picturesDrawn() { return buttonsDrawn; }
 
-// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
-// application.
-KeptPictures<KeptPushButton::Kept>& KeptPushButton::kept() {
-  static auto* all = new KeptPictures<Kept>(kMostButtons, KeptPictures<Kept>::Forget::Oldest);
-  return *all;
-}
-
 KeptPushButton::KeptPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 KeptPushButton::~KeptPushButton() = default;
@@ -36,7 +29,8 @@ bool KeptPushButton::putPicture() {
             int(option.features), option.palette,         font(),
             option.text,          option.icon.cacheKey(), option.iconSize};
   return PutOnOwnGround(
-      *this, painter, kept(), buttonsDrawn, std::move(look), true,
+      *this, painter, ProgramPictures<Kept>(kMostButtons, KeptPictures<Kept>::Forget::Oldest),
+      buttonsDrawn, std::move(look), true,
       [&](QPainter& alone) { style()->drawControl(QStyle::CE_PushButton, &option, &alone, this); });
 }
 

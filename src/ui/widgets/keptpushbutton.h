@@ -43,7 +43,6 @@ class KeptPushButton : public QPushButton {
     bool operator==(const Look&) const = default;
   };
   using Kept = StyledLook<Look>;
-  static KeptPictures<Kept>& kept();
   // Puts the button's picture, drawn first where none is kept; false where the button draws
   // itself instead.
   bool putPicture();

@@ -17,13 +17,6 @@ int drawn = 0;
 
 int KeptScrollBar::picturesDrawn() { return drawn; }
 
-// Kept until the program ends, never destroyed: the pictures and fonts may not outlive the
-// application.
-KeptPictures<KeptScrollBar::Kept>& KeptScrollBar::kept() {
-  static auto* all = new KeptPictures<Kept>(kMaxKept, KeptPictures<Kept>::Forget::Oldest);
-  return *all;
-}
-
 KeptScrollBar::KeptScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
 
@@ -72,7 +65,9 @@ void KeptScrollBar::paintEvent(QPaintEvent* e) {
     if (still && solid && PutsPicturesAsDrawn(painter)) {
       QStyle* const drawer = style();
       Kept look{drawer, lookOf(option, painter)};
-      const QImage& picture = kept().FindOrDraw(std::move(look), [&] {
+      KeptPictures<Kept>& kept =
+          ProgramPictures<Kept>(kMaxKept, KeptPictures<Kept>::Forget::Oldest);
+      const QImage& picture = kept.FindOrDraw(std::move(look), [&] {
         ++drawn;
         return DrawnOpaque(option.rect.size(), PainterLook::of(painter), [&](QPainter& alone) {
           drawer->drawComplexControl(QStyle::CC_ScrollBar, &option, &alone, this);

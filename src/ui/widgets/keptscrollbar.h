@@ -54,7 +54,6 @@ class KeptScrollBar : public QScrollBar {
     }
   };
   static Look lookOf(const QStyleOptionSlider& option, const QPainter& painter);
-  static KeptPictures<Kept>& kept();
 
   bool fHeld = false;  // a mouse button was pressed on the bar and not yet released
 };

@@ -282,10 +282,9 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     // the header's look and its colours (compared by value: each header has palettes of its own).
     const QImage& kept = [&]() -> const QImage& {
       if (!stylesAlone()) return fSections.FindOrDraw(std::move(look), draw);
-      static auto* shared =
-          new KeptPictures<SharedSection>(256, KeptPictures<SharedSection>::Forget::All);
       look.palette = 0;
-      return shared->FindOrDraw(SharedSection{std::move(look), colors, headerLook()}, draw);
+      return ProgramPictures<SharedSection>(256, KeptPictures<SharedSection>::Forget::All)
+          .FindOrDraw(SharedSection{std::move(look), colors, headerLook()}, draw);
     }();
     if (kept.isNull())
       QHeaderView::paintSection(painter, rect, logicalIndex);
