@@ -167,6 +167,27 @@ constexpr int kLaterOpens = 5;
 const QString kPanel = QStringLiteral("FULL");
 const char* const kPanelFiles[] = {".XML", ".ACT", ".AMP", ".DIA"};
 
+// The four panel files of the largest panel, in the order the parent parses them.
+std::vector<std::string> panelFiles() {
+  const QString file = VexoFiles().PanelFileName(kPanel);
+  const QString base = file.left(file.size() - 4);
+  std::vector<std::string> files;
+  for (const char* extension : kPanelFiles)
+    files.push_back(QFile::encodeName(base + QLatin1String(extension)).toStdString());
+  return files;
+}
+
+// Bare pugixml parsing the files once, in ms; a negative time when one is refused.
+double parseWithPugixml(const std::vector<std::string>& files) {
+  const long long start = monotonicNs();
+  for (const std::string& file : files) {
+    pugi::xml_document document;
+    if (!document.load_file(file.c_str())) return -1;
+    benchmark::DoNotOptimize(document.first_child());
+  }
+  return static_cast<double>(monotonicNs() - start) / 1e6;
+}
+
 // A project holding the largest panel, its four files full: written once by this process.
 struct OpenFolder {
   std::unique_ptr<LargeProject> large;
@@ -201,13 +222,13 @@ struct OpenFolder {
     }
     project.SaveProject();
     folder = project.Folder();
-    for (const char* extension : kPanelFiles) files << base + QLatin1String(extension);
+    files = panelFiles();
     // The children open the project with windows of their own; this one is freed while the
     // application still exists (the data folder stays until the end).
     large->form.reset();
     ok = true;
   }
-  QStringList files;  // the four panel files
+  std::vector<std::string> files;  // the four panel files
 };
 
 void BM_OpenPair(benchmark::State& state) {
@@ -219,10 +240,9 @@ void BM_OpenPair(benchmark::State& state) {
   const std::string self = QCoreApplication::applicationFilePath().toStdString();
   const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen",
                                      "QUENBY_HOME=" + qgetenv("QUENBY_HOME").toStdString()};
-  std::vector<std::string> files;
-  for (const QString& file : prepared.files) files.push_back(file.toStdString());
-  Samples first, later, leave, parse, parseFirst, parseLater, rss, firstUser, firstSys, firstFaults,
-      firstWindowSys, firstWindowFaults;
+  const std::vector<std::string>& files = prepared.files;
+  Samples first, later, leave, beside, pairedRatio, parse, parseFirst, parseLater, rss, firstUser,
+      firstSys, firstFaults, firstWindowSys, firstWindowFaults;
   double written = 0, instructionsPerOpen = 0, paints = 0;
   std::set<std::string> writtenNames;  // the files an open changed, named beside the figures
   for (auto _ : state) {
@@ -245,7 +265,19 @@ void BM_OpenPair(benchmark::State& state) {
       firstWindowSys.add(std::stod(run.find("first-window-sys")->second));
       firstWindowFaults.add(std::stod(run.find("first-window-faults")->second));
     }
-    for (auto [at, end] = run.equal_range("later"); at != end; ++at) later.add(std::stod(at->second));
+    std::vector<double> runLater, runBeside;
+    for (auto [at, end] = run.equal_range("later"); at != end; ++at)
+      runLater.push_back(std::stod(at->second));
+    for (auto [at, end] = run.equal_range("beside"); at != end; ++at)
+      runBeside.push_back(std::stod(at->second));
+    for (size_t n = 0; n < runLater.size(); ++n) {
+      later.add(runLater[n]);
+      // Each later open against the floor parsed right after it in the same process.
+      if (n < runBeside.size() && runBeside[n] > 0) {
+        beside.add(runBeside[n]);
+        pairedRatio.add(runLater[n] / runBeside[n]);
+      }
+    }
     for (auto [at, end] = run.equal_range("leave"); at != end; ++at) leave.add(std::stod(at->second));
     rss.add(std::stod(run.find("peak-rss")->second) / 1024.0);
     for (auto [at, end] = run.equal_range("paints"); at != end; ++at)
@@ -265,13 +297,12 @@ void BM_OpenPair(benchmark::State& state) {
     for (auto [at, end] = parsed.equal_range("parse"); at != end; ++at)
       parseLater.add(std::stod(at->second));
     for (int n = 0; n < 1 + kLaterOpens; ++n) {
-      const long long start = monotonicNs();
-      for (const std::string& file : files) {
-        pugi::xml_document document;
-        if (!document.load_file(file.c_str())) state.SkipWithError("pugixml refused a file");
-        benchmark::DoNotOptimize(document.first_child());
+      const double ms = parseWithPugixml(files);
+      if (ms < 0) {
+        state.SkipWithError("pugixml refused a file");
+        return;
       }
-      parse.add(static_cast<double>(monotonicNs() - start) / 1e6);
+      parse.add(ms);
     }
     state.SetIterationTime(first.ms.back() / 1e3);
   }
@@ -283,6 +314,10 @@ void BM_OpenPair(benchmark::State& state) {
   parse.report(state, "pugixml_parent");
   state.counters["first_ratio"] = first.quantile(0.5) / parseLater.quantile(0.5);
   state.counters["later_ratio"] = later.quantile(0.5) / parseLater.quantile(0.5);
+  // The same, each open against the floor parsed right after it in its own process: both
+  // times come from one moment of the machine.
+  beside.report(state, "pugixml_beside");
+  pairedRatio.report(state, "later_ratio_paired");
   state.counters["peak_rss_mb_min"] = rss.quantile(0);
   state.counters["peak_rss_mb_med"] = rss.quantile(0.5);
   state.counters["peak_rss_mb_max"] = rss.quantile(1);
@@ -442,6 +477,7 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
       std::printf("written-file %s\n", qPrintable(QFileInfo(path).fileName()));
     }
   std::printf("peak-rss %ld\nwritten %d\n", usage.ru_maxrss, written);
+  const std::vector<std::string> besideFiles = panelFiles();
   for (int n = 0; n < laterOpens; ++n) {
     // Leaving the panel for the project node saves and frees its objects: timed apart.
     const long long leaving = monotonicNs();
@@ -449,6 +485,9 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
     QApplication::processEvents();
     std::printf("leave %f\n", static_cast<double>(monotonicNs() - leaving) / 1e6);
     std::printf("later %f\n", open());
+    // The floor beside it, in this process: the guest's speed can change between two
+    // processes, and a ratio of two moments would show that change as the window's.
+    std::printf("beside %f\n", parseWithPugixml(besideFiles));
   }
   CALLGRIND_DUMP_STATS_AT("later-opens");
   std::fflush(stdout);
@@ -460,14 +499,9 @@ int RunOpenChild(const QString& projectName, int laterOpens) {
 // parse as the open child's first open is, in a fresh process; prints each time.
 int RunParseChild(int repeats, const std::vector<std::string>& files) {
   for (int n = 0; n < repeats; ++n) {
-    const long long start = monotonicNs();
-    for (const std::string& file : files) {
-      pugi::xml_document document;
-      if (!document.load_file(file.c_str())) return 1;
-      benchmark::DoNotOptimize(document.first_child());
-    }
-    std::printf("%s %f\n", n == 0 ? "parse-first" : "parse",
-                static_cast<double>(monotonicNs() - start) / 1e6);
+    const double ms = parseWithPugixml(files);
+    if (ms < 0) return 1;
+    std::printf("%s %f\n", n == 0 ? "parse-first" : "parse", ms);
   }
   std::fflush(stdout);
   return 0;
