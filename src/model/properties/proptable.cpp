@@ -52,7 +52,8 @@ std::vector<bool> namesGivingBack(const EnumType& type) {
 
 }  // namespace proptext
 
-TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own)
+TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own,
+                       QuietCopy quietCopy)
     : entries_(ancestors.entries_), names_(ancestors.names_) {
   for (const TPropDesc& desc : own) {
     entries_.push_back(desc);
@@ -81,6 +82,9 @@ TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropD
   }
   named_.reserve(entries_.size());
   for (const QString& name : std::as_const(names_)) named_.push_back(find(name));
+  bool eachNamesItsOwn = true;
+  for (size_t i = 0; i < named_.size(); ++i) eachNamesItsOwn &= named_[i] == &entries_[i];
+  if (eachNamesItsOwn) quietCopy_ = quietCopy;
 }
 
 size_t TPropTable::exactHash(QStringView spelling) {
