@@ -43,8 +43,8 @@ int toOrdinal(const QString& text, const EnumType& type) {
   return ordinal;
 }
 
-std::vector<bool> namesGivingBack(const EnumType& type) {
-  std::vector<bool> named(static_cast<size_t>(type.count()));
+std::vector<unsigned char> namesGivingBack(const EnumType& type) {
+  std::vector<unsigned char> named(static_cast<size_t>(type.count()));
   for (int ordinal = 0; ordinal < type.count(); ++ordinal)
     named[static_cast<size_t>(ordinal)] = type.ordinalOf(type.valueName(ordinal)) == ordinal;
   return named;

@@ -52,8 +52,9 @@ namespace proptext {
 qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName);
 quint64 toUnsigned(const QString& text, quint64 max, const char* typeName);
 int toOrdinal(const QString& text, const EnumType& type);
-// For each ordinal of the type, whether its name reads back as that ordinal.
-std::vector<bool> namesGivingBack(const EnumType& type);
+// For each ordinal of the type, whether its name reads back as that ordinal (1) or not (0): a
+// byte each, read for every copy of an enumeration value.
+std::vector<unsigned char> namesGivingBack(const EnumType& type);
 }  // namespace proptext
 
 template <typename T>
@@ -115,9 +116,9 @@ struct TPropText<T> {
   }  // Whether the value's name reads back as the value: not so for a value without a name (a
   // gap in the declaration or out of range), nor for a second name equal ignoring case.
   static bool givesBack(T value) {
-    static const std::vector<bool> named = proptext::namesGivingBack(enumType<T>());
+    static const std::vector<unsigned char> named = proptext::namesGivingBack(enumType<T>());
     const auto ordinal = static_cast<size_t>(static_cast<int>(value));
-    return ordinal < named.size() && named[ordinal];
+    return ordinal < named.size() && named[ordinal] != 0;
   }
 };
 
