@@ -289,15 +289,19 @@ void TPropBase::Clone(TPropBase& source) {
       // A copy holding its source's metadata ends with the source's rows and values whatever
       // the setters show or hide on the way (see below): they are not looked for.
       FlagGuard metaHeld(heldMeta ? fMetaHeld : unused);
-      for (const TPropDesc* desc : table.namedEntries()) {
-        try {
-          if (desc->isReadOnly())
-            desc->read(source);  // the getter runs all the same
-          else if (!quiet || !desc->copyField || !desc->copyField(*this, source))
-            desc->copy(*this, source);
-        } catch (...) {
-          // A property that cannot be transferred is skipped.
-          recordCurrentFailure();
+      if (quiet && table.quietCopy()) {
+        table.quietCopy()(*this, source);
+      } else {
+        for (const TPropDesc* desc : table.namedEntries()) {
+          try {
+            if (desc->isReadOnly())
+              desc->read(source);  // the getter runs all the same
+            else if (!quiet || !desc->copyField || !desc->copyField(*this, source))
+              desc->copy(*this, source);
+          } catch (...) {
+            // A property that cannot be transferred is skipped.
+            recordCurrentFailure();
+          }
         }
       }
     } else {
@@ -332,6 +336,17 @@ void TPropBase::Clone(TPropBase& source) {
     rowsChanged();
   } catch (...) {
     recordCurrentFailure();
+  }
+}
+
+void TPropBase::quietCopyEntry(const TPropDesc& desc, TPropBase& to, TPropBase& from) {
+  try {
+    if (desc.isReadOnly())
+      desc.read(from);
+    else
+      desc.copy(to, from);
+  } catch (...) {
+    to.recordCurrentFailure();
   }
 }
 

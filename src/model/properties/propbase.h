@@ -315,6 +315,20 @@ class TPropBase : public QObject {
   // value. A class that relays through handlers of its own answers for all of them; any other
   // is taken to relay.
   virtual bool relaysAnything() const { return true; }
+  // The parts of a class's quiet copy (TPropTable::QuietCopy, made by QUENBY_PROPERTIES): a
+  // plain property's field as it stands, or through its descriptor where the value has no text
+  // of its own; any other property through its descriptor, a read-only one only read. A failure
+  // is recorded on `to` and the copy goes on, as in Clone's walk.
+  static void quietCopy(TPropBase&, TPropBase&, const TPropDesc*&) {}
+  template <class C, typename T>
+  static void quietCopyField(T C::*field, TPropBase& to, TPropBase& from, const TPropDesc& desc) {
+    const T& value = static_cast<C&>(from).*field;
+    if (TPropText<T>::givesBack(value))
+      static_cast<C&>(to).*field = value;
+    else
+      quietCopyEntry(desc, to, from);
+  }
+  static void quietCopyEntry(const TPropDesc& desc, TPropBase& to, TPropBase& from);
   // Whether a setter runs to take the value the owner answered for a read: the value is the
   // owner's already, so a setter then changes no other value of its own.
   bool readingBack() const { return fGetting; }

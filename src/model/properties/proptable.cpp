@@ -43,8 +43,8 @@ int toOrdinal(const QString& text, const EnumType& type) {
   return ordinal;
 }
 
-std::vector<bool> namesGivingBack(const EnumType& type) {
-  std::vector<bool> named(static_cast<size_t>(type.count()));
+std::vector<unsigned char> namesGivingBack(const EnumType& type) {
+  std::vector<unsigned char> named(static_cast<size_t>(type.count()));
   for (int ordinal = 0; ordinal < type.count(); ++ordinal)
     named[static_cast<size_t>(ordinal)] = type.ordinalOf(type.valueName(ordinal)) == ordinal;
   return named;
@@ -52,7 +52,8 @@ std::vector<bool> namesGivingBack(const EnumType& type) {
 
 }  // namespace proptext
 
-TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own)
+TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own,
+                       QuietCopy quietCopy)
     : entries_(ancestors.entries_), names_(ancestors.names_) {
   for (const TPropDesc& desc : own) {
     entries_.push_back(desc);
@@ -81,6 +82,9 @@ TPropTable::TPropTable(const TPropTable& ancestors, std::initializer_list<TPropD
   }
   named_.reserve(entries_.size());
   for (const QString& name : std::as_const(names_)) named_.push_back(find(name));
+  bool eachNamesItsOwn = true;
+  for (size_t i = 0; i < named_.size(); ++i) eachNamesItsOwn &= named_[i] == &entries_[i];
+  if (eachNamesItsOwn) quietCopy_ = quietCopy;
 }
 
 size_t TPropTable::exactHash(QStringView spelling) {

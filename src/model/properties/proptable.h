@@ -52,8 +52,9 @@ namespace proptext {
 qint64 toSigned(const QString& text, qint64 min, qint64 max, const char* typeName);
 quint64 toUnsigned(const QString& text, quint64 max, const char* typeName);
 int toOrdinal(const QString& text, const EnumType& type);
-// For each ordinal of the type, whether its name reads back as that ordinal.
-std::vector<bool> namesGivingBack(const EnumType& type);
+// For each ordinal of the type, whether its name reads back as that ordinal (1) or not (0): a
+// byte each, read for every copy of an enumeration value.
+std::vector<unsigned char> namesGivingBack(const EnumType& type);
 }  // namespace proptext
 
 template <typename T>
@@ -115,9 +116,9 @@ struct TPropText<T> {
   }  // Whether the value's name reads back as the value: not so for a value without a name (a
   // gap in the declaration or out of range), nor for a second name equal ignoring case.
   static bool givesBack(T value) {
-    static const std::vector<bool> named = proptext::namesGivingBack(enumType<T>());
+    static const std::vector<unsigned char> named = proptext::namesGivingBack(enumType<T>());
     const auto ordinal = static_cast<size_t>(static_cast<int>(value));
-    return ordinal < named.size() && named[ordinal];
+    return ordinal < named.size() && named[ordinal] != 0;
   }
 };
 
@@ -188,8 +189,16 @@ struct TPropDesc {
 
 class TPropTable {
  public:
+  // Copies every value of one object of the class into another as Clone's walk over the
+  // entries does between objects that relay nothing (each plain property by its copyField,
+  // every other by its copy, a read-only one only read), the fields named in the code rather
+  // than reached through the descriptors one by one: a large panel copies thousands of devices
+  // from their catalogue models when it opens.
+  using QuietCopy = void (*)(TPropBase& to, TPropBase& from);
+
   TPropTable() = default;
-  TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own);
+  TPropTable(const TPropTable& ancestors, std::initializer_list<TPropDesc> own,
+             QuietCopy quietCopy = nullptr);
 
   const std::vector<TPropDesc>& entries() const { return entries_; }
   // Every published name, in table order.
@@ -199,6 +208,9 @@ class TPropTable {
   const TPropDesc* find(const QString& name) const;
   // What find answers for each published name, in table order.
   const std::vector<const TPropDesc*>& namedEntries() const { return named_; }
+  // The class's quiet copy; nullptr where a walk over namedEntries is not a walk over the
+  // entries (a name that finds an earlier entry of that name), which the copy is.
+  QuietCopy quietCopy() const { return quietCopy_; }
 
  private:
   const TPropDesc* findIgnoringCase(const QString& name) const;
@@ -218,6 +230,7 @@ class TPropTable {
   std::vector<ExactSlot> exact_;
   size_t exactMask_ = 0;
   std::vector<const TPropDesc*> named_;
+  QuietCopy quietCopy_ = nullptr;
   // The first entry of each published name and of each relayed name, compared ignoring case:
   // other spellings, and names the table does not hold, are answered in one step too.
   QHash<NoCaseKey, qsizetype> byName_;
@@ -316,6 +329,19 @@ class TPropTable {
 #define QUENBY_PROP_FIELD_OF_custom(Class, Name) nullptr
 #define QUENBY_PROP_FIELD_OF_readonly(Class, Name) nullptr
 
+// One entry's part of the class's quiet copy (TPropTable::QuietCopy); `entry` walks the table.
+#define QUENBY_PROP_QUIET_COPY(Class, entry) \
+  QUENBY_PROP_QUIET_COPY_2(Class, QUENBY_PROP_DESCRIBE_ARGS entry)
+#define QUENBY_PROP_QUIET_COPY_2(...) QUENBY_PROP_QUIET_COPY_3(__VA_ARGS__)
+#define QUENBY_PROP_QUIET_COPY_3(Class, Type, Name, ...) \
+  QUENBY_PP_CAT(QUENBY_PROP_QUIET_COPY_OF_, QUENBY_PROP_MODE(__VA_ARGS__))(Class, Name)
+#define QUENBY_PROP_QUIET_COPY_OF_plain(Class, Name) \
+  quietCopyField(&Class::f##Name, to, from, *entry++);
+#define QUENBY_PROP_QUIET_COPY_OF_custom_get(Class, Name) quietCopyEntry(*entry++, to, from);
+#define QUENBY_PROP_QUIET_COPY_OF_custom_set(Class, Name) quietCopyEntry(*entry++, to, from);
+#define QUENBY_PROP_QUIET_COPY_OF_custom(Class, Name) quietCopyEntry(*entry++, to, from);
+#define QUENBY_PROP_QUIET_COPY_OF_readonly(Class, Name) quietCopyEntry(*entry++, to, from);
+
 // The relay name of one entry, as a static function of the class's nested `Relay`.
 #define QUENBY_PROP_RELAY_NAME(Class, entry) QUENBY_PROP_RELAY_NAME_ entry
 #define QUENBY_PROP_RELAY_NAME_(Type, Name, ...) \
@@ -325,26 +351,36 @@ class TPropTable {
 // metadata: the base's, with the class's own when the class declares it (QUENBY_DECLARES_META
 // in the class body, QUENBY_PROPERTY_META in its .cpp; propmeta.h). Hand-written accessors
 // name their property by `Relay::Name()`. Leaves the class body in `public:` access.
-#define QUENBY_PROPERTIES(Class, Base, ...)                                                        \
- public:                                                                                           \
-  QUENBY_PP_FOR_EACH(QUENBY_PROP_DECLARE, Class, __VA_ARGS__)                                      \
-  static const TPropTable& StaticProps() {                                                         \
-    static const TPropTable table(Base::StaticProps(),                                             \
-                                  {QUENBY_PP_FOR_EACH(QUENBY_PROP_DESCRIBE, Class, __VA_ARGS__)}); \
-    return table;                                                                                  \
-  }                                                                                                \
-  const TPropTable& Props() const override { return StaticProps(); }                               \
-  static const TPropClassMeta& StaticMeta() {                                                      \
-    static const TPropClassMeta meta(#Class, StaticProps(), &Base::StaticMeta(),                   \
-                                     ownMetaDeclaration<Class>());                                 \
-    return meta;                                                                                   \
-  }                                                                                                \
-  struct Relay {                                                                                   \
-    QUENBY_PP_FOR_EACH(QUENBY_PROP_RELAY_NAME, Class, __VA_ARGS__)                                 \
-  };                                                                                               \
-                                                                                                   \
- private:                                                                                          \
-  /* Puts the class's metadata in place before the constructor body runs. */                       \
-  [[no_unique_address]] TPropMetaBinding<Class> quenbyMetaBinding_{this, StaticMeta()};            \
-                                                                                                   \
+#define QUENBY_PROPERTIES(Class, Base, ...)                                                       \
+ public:                                                                                          \
+  QUENBY_PP_FOR_EACH(QUENBY_PROP_DECLARE, Class, __VA_ARGS__)                                     \
+  static const TPropTable& StaticProps() {                                                        \
+    static const TPropTable table(Base::StaticProps(),                                            \
+                                  {QUENBY_PP_FOR_EACH(QUENBY_PROP_DESCRIBE, Class, __VA_ARGS__)}, \
+                                  &quietCopyAll);                                                 \
+    return table;                                                                                 \
+  }                                                                                               \
+  /* The quiet copy of the class's entries after its ancestors'; `entry` walks the table. */      \
+  static void quietCopy(TPropBase& to, TPropBase& from, const TPropDesc*& entry) {                \
+    Base::quietCopy(to, from, entry);                                                             \
+    QUENBY_PP_FOR_EACH(QUENBY_PROP_QUIET_COPY, Class, __VA_ARGS__)                                \
+  }                                                                                               \
+  static void quietCopyAll(TPropBase& to, TPropBase& from) {                                      \
+    const TPropDesc* entry = StaticProps().entries().data();                                      \
+    quietCopy(to, from, entry);                                                                   \
+  }                                                                                               \
+  const TPropTable& Props() const override { return StaticProps(); }                              \
+  static const TPropClassMeta& StaticMeta() {                                                     \
+    static const TPropClassMeta meta(#Class, StaticProps(), &Base::StaticMeta(),                  \
+                                     ownMetaDeclaration<Class>());                                \
+    return meta;                                                                                  \
+  }                                                                                               \
+  struct Relay {                                                                                  \
+    QUENBY_PP_FOR_EACH(QUENBY_PROP_RELAY_NAME, Class, __VA_ARGS__)                                \
+  };                                                                                              \
+                                                                                                  \
+ private:                                                                                         \
+  /* Puts the class's metadata in place before the constructor body runs. */                      \
+  [[no_unique_address]] TPropMetaBinding<Class> quenbyMetaBinding_{this, StaticMeta()};           \
+                                                                                                  \
  public:

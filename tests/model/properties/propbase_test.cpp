@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "model/properties/recordingowner.h"
@@ -274,19 +275,24 @@ TEST_F(PropBaseTest, FailuresAreAbsorbedButReportedByName) {
   }
 }
 
+// Gives the zone a value of every kind, none of them its initial one.
+void giveEveryKindOfValue(TPropTestZone& zone) {
+  zone.setDescription("Hall 2");
+  zone.setDelay(-12);
+  zone.setLatched(TNoYes::Yes);
+  zone.setZone_Type(TZoneType::WaterFlow_Retard);
+  zone.setMarketplace(TCountry::Canada);
+  zone.setArmed(true);
+  zone.setCounter(9000000000LL);
+  zone.setWait(65535);
+}
+
 // A clone takes every value the source's getters give, in table order, each reaching the
 // copy's owner as its text; a value that has no text (an enumeration value without a name)
 // cannot be handed over, as its text could not be read back.
 TEST_F(PropBaseTest, CloneHandsOverEveryValueAsItsTextWould) {
   TPropTestZone source;
-  source.setDescription("Hall 2");
-  source.setDelay(-12);
-  source.setLatched(TNoYes::Yes);
-  source.setZone_Type(TZoneType::WaterFlow_Retard);
-  source.setMarketplace(TCountry::Canada);
-  source.setArmed(true);
-  source.setCounter(9000000000LL);
-  source.setWait(65535);
+  giveEveryKindOfValue(source);
   zone.Clone(source);
   EXPECT_EQ(owner.writes,
             (QStringList{"Description=Hall 2", "Delay=-12", "Latched=Yes",
@@ -310,6 +316,71 @@ TEST_F(PropBaseTest, CloneHandsOverEveryValueAsItsTextWould) {
     EXPECT_EQ(zone.Delay(), nameless);
     EXPECT_FALSE(owner.writes.join(',').contains("Zone_Type"));
   }
+}
+
+// A class one of whose names finds an earlier entry: the table answers the first for both.
+class TPropShadowing : public TPropTestItem {
+ public:
+  // clang-format off
+  QUENBY_PROPERTIES(TPropShadowing, TPropTestItem,
+                    (int, Count),
+                    (QString, DESCRIPTION))
+  // clang-format on
+};
+
+// Between two objects that relay nothing a clone copies the fields the class's code names
+// rather than going through each descriptor: it ends as a clone whose writes reach an owner,
+// value for value and row for row, a value without a text of its own failing alike. A class
+// whose names do not each find their own entry is copied as such a clone copies it.
+TEST(PropTable, AQuietCloneEndsAsACloneThatRelays) {
+  const struct {
+    const char* name;
+    std::function<void(TPropTestZone&)> give;
+  } cases[] = {
+      {"every kind of value", giveEveryKindOfValue},
+      {"values without a name",
+       [](TPropTestZone& z) {
+         z.setDescription("Stairs");
+         z.setZone_Type(static_cast<TZoneType>(99));
+         z.setLatched(static_cast<TNoYes>(-1));
+         z.setArmed(true);  // rows as its values show them
+         z.setWait(7);
+       }},
+      {"a row the setter hides", [](TPropTestZone& z) { z.setArmed(false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPropTestZone source;
+    c.give(source);
+    TPropTestZone quiet, told;
+    RecordingOwner owner;
+    told.ConnectOwner(&owner);
+    quiet.Clone(source);
+    told.Clone(source);
+    // The rows first: reading a value back from the owner runs its setter again.
+    EXPECT_EQ(quiet.HiddenList(), told.HiddenList());
+    EXPECT_EQ(quiet.PropNames(), told.PropNames());
+    EXPECT_EQ(quiet.RelayFailures(), told.RelayFailures());
+    EXPECT_EQ(quiet.LastRelayFailure(), told.LastRelayFailure());
+    for (const QString& name : source.GetAllPropNames())
+      EXPECT_EQ(quiet.GetPropValue(name), told.GetPropValue(name)) << qPrintable(name);
+    EXPECT_EQ(static_cast<int>(quiet.Zone_Type()), static_cast<int>(told.Zone_Type()));
+    EXPECT_EQ(static_cast<int>(quiet.Latched()), static_cast<int>(told.Latched()));
+  }
+
+  TPropShadowing source;
+  source.setDescription("Lobby");
+  source.setCount(4);
+  source.setDESCRIPTION("kept apart");
+  TPropShadowing quiet, told;
+  RecordingOwner owner;
+  told.ConnectOwner(&owner);
+  quiet.Clone(source);
+  told.Clone(source);
+  EXPECT_EQ(told.Description(), "Lobby");
+  EXPECT_EQ(quiet.Description(), told.Description());
+  EXPECT_EQ(quiet.Count(), told.Count());
+  EXPECT_EQ(quiet.DESCRIPTION(), told.DESCRIPTION());
 }
 
 }  // namespace

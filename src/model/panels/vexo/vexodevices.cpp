@@ -51,6 +51,13 @@ QString messageLine(int aLoop, int aAddr) {
   return text;
 }
 
+// Where a device of the address goes in the list: a panel lists its devices in address order,
+// so the place is mostly past the last, found without a search.
+TVexoPanel::TLoopDevices::iterator placeOf(TVexoPanel::TLoopDevices& devices, int aAddr) {
+  if (devices.empty() || devices.rbegin()->first < aAddr) return devices.end();
+  return devices.lower_bound(aAddr);
+}
+
 template <class Pred>
 TPropDevice* firstDevice(const TVexoPanel::TLoopDevices& devices, Pred pred) {
   for (const auto& [address, device] : devices)
@@ -128,7 +135,9 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
     if (aModelAddress > 1)
       DefaultDevices->AddModule(device->ModelID(), *device, aModelAddress, true);
   }
-  if (FindDevice(aLoop, aAddr)) DeleteDevice(aLoop, aAddr, true);
+  TLoopDevices& devices = LoopDevices(aLoop);
+  if (const auto place = placeOf(devices, aAddr); place != devices.end() && place->first == aAddr)
+    DeleteDevice(aLoop, aAddr, true);
   if (!AddDevice(aLoop, aAddr, device.get(), aAddToStorage, 0)) return nullptr;
   TPropDevice* added = device.release();
   added->OnDuplicateSerialNumber = [this](TPropBase* sender, const QString& serial) {
@@ -150,9 +159,8 @@ TPropDevice* TVexoPanel::AddDevice(int aLoop, int aAddr, TDeviceModel aModel, bo
 bool TVexoPanel::AddDevice(int aLoop, int aAddr, TPropDevice* aDevice, bool aAddToStorage,
                            int aStartAddr) {
   TLoopDevices& devices = LoopDevices(aLoop);
-  // The device's place in the list, found once: a panel lists its devices in address order, so
-  // the place is mostly the end.
-  const auto place = devices.lower_bound(aAddr);
+  // The device's place in the list, found once.
+  const auto place = placeOf(devices, aAddr);
   if (place != devices.end() && place->first == aAddr) return false;
   const unsigned long long listChanges = fDeviceListChanges;
   const unsigned long long moves = fDeviceMoves;

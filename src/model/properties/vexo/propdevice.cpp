@@ -81,6 +81,10 @@ TPropDevice::TPropDevice(QObject* owner)
   static const QString emptyBytePool(kBytePoolLength, QLatin1Char('0'));
   fSerial_Number = noSerialNumber;
   fByte_Pool = emptyBytePool;
+  // A panel adopts thousands of devices when it opens, and nothing listens for a child coming
+  // or going there: the parent is not sent a child event for each (only QObject::childEvent
+  // and event filters would see one).
+  d_ptr->sendChildEvents = false;
 }
 
 // ---- Published properties with side effects ----
