@@ -113,6 +113,66 @@ TEST(VexoPanel, InitializeCreatesEveryGroupNumberedAndNamed) {
   EXPECT_EQ(panel.PropBanner()->MaxLength("Line_2", 0), 20);
 }
 
+// The events and correlation groups are made when first asked for (a panel opened only to be
+// compared never asks); every way in finds them made, whichever comes first.
+TEST(VexoPanel, EventsAndGroupsNotAskedForYetAnswerEveryWayIn) {
+  ProjectFolder folder;
+  const auto fresh = [&](const char* name) {
+    return std::make_unique<OpenedPanel>(folder, TPanelType::Tarn254, QString::fromLatin1(name));
+  };
+  {
+    const auto opened = fresh("Made.XML");
+    TVexoPanel& panel = *opened->panel;
+    const auto count = [&]<class Kind>(const Kind*) {
+      int n = 0;
+      for (QObject* child : panel.children()) n += dynamic_cast<const Kind*>(child) != nullptr;
+      return n;
+    };
+    const TPropVexoCorrelation* const group = nullptr;
+    const TPropVexoEvent* const event = nullptr;
+    EXPECT_EQ(count(group), 0);
+    EXPECT_EQ(count(event), 0);
+    EXPECT_EQ(panel.GetCorrelation(7)->Correlation_Num, 8);
+    EXPECT_EQ(count(group), 200);
+    EXPECT_EQ(panel.GetPropEvent(112)->EventID, 112);
+    EXPECT_EQ(count(event), 112);
+  }
+  {
+    // Switching updates off reaches the events the panel page shows.
+    const auto opened = fresh("Updates.XML");
+    opened->panel->EnableUpdate(false);
+    EXPECT_FALSE(opened->panel->GetPropEvent(45)->EnableUpdate);
+    EXPECT_TRUE(opened->panel->GetPropEvent(46)->EnableUpdate);
+  }
+  {
+    const auto opened = fresh("Found.XML");
+    const int id = opened->panel->GetPropEvent(3)->ID().toInt();
+    const auto other = fresh("FoundOther.XML");
+    ASSERT_NE(other->panel->FindPropEventByID(id), nullptr);
+    EXPECT_EQ(other->panel->FindPropEventByID(id)->EventID, 3);
+  }
+  {
+    // The test image has a point for each group, the input counts reach the groups.
+    const auto opened = fresh("Image.XML");
+    int groupPoints = 0;
+    for (const TVexoPanel::TLoop0Point& point : opened->panel->TestImagePoints())
+      groupPoints += point.Category == 10;
+    EXPECT_EQ(groupPoints, opened->panel->GetNumCorrelation());
+    const auto counted = fresh("Counted.XML");
+    counted->panel->GetPropEvent(1)->setCorrelation_IN1(QStringLiteral("4"));
+    counted->panel->CalcCorrelationInputCount();
+    EXPECT_EQ(counted->panel->GetCorrelation(2)->InputCount(), 1);
+  }
+  {
+    // A panel that made no groups yet takes those of another.
+    const auto source = fresh("Source.XML");
+    const auto target = fresh("Target.XML");
+    source->panel->GetCorrelation(4)->setInSuite_Signal_Silence(true);
+    target->panel->TakeUnreadPointsFrom(*source->panel);
+    EXPECT_TRUE(target->panel->GetCorrelation(4)->InSuite_Signal_Silence());
+  }
+}
+
 TEST(VexoPanel, ThePropertyObjectsReachTheirPanelAsTheirOwner) {
   ProjectFolder folder;
   OpenedPanel opened(folder, TPanelType::Tarn64);

@@ -161,7 +161,7 @@ void TVexoPanel::LoadUserKeyConfigFromStream(int UserKeyIndex, const QByteArray&
 // ---- Loop-0 points ----
 
 TPropVexoEvent* TVexoPanel::FindPropEventByID(int ID) const {
-  for (TPropVexoEvent* event : fPropEvents) {
+  for (TPropVexoEvent* event : PropEvents()) {
     bool ok = false;
     if (event->ID().toInt(&ok) == ID && ok) return event;
   }

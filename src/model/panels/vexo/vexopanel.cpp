@@ -1,6 +1,7 @@
 #include "model/panels/vexo/vexopanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "foundation/common/globals.h"
 #include "model/panels/base/panelservices.h"
@@ -49,7 +50,7 @@ TPropVexoNACZone* TVexoPanel::GetPropVexoNACZone(int ZoneNum) const {
   return static_cast<TPropVexoNACZone*>(GetPropNACZone(ZoneNum));
 }
 TPropVexoEvent* TVexoPanel::GetPropEvent(int EventID) const {
-  return itemAt(fPropEvents, EventID - 1);
+  return itemAt(PropEvents(), EventID - 1);
 }
 TPropVexoAnnunciator* TVexoPanel::GetPropAnnunciator(int LCRANum) const {
   return itemAt(fPropAnnunciators, LCRANum - 1);
@@ -61,7 +62,7 @@ TPropVexoIPDialer* TVexoPanel::GetPropVexoIPDialers(int LCRDNum) const {
 TPropVexoIPAccount* TVexoPanel::GetPropVexoIPAccounts(int LCRANum) const {
   return itemAt(fPropIPAccounts, LCRANum - 1);
 }
-TPropVexoCorrelation* TVexoPanel::GetCorrelation(int Idx) { return itemAt(fCorrelations, Idx); }
+TPropVexoCorrelation* TVexoPanel::GetCorrelation(int Idx) { return itemAt(correlations(), Idx); }
 TPropUserKey* TVexoPanel::GetUserKey(int Idx) { return itemAt(fUserKeys, Idx); }
 
 void TVexoPanel::TakeUnreadPointsFrom(TVexoPanel& aProject) {
@@ -74,7 +75,7 @@ void TVexoPanel::TakeUnreadPointsFrom(TVexoPanel& aProject) {
   takeEach(fPropNACZones, aProject.fPropNACZones);
   takeEach(fPropZones, aProject.fPropZones);
   takeEach(fPropAnnunciators, aProject.fPropAnnunciators);
-  takeEach(fCorrelations, aProject.fCorrelations);
+  takeEach(correlations(), aProject.correlations());
   if (fPropPrinter && aProject.fPropPrinter) fPropPrinter->Clone(*aProject.fPropPrinter);
 }
 
@@ -214,6 +215,7 @@ void TVexoPanel::EnableUpdate(bool aEnable) {
   for (TPropVexoAnnunciator* annunciator : fPropAnnunciators)
     annunciator->EnableUpdate = aEnable;
   // The first 45 events are those the panel page shows.
+  makePendingEvents();
   for (size_t i = 0; i < fPropEvents.size() && i < 45; ++i) fPropEvents[i]->EnableUpdate = aEnable;
   if (fPropTCPIP) fPropTCPIP->EnableUpdate = aEnable;
   if (fPropPanel) fPropPanel->EnableUpdate = aEnable;
@@ -299,7 +301,11 @@ void TVexoPanel::CreatePropPrinter() {
 
 void TVexoPanel::CreatePropEvents() {
   fPropEvents.clear();
-  const vexodoc::TXMLSystemEventsType events = fXMLVexoPanel.Get_SystemEvents();
+  fEventsToMake = fXMLVexoPanel.Get_SystemEvents();
+}
+
+void TVexoPanel::makeEvents() {
+  const vexodoc::TXMLSystemEventsType events = std::exchange(fEventsToMake, {});
   const int count = events.Count();
   for (int p = 0; p < count; ++p) {
     const vexodoc::TXMLSystemEventType element = events.Get_SystemEvent(p);

@@ -80,7 +80,11 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   TPropVexoOffPremiseDefaults* PropOffPremiseDefaults() const { return fPropOffPremiseDefaults; }
   // The IP dialer created last (IP_Dialer_8).
   TPropVexoIPDialer* PropIPDialer() const { return fPropIPDialer; }
-  const std::vector<TPropVexoEvent*>& PropEvents() const { return fPropEvents; }
+  // The system events; made when first asked for, as the correlation groups (Initialize).
+  const std::vector<TPropVexoEvent*>& PropEvents() const {
+    makePendingEvents();
+    return fPropEvents;
+  }
   const std::vector<TPropVexoLoop*>& PropLoops() const { return fPropLoops; }
   // Indexed objects, numbers from 1; each raises "List index out of bounds (n)" outside.
   TPropVexoZone* GetPropZone(int aZoneNum) const;
@@ -275,8 +279,8 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   virtual void CreatePropLoops();
   virtual void CreatePropPrinter();
   virtual void CreatePropEvents();
-  // Fills the document (and the .EXT) with the groups they lack, then creates the 200 group
-  // objects.
+  // Fills the document (and the .EXT) with the groups they lack; the 200 group objects are
+  // made when first asked for (Initialize).
   virtual void CreateCorrelations();
   virtual void CreateUserKeys();
   virtual void CreatePropIPAccounts();
@@ -539,4 +543,18 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   std::vector<TPropVexoIPAccount*> fPropIPAccounts;
   std::vector<TPropVexoCorrelation*> fCorrelations;
   std::vector<TPropUserKey*> fUserKeys;
+
+  // The objects Initialize leaves to be made when first asked for: the system events of
+  // this list element (null: none to make), and how many correlation groups.
+  vexodoc::TXMLSystemEventsType fEventsToMake;
+  int fCorrelationsToMake = 0;
+  void makePendingEvents() const {
+    if (!fEventsToMake.isNull()) const_cast<TVexoPanel*>(this)->makeEvents();
+  }
+  void makeEvents();
+  const std::vector<TPropVexoCorrelation*>& correlations() {
+    if (fCorrelationsToMake) makeCorrelations();
+    return fCorrelations;
+  }
+  void makeCorrelations();
 };

@@ -116,6 +116,9 @@ bool TVexoPanel::RenamePanel(const QString& OldPanelName, const QString& NewPane
   fXMLVexoPanel.OwnerDocument().setFileName(newFile);
   fPropPanel->setPanel_Name(NewPanelName);
   fPropPanel->OnUpdate = onUpdate;
+  // Events still to be made are read from the document now held, which is what was saved of
+  // the one replaced (and that one is let go).
+  if (!fEventsToMake.isNull()) fEventsToMake = fXMLVexoPanel.Get_SystemEvents();
   // The device objects are bound to elements of the document just replaced.
   ClearDevices();
   LoadDevicesFromStorage();

@@ -40,7 +40,7 @@ QList<TVexoPanel::TLoop0Point> TVexoPanel::TestImagePoints() {
       if (category == 6) present = index < GetNumNACZones();
       if (category == 8) present = index < static_cast<int>(fPropAnnunciators.size());
       if (category == 9) present = index < static_cast<int>(fPropZones.size());
-      if (category == 10) present = index < static_cast<int>(fCorrelations.size());
+      if (category == 10) present = index < static_cast<int>(correlations().size());
       if (present) points.append({category, address, index});
     }
   }
@@ -58,7 +58,7 @@ void TVexoPanel::SaveAllDataToTestTranformProcedures() {
   fPropPanel->setDatabase_Version(QLatin1String(kImageVersion));
   for (int n = 1; n <= kIPAccounts; ++n) SaveOHConfigToStream(stream, n);
 
-  for (TPropVexoCorrelation* group : fCorrelations) group->setInputCount(0);
+  for (TPropVexoCorrelation* group : correlations()) group->setInputCount(0);
   TConfiguredDevice codec(QString::fromLatin1(kImageVersion).toInt());
   const int loops = GetNumOfLoop();
   for (int loop = 1; loop <= loops; ++loop) {

@@ -166,10 +166,10 @@ void TVexoPanel::UpdateCorrelationInputCount(TPropRelation* ARelation) {
 }
 
 void TVexoPanel::CalcCorrelationInputCount() {
-  for (TPropVexoCorrelation* group : fCorrelations) group->setInputCount(0);
+  for (TPropVexoCorrelation* group : correlations()) group->setInputCount(0);
   const int loops = GetNumOfLoop();
   for (int loop = 1; loop <= loops; ++loop)
     for (const auto& [address, device] : LoopDevices(loop)) UpdateCorrelationInputCount(device);
   for (TPropVexoZone* zone : fPropZones) UpdateCorrelationInputCount(zone);
-  for (TPropVexoEvent* event : fPropEvents) UpdateCorrelationInputCount(event);
+  for (TPropVexoEvent* event : PropEvents()) UpdateCorrelationInputCount(event);
 }

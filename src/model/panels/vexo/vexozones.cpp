@@ -1,6 +1,8 @@
 // The zones, correlation groups and user keys of an addressable panel: the elements a document
 // lacks are filled in, then the objects are created and wired.
 
+#include <utility>
+
 #include "documents/vexo/correlations.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -110,6 +112,13 @@ void TVexoPanel::CreateCorrelations() {
     if (names.Count() < count) fFilledIn = true;
     vexodoc::FillCorrelations(names, count);
   }
+  // The objects are made when first asked for: a panel opened only to be read, compared or
+  // mapped never asks, and each open of a large panel would make 800 of them.
+  fCorrelationsToMake = count;
+}
+
+void TVexoPanel::makeCorrelations() {
+  const int count = std::exchange(fCorrelationsToMake, 0);
   for (int n = 1; n <= count; ++n) {
     auto* group = new TPropVexoCorrelation(this);
     group->Correlation_Num = n;
