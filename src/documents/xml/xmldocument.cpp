@@ -457,6 +457,14 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
 
   void useShape(size_t s) {
+    // Elements of two kinds taking turns (a device and the entries of its lists) swap the
+    // first two shapes at each turn; the one matched last is tried first.
+    if (s == 0) return;
+    if (s == 1) {
+      std::swap(shapes[0], shapes[1]);
+      std::swap(shapeNumbers[0], shapeNumbers[1]);
+      return;
+    }
     const auto at = static_cast<ptrdiff_t>(s);
     std::rotate(shapes.begin(), shapes.begin() + at, shapes.begin() + at + 1);
     std::rotate(shapeNumbers.begin(), shapeNumbers.begin() + at, shapeNumbers.begin() + at + 1);
