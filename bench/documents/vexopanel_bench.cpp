@@ -159,6 +159,35 @@ void BarePugixml(benchmark::State& state, Saving saving) {
   }
 }
 
+// Opening the panel file as a document (reading, parsing and checking it), next to parsing
+// its bytes in place with the bare tree, leaving out the steps that a text written on one line
+// without references needs, as the document's load does.
+void DocumentLoad(benchmark::State& state) {
+  const QString source = QString::fromStdString(files().source);
+  for (auto _ : state) benchmark::DoNotOptimize(XmlDocument::load(source));
+}
+
+void BarePugixmlLoad(benchmark::State& state) {
+  QFile file(QString::fromStdString(files().source));
+  if (!file.open(QIODevice::ReadOnly)) {
+    state.SkipWithError("cannot read the panel file");
+    return;
+  }
+  const QByteArray bytes = file.readAll();
+  for (auto _ : state) {
+    QByteArray text = bytes;
+    pugi::xml_document dom;
+    if (!dom.load_buffer_inplace(text.data(), static_cast<size_t>(text.size()),
+                                 pugi::parse_full & ~pugi::parse_eol & ~pugi::parse_escapes &
+                                     ~pugi::parse_wconv_attribute,
+                                 pugi::encoding_latin1)) {
+      state.SkipWithError("the panel file does not parse");
+      return;
+    }
+    benchmark::DoNotOptimize(dom.first_child());
+  }
+}
+
 void BindingsSafeSave(benchmark::State& state) { Bindings(state, Saving::Safe); }
 void BarePugixmlSafeSave(benchmark::State& state) { BarePugixml(state, Saving::Safe); }
 void BindingsPlainSave(benchmark::State& state) { Bindings(state, Saving::Plain); }
@@ -197,6 +226,8 @@ void DetectorsWithEvents(benchmark::State& state) {
   }
 }
 
+BENCHMARK(DocumentLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BarePugixmlLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BindingsSafeSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BarePugixmlSafeSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BindingsPlainSave)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include "documents/xml/attributerecords.h"
 #include "documents/xml/byteblocks.h"
 #include "documents/xml/namehash.h"
 #include "documents/xml/xmlprefetch.h"
@@ -324,6 +325,19 @@ struct TreeFaults : pugi::xml_tree_walker {
   explicit TreeFaults(bool references) : checkReferences(references) {}
 
   bool checkReferences;
+  // An element's names are read straight from the tree's records where they can be: a walk
+  // through the accessors spends more in their calls than in the names (attributerecords.h).
+  const bool records = AttributeRecords::readable();
+  struct AccessorAttributes {
+    pugi::xml_attribute at;
+    const char* name() const { return at.name(); }
+    void next() { at = at.next_attribute(); }
+  };
+  struct RecordAttributes {
+    AttributeRecords::Record at;
+    const char* name() const { return AttributeRecords::name(at); }
+    void next() { at = AttributeRecords::next(at); }
+  };
   Fault wellFormedness;
   Fault reference;
 
@@ -416,7 +430,8 @@ struct TreeFaults : pugi::xml_tree_walker {
     return std::strcmp(name, kept.text) == 0;
   }
 
-  bool knownShape(pugi::xml_attribute first) {
+  template <class Attributes>
+  bool knownShape(Attributes first) {
     // A shape whose first names are all the element's (kShapes: none yet). Only an element of
     // all a shape's names holds the shape; one of its first names only is free of repeats all
     // the same, and another shape may still be the element's own.
@@ -424,9 +439,9 @@ struct TreeFaults : pugi::xml_tree_walker {
     for (size_t s = 0; s < kShapes && !shapes[s].empty(); ++s) {
       const KeptName* kept = shapes[s].data();
       const KeptName* const end = kept + shapes[s].size();
-      pugi::xml_attribute a = first;
+      Attributes a = first;
       const char* name = a.name();
-      for (; *name; a = a.next_attribute(), name = a.name(), ++kept)
+      for (; *name; a.next(), name = a.name(), ++kept)
         if (kept == end || !sameName(name, *kept)) break;
       if (*name) continue;
       if (kept == end) {
@@ -442,6 +457,14 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
 
   void useShape(size_t s) {
+    // Elements of two kinds taking turns (a device and the entries of its lists) swap the
+    // first two shapes at each turn; the one matched last is tried first.
+    if (s == 0) return;
+    if (s == 1) {
+      std::swap(shapes[0], shapes[1]);
+      std::swap(shapeNumbers[0], shapeNumbers[1]);
+      return;
+    }
     const auto at = static_cast<ptrdiff_t>(s);
     std::rotate(shapes.begin(), shapes.begin() + at, shapes.begin() + at + 1);
     std::rotate(shapeNumbers.begin(), shapeNumbers.begin() + at, shapeNumbers.begin() + at + 1);
@@ -462,19 +485,21 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
 
   // The first of the element's names that one before it repeats, or nullptr.
-  const char* repeatedName(pugi::xml_attribute a) {
+  template <class Attributes>
+  const char* repeatedName(Attributes a) {
     if (knownShape(a)) return nullptr;
     return repeatedNameInTable(a);
   }
 
   // The same, each name looked for among those before it. Parsed names are never empty; the
   // empty name is that of no attribute, past the last.
-  const char* repeatedNameInTable(pugi::xml_attribute a) {
+  template <class Attributes>
+  const char* repeatedNameInTable(Attributes a) {
     if (++stamp == 0) {  // after four thousand million elements, the stamps start again
       slotTable.fill({});
       stamp = 1;
     }
-    for (unsigned count = 0;; a = a.next_attribute(), ++count) {
+    for (unsigned count = 0;; a.next(), ++count) {
       const char* text = a.name();
       if (!*text) {
         keepShape(few.data(), count);
@@ -496,9 +521,10 @@ struct TreeFaults : pugi::xml_tree_walker {
 
   // The same for an element of many names, the first kFewNames of which are in `few` and
   // distinct; `a` is the next.
-  const char* repeatedNameOfMany(pugi::xml_attribute a) {
+  template <class Attributes>
+  const char* repeatedNameOfMany(Attributes a) {
     many.assign(few.begin(), few.end());
-    for (const char* text = a.name(); *text; a = a.next_attribute(), text = a.name())
+    for (const char* text = a.name(); *text; a.next(), text = a.name())
       many.push_back({text, hash(text), kNone});
     size_t size = 16;
     while (size < 2 * many.size()) size *= 2;
@@ -526,7 +552,9 @@ struct TreeFaults : pugi::xml_tree_walker {
     }
     if (checkReferences && reference.reason.isEmpty()) referenceFault(node);
     element = node.internal_object();
-    if (const char* name = repeatedName(node.first_attribute())) {
+    const char* const name = records ? repeatedName(RecordAttributes{AttributeRecords::first(node)})
+                                     : repeatedName(AccessorAttributes{node.first_attribute()});
+    if (name) {
       wellFormedness = {QString("Duplicate attribute \"%1\"").arg(QString::fromUtf8(name)),
                         node.offset_debug()};
       return false;
