@@ -20,6 +20,8 @@ class FakeFreeHeap final : public HeapSystem {
  public:
   FreeMemory free;
   bool refused = false;
+  // The range in memory already.
+  std::uintptr_t residentFrom = 0, residentTo = 0;
   // When set, the first step waits until `release()`.
   bool holdFirstStep = false;
 
@@ -44,6 +46,16 @@ class FakeFreeHeap final : public HeapSystem {
   bool adviseHugePages(char*, std::size_t) override { return true; }
   std::size_t pageSize() override { return 4096; }
   FreeMemory freeMemory() override { return free; }
+  bool resident(char* start, std::size_t bytes) override {
+    std::lock_guard lock(mutex_);
+    residentAsked_ = true;
+    const auto from = reinterpret_cast<std::uintptr_t>(start);
+    return from >= residentFrom && from + bytes <= residentTo;
+  }
+  bool residentAsked() {
+    std::lock_guard lock(mutex_);
+    return residentAsked_;
+  }
   bool populate(char* start, std::size_t bytes) override {
     std::unique_lock lock(mutex_);
     populated_.emplace_back(reinterpret_cast<std::uintptr_t>(start), bytes);
@@ -57,6 +69,7 @@ class FakeFreeHeap final : public HeapSystem {
   std::condition_variable changed_;
   std::vector<std::pair<std::uintptr_t, std::size_t>> populated_;
   bool released_ = false;
+  bool residentAsked_ = false;
 };
 
 // A top starting 123 bytes past a step boundary, as a real one rarely starts on one.
@@ -104,6 +117,50 @@ TEST(HeapWarmer, FaultsInWhatTheFreeBlocksCannotHoldFromTheTop) {
       EXPECT_LE(populated[n].first + populated[n].second, kTop + c.topBytes);
       EXPECT_LE(populated[n].first + populated[n].second, kTop + c.expected - c.elsewhere);
     }
+  }
+}
+
+// The window's idle steps fault in the heap the first open will fill; the open's own warmer
+// then asks only for what is not in memory yet, and starts no thread when nothing is left.
+TEST(HeapWarmer, LeavesOutTheStepsInMemoryAlready) {
+  const std::uintptr_t step = HeapWarmer::kStep;
+  struct Case {
+    const char* what;
+    std::uintptr_t residentFrom, residentTo;
+    std::size_t firstStep, steps;  // faulted in: `steps` from the plan's step `firstStep`
+  } cases[] = {
+      {"none yet", 0, 0, 0, 9},
+      {"the first three", kFirstStep, kFirstStep + 3 * step, 3, 6},
+      {"all of them", kFirstStep, kFirstStep + 9 * step, 0, 0},
+      {"more than the plan", kTop - 123, kFirstStep + 20 * step, 0, 0},
+      {"part of the first step only", kFirstStep, kFirstStep + step / 2, 0, 9},
+      // The heap fills from the top's start: a step in memory above one that is not changes
+      // nothing, the plan stays whole.
+      {"a later step only", kFirstStep + 4 * step, kFirstStep + 5 * step, 0, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeFreeHeap heap;
+    heap.free = {reinterpret_cast<char*>(kTop), 100 * kMiB, 0};
+    heap.residentFrom = c.residentFrom;
+    heap.residentTo = c.residentTo;
+    const HeapWarmer::Plan plan = HeapWarmer::PlanFor(20 * kMiB, heap);
+    EXPECT_EQ(plan.steps, c.steps);
+    if (c.steps > 0) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(plan.first), kFirstStep + c.firstStep * step);
+    }
+    std::size_t planned = 0;
+    {
+      HeapWarmer warmer(20 * kMiB, heap);
+      planned = warmer.planned();
+      heap.waitForSteps(c.steps);
+    }
+    EXPECT_TRUE(heap.residentAsked());
+    EXPECT_EQ(planned, c.steps * step);
+    const auto populated = heap.populated();
+    ASSERT_EQ(populated.size(), c.steps);
+    for (std::size_t n = 0; n < populated.size(); ++n)
+      EXPECT_EQ(populated[n].first, kFirstStep + (c.firstStep + n) * step);
   }
 }
 

@@ -2,6 +2,7 @@
 // set-up falls back to the heap as it was.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -186,6 +187,29 @@ TEST(ProgramHeap, RealHeapReportsWhatTheKernelShows) {
   }
   EXPECT_TRUE(found);
 #endif
+}
+
+// Whether memory is in already, as the warmer asks before faulting it in: a range counts only
+// when every page of it is in.
+TEST(ProgramHeap, RealHeapTellsWhatIsInMemory) {
+  HeapSystem& system = HeapSystem::real();
+  const std::size_t page = system.pageSize();
+  const std::size_t bytes = 4 * page;
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* const range = static_cast<char*>(mapped);
+  EXPECT_FALSE(system.resident(range, bytes));
+  range[0] = 1;
+  EXPECT_TRUE(system.resident(range, page));
+  EXPECT_FALSE(system.resident(range, bytes));
+  if (system.populate(range, bytes)) {
+    EXPECT_TRUE(system.resident(range, bytes));
+    EXPECT_EQ(range[0], 1);
+  }
+  // Not a page boundary, or nothing asked: not known to be in.
+  EXPECT_FALSE(system.resident(range + 1, page));
+  EXPECT_FALSE(system.resident(range, 0));
+  munmap(mapped, bytes);
 }
 
 }  // namespace

@@ -13,7 +13,16 @@ HeapWarmer::Plan HeapWarmer::PlanFor(std::size_t expected, HeapSystem& system) {
   const std::uintptr_t first = (top + kStep - 1) / kStep * kStep;
   const std::uintptr_t end = top + std::min(expected - free.elsewhere, free.topBytes);
   if (end < first + kStep) return {};
-  return {reinterpret_cast<char*>(first), (end - first) / kStep};
+  Plan plan{reinterpret_cast<char*>(first), (end - first) / kStep};
+  // The heap fills from the top's start upwards, and so does every plan: the steps faulted in
+  // already (while the window waited for input, or by an operation that used less than it
+  // planned) lead the plan and are left out.
+  while (plan.steps > 0 && system.resident(plan.first, kStep)) {
+    plan.first += kStep;
+    --plan.steps;
+  }
+  if (plan.steps == 0) return {};
+  return plan;
 }
 
 HeapWarmer::HeapWarmer(std::size_t expected, HeapSystem& system) {

@@ -15,8 +15,10 @@
 //
 // Only what the heap's free blocks cannot already hold is faulted in, from the start of the
 // heap's untouched top, where the heap hands out its next fresh memory: an open after the
-// first reuses what the one before freed and costs nothing here. The caller's estimate should
-// be on the low side, as what is faulted in stays resident whether the open uses it or not.
+// first reuses what the one before freed and costs nothing here. The steps of it in memory
+// already (faulted in while the window waited for input) are not asked for again: when all
+// are, no thread is started. The caller's estimate should not be far above the need, as what
+// is faulted in stays resident whether the open uses it or not.
 // Where the program's heap is not reserved (ReserveProgramHeap) or the kernel refuses the
 // request, nothing happens.
 class HeapWarmer {

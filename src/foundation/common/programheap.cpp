@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,13 @@ class RealHeapSystem final : public HeapSystem {
   }
   bool populate(char* start, std::size_t bytes) override {
     return madvise(start, bytes, kPopulateWrite) == 0;
+  }
+  bool resident(char* start, std::size_t bytes) override {
+    const std::size_t page = pageSize();
+    if (bytes == 0 || reinterpret_cast<std::uintptr_t>(start) % page != 0) return false;
+    std::vector<unsigned char> pages((bytes + page - 1) / page);
+    if (mincore(start, bytes, pages.data()) != 0) return false;
+    return std::all_of(pages.begin(), pages.end(), [](unsigned char p) { return (p & 1) != 0; });
   }
 
   // Set once the program's heap is reserved: the top is then the heap's own range.

@@ -47,6 +47,12 @@ class HeapSystem {
     (void)bytes;
     return false;
   }
+  // Every page of the range is in memory already: false when that is not so or not known.
+  virtual bool resident(char* start, std::size_t bytes) {
+    (void)start;
+    (void)bytes;
+    return false;
+  }
 
   static HeapSystem& real();
 };

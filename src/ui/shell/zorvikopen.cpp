@@ -77,8 +77,12 @@ QStringList vexoOpenFiles(const QString& aPanelName) {
 }
 
 // The heap an addressable panel's open fills: its four documents' trees (parsed on whichever
-// thread, they come from the one heap), the devices and their values come to about five times
-// the files' bytes; four is the estimate on the low side.
+// thread, they come from the one heap), the devices and their values come to a little under
+// five times the files' bytes (4.7 for a full four-loop panel). Five is asked for: the warmer
+// stops at the last whole huge page the estimate covers, so an estimate under the open's need
+// leaves the open a huge page or more to fault in itself, which costs the most on the virtual
+// machines where a fresh page is slow; at five, what is faulted in beyond the open's last
+// huge page is one huge page at most.
 std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
   const TVexoFiles& files = VexoFiles();
   qint64 bytes = 0;
@@ -86,7 +90,7 @@ std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
        {files.PanelFileName(aPanelName), files.ActualPanelFileName(aPanelName),
         files.ActualMapPanelFileName(aPanelName), files.DiagnosticPanelFileName(aPanelName)})
     bytes += QFileInfo(file).size();
-  return 4 * static_cast<std::size_t>(bytes);
+  return 5 * static_cast<std::size_t>(bytes);
 }
 
 }  // namespace
