@@ -23,6 +23,7 @@
 #include <array>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "foundation/common/prompt.h"
 #include "foundation/settings/reginiobj.h"
@@ -412,7 +413,7 @@ void TFormObjectInspector::bindFirst(TPropBase* prop) {
   fProps.append(prop);
   fProp = prop;
   watchObject(prop);
-  prop->OnVisibleUpdate = [this](TPropBase*) { ProcessVisibleUpdate(); };
+  prop->OnVisibleUpdate = [this](TPropBase*) { visibleUpdateArrived(); };
   fModel->setSheet(prop, prop->PropCount());
   setRowCount(prop->PropCount());
   AdjustColumns();
@@ -423,7 +424,42 @@ void TFormObjectInspector::bindFirst(TPropBase* prop) {
   }
   UpdateLayout();
   selectRow(0, false);
+  settleShownRows();
   GridProps->viewport()->update();
+}
+
+void TFormObjectInspector::settleShownRows() {
+  // Reading a value may show or hide rows (a setting's getter shows the rows that go with
+  // it). The rows the sheet is about to paint are read once here, so that the rows settle
+  // before the paint rather than while it reads them, which painted the sheet twice.
+  if (!GridProps->viewport()->isVisible()) return;
+  const int first = qMax(0, GridProps->rowAt(0));
+  const int shown = GridProps->viewport()->height() / kSheetRowHeight + 1;
+  for (int row = first; fProp && row < qMin(first + shown, fProp->PropCount()); ++row) {
+    try {
+      fProp->GetPropValue(fProp->PropName(row));
+    } catch (const std::exception&) {
+      // The paint draws such a value empty; there is nothing to settle.
+    }
+  }
+}
+
+void TFormObjectInspector::visibleUpdateArrived() {
+  if (!GridProps->Painting()) {
+    ProcessVisibleUpdate();
+    return;
+  }
+  // Rows shown or hidden by a value read for the paint are laid out after it: the sheet's
+  // rows are not reset under the painting view, which would draw half of them from the old
+  // layout.
+  if (std::exchange(fVisibleUpdateQueued, true)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        fVisibleUpdateQueued = false;
+        ProcessVisibleUpdate();
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormObjectInspector::clearSheet() {

@@ -189,6 +189,9 @@ class TFormObjectInspector : public QWidget {
   void HideUncommonRows(TPropBase* obj);
   void ShowHiddenRows();
   void ProcessVisibleUpdate();
+  // The object on the sheet showed or hid rows.
+  void visibleUpdateArrived();
+  void settleShownRows();
   void UpdateLayout();
   void AdjustColumns();
   void ReplaceEditor();
@@ -232,6 +235,7 @@ class TFormObjectInspector : public QWidget {
   bool fValidating = false;
   bool fFocus = false;
   bool fHelpDocked = false;
+  bool fVisibleUpdateQueued = false;
 };
 
 // The main window's inspector: it shows the help topics of the windows that have no sheet of

@@ -1,8 +1,9 @@
 #include "ui/editors/propsheetview.h"
 
-#include <QHeaderView>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -36,6 +37,33 @@ TPropSheetView::TPropSheetView(QWidget* parent) : QTableView(parent) {
   setTabKeyNavigation(false);
   setWordWrap(false);
   viewport()->setMouseTracking(true);
+  // A column's new width is laid out at once. The table's own handling waits for a timer,
+  // which fires after the pass that already painted the sheet with that width: each object
+  // bound (its captions fitted) painted the sheet a second time in the next event pass.
+  // (The table connects the two by name or by member, depending on the Qt release.)
+  [[maybe_unused]] const bool taken =
+      disconnect(horizontalHeader(), SIGNAL(sectionResized(int, int, int)), this,
+                 SLOT(columnResized(int, int, int))) ||
+      disconnect(horizontalHeader(), &QHeaderView::sectionResized, this,
+                 &TPropSheetView::columnResized);
+  Q_ASSERT(taken);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+    updateGeometries();
+    viewport()->update();
+  });
+}
+
+void TPropSheetView::setModel(QAbstractItemModel* model) {
+  QTableView::setModel(model);
+  disconnect(fResetLayout);
+  if (!model) return;
+  // The rows of a reset model are laid out at once, the columns' widths with them. The
+  // table's own layout after a reset, and the header's, wait for timers that fire after the
+  // pass that painted the new rows, which then painted them again.
+  fResetLayout = connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    horizontalHeader()->resizeSections(QHeaderView::Interactive);
+    doItemsLayout();
+  });
 }
 
 void TPropSheetView::setRow(int row) {
@@ -73,6 +101,11 @@ int TPropSheetView::captionsWidth() const {
   for (int row = 0; row < model()->rowCount(); ++row)
     widest = qMax(widest, metrics.horizontalAdvance(model()->index(row, 0).data().toString()));
   return widest + 2 * TPropSheetDelegate::kTextIndent + 4;
+}
+
+void TPropSheetView::paintEvent(QPaintEvent* e) {
+  const QScopedValueRollback<bool> painting(fPainting, true);
+  QTableView::paintEvent(e);
 }
 
 void TPropSheetView::resizeEvent(QResizeEvent* e) {

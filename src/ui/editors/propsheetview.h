@@ -14,6 +14,8 @@ class TPropSheetView : public QTableView {
  public:
   explicit TPropSheetView(QWidget* parent = nullptr);
 
+  void setModel(QAbstractItemModel* model) override;
+
   int Row() const { return fRow; }
   // Makes `row` current and brings it into view; nothing else happens.
   void setRow(int row);
@@ -24,6 +26,9 @@ class TPropSheetView : public QTableView {
   // Puts the divider where every caption shown reads whole (at least `least` pixels), leaving
   // the values a third of the sheet; once the user has dragged the divider it stays there.
   void FitCaptions(int least);
+
+  // True while the sheet paints its rows (and so reads the values shown).
+  bool Painting() const { return fPainting; }
 
   // A mouse press on a cell: its row and column, and the point in the viewport.
   std::function<void(int row, int column, QPoint at)> OnCellPressed;
@@ -38,6 +43,7 @@ class TPropSheetView : public QTableView {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   bool nearDivider(const QPoint& at) const;
@@ -47,4 +53,6 @@ class TPropSheetView : public QTableView {
   bool fDragging = false;
   int fLeast = 0;  // 0: the captions are not fitted
   bool fUserDivider = false;
+  bool fPainting = false;
+  QMetaObject::Connection fResetLayout;
 };

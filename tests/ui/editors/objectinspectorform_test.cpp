@@ -657,6 +657,49 @@ TEST(ObjectInspector, TheDaylightSavingButtonOpensTheDialogOnTheSheetsObjects) {
   EXPECT_NE(opened.panel->PropPanel()->GetPropValue("DST"), "(Daylight Saving)");
 }
 
+// Counts the paints of one widget.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget* widget) { widget->installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A panel's sheet bound after another object's: the captions' column fitted anew and the
+// daylight-saving row shown or hidden by the first read of its setting. Both settle before
+// the sheet paints: one paint, no rows reset under the painting view, and nothing left to
+// paint in the passes after.
+TEST(ObjectInspector, ABoundSheetSettlesBeforeItsOnePaint) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+  const int divider = inspector.GridProps->DividerPos();
+
+  ProjectFolder folder;
+  OpenedPanel opened(folder, TPanelType::Tarn1000);
+  TPropVexoPanel& panel = *opened.panel->PropPanel();
+  int resetsWhilePainting = 0;
+  QObject::connect(inspector.GridProps->model(), &QAbstractItemModel::modelAboutToBeReset,
+                   &inspector, [&] { resetsWhilePainting += inspector.GridProps->Painting(); });
+  PaintCount viewport(inspector.GridProps->viewport());
+  inspector.setProp(&panel);
+  ASSERT_NE(inspector.GridProps->DividerPos(), divider);
+  for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();
+
+  EXPECT_EQ(viewport.paints, 1);
+  EXPECT_EQ(resetsWhilePainting, 0);
+  EXPECT_EQ(inspector.GridProps->model()->rowCount(), panel.PropCount());
+  EXPECT_EQ(sheet.rowOf("DST") >= 0, panel.Daylight_Saving_Time() == TNoYes::Yes);
+  EXPECT_EQ(inspector.GetPropName(inspector.Row()), panel.PropName(0));
+}
+
 TEST(ObjectInspector, AZoneSheetIsGrabbedForReview) {
   ProjectFolder folder;
   OpenedPanel opened(folder, TPanelType::Tarn1000);
