@@ -16,6 +16,8 @@ constexpr int kDividerGrip = 3;  // pixels either side of the divider that grab 
 constexpr int kMinColumnWidth = 10;
 // What the values keep when the captions are fitted: an address's four fields and dots.
 constexpr int kValueRoom = 4 * kFrameFieldWidth + 3 * 8 + 6;
+// Caption widths kept at most: beyond, they are measured afresh.
+constexpr qsizetype kMaxMeasured = 4096;
 
 }  // namespace
 
@@ -96,10 +98,22 @@ void TPropSheetView::FitCaptions(int least) {
 
 int TPropSheetView::captionsWidth() const {
   if (!model()) return 0;
-  const QFontMetrics metrics(font());
+  // Each binding measures every caption of its object, mostly the same captions as the
+  // binding before: their widths are kept for the font they were measured in.
+  if (font() != fMeasuredFont || font().resolveMask() != fMeasuredFont.resolveMask() ||
+      fCaptionWidths.size() >= kMaxMeasured) {
+    fCaptionWidths.clear();
+    fMeasuredFont = font();
+  }
+  const QFontMetrics metrics(fMeasuredFont);
   int widest = 0;
-  for (int row = 0; row < model()->rowCount(); ++row)
-    widest = qMax(widest, metrics.horizontalAdvance(model()->index(row, 0).data().toString()));
+  for (int row = 0; row < model()->rowCount(); ++row) {
+    const QString caption = model()->index(row, 0).data().toString();
+    auto kept = fCaptionWidths.constFind(caption);
+    if (kept == fCaptionWidths.cend())
+      kept = fCaptionWidths.insert(caption, metrics.horizontalAdvance(caption));
+    widest = qMax(widest, *kept);
+  }
   return widest + 2 * TPropSheetDelegate::kTextIndent + 4;
 }
 

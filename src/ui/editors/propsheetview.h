@@ -5,6 +5,9 @@
 // own (the view selects nothing itself); presses, the divider and the wheel are handed to the
 // inspector.
 
+#include <QFont>
+#include <QHash>
+#include <QString>
 #include <QTableView>
 #include <functional>
 
@@ -55,4 +58,6 @@ class TPropSheetView : public QTableView {
   bool fUserDivider = false;
   bool fPainting = false;
   QMetaObject::Connection fResetLayout;
+  mutable QFont fMeasuredFont;
+  mutable QHash<QString, int> fCaptionWidths;
 };
