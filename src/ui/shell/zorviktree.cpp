@@ -66,6 +66,9 @@ void TFormZorvik::buildProjectPane(QWidget* pnlProject) {
   // move away under the mouse when selecting it brings a page.
   pnlProject->setMinimumWidth(200);
   pnlProject->setMaximumWidth(320);
+  // Its width is the one it has beside a page: left growing, it took the room a page leaves
+  // (the tree inside grows), and every page shown or hidden laid out and painted it anew.
+  pnlProject->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   auto* paneLayout = new QVBoxLayout(pnlProject);
   paneLayout->setContentsMargins(0, 0, 0, 0);
   paneLayout->setSpacing(0);

@@ -674,7 +674,8 @@ TEST(PanelDisplay, TheProjectPaneStaysLeftAndTheInspectorShowsFromTheOpening) {
   ShellProject shell(TChannel::Harnel);
   TFormZorvik& form = shell.window();
   shell.show();
-  form.resize(1000, 700);
+  // Room for the page beside the pane: a narrower window takes the page's room from the pane.
+  form.resize(1400, 700);
   shell.newProject("Lab");
   QCoreApplication::processEvents();
   auto* dock = form.findChild<QDockWidget*>("dockProperties");
@@ -686,18 +687,25 @@ TEST(PanelDisplay, TheProjectPaneStaysLeftAndTheInspectorShowsFromTheOpening) {
   QWidget* pane = form.findChild<QWidget*>("pnlProject");
   ASSERT_TRUE(pane && pane->isVisible());
   const int opened = pane->mapTo(&form, QPoint(0, 0)).x();
+  const int openedWidth = pane->width();
   EXPECT_LE(opened, 12);
   shell.addPanel("HALL", TPanelType::Brell1004);
   shell.tree().setCurrentItem(shell.node("HALL"));
   QCoreApplication::processEvents();
   ASSERT_TRUE(form.ShownPage() && form.ShownPage()->isVisible());
   EXPECT_EQ(pane->mapTo(&form, QPoint(0, 0)).x(), opened);
+  // Nor does it change its width, with a page beside it or without.
+  EXPECT_EQ(pane->width(), openedWidth);
   // The page takes the room beside the pane: no gap between them.
   EXPECT_LE(form.ShownPage()->mapTo(&form, QPoint(0, 0)).x() - (opened + pane->width()), 12);
   // A picture of the main window with a panel selected, for a person to look at.
   const QString file = QDir::temp().filePath("quenby-main-window-panel-selected.png");
   EXPECT_TRUE(form.grab().save(file));
   std::cout << "Main window picture: " << file.toStdString() << std::endl;
+  shell.tree().setCurrentItem(shell.tree().topLevelItem(0));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form.ShownPage() && form.ShownPage()->isVisible());
+  EXPECT_EQ(pane->width(), openedWidth);
 }
 
 // A picture of a project of two panels, for a person to look at.
