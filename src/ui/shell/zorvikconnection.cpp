@@ -436,9 +436,16 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
 }
 
 void TFormZorvik::EnableConnectionMethod(bool aEnable) {
-  // The serial device goes with the method: neither changes under an open session.
-  for (const char* name : {"rgVexoConnectionMethod", "pnlVexoSerialDevice"})
-    setItemEnabled(name, aEnable);
+  // The serial device goes with the method: neither changes under an open session. Both live
+  // on the addressable page, whose index finds them without a walk of the whole window (no
+  // item of the gate carries their names); before the page is made they are enabled later.
+  for (const char* name : {"rgVexoConnectionMethod", "pnlVexoSerialDevice"}) {
+    if (QWidget* control =
+            fVexoControls ? fVexoControls->find<QWidget*>(QLatin1String(name)) : nullptr)
+      control->setEnabled(aEnable);
+    else
+      setItemEnabled(name, aEnable);
+  }
 }
 
 void TFormZorvik::EnableDisableItems(bool Enable) {
