@@ -449,6 +449,9 @@ TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent, const QColor& fixe
   horizontalHeader()->setHighlightSections(false);
   applyHeaderLook();
   keepBackgroundToGrid();
+  // A window of the grid opened again (a loop map, loop after loop) shows the same addresses
+  // and model names: their pictures outlive the window.
+  fKeptLines.setPicturesShared(true);
 }
 
 TMavroColorStringGrid::~TMavroColorStringGrid() = default;

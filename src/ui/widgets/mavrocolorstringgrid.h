@@ -293,6 +293,6 @@ class TMavroColorStringGrid : public QTableWidget {
     bool operator==(const AndedLook&) const = default;
   };
   KeptPictures<AndedLook> fAnded{64, KeptPictures<AndedLook>::Forget::All};
-  // The cells' lines of text drawn into pictures, for the grid's life.
+  // The cells' lines of text drawn into pictures, shared with the other grids.
   KeptTextLines fKeptLines;
 };
