@@ -139,15 +139,22 @@ size_t qHash(const KeptTextLines::Look& look, size_t seed) {
                     look.alignment, look.width, look.height);
 }
 
+void KeptTextLines::setPicturesShared(bool shared) {
+  // Never destroyed: the fonts may not outlive the application.
+  static auto* const all = new LinePictures;
+  lines_ = shared ? all : &own_;
+}
+
 int KeptTextLines::fontIndex(const QFont& font) {
-  for (size_t i = 0; i < fonts_.size(); ++i)
-    if (fonts_[i] == font) return int(i);
-  if (fonts_.size() >= kMostFonts) {
-    fonts_.clear();
-    pictures_.clear();
+  std::vector<QFont>& fonts = lines_->fonts;
+  for (size_t i = 0; i < fonts.size(); ++i)
+    if (fonts[i] == font) return int(i);
+  if (fonts.size() >= kMostFonts) {
+    fonts.clear();
+    lines_->pictures.clear();
   }
-  fonts_.push_back(font);
-  return int(fonts_.size() - 1);
+  fonts.push_back(font);
+  return int(fonts.size() - 1);
 }
 
 KeptTextLines::Painting::Painting(KeptTextLines& lines, const QPainter& painter) : lines_(lines) {
@@ -202,8 +209,9 @@ bool KeptTextLines::Put(QPainter& painter, const QRect& place, int alignment,
                         QRect& inked) {
   if (!plain.isValid() || !ground.isValid() || ground.alpha() != 255 || !takesLines(painter))
     return false;
-  const auto found = pictures_.constFind(lookOf(painter, place, alignment, line, ground));
-  if (found == pictures_.cend() || !found->usable) return false;
+  const QHash<Look, Picture>& pictures = lines_->pictures;
+  const auto found = pictures.constFind(lookOf(painter, place, alignment, line, ground));
+  if (found == pictures.cend() || !found->usable) return false;
   if (found->ink.isNull()) {
     inked = QRect();
     return true;
@@ -227,13 +235,14 @@ bool KeptTextLines::Keep(const QPainter& painter, const QRect& place, int alignm
   const QPointF device = toDevice.map(at);
   if (device.x() < 0 || device.y() < 0) return false;
   Look look = lookOf(painter, place, alignment, line, ground);
-  if (pictures_.contains(look)) return false;
+  QHash<Look, Picture>& pictures = lines_->pictures;
+  if (pictures.contains(look)) return false;
   const QPoint pixel(int(std::floor(device.x())), int(std::floor(device.y())));
   Picture picture = draw(painter, laidOut, ground, device - QPointF(pixel));
   picture.at += pixel - toDevice.map(place.topLeft());
-  if (pictures_.size() >= kMostKept) pictures_.clear();
-  if (pictures_.isEmpty()) pictures_.reserve(256);
-  pictures_.insert(std::move(look), picture);
+  if (pictures.size() >= kMostKept) pictures.clear();
+  if (pictures.isEmpty()) pictures.reserve(256);
+  pictures.insert(std::move(look), picture);
   return picture.usable;
 }
 

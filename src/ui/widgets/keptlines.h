@@ -8,8 +8,9 @@
 // A picture holds the line as drawn on its ground, so it is put only where everything it covers
 // is that ground, on a painter that puts pictures as drawn and blends text into its pixels as the
 // picture's own painter did; elsewhere the caller draws the line itself. The lines' pictures
-// belong to their owner (one window) and are forgotten with it; a line seldom seen twice may be
-// put from pictures of its glyphs instead, which are a font's and kept for every owner.
+// belong to their owner (one window) and are forgotten with it, unless the owner shares them
+// with the others that do; a line seldom seen twice may be put from pictures of its glyphs
+// instead, which are a font's and kept for every owner.
 
 #include <QColor>
 #include <QFont>
@@ -105,7 +106,13 @@ class KeptTextLines {
   bool PutGlyphs(QPainter& painter, const QRect& place, int alignment, const QString& line,
                  const QColor& ground, const QRect& plain, QRect& inked);
 
-  // How many lines were drawn into pictures (for the tests: a line seen again is not drawn again).
+  // The lines' pictures are kept for every owner that shares them, until the program ends,
+  // rather than forgotten with this owner: a window opened again and again (the loop map) finds
+  // the lines it drew the last time. Set before the first line is put.
+  void setPicturesShared(bool shared);
+
+  // How many lines this owner drew into pictures (for the tests: a line seen again is not drawn
+  // again).
   int picturesDrawn() const { return drawn_; }
   // How many glyphs were drawn into pictures.
   int glyphsDrawn() const { return glyphsDrawn_; }
@@ -126,6 +133,11 @@ class KeptTextLines {
     bool usable = false;  // false: the line (or glyph) cannot be put from a picture
     QImage ink;           // null where it has no ink
     QPoint at;            // its corner from the place's corner (a glyph's: from its pixel)
+  };
+  // The lines' pictures under their looks, with the fonts the looks count.
+  struct LinePictures {
+    std::vector<QFont> fonts;
+    QHash<Look, Picture> pictures;
   };
   // The glyphs' pictures drawn in one look: the font, the pen, the ground and the painter's
   // hints and resolution; each under its glyph's index in the font and where it stands within
@@ -156,8 +168,9 @@ class KeptTextLines {
   const QPaintDevice* device_ = nullptr;
   bool putsLines_ = false;
   int dpiX_ = 0, dpiY_ = 0;
-  std::vector<QFont> fonts_;
-  QHash<Look, Picture> pictures_;
+  // This owner's pictures, or those shared by every owner that shares them.
+  LinePictures own_;
+  LinePictures* lines_ = &own_;
   // A line's glyphs' pictures joined, put at once.
   QImage joined_;
   QImage scratch_;

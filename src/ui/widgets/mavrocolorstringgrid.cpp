@@ -1,24 +1,26 @@
 #include "ui/widgets/mavrocolorstringgrid.h"
 
-#include "ui/widgets/keptpicture.h"
-#include "ui/widgets/keptscrollbar.h"
-
 #include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QScrollBar>
 #include <QPaintEngine>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleOptionFrame>
 #include <QStyleOptionHeaderV2>
 #include <QStyledItemDelegate>
-#include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "ui/widgets/keptframe.h"
+#include "ui/widgets/keptpicture.h"
+#include "ui/widgets/keptscrollbar.h"
 
 QSet<int> ParseCheckBoxColumns(const QString& text) {
   QSet<int> columns;
@@ -449,6 +451,9 @@ TMavroColorStringGrid::TMavroColorStringGrid(QWidget* parent, const QColor& fixe
   horizontalHeader()->setHighlightSections(false);
   applyHeaderLook();
   keepBackgroundToGrid();
+  // A window of the grid opened again (a loop map, loop after loop) shows the same addresses
+  // and model names: their pictures outlive the window.
+  fKeptLines.setPicturesShared(true);
 }
 
 TMavroColorStringGrid::~TMavroColorStringGrid() = default;
@@ -651,6 +656,43 @@ bool TMavroColorStringGrid::viewportEvent(QEvent* e) {
       e->type() == QEvent::Polish)
     keepBackgroundToGrid();
   return handled;
+}
+
+bool TMavroColorStringGrid::event(QEvent* e) {
+  if (e->type() == QEvent::Paint && putFrame()) return true;
+  return QTableWidget::event(e);
+}
+
+bool TMavroColorStringGrid::putFrame() {
+  // Between two scroll bars the scroll area paints a corner of its own before the frame: where
+  // the two bars meet, as wide as the one and as high as the other (each bar stands in a box of
+  // its own). Where a bar may lie over the cells or a widget takes the corner, or right to left,
+  // Qt paints it all.
+  QRect corner;
+  const QWidget* rows = verticalScrollBar()->parentWidget();
+  const QWidget* cols = horizontalScrollBar()->parentWidget();
+  if (verticalScrollBar()->isVisibleTo(this) && horizontalScrollBar()->isVisibleTo(this)) {
+    if (cornerWidget() || isRightToLeft() || !rows || !cols || rows->parentWidget() != this ||
+        cols->parentWidget() != this ||
+        style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+      return false;
+    corner = QRect(rows->x(), cols->y(), rows->width(), cols->height());
+  }
+  QStyleOptionFrame option;
+  initStyleOption(&option);
+  QPainter painter(this);
+  return KeptFrame::Put(*this, painter, option, corner, [this, corner](QPainter& alone) {
+    if (corner.isValid()) {
+      // On a painter of its own, as the scroll area paints it.
+      QStyleOption cornerOption;
+      cornerOption.initFrom(this);
+      cornerOption.rect = corner;
+      alone.save();
+      style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &cornerOption, &alone, this);
+      alone.restore();
+    }
+    drawFrame(&alone);
+  });
 }
 
 void TMavroColorStringGrid::setRowCount(int rows) {

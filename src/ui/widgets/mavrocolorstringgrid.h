@@ -208,6 +208,7 @@ class TMavroColorStringGrid : public QTableWidget {
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void paintEvent(QPaintEvent* event) override;
   bool viewportEvent(QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   class Delegate;
@@ -273,6 +274,8 @@ class TMavroColorStringGrid : public QTableWidget {
   // The viewport's background as Qt fills it.
   void fillBackground(QPainter& painter, const QRegion& region) const;
   bool askSelect(int ACol, int ARow);
+  // Paints the grid's frame from its kept picture (KeptFrame); false where Qt is to paint it.
+  bool putFrame();
 
   int fFixedRows = 1;
   int fFixedCols = 0;
@@ -293,6 +296,6 @@ class TMavroColorStringGrid : public QTableWidget {
     bool operator==(const AndedLook&) const = default;
   };
   KeptPictures<AndedLook> fAnded{64, KeptPictures<AndedLook>::Forget::All};
-  // The cells' lines of text drawn into pictures, for the grid's life.
+  // The cells' lines of text drawn into pictures, shared with the other grids.
   KeptTextLines fKeptLines;
 };

@@ -78,6 +78,19 @@ bool put(KeptTextLines& lines, QPainter& painter, const Drawing& d, const QColor
           lines.Put(painter, d.place, Qt::AlignHCenter, d.line, ground, plain, inked));
 }
 
+// The line put on a blank picture, within a painting of its own (`inked`: where its ink went).
+QImage putOnBlank(KeptTextLines& lines, const Drawing& d, QRect& inked) {
+  QImage image = blank(d);
+  QPainter painter(&image);
+  setUp(painter, d);
+  {
+    const KeptTextLines::Painting painting(lines, painter);
+    EXPECT_TRUE(put(lines, painter, d, d.ground, QRect(-10, -10, 200, 100), inked));
+  }
+  painter.end();
+  return image;
+}
+
 }  // namespace
 
 // A line put from its picture lands pixel for pixel where drawStaticText draws it, in either
@@ -119,16 +132,8 @@ TEST(KeptTextLines, ALineIsPutAsDrawStaticTextDrawsIt) {
     const QImage expected = drawn(d);
     if (!d.sameLook) ++looks;
     for (int time = 0; time < 2; ++time) {
-      QImage image = blank(d);
-      QPainter painter(&image);
-      setUp(painter, d);
       QRect inked;
-      {
-        const KeptTextLines::Painting painting(lines, painter);
-        EXPECT_TRUE(put(lines, painter, d, d.ground, QRect(-10, -10, 200, 100), inked));
-      }
-      painter.end();
-      EXPECT_EQ(image, expected);
+      EXPECT_EQ(putOnBlank(lines, d, inked), expected);
       EXPECT_EQ(lines.picturesDrawn(), looks);
       expectInkedHoldsAllThatChanged(expected, inked, d.moved, d.ground, blank(d));
     }
@@ -183,6 +188,31 @@ TEST(KeptTextLines, ALineIsNotPutWhereItsPictureWouldShowOtherwise) {
   QPainter painter(&image);
   QRect inked;
   EXPECT_FALSE(put(lines, painter, d, d.ground, everywhere, inked));
+}
+
+// Owners that share their pictures put a line another of them drew, pixel for pixel as drawn,
+// without drawing it again, also after that owner is gone; an owner of its own draws it itself.
+TEST(KeptTextLines, SharedPicturesServeEveryOwnerThatSharesThem) {
+  // A look no other test draws: its own pen.
+  const Drawing d{QImage::Format_RGB32, Qt::white, QColor(0x12, 0x34, 0x56), QApplication::font(),
+                  {4, 5, 60, 20},       {2, 1},    QStringLiteral("Loop 3")};
+  const QImage expected = drawn(d);
+  const auto putBy = [&](KeptTextLines& lines) {
+    QRect inked;
+    return putOnBlank(lines, d, inked);
+  };
+  {
+    KeptTextLines first;
+    first.setPicturesShared(true);
+    EXPECT_EQ(putBy(first), expected);
+    EXPECT_EQ(first.picturesDrawn(), 1);
+  }
+  KeptTextLines later, own;
+  later.setPicturesShared(true);
+  EXPECT_EQ(putBy(later), expected);
+  EXPECT_EQ(later.picturesDrawn(), 0);
+  EXPECT_EQ(putBy(own), expected);
+  EXPECT_EQ(own.picturesDrawn(), 1);
 }
 
 namespace {

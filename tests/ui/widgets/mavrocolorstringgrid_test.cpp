@@ -6,10 +6,13 @@
 #include <QDataStream>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <array>
 #include <functional>
 #include <memory>
+
+#include "ui/widgets/keptframe.h"
 
 namespace {
 
@@ -1112,4 +1115,81 @@ TEST(ColorStringGrid, ATableBackgroundFromAStyleSheetShowsBesideTheCells) {
     EXPECT_EQ(differing, 0);
     EXPECT_EQ(gridShot.pixelColor(area.bottomRight() - QPoint(2, 2)), QColor(200, 220, 240));
   }
+}
+
+namespace {
+
+// What of the widget its children leave to its own paint (its frame, a scroll area's corner).
+QRegion bare(const QWidget& widget) {
+  QRegion left(widget.rect());
+  for (const QWidget* child : widget.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isVisibleTo(&widget)) left -= child->geometry();
+  return left;
+}
+
+}  // namespace
+
+// The grid's frame, and the corner between its scroll bars, look as a plain table's where it
+// stands in a window, with no bar, one or both, and in a see-through frame colour (which the
+// frame blends with what lies under it); a frame is drawn once for each look.
+TEST(ColorStringGrid, TheFrameAndTheCornerBetweenTheBarsLookAsAPlainTables) {
+  const int drawnBefore = KeptFrame::picturesDrawn();
+  const struct {
+    const char* what;
+    Qt::ScrollBarPolicy rows, cols;
+    bool seeThrough;
+  } cases[] = {{"no bars", Qt::ScrollBarAlwaysOff, Qt::ScrollBarAlwaysOff, false},
+               {"a bar of the rows", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff, false},
+               {"both bars", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOn, false},
+               {"a see-through frame", Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget window;
+    window.resize(877, 263);
+    if (c.seeThrough) {
+      QPalette colors = window.palette();
+      colors.setColor(QPalette::Window, QColor(90, 160, 200, 128));
+      window.setPalette(colors);
+    }
+    auto* grid = new TMavroColorStringGrid(&window);
+    auto* plain = new QTableWidget(4, 5, &window);
+    grid->setColCount(5);
+    grid->setRowCount(5);
+    plain->verticalHeader()->hide();
+    for (QAbstractScrollArea* area :
+         {static_cast<QAbstractScrollArea*>(grid), static_cast<QAbstractScrollArea*>(plain)}) {
+      area->setVerticalScrollBarPolicy(c.rows);
+      area->setHorizontalScrollBarPolicy(c.cols);
+    }
+    grid->setGeometry(7, 13, 421, 237);
+    plain->setGeometry(441, 13, 421, 237);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRegion compared = bare(*grid) & bare(*plain);
+    // The frame all around, and the corner where there is one.
+    const auto within = [&compared](const QRect& rect) {
+      return (QRegion(rect) - compared).isEmpty();
+    };
+    ASSERT_TRUE(within(QRect(0, 0, 421, 1)));
+    ASSERT_TRUE(within(QRect(0, 236, 421, 1)));
+    ASSERT_TRUE(within(QRect(0, 0, 1, 237)));
+    if (c.cols == Qt::ScrollBarAlwaysOn) {
+      const QRect corner(grid->verticalScrollBar()->parentWidget()->x(),
+                         grid->horizontalScrollBar()->parentWidget()->y(), 8, 8);
+      ASSERT_TRUE(within(corner));
+    }
+    for (int time = 0; time < 2; ++time) {
+      const QImage shot = window.grab().toImage();
+      int differing = 0;
+      for (const QRect& rect : compared)
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+          for (int x = rect.left(); x <= rect.right(); ++x)
+            if (shot.pixel(grid->pos() + QPoint(x, y)) != shot.pixel(plain->pos() + QPoint(x, y)))
+              ++differing;
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  // One picture for the frame alone, one with the corner, one see-through (drawn as it stands
+  // from then on); each drawn once.
+  EXPECT_EQ(KeptFrame::picturesDrawn() - drawnBefore, 3);
 }
