@@ -7,6 +7,7 @@
 
 #include "common/errortext.h"
 #include "common/recordingprompt.h"
+#include "foundation/quenbyerror.h"
 #include "model/panels/vexodevicefixture.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propmodule.h"
@@ -673,6 +674,142 @@ TEST_F(VexoDeviceStorage, TwoDevicesAtOneAddressAreReportedAndBothKept) {
   ASSERT_TRUE(again->OpenPanel(opened.file, true));
   EXPECT_EQ(again->GetNumDevices(1), 2);
   EXPECT_EQ(messages.shown.size(), 2);
+}
+
+// The values the catalogue's settings are chosen by, read from a bound device's element: where
+// the element stores the very texts of the values the device holds, they are taken as held and
+// the panel is not asked; any other text is read as each getter reads it, giving the same
+// values and the same changes to the device and its element. Each case stores one text in the
+// elements of two twins (one address, two loops), then reads one twin's keys through ReadKeys
+// and the other's through the getters.
+TEST_F(VexoDeviceStorage, CatalogueKeysReadAsTheGettersReadThem) {
+  struct Case {
+    const char* attribute;  // nullptr: the element as the device wrote it
+    const char* text;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {"Model", "Drosk_SD"},
+      {"Model", "drosk_ps"},  // another letter case
+      {"Model", "Nonsense"},
+      {"Model", ""},
+      {"DeviceType", "Heat"},
+      {"DeviceType", "heat"},
+      {"DeviceType", "Remote_Reset"},  // a change to it clears the zone
+      {"DeviceType", "Nonsense"},
+      {"DeviceType", ""},
+      {"PanelModelID", "7"},
+      {"PanelModelID", "007"},
+      {"PanelModelID", " 3"},
+      {"PanelModelID", "x"},
+      {"PanelModelID", ""},  // no number: the read fails
+  };
+  // The element but the message line, which names the loop.
+  const auto elementAlike = [](TPropDevice* device) {
+    QStringList kept = elementOf(device);
+    kept.removeIf([](const QString& a) { return a.startsWith(QLatin1String("MessageLine1=")); });
+    return kept;
+  };
+  int address = 1;
+  for (const Case& c : cases) {
+    for (const TDeviceModel model : {TDeviceModel::Drosk_PS, TDeviceModel::Drosk_MM1}) {
+      const QString label = QStringLiteral("%1=\"%2\" on %3")
+                                .arg(QLatin1String(c.attribute ? c.attribute : "(as written)"),
+                                     QLatin1String(c.text ? c.text : ""), enumToStr(model));
+      TPropDevice* keyed = panel.AddDevice(1, address, model, true, 1);
+      TPropDevice* read = panel.AddDevice(2, address, model, true, 1);
+      ++address;
+      ASSERT_TRUE(keyed && read) << qPrintable(label);
+      if (c.attribute) {
+        for (TPropDevice* device : {keyed, read}) {
+          const pugi::xml_node node = device->IsDetector()
+                                          ? static_cast<TPropDetector*>(device)->XMLDetector.node()
+                                          : static_cast<TPropModule*>(device)->XMLModule.node();
+          ASSERT_TRUE(node.attribute(c.attribute).set_value(c.text)) << qPrintable(label);
+        }
+      }
+      SCOPED_TRACE(qPrintable(label));
+      // The questions each twin puts to the panel are counted.
+      const auto counting = [](TPropDevice* device, int& asked) {
+        TOnGetDevice& handler = device->IsDetector() ? device->OnGetDetector : device->OnGetModule;
+        handler = [&asked, bound = handler](TPropBase* sender, int loop, int addr,
+                                            const QString& name) {
+          ++asked;
+          return bound(sender, loop, addr, name);
+        };
+      };
+      int askedKeyed = 0;
+      int askedRead = 0;
+      counting(keyed, askedKeyed);
+      counting(read, askedRead);
+      // The keys as read, or the failure a read raised.
+      const auto outcome = [](auto readKeys) {
+        try {
+          const TCatalogueDevice::TKeys keys = readKeys();
+          return QStringLiteral("%1 %2 %3")
+              .arg(enumToStr(keys.model), enumToStr(keys.deviceType))
+              .arg(keys.panelModel);
+        } catch (const QuenbyError& error) {
+          return QStringLiteral("failed: ") + error.text();
+        }
+      };
+      const QString keyedOutcome = outcome([&] { return keyed->ReadKeys(); });
+      const QString readOutcome = outcome([&] {
+        TCatalogueDevice::TKeys keys{};
+        keys.model = read->Model();
+        keys.deviceType = read->Device_Type();
+        keys.panelModel = read->PanelModelID();
+        return keys;
+      });
+      // Nothing asks them later: the counts end here.
+      for (TPropDevice* device : {keyed, read}) {
+        device->OnGetDetector = nullptr;
+        device->OnGetModule = nullptr;
+      }
+
+      EXPECT_EQ(keyedOutcome, readOutcome);
+      EXPECT_EQ(keyed->HeldModel(), read->HeldModel());
+      EXPECT_EQ(keyed->HeldDevice_Type(), read->HeldDevice_Type());
+      EXPECT_EQ(keyed->RelayFailures(), read->RelayFailures());
+      EXPECT_EQ(keyed->LastRelayFailure(), read->LastRelayFailure());
+      EXPECT_EQ(elementAlike(keyed), elementAlike(read));
+      // Only the keys stored as held are not asked for; each other question is put alike.
+      EXPECT_EQ(askedKeyed, askedRead - (c.attribute ? 2 : 3));
+    }
+  }
+}
+
+// A device of no panel, and one whose panel does not read for it, hold what they hold.
+TEST_F(VexoDeviceStorage, CatalogueKeysOfADeviceNoPanelReadsForAreHeld) {
+  TPropDetector alone;
+  alone.Clone(DefaultDevices->GetDefaultDevice(TDeviceModel::Drosk_PS)->PropObject());
+  alone.setDevice_Type(TDeviceTypes::dtHeat);
+  alone.setPanelModelID(12);
+  TPropDevice* unbound = panel.AddDevice(1, 7, TDeviceModel::Drosk_PS, false, 1);
+  ASSERT_NE(unbound, nullptr);
+  unbound->setDevice_Type(TDeviceTypes::dtHeat);
+  unbound->setPanelModelID(12);
+  for (TPropDevice* device : {static_cast<TPropDevice*>(&alone), unbound}) {
+    const TCatalogueDevice::TKeys keys = device->ReadKeys();
+    EXPECT_EQ(keys.model, TDeviceModel::Drosk_PS);
+    EXPECT_EQ(keys.deviceType, TDeviceTypes::dtHeat);
+    EXPECT_EQ(keys.panelModel, 12);
+  }
+}
+
+// The keys take a stored name as held only because a read of that exact name gives back the
+// very value: no two values of an enumeration share a name, whatever its letter case.
+TEST(CatalogueKeyNames, EveryNameReadsAsItsOwnValue) {
+  const auto check = [](const EnumType& type) {
+    for (int ordinal = 0; ordinal < type.count(); ++ordinal) {
+      const QString name = type.valueName(ordinal);
+      if (!name.isEmpty()) {
+        EXPECT_EQ(type.ordinalOf(name), ordinal) << qPrintable(name);
+      }
+    }
+  };
+  check(enumType<TDeviceModel>());
+  check(enumType<TDeviceTypes>());
 }
 
 }  // namespace

@@ -61,6 +61,8 @@ struct TStoredDeviceRead {
   bool emptyReadsEmpty = false;
   // The read answers the stored text itself: no prefix put back, no fix-up.
   bool readsStoredText = false;
+  // The read answers the stored text with this put in front and no fix-up; nullptr otherwise.
+  const char* prefix = nullptr;
 };
 TStoredDeviceRead DeviceAttributeReadAsStored(bool detector, const QString& name);
 // The attribute the device property relayed as `name` is read from as its raw text, an empty

@@ -172,12 +172,15 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
   // A plain text read without fix-ups, where an empty text passes, answers an empty text.
   const bool storedText = entry->conversion == TBridgeConversion::Plain && spec->read.fixUps == 0;
   const bool emptyReadsEmpty = storedText && spec->read.mode != XmlReadMode::Value;
+  const char* const prefix =
+      entry->conversion == TBridgeConversion::Prefix && spec->read.fixUps == 0 ? entry->prefix
+                                                                               : nullptr;
   switch (spec->read.mode) {
     case XmlReadMode::Text:
-      return {entry->attribute, false, emptyReadsEmpty, storedText};
+      return {entry->attribute, false, emptyReadsEmpty, storedText, prefix};
     case XmlReadMode::Value:
     case XmlReadMode::Guarded:
-      return {entry->attribute, spec->kind == XmlKind::Int, emptyReadsEmpty, storedText};
+      return {entry->attribute, spec->kind == XmlKind::Int, emptyReadsEmpty, storedText, prefix};
     case XmlReadMode::Defaulting:
     case XmlReadMode::ChildText:
       break;
@@ -190,6 +193,51 @@ const char* vexobridge::DeviceAttributeReadZeroIfEmpty(bool detector, const QStr
   if (detector && kDetectorOnly.Find(name)) return nullptr;
   const TBridgeKey* entry = kDevice.Find(name);
   return entry && deviceReadRules().readsZeroIfEmpty(entry) ? entry->attribute : nullptr;
+}
+
+namespace {
+
+// How each kind of device reads the property relayed as `relay` (DeviceAttributeReadAsStored),
+// of a module and of a detector. Asked for a few names many times over: each name is looked up
+// once on a thread, and kept while it is asked.
+std::array<vexobridge::TStoredDeviceRead, 2> storedReadsOf(const QString& relay) {
+  struct Known {
+    QString relay;
+    std::array<vexobridge::TStoredDeviceRead, 2> reads;
+  };
+  thread_local std::array<Known, 8> known;
+  thread_local std::size_t next = 0;
+  for (const Known& entry : known)
+    if (!entry.relay.isNull() && entry.relay == relay) return entry.reads;
+  Known& slot = known[next];
+  next = (next + 1) % known.size();
+  slot = {relay,
+          {vexobridge::DeviceAttributeReadAsStored(false, relay),
+           vexobridge::DeviceAttributeReadAsStored(true, relay)}};
+  return slot.reads;
+}
+
+}  // namespace
+
+TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QString& relay) {
+  // Only a device of this panel, reading through its handlers, reads its element's attributes
+  // (GetDetectorFromStorage, GetModuleFromStorage).
+  if (device.parent() != this) return {};
+  const bool detector = device.IsDetector();
+  const XmlElement* element = nullptr;
+  if (detector) {
+    auto& bound = static_cast<TPropDetector&>(device);
+    if (bound.OnGetDetector) element = &bound.XMLDetector;
+  } else if (device.IsModule()) {
+    auto& bound = static_cast<TPropModule&>(device);
+    if (bound.OnGetModule) element = &bound.XMLModule;
+  }
+  if (!element || element->isNull()) return {};
+  const vexobridge::TStoredDeviceRead read = storedReadsOf(relay)[detector ? 1 : 0];
+  if (!read.attribute || !(read.readsStoredText || read.prefix)) return {};
+  const pugi::xml_attribute found = element->existingAttribute(read.attribute);
+  if (!found) return {};
+  return {found.value(), read.prefix ? read.prefix : ""};
 }
 
 QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {

@@ -51,6 +51,15 @@ class TCatalogueDevice {
   virtual void setAlt_Input_3_Type(int value) = 0;
   virtual void setIsInput(bool value) = 0;
   virtual void setIsOutput(bool value) = 0;
+
+  // What the catalogue's settings of a device are chosen by.
+  struct TKeys {
+    TDeviceModel model;
+    TDeviceTypes deviceType;
+    int panelModel;
+  };
+  // Model(), Device_Type() and PanelModelID(), read in this order, with what each read does.
+  virtual TKeys ReadKeys() { return {Model(), Device_Type(), PanelModelID()}; }
 };
 
 // Makes the device objects the catalogue creates: its default devices (without owner, owned

@@ -720,9 +720,10 @@ void TDefaultDevices::SetProperties(TCatalogueDevice& aDevice, bool SetDefaultVa
   // Read in the order a stored device holds them (the model, its type, then the panel model
   // code near the front, next to the role written below): a bound device finds each where the
   // one before left off, rather than walking its element back and forth.
-  const int model = static_cast<int>(aDevice.Model());
-  const int deviceType = static_cast<int>(aDevice.Device_Type());
-  const int panelModel = aDevice.PanelModelID();
+  const TCatalogueDevice::TKeys keys = aDevice.ReadKeys();
+  const int model = static_cast<int>(keys.model);
+  const int deviceType = static_cast<int>(keys.deviceType);
+  const int panelModel = keys.panelModel;
   TPropBase& object = aDevice.PropObject();
   // Without defaults to write and without a visibility handler to tell, what this makes of the
   // metadata depends only on the metadata, the class, the model and the device type: made once,

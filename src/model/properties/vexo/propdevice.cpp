@@ -1,7 +1,10 @@
 #include "model/properties/vexo/propdevice.h"
 
+#include <QPointer>
 #include <array>
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <typeinfo>
 
@@ -199,6 +202,69 @@ TNoYes TPropDevice::readNoYes(const QString& key, TNoYes& field) {
 void TPropDevice::writeNoYes(const QString& key, TNoYes& field, TNoYes value) {
   field = value;
   if (relays()) relay(key, NoYesToStr(value));
+}
+
+namespace {
+
+// Whether the stored text is what a read of the enumeration value's name takes: the name with
+// the read's prefix taken off. A name is matched exactly, so the read finds that very value.
+bool storesName(const TStoredDeviceText& stored, const QString& name) {
+  if (!stored.text || name.isEmpty()) return false;
+  const QLatin1StringView prefix(stored.prefix);
+  return name.startsWith(prefix) &&
+         QStringView(name).sliced(prefix.size()) == QLatin1StringView(stored.text);
+}
+
+// Whether the stored text is the number's digits as a number is written: what reads as it.
+bool storesNumber(const TStoredDeviceText& stored, int number) {
+  if (!stored.text || *stored.prefix) return false;
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, number);
+  *written.ptr = 0;
+  return std::strcmp(stored.text, digits) == 0;
+}
+
+// The panel that owns the device, where its owner is one. The devices of a panel are asked one
+// after the other: the last owner found is kept (while it lives) rather than its class looked up
+// again for each.
+TVexoPanelOwner* panelOwning(QObject* owner) {
+  thread_local QPointer<QObject> lastOwner;
+  thread_local TVexoPanelOwner* lastPanel = nullptr;
+  if (!owner) return nullptr;
+  if (lastOwner.data() != owner) {
+    lastPanel = dynamic_cast<TVexoPanelOwner*>(owner);
+    lastOwner = owner;
+  }
+  return lastPanel;
+}
+
+}  // namespace
+
+TCatalogueDevice::TKeys TPropDevice::ReadKeys() {
+  // A bound device reads each from its stored element. Where its panel stores the very text of
+  // the value the device holds, the read would take that value again and change nothing: the
+  // value is taken as held. Any other is read as ever, and in the same order.
+  TVexoPanelOwner* const panel = asksNoOne() ? nullptr : panelOwning(parent());
+  const auto held = [&](const QString& relay, auto matches) {
+    return panel && matches(panel->StoredDeviceText(*this, relay));
+  };
+  TKeys keys{};
+  keys.model =
+      held(QStringLiteral("Model"),
+           [&](const TStoredDeviceText& text) { return storesName(text, enumToStr(fModel)); })
+          ? fModel
+          : Model();
+  keys.deviceType =
+      held(QStringLiteral("Device_Type"),
+           [&](const TStoredDeviceText& text) { return storesName(text, enumToStr(fDevice_Type)); })
+          ? fDevice_Type
+          : Device_Type();
+  keys.panelModel =
+      held(QStringLiteral("PanelModelID"),
+           [&](const TStoredDeviceText& text) { return storesNumber(text, fPanelModelID); })
+          ? fPanelModelID
+          : PanelModelID();
+  return keys;
 }
 
 bool TPropDevice::IsInput() {

@@ -213,6 +213,7 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   int DatabaseVersion();
 
   TPropBase& PropObject() override { return *this; }
+  TKeys ReadKeys() override;
 
  protected:
   void DefaultNotificationsMade() override;

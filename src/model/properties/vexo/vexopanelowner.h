@@ -6,10 +6,18 @@
 
 #include "model/properties/propbase.h"
 
+class TPropDevice;
 class TPropUserKey;
 class TPropVexoCorrelation;
 class TPropVexoLoop;
 class TPropVexoPanel;
+
+// A device property's text as the panel stores it, where the device's read of the property takes
+// that text alone and puts no more than `prefix` in front of it.
+struct TStoredDeviceText {
+  const char* text = nullptr;  // nullptr: the read is anything else, or nothing is stored
+  const char* prefix = "";
+};
 
 class TVexoPanelOwner : public TPropOwner {
  public:
@@ -27,4 +35,13 @@ class TVexoPanelOwner : public TPropOwner {
   virtual TPropVexoLoop* GetPropLoop(int aLoop) = 0;
   // The panel settings object (its Database_Version decides the device record rules).
   virtual TPropVexoPanel* PropPanel() = 0;
+  // The stored text the device's read of the property relayed as `relay` takes, where the
+  // device reads its properties from this panel's document. No text where it reads them from
+  // elsewhere, where the read takes anything else (another attribute, a default, a fix-up, a
+  // conversion) and where nothing is stored. Asking reads nothing and changes nothing.
+  virtual TStoredDeviceText StoredDeviceText(TPropDevice& device, const QString& relay) {
+    (void)device;
+    (void)relay;
+    return {};
+  }
 };
