@@ -18,6 +18,7 @@
 #include "diagnostics/mapping/baserowsasread.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "diagnostics/mapping/storedelement.h"
+#include "documents/xml/attributerecords.h"
 #include "documents/xml/xmldocument.h"
 #include "documents/xml/xmlelement.h"
 #include "model/panels/vexo/vexobridgetables.h"
@@ -413,25 +414,49 @@ class StoredLayout {
   // hold the names where the places were learned.
   template <bool Confirm>
   bool readAtPlaces(pugi::xml_node element, std::vector<const char*>& texts) const {
-    return fromEnd_ ? readAtPlacesFrom<true, Confirm>(element, texts)
-                    : readAtPlacesFrom<false, Confirm>(element, texts);
+    // The walk steps over some fifty attributes a pair: read from the records, where they can
+    // be, each step is a load rather than a call into the library.
+    if (AttributeRecords::readable())
+      return fromEnd_ ? readAtPlacesFrom<true, Confirm, RecordSteps>(element, texts)
+                      : readAtPlacesFrom<false, Confirm, RecordSteps>(element, texts);
+    return fromEnd_ ? readAtPlacesFrom<true, Confirm, AccessorSteps>(element, texts)
+                    : readAtPlacesFrom<false, Confirm, AccessorSteps>(element, texts);
   }
+  // The steps of the walk through the tree's accessors, and through its records.
+  struct AccessorSteps {
+    using At = pugi::xml_attribute;
+    static At first(pugi::xml_node element) { return element.first_attribute(); }
+    static At last(pugi::xml_node element) { return element.last_attribute(); }
+    static At next(At at) { return at.next_attribute(); }
+    static At previous(At at) { return at.previous_attribute(); }
+    static const char* name(At at) { return at.name(); }
+    static const char* value(At at) { return at.value(); }
+  };
+  struct RecordSteps {
+    using At = AttributeRecords::Record;
+    static At first(pugi::xml_node element) { return AttributeRecords::first(element); }
+    static At last(pugi::xml_node element) { return AttributeRecords::last(element); }
+    static At next(At at) { return AttributeRecords::next(at); }
+    static At previous(At at) { return AttributeRecords::previous(at); }
+    static const char* name(At at) { return AttributeRecords::name(at); }
+    static const char* value(At at) { return AttributeRecords::value(at); }
+  };
   // The same, the places counted in one direction. A step from the null attribute gives the
   // null attribute, whose name is empty and so never a slot's: an element holding fewer
   // attributes is told at the name, not at each step.
-  template <bool FromEnd, bool Confirm>
+  template <bool FromEnd, bool Confirm, class Steps>
   bool readAtPlacesFrom(pugi::xml_node element, std::vector<const char*>& texts) const {
-    pugi::xml_attribute attribute = FromEnd ? element.last_attribute() : element.first_attribute();
+    typename Steps::At attribute = FromEnd ? Steps::last(element) : Steps::first(element);
     unsigned at = 0;
     for (const auto& [place, slot] : places_) {
       for (; at < place; ++at)
-        attribute = FromEnd ? attribute.previous_attribute() : attribute.next_attribute();
-      if (Confirm &&
-          std::strcmp(attribute.name(), layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
+        attribute = FromEnd ? Steps::previous(attribute) : Steps::next(attribute);
+      if (Confirm && std::strcmp(Steps::name(attribute),
+                                 layoutSlots_.nameOfSlot[static_cast<size_t>(slot)]) != 0) {
         std::fill(texts.begin(), texts.end(), nullptr);
         return false;
       }
-      texts[static_cast<size_t>(slot)] = attribute.value();
+      texts[static_cast<size_t>(slot)] = Steps::value(attribute);
     }
     return true;
   }

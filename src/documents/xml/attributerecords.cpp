@@ -1,5 +1,7 @@
 #include "documents/xml/attributerecords.h"
 
+#include <cstring>
+
 bool AttributeRecords::readable() {
   static const bool answer = checkLayout();
   return answer;
@@ -17,12 +19,20 @@ bool AttributeRecords::checkLayout() {
   element.remove_attribute("removed");
   element.append_attribute("a name long enough to be a string of its own") = 5;
   element.prepend_attribute("z") = 6;
+  element.append_attribute("no value");
   int count = 0;
   for (pugi::xml_attribute a = element.first_attribute(); a; a = a.next_attribute(), ++count) {
     const Record record = a.internal_object();
-    if (name(record) != a.name() || next(record) != a.next_attribute().internal_object())
+    // An attribute without a value answers an empty text of the library's own, not this one.
+    const bool sameValue =
+        *a.value() ? value(record) == a.value() : std::strcmp(value(record), "") == 0;
+    if (name(record) != a.name() || !sameValue ||
+        next(record) != a.next_attribute().internal_object() ||
+        previous(record) != a.previous_attribute().internal_object())
       return false;
   }
-  return count == 5 && first(element) == element.first_attribute().internal_object();
+  return count == 6 && first(element) == element.first_attribute().internal_object() &&
+         last(element) == element.last_attribute().internal_object() &&
+         !last(element.append_child("empty")) && std::strcmp(value(nullptr), "") == 0;
 #endif
 }

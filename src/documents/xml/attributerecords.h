@@ -32,6 +32,25 @@ class AttributeRecords {
   static Record next(Record record) {
     return record ? field<Record>(record, offsetof(Layout, next)) : nullptr;
   }
+  // As the accessor answers: "" for no attribute and for an attribute without a value.
+  static const char* value(Record record) {
+    if (!record) return "";
+    const char* text = field<const char*>(record, offsetof(Layout, value));
+    return text ? text : "";
+  }
+  // The element's last attribute; null where it has none. The first record's previous is the
+  // last one: the records are a ring that way.
+  static Record last(pugi::xml_node node) {
+    const Record first = AttributeRecords::first(node);
+    return first ? field<Record>(first, offsetof(Layout, previous)) : nullptr;
+  }
+  // The attribute before; null before the first, and past either end. The first is told by
+  // its previous, the last, having no next.
+  static Record previous(Record record) {
+    if (!record) return nullptr;
+    const Record before = field<Record>(record, offsetof(Layout, previous));
+    return field<Record>(before, offsetof(Layout, next)) ? before : nullptr;
+  }
 
  private:
   // A record as the library lays it out.

@@ -9,13 +9,16 @@
 
 namespace {
 
-// Each element's attribute names, in order, as the accessors give them and as the records do.
+// Each element's attribute names, in order, as the accessors give them and as the records do;
+// then each attribute's name and value again, walked back from the last.
 std::vector<std::string> namesThroughAccessors(pugi::xml_node node) {
   std::vector<std::string> names;
   for (pugi::xml_node each = node; each; each = each.next_sibling()) {
     names.push_back("<" + std::string(each.name()));
     for (pugi::xml_attribute a = each.first_attribute(); a; a = a.next_attribute())
       names.emplace_back(a.name());
+    for (pugi::xml_attribute a = each.last_attribute(); a; a = a.previous_attribute())
+      names.push_back("~" + std::string(a.name()) + "=" + a.value());
     for (const std::string& name : namesThroughAccessors(each.first_child())) names.push_back(name);
   }
   return names;
@@ -29,6 +32,9 @@ std::vector<std::string> namesThroughRecords(pugi::xml_node node) {
     for (; *AttributeRecords::name(record); record = AttributeRecords::next(record))
       names.emplace_back(AttributeRecords::name(record));
     EXPECT_EQ(record, nullptr) << "an attribute without a name before the last, in " << each.name();
+    for (record = AttributeRecords::last(each); record; record = AttributeRecords::previous(record))
+      names.push_back("~" + std::string(AttributeRecords::name(record)) + "=" +
+                      AttributeRecords::value(record));
     for (const std::string& name : namesThroughRecords(each.first_child())) names.push_back(name);
   }
   return names;
@@ -56,7 +62,7 @@ TEST(AttributeRecords, ReadAsTheAccessorsRead) {
     EXPECT_EQ(namesThroughRecords(doc.first_child()), namesThroughAccessors(doc.first_child()));
 
     pugi::xml_node root = doc.child("Root");
-    root.child("None").append_attribute("Added");
+    root.child("None").append_attribute("Added");  // without a value
     root.child("One").prepend_attribute("First");
     pugi::xml_node two = root.child("Two");
     two.insert_attribute_after("Between", two.attribute("A"));
@@ -70,6 +76,9 @@ TEST(AttributeRecords, ReadAsTheAccessorsRead) {
   }
   EXPECT_STREQ(AttributeRecords::name(nullptr), "");
   EXPECT_EQ(AttributeRecords::next(nullptr), nullptr);
+  EXPECT_STREQ(AttributeRecords::value(nullptr), "");
+  EXPECT_EQ(AttributeRecords::previous(nullptr), nullptr);
+  EXPECT_EQ(AttributeRecords::last(pugi::xml_node()), nullptr);
 }
 
 }  // namespace
