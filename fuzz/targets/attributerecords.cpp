@@ -1,7 +1,8 @@
 // An element's attributes read straight from the parsed tree's records. Whatever the bytes,
 // wherever the records can be read, every element of the tree reads, record by record, the
-// names and the next attributes its accessors answer, parsed from a copy and in place, and
-// again after attributes were removed and added.
+// names, values, next and previous attributes its accessors answer, forwards from the first
+// and backwards from the last, parsed from a copy and in place, and again after attributes
+// were removed and added (one of them without a value).
 
 #include "documents/xml/attributerecords.h"
 
@@ -21,9 +22,19 @@ void checkElement(pugi::xml_node element) {
     FUZZ_CHECK(record == at.internal_object(), "the records follow the attributes");
     FUZZ_CHECK(std::strcmp(AttributeRecords::name(record), at.name()) == 0,
                "a record names its attribute as the accessor does");
+    FUZZ_CHECK(std::strcmp(AttributeRecords::value(record), at.value()) == 0,
+               "a record holds its attribute's value as the accessor answers it");
     record = AttributeRecords::next(record);
   }
   FUZZ_CHECK(record == nullptr, "the records end with the attributes");
+  record = AttributeRecords::last(element);
+  FUZZ_CHECK(record == element.last_attribute().internal_object(),
+             "the last record is the last attribute");
+  for (pugi::xml_attribute at = element.last_attribute(); at; at = at.previous_attribute()) {
+    FUZZ_CHECK(record == at.internal_object(), "the records lead back through the attributes");
+    record = AttributeRecords::previous(record);
+  }
+  FUZZ_CHECK(record == nullptr, "no record comes before the first attribute");
 }
 
 // Every node of the document that holds attributes (elements and the declaration), in
@@ -65,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (first && first.next_attribute()) element.remove_attribute(first.next_attribute());
     element.append_attribute("a name the tree holds apart from the text") = 1;
     element.prepend_attribute("z") = 2;
+    element.append_attribute("an attribute without a value");
   }
   checkTree(inPlace);
   return 0;
