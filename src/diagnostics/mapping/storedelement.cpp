@@ -1,27 +1,11 @@
 #include "diagnostics/mapping/storedelement.h"
 
 #include <QString>
-#include <charconv>
-#include <cstring>
 
 #include "documents/xml/xmlelement.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propmodule.h"
-
-const XmlElement* StoredBinding(TPropDevice& device) {
-  // A detector and a module say what they are: their classes are not looked up (asked of every
-  // device of a map several times over).
-  if (device.IsDetector()) {
-    auto& detector = static_cast<TPropDetector&>(device);
-    return detector.OnGetDetector ? &detector.XMLDetector : nullptr;
-  }
-  if (device.IsModule()) {
-    auto& module = static_cast<TPropModule&>(device);
-    return module.OnGetModule ? &module.XMLModule : nullptr;
-  }
-  return nullptr;
-}
 
 pugi::xml_node StoredElement(TPropDevice& device) {
   const XmlElement* binding = StoredBinding(device);
@@ -73,13 +57,6 @@ const char* TStoredAttribute::textOf(TPropDevice& device, bool itself) const {
   const vexobridge::TStoredDeviceRead& read = reads_[device.IsDetector() ? 1 : 0];
   if (!read.attribute || (itself && !read.readsStoredText)) return nullptr;
   return storedText(device, read.attribute);
-}
-
-bool IsTextOfNumber(const char* text, int number) {
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits - 1, number);
-  *written.ptr = 0;
-  return std::strcmp(text, digits) == 0;
 }
 
 bool IsPlainText(const char* text) {

@@ -7,15 +7,14 @@
 #include <vector>
 
 #include "documents/xml/xmlsweepahead.h"
+#include "foundation/common/textroutines.h"
 #include "model/panels/vexo/vexobridgetables.h"
+#include "model/properties/vexo/propdevice.h"
 
 class QString;
 class TPropDevice;
 class XmlElement;
 
-// The binding of the element the device reads its properties from, where it reads them from
-// its panel's document; nullptr otherwise.
-const XmlElement* StoredBinding(TPropDevice& device);
 // Its element, only for reading through the tree; a null node where there is none.
 pugi::xml_node StoredElement(TPropDevice& device);
 
@@ -42,9 +41,6 @@ class TStoredAttribute {
   vexobridge::TStoredDeviceRead reads_[2];  // of a module, of a detector
 };
 
-// Whether the text is the digits of the number as a number's text is written (a minus in front
-// where negative, no leading zero, nothing else): the text a read converts to the number.
-bool IsTextOfNumber(const char* text, int number);
 // Whether the text holds printable ASCII characters alone, which every reading of stored text
 // gives back as they are.
 bool IsPlainText(const char* text);

@@ -1,9 +1,9 @@
 #include "foundation/common/textroutines.h"
 
+#include <QLocale>
 #include <charconv>
 #include <cmath>
-
-#include <QLocale>
+#include <cstring>
 
 #include "foundation/common/globals.h"
 #include "foundation/quenbyerror.h"
@@ -284,4 +284,11 @@ TNoYes StrToNoYes(const QString& text) {
   const TNoYes value = strToEnum(text, TNoYes::No, &ok);
   if (!ok) throw QuenbyError(QStringLiteral("Invalid property element: %1").arg(text));
   return value;
+}
+
+bool IsTextOfNumber(const char* text, int number) {
+  char digits[16];
+  const auto written = std::to_chars(digits, digits + sizeof digits - 1, number);
+  *written.ptr = 0;
+  return std::strcmp(text, digits) == 0;
 }

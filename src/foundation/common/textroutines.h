@@ -49,6 +49,10 @@ QString PadLeft(const QString& text, int width, QChar fillChar = u' ');
 // Removes every repetition of `tail` from the end of `text`; an empty tail changes nothing.
 QString RemoveTrailing(const QString& tail, const QString& text);
 
+// Whether the text is the digits of the number as a number's text is written (a minus in front
+// where negative, no leading zero, nothing else): the text a read converts to the number.
+bool IsTextOfNumber(const char* text, int number);
+
 QString NoYesToStr(TNoYes value);
 // The value whose name equals the text ignoring letter case; throws QuenbyError otherwise.
 TNoYes StrToNoYes(const QString& text);

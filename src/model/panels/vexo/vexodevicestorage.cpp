@@ -223,16 +223,9 @@ TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QStrin
   // Only a device of this panel, reading through its handlers, reads its element's attributes
   // (GetDetectorFromStorage, GetModuleFromStorage).
   if (device.parent() != this) return {};
-  const bool detector = device.IsDetector();
-  const XmlElement* element = nullptr;
-  if (detector) {
-    auto& bound = static_cast<TPropDetector&>(device);
-    if (bound.OnGetDetector) element = &bound.XMLDetector;
-  } else if (device.IsModule()) {
-    auto& bound = static_cast<TPropModule&>(device);
-    if (bound.OnGetModule) element = &bound.XMLModule;
-  }
+  const XmlElement* element = StoredBinding(device);
   if (!element || element->isNull()) return {};
+  const bool detector = device.IsDetector();
   const vexobridge::TStoredDeviceRead read = storedReadsOf(relay)[detector ? 1 : 0];
   if (!read.attribute || !(read.readsStoredText || read.prefix)) return {};
   const pugi::xml_attribute found = element->existingAttribute(read.attribute);

@@ -2,9 +2,7 @@
 
 #include <QPointer>
 #include <array>
-#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <typeinfo>
 
@@ -217,11 +215,7 @@ bool storesName(const TStoredDeviceText& stored, const QString& name) {
 
 // Whether the stored text is the number's digits as a number is written: what reads as it.
 bool storesNumber(const TStoredDeviceText& stored, int number) {
-  if (!stored.text || *stored.prefix) return false;
-  char digits[16];
-  const auto written = std::to_chars(digits, digits + sizeof digits - 1, number);
-  *written.ptr = 0;
-  return std::strcmp(stored.text, digits) == 0;
+  return stored.text && !*stored.prefix && IsTextOfNumber(stored.text, number);
 }
 
 // The panel that owns the device, where its owner is one. The devices of a panel are asked one
@@ -558,6 +552,20 @@ QString TPropDevice::ReadBytePoolFromStream(QIODevice& S) {
 
 void TPropDevice::WriteBytePoolToStream(QIODevice& S) {
   S.write(QByteArray::fromHex(Byte_Pool().toLatin1()));
+}
+
+const XmlElement* StoredBinding(TPropDevice& device) {
+  // A detector and a module say what they are: their classes are not looked up (asked of every
+  // device of a map and of an open several times over).
+  if (device.IsDetector()) {
+    auto& detector = static_cast<TPropDetector&>(device);
+    return detector.OnGetDetector ? &detector.XMLDetector : nullptr;
+  }
+  if (device.IsModule()) {
+    auto& module = static_cast<TPropModule&>(device);
+    return module.OnGetModule ? &module.XMLModule : nullptr;
+  }
+  return nullptr;
 }
 
 TCatalogueDevice* TPropDeviceFactory::CreateDevice(bool detector, QObject* owner) {

@@ -16,6 +16,7 @@
 #include "model/properties/vexo/propvexonotifications.h"
 
 class TPropDevice;
+class XmlElement;
 
 // Owner's read handler of a device: the stored text of the property at (aLoop, aDeviceAddress).
 using TOnGetDevice = std::function<QString(TPropBase* sender, int aLoop, int aDeviceAddress,
@@ -290,6 +291,10 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   bool fIsInput = false;
   bool fIsOutput = false;
 };
+
+// The binding of the element the device reads its properties from, where it reads them from
+// its panel's document; nullptr otherwise.
+const XmlElement* StoredBinding(TPropDevice& device);
 
 // Makes the catalogue's devices: detectors and modules.
 class TPropDeviceFactory : public TCatalogueDeviceFactory {
