@@ -100,6 +100,23 @@ void KeptLabel::draw(QPainter& painter) {
                         foregroundRole());
 }
 
+KeptLabel::Pictures& KeptLabel::pictures() {
+  switch (fStore) {
+    case Store::Captions:
+      // A window's captions and legends in a few looks.
+      return ProgramPictures<StyledLook<Look>>(32, Pictures::Forget::Oldest);
+    case Store::Data: {
+      // The counts of a few windows; made once and never destroyed, as ProgramPictures (which
+      // keeps one store per kind of look: the captions').
+      static auto* data = new Pictures(48, Pictures::Forget::Oldest);
+      return *data;
+    }
+    case Store::Own:
+      break;
+  }
+  return fKept;
+}
+
 bool KeptLabel::putPicture() {
   if (!PaintsOnOwnGround(*this) || !plainText()) return false;
   QPainter painter(this);
@@ -126,7 +143,7 @@ bool KeptLabel::putPicture() {
   // Drawn at the picture's corner: glyphs and frame lines land on the same pixels wherever the
   // label stands (it draws no gradient or stretched picture), and a picture drawn at the
   // label's place would take as many pixels as lie above and beside it.
-  return PutOnOwnGround(*this, painter, fShared ? shared() : fKept, fDrawn, std::move(look), false,
+  return PutOnOwnGround(*this, painter, pictures(), fDrawn, std::move(look), false,
                         [&](QPainter& alone) { draw(alone); });
 }
 

@@ -35,7 +35,13 @@ class KeptLabel : public QLabel {
   // For a label whose text is the window's own, the same in every window (a caption, a legend),
   // never data: its pictures are kept for all such labels of the program, so that a window
   // opened again puts them without drawing them, as the kept buttons do.
-  void setPicturesShared(bool shared) { fShared = shared; }
+  void setPicturesShared(bool shared) { fStore = shared ? Store::Captions : Store::Own; }
+
+  // For a label that shows data in texts that come back from window to window (a map's counts
+  // of devices, the same each time the map of a loop is opened): its pictures are kept for all
+  // such labels of the program, apart from the captions' (data in many texts must not make a
+  // window's captions be drawn again), the oldest dropped first.
+  void setDataPicturesShared(bool shared) { fStore = shared ? Store::Data : Store::Own; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -70,13 +76,13 @@ class KeptLabel : public QLabel {
   // itself instead.
   bool putPicture();
 
-  // The pictures kept for the labels whose pictures are shared: a window's captions and legends
-  // in a few looks, the oldest dropped first.
-  static KeptPictures<StyledLook<Look>>& shared() {
-    return ProgramPictures<StyledLook<Look>>(32, KeptPictures<StyledLook<Look>>::Forget::Oldest);
-  }
+  using Pictures = KeptPictures<StyledLook<Look>>;
+  // Where the label's pictures are kept: its own, or one of the program's two stores.
+  enum class Store { Own, Captions, Data };
+  // The store of the label's pictures.
+  Pictures& pictures();
 
-  KeptPictures<StyledLook<Look>> fKept{4, KeptPictures<StyledLook<Look>>::Forget::Oldest};
+  Pictures fKept{4, Pictures::Forget::Oldest};
   int fDrawn = 0;
-  bool fShared = false;
+  Store fStore = Store::Own;
 };

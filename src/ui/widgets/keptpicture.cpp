@@ -100,6 +100,12 @@ QImage::Format DevicePixels(const QPainter& painter) {
 
 QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
                         const PainterLook& look, const std::function<void(QPainter&)>& draw) {
+  return DrawnOnGround(widget, pixels, at, widget.palette().brush(widget.backgroundRole()), look,
+                       draw);
+}
+
+QImage DrawnOnGround(const QWidget& widget, QImage::Format pixels, QPoint at, const QBrush& ground,
+                     const PainterLook& look, const std::function<void(QPainter&)>& draw) {
   if (pixels != QImage::Format_RGB32 && pixels != QImage::Format_ARGB32_Premultiplied) return {};
   if (at.x() < 0 || at.y() < 0 || widget.width() <= 0 || widget.height() <= 0) return {};
   // Drawn at its place: the picture's pixels beside and above that place are never touched.
@@ -115,11 +121,48 @@ QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
     painter.setClipRect(place);
     painter.translate(at);
     look.applyTo(painter);
-    painter.fillRect(QRect(QPoint(0, 0), widget.size()),
-                     widget.palette().brush(widget.backgroundRole()));
+    painter.fillRect(QRect(QPoint(0, 0), widget.size()), ground);
     draw(painter);
   }
   QImage picture = drawn.copy(place);
   if (pixels == QImage::Format_RGB32) return picture;
   return OpaqueOrNull(picture);
+}
+
+std::optional<QRgb> PlainGroundUnder(const QWidget& widget, const QPainter& painter) {
+  const QImage::Format pixels = DevicePixels(painter);
+  if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return std::nullopt;
+  const QPaintDevice* device = painter.paintEngine()->paintDevice();
+  const QRect place(
+      QPoint(int(painter.deviceTransform().dx()), int(painter.deviceTransform().dy())),
+      widget.size());
+  if (place.isEmpty() || !QRect(0, 0, device->width(), device->height()).contains(place))
+    return std::nullopt;
+  // The pixels as they stand. A pixmap being painted copies its whole picture when asked for it;
+  // a copy of the place alone costs no more than the place.
+  QImage copied;
+  const QImage* image = nullptr;
+  QRect read = place;
+  if (device->devType() == QInternal::Image) {
+    image = static_cast<const QImage*>(device);
+  } else {
+    copied = static_cast<const QPixmap*>(device)->copy(place).toImage();
+    if (copied.size() != place.size() || (copied.format() != QImage::Format_RGB32 &&
+                                          copied.format() != QImage::Format_ARGB32_Premultiplied))
+      return std::nullopt;
+    image = &copied;
+    read = copied.rect();
+  }
+  // RGB32 holds opaque pixels whatever its top byte says.
+  const QRgb opaque = image->format() == QImage::Format_RGB32 ? 0xff000000u : 0u;
+  const QRgb ground =
+      reinterpret_cast<const QRgb*>(image->constScanLine(read.top()))[read.left()] | opaque;
+  if (qAlpha(ground) != 255) return std::nullopt;
+  for (int y = read.top(); y <= read.bottom(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image->constScanLine(y)) + read.left();
+    if (std::any_of(line, line + read.width(),
+                    [&](QRgb pixel) { return (pixel | opaque) != ground; }))
+      return std::nullopt;
+  }
+  return ground;
 }

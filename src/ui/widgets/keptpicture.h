@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,17 @@ QImage::Format DevicePixels(const QPainter& painter);
 // put every pixel as drawn: a pixel of it came out see-through.
 QImage DrawnOnOwnGround(const QWidget& widget, QImage::Format pixels, QPoint at,
                         const PainterLook& look, const std::function<void(QPainter&)>& draw);
+
+// As DrawnOnOwnGround, over the ground `ground` instead of the widget's own.
+QImage DrawnOnGround(const QWidget& widget, QImage::Format pixels, QPoint at, const QBrush& ground,
+                     const PainterLook& look, const std::function<void(QPainter&)>& draw);
+
+// The colour every pixel holds, as painted so far, that the widget covers on the painter's
+// device: the ground the widget's paint lands on, where the painter puts pictures as drawn
+// (PutsPicturesAsDrawn) in pixels that may be read (DevicePixels). None where those pixels are
+// not all one opaque colour (a gradient, a pattern, a see-through ground, a picture) or lie
+// partly off the device: what the widget paints there depends on more than its own look.
+std::optional<QRgb> PlainGroundUnder(const QWidget& widget, const QPainter& painter);
 
 // A few pictures kept under what each was drawn from (Look, compared with ==). When full, a new
 // picture either forgets them all (Forget::All: a part whose looks change wholesale) or the
@@ -128,16 +140,13 @@ struct StyledLook {
   }
 };
 
-// Puts in place the picture of the widget's whole paint on its own ground (PaintsOnOwnGround,
-// which the caller asked first): `draw` paints the widget on the painter it is handed, as the
-// widget paints itself on `painter`. The picture is kept in `kept` under the widget's `look`
-// and drawn first where none is kept (counted in `drawn`); drawn at the widget's place on the
-// device where `atItsPlace` (DrawnOnOwnGround), else at the picture's corner. False where the
-// widget is to paint itself: the painter does not put pictures as drawn, or the picture would
-// not hold every pixel of its paint.
-template <class Look, class Draw>
-bool PutOnOwnGround(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<Look>>& kept,
-                    int& drawn, Look look, bool atItsPlace, Draw&& draw) {
+namespace kept_detail {
+
+// Puts the picture kept under the widget's look, drawn first by `drawPicture(pixels, at,
+// painter's look)` where none is kept; false where the widget is to paint itself.
+template <class Look, class DrawPicture>
+bool PutPicture(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<Look>>& kept,
+                int& drawn, Look look, bool atItsPlace, DrawPicture&& drawPicture) {
   const QImage::Format pixels = DevicePixels(painter);
   if (!PutsPicturesAsDrawn(painter) || pixels == QImage::Format_Invalid) return false;
   // Where the widget stands on the device: a whole pixel (PutsPicturesAsDrawn).
@@ -148,9 +157,43 @@ bool PutOnOwnGround(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<
                           std::move(look)};
   const QImage& picture = kept.FindOrDraw(std::move(styled), [&] {
     ++drawn;
-    return DrawnOnOwnGround(widget, pixels, at, PainterLook::of(painter), draw);
+    return drawPicture(pixels, at, PainterLook::of(painter));
   });
   if (picture.isNull()) return false;
   painter.drawImage(QPoint(0, 0), picture);
   return true;
+}
+
+}  // namespace kept_detail
+
+// Puts in place the picture of the widget's whole paint on its own ground (PaintsOnOwnGround,
+// which the caller asked first): `draw` paints the widget on the painter it is handed, as the
+// widget paints itself on `painter`. The picture is kept in `kept` under the widget's `look`
+// and drawn first where none is kept (counted in `drawn`); drawn at the widget's place on the
+// device where `atItsPlace` (DrawnOnOwnGround), else at the picture's corner. False where the
+// widget is to paint itself: the painter does not put pictures as drawn, or the picture would
+// not hold every pixel of its paint.
+template <class Look, class Draw>
+bool PutOnOwnGround(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<Look>>& kept,
+                    int& drawn, Look look, bool atItsPlace, Draw&& draw) {
+  return kept_detail::PutPicture(
+      widget, painter, kept, drawn, std::move(look), atItsPlace,
+      [&](QImage::Format pixels, QPoint at, const PainterLook& painterLook) {
+        return DrawnOnOwnGround(widget, pixels, at, painterLook, draw);
+      });
+}
+
+// Puts in place the picture of the widget's whole paint over the ground of one opaque colour
+// that the caller found under it (PlainGroundUnder), as PutOnOwnGround does over the widget's own
+// ground. The colour must be part of `look`, so that a picture drawn on one ground is never put
+// on another; the picture is drawn at the widget's place, where that ground was found.
+template <class Look, class Draw>
+bool PutOnGround(QWidget& widget, QPainter& painter, KeptPictures<StyledLook<Look>>& kept,
+                 int& drawn, Look look, QRgb ground, Draw&& draw) {
+  return kept_detail::PutPicture(
+      widget, painter, kept, drawn, std::move(look), true,
+      [&](QImage::Format pixels, QPoint at, const PainterLook& painterLook) {
+        return DrawnOnGround(widget, pixels, at, QBrush(QColor::fromRgba(ground)), painterLook,
+                             draw);
+      });
 }

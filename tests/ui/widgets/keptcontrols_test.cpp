@@ -4,8 +4,11 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <string>
@@ -14,25 +17,38 @@
 #include "ui/widgets/keptgroupbox.h"
 #include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
+#include "ui/widgets/keptradiobutton.h"
 
 namespace {
 
+// Where a control stands: on the window's plain fill, which it fills itself, or in a group box,
+// over the box's own ground, which it does not fill.
+enum class Ground { OwnFill, InBox };
+
 // A kept control and a plain one in the same state, each in a window of its own that places it
-// off its corner on the window's plain fill, which the control fills itself.
+// off its corner.
 template <class Kept, class Plain>
 struct TwoControls {
-  TwoControls() {
+  explicit TwoControls(Ground ground = Ground::OwnFill) {
     // The pointer away from the controls, which draw themselves lit while it is over them.
     QCursor::setPos(5000, 5000);
-    kept = new Kept(QStringLiteral("Accept All"), &keptWindow);
-    plain = new Plain(QStringLiteral("Accept All"), &plainWindow);
+    QWidget* keptParent = &keptWindow;
+    QWidget* plainParent = &plainWindow;
+    if (ground == Ground::InBox) {
+      keptParent = new QGroupBox(QStringLiteral("Match by"), &keptWindow);
+      plainParent = new QGroupBox(QStringLiteral("Match by"), &plainWindow);
+      for (QWidget* box : {keptParent, plainParent}) box->setGeometry(3, 5, 250, 190);
+    }
+    kept = new Kept(QStringLiteral("Accept All"), keptParent);
+    plain = new Plain(QStringLiteral("Accept All"), plainParent);
     for (QWidget* window : {&keptWindow, &plainWindow}) {
       window->resize(260, 200);
       window->show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     }
-    both([](Plain& control) {
+    both([ground](Plain& control) {
       control.setGeometry(17, 23, 131, 97);
+      if (ground == Ground::InBox) return;
       control.setBackgroundRole(QPalette::Window);
       control.setAutoFillBackground(true);
     });
@@ -66,8 +82,9 @@ struct State {
 // on later ones, and a look seen again is not drawn again; the comparison itself sees a change
 // made to the plain one alone.
 template <class Kept, class Plain>
-void expectLooksAsPlainInEachState(const std::vector<State<Plain>>& states) {
-  TwoControls<Kept, Plain> controls;
+void expectLooksAsPlainInEachState(const std::vector<State<Plain>>& states,
+                                   Ground ground = Ground::OwnFill) {
+  TwoControls<Kept, Plain> controls(ground);
   const int before = drawnBy(*controls.kept);
   for (const auto& s : states) {
     SCOPED_TRACE(s.what);
@@ -302,26 +319,58 @@ TEST(KeptLabel, LooksAsAPlainLabelInEachStateAndKeepsEachLookOnce) {
   });
 }
 
-// A label whose pictures are shared puts, in a window opened again, the picture an earlier such
-// label drew in the same look; one in another look draws its own, and so does a label that keeps
-// its pictures to itself (a window's counts), whatever was drawn before.
+// A label whose pictures are shared puts, in a window opened again, the picture an earlier label
+// of the same store drew in the same look; one in another look draws its own, and so does a
+// label that keeps its pictures to itself, whatever was drawn before. Captions and data are kept
+// apart: neither puts the other's picture.
 TEST(KeptLabel, ALabelMadeLaterPutsASharedPictureOnlyWhereItsPicturesAreShared) {
+  enum Store { Own, Captions, Data };
   const struct {
-    bool shared;
+    Store store;
     const char* text;
     int drawn;
   } labels[] = {
-      {true, "Legend: Matched", 1},  {true, "Legend: Matched", 0},  {true, "Legend: Warning", 1},
-      {false, "Legend: Matched", 1}, {false, "Legend: Matched", 1}, {true, "Legend: Warning", 0},
+      {Captions, "Legend: Matched", 1}, {Captions, "Legend: Matched", 0},
+      {Captions, "Legend: Warning", 1}, {Own, "Legend: Matched", 1},
+      {Own, "Legend: Matched", 1},      {Captions, "Legend: Warning", 0},
+      {Data, "Legend: Matched", 1},     {Data, "Legend: Matched", 0},
+      {Data, "Actual: 250", 1},         {Captions, "Legend: Matched", 0},
+      {Data, "Actual: 250", 0},         {Own, "Actual: 250", 1},
   };
   for (const auto& l : labels) {
-    SCOPED_TRACE(std::string(l.text) + (l.shared ? ", shared" : ", its own"));
+    SCOPED_TRACE(std::string(l.text) + ", store " + std::to_string(l.store));
     TwoControls<KeptLabel, QLabel> controls;
-    controls.kept->setPicturesShared(l.shared);
+    if (l.store == Captions) controls.kept->setPicturesShared(true);
+    if (l.store == Data) controls.kept->setDataPicturesShared(true);
     controls.both([&l](QLabel& label) { label.setText(QString::fromLatin1(l.text)); });
     EXPECT_EQ(controls.keptShot(), controls.plainShot());
     EXPECT_EQ(controls.kept->picturesDrawn(), l.drawn);
   }
+}
+
+// Many counts, as many maps opened one after another show, make the captions of the window
+// drawn again no more than none would.
+TEST(KeptLabel, ManyDataPicturesDoNotEvictTheCaptions) {
+  {
+    TwoControls<KeptLabel, QLabel> caption;
+    caption.kept->setPicturesShared(true);
+    caption.both([](QLabel& label) { label.setText(QStringLiteral("Loop Selection")); });
+    EXPECT_EQ(caption.keptShot(), caption.plainShot());
+  }
+  {
+    TwoControls<KeptLabel, QLabel> counts;
+    counts.kept->setDataPicturesShared(true);
+    for (int count = 0; count < 100; ++count) {
+      counts.kept->setText(QStringLiteral("Actual: %1").arg(count));
+      counts.keptShot();
+    }
+    EXPECT_GE(counts.kept->picturesDrawn(), 100);
+  }
+  TwoControls<KeptLabel, QLabel> caption;
+  caption.kept->setPicturesShared(true);
+  caption.both([](QLabel& label) { label.setText(QStringLiteral("Loop Selection")); });
+  EXPECT_EQ(caption.keptShot(), caption.plainShot());
+  EXPECT_EQ(caption.kept->picturesDrawn(), 0);
 }
 
 TEST(KeptLabel, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwnAndShowsPlainText) {
@@ -414,4 +463,170 @@ TEST(KeptLabel, AnswersTheSizeHintsOfAPlainLabel) {
       }
     }
   }
+}
+
+// In a group box, whose style tints the ground inside it, and on the window's fill.
+TEST(KeptRadioButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
+  for (const Ground ground : {Ground::InBox, Ground::OwnFill}) {
+    SCOPED_TRACE(ground == Ground::InBox ? "in a box" : "on its own fill");
+    expectLooksAsPlainInEachState<KeptRadioButton, QRadioButton>(
+        {
+            {"as made", [](QRadioButton&) {}},
+            {"checked", [](QRadioButton& b) { b.setChecked(true); }},
+            {"held down", [](QRadioButton& b) { b.setDown(true); }},
+            {"let go, unchecked",
+             [](QRadioButton& b) {
+               b.setDown(false);
+               b.setAutoExclusive(false);
+               b.setChecked(false);
+             }},
+            {"another caption", [](QRadioButton& b) { b.setText(QStringLiteral("&Address")); }},
+            {"with a picture",
+             [](QRadioButton& b) {
+               QPixmap square(12, 12);
+               square.fill(Qt::darkGreen);
+               b.setIcon(QIcon(square));
+             }},
+            {"disabled", [](QRadioButton& b) { b.setEnabled(false); }},
+            {"enabled again", [](QRadioButton& b) { b.setEnabled(true); }},
+            {"right to left", [](QRadioButton& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+            {"bold",
+             [](QRadioButton& b) {
+               QFont bold = b.font();
+               bold.setBold(true);
+               b.setFont(bold);
+             }},
+            {"another text colour",
+             [](QRadioButton& b) {
+               QPalette colours = b.palette();
+               colours.setColor(QPalette::WindowText, QColor(0x20, 0x40, 0xA0));
+               b.setPalette(colours);
+             }},
+            // The same button over another ground: a picture drawn on one ground is never put
+            // on another.
+            {"on another ground",
+             [](QRadioButton& b) {
+               QWidget& under = *b.parentWidget();
+               QPalette colours = under.palette();
+               colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xC0));
+               under.setPalette(colours);
+             }},
+            {"resized", [](QRadioButton& b) { b.resize(b.size() + QSize(7, -60)); }},
+            {"moved", [](QRadioButton& b) { b.move(b.pos() + QPoint(33, 41)); }},
+        },
+        ground);
+  }
+}
+
+// Where the pixels under the button are not all one opaque colour, or the painter would not put
+// a picture as drawn, or a style sheet rules it, the button draws itself as the plain one does,
+// from no picture.
+TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
+  using Shot = std::function<QImage(QWidget & window, QRadioButton & button)>;
+  const Shot windowShot = [](QWidget& window, QRadioButton&) { return window.grab().toImage(); };
+  const struct {
+    const char* what;
+    std::function<void(QWidget& window, QRadioButton& button)> make;
+    Shot shot;
+  } cases[] = {
+      {"over a dithered box",
+       [](QWidget&, QRadioButton& b) {
+         QPalette dithered = b.parentWidget()->palette();
+         dithered.setBrush(QPalette::Window, QBrush(QColor(0x20, 0x60, 0xA0), Qt::Dense4Pattern));
+         b.parentWidget()->setPalette(dithered);
+         b.parentWidget()->setAutoFillBackground(true);
+       },
+       windowShot},
+      {"over a gradient",
+       [](QWidget& window, QRadioButton&) {
+         QLinearGradient shade(0, 0, 0, 200);
+         shade.setColorAt(0, QColor(0xF0, 0xF0, 0xF0));
+         shade.setColorAt(1, QColor(0x90, 0xA0, 0xB0));
+         QPalette colours = window.palette();
+         colours.setBrush(QPalette::Window, shade);
+         window.setPalette(colours);
+       },
+       windowShot},
+      {"over the edge of a picture",
+       [](QWidget&, QRadioButton& b) {
+         auto* picture = new QLabel(b.parentWidget());
+         QPixmap square(20, 20);
+         square.fill(Qt::darkGreen);
+         picture->setPixmap(square);
+         picture->move(b.pos());
+         picture->show();
+         picture->lower();
+       },
+       windowShot},
+      {"drawn alone, over nothing", [](QWidget&, QRadioButton&) {},
+       [](QWidget&, QRadioButton& b) {
+         QImage shot(b.size(), QImage::Format_ARGB32_Premultiplied);
+         shot.fill(Qt::transparent);
+         b.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+         return shot;
+       }},
+      {"painted scaled", [](QWidget&, QRadioButton&) {},
+       [](QWidget& window, QRadioButton&) {
+         QImage shot(window.size() * 2, QImage::Format_RGB32);
+         QPainter painter(&shot);
+         painter.scale(2, 2);
+         window.render(&painter);
+         return shot;
+       }},
+      {"painted into 16-bit pixels", [](QWidget&, QRadioButton&) {},
+       [](QWidget& window, QRadioButton&) {
+         QImage shot(window.size(), QImage::Format_RGB16);
+         window.render(&shot);
+         return shot;
+       }},
+      {"under a style sheet",
+       [](QWidget&, QRadioButton& b) { b.setStyleSheet(QStringLiteral("* { color: #a04020; }")); },
+       windowShot},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoControls<KeptRadioButton, QRadioButton> controls(Ground::InBox);
+    c.make(controls.keptWindow, *controls.kept);
+    c.make(controls.plainWindow, *controls.plain);
+    const int drawn = KeptRadioButton::picturesDrawn();
+    const QImage plain = c.shot(controls.plainWindow, *controls.plain);
+    EXPECT_EQ(c.shot(controls.keptWindow, *controls.kept), plain);
+    EXPECT_EQ(KeptRadioButton::picturesDrawn(), drawn);
+  }
+}
+
+// A button made later in a look and on a ground another button took (a window opened again)
+// puts that button's picture in place.
+TEST(KeptRadioButton, AButtonMadeLaterInTheSameLookUsesThePicture) {
+  QImage first;
+  {
+    TwoControls<KeptRadioButton, QRadioButton> controls(Ground::InBox);
+    first = controls.plainShot();
+    EXPECT_EQ(controls.keptShot(), first);
+  }
+  const int drawn = KeptRadioButton::picturesDrawn();
+  TwoControls<KeptRadioButton, QRadioButton> later(Ground::InBox);
+  EXPECT_EQ(later.keptShot(), first);
+  EXPECT_EQ(KeptRadioButton::picturesDrawn(), drawn);
+}
+
+// The focus frame is drawn where the button has the focus, and not where it lost it. Only one
+// window is active at a time: each is shot while it is.
+TEST(KeptRadioButton, LooksAsAPlainButtonWithAndWithoutTheFocus) {
+  TwoControls<KeptRadioButton, QRadioButton> controls(Ground::InBox);
+  const auto focusedShot = [](QWidget& window, QRadioButton& button) {
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    // As from the keyboard: the style frames only a focus the keyboard moved.
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    button.setFocus(Qt::TabFocusReason);
+    EXPECT_TRUE(button.hasFocus());
+    return window.grab().toImage();
+  };
+  const QImage plain = focusedShot(controls.plainWindow, *controls.plain);
+  EXPECT_EQ(focusedShot(controls.keptWindow, *controls.kept), plain);
+  controls.kept->clearFocus();
+  EXPECT_NE(controls.keptShot(), plain);
+  controls.plain->clearFocus();
+  EXPECT_EQ(controls.keptShot(), controls.plainShot());
 }

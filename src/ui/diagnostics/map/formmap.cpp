@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QStringBuilder>
 #include <QVBoxLayout>
@@ -27,9 +26,9 @@
 #include "diagnostics/mapping/acceptall.h"
 #include "diagnostics/mapping/disabledmap.h"
 #include "diagnostics/mapping/enabledmap.h"
+#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "diagnostics/mapping/mapdeviceupdate.h"
-#include "diagnostics/mapping/map.h"
 #include "diagnostics/mapping/mapgroups.h"
 #include "diagnostics/mapping/mappingfunctions.h"
 #include "diagnostics/mapping/storedelement.h"
@@ -45,12 +44,13 @@
 #include "ui/diagnostics/map/actualexpectedform.h"
 #include "ui/diagnostics/map/devicemismatchesform.h"
 #include "ui/diagnostics/map/mappingsession.h"
-#include "ui/widgets/exceptiontext.h"
 #include "ui/diagnostics/pictures/pictures.h"
+#include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/keptgroupbox.h"
 #include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
+#include "ui/widgets/keptradiobutton.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
 #include "ui/widgets/waitcursor.h"
@@ -173,7 +173,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   auto* matchLayout = new QVBoxLayout(matchBy);
   int id = 0;
   for (const char* caption : {"Serial Number", "Address"}) {
-    auto* item = new QRadioButton(QLatin1String(caption), matchBy);
+    auto* item = new KeptRadioButton(QLatin1String(caption), matchBy);
     fMatchByItems->addButton(item, id++);
     matchLayout->addWidget(item);
   }
@@ -263,7 +263,10 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 
   auto* statusBar = new QHBoxLayout;
   for (int i = 0; i < 6; ++i) {
-    fStatus[i] = onWindowGround(new KeptLabel(QString(), this));
+    auto* status = onWindowGround(new KeptLabel(QString(), this));
+    // The counts come back each time a loop's map is opened.
+    status->setDataPicturesShared(true);
+    fStatus[i] = status;
     fStatus[i]->setFixedWidth(kStatusWidth);
     fStatus[i]->setFrameShape(QFrame::StyledPanel);
     statusBar->addWidget(fStatus[i]);
