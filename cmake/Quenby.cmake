@@ -35,7 +35,8 @@ set(QUENBY_COMPILED_ALONE
   reports/vexo/vexohistoryreports.cpp
   ui/diagnostics/map/devicemismatchesform.cpp
   ui/shell/zorvikconfigure.cpp
-  ui/shell/zorvikconvpages.cpp)
+  ui/shell/zorvikconvpages.cpp
+  ui/widgets/keptframe.cpp)
 
 # quenby_library(<target> [PUBLIC <targets>...] [PRIVATE <targets>...])
 # Builds a static library from every source below the calling folder. Its headers are

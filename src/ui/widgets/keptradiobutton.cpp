@@ -11,18 +11,14 @@ namespace {
 // dropped first.
 constexpr size_t kMostRadioButtons = 16;
 
-int radioButtonsDrawn = 0;
-
 }  // namespace
 
-int KeptRadioButton::picturesDrawn() { return radioButtonsDrawn; }
-
 KeptRadioButton::KeptRadioButton(const QString& text, QWidget* parent)
-    : QRadioButton(text, parent) {}
+    : KeptControl(text, parent) {}
 
 KeptRadioButton::~KeptRadioButton() = default;
 
-bool KeptRadioButton::putPicture() {
+bool KeptRadioButton::putPicture(int& drawn) {
   // A style sheet may draw a button by its name or its place, which its look does not hold.
   if (style()->inherits("QStyleSheetStyle")) return false;
   // As QRadioButton paints itself, with the same option and painter (a style painter).
@@ -36,11 +32,7 @@ bool KeptRadioButton::putPicture() {
       option.text,        option.icon.cacheKey(), option.iconSize,       *ground};
   return PutOnGround(*this, painter,
                      ProgramPictures<Kept>(kMostRadioButtons, KeptPictures<Kept>::Forget::Oldest),
-                     radioButtonsDrawn, std::move(look), *ground, [&](QPainter& alone) {
+                     drawn, std::move(look), *ground, [&](QPainter& alone) {
                        style()->drawControl(QStyle::CE_RadioButton, &option, &alone, this);
                      });
-}
-
-void KeptRadioButton::paintEvent(QPaintEvent* e) {
-  if (!putPicture()) QRadioButton::paintEvent(e);
 }

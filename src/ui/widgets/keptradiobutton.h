@@ -13,39 +13,19 @@
 // gradient, a pattern, a see-through ground), under a style sheet, and where pictures do not land
 // as drawn, it draws itself as always.
 
-#include <QFont>
-#include <QPalette>
 #include <QRadioButton>
 
+#include "ui/widgets/keptcontrol.h"
 #include "ui/widgets/keptpicture.h"
 
-class KeptRadioButton : public QRadioButton {
+class KeptRadioButton : public KeptControl<QRadioButton> {
  public:
   explicit KeptRadioButton(const QString& text, QWidget* parent = nullptr);
   ~KeptRadioButton() override;
 
-  // How many times a button drew itself into a new picture (for the tests: a look seen again is
-  // not drawn again).
-  static int picturesDrawn();
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
  private:
   // Everything of the button's own that its picture is drawn from, and the ground under it.
-  struct Look {
-    QSize size;
-    int state, direction;
-    QPalette palette;
-    QFont font;
-    QString text;
-    qint64 icon;
-    QSize iconSize;
-    QRgb ground;
-    bool operator==(const Look&) const = default;
-  };
+  using Look = ControlLook;
   using Kept = StyledLook<Look>;
-  // Puts the button's picture, drawn first where none is kept; false where the button draws
-  // itself instead.
-  bool putPicture();
+  bool putPicture(int& drawn) override;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCursor>
 #include <QGroupBox>
 #include <QIcon>
@@ -12,8 +13,10 @@
 #include <QTest>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "ui/widgets/keptcombobox.h"
 #include "ui/widgets/keptgroupbox.h"
 #include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
@@ -24,6 +27,18 @@ namespace {
 // Where a control stands: on the window's plain fill, which it fills itself, or in a group box,
 // over the box's own ground, which it does not fill.
 enum class Ground { OwnFill, InBox };
+
+// A control of the kind, captioned as a button of the map, or showing a few loops.
+template <class Control>
+Control* made(QWidget* parent) {
+  if constexpr (std::is_base_of_v<QComboBox, Control>) {
+    auto* box = new Control(parent);
+    box->addItems({QStringLiteral("Loop 1"), QStringLiteral("Loop 2"), QStringLiteral("Loop 3")});
+    return box;
+  } else {
+    return new Control(QStringLiteral("Accept All"), parent);
+  }
+}
 
 // A kept control and a plain one in the same state, each in a window of its own that places it
 // off its corner.
@@ -39,8 +54,8 @@ struct TwoControls {
       plainParent = new QGroupBox(QStringLiteral("Match by"), &plainWindow);
       for (QWidget* box : {keptParent, plainParent}) box->setGeometry(3, 5, 250, 190);
     }
-    kept = new Kept(QStringLiteral("Accept All"), keptParent);
-    plain = new Plain(QStringLiteral("Accept All"), plainParent);
+    kept = made<Kept>(keptParent);
+    plain = made<Plain>(plainParent);
     for (QWidget* window : {&keptWindow, &plainWindow}) {
       window->resize(260, 200);
       window->show();
@@ -518,19 +533,20 @@ TEST(KeptRadioButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
   }
 }
 
-// Where the pixels under the button are not all one opaque colour, or the painter would not put
-// a picture as drawn, or a style sheet rules it, the button draws itself as the plain one does,
+// Where the pixels under the control are not all one opaque colour, or the painter would not put
+// a picture as drawn, or a style sheet rules it, the control draws itself as the plain one does,
 // from no picture.
-TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
-  using Shot = std::function<QImage(QWidget & window, QRadioButton & button)>;
-  const Shot windowShot = [](QWidget& window, QRadioButton&) { return window.grab().toImage(); };
+template <class Kept, class Plain>
+void expectDrawnAsAlwaysUnlessOverOnePlainColour() {
+  using Shot = std::function<QImage(QWidget & window, Plain & control)>;
+  const Shot windowShot = [](QWidget& window, Plain&) { return window.grab().toImage(); };
   const struct {
     const char* what;
-    std::function<void(QWidget& window, QRadioButton& button)> make;
+    std::function<void(QWidget& window, Plain& control)> make;
     Shot shot;
   } cases[] = {
       {"over a dithered box",
-       [](QWidget&, QRadioButton& b) {
+       [](QWidget&, Plain& b) {
          QPalette dithered = b.parentWidget()->palette();
          dithered.setBrush(QPalette::Window, QBrush(QColor(0x20, 0x60, 0xA0), Qt::Dense4Pattern));
          b.parentWidget()->setPalette(dithered);
@@ -538,7 +554,7 @@ TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
        },
        windowShot},
       {"over a gradient",
-       [](QWidget& window, QRadioButton&) {
+       [](QWidget& window, Plain&) {
          QLinearGradient shade(0, 0, 0, 200);
          shade.setColorAt(0, QColor(0xF0, 0xF0, 0xF0));
          shade.setColorAt(1, QColor(0x90, 0xA0, 0xB0));
@@ -548,7 +564,7 @@ TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
        },
        windowShot},
       {"over the edge of a picture",
-       [](QWidget&, QRadioButton& b) {
+       [](QWidget&, Plain& b) {
          auto* picture = new QLabel(b.parentWidget());
          QPixmap square(20, 20);
          square.fill(Qt::darkGreen);
@@ -558,41 +574,49 @@ TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
          picture->lower();
        },
        windowShot},
-      {"drawn alone, over nothing", [](QWidget&, QRadioButton&) {},
-       [](QWidget&, QRadioButton& b) {
+      {"drawn alone, over nothing", [](QWidget&, Plain&) {},
+       [](QWidget&, Plain& b) {
          QImage shot(b.size(), QImage::Format_ARGB32_Premultiplied);
          shot.fill(Qt::transparent);
          b.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
          return shot;
        }},
-      {"painted scaled", [](QWidget&, QRadioButton&) {},
-       [](QWidget& window, QRadioButton&) {
+      {"painted scaled", [](QWidget&, Plain&) {},
+       [](QWidget& window, Plain&) {
          QImage shot(window.size() * 2, QImage::Format_RGB32);
          QPainter painter(&shot);
          painter.scale(2, 2);
          window.render(&painter);
          return shot;
        }},
-      {"painted into 16-bit pixels", [](QWidget&, QRadioButton&) {},
-       [](QWidget& window, QRadioButton&) {
+      {"painted into 16-bit pixels", [](QWidget&, Plain&) {},
+       [](QWidget& window, Plain&) {
          QImage shot(window.size(), QImage::Format_RGB16);
          window.render(&shot);
          return shot;
        }},
       {"under a style sheet",
-       [](QWidget&, QRadioButton& b) { b.setStyleSheet(QStringLiteral("* { color: #a04020; }")); },
+       [](QWidget&, Plain& b) { b.setStyleSheet(QStringLiteral("* { color: #a04020; }")); },
        windowShot},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TwoControls<KeptRadioButton, QRadioButton> controls(Ground::InBox);
+    TwoControls<Kept, Plain> controls(Ground::InBox);
     c.make(controls.keptWindow, *controls.kept);
     c.make(controls.plainWindow, *controls.plain);
-    const int drawn = KeptRadioButton::picturesDrawn();
+    const int drawn = Kept::picturesDrawn();
     const QImage plain = c.shot(controls.plainWindow, *controls.plain);
     EXPECT_EQ(c.shot(controls.keptWindow, *controls.kept), plain);
-    EXPECT_EQ(KeptRadioButton::picturesDrawn(), drawn);
+    EXPECT_EQ(Kept::picturesDrawn(), drawn);
   }
+}
+
+TEST(KeptRadioButton, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
+  expectDrawnAsAlwaysUnlessOverOnePlainColour<KeptRadioButton, QRadioButton>();
+}
+
+TEST(KeptComboBox, IsDrawnAsAlwaysUnlessOverOnePlainColour) {
+  expectDrawnAsAlwaysUnlessOverOnePlainColour<KeptComboBox, QComboBox>();
 }
 
 // A button made later in a look and on a ground another button took (a window opened again)
@@ -629,4 +653,58 @@ TEST(KeptRadioButton, LooksAsAPlainButtonWithAndWithoutTheFocus) {
   EXPECT_NE(controls.keptShot(), plain);
   controls.plain->clearFocus();
   EXPECT_EQ(controls.keptShot(), controls.plainShot());
+}
+
+TEST(KeptComboBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
+  for (const Ground ground : {Ground::InBox, Ground::OwnFill}) {
+    SCOPED_TRACE(ground == Ground::InBox ? "in a box" : "on its own fill");
+    expectLooksAsPlainInEachState<KeptComboBox, QComboBox>(
+        {
+            {"as made", [](QComboBox&) {}},
+            {"another item", [](QComboBox& b) { b.setCurrentIndex(2); }},
+            {"no item, a placeholder",
+             [](QComboBox& b) {
+               b.setPlaceholderText(QStringLiteral("(none)"));
+               b.setCurrentIndex(-1);
+             }},
+            {"an item again", [](QComboBox& b) { b.setCurrentIndex(1); }},
+            {"with a picture",
+             [](QComboBox& b) {
+               QPixmap square(12, 12);
+               square.fill(Qt::darkGreen);
+               b.setItemIcon(1, QIcon(square));
+             }},
+            {"without a frame", [](QComboBox& b) { b.setFrame(false); }},
+            {"disabled",
+             [](QComboBox& b) {
+               b.setFrame(true);
+               b.setEnabled(false);
+             }},
+            {"enabled again", [](QComboBox& b) { b.setEnabled(true); }},
+            {"right to left", [](QComboBox& b) { b.setLayoutDirection(Qt::RightToLeft); }},
+            {"bold",
+             [](QComboBox& b) {
+               QFont bold = b.font();
+               bold.setBold(true);
+               b.setFont(bold);
+             }},
+            {"another colour",
+             [](QComboBox& b) {
+               QPalette colours = b.palette();
+               colours.setColor(QPalette::Button, QColor(0xC0, 0xE0, 0xA0));
+               colours.setColor(QPalette::ButtonText, QColor(0x20, 0x40, 0xA0));
+               b.setPalette(colours);
+             }},
+            {"on another ground",
+             [](QComboBox& b) {
+               QWidget& under = *b.parentWidget();
+               QPalette colours = under.palette();
+               colours.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xC0));
+               under.setPalette(colours);
+             }},
+            {"resized", [](QComboBox& b) { b.resize(b.size() + QSize(7, -60)); }},
+            {"moved", [](QComboBox& b) { b.move(b.pos() + QPoint(33, 41)); }},
+        },
+        ground);
+  }
 }

@@ -47,6 +47,7 @@
 #include "ui/diagnostics/pictures/pictures.h"
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/helpwindow.h"
+#include "ui/widgets/keptcombobox.h"
 #include "ui/widgets/keptgroupbox.h"
 #include "ui/widgets/keptlabel.h"
 #include "ui/widgets/keptpushbutton.h"
@@ -155,7 +156,7 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
 
-  fLoopSelection = new QComboBox(this);
+  fLoopSelection = new KeptComboBox(this);
   fLoopSelection->setObjectName(QStringLiteral("cbLoopSelection"));
   // Added at once: the box's list tells of one insertion rather than one for each loop.
   QStringList loops;
