@@ -31,7 +31,8 @@ class KeptScrollBar : public QScrollBar {
   // As QScrollBar answers it. A bar measures itself through the style on every call, and the
   // scroll area asks both its bars each time it lays them out (every change of a range or of its
   // size): the answer is kept while the style, the orientation, the direction, the enabled
-  // state, the font and the resolution the font is measured in stay.
+  // state, the font and the resolution the font is measured in stay (in a style that fades bars
+  // in and out, or under a style sheet, it is measured each time).
   QSize sizeHint() const override;
 
  protected:
