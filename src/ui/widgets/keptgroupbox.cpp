@@ -1,7 +1,12 @@
 #include "ui/widgets/keptgroupbox.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStylePainter>
+#include <utility>
+
+#include "ui/widgets/keptsizes.h"
 
 namespace {
 
@@ -17,6 +22,47 @@ int KeptGroupBox::picturesDrawn() { return boxesDrawn; }
 KeptGroupBox::KeptGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
 
 KeptGroupBox::~KeptGroupBox() = default;
+
+struct KeptGroupBox::SizeLook {
+  QString text;
+  QFont font;
+  int state, direction, features, subControls, textAlignment, lineWidth, midLineWidth, dpiX, dpiY;
+  bool checkable;
+  QSize contents;          // the least size of what the box holds, as its layout answers it
+  QPointer<QStyle> style;  // null once the style is gone: then the answer matches no box
+  bool operator==(const SizeLook& other) const {
+    return style && style == other.style && text == other.text && state == other.state &&
+           direction == other.direction && features == other.features &&
+           subControls == other.subControls && textAlignment == other.textAlignment &&
+           lineWidth == other.lineWidth && midLineWidth == other.midLineWidth &&
+           dpiX == other.dpiX && dpiY == other.dpiY && checkable == other.checkable &&
+           contents == other.contents && font == other.font;
+  }
+};
+
+QSize KeptGroupBox::minimumSizeHint() const {
+  // A style sheet may style a box by its name or its place; then QGroupBox answers.
+  if (!qApp->styleSheet().isEmpty() || style() != QApplication::style())
+    return QGroupBox::minimumSizeHint();
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  SizeLook look{option.text,
+                font(),
+                int(option.state),
+                int(option.direction),
+                int(option.features),
+                int(option.subControls),
+                int(option.textAlignment),
+                option.lineWidth,
+                option.midLineWidth,
+                logicalDpiX(),
+                logicalDpiY(),
+                isCheckable(),
+                QWidget::minimumSizeHint(),
+                style()};
+  return KeptSizes<SizeLook, QSize>::find(std::move(look),
+                                          [this] { return QGroupBox::minimumSizeHint(); });
+}
 
 bool KeptGroupBox::putPicture() {
   if (!PaintsOnOwnGround(*this)) return false;

@@ -27,6 +27,11 @@ class KeptGroupBox : public QGroupBox {
   // not drawn again).
   static int picturesDrawn();
 
+  // As QGroupBox answers it. A box measures its title to answer, the same title in the same
+  // look in every window that shows it: the answers are kept for all such boxes under
+  // everything they are measured from, the least size of what the box holds among them.
+  QSize minimumSizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
 
@@ -43,6 +48,8 @@ class KeptGroupBox : public QGroupBox {
     bool operator==(const Look&) const = default;
   };
   using Kept = StyledLook<Look>;
+  // Everything of the box's own that QGroupBox's least size is measured from.
+  struct SizeLook;
   // Puts the box's picture, drawn first where none is kept; false where the box draws itself
   // instead.
   bool putPicture();

@@ -1,14 +1,14 @@
 #include "ui/widgets/keptlabel.h"
 
 #include <QApplication>
-#include <QPointer>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextDocument>
-#include <algorithm>
 #include <utility>
-#include <vector>
+
+#include "ui/widgets/keptsizes.h"
 
 KeptLabel::KeptLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
@@ -40,16 +40,9 @@ std::optional<KeptLabel::SizeHints> KeptLabel::keptHints() const {
                 indent(),        margin(),         frameWidth(),       int(layoutDirection()),
                 logicalDpiX(),   logicalDpiY(),    wordWrap(),         contentsMargins(),
                 minimumSize(),   maximumSize(),    sizePolicy(),       style()};
-  // A few dozen looks, the one measured longest ago dropped first; kept until the program ends,
-  // never destroyed: the fonts may not outlive the application.
-  static auto* kept = new std::vector<std::pair<SizeLook, SizeHints>>;
-  const auto found = std::find_if(kept->begin(), kept->end(),
-                                  [&look](const auto& each) { return each.first == look; });
-  if (found != kept->end()) return found->second;
-  const SizeHints measured{QLabel::sizeHint(), QLabel::minimumSizeHint()};
-  if (kept->size() >= 64) kept->erase(kept->begin());
-  kept->emplace_back(std::move(look), measured);
-  return measured;
+  return KeptSizes<SizeLook, SizeHints>::find(std::move(look), [this] {
+    return SizeHints{QLabel::sizeHint(), QLabel::minimumSizeHint()};
+  });
 }
 
 QSize KeptLabel::sizeHint() const {

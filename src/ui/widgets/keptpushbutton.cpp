@@ -1,7 +1,12 @@
 #include "ui/widgets/keptpushbutton.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStylePainter>
+#include <utility>
+
+#include "ui/widgets/keptsizes.h"
 
 namespace {
 
@@ -17,6 +22,36 @@ int KeptPushButton::picturesDrawn() { return buttonsDrawn; }
 KeptPushButton::KeptPushButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
 KeptPushButton::~KeptPushButton() = default;
+
+struct KeptPushButton::SizeLook {
+  QString text;
+  QFont font;
+  int state, direction, features, dpiX, dpiY;
+  qint64 icon;
+  QSize iconSize;
+  QPointer<QStyle> style;  // null once the style is gone: then the answer matches no button
+  bool operator==(const SizeLook& other) const {
+    return style && style == other.style && text == other.text && state == other.state &&
+           direction == other.direction && features == other.features && dpiX == other.dpiX &&
+           dpiY == other.dpiY && icon == other.icon && iconSize == other.iconSize &&
+           font == other.font;
+  }
+};
+
+QSize KeptPushButton::sizeHint() const {
+  // Measured after the polish, as QPushButton measures: polishing may set the font.
+  ensurePolished();
+  // A style sheet may style a button by its name or its place; then QPushButton answers.
+  if (!qApp->styleSheet().isEmpty() || style() != QApplication::style())
+    return QPushButton::sizeHint();
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  SizeLook look{option.text,          font(),        int(option.state), int(option.direction),
+                int(option.features), logicalDpiX(), logicalDpiY(),     option.icon.cacheKey(),
+                option.iconSize,      style()};
+  return KeptSizes<SizeLook, QSize>::find(std::move(look),
+                                          [this] { return QPushButton::sizeHint(); });
+}
 
 bool KeptPushButton::putPicture() {
   if (!PaintsOnOwnGround(*this)) return false;

@@ -27,6 +27,11 @@ class KeptPushButton : public QPushButton {
   // not drawn again).
   static int picturesDrawn();
 
+  // As QPushButton answers it. A button measures its caption to answer, the same caption in the
+  // same look in every window that shows it (the map's buttons, opened again and again): the
+  // answers are kept for all such buttons under everything they are measured from.
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* e) override;
 
@@ -43,6 +48,8 @@ class KeptPushButton : public QPushButton {
     bool operator==(const Look&) const = default;
   };
   using Kept = StyledLook<Look>;
+  // Everything of the button's own that QPushButton's size hint is measured from.
+  struct SizeLook;
   // Puts the button's picture, drawn first where none is kept; false where the button draws
   // itself instead.
   bool putPicture();

@@ -1,5 +1,6 @@
 #include "ui/widgets/keptscrollbar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,21 @@ KeptScrollBar::KeptScrollBar(Qt::Orientation orientation, QWidget* parent)
     : QScrollBar(orientation, parent) {}
 
 KeptScrollBar::~KeptScrollBar() = default;
+
+QSize KeptScrollBar::sizeHint() const {
+  // Measured after the polish, as QScrollBar measures: polishing may set the font or the style.
+  ensurePolished();
+  // A style sheet may size a bar by its state or its place, and a style that fades its bars in
+  // and out may size them by theirs; then QScrollBar answers each time.
+  if (!qApp->styleSheet().isEmpty() || style() != QApplication::style() ||
+      style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this))
+    return QScrollBar::sizeHint();
+  // The style measures a bar in the font's resolution, which is the vertical one.
+  SizeLook look{style(),       int(orientation()), int(layoutDirection()),
+                logicalDpiY(), isEnabled(),        font()};
+  if (!fHint || !(fHint->first == look)) fHint.emplace(std::move(look), QScrollBar::sizeHint());
+  return fHint->second;
+}
 
 KeptScrollBar::Look KeptScrollBar::lookOf(const QStyleOptionSlider& option,
                                           const QPainter& painter) {

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
+#include <optional>
+#include <utility>
 
 #include "ui/widgets/keptpicture.h"
 
@@ -25,6 +27,13 @@ class KeptScrollBar : public QScrollBar {
   // How many times a bar drew itself into a new picture (for the tests: a look seen again is
   // not drawn again).
   static int picturesDrawn();
+
+  // As QScrollBar answers it. A bar measures itself through the style on every call, and the
+  // scroll area asks both its bars each time it lays them out (every change of a range or of its
+  // size): the answer is kept while the style, the orientation, the direction, the enabled
+  // state, the font and the resolution the font is measured in stay (in a style that fades bars
+  // in and out, or under a style sheet, it is measured each time).
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -55,5 +64,19 @@ class KeptScrollBar : public QScrollBar {
   };
   static Look lookOf(const QStyleOptionSlider& option, const QPainter& painter);
 
+  // What the bar's size hint is measured from.
+  struct SizeLook {
+    QPointer<QStyle> style;  // null once the style is gone: then the answer matches no look
+    int orientation, direction, dpi;
+    bool enabled;
+    QFont font;
+    bool operator==(const SizeLook& other) const {
+      return style && style == other.style && orientation == other.orientation &&
+             direction == other.direction && dpi == other.dpi && enabled == other.enabled &&
+             font == other.font;
+    }
+  };
+
   bool fHeld = false;  // a mouse button was pressed on the bar and not yet released
+  mutable std::optional<std::pair<SizeLook, QSize>> fHint;  // the answer last measured
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -170,9 +171,11 @@ void expectDrawnAsAlwaysUnlessOnItsOwnGround(std::vector<Setting<Plain>> more = 
 
 }  // namespace
 
-TEST(KeptPushButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
-  QMenu menu;
-  expectLooksAsPlainInEachState<KeptPushButton, QPushButton>({
+namespace {
+
+// A button in turn in each of its states (menu: the menu it is given in one).
+std::vector<State<QPushButton>> buttonStates(QMenu& menu) {
+  return {
       {"as made", [](QPushButton&) {}},
       {"held down", [](QPushButton& b) { b.setDown(true); }},
       {"let go", [](QPushButton& b) { b.setDown(false); }},
@@ -221,11 +224,21 @@ TEST(KeptPushButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
        }},
       {"resized", [](QPushButton& b) { b.resize(b.size() + QSize(7, -40)); }},
       {"moved", [](QPushButton& b) { b.move(b.pos() + QPoint(33, 41)); }},
-  });
+  };
 }
 
-TEST(KeptGroupBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
-  expectLooksAsPlainInEachState<KeptGroupBox, QGroupBox>({
+}  // namespace
+
+TEST(KeptPushButton, LooksAsAPlainButtonInEachStateAndKeepsEachLookOnce) {
+  QMenu menu;
+  expectLooksAsPlainInEachState<KeptPushButton, QPushButton>(buttonStates(menu));
+}
+
+namespace {
+
+// A group box in turn in each of its states.
+std::vector<State<QGroupBox>> boxStates() {
+  return {
       {"as made", [](QGroupBox&) {}},
       {"checkable", [](QGroupBox& b) { b.setCheckable(true); }},
       {"unchecked", [](QGroupBox& b) { b.setChecked(false); }},
@@ -252,7 +265,13 @@ TEST(KeptGroupBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
        }},
       {"resized", [](QGroupBox& b) { b.resize(b.size() + QSize(9, 61)); }},
       {"moved", [](QGroupBox& b) { b.move(b.pos() + QPoint(29, 3)); }},
-  });
+  };
+}
+
+}  // namespace
+
+TEST(KeptGroupBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
+  expectLooksAsPlainInEachState<KeptGroupBox, QGroupBox>(boxStates());
 }
 
 TEST(KeptPushButton, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwn) {
@@ -707,4 +726,59 @@ TEST(KeptComboBox, LooksAsAPlainBoxInEachStateAndKeepsEachLookOnce) {
         },
         ground);
   }
+}
+
+namespace {
+
+// The kept control answers its size hints as the plain one in each state in turn, when first
+// asked and after each change since; a second kept control, in a window of its own and in the
+// same look, answers from what the first kept, so that an answer kept under too little of what
+// it is measured from shows as soon as a state changes only what was left out.
+template <class Kept, class Plain>
+void expectSizesAsPlainInEachState(std::vector<State<Plain>> states) {
+  QWidget keptWindow, secondWindow, plainWindow;
+  auto* kept = new Kept(QStringLiteral("Accept All"), &keptWindow);
+  auto* second = new Kept(QStringLiteral("Accept All"), &secondWindow);
+  auto* plain = new Plain(QStringLiteral("Accept All"), &plainWindow);
+  states.push_back({"a larger font", [](Plain& c) {
+                      QFont larger = c.font();
+                      larger.setPointSize(larger.pointSize() + 5);
+                      c.setFont(larger);
+                    }});
+  states.push_back({"under a style sheet", [](Plain& c) {
+                      c.setStyleSheet(QStringLiteral("* { padding: 9px; margin: 4px; }"));
+                    }});
+  states.push_back({"the style sheet gone", [](Plain& c) { c.setStyleSheet(QString()); }});
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.what);
+    for (Plain* control : {static_cast<Plain*>(kept), static_cast<Plain*>(second), plain})
+      s.make(*control);
+    for (Plain* control : {static_cast<Plain*>(kept), static_cast<Plain*>(second)}) {
+      EXPECT_EQ(control->sizeHint(), plain->sizeHint());
+      EXPECT_EQ(control->minimumSizeHint(), plain->minimumSizeHint());
+    }
+  }
+}
+
+}  // namespace
+
+TEST(KeptPushButton, AnswersTheSizeHintOfAPlainButton) {
+  QMenu menu;
+  expectSizesAsPlainInEachState<KeptPushButton, QPushButton>(buttonStates(menu));
+}
+
+TEST(KeptGroupBox, AnswersTheLeastSizeOfAPlainBox) {
+  std::vector<State<QGroupBox>> states = boxStates();
+  // What the box holds sets its least size where it is wider than the title.
+  states.push_back({"holding a wide row", [](QGroupBox& b) {
+                      auto* rows = new QVBoxLayout(&b);
+                      auto* row = new QWidget(&b);
+                      row->setMinimumSize(400, 30);
+                      rows->addWidget(row);
+                    }});
+  states.push_back(
+      {"the row narrower", [](QGroupBox& b) { b.findChild<QWidget*>()->setMinimumSize(12, 30); }});
+  states.push_back(
+      {"the row taller", [](QGroupBox& b) { b.findChild<QWidget*>()->setMinimumSize(12, 90); }});
+  expectSizesAsPlainInEachState<KeptGroupBox, QGroupBox>(std::move(states));
 }

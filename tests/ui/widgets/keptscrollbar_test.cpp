@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -125,4 +128,41 @@ TEST(KeptScrollBar, ABarMadeLaterInTheSameLookUsesThePictureUnlessAStyleSheetRul
   EXPECT_EQ(styledShot, shown(plainStyled));
   EXPECT_NE(styledShot, expected);
   EXPECT_EQ(KeptScrollBar::picturesDrawn(), drawn);
+}
+
+// The bar answers its size hint as a plain bar in the same state, after each change in turn: an
+// answer kept from before a change it depends on would show.
+TEST(KeptScrollBar, AnswersTheSizeHintOfAPlainBar) {
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  ASSERT_NE(windows, nullptr);
+  const struct {
+    const char* state;
+    std::function<void(QScrollBar&)> make;
+  } states[] = {
+      {"as made", [](QScrollBar&) {}},
+      {"a range", [](QScrollBar& bar) { bar.setRange(0, 5000); }},
+      {"across", [](QScrollBar& bar) { bar.setOrientation(Qt::Horizontal); }},
+      {"disabled", [](QScrollBar& bar) { bar.setEnabled(false); }},
+      {"right to left", [](QScrollBar& bar) { bar.setLayoutDirection(Qt::RightToLeft); }},
+      {"a larger font",
+       [](QScrollBar& bar) {
+         QFont larger = bar.font();
+         larger.setPointSize(larger.pointSize() + 9);
+         bar.setFont(larger);
+       }},
+      {"down again", [](QScrollBar& bar) { bar.setOrientation(Qt::Vertical); }},
+      {"under a style sheet",
+       [](QScrollBar& bar) { bar.setStyleSheet(QStringLiteral("QScrollBar { width: 31px; }")); }},
+      {"the style sheet gone", [](QScrollBar& bar) { bar.setStyleSheet(QString()); }},
+      {"in a style of its own", [&windows](QScrollBar& bar) { bar.setStyle(windows.get()); }},
+  };
+  KeptScrollBar kept(Qt::Vertical);
+  QScrollBar plain(Qt::Vertical);
+  for (const auto& s : states) {
+    SCOPED_TRACE(s.state);
+    s.make(kept);
+    s.make(plain);
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(kept.sizeHint(), plain.sizeHint());
+  }
 }

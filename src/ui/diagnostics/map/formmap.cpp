@@ -290,34 +290,21 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   left->addWidget(fLoopSelection);
   left->addWidget(fLegend, 1);
   // The map sits in an area that docks the comparison window at its left.
-  auto* mapArea = new QMainWindow(this);
-  mapArea->setWindowFlags(Qt::Widget);
-  auto* pnlMap = new QWidget(mapArea);
+  fMapArea = new QMainWindow(this);
+  fMapArea->setWindowFlags(Qt::Widget);
+  auto* pnlMap = new QWidget(fMapArea);
   pnlMap->setObjectName(QStringLiteral("pnlMap"));
   auto* centre = new QHBoxLayout(pnlMap);
   centre->setContentsMargins(0, 0, 0, 0);
   centre->addLayout(left);
   centre->addWidget(fGrid, 1);
-  mapArea->setCentralWidget(pnlMap);
-  fDock = new QDockWidget(QStringLiteral("Setting(s)"), mapArea);
-  fDock->setObjectName(QStringLiteral("pnlDock"));
-  fDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-  fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-  // The comparison window is made when first asked for (Compare): most maps are looked at
-  // without a device selected.
-  mapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
-  fDock->hide();
-  // Floating, it is the comparison window of its own; docked, the panel of the settings.
-  connect(fDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
-    fDock->setWindowTitle(floating ? QStringLiteral("Actual vs Expected Data")
-                                   : QStringLiteral("Setting(s)"));
-  });
+  fMapArea->setCentralWidget(pnlMap);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(fProgress, 1);
   bottom->addWidget(helpButton);
   bottom->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(mapArea, 1);
+  layout->addWidget(fMapArea, 1);
   layout->addLayout(statusBar);
   layout->addLayout(bottom);
 
@@ -786,8 +773,28 @@ void TFormMap::SelectCell(int Col, int Row, bool& CanSelect) {
   ShowComparison(actual, expected);
 }
 
+QDockWidget* TFormMap::ComparisonDock() {
+  if (fDock) return fDock;
+  // Made when first asked for, as the comparison window in it: most maps are looked at without
+  // a device selected, and a window opened again and again would make and destroy it each time.
+  // Hidden, it takes no room beside the map; it comes last in the window's tab order either way.
+  fDock = new QDockWidget(QStringLiteral("Setting(s)"), fMapArea);
+  fDock->setObjectName(QStringLiteral("pnlDock"));
+  fDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  fDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+  fMapArea->addDockWidget(Qt::LeftDockWidgetArea, fDock);
+  fDock->hide();
+  // Floating, it is the comparison window of its own; docked, the panel of the settings.
+  connect(fDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+    fDock->setWindowTitle(floating ? QStringLiteral("Actual vs Expected Data")
+                                   : QStringLiteral("Setting(s)"));
+  });
+  return fDock;
+}
+
 TFormActualExpected* TFormMap::Compare() {
   if (fCompare) return fCompare;
+  ComparisonDock();
   fCompare = new TFormActualExpected(this, fDock);
   fCompare->OnUpdateCellColor = [this](int shortAddress) { RefreshCell(shortAddress); };
   fCompare->setOnShowError([](QObject*, const QString& text) { prompt().error(text); });

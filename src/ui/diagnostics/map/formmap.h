@@ -20,6 +20,7 @@ class QButtonGroup;
 class QComboBox;
 class QDockWidget;
 class QLabel;
+class QMainWindow;
 class QProgressBar;
 class QPushButton;
 class QWidget;
@@ -62,9 +63,9 @@ class TFormMap : public QDialog, public TLoopMapLink {
   TMapDeviceUpdate* DeviceUpdate() const override { return fDeviceUpdate.get(); }
   void Reselect() override;
   // The comparison window, docked beside the map ("Setting(s)") once a device is selected;
-  // made when first asked for.
+  // made when first asked for, as the dock that holds it.
   TFormActualExpected* ActualExpected() { return Compare(); }
-  QDockWidget* ComparisonDock() const { return fDock; }
+  QDockWidget* ComparisonDock();
   QPushButton* Mismatches() const { return fMismatches; }
 
   int LoopNumber() const { return fLoopNumber; }
@@ -177,7 +178,8 @@ class TFormMap : public QDialog, public TLoopMapLink {
   QPushButton* fAcceptAll = nullptr;
   QPushButton* fRetrieveData = nullptr;
   QPushButton* fMismatches = nullptr;
-  QDockWidget* fDock = nullptr;
+  QMainWindow* fMapArea = nullptr;
+  QDockWidget* fDock = nullptr;             // nullptr until ComparisonDock() makes it
   TFormActualExpected* fCompare = nullptr;  // nullptr until Compare() makes it
   QProgressBar* fProgress = nullptr;
   QLabel* fStatus[6] = {};

@@ -1,5 +1,7 @@
 // The comparison window of the loop map, the select-expected dialog and the mismatch list,
 // driven through the map window.
+#include "ui/diagnostics/map/actualexpectedform.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,6 +9,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -17,7 +20,6 @@
 #include "common/modalscript.h"
 #include "diagnostics/mapping/mapcolors.h"
 #include "ui/diagnostics/map/actualexpecteddelegate.h"
-#include "ui/diagnostics/map/actualexpectedform.h"
 #include "ui/diagnostics/map/actualexpectedmodel.h"
 #include "ui/diagnostics/map/devicemismatchesform.h"
 #include "ui/diagnostics/map/mapwindowfixture.h"
@@ -68,13 +70,24 @@ TEST_F(ComparisonWindow, ASelectedDeviceIsComparedBesideTheMap) {
   for (TPropDevice* d : {actual, expected}) d->setDevice_Type(TDeviceTypes::dtSmoke_Verified);
   actual->SetPropValue(QStringLiteral("Verification"), QStringLiteral("Yes"));
   auto form = open();
+  // The dock, made when first asked for, takes no room from the map while it is hidden.
+  const QRect mapPlace = form->GridMap()->geometry();
+  const QRect legendPlace = form->Legend()->geometry();
   ASSERT_TRUE(form->ComparisonDock()->isHidden());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(form->GridMap()->geometry(), mapPlace);
+  EXPECT_EQ(form->Legend()->geometry(), legendPlace);
   click(*form, 1, 1);
 
   TFormActualExpected& compare = *form->ActualExpected();
   ASSERT_TRUE(form->ComparisonDock()->isVisible());
   EXPECT_FALSE(form->ComparisonDock()->isFloating());
   EXPECT_EQ(form->ComparisonDock()->windowTitle(), "Setting(s)");
+  EXPECT_EQ(qobject_cast<QMainWindow*>(form->ComparisonDock()->parentWidget())
+                ->dockWidgetArea(form->ComparisonDock()),
+            Qt::LeftDockWidgetArea);
+  EXPECT_LT(form->ComparisonDock()->mapTo(form.get(), QPoint()).x(),
+            form->GridMap()->mapTo(form.get(), QPoint()).x());
   EXPECT_EQ(compare.Actual(), actual);
   EXPECT_EQ(compare.Expected(), expected);
   savePicture(*form, "comparison-window.png", "Comparison window");
