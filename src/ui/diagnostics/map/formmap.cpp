@@ -530,8 +530,13 @@ TMapObj* TFormMap::ObjectAt(int Col, int Row) const {
 
 void TFormMap::SizeGrid(bool keepWider) {
   if (!fMap) return;
-  const QFontMetrics metrics(fGrid->font());
-  const int w = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
+  const QFont& font = fGrid->font();
+  const QFontMetrics metrics(font);
+  if (fNameWidth < 0 || font != fMeasuredFont) {
+    fMeasuredFont = font;
+    fNameWidth = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
+  }
+  const int w = fNameWidth;
   const int h = metrics.height();
   auto evenAtLeast = [](int value, int least) {
     value = std::max(value, least);
