@@ -657,8 +657,11 @@ void TFormMap::FillCells() {
   // The model and serial number are not read again where the device holds what its read would
   // store (TMapStoredTexts, ReadSerialNumber).
   TMapStoredTexts storedTexts;
+  // The map's making swept these elements in whole a moment ago, and only a few of their
+  // attributes are read here: their records alone are asked for ahead (the colouring, which reads
+  // every attribute, sweeps them in whole again).
   for (size_t cell = 0; cell < cells.devices.size(); ++cell) {
-    cells.elements.before(cell);
+    cells.elements.recordBefore(cell);
     const TMapObj& obj = *cells.objects[cell];
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.
