@@ -90,13 +90,19 @@ TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
   if (!Panel || MatchMode != TMatchMode::mmBySerial) return;
   const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(LoopNum);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
-  fBySerial.reserve(static_cast<qsizetype>(devices.size()));
+  // Read in the loop's order (the sweep's), then kept from the last back: a serial number held
+  // by several devices ends with the first in address order, as the panel finds it, and each
+  // number is looked up once rather than asked for and then inserted.
+  std::vector<std::pair<QString, TPropDevice*>> read;
+  read.reserve(devices.size());
   size_t index = 0;
   for (const auto& [address, device] : devices) {
     ahead.before(index++);
-    const QString serial = ReadSerialNumber(*device);
-    if (!fBySerial.contains(serial)) fBySerial.insert(serial, device);
+    read.emplace_back(ReadSerialNumber(*device), device);
   }
+  fBySerial.reserve(static_cast<qsizetype>(read.size()));
+  for (auto it = read.rbegin(); it != read.rend(); ++it)
+    fBySerial.insert(std::move(it->first), it->second);
 }
 
 TPropDevice* TLoopMatcher::Find(TPropDevice* Device) const {

@@ -44,6 +44,16 @@ class XmlSweepAhead {
     if (index + 2 < elements_.size()) fetchRecord(elements_[index + 2]);
   }
 
+  // The same for a sweep that reads a few attributes of elements a sweep shortly before brought
+  // in whole: only the element records are asked for ahead, not their runs again.
+  void recordBefore(size_t index) {
+    if (index >= elements_.size()) return;
+    if (index == 0)
+      for (size_t first = 0; first < 2 && first < elements_.size(); ++first)
+        fetchRecord(elements_[first]);
+    if (index + 2 < elements_.size()) fetchRecord(elements_[index + 2]);
+  }
+
   size_t size() const { return elements_.size(); }
 
  private:

@@ -42,6 +42,8 @@ TEST(XmlSweepAhead, AsksAheadForAnyLayoutAndChangesNothing) {
 
   XmlSweepAhead sweep(elements);
   for (size_t i = 0; i < elements.size() + 2; ++i) sweep.before(i);
+  XmlSweepAhead records(elements);
+  for (size_t i = 0; i < elements.size() + 2; ++i) records.recordBefore(i);
   XmlSweepAhead empty;
   empty.before(0);
 

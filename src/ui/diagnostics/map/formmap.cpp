@@ -521,8 +521,13 @@ TMapObj* TFormMap::ObjectAt(int Col, int Row) const {
 
 void TFormMap::SizeGrid(bool keepWider) {
   if (!fMap) return;
-  const QFontMetrics metrics(fGrid->font());
-  const int w = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
+  const QFont& font = fGrid->font();
+  const QFontMetrics metrics(font);
+  if (fNameWidth < 0 || font != fMeasuredFont) {
+    fMeasuredFont = font;
+    fNameWidth = metrics.horizontalAdvance(QStringLiteral("RZI16_2"));
+  }
+  const int w = fNameWidth;
   const int h = metrics.height();
   auto evenAtLeast = [](int value, int least) {
     value = std::max(value, least);
@@ -643,8 +648,11 @@ void TFormMap::FillCells() {
   // The model and serial number are not read again where the device holds what its read would
   // store (TMapStoredTexts, ReadSerialNumber).
   TMapStoredTexts storedTexts;
+  // The map's making swept these elements in whole a moment ago, and only a few of their
+  // attributes are read here: their records alone are asked for ahead (the colouring, which reads
+  // every attribute, sweeps them in whole again).
   for (size_t cell = 0; cell < cells.devices.size(); ++cell) {
-    cells.elements.before(cell);
+    cells.elements.recordBefore(cell);
     const TMapObj& obj = *cells.objects[cell];
     TPropDevice& device = *cells.devices[cell];
     // The address, the model and the serial number's middle, a line each, joined at once.

@@ -4,6 +4,7 @@
 // found coloured by how it compares with the device the project expects in its place.
 
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QStringList>
 #include <functional>
@@ -163,6 +164,10 @@ class TFormMap : public QDialog, public TLoopMapLink {
   int fLastRow = -1;
   // The column count the grid was last sized for; it may hold more.
   int fLaidOutCols = 0;
+  // The width of a device column's widest name in the grid's font, measured once for it (every
+  // sizing of the grid asks for it).
+  QFont fMeasuredFont;
+  int fNameWidth = -1;
   QStringList fRelModules, fRZIModules;
   std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
   std::unique_ptr<TDeviceEditReactions> fGuards;

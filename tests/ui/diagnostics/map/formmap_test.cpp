@@ -528,6 +528,19 @@ TEST_F(FormMap, EachBuildGivesTheColumnsTheWidthsTheCaptionRowTakes) {
       EXPECT_EQ(shown, std::max(least, width));
     }
   }
+  // A device column is as wide as the widest device name in the grid's font as it stands at
+  // the build: a font changed since the last build widens or narrows the columns again.
+  for (const int pixels : {30, 10}) {
+    SCOPED_TRACE(pixels);
+    QFont font = grid->font();
+    font.setPixelSize(pixels);
+    grid->setFont(font);
+    form->LoopSelectionChange(0);
+    const int widest = QFontMetrics(font).horizontalAdvance(QStringLiteral("RZI16_2"));
+    const int least = grid->horizontalHeader()->minimumSectionSize();
+    for (int col = 1; col < grid->ColCount(); col += 2)
+      EXPECT_EQ(grid->columnWidth(col), std::max(least, widest)) << col;
+  }
 }
 
 // Each loop shown leaves the grid laid out for its rows and columns as they stand, without an
