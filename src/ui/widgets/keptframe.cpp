@@ -25,17 +25,8 @@ struct FrameLook {
   }
 };
 
-// The frame as rectangles of one opaque colour each, in the widget's coordinates; not usable
-// where a pixel of it is partly see-through or it takes too many rectangles.
-struct FramePieces {
-  bool usable = false;
-  std::vector<std::pair<QRect, QRgb>> pieces;
-};
-
 // A few widgets in a few looks each; the oldest look is dropped first.
 constexpr size_t kMostKept = 8;
-// More rectangles than a frame of lines takes: a frame of gradients is drawn as it stands.
-constexpr size_t kMostPieces = 64;
 // The painter hands a fill of many lines that the clip cuts into pieces to helper threads,
 // waking one for each few dozen lines; a frame's tall, narrow sides are put in bands short
 // enough to stay on this thread.
@@ -46,10 +37,15 @@ int drawn = 0;
 // How many untouched pixels the picture's reading passes over at once.
 constexpr int kSkipped = 16;
 
-// The runs of one colour on each line of the picture's `place`, joined down where a run of the
-// line below has the same ends and colour.
-FramePieces piecesOf(const QImage& picture, const QRect& place) {
-  FramePieces frame;
+}  // namespace
+
+KeptFrame::Pieces KeptFrame::PiecesOf(const QImage& picture, const QRect& place) {
+  // The runs of one colour on each line, joined down where a run of the line below has the
+  // same ends and colour.
+  Pieces frame;
+  if (picture.format() != QImage::Format_ARGB32_Premultiplied || place.isEmpty() ||
+      !picture.rect().contains(place))
+    return frame;
   // Rectangles still open at the line above, each as the index of its piece.
   std::vector<size_t> open, stillOpen;
   for (int y = place.top(); y <= place.bottom(); ++y) {
@@ -95,8 +91,6 @@ FramePieces piecesOf(const QImage& picture, const QRect& place) {
   return frame;
 }
 
-}  // namespace
-
 int KeptFrame::picturesDrawn() { return drawn; }
 
 bool KeptFrame::Put(const QWidget& widget, QPainter& painter, const QStyleOptionFrame& option,
@@ -121,7 +115,7 @@ bool KeptFrame::Put(const QWidget& widget, QPainter& painter, const QStyleOption
                  option.midLineWidth,
                  option.palette};
   // Never destroyed: the pictures' palettes and fonts may not outlive the application.
-  static auto* kept = new std::vector<std::pair<FrameLook, FramePieces>>;
+  static auto* kept = new std::vector<std::pair<FrameLook, Pieces>>;
   auto found = std::find_if(kept->begin(), kept->end(),
                             [&look](const auto& each) { return each.first == look; });
   if (found == kept->end()) {
@@ -138,10 +132,10 @@ bool KeptFrame::Put(const QWidget& widget, QPainter& painter, const QStyleOption
       draw(alone);
     }
     if (kept->size() >= kMostKept) kept->erase(kept->begin());
-    kept->emplace_back(std::move(look), piecesOf(picture, place));
+    kept->emplace_back(std::move(look), PiecesOf(picture, place));
     found = std::prev(kept->end());
   }
-  const FramePieces& frame = found->second;
+  const Pieces& frame = found->second;
   if (!frame.usable) return false;
   for (const auto& [rect, color] : frame.pieces) {
     const QColor fill = QColor::fromRgb(color);

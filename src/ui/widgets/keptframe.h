@@ -11,11 +11,15 @@
 // style draws the frame. The pictures are kept for every widget alike under everything they were
 // drawn from.
 
+#include <QImage>
 #include <QPalette>
 #include <QPointer>
 #include <QRect>
 #include <QStyle>
+#include <cstddef>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "ui/widgets/keptpicture.h"
 
@@ -29,6 +33,17 @@ class KeptFrame {
   // painted along with it (null: none). False where the widget is to draw the frame itself.
   static bool Put(const QWidget& widget, QPainter& painter, const QStyleOptionFrame& option,
                   const QRect& corner, const std::function<void(QPainter&)>& draw);
+
+  // More rectangles than a frame of lines takes: a frame of gradients is drawn as it stands.
+  static constexpr std::size_t kMostPieces = 64;
+  // A frame's picture as rectangles of one opaque colour each, in the coordinates of `place`
+  // (which lies within the picture); not usable where a pixel of it is partly see-through or it
+  // takes more than kMostPieces rectangles. Untouched pixels (all naught) are no part of it.
+  struct Pieces {
+    bool usable = false;
+    std::vector<std::pair<QRect, QRgb>> pieces;
+  };
+  static Pieces PiecesOf(const QImage& picture, const QRect& place);
 
   // How many frames were drawn into pictures (for the tests: a look seen again is not drawn
   // again).
