@@ -36,11 +36,11 @@ void TDisabledMap::CreateMapObjects() {
   MaxRow = 0;
   MaxCol = 0;
   if (!ActualPanel) return;
-  const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
+  const std::vector<TPropDevice*>& devices = ActualPanel->LoopDeviceArray(LoopNumber);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
   readsFor(devices.size());
   size_t index = 0;
-  for (const auto& [address, device] : devices) {
+  for (TPropDevice* device : devices) {
     ahead.before(index++);
     TMapObj* object = mapObjAt(addressKey(addressOf(*device)));
     object->Addr = ReadShortAddress(*device);

@@ -65,11 +65,11 @@ void TEnabledMap::collectNodes() {
   fEolAnchors.clear();
   fDualModules.clear();
   if (!ActualPanel) return;
-  const TVexoPanel::TLoopDevices& devices = ActualPanel->LoopDevices(LoopNumber);
+  const std::vector<TPropDevice*>& devices = ActualPanel->LoopDeviceArray(LoopNumber);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
   readsFor(devices.size());
   size_t index = 0;
-  for (const auto& [address, device] : devices) {
+  for (TPropDevice* device : devices) {
     ahead.before(index++);
     TMapNode node;
     node.ShortAddr = ReadShortAddress(*device);

@@ -1,6 +1,7 @@
 #include "diagnostics/mapping/mappingfunctions.h"
 
 #include <QStringLiteral>
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -88,7 +89,7 @@ TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
     : fLoopNum(LoopNum), fPanel(Panel), fMatchMode(MatchMode) {
   // By address the loop's own list is the index already.
   if (!Panel || MatchMode != TMatchMode::mmBySerial) return;
-  const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(LoopNum);
+  const std::vector<TPropDevice*>& devices = Panel->LoopDeviceArray(LoopNum);
   XmlSweepAhead ahead = StoredElementsAhead(devices);
   // Read in the loop's order (the sweep's), then kept from the last back: a serial number held
   // by several devices ends with the first in address order, as the panel finds it, and each
@@ -96,7 +97,7 @@ TLoopMatcher::TLoopMatcher(int LoopNum, TVexoPanel* Panel, TMatchMode MatchMode)
   std::vector<std::pair<QString, TPropDevice*>> read;
   read.reserve(devices.size());
   size_t index = 0;
-  for (const auto& [address, device] : devices) {
+  for (TPropDevice* device : devices) {
     ahead.before(index++);
     read.emplace_back(ReadSerialNumber(*device), device);
   }
@@ -122,7 +123,7 @@ TPropDevice* TLoopMatcher::Find(TPropDevice* Device, int Address,
 QHash<int, TPropDevice*> DevicesByShortAddress(TVexoPanel* Panel, int LoopNum) {
   QHash<int, TPropDevice*> devices;
   if (!Panel) return devices;
-  for (const auto& [address, device] : Panel->LoopDevices(LoopNum)) {
+  for (TPropDevice* device : Panel->LoopDeviceArray(LoopNum)) {
     const int shortAddress = device->Short_Address();
     if (!devices.contains(shortAddress)) devices.insert(shortAddress, device);
   }
@@ -168,27 +169,20 @@ namespace {
 // from the device, brought in kFar - kNear turns before).
 constexpr size_t kFar = 8, kNear = 4;
 
-// Visits the items from `first` to `last` in turn, the device of each (`deviceOf`, null for
-// none) brought into the cache a few turns ahead of its own: the devices of two large panels are
-// found cold, and the work on each is less than the wait for it. The walk itself runs kFar items
-// ahead, the items reached kept in turn: the steps of a walk through a loop's devices wait for
-// memory one after another too.
-template <class It, class DeviceOf, class Visit>
-void visitAhead(It first, It last, DeviceOf deviceOf, Visit visit) {
-  std::array<It, kFar> reached{};
-  size_t count = 0;  // of the items reached
-  const auto reach = [&] {
-    reached[count++ % kFar] = first;
-    if (const TPropDevice* device = deviceOf(*first)) device->prefetchRowChange();
-    ++first;
-  };
-  while (first != last && count < kFar) reach();
+// Visits the items in turn, the device of each (`deviceOf`, null for none) brought into the
+// cache a few turns ahead of its own: the devices of two large panels are found cold, and the
+// work on each is less than the wait for it.
+template <class Item, class DeviceOf, class Visit>
+void visitAhead(const std::vector<Item>& items, DeviceOf deviceOf, Visit visit) {
+  const size_t count = items.size();
+  for (size_t i = 0; i < std::min(count, kFar); ++i)
+    if (const TPropDevice* device = deviceOf(items[i])) device->prefetchRowChange();
   for (size_t i = 0; i < count; ++i) {
-    const It at = reached[i % kFar];
     if (i + kNear < count)
-      if (const TPropDevice* near = deviceOf(*reached[(i + kNear) % kFar])) near->prefetchGuard();
-    if (first != last) reach();
-    visit(*at);
+      if (const TPropDevice* near = deviceOf(items[i + kNear])) near->prefetchGuard();
+    if (i + kFar < count)
+      if (const TPropDevice* far = deviceOf(items[i + kFar])) far->prefetchRowChange();
+    visit(items[i]);
   }
 }
 
@@ -200,11 +194,11 @@ void TCoder1Rows::Hide(TVexoPanel* Panel) {
   TSharedRowChange hide(coder1Row(), false);
   const int loops = Panel->GetNumOfLoop();
   for (int loop = 1; loop <= loops; ++loop) {
-    const TVexoPanel::TLoopDevices& devices = Panel->LoopDevices(loop);
+    const std::vector<TPropDevice*>& devices = Panel->LoopDeviceArray(loop);
     visitAhead(
-        devices.begin(), devices.end(), [](const auto& entry) { return entry.second; },
-        [&](const auto& entry) {
-          if (entry.second) Hide(entry.second, hide);
+        devices, [](TPropDevice* device) { return device; },
+        [&](TPropDevice* device) {
+          if (device) Hide(device, hide);
         });
   }
 }
@@ -214,8 +208,7 @@ void TCoder1Rows::ShowAgain() {
   const std::vector<QPointer<TPropDevice>> hidden = std::exchange(fHidden, {});
   // A device gone since (a panel read again) is passed over, as its turn comes.
   visitAhead(
-      hidden.begin(), hidden.end(),
-      [](const QPointer<TPropDevice>& device) { return device.data(); },
+      hidden, [](const QPointer<TPropDevice>& device) { return device.data(); },
       [&](const QPointer<TPropDevice>& device) {
         if (device) device->Show(show);
       });

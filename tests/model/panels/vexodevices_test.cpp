@@ -6,6 +6,7 @@
 #include "common/temphome.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/panelvalues.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "foundation/vocabulary/vocabulary.h"
 #include "model/panels/vexodevicefixture.h"
@@ -85,6 +86,39 @@ TEST_F(VexoDevices, APositionGivesTheDeviceThereWhateverWasAskedBefore) {
   expectAt(1, {2, 3});
   EXPECT_EQ(panel.GetDevice(1, 3)->Device_Address(), 45);
   EXPECT_EQ(panel.GetDevice(1, 4), nullptr);
+}
+
+// The loop's array of devices is the list's devices in address order after every kind of
+// change: added, moved, deleted, a loop emptied, every device deleted, asked for in between.
+TEST_F(VexoDevices, TheArrayOfALoopFollowsEveryChangeOfItsList) {
+  const auto listed = [&](int loop) {
+    std::vector<TPropDevice*> devices;
+    for (const auto& [address, device] : panel.LoopDevices(loop)) devices.push_back(device);
+    return devices;
+  };
+  const auto expectSame = [&](const char* after) {
+    for (int loop : {1, 2}) EXPECT_EQ(panel.LoopDeviceArray(loop), listed(loop)) << after;
+  };
+  expectSame("nothing added");
+  for (int addr : {30, 10, 20})
+    ASSERT_NE(panel.AddDevice(1, addr, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  ASSERT_NE(panel.AddDevice(2, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  expectSame("added");
+  panel.MoveDevice(1, 10, 45);
+  expectSame("moved");
+  ASSERT_NE(panel.AddDevice(1, 15, TDeviceModel::Drosk_PS, true, 1), nullptr);
+  expectSame("added between");
+  // Replaced in place: the list keeps its length, the array must not keep the device gone.
+  ASSERT_NE(panel.AddDevice(1, 15, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+  expectSame("replaced");
+  panel.DeleteDevice(1, 30, true);
+  expectSame("deleted");
+  EXPECT_EQ(panel.GetNumDetectors(1), 2);  // 20 and 45; 15 is a module now
+  panel.DeleteLoopDevices(2);
+  expectSame("loop emptied");
+  panel.DeleteAllDevices();
+  expectSame("every device deleted");
+  EXPECT_THROW(panel.LoopDeviceArray(9), QuenbyError);
 }
 
 // Devices of one model added alike keep one set of lists, shown the rows a new device shows,

@@ -67,9 +67,25 @@ TPropDevice* firstDevice(const TVexoPanel::TLoopDevices& devices, Pred pred) {
 
 }  // namespace
 
+const std::vector<TPropDevice*>& TVexoPanel::LoopDeviceArray(int aLoop) {
+  const TLoopDevices& devices = LoopDevices(aLoop);
+  DeviceArray& kept = fDeviceArrays[static_cast<size_t>(aLoop)];
+  // The length is compared too, as a cheap guard: the list is handed out for writing.
+  if (!kept.made || kept.listChanges != fDeviceListChanges || kept.moves != fDeviceMoves ||
+      kept.devices.size() != devices.size()) {
+    kept.devices.clear();
+    kept.devices.reserve(devices.size());
+    for (const auto& [address, device] : devices) kept.devices.push_back(device);
+    kept.listChanges = fDeviceListChanges;
+    kept.moves = fDeviceMoves;
+    kept.made = true;
+  }
+  return kept.devices;
+}
+
 int TVexoPanel::GetNumDetectors(int aLoop) {
   int count = 0;
-  for (const auto& [address, device] : LoopDevices(aLoop)) count += device->IsDetector() ? 1 : 0;
+  for (const TPropDevice* device : LoopDeviceArray(aLoop)) count += device->IsDetector() ? 1 : 0;
   return count;
 }
 

@@ -117,6 +117,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // changes through AddDevice, DeleteDevice, MoveDevice and DeleteLoopDevices.
   TLoopDevices& LoopDevices(int aLoop);
   int GetNumDevices(int aLoop) { return static_cast<int>(LoopDevices(aLoop).size()); }
+  // The same devices in the same order, side by side in memory: a walk through every device of
+  // a loop (the loop map makes several for each loop it shows, and one through every device of
+  // two panels) reads them one after the other rather than following the list's links, each a
+  // wait for memory. Made again when first asked for after a device was listed, unlisted or
+  // moved; valid until then.
+  const std::vector<TPropDevice*>& LoopDeviceArray(int aLoop);
   // Proposes the next free address of the loop in aAddr; true when it lies beyond the model's
   // limit. Only the Tarn brand proposes: here false, aAddr untouched.
   virtual bool NextAddress(int aLoop, int& aAddr);
@@ -509,6 +515,14 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   vexoextdoc::TXMLVexoPanelExtensionType fXMLVexoPanelExt;
   // Loops 1 to 8 at positions 1 to 8 (position 0 unused).
   std::array<TLoopDevices, 9> fDevices;
+  // LoopDeviceArray's arrays, each with the changes it was made after.
+  struct DeviceArray {
+    std::vector<TPropDevice*> devices;
+    unsigned long long listChanges = 0;
+    unsigned long long moves = 0;
+    bool made = false;
+  };
+  std::array<DeviceArray, 9> fDeviceArrays;
   // What moving and deleting look up in a loop, kept from one move or deletion to the next
   // while nothing else changes the document or the device lists: moving or deleting every
   // device of a loop then reads each device once, not once per device moved or deleted.
