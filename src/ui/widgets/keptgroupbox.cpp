@@ -1,6 +1,7 @@
 #include "ui/widgets/keptgroupbox.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStylePainter>
@@ -91,6 +92,16 @@ bool KeptGroupBox::putPicture() {
                         });
 }
 
+bool KeptGroupBox::event(QEvent* e) {
+  const bool changes = KeptGround::Changes(*e);
+  const bool handled = QGroupBox::event(e);
+  if (changes) fGround.Changed(*this);
+  return handled;
+}
+
 void KeptGroupBox::paintEvent(QPaintEvent* e) {
-  if (!putPicture()) QGroupBox::paintEvent(e);
+  const bool groundLeft = fGround.Paint(*this);
+  if (putPicture()) return;
+  if (groundLeft) KeptGround::Fill(*this, e->region());
+  QGroupBox::paintEvent(e);
 }

@@ -16,6 +16,7 @@
 #include <QPalette>
 #include <QStyleOptionGroupBox>
 
+#include "ui/widgets/keptground.h"
 #include "ui/widgets/keptpicture.h"
 
 class KeptGroupBox : public QGroupBox {
@@ -33,6 +34,7 @@ class KeptGroupBox : public QGroupBox {
   QSize minimumSizeHint() const override;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
@@ -53,4 +55,6 @@ class KeptGroupBox : public QGroupBox {
   // Puts the box's picture, drawn first where none is kept; false where the box draws itself
   // instead.
   bool putPicture();
+  // Whether Qt fills the ground before a paint, or leaves it to the picture put over it.
+  KeptGround fGround;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/keptlabel.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QStyle>
@@ -140,6 +141,16 @@ bool KeptLabel::putPicture() {
                         [&](QPainter& alone) { draw(alone); });
 }
 
+bool KeptLabel::event(QEvent* e) {
+  const bool changes = KeptGround::Changes(*e);
+  const bool handled = QLabel::event(e);
+  if (changes) fGround.Changed(*this);
+  return handled;
+}
+
 void KeptLabel::paintEvent(QPaintEvent* e) {
-  if (!putPicture()) QLabel::paintEvent(e);
+  const bool groundLeft = fGround.Paint(*this);
+  if (putPicture()) return;
+  if (groundLeft) KeptGround::Fill(*this, e->region());
+  QLabel::paintEvent(e);
 }

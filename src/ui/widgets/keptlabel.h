@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <optional>
 
+#include "ui/widgets/keptground.h"
 #include "ui/widgets/keptpicture.h"
 
 class KeptLabel : public QLabel {
@@ -44,6 +45,7 @@ class KeptLabel : public QLabel {
   void setDataPicturesShared(bool shared) { fStore = shared ? Store::Data : Store::Own; }
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
@@ -85,4 +87,6 @@ class KeptLabel : public QLabel {
   Pictures fKept{4, Pictures::Forget::Oldest};
   int fDrawn = 0;
   Store fStore = Store::Own;
+  // Whether Qt fills the ground before a paint, or leaves it to the picture put over it.
+  KeptGround fGround;
 };

@@ -1,6 +1,7 @@
 #include "ui/widgets/keptpushbutton.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QStyle>
 #include <QStylePainter>
@@ -69,6 +70,16 @@ bool KeptPushButton::putPicture() {
       [&](QPainter& alone) { style()->drawControl(QStyle::CE_PushButton, &option, &alone, this); });
 }
 
+bool KeptPushButton::event(QEvent* e) {
+  const bool changes = KeptGround::Changes(*e);
+  const bool handled = QPushButton::event(e);
+  if (changes) fGround.Changed(*this);
+  return handled;
+}
+
 void KeptPushButton::paintEvent(QPaintEvent* e) {
-  if (!putPicture()) QPushButton::paintEvent(e);
+  const bool groundLeft = fGround.Paint(*this);
+  if (putPicture()) return;
+  if (groundLeft) KeptGround::Fill(*this, e->region());
+  QPushButton::paintEvent(e);
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+#include "ui/widgets/keptground.h"
 #include "ui/widgets/keptpicture.h"
 
 class KeptPushButton : public QPushButton {
@@ -33,6 +34,7 @@ class KeptPushButton : public QPushButton {
   QSize sizeHint() const override;
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
 
  private:
@@ -53,4 +55,6 @@ class KeptPushButton : public QPushButton {
   // Puts the button's picture, drawn first where none is kept; false where the button draws
   // itself instead.
   bool putPicture();
+  // Whether Qt fills the ground before a paint, or leaves it to the picture put over it.
+  KeptGround fGround;
 };

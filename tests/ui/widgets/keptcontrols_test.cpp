@@ -10,9 +10,11 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -80,6 +82,31 @@ struct TwoControls {
   Kept* kept;
   Plain* plain;
 };
+
+// The window painted where no picture is put as drawn: scaled, or into 16-bit pixels. Over black,
+// so that a pixel nothing painted shows.
+QImage scaledShot(QWidget& window) {
+  QImage shot(window.size() * 2, QImage::Format_RGB32);
+  shot.fill(Qt::black);
+  QPainter painter(&shot);
+  painter.scale(2, 2);
+  window.render(&painter);
+  return shot;
+}
+QImage sixteenBitShot(QWidget& window) {
+  QImage shot(window.size(), QImage::Format_RGB16);
+  shot.fill(Qt::black);
+  window.render(&shot);
+  return shot;
+}
+
+// The control drawn alone into a picture of its size, over nothing.
+QImage aloneShot(QWidget& control, QWidget::RenderFlags flags) {
+  QImage shot(control.size(), QImage::Format_ARGB32_Premultiplied);
+  shot.fill(Qt::transparent);
+  control.render(&shot, QPoint(), QRegion(), flags);
+  return shot;
+}
 
 // How many pictures the control's kind (or the label itself) drew so far.
 template <class Kept>
@@ -280,6 +307,96 @@ TEST(KeptPushButton, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwn) {
 
 TEST(KeptGroupBox, IsDrawnAsAlwaysUnlessItFillsAPlainGroundOfItsOwn) {
   expectDrawnAsAlwaysUnlessOnItsOwnGround<KeptGroupBox, QGroupBox>();
+}
+
+namespace {
+
+// A control on a plain ground of its own paints over all of it, and Qt leaves that ground to it
+// once it painted there. Changed then so that it no longer stands on such a ground, or painted
+// where no picture is put, it shows on the very next paint every pixel the plain control shows,
+// and so does the window around it. Each control has a colour of its own, apart from the
+// window's, so that a ground filled by the wrong one shows.
+template <class Kept, class Plain>
+void expectGroundAsPlainAfterEachChange() {
+  using Shot = std::function<QImage(QWidget & window, Plain & control)>;
+  const Shot windowShot = [](QWidget& window, Plain&) { return window.grab().toImage(); };
+  std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+  const struct {
+    const char* what;
+    std::function<void(QWidget& window, Plain& control)> make;
+    Shot shot;
+  } cases[] = {
+      {"filling a see-through ground",
+       [](QWidget&, Plain& c) {
+         QPalette faint = c.palette();
+         faint.setColor(QPalette::Window, QColor(0x20, 0x60, 0xA0, 0x80));
+         c.setPalette(faint);
+       },
+       windowShot},
+      {"filling a dithered ground",
+       [](QWidget&, Plain& c) {
+         QPalette dithered = c.palette();
+         dithered.setBrush(QPalette::Window, QBrush(QColor(0x20, 0x60, 0xA0), Qt::Dense4Pattern));
+         c.setPalette(dithered);
+       },
+       windowShot},
+      // Qt tells the control nothing of this: the window's fill shows under it.
+      {"its fill turned off", [](QWidget&, Plain& c) { c.setAutoFillBackground(false); },
+       windowShot},
+      {"under the window's style sheet",
+       [](QWidget& window, Plain&) {
+         window.setStyleSheet(QStringLiteral("* { background-color: #e0c0a0; color: #a04020; }"));
+       },
+       windowShot},
+      // Which draws a frame around the focus wherever it came from (the window shown last
+      // holds it): taken away.
+      {"in a style of its own",
+       [&windows](QWidget&, Plain& c) {
+         c.setStyle(windows.get());
+         c.clearFocus();
+       },
+       windowShot},
+      {"in a disabled window", [](QWidget& window, Plain&) { window.setEnabled(false); },
+       windowShot},
+      {"painted scaled", [](QWidget&, Plain&) {},
+       [](QWidget& window, Plain&) { return scaledShot(window); }},
+      {"painted into 16-bit pixels", [](QWidget&, Plain&) {},
+       [](QWidget& window, Plain&) { return sixteenBitShot(window); }},
+      {"drawn alone, over nothing", [](QWidget&, Plain&) {},
+       [](QWidget&, Plain& c) { return aloneShot(c, QWidget::DrawWindowBackground); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TwoControls<Kept, Plain> controls;
+    controls.both([](Plain& control) {
+      QPalette own = control.palette();
+      own.setColor(QPalette::Window, QColor(0xC0, 0xE0, 0xA0));
+      control.setPalette(own);
+    });
+    EXPECT_EQ(controls.keptShot(), controls.plainShot());
+    // Else the rest would not show what a ground left to the control looks like.
+    EXPECT_TRUE(controls.kept->testAttribute(Qt::WA_NoSystemBackground));
+    c.make(controls.keptWindow, *controls.kept);
+    c.make(controls.plainWindow, *controls.plain);
+    const QImage plain = c.shot(controls.plainWindow, *controls.plain);
+    EXPECT_EQ(c.shot(controls.keptWindow, *controls.kept), plain);
+    // And again, once the change was taken.
+    EXPECT_EQ(c.shot(controls.keptWindow, *controls.kept), plain);
+  }
+}
+
+}  // namespace
+
+TEST(KeptPushButton, ShowsItsGroundAsAPlainButtonAfterEachChange) {
+  expectGroundAsPlainAfterEachChange<KeptPushButton, QPushButton>();
+}
+
+TEST(KeptGroupBox, ShowsItsGroundAsAPlainBoxAfterEachChange) {
+  expectGroundAsPlainAfterEachChange<KeptGroupBox, QGroupBox>();
+}
+
+TEST(KeptLabel, ShowsItsGroundAsAPlainLabelAfterEachChange) {
+  expectGroundAsPlainAfterEachChange<KeptLabel, QLabel>();
 }
 
 // A control made later in a look another control took (a window opened again) puts that
@@ -594,26 +711,11 @@ void expectDrawnAsAlwaysUnlessOverOnePlainColour() {
        },
        windowShot},
       {"drawn alone, over nothing", [](QWidget&, Plain&) {},
-       [](QWidget&, Plain& b) {
-         QImage shot(b.size(), QImage::Format_ARGB32_Premultiplied);
-         shot.fill(Qt::transparent);
-         b.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
-         return shot;
-       }},
+       [](QWidget&, Plain& b) { return aloneShot(b, QWidget::DrawChildren); }},
       {"painted scaled", [](QWidget&, Plain&) {},
-       [](QWidget& window, Plain&) {
-         QImage shot(window.size() * 2, QImage::Format_RGB32);
-         QPainter painter(&shot);
-         painter.scale(2, 2);
-         window.render(&painter);
-         return shot;
-       }},
+       [](QWidget& window, Plain&) { return scaledShot(window); }},
       {"painted into 16-bit pixels", [](QWidget&, Plain&) {},
-       [](QWidget& window, Plain&) {
-         QImage shot(window.size(), QImage::Format_RGB16);
-         window.render(&shot);
-         return shot;
-       }},
+       [](QWidget& window, Plain&) { return sixteenBitShot(window); }},
       {"under a style sheet",
        [](QWidget&, Plain& b) { b.setStyleSheet(QStringLiteral("* { color: #a04020; }")); },
        windowShot},
