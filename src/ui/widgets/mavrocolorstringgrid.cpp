@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPaintEvent>
@@ -115,6 +116,38 @@ class TMavroColorStringGrid::Delegate : public QStyledItemDelegate {
   TMavroColorStringGrid* grid_;
 };
 
+namespace {
+
+// A caption row that one sheet alone styles, for each sheet in use (a few; the one made longest
+// ago dropped first), kept until the application ends. Never shown: the caption rows of the
+// grids are drawn and measured through it.
+const QHeaderView* SheetStyledHeader(const QString& sheet) {
+  struct Styled {
+    QString sheet;
+    QHeaderView* header;
+  };
+  static std::vector<Styled>* kept = [] {
+    qAddPostRoutine([] {
+      for (const Styled& styled : *kept) delete styled.header;
+      kept->clear();
+    });
+    return new std::vector<Styled>;
+  }();
+  for (const Styled& styled : *kept)
+    if (styled.sheet == sheet) return styled.header;
+  if (kept->size() >= 4) {
+    delete kept->front().header;
+    kept->erase(kept->begin());
+  }
+  auto* header = new QHeaderView(Qt::Horizontal);
+  header->setStyleSheet(sheet);
+  header->ensurePolished();
+  kept->push_back({sheet, header});
+  return header;
+}
+
+}  // namespace
+
 // The caption row. The grid asks for its height at every layout (a change of the rows, a
 // current cell scrolled into view) and the header measures every caption to answer; the
 // answer is kept until what it is made of changes: the captions, how many there are, which
@@ -165,14 +198,14 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     if (!model()) return QHeaderView::sectionSizeFromContents(logicalIndex);
     ensurePolished();
     const std::optional<QString> text = sharedCaption(logicalIndex);
-    if (!text) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    if (!text) return measureSection(logicalIndex);
     const SizeLook look = sizeLook();
     {
       const QHash<QString, QSize>& kept = sizesFor(look);
       if (const auto found = kept.constFind(*text); found != kept.cend()) return *found;
     }
     // Measured first: measuring may polish the header, which forgets what it kept.
-    const QSize measured = QHeaderView::sectionSizeFromContents(logicalIndex);
+    const QSize measured = measureSection(logicalIndex);
     sizesFor(look).insert(*text, measured);
     return measured;
   }
@@ -232,10 +265,25 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   }
 
  public:
-  // The style sheet the grid gives the header.
-  void setGridSheet(const QString& sheet) {
+  // The title font and the style sheet the grid gives the header. Setting a sheet on a widget
+  // is costly (a style of its own, the header and its children polished again), and the sheet
+  // weighs on every question the header asks its style. Where the header would look the same
+  // with the sheet as without it but for its sections (nothing else styles it: no sheet of the
+  // application or of a window around it, no style set; and its colours and font are those a
+  // header under a sheet takes, which follow the application's rather than the grid's), the
+  // sheet is not set on it: its sections are drawn and measured through a header that this
+  // sheet alone styles (SheetStyledHeader), as the sheet set on this header draws and measures
+  // them. Once that no longer holds, the header takes the sheet itself, for good.
+  void setGridLook(const QFont& title, const QString& sheet) {
+    fTitleFont = title;
+    setFont(title);
     fGridSheet = sheet;
-    setStyleSheet(sheet);
+    if (fSheetSet || !asUnderSheet()) {
+      takeSheet();
+      return;
+    }
+    fSections.Clear();
+    viewport()->update();
   }
 
  protected:
@@ -248,7 +296,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
   void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
     if (!rect.isValid()) return;
     if (!PutsPicturesAsDrawn(*painter)) {
-      QHeaderView::paintSection(painter, rect, logicalIndex);
+      drawSection(painter, rect, logicalIndex);
       return;
     }
     QStyleOptionHeaderV2 option;
@@ -257,7 +305,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     const QPalette& colors = option.palette;
     if (colors.brush(QPalette::Button).style() != Qt::SolidPattern ||
         colors.brush(QPalette::Window).style() != Qt::SolidPattern) {
-      QHeaderView::paintSection(painter, rect, logicalIndex);
+      drawSection(painter, rect, logicalIndex);
       return;
     }
     SectionLook look{option.text,
@@ -276,7 +324,7 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     const PainterLook drawnWith = look.painter;
     const auto draw = [&] {
       return DrawnOpaque(rect.size(), drawnWith, [&](QPainter& alone) {
-        QHeaderView::paintSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
+        drawSection(&alone, QRect(QPoint(0, 0), rect.size()), logicalIndex);
       });
     };
     // A map made again draws the same captions in the same look: where nothing but the grid's
@@ -289,14 +337,24 @@ class TMavroColorStringGrid::Header : public QHeaderView {
           .FindOrDraw(SharedSection{std::move(look), colors, headerLook()}, draw);
     }();
     if (kept.isNull())
-      QHeaderView::paintSection(painter, rect, logicalIndex);
+      drawSection(painter, rect, logicalIndex);
     else
       painter->drawImage(rect.topLeft(), kept);
   }
 
   bool event(QEvent* e) override {
     forgetOnLookChange(e);
-    return QHeaderView::event(e);
+    const bool done = QHeaderView::event(e);
+    // A sheet of the application or of a window around the grid now styles the header as well
+    // (the style it inherits changed), or the header took colours or a font a header under a
+    // sheet does not take: the grid's sheet goes on the header, as it would have had the header
+    // carried it from the start.
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::StyleChange || type == QEvent::PaletteChange ||
+         type == QEvent::FontChange) &&
+        !fSheetSet && !fGridSheet.isEmpty() && !asUnderSheet())
+      takeSheet();
+    return done;
   }
   bool viewportEvent(QEvent* e) override {
     forgetOnLookChange(e);
@@ -407,16 +465,82 @@ class TMavroColorStringGrid::Header : public QHeaderView {
     }
     return fSizes;
   }
+  // Whether nothing but the grid's sheet styles the header (or would, where the header does not
+  // carry it).
   bool stylesAlone() const {
-    if (fGridSheet.isEmpty() || styleSheet() != fGridSheet || !qApp->styleSheet().isEmpty() ||
-        testAttribute(Qt::WA_SetStyle))
+    if (fGridSheet.isEmpty() || styleSheet() != (fSheetSet ? fGridSheet : QString()) ||
+        !qApp->styleSheet().isEmpty() || testAttribute(Qt::WA_SetStyle))
       return false;
     for (const QWidget* around = parentWidget(); around; around = around->parentWidget())
       if (!around->styleSheet().isEmpty() || around->testAttribute(Qt::WA_SetStyle)) return false;
     return true;
   }
+  // Whether the header, without the sheet, looks as it would with it but for its sections.
+  bool asUnderSheet() const {
+    return stylesAlone() && palette() == QApplication::palette(this) &&
+           font() == fTitleFont.resolve(QApplication::font(this));
+  }
+  void takeSheet() {
+    fSheetSet = true;
+    setStyleSheet(fGridSheet);
+  }
+  // The header the grid's sheet alone styles, where this header is drawn and measured through
+  // it; none where the header carries the sheet itself.
+  const QHeaderView* sheetStyled() const {
+    if (fSheetSet || !asUnderSheet()) return nullptr;
+    return SheetStyledHeader(fGridSheet);
+  }
+  // A section drawn as QHeaderView::paintSection draws it, in the sheet's look.
+  void drawSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    const QHeaderView* styled = sheetStyled();
+    if (!styled) {
+      QHeaderView::paintSection(painter, rect, logicalIndex);
+      return;
+    }
+    QStyleOptionHeaderV2 option;
+    const QPointF origin = painter->brushOrigin();
+    initStyleOption(&option);
+    const QBrush button = option.palette.brush(QPalette::Button);
+    const QBrush window = option.palette.brush(QPalette::Window);
+    initStyleOptionForIndex(&option, logicalIndex);
+    option.rect = rect;
+    // A section in colours of its own has its brushes start at its corner.
+    if (option.palette.brush(QPalette::Button) != button ||
+        option.palette.brush(QPalette::Window) != window)
+      painter->setBrushOrigin(option.rect.topLeft());
+    styled->style()->drawControl(QStyle::CE_Header, &option, painter, styled);
+    painter->setBrushOrigin(origin);
+  }
+  // A section's size measured as QHeaderView::sectionSizeFromContents measures it, in the
+  // sheet's look.
+  QSize measureSection(int logicalIndex) const {
+    const QHeaderView* styled = sheetStyled();
+    if (!styled) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    ensurePolished();
+    const QAbstractItemModel* captions = model();
+    const Qt::Orientation along = orientation();
+    if (const QVariant size = captions->headerData(logicalIndex, along, Qt::SizeHintRole);
+        size.isValid())
+      return qvariant_cast<QSize>(size);
+    QStyleOptionHeaderV2 option;
+    initStyleOption(&option);
+    option.section = logicalIndex;
+    const QVariant ownFont = captions->headerData(logicalIndex, along, Qt::FontRole);
+    QFont bold =
+        ownFont.isValid() && ownFont.canConvert<QFont>() ? qvariant_cast<QFont>(ownFont) : font();
+    bold.setBold(true);
+    option.fontMetrics = QFontMetrics(bold);
+    option.text = captions->headerData(logicalIndex, along, Qt::DisplayRole).toString();
+    const QVariant picture = captions->headerData(logicalIndex, along, Qt::DecorationRole);
+    option.icon = qvariant_cast<QIcon>(picture);
+    if (option.icon.isNull()) option.icon = qvariant_cast<QPixmap>(picture);
+    if (isSortIndicatorShown()) option.sortIndicator = QStyleOptionHeader::SortDown;
+    return styled->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), styled);
+  }
 
+  QFont fTitleFont;
   QString fGridSheet;
+  bool fSheetSet = false;  // the header carries the grid's sheet itself
   mutable SizeLook fSizeLook;
   mutable QHash<QString, QSize> fSizes;
   mutable QSize fHint;
@@ -823,14 +947,15 @@ void TMavroColorStringGrid::setFixedColor(const QColor& color) {
 QColor TMavroColorStringGrid::Color() const { return palette().color(QPalette::Base); }
 
 void TMavroColorStringGrid::applyHeaderLook() {
-  horizontalHeader()->setFont(fTitleFont);
   const QString sheet =
       QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid %2; }")
           .arg(fFixedColor.name(), palette().color(QPalette::Mid).name());
-  if (auto* captions = dynamic_cast<Header*>(horizontalHeader()))
-    captions->setGridSheet(sheet);
-  else
+  if (auto* captions = dynamic_cast<Header*>(horizontalHeader())) {
+    captions->setGridLook(fTitleFont, sheet);
+  } else {
+    horizontalHeader()->setFont(fTitleFont);
     horizontalHeader()->setStyleSheet(sheet);
+  }
   viewport()->update();
 }
 

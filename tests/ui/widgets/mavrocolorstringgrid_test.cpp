@@ -35,6 +35,26 @@ struct ShownGrid {
   TMavroColorStringGrid grid;
 };
 
+// The style sheet that gives a plain caption row the grid's caption look.
+QString captionSheet(const TMavroColorStringGrid& grid) {
+  return QStringLiteral("QHeaderView::section { background-color: %1; border: 1px solid %2; }")
+      .arg(grid.FixedColor().name(), grid.palette().color(QPalette::Mid).name());
+}
+
+// A plain table of one row in `window`, its caption row in the grid's caption look: the grid's
+// colours, title font and caption sheet.
+QTableWidget* plainInCaptionLook(QWidget& window, const TMavroColorStringGrid& grid, int columns) {
+  auto* plain = new QTableWidget(1, columns, &window);
+  plain->verticalHeader()->hide();
+  QHeaderView* header = plain->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  plain->setPalette(grid.palette());
+  header->setFont(grid.TitleFont());
+  header->setStyleSheet(captionSheet(grid));
+  return plain;
+}
+
 // The region of the grid painted by the grid itself and as the table paints it, cell by cell
 // through the grid's delegate (the table paints itself where it alternates its rows' colours;
 // the grid gives them none).
@@ -324,7 +344,7 @@ TEST(ColorStringGrid, TheCaptionRowMeasuresTheSectionsAPlainCaptionRowMeasures) 
     QTableWidget plain(1, columns);
     grid.setColCount(columns);
     plain.horizontalHeader()->setFont(grid.horizontalHeader()->font());
-    plain.horizontalHeader()->setStyleSheet(grid.horizontalHeader()->styleSheet());
+    plain.horizontalHeader()->setStyleSheet(captionSheet(grid));
     for (int c = 0; c < columns; ++c) {
       const QString text = c == tall ? QStringLiteral("two\nlines") : QString::number(c);
       grid.setCells(c, 0, text);
@@ -420,17 +440,11 @@ TEST(ColorStringGrid, CaptionPicturesAreSharedOnlyInTheSameLook) {
     window.setStyleSheet(look.windowSheet);
     window.resize(520, 140);
     auto* grid = new TMavroColorStringGrid(&window);
-    auto* plain = new QTableWidget(1, 3, &window);
     look.ofGrid(*grid);
     grid->setColCount(3);
     grid->setRowCount(2);
-    plain->verticalHeader()->hide();
+    QTableWidget* plain = plainInCaptionLook(window, *grid, 3);
     QHeaderView* plainHeader = plain->horizontalHeader();
-    plainHeader->setSectionsClickable(false);
-    plainHeader->setHighlightSections(false);
-    plain->setPalette(grid->palette());
-    plainHeader->setFont(grid->TitleFont());
-    plainHeader->setStyleSheet(grid->horizontalHeader()->styleSheet());
     for (int c = 0; c < 3; ++c) {
       grid->setColumnWidth(c, 70);
       plain->setColumnWidth(c, 70);
@@ -857,7 +871,7 @@ TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
       plain.setColumnWidth(c, grid.columnWidth(c));
     }
     plainHeader->setFont(grid.TitleFont());
-    plainHeader->setStyleSheet(grid.horizontalHeader()->styleSheet());
+    plainHeader->setStyleSheet(captionSheet(grid));
   };
   const auto shot = [](QHeaderView* header) { return header->grab().toImage(); };
 
@@ -890,6 +904,128 @@ TEST(ColorStringGrid, CaptionRowLooksAsAPlainTableCaptionRowAfterEachChange) {
   // The comparison sees what differs: another caption in the plain row.
   plain.setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("other")));
   EXPECT_NE(shot(grid.horizontalHeader()), shot(plainHeader));
+}
+
+// The caption row looks and measures as a plain table's caption row under the caption sheet,
+// whatever its captions, fonts, alignments, colours and state: each pixel, the row's size, each
+// section's size and the least and default section sizes. The same holds where a window's
+// sheet comes to style the caption row as well once the grid is made.
+TEST(ColorStringGrid, CaptionRowLooksAndMeasuresAsAPlainCaptionRowUnderTheSheet) {
+  QPixmap picture(12, 12);
+  picture.fill(QColor(0x20, 0xA0, 0x30));
+  QPalette other = QApplication::palette();
+  for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+    other.setColor(role, QColor(0xA0, 0x10, 0x60));
+  other.setColor(QPalette::Button, QColor(0xF0, 0xE0, 0x90));
+  QFont italic = QApplication::font();
+  italic.setItalic(true);
+  italic.setPointSizeF(italic.pointSizeF() * 1.4);
+  const auto item = [](QTableWidget& t, int c) { return t.horizontalHeaderItem(c); };
+  const struct {
+    const char* name;
+    std::function<void(TMavroColorStringGrid&)> grid;
+    std::function<void(QTableWidget&)> both;
+    QString windowSheetLater;
+    bool windowFont = false;  // the grid made in a window of a font of its own
+  } cases[] = {
+      {"plain", {}, {}, {}},
+      {"two lines and an empty caption",
+       [](TMavroColorStringGrid& g) {
+         g.setCells(0, 0, QStringLiteral("two\nlines"));
+         g.setCells(1, 0, QString());
+       },
+       {},
+       {}},
+      {"a window's font", {}, {}, {}, true},
+      {"larger bold title font",
+       [](TMavroColorStringGrid& g) {
+         QFont larger = g.TitleFont();
+         larger.setPointSizeF(larger.pointSizeF() * 1.7);
+         larger.setBold(true);
+         g.setTitleFont(larger);
+       },
+       {},
+       {}},
+      {"other fixed colour",
+       [](TMavroColorStringGrid& g) { g.setFixedColor(QColor(0xC0, 0x60, 0x20)); },
+       {},
+       {}},
+      {"other colours",
+       [&](TMavroColorStringGrid& g) { g.setPalette(other); },
+       [&](QTableWidget& t) { t.setPalette(other); },
+       {}},
+      {"disabled", {}, [](QTableWidget& t) { t.setEnabled(false); }, {}},
+      {"right aligned, one section left aligned",
+       {},
+       [&](QTableWidget& t) {
+         t.horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+         item(t, 1)->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+       },
+       {}},
+      {"sort indicator",
+       {},
+       [](QTableWidget& t) {
+         t.horizontalHeader()->setSortIndicatorShown(true);
+         t.horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+       },
+       {}},
+      {"a picture, a font and a size of a section's own",
+       {},
+       [&](QTableWidget& t) {
+         item(t, 0)->setIcon(QIcon(picture));
+         item(t, 1)->setFont(italic);
+         item(t, 2)->setSizeHint(QSize(90, 44));
+       },
+       {}},
+      {"a highlighted section",
+       {},
+       [](QTableWidget& t) {
+         t.horizontalHeader()->setHighlightSections(true);
+         t.selectionModel()->select(t.model()->index(0, 1), QItemSelectionModel::Select);
+       },
+       {}},
+      {"right to left", {}, [](QTableWidget& t) { t.setLayoutDirection(Qt::RightToLeft); }, {}},
+      {"window's sheet after the grid was made",
+       {},
+       {},
+       QStringLiteral("QHeaderView::section { color: blue; padding: 3px; }")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window;
+    window.resize(640, 160);
+    if (c.windowFont) window.setFont(italic);
+    auto* grid = new TMavroColorStringGrid(&window);
+    grid->setColCount(4);
+    grid->setRowCount(2);
+    for (int col = 0; col < 4; ++col) grid->setCells(col, 0, QStringLiteral("  %1 ").arg(col));
+    if (c.grid) c.grid(*grid);
+    QTableWidget* plain = plainInCaptionLook(window, *grid, 4);
+    QHeaderView* plainHeader = plain->horizontalHeader();
+    for (int col = 0; col < 4; ++col) {
+      grid->setColumnWidth(col, 70);
+      plain->setColumnWidth(col, 70);
+      plain->setHorizontalHeaderItem(col, new QTableWidgetItem(grid->Cells(col, 0)));
+    }
+    if (c.both)
+      for (QTableWidget* table : {static_cast<QTableWidget*>(grid), plain}) c.both(*table);
+    grid->setGeometry(0, 0, 310, 150);
+    plain->setGeometry(320, 0, 310, 150);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    if (!c.windowSheetLater.isEmpty()) window.setStyleSheet(c.windowSheetLater);
+    grid->LayOut();
+    plain->updateGeometry();
+    QCoreApplication::processEvents();
+    QHeaderView* header = grid->horizontalHeader();
+    EXPECT_EQ(header->sizeHint(), plainHeader->sizeHint());
+    EXPECT_EQ(header->height(), plainHeader->height());
+    for (int col = 0; col < 4; ++col)
+      EXPECT_EQ(header->sectionSizeHint(col), plainHeader->sectionSizeHint(col)) << col;
+    EXPECT_EQ(header->minimumSectionSize(), plainHeader->minimumSectionSize());
+    EXPECT_EQ(header->defaultSectionSize(), plainHeader->defaultSectionSize());
+    EXPECT_EQ(header->grab().toImage(), plainHeader->grab().toImage());
+  }
 }
 
 // A fixed colour given when the grid is made looks as the same colour set later.
