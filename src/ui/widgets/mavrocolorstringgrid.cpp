@@ -849,14 +849,20 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
   if (ACol < 0 || ACol >= columnCount() || ARow < 0 || ARow >= RowCount()) return;
   if (ARow < fFixedRows) {
     QTableWidgetItem* caption = horizontalHeaderItem(ACol);
-    if (!caption) {
-      caption = new QTableWidgetItem(text);
-      setHorizontalHeaderItem(ACol, caption);
-      return;
-    }
     // The same caption again changes nothing; set, it would have the header measure all its
     // captions again.
-    if (caption->text() != text) caption->setText(text);
+    if (caption && caption->text() == text) return;
+    // During an update the header hears nothing of the caption; EndUpdate tells of all.
+    const bool quiet = fUpdating > 0;
+    const QSignalBlocker silence(quiet ? model() : nullptr);
+    if (quiet) {
+      fCaptionsFirst = std::min(fCaptionsFirst, ACol);
+      fCaptionsLast = std::max(fCaptionsLast, ACol);
+    }
+    if (caption)
+      caption->setText(text);
+    else
+      setHorizontalHeaderItem(ACol, new QTableWidgetItem(text));
     return;
   }
   QTableWidgetItem* cell = item(ARow - fFixedRows, ACol);
@@ -877,8 +883,14 @@ void TMavroColorStringGrid::setCells(int ACol, int ARow, const QString& text) {
 }
 
 void TMavroColorStringGrid::EndUpdate() {
-  if (fUpdating == 0 || --fUpdating > 0 || !std::exchange(fUpdated, false)) return;
+  if (fUpdating == 0 || --fUpdating > 0) return;
   QAbstractItemModel* cells = model();
+  // Of the columns told, those that still stand (columns may have gone since).
+  const int firstCaption = std::exchange(fCaptionsFirst, INT_MAX);
+  const int lastCaption = std::min(std::exchange(fCaptionsLast, -1), cells->columnCount() - 1);
+  if (firstCaption <= lastCaption)
+    emit cells->headerDataChanged(Qt::Horizontal, firstCaption, lastCaption);
+  if (!std::exchange(fUpdated, false)) return;
   const int rows = cells->rowCount();
   const int cols = cells->columnCount();
   if (rows > 0 && cols > 0)

@@ -23,6 +23,7 @@
 #include <QStaticText>
 #include <QString>
 #include <QTableWidget>
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -127,7 +128,9 @@ class TMavroColorStringGrid : public QTableWidget {
   void setCells(int ACol, int ARow, const QString& text);
   // Cells set while an update is under way (BeginUpdate, nested, until the last EndUpdate) are
   // told to the view once, at the end, as one change of every cell, rather than one by one: a
-  // map sets a thousand at once. Captions are told at once all the same.
+  // map sets a thousand at once. Captions set meanwhile are told to the header once, at the end
+  // too, as one change of the columns from the first caption set to the last: each caption told
+  // on its own has the header lay its sections out again.
   void BeginUpdate() { ++fUpdating; }
   void EndUpdate();
   // BeginUpdate for its lifetime.
@@ -289,6 +292,10 @@ class TMavroColorStringGrid : public QTableWidget {
   bool fAsking = false;   // a selection the grid already asked about is under way
   int fUpdating = 0;      // BeginUpdate calls not yet ended
   bool fUpdated = false;  // a cell was set during the update, not yet told to the view
+  // The columns whose captions were set during the update, not yet told to the header (none
+  // where the first is past the last).
+  int fCaptionsFirst = INT_MAX;
+  int fCaptionsLast = -1;
   QString fLine;          // the line DrawTextLines draws, its buffer kept from line to line
   struct AndedLook {
     qint64 picture;

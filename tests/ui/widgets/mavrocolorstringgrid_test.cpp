@@ -321,6 +321,17 @@ TEST(ColorStringGrid, TheCaptionRowFollowsItsCaptionsTheirCountAndTheTitleFont) 
             }),
             oneLine);
   EXPECT_EQ(heightAfter([&] { g.grid.setCells(6, 0, QString()); }), oneLine);
+  // Captions set during an update: the caption row follows them once the update ends.
+  EXPECT_GT(heightAfter([&] {
+              const TMavroColorStringGrid::Updating updating(g.grid);
+              g.grid.setCells(1, 0, QStringLiteral("two\nlines"));
+            }),
+            oneLine);
+  EXPECT_EQ(heightAfter([&] {
+              const TMavroColorStringGrid::Updating updating(g.grid);
+              g.grid.setCells(1, 0, QStringLiteral("1"));
+            }),
+            oneLine);
   QFont larger = g.grid.TitleFont();
   larger.setPointSizeF(larger.pointSizeF() * 2);
   EXPECT_GT(heightAfter([&] { g.grid.setTitleFont(larger); }), oneLine);
@@ -718,36 +729,70 @@ TEST(ColorStringGrid, WhatACellDrawsIntoTheNextIsCoveredAsTheTableCoversIt) {
 }
 
 // Cells set during an update are told to the view once, as one change of every cell, when the
-// last of nested updates ends; an update that changed no cell tells nothing. Captions, and the
-// cells of a sorted grid (which moves the cells it is told of), are told at once.
+// last of nested updates ends; an update that changed no cell tells nothing. Captions set during
+// an update are told once too, as one change of the columns from the first set to the last of
+// those still there. The cells of a sorted grid (which moves the cells it is told of) are told
+// at once.
 TEST(ColorStringGrid, CellsSetDuringAnUpdateAreToldOnceAtItsEnd) {
   TMavroColorStringGrid grid;
   grid.setColCount(3);
   grid.setRowCount(4);
   QAbstractItemModel* cells = grid.model();
   QList<std::pair<QModelIndex, QModelIndex>> told;
-  int captionsTold = 0;
+  QList<std::pair<int, int>> captionsTold;
   QObject::connect(
       cells, &QAbstractItemModel::dataChanged,
       [&](const QModelIndex& from, const QModelIndex& to) { told.append({from, to}); });
-  QObject::connect(cells, &QAbstractItemModel::headerDataChanged, [&] { ++captionsTold; });
+  QObject::connect(cells, &QAbstractItemModel::headerDataChanged,
+                   [&](Qt::Orientation along, int first, int last) {
+                     EXPECT_EQ(along, Qt::Horizontal);
+                     captionsTold.append({first, last});
+                   });
   {
     const TMavroColorStringGrid::Updating outer(grid);
     {
       const TMavroColorStringGrid::Updating inner(grid);
       grid.setCells(0, 1, QStringLiteral("a"));
       grid.setCells(1, 2, QStringLiteral("b"));
+      grid.setCells(2, 0, QStringLiteral("new caption"));
     }
     grid.setCells(0, 1, QStringLiteral("c"));
     grid.setCells(1, 0, QStringLiteral("caption"));
+    grid.setCells(1, 0, QStringLiteral("caption again"));
     EXPECT_TRUE(told.isEmpty());
-    EXPECT_EQ(captionsTold, 1);
+    EXPECT_TRUE(captionsTold.isEmpty());
     EXPECT_EQ(grid.Cells(0, 1), QStringLiteral("c"));
     EXPECT_EQ(grid.Cells(1, 2), QStringLiteral("b"));
+    EXPECT_EQ(grid.Cells(1, 0), QStringLiteral("caption again"));
+    EXPECT_EQ(grid.model()->headerData(2, Qt::Horizontal).toString(),
+              QStringLiteral("new caption"));
   }
   ASSERT_EQ(told.size(), 1);
   EXPECT_EQ(told[0].first, cells->index(0, 0));
   EXPECT_EQ(told[0].second, cells->index(2, 2));
+  EXPECT_EQ(captionsTold, (QList<std::pair<int, int>>{{1, 2}}));
+
+  // Columns gone during the update are left out; with none left, nothing is told.
+  captionsTold.clear();
+  grid.setColCount(6);
+  {
+    const TMavroColorStringGrid::Updating narrowed(grid);
+    grid.setCells(1, 0, QStringLiteral("one"));
+    grid.setCells(5, 0, QStringLiteral("five"));
+    grid.setColCount(3);
+  }
+  {
+    const TMavroColorStringGrid::Updating gone(grid);
+    grid.setCells(2, 0, QStringLiteral("two"));
+    grid.setColCount(2);
+  }
+  EXPECT_EQ(captionsTold, (QList<std::pair<int, int>>{{1, 2}}));
+  grid.setColCount(3);
+  // Outside an update a caption is told at once; the same caption again is not told.
+  captionsTold.clear();
+  grid.setCells(0, 0, QStringLiteral("zero"));
+  grid.setCells(0, 0, QStringLiteral("zero"));
+  EXPECT_EQ(captionsTold, (QList<std::pair<int, int>>{{0, 0}}));
 
   told.clear();
   {

@@ -568,18 +568,19 @@ void TFormMap::SizeGrid(bool keepWider) {
     if (fGrid->columnWidth(col) != taken) fGrid->setColumnWidth(col, width);
   };
   setWidth(0, 22);
-  fGrid->setCells(0, 0, QString());
+  for (int col = 1; col < fMap->MaxCol; ++col) setWidth(col, col % 2 == 1 ? w : kNarrow);
   const int pictureHeight = fGrid->Images().isEmpty() ? 0 : fGrid->Images().first().height();
   for (int row = 1; row < fMap->MaxRow; ++row) {
     const bool deviceRow = row % 2 == 1;
     fGrid->setRowHeight(row - fGrid->FixedRows(), deviceRow ? 3 * h + pictureHeight : kNarrow);
     fGrid->setCells(0, row, deviceRow ? QString::number(row / 2) : QString());
   }
-  for (int col = 1; col < fMap->MaxCol; ++col) {
-    const bool deviceCol = col % 2 == 1;
-    setWidth(col, deviceCol ? w : kNarrow);
-    fGrid->setCells(col, 0, deviceCol ? QStringLiteral("%1").arg(col / 2, 6) : QString());
-  }
+  // Each caption told on its own would have the header lay itself out again (a new window sets
+  // them all): the header hears of them once, when they all stand.
+  const TMavroColorStringGrid::Updating told(*fGrid);
+  fGrid->setCells(0, 0, QString());
+  for (int col = 1; col < fMap->MaxCol; ++col)
+    fGrid->setCells(col, 0, col % 2 == 1 ? QString::number(col / 2).rightJustified(6) : QString());
 }
 
 void TFormMap::ClearGrid() {
