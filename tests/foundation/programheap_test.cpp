@@ -5,13 +5,12 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <QFile>
-#include <QRegularExpression>
+#include <QProcess>
+#include <QString>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "foundation/common/programheap.h"
@@ -148,44 +147,37 @@ TEST(ProgramHeap, ReservesAheadAndFallsBackOnEachRefusal) {
   }
 }
 
-// The real heap: under another allocator (the sanitizers') the settings are refused and
-// nothing changes; with the C library's own, what is reported is what the kernel shows for the
-// heap's range.
+// The real heap, reserved as the program's start reserves it: first, in a process of its own
+// (here the cases before this one have freed memory into the heap and started threads). Under
+// another allocator (the sanitizers') the settings are refused and nothing changes; with the C
+// library's own, what is reported is what the kernel shows for the heap's range.
 TEST(ProgramHeap, RealHeapReportsWhatTheKernelShows) {
-  const HeapReservation result = ReserveProgramHeap(8 << 20);
+  QProcess probe;
+  probe.start(QStringLiteral(QUENBY_HEAPPROBE), {});
+  ASSERT_TRUE(probe.waitForFinished(120000)) << qPrintable(probe.errorString());
+  ASSERT_EQ(probe.exitStatus(), QProcess::NormalExit);
+  ASSERT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().constData();
+  std::map<QString, QString> shown;
+  for (const QString& line : QString::fromLatin1(probe.readAllStandardOutput()).split(u'\n')) {
+    const qsizetype space = line.indexOf(u' ');
+    if (space > 0) shown[line.left(space)] = line.mid(space + 1);
+  }
+  ASSERT_EQ(shown.size(), 6u);
 #if defined(__SANITIZE_ADDRESS__)
-  EXPECT_EQ(result.reserved, 0u);
-  EXPECT_FALSE(result.hugePages);
+  EXPECT_EQ(shown["reserved"], "0");
+  EXPECT_EQ(shown["huge-pages"], "0");
 #else
-  ASSERT_GT(result.reserved, 0u);
+  ASSERT_GE(shown["reserved"].toULongLong(), std::size_t{8} << 20);
   // Blocks well past the old default mapping threshold now come from the heap: a small block
   // and a large one are both below the break.
-  auto small = std::make_unique<char[]>(64);
-  auto large = std::make_unique<char[]>(3 << 20);
-  char* const end = static_cast<char*>(sbrk(0));
-  EXPECT_LT(large.get(), end);
-  EXPECT_LT(small.get(), end);
+  EXPECT_EQ(shown["small-in-heap"], "1");
+  EXPECT_EQ(shown["large-in-heap"], "1");
   // A block of another thread comes from the same heap, not from an arena mapped apart (far
   // above the break, among the mappings).
-  std::unique_ptr<char[]> others;
-  std::thread([&others] { others = std::make_unique<char[]>(256 << 10); }).join();
-  EXPECT_LT(others.get(), static_cast<char*>(sbrk(0)));
-  QFile maps(QStringLiteral("/proc/self/smaps"));
-  ASSERT_TRUE(maps.open(QIODevice::ReadOnly | QIODevice::Text));
-  const QStringList lines = QString::fromLatin1(maps.readAll()).split(u'\n');
-  const auto address = reinterpret_cast<std::uintptr_t>(end) - 1;
-  bool inRange = false, found = false;
-  for (const QString& line : lines) {
-    static const QRegularExpression range(QStringLiteral("^([0-9a-f]+)-([0-9a-f]+) "));
-    if (const auto match = range.match(line); match.hasMatch()) {
-      inRange = match.captured(1).toULongLong(nullptr, 16) <= address &&
-                address < match.captured(2).toULongLong(nullptr, 16);
-    } else if (inRange && line.startsWith(QLatin1String("VmFlags:"))) {
-      found = true;
-      EXPECT_EQ(line.split(u' ').contains(QStringLiteral("hg")), result.hugePages) << qPrintable(line);
-    }
-  }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(shown["thread-in-heap"], "1");
+  ASSERT_NE(shown["heap-flags"], "none");
+  EXPECT_EQ(shown["heap-flags"].split(u' ').contains(QStringLiteral("hg")), shown["huge-pages"] == "1")
+      << qPrintable(shown["heap-flags"]);
 #endif
 }
 
