@@ -38,13 +38,18 @@ QByteArray spreadsheet(const ReportSheet& layout) {
   if (!workbook.book) throw failure(QStringLiteral("the workbook could not be made"));
   lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, layout.name.toUtf8().constData());
   if (!sheet) throw failure(QStringLiteral("the worksheet could not be made"));
-  // Formats by weight and alignment: plain, bold, centred, bold and centred.
+  // Formats by weight and alignment: plain, bold, centred, bold and centred; texts and
+  // numbers stand at the left of their cells, as on the page.
   lxw_format* formats[4] = {nullptr, nullptr, nullptr, nullptr};
-  for (int i = 1; i < 4; ++i) {
+  for (int i = 0; i < 4; ++i) {
     formats[i] = workbook_add_format(workbook.book);
     if (i & 1) format_set_bold(formats[i]);
-    if (i & 2) format_set_align(formats[i], LXW_ALIGN_CENTER);
+    format_set_align(formats[i], (i & 2) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
   }
+  // Printed as the report: Letter, its orientation, one page wide.
+  worksheet_set_paper(sheet, 1);
+  if (layout.landscape) worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
 
   const auto check = [](lxw_error result) {
     if (result != LXW_NO_ERROR) throw failure(QString::fromUtf8(lxw_strerror(result)));

@@ -168,11 +168,17 @@ QByteArray cellText(const ReportItem& text, Tables& tables) {
 // grounds that cover the strip, each shaded and bordered as the page is there.
 QByteArray stripRow(double top, double bottom, const PageLine* line, const std::vector<Ground>& grounds,
                     double contentRight, Tables& tables) {
+  // The fills over the strip's middle and the frames that reach into it: a strip of a line
+  // may hold an edge of a ground that starts or ends within the line.
+  const double middle = (top + bottom) / 2;
   std::vector<const Ground*> covering;
-  for (const Ground& ground : grounds)
-    if (ground.rect.top() <= top + kNear && ground.rect.bottom() >= bottom - kNear &&
-        ground.rect.right() > kPageMargin && ground.rect.left() < contentRight)
+  for (const Ground& ground : grounds) {
+    const bool over = ground.frame ? ground.rect.top() < bottom - kNear &&
+                                         ground.rect.bottom() > top + kNear
+                                   : ground.rect.top() <= middle && ground.rect.bottom() >= middle;
+    if (over && ground.rect.right() > kPageMargin && ground.rect.left() < contentRight)
       covering.push_back(&ground);
+  }
   const std::vector<TextCell> texts = line ? textCells(*line, contentRight) : std::vector<TextCell>();
 
   // Cell edges: the texts' cells, and the grounds' edges that fall between texts.
@@ -198,7 +204,7 @@ QByteArray stripRow(double top, double bottom, const PageLine* line, const std::
                    "\\trpaddfb3\n";
   QByteArray contents;
   for (size_t i = 0; i + 1 < kept.size(); ++i) {
-    const double left = kept[i], right = kept[i + 1], middle = (left + right) / 2;
+    const double left = kept[i], right = kept[i + 1], centre = (left + right) / 2;
     const TextCell* text = nullptr;
     for (const TextCell& cell : texts)
       if (std::abs(cell.left - left) < kNear) text = &cell;
@@ -210,19 +216,19 @@ QByteArray stripRow(double top, double bottom, const PageLine* line, const std::
     // The shading: the last fill drawn over the cell's middle.
     for (auto it = covering.rbegin(); it != covering.rend(); ++it) {
       const Ground& ground = **it;
-      if (!ground.frame && ground.rect.left() <= middle && ground.rect.right() >= middle) {
+      if (!ground.frame && ground.rect.left() <= centre && ground.rect.right() >= centre) {
         cell += "\\clcbpat" + QByteArray::number(tables.color(ground.color)) + "\\clshdng0";
         break;
       }
     }
     // The borders: the frames whose edges run along the cell.
     for (const Ground* ground : covering) {
-      if (!ground->frame || ground->rect.left() > middle || ground->rect.right() < middle) continue;
+      if (!ground->frame || ground->rect.left() > centre || ground->rect.right() < centre) continue;
       const QByteArray border = "\\brdrs\\brdrw" +
                                 QByteArray::number(std::clamp(twips(ground->lineWidth), 1, 75)) +
                                 "\\brdrcf" + QByteArray::number(tables.color(ground->color));
-      if (std::abs(ground->rect.top() - top) < kNear) cell += "\\clbrdrt" + border;
-      if (std::abs(ground->rect.bottom() - bottom) < kNear) cell += "\\clbrdrb" + border;
+      if (ground->rect.top() >= top - kNear) cell += "\\clbrdrt" + border;
+      if (ground->rect.bottom() <= bottom + kNear) cell += "\\clbrdrb" + border;
       if (std::abs(ground->rect.left() - left) < 2) cell += "\\clbrdrl" + border;
       if (std::abs(ground->rect.right() - right) < 2) cell += "\\clbrdrr" + border;
     }

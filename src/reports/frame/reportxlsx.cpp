@@ -40,6 +40,7 @@ QString sheetName(const QString& title) {
 ReportSheet PreparedReportSheet(const PreparedReport& report) {
   ReportSheet sheet;
   sheet.name = sheetName(report.title);
+  sheet.landscape = report.orientation == QPageLayout::Landscape;
   std::vector<std::vector<const ReportItem*>> lines;
   std::vector<double> lefts;
   double right = 0;

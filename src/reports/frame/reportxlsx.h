@@ -35,6 +35,7 @@ struct ReportSheet {
   QString name;                // the worksheet's name
   std::vector<ReportSheetCell> cells;  // row by row, left to right
   std::vector<double> widths;  // characters per column
+  bool landscape = false;      // printed on Letter in the report's orientation, a page wide
 };
 
 // The sheet of the prepared report.
@@ -46,7 +47,7 @@ QByteArray PreparedReportXlsx(const PreparedReport& report);
 
 // The module's entry, "quenby_report_xlsx", returns this table. `write` makes the file's bytes
 // from the sheet, or says why it cannot.
-constexpr int kReportXlsxVersion = 2;
+constexpr int kReportXlsxVersion = 3;
 struct TReportXlsx {
   int version;
   bool (*write)(const ReportSheet& sheet, QByteArray& bytes, QString& reason);

@@ -284,7 +284,7 @@ TEST_F(ReportCommands, SaveAsOffersTheReportFormatsAndOpensInTheLastExportFolder
           filters = files->nameFilters();
           if (name.isEmpty()) return asked->reject();
           files->selectFile(QDir(folder).filePath(name));
-          files->accept();
+          static_cast<QDialog*>(files)->accept();
         }};
   };
   {
