@@ -127,15 +127,13 @@ BENCHMARK(BM_PanelReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The same report to each export format, from its panel file to the saved file (the time of
 // the benchmark), and the save alone from the prepared pages (counter "save_ms"), beside the
 // PDF. No target: the figures are recorded as they are.
-enum class ExportFormat { Pdf, Rtf, Xlsx, Odt, Html };
+enum class ExportFormat { Pdf, Rtf, Xlsx };
 
 void saveAs(const PreparedReport& prepared, ExportFormat format, const QString& file) {
   switch (format) {
     case ExportFormat::Pdf: SaveReportPdf(prepared, file); break;
     case ExportFormat::Rtf: SaveReportRtf(prepared, file); break;
     case ExportFormat::Xlsx: SaveReportXlsx(prepared, file); break;
-    case ExportFormat::Odt: SaveReportDocument(prepared, file, ReportTextFormat::Odf); break;
-    case ExportFormat::Html: SaveReportDocument(prepared, file, ReportTextFormat::Html); break;
   }
 }
 
@@ -163,10 +161,6 @@ BENCHMARK_CAPTURE(BM_PanelReportAs, pdf, ExportFormat::Pdf, "pdf")
 BENCHMARK_CAPTURE(BM_PanelReportAs, rtf, ExportFormat::Rtf, "rtf")
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_PanelReportAs, xlsx, ExportFormat::Xlsx, "xlsx")
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PanelReportAs, odt, ExportFormat::Odt, "odt")
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_PanelReportAs, html, ExportFormat::Html, "html")
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

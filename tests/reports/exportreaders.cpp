@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QXmlStreamReader>
 
 #include "testreport.h"
@@ -82,6 +86,7 @@ std::vector<std::vector<SheetCell>> XlsxRows(const QString& xlsxFile) {
   if (!archive) return {};
   const QByteArray sharedXml = zipEntry(archive, "xl/sharedStrings.xml");
   const QByteArray sheetXml = zipEntry(archive, "xl/worksheets/sheet1.xml");
+  const QByteArray stylesXml = zipEntry(archive, "xl/styles.xml");
   zip_close(archive);
   EXPECT_FALSE(sheetXml.isEmpty()) << "no first worksheet";
 
@@ -93,9 +98,26 @@ std::vector<std::vector<SheetCell>> XlsxRows(const QString& xlsxFile) {
       shared.last() += xml.readElementText();
   }
 
+  // Which cell formats have a bold font.
+  std::vector<bool> boldFonts, boldFormats;
+  bool inFonts = false, inCellFormats = false;
+  for (QXmlStreamReader xml(stylesXml); !xml.atEnd();) {
+    xml.readNext();
+    const bool start = xml.isStartElement();
+    if (xml.name() == QLatin1String("fonts")) inFonts = start;
+    if (xml.name() == QLatin1String("cellXfs")) inCellFormats = start;
+    if (!start) continue;
+    if (inFonts && xml.name() == QLatin1String("font")) boldFonts.push_back(false);
+    if (inFonts && xml.name() == QLatin1String("b") && !boldFonts.empty()) boldFonts.back() = true;
+    if (inCellFormats && xml.name() == QLatin1String("xf")) {
+      const size_t font = xml.attributes().value("fontId").toUInt();
+      boldFormats.push_back(font < boldFonts.size() && boldFonts[font]);
+    }
+  }
+
   std::vector<std::vector<SheetCell>> rows;
   int column = -1;
-  bool isShared = false;
+  bool isShared = false, isBold = false;
   for (QXmlStreamReader xml(sheetXml); !xml.atEnd();) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
@@ -105,13 +127,96 @@ std::vector<std::vector<SheetCell>> XlsxRows(const QString& xlsxFile) {
     } else if (xml.name() == QLatin1String("c")) {
       column = columnOf(xml.attributes().value("r").toString());
       isShared = xml.attributes().value("t") == QLatin1String("s");
+      const size_t format = xml.attributes().value("s").toUInt();
+      isBold = format < boldFormats.size() && boldFormats[format];
     } else if (xml.name() == QLatin1String("v") && !rows.empty() && column >= 0) {
       const QString value = xml.readElementText();
       std::vector<SheetCell>& row = rows.back();
       if (row.size() <= size_t(column)) row.resize(size_t(column) + 1);
-      row[size_t(column)] = isShared ? SheetCell{shared.value(value.toInt()), false}
-                                     : SheetCell{value, true};
+      row[size_t(column)] = isShared ? SheetCell{shared.value(value.toInt()), false, isBold, column}
+                                     : SheetCell{value, true, isBold, column};
+    } else if (xml.name() == QLatin1String("mergeCell")) {
+      // "B3:D3"
+      const QStringList range = xml.attributes().value("ref").toString().split(':');
+      const int row = range.value(0).mid(range.value(0).indexOf(QRegularExpression("\\d"))).toInt() - 1;
+      const int first = columnOf(range.value(0)), last = columnOf(range.value(1));
+      if (row >= 0 && size_t(row) < rows.size() && size_t(first) < rows[size_t(row)].size())
+        rows[size_t(row)][size_t(first)].lastColumn = last;
     }
   }
   return rows;
+}
+
+SheetPlace FindCell(const std::vector<std::vector<SheetCell>>& rows, const QString& text, int nth) {
+  for (size_t row = 0; row < rows.size(); ++row)
+    for (size_t column = 0; column < rows[row].size(); ++column)
+      if (rows[row][column].text == text && nth-- == 0) return {int(row), int(column)};
+  return {};
+}
+
+QString CellText(const std::vector<std::vector<SheetCell>>& rows, int row, int column) {
+  if (row < 0 || column < 0 || size_t(row) >= rows.size() || size_t(column) >= rows[size_t(row)].size())
+    return {};
+  return rows[size_t(row)][size_t(column)].text;
+}
+
+SheetPlace NextInRow(const std::vector<std::vector<SheetCell>>& rows, SheetPlace place) {
+  if (place.row < 0 || size_t(place.row) >= rows.size()) return {};
+  const std::vector<SheetCell>& row = rows[size_t(place.row)];
+  for (size_t column = size_t(place.column) + 1; column < row.size(); ++column)
+    if (!row[column].text.isEmpty()) return {place.row, int(column)};
+  return {place.row, -1};
+}
+
+std::vector<PdfWord> PdfWords(const QString& pdfFile) {
+  const QString xhtml = RunPoppler(QStringLiteral("pdftotext"), {"-bbox", pdfFile, "-"});
+  std::vector<PdfWord> words;
+  int page = 0;
+  for (QXmlStreamReader xml(xhtml); !xml.atEnd();) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("page")) ++page;
+    if (xml.name() != QLatin1String("word")) continue;
+    const QXmlStreamAttributes at = xml.attributes();
+    PdfWord word{page, {}, at.value("xMin").toDouble(), at.value("yMin").toDouble(),
+                 at.value("xMax").toDouble(), at.value("yMax").toDouble()};
+    word.text = xml.readElementText();
+    words.push_back(word);
+  }
+  return words;
+}
+
+QString OfficePdf(const QString& document, const QString& folder) {
+  QProcess office;
+  office.setWorkingDirectory(folder);
+  const QString profile = QUrl::fromLocalFile(QDir(folder).filePath("office-profile")).toString();
+  office.start(QStringLiteral("soffice"),
+               {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
+                "pdf", "--outdir", folder, document});
+  // A first start builds its profile: minutes on a busy machine.
+  const bool ran = office.waitForFinished(300000) && office.exitCode() == 0;
+  const QString pdf = QDir(folder).filePath(QFileInfo(document).completeBaseName() + ".pdf");
+  EXPECT_TRUE(ran && QFileInfo::exists(pdf))
+      << "soffice: " << office.readAllStandardError().constData()
+      << office.readAllStandardOutput().constData();
+  if (office.state() != QProcess::NotRunning) {
+    office.kill();
+    office.waitForFinished();
+  }
+  return ran && QFileInfo::exists(pdf) ? pdf : QString();
+}
+
+int DarkPixels(const QString& pdfFile, int page, double left, double top, double right,
+               double bottom) {
+  const QString prefix = pdfFile + "-page";
+  RunPoppler(QStringLiteral("pdftoppm"), {"-r", "72", "-gray", "-png", "-singlefile", "-f",
+                                          QString::number(page), "-l", QString::number(page),
+                                          pdfFile, prefix});
+  const QImage image(prefix + ".png");
+  EXPECT_FALSE(image.isNull()) << "no picture of page " << page;
+  int dark = 0;
+  for (int y = int(top); y <= int(bottom) && y < image.height(); ++y)
+    for (int x = int(left); x <= int(right) && x < image.width(); ++x)
+      if (x >= 0 && y >= 0 && qGray(image.pixel(x, y)) < 100) ++dark;
+  return dark;
 }

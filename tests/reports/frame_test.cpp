@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QImage>
 #include <QLocale>
@@ -14,6 +15,7 @@
 #include "foundation/translation/resstrings.h"
 #include "reports/frame/reportclock.h"
 #include "reports/frame/reportpreview.h"
+#include "reports/exportreaders.h"
 #include "reports/testreport.h"
 
 namespace {
@@ -249,31 +251,6 @@ TEST_F(ReportFrame, EditingTheRowsLeavesTheDataFileAlone) {
   EXPECT_EQ(file.readAll(), before);
 }
 
-TEST_F(ReportFrame, HtmlAndOdfExportsHoldEveryRowText) {
-  TestReport report;
-  report.SetDataFile(records(NumberedRecords(60)));
-  ASSERT_GT(report.Prepare().pages.size(), 1u);
-  const QString html = home_.file("report.html"), odt = home_.file("report.odt");
-  report.SaveDocument(html, ReportTextFormat::Html);
-  report.SaveDocument(odt, ReportTextFormat::Odf);
-  QFile htmlFile(html);
-  ASSERT_TRUE(htmlFile.open(QIODevice::ReadOnly));
-  const QString htmlText = QString::fromUtf8(htmlFile.readAll());
-  const QString odfText = RunPoppler("unzip", {"-p", odt, "content.xml"});
-  QStringList expected;
-  for (const TestRecord& row : NumberedRecords(60)) expected << row.message;
-  for (const QString* text : {&htmlText, &odfText}) {
-    qsizetype at = 0;
-    for (const QString& message : expected) {
-      at = text->indexOf(message, at);
-      ASSERT_GE(at, 0) << qPrintable(message);  // present, and after the one before
-    }
-    EXPECT_TRUE(text->contains("Test Records Report"));
-    EXPECT_EQ(text->count("Page:"), 0);  // page footers are not exported
-    EXPECT_EQ(text->count("Panel Name:"), 1);  // the page header once, of every page
-  }
-}
-
 TEST_F(ReportFrame, PreviewSavesEachFormatItOffers) {
   TestReport report;
   report.SetDataFile(records(NumberedRecords(2)));
@@ -286,12 +263,6 @@ TEST_F(ReportFrame, PreviewSavesEachFormatItOffers) {
   QFile prepared(qrp);
   ASSERT_TRUE(prepared.open(QIODevice::ReadOnly));
   EXPECT_TRUE(prepared.readAll().startsWith("%PDF"));
-  preview.saveAs(home_.file("copy.html"));
-  preview.saveAs(home_.file("copy.odt"));
-  QFile html(home_.file("copy.html"));
-  ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(html.readAll().contains("Message 002"));
-  EXPECT_TRUE(QFile::exists(home_.file("copy.odt")));
   preview.saveAs(home_.file("copy.rtf"));
   preview.saveAs(home_.file("copy.xlsx"));
   QFile rtf(home_.file("copy.rtf")), xlsx(home_.file("copy.xlsx"));
@@ -300,6 +271,47 @@ TEST_F(ReportFrame, PreviewSavesEachFormatItOffers) {
   EXPECT_TRUE(document.startsWith("{\\rtf1") && document.contains("Message 002"));
   ASSERT_TRUE(xlsx.open(QIODevice::ReadOnly));
   EXPECT_TRUE(xlsx.read(4) == QByteArray("PK\x03\x04", 4));
+}
+
+// The files saved from one preview are the report it shows: however late each is saved,
+// every one carries the date and time the preview opened with, and so does a print from it.
+// The next preview of the report shows its own moment.
+TEST_F(ReportFrame, EverythingSavedFromOnePreviewCarriesItsDate) {
+  QDateTime now(QDate(2026, 3, 4), QTime(5, 6, 7));
+  SetReportClock([&now] { return now; });
+  TestReport report;
+  report.SetDataFile(records(NumberedRecords(2)));
+  const QString shown = FormatDateTime(QStringLiteral("c"), now);
+  const QString pdf = home_.file("one.pdf"), qrp = home_.file("one.QRP"),
+                rtf = home_.file("one.rtf"), xlsx = home_.file("one.xlsx");
+  {
+    ReportPreview preview(report);
+    QAction* save = preview.findChild<QAction*>("actSaveAs");
+    ASSERT_TRUE(save);
+    for (const QString& file : {qrp, pdf, rtf, xlsx}) {
+      now = now.addSecs(3600);  // each save an hour after the one before
+      preview.chooseFile = [file] { return file; };
+      save->trigger();
+    }
+    now = now.addSecs(3600);
+    EXPECT_TRUE(PageTexts(report.Prepare())[0].contains(shown));  // a print from the preview
+  }
+  for (const QString& file : {qrp, pdf})
+    EXPECT_TRUE(RunPoppler("pdftotext", {file, "-"}).contains(shown)) << qPrintable(file);
+  QFile document(rtf);
+  ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(document.readAll().contains(shown.toLatin1()));
+  QStringList cells;
+  for (const auto& row : XlsxRows(xlsx))
+    for (const SheetCell& cell : row) cells << cell.text;
+  EXPECT_TRUE(cells.contains(shown)) << qPrintable(cells.join('|'));
+
+  const QString later = FormatDateTime(QStringLiteral("c"), now);
+  EXPECT_NE(later, shown);
+  EXPECT_TRUE(PageTexts(report.Prepare())[0].contains(later));
+  ReportPreview next(report);
+  now = now.addSecs(3600);
+  EXPECT_TRUE(PageTexts(report.Prepare())[0].contains(later));
 }
 
 }  // namespace

@@ -4,10 +4,8 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <map>
 
 #include "reports/frame/reportxlsx.h"
 
@@ -19,24 +17,6 @@ struct Failure {
 };
 Failure failure(const QString& reason) { return Failure{reason}; }
 
-// A number as the report prints it: an optional minus, digits without a leading zero (a
-// zero-padded address stays text, as printed), an optional fraction after a point.
-bool isNumber(const QString& text, double& value) {
-  static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]+)?$"));
-  if (!number.match(text).hasMatch()) return false;
-  bool ok = false;
-  value = text.toDouble(&ok);  // QString::toDouble reads the C locale's point
-  return ok;
-}
-
-// A worksheet name: at most 31 characters, none of []:*?/\.
-QByteArray sheetName(const QString& title) {
-  QString name = title;
-  name.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral(" "));
-  name = name.trimmed().left(31);
-  return (name.isEmpty() ? QStringLiteral("Report") : name).toUtf8();
-}
-
 struct Workbook {
   lxw_workbook* book = nullptr;
   ~Workbook() {
@@ -44,7 +24,7 @@ struct Workbook {
   }
 };
 
-QByteArray spreadsheet(const QString& title, const std::vector<ExportRow>& exportRows) {
+QByteArray spreadsheet(const ReportSheet& layout) {
   // The writer writes files only: a private folder holds the file until it is read back.
   QTemporaryDir folder;
   if (!folder.isValid()) throw failure(folder.errorString());
@@ -56,53 +36,44 @@ QByteArray spreadsheet(const QString& title, const std::vector<ExportRow>& expor
   Workbook workbook;
   workbook.book = workbook_new_opt(path.constData(), &options);
   if (!workbook.book) throw failure(QStringLiteral("the workbook could not be made"));
-  lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, sheetName(title).constData());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook.book, layout.name.toUtf8().constData());
   if (!sheet) throw failure(QStringLiteral("the worksheet could not be made"));
-  lxw_format* bold = workbook_add_format(workbook.book);
-  format_set_bold(bold);
-
-  std::map<int, qsizetype> widths;  // characters per column
-  const auto write = [&](lxw_row_t row, lxw_col_t column, const QString& text, lxw_format* format) {
-    double value = 0;
-    const lxw_error result =
-        isNumber(text, value)
-            ? worksheet_write_number(sheet, row, column, value, format)
-            : worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format);
-    if (result != LXW_NO_ERROR) throw failure(QString::fromUtf8(lxw_strerror(result)));
-    widths[column] = std::max(widths[column], text.size());
-  };
-
-  lxw_row_t row = 0;
-  for (const ExportRow& printed : exportRows) {
-    // A detail row is one row, each text in its control's column; a band of captions gives
-    // a row per printed line, its texts from the first column on.
-    bool any = false;
-    int line = 0, place = 0;
-    for (qsizetype i = 0; i < printed.cells.size(); ++i) {
-      const size_t at = size_t(i);
-      int column = at < printed.columns.size() ? printed.columns[at] : int(i);
-      if (printed.caption) {
-        const int cellLine = at < printed.lines.size() ? printed.lines[at] : 0;
-        if (cellLine != line && any) {
-          ++row;
-          any = false;
-        }
-        if (cellLine != line) place = 0;
-        line = cellLine;
-        column = place;
-      }
-      const QString text = printed.cells[i].trimmed();
-      if (text.isEmpty() || column >= LXW_COL_MAX) continue;
-      if (row >= LXW_ROW_MAX) throw failure(QStringLiteral("the report has too many rows"));
-      write(row, lxw_col_t(column), text, printed.caption ? bold : nullptr);
-      ++place;
-      any = true;
-    }
-    if (any) ++row;
+  // Formats by weight and alignment: plain, bold, centred, bold and centred; texts and
+  // numbers stand at the left of their cells, as on the page.
+  lxw_format* formats[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (int i = 0; i < 4; ++i) {
+    formats[i] = workbook_add_format(workbook.book);
+    if (i & 1) format_set_bold(formats[i]);
+    format_set_align(formats[i], (i & 2) ? LXW_ALIGN_CENTER : LXW_ALIGN_LEFT);
   }
-  for (const auto& [column, characters] : widths)
+  // Printed as the report: Letter, its orientation, one page wide.
+  worksheet_set_paper(sheet, 1);
+  if (layout.landscape) worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
+
+  const auto check = [](lxw_error result) {
+    if (result != LXW_NO_ERROR) throw failure(QString::fromUtf8(lxw_strerror(result)));
+  };
+  for (const ReportSheetCell& cell : layout.cells) {
+    if (cell.row >= int(LXW_ROW_MAX)) throw failure(QStringLiteral("the report has too many rows"));
+    if (cell.lastColumn >= int(LXW_COL_MAX))
+      throw failure(QStringLiteral("the report has too many columns"));
+    lxw_format* format = formats[(cell.bold ? 1 : 0) | (cell.centred ? 2 : 0)];
+    const auto row = lxw_row_t(cell.row);
+    const auto column = lxw_col_t(cell.column);
+    const QByteArray text = cell.text.toUtf8();
+    // A merged cell holds a text; a number is written into it after the merge.
+    if (cell.lastColumn > cell.column)
+      check(worksheet_merge_range(sheet, row, column, row, lxw_col_t(cell.lastColumn),
+                                  cell.number ? "" : text.constData(), format));
+    if (cell.number)
+      check(worksheet_write_number(sheet, row, column, cell.value, format));
+    else if (cell.lastColumn == cell.column)
+      check(worksheet_write_string(sheet, row, column, text.constData(), format));
+  }
+  for (size_t column = 0; column < layout.widths.size() && column < LXW_COL_MAX; ++column)
     worksheet_set_column(sheet, lxw_col_t(column), lxw_col_t(column),
-                         double(std::clamp<qsizetype>(characters + 2, 8, 60)), nullptr);
+                         std::clamp(layout.widths[column], 0.5, 100.0), nullptr);
 
   const lxw_error closed = workbook_close(workbook.book);
   workbook.book = nullptr;
@@ -113,10 +84,9 @@ QByteArray spreadsheet(const QString& title, const std::vector<ExportRow>& expor
 }
 
 // Nothing is thrown across the module's edge: a failure comes back as its reason.
-bool writeSpreadsheet(const QString& title, const std::vector<ExportRow>& rows, QByteArray& bytes,
-                      QString& reason) {
+bool writeSpreadsheet(const ReportSheet& sheet, QByteArray& bytes, QString& reason) {
   try {
-    bytes = spreadsheet(title, rows);
+    bytes = spreadsheet(sheet);
     return true;
   } catch (const Failure& failed) {
     reason = failed.reason;

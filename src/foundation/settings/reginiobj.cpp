@@ -165,6 +165,12 @@ QString TRegIniObj::FirmwarePath() const {
 void TRegIniObj::SetFirmwarePath(const QString& value) {
   writeText(QStringLiteral("FirmwarePath"), value);
 }
+QString TRegIniObj::ReportExportPath() const {
+  return readText(QStringLiteral("ReportExportPath"), {});
+}
+void TRegIniObj::SetReportExportPath(const QString& value) {
+  writeText(QStringLiteral("ReportExportPath"), value);
+}
 
 namespace {
 QString serialDeviceKey(TSerialPortUse use) {

@@ -15,8 +15,8 @@ enum class TSerialPortUse {
 };
 
 // The user's own settings that outlive a run: the last user name typed at logon, the relation
-// last selected in each relation editor, the firmware folder and six switches that turn on
-// tracing and hidden parts of the interface.
+// last selected in each relation editor, the firmware folder, the folder of the last report
+// export, and six switches that turn on tracing and hidden parts of the interface.
 //
 // They live under the key Software\Mavro\Lumbra, section "Settings", every value stored as
 // text: the native settings store of the user, or, when QUENBY_HOME is set, the file
@@ -44,6 +44,9 @@ class TRegIniObj {
   // Defaults to the folder "Firmware" in the data folder.
   QString FirmwarePath() const;
   void SetFirmwarePath(const QString& value);
+  // The folder a report was last saved to from its preview; empty until one was.
+  QString ReportExportPath() const;
+  void SetReportExportPath(const QString& value);
   // The UDP port the firmware server listens on; 69, the TFTP port, by default (a port
   // below 1024 needs a privilege on Linux).
   int TftpPort() const;

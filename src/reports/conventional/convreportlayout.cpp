@@ -15,6 +15,12 @@ constexpr int kCommentLine = 90;      // characters per printed comment line
 
 QFont valueFont() { return ReportFont(9); }
 
+// Fields that hold codes (the digits of a 4/2 code, the restore digits, account codes): the
+// spreadsheet keeps them as text, "7" as well as "B".
+bool isCode(const QString& field) {
+  return field.contains(QLatin1String("Digit")) || field.endsWith(QLatin1String("Code"));
+}
+
 }  // namespace
 
 PrintHandler ValueHandler(ValueText text) {
@@ -93,6 +99,7 @@ double ConvReportLayout::AddValues(ReportBand& band, double left, double top, do
     const QRectF value(left + kCaptionWidth, top, columnWidth - kCaptionWidth, kLine);
     ReportControl& control = row.field ? band.addField(value, QLatin1String(row.field), font)
                                        : band.addLabel(value, {}, font);
+    control.code = row.field && isCode(QLatin1String(row.field));
     control.onPrint = row.custom ? row.custom : ValueHandler(row.text);
     top += kLine;
   }
@@ -234,7 +241,9 @@ ReportBand& ConvReportLayout::AddTable(const TableSection& table) {
     for (qsizetype i = 0; i < column.fields.size(); ++i) {
       const QRectF cell = sideBySide ? QRectF(left + 4 + i * kDigitWidth, 0, kDigitWidth, kLine)
                                      : QRectF(left + 4, 0, column.width - 4, kLine);
-      lines.addField(cell, column.fields[i], font).onPrint = handler;
+      ReportControl& field = lines.addField(cell, column.fields[i], font);
+      field.onPrint = handler;
+      field.code = isCode(column.fields[i]);
     }
     left += column.width;
   }

@@ -21,7 +21,7 @@ const std::pair<const char*, const char*> kSystemValues[] = {
     {"A/C Failure", "ACFailure"},
     {"Battery Missing", "BatteryMissing"},
     {"Annunciator Disabled", "AnnunciatorDisabled"},
-    {"Annunciator SupervisionTrouble", "AnnunciatorSupervisionTrouble"},
+    {"Annunciator Supervision Trouble", "AnnunciatorSupervisionTrouble"},
     {"Annunciator Communication Trouble", "AnnunciatorCommunicationTrouble"},
     {"Walk Test", "WalkTest"},
     {"Internal Communication Fault", "InternalCommFailure"},
@@ -140,25 +140,47 @@ ReportBand& TFormReportPanelStatus::addSystemBand(ReportBand& main) {
   ReportBand& band = engine().addBand(BandType::Detail, 0);
   main.subDetails.push_back(&band);
   addHeading(band, width, translate(QStringLiteral("System")));
-  const double pairWidth = width / 3, statusWidth = 50;
   const QFont bold = ReportFont(9, true), font = ReportFont(9);
+  constexpr double kPad = 8;  // the space from a grid line to a text, and after it
+  // The status column holds its caption and the words "Yes" and "No"; each caption column
+  // is as wide as its widest caption, and what is left of the page is shared out among the
+  // three pairs.
+  double statusWidth = ReportTextWidth(bold, translate(QStringLiteral("Status")));
+  for (const char* word : {"Yes", "No"})
+    statusWidth = std::max(statusWidth, ReportTextWidth(font, translate(QLatin1String(word))));
+  statusWidth += 2 * kPad;
+  double captionWidths[3] = {0, 0, 0};
+  for (int column = 0; column < 3; ++column)
+    captionWidths[column] = ReportTextWidth(bold, translate(QStringLiteral("Component")));
+  for (size_t i = 0; i < std::size(kSystemValues); ++i) {
+    double& widest = captionWidths[i % 3];
+    widest = std::max(widest, ReportTextWidth(font, translate(QLatin1String(kSystemValues[i].first))));
+  }
+  double used = 0;
+  for (double& each : captionWidths) used += (each += 2 * kPad) + statusWidth;
+  const double spare = std::max(0.0, width - used) / 3;
+  double lefts[3], pairWidths[3];
+  for (int column = 0; column < 3; ++column) {
+    lefts[column] = column == 0 ? 0 : lefts[column - 1] + pairWidths[column - 1];
+    pairWidths[column] = captionWidths[column] + spare + statusWidth;
+  }
   const auto translateText = [this](const QString& text) { return translate(text); };
   double top = band.height;
   for (int column = 0; column < 3; ++column) {
-    const double left = column * pairWidth;
-    band.addLabel(QRectF(left + 4, top, pairWidth - statusWidth - 8, kLine),
+    const double left = lefts[column], pairWidth = pairWidths[column];
+    band.addLabel(QRectF(left + 4, top, pairWidth - statusWidth - kPad, kLine),
                   translate(QStringLiteral("Component")), bold);
-    band.addLabel(QRectF(left + pairWidth - statusWidth, top, statusWidth - 4, kLine),
+    band.addLabel(QRectF(left + pairWidth - statusWidth + 4, top, statusWidth - kPad, kLine),
                   translate(QStringLiteral("Status")), bold);
   }
   top += kLine;
   for (size_t i = 0; i < std::size(kSystemValues); ++i) {
-    const double left = double(i % 3) * pairWidth;
+    const double left = lefts[i % 3], pairWidth = pairWidths[i % 3];
     const double rowTop = top + double(i / 3) * kLine;
     band.addShape(QRectF(left, rowTop, pairWidth, kLine), {}).color = Qt::gray;
-    band.addLabel(QRectF(left + 4, rowTop, pairWidth - statusWidth - 8, kLine),
+    band.addLabel(QRectF(left + 4, rowTop, pairWidth - statusWidth - kPad, kLine),
                   translate(QLatin1String(kSystemValues[i].first)), font);
-    band.addField(QRectF(left + pairWidth - statusWidth, rowTop, statusWidth - 4, kLine),
+    band.addField(QRectF(left + pairWidth - statusWidth, rowTop, statusWidth, kLine),
                   QLatin1String(kSystemValues[i].second), font)
         .onPrint = statusValue(translateText);
   }
@@ -172,7 +194,16 @@ void TFormReportPanelStatus::addZones(
     const int& limit) {
   const double width = engine().contentWidth();
   const double zoneWidth = 45, nameWidth = 175;
-  const double valueWidth = (width - zoneWidth - nameWidth) / double(columns.size());
+  // Every condition column is as wide as its caption; the columns share what the zone name
+  // leaves of the page.
+  const QFont captionFont = ReportFont(9, true);
+  std::vector<double> valueWidths;
+  double used = zoneWidth + nameWidth;
+  for (const auto& column : columns) {
+    valueWidths.push_back(ReportTextWidth(captionFont, translate(QLatin1String(column.first))) + 12);
+    used += valueWidths.back();
+  }
+  for (double& each : valueWidths) each += std::max(0.0, width - used) / double(columns.size());
 
   ReportBand& header = engine().addBand(BandType::Detail, 0);
   addHeading(header, width, translate(QLatin1String(heading)));
@@ -184,11 +215,12 @@ void TFormReportPanelStatus::addZones(
   rows.addField(QRectF(zoneWidth + 4, 0, nameWidth - 4, kLine), QLatin1String(nameField), font);
   const auto translateText = [this](const QString& text) { return translate(text); };
   double left = zoneWidth + nameWidth;
-  for (const auto& [caption, field] : columns) {
-    captions.push_back({left + 4, valueWidth - 4, QLatin1String(caption)});
-    rows.addField(QRectF(left + 4, 0, valueWidth - 8, kLine), QLatin1String(field), font).onPrint =
-        statusValue(translateText);
-    left += valueWidth;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const auto& [caption, field] = columns[i];
+    captions.push_back({left + 4, valueWidths[i] - 4, QLatin1String(caption)});
+    rows.addField(QRectF(left + 4, 0, valueWidths[i] - 8, kLine), QLatin1String(field), font)
+        .onPrint = statusValue(translateText);
+    left += valueWidths[i];
   }
   AddColumnHeadings(header, width, captions);
 

@@ -57,7 +57,9 @@ struct ReportControl {
   // Word-wraps the text, which may then stretch the band downwards to hold it all.
   bool wordWrap = false;
   bool visible = true;
-  bool exported = true;  // hands its text to the HTML and ODF exports
+  bool exported = true;  // hands its text to the spreadsheet export
+  // A code: the spreadsheet keeps it as text even when it reads as a number ("7" beside "B").
+  bool code = false;
   DatasetSource dataSet;
   PrintHandler onPrint;
 };

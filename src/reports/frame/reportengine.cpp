@@ -4,7 +4,6 @@
 #include <QImage>
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 
 #include "documents/transforms/dataset.h"
 #include "foundation/common/textroutines.h"
@@ -30,8 +29,6 @@ double wrappedHeight(const ReportControl& control, const QString& text) {
   const QRectF bounds(0, 0, control.rect.width(), 1e7);
   return metrics.boundingRect(bounds, control.align | Qt::TextWordWrap, text).height();
 }
-
-bool isText(ReportControl::Kind kind) { return kind != ReportControl::Kind::Shape; }
 
 }  // namespace
 
@@ -161,7 +158,9 @@ class ReportEngine::Run {
       case ReportControl::Kind::Label: print.text = control.text; break;
       case ReportControl::Kind::Field: print.text = fieldText(control); break;
       case ReportControl::Kind::DateTime:
-        print.text = FormatDateTime(QStringLiteral("c"), ReportNow());
+        print.text = FormatDateTime(QStringLiteral("c"), engine_.moment.isValid()
+                                                             ? engine_.moment
+                                                             : ReportNow());
         break;
       case ReportControl::Kind::Shape:
       case ReportControl::Kind::PageNumber: break;
@@ -193,24 +192,17 @@ class ReportEngine::Run {
       const bool breakHere = band.newPage || y_ + height + keepWith > footerTop();
       if (breakHere && y_ > bodyTop_) newPage();
     }
-    // The exports hold the headers once and no footers.
+    // The spreadsheet holds the headers once and no footers.
     const bool exported =
         place == Place::Flow || (place == Place::Top && pageNumber_ == 1);
-    placeControls(band, controls, exported);
+    placeControls(controls, exported);
     y_ += height;
     if (band.child) printBand(*band.child, place);
   }
 
-  void placeControls(const ReportBand& band, std::vector<Evaluated>& controls, bool exported) {
+  void placeControls(std::vector<Evaluated>& controls, bool exported) {
     ReportPage& out = result_.pages.back();
     const QPointF origin(engine_.margins.left(), y_);
-    struct Cell {
-      QPointF at;
-      QString text;
-      int column;
-      bool bold;
-    };
-    std::vector<Cell> cells;
     for (Evaluated& each : controls) {
       const ReportControl& control = *each.control;
       if (control.kind == ReportControl::Kind::PageNumber) {
@@ -234,60 +226,11 @@ class ReportEngine::Run {
         item.flags = control.align | (control.wordWrap ? Qt::TextWordWrap : 0);
         item.color = each.print.color;
         item.background = each.print.background;
+        item.exported = exported && control.exported;
+        item.code = control.code;
       }
       out.items.push_back(std::move(item));
-      if (isText(control.kind) && control.exported)
-        cells.push_back(
-            {rect.topLeft(), each.print.text, columnOf(band, control), control.font.bold()});
     }
-    if (!exported || cells.empty()) return;
-    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-      return qRound(a.at.y()) != qRound(b.at.y()) ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
-    });
-    // Bands printed once rather than per row of a dataset hold captions and headings; a row
-    // band's column captions (its lines of bold texts only, after its first line) are a row
-    // of captions of their own.
-    const bool captionBand = band.type != BandType::Detail || !band.dataSet;
-    const auto boldLine = [&cells](size_t from) {
-      for (size_t i = from; i < cells.size() && qRound(cells[i].at.y()) == qRound(cells[from].at.y());
-           ++i)
-        if (!cells[i].bold && !cells[i].text.trimmed().isEmpty()) return false;
-      return true;
-    };
-    ExportRow row{bandIndex(band), {}, {}, {}, captionBand};
-    for (size_t i = 0; i < cells.size(); ++i) {
-      const bool newLine = i > 0 && qRound(cells[i].at.y()) != qRound(cells[i - 1].at.y());
-      if (newLine && !row.caption && boldLine(i)) {
-        result_.exportRows.push_back(std::move(row));
-        row = ExportRow{bandIndex(band), {}, {}, {}, true};
-      }
-      row.cells << cells[i].text;
-      row.columns.push_back(cells[i].column);
-      row.lines.push_back(row.lines.empty() ? 0 : row.lines.back() + (newLine ? 1 : 0));
-    }
-    result_.exportRows.push_back(std::move(row));
-  }
-
-  // The control's column: its place among the band's exported texts, shown or not, read line
-  // by line and left to right. Found once per band and preparation.
-  int columnOf(const ReportBand& band, const ReportControl& control) {
-    const auto known = columns_.find(&control);
-    if (known != columns_.end()) return known->second;
-    std::vector<const ReportControl*> texts;
-    for (const ReportControl& each : band.controls)
-      if (isText(each.kind) && each.exported) texts.push_back(&each);
-    std::stable_sort(texts.begin(), texts.end(), [](const ReportControl* a, const ReportControl* b) {
-      return qRound(a->rect.top()) != qRound(b->rect.top()) ? a->rect.top() < b->rect.top()
-                                                            : a->rect.left() < b->rect.left();
-    });
-    for (size_t i = 0; i < texts.size(); ++i) columns_[texts[i]] = int(i);
-    return columns_[&control];
-  }
-
-  int bandIndex(const ReportBand& band) const {
-    for (size_t i = 0; i < engine_.bands_.size(); ++i)
-      if (engine_.bands_[i].get() == &band) return int(i);
-    return -1;
   }
 
   ReportEngine& engine_;
@@ -295,7 +238,6 @@ class ReportEngine::Run {
   std::vector<ReportBand*> titles_, pageHeaders_, details_, pageFooters_, summaries_;
   std::vector<ReportBand*> openHeaders_;
   std::vector<Dataset*> datasets_;
-  std::unordered_map<const ReportControl*, int> columns_;
   int pageNumber_ = 0;
   double y_ = 0;
   double bodyTop_ = 0;

@@ -11,6 +11,7 @@
 // bottom of every page, the last one included. A band that does not fit below the previous
 // one moves to a new page, unless it is the first thing under the page's headers.
 
+#include <QDateTime>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QString>
@@ -37,6 +38,10 @@ class ReportEngine {
   bool printIfEmpty = true;
   // Runs at the start of every preparation, before any band.
   std::function<void()> beforePrint;
+  // The date and time the report prints; when not valid, the report clock's at each
+  // preparation. A preview holds its own moment, so that everything printed or saved from it
+  // carries the date it shows.
+  QDateTime moment;
 
   // Adds a band; the engine owns it. Detail bands named as another detail's sub-details,
   // headers or footers, and children print only through that band.

@@ -30,10 +30,6 @@ void ReportForm::Print(QPrinter& printer) { PrintPreparedReport(Prepare(), print
 
 void ReportForm::SavePdf(const QString& fileName) { SaveReportPdf(Prepare(), fileName); }
 
-void ReportForm::SaveDocument(const QString& fileName, ReportTextFormat format) {
-  SaveReportDocument(Prepare(), fileName, format);
-}
-
 void ReportForm::SaveRtf(const QString& fileName) { SaveReportRtf(Prepare(), fileName); }
 
 void ReportForm::SaveXlsx(const QString& fileName) { SaveReportXlsx(Prepare(), fileName); }

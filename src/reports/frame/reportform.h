@@ -49,7 +49,6 @@ class ReportForm {
   void SavePdf(const QString& fileName);
   // The prepared-report file (.QRP): the PDF of the prepared pages.
   void SavePrepared(const QString& fileName) { SavePdf(fileName); }
-  void SaveDocument(const QString& fileName, ReportTextFormat format);
   void SaveRtf(const QString& fileName);
   void SaveXlsx(const QString& fileName);
 

@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QPaintDevice>
 #include <QPainter>
+#include <algorithm>
 
 QSizeF PreparedReport::pageSize() const {
   const QSizeF letter(8.5 * kReportDpi, 11 * kReportDpi);
@@ -42,4 +43,27 @@ void RenderReportPage(QPainter& painter, const ReportPage& page) {
     }
   }
   painter.restore();
+}
+
+std::vector<PageLine> PageLines(const ReportPage& page, bool exportedOnly) {
+  std::vector<const ReportItem*> texts;
+  for (const ReportItem& item : page.items)
+    if (item.kind == ReportItem::Kind::Text && !item.text.trimmed().isEmpty() &&
+        (item.exported || !exportedOnly))
+      texts.push_back(&item);
+  std::stable_sort(texts.begin(), texts.end(), [](const ReportItem* a, const ReportItem* b) {
+    return a->rect.top() < b->rect.top();
+  });
+  std::vector<PageLine> lines;
+  for (const ReportItem* text : texts) {
+    if (lines.empty() || text->rect.center().y() >= lines.back().bottom)
+      lines.push_back({text->rect.top(), text->rect.bottom(), {}});
+    lines.back().texts.push_back(text);
+  }
+  for (PageLine& line : lines)
+    std::stable_sort(line.texts.begin(), line.texts.end(),
+                     [](const ReportItem* a, const ReportItem* b) {
+                       return a->rect.left() < b->rect.left();
+                     });
+  return lines;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // What a prepared report is: a display list per page, in page units of 96 per inch measured
-// from the paper's top left corner, and the cells its bands hand to the text exports. The
-// same pages are replayed on a printer, a PDF writer or the preview, so that what is
-// previewed is what is printed and saved.
+// from the paper's top left corner. The same pages are replayed on a printer, a PDF writer or
+// the preview, and read by the RTF and spreadsheet exports, so that what is previewed is what
+// is printed and saved.
 
 #include <QColor>
 #include <QFont>
@@ -29,31 +29,22 @@ struct ReportItem {
   QColor color = Qt::black;  // text colour, fill colour or frame colour
   QColor background;         // behind a text; invalid for none
   double lineWidth = 1;      // frames
+  // Texts the spreadsheet holds: not the page headers repeated on later pages, nor the page
+  // footers.
+  bool exported = false;
+  // A code (a dialer digit, an account code): text in the spreadsheet even when it reads as a
+  // number.
+  bool code = false;
 };
 
 struct ReportPage {
   std::vector<ReportItem> items;
 };
 
-// One printed band's texts, left to right, for the text and spreadsheet exports.
-struct ExportRow {
-  int band = 0;  // which band printed it; rows of one band in a run make one table
-  QStringList cells{};
-  // For each cell, its column: its control's place among the band's text controls, line by
-  // line and left to right, so that a text hidden in one row does not move the others.
-  std::vector<int> columns{};
-  // For each cell, its printed line within the band (0 for the first).
-  std::vector<int> lines{};
-  // Printed by a band of captions (title, page header, a band printed once without rows of
-  // its own, such as a detail's header or footer) rather than by a detail row.
-  bool caption = false;
-};
-
 struct PreparedReport {
   QString title{};
   QPageLayout::Orientation orientation = QPageLayout::Portrait;
   std::vector<ReportPage> pages{};
-  std::vector<ExportRow> exportRows{};
 
   // Letter paper in page units: 816 x 1056, or 1056 x 816 in landscape.
   QSizeF pageSize() const;
@@ -64,3 +55,12 @@ struct PreparedReport {
 // Draws one page on the painter's device, scaled from page units to the device's
 // resolution; the device's origin must be the paper's corner (full page).
 void RenderReportPage(QPainter& painter, const ReportPage& page);
+
+// The texts of a page that share a printed line: those whose middle lies within the first
+// one's height, lines top to bottom and texts left to right. Blank texts are left out, and,
+// when `exportedOnly`, texts the spreadsheet does not hold.
+struct PageLine {
+  double top = 0, bottom = 0;  // of the line's first text; the texts may reach lower
+  std::vector<const ReportItem*> texts;
+};
+std::vector<PageLine> PageLines(const ReportPage& page, bool exportedOnly = false);

@@ -1,6 +1,7 @@
 #include "reports/frame/reportpreview.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsScene>
@@ -12,7 +13,9 @@
 #include <QToolBar>
 
 #include "foundation/common/prompt.h"
+#include "foundation/settings/reginiobj.h"
 #include "foundation/translation/resstrings.h"
+#include "reports/frame/reportclock.h"
 #include "reports/frame/reportform.h"
 #include "ui/widgets/exceptiontext.h"
 
@@ -20,7 +23,7 @@ namespace {
 
 const char* const kFilters =
     "Prepared report (*.QRP);;PDF document (*.pdf);;RTF document (*.rtf);;"
-    "Excel spreadsheet (*.xlsx);;ODF text document (*.odt);;HTML document (*.html)";
+    "Excel spreadsheet (*.xlsx)";
 
 }  // namespace
 
@@ -42,14 +45,21 @@ ReportPreview::ReportPreview(ReportForm& report, QWidget* parent)
                  ~Qt::WindowMinimizeButtonHint);
   connect(this, &QPrintPreviewDialog::paintRequested, this,
           [this](QPrinter* printer) { paint(printer); });
+  // Everything printed or saved from this preview carries the moment it opened, the date
+  // it shows.
+  report.engine().moment = ReportNow();
   chooseFile = [this] {
-    QString filter;
-    QString fileName = QFileDialog::getSaveFileName(
-        this, TranslateString(QStringLiteral("Save as")), {}, QLatin1String(kFilters), &filter);
+    QFileDialog dialog(this, TranslateString(QStringLiteral("Save as")), SaveFolder(),
+                       QLatin1String(kFilters));
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    QString fileName = dialog.selectedFiles().first();
     // A name without an extension takes the one of the format chosen in the dialog.
     static const QRegularExpression extension(QStringLiteral("\\(\\*(\\.\\w+)\\)"));
-    const QRegularExpressionMatch chosen = extension.match(filter);
-    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty() && chosen.hasMatch())
+    const QRegularExpressionMatch chosen = extension.match(dialog.selectedNameFilter());
+    if (QFileInfo(fileName).suffix().isEmpty() && chosen.hasMatch())
       fileName += chosen.captured(1);
     return fileName;
   };
@@ -61,7 +71,12 @@ ReportPreview::ReportPreview(ReportForm& report, QWidget* parent)
   }
 }
 
-ReportPreview::~ReportPreview() = default;
+ReportPreview::~ReportPreview() { report_.engine().moment = QDateTime(); }
+
+QString ReportPreview::SaveFolder() {
+  const QString last = RegIniObj().ReportExportPath();
+  return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
 
 QPrintPreviewWidget* ReportPreview::previewWidget() const {
   return findChild<QPrintPreviewWidget*>();
@@ -143,12 +158,9 @@ void ReportPreview::saveAs(const QString& fileName) {
       report_.SaveRtf(fileName);
     else if (suffix == QLatin1String("xlsx"))
       report_.SaveXlsx(fileName);
-    else if (suffix == QLatin1String("odt"))
-      report_.SaveDocument(fileName, ReportTextFormat::Odf);
-    else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm"))
-      report_.SaveDocument(fileName, ReportTextFormat::Html);
     else
       report_.SavePdf(fileName);
+    RegIniObj().SetReportExportPath(QFileInfo(fileName).absolutePath());
   } catch (const std::exception& error) {
     prompt().error(ExceptionText(error));
   }

@@ -1,8 +1,9 @@
 #pragma once
 
 // The report preview: a print preview dialog that prepares the report at each repaint and
-// offers Print and "Save as" (the prepared report .QRP, PDF, RTF, XLSX, ODF or HTML). It opens
-// maximised, fitted to the page width, without a minimize button.
+// offers Print and "Save as" (the prepared report .QRP, PDF, RTF or XLSX). It opens
+// maximised, fitted to the page width, without a minimize button. Everything it shows,
+// prints and saves carries the date and time it opened.
 
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -26,12 +27,16 @@ class ReportPreview : private ReportPreviewPrinter, public QPrintPreviewDialog {
   int exec() override;
   QPrintPreviewWidget* previewWidget() const;
 
-  // Saves the report in the format that the file's extension names (.pdf, .rtf, .xlsx, .odt,
-  // .html or .htm, and .QRP or anything else as the prepared report); a failure is shown.
+  // Saves the report in the format that the file's extension names (.pdf, .rtf, .xlsx, and
+  // .QRP or anything else as the prepared report) and keeps its folder as the folder of the
+  // next "Save as"; a failure is shown.
   void saveAs(const QString& fileName);
   // Asks for the file "Save as" saves to; an empty answer saves nothing. A file dialog
-  // unless replaced.
+  // (object name "SaveDialog") opened in SaveFolder(), unless replaced.
   std::function<QString()> chooseFile;
+  // The folder of the last report saved with this data folder's settings, while it exists;
+  // else the user's home folder.
+  static QString SaveFolder();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "reports/frame/reportengine.h"
+
 namespace {
 
 constexpr int kTwipsPerUnit = 15;   // 1440 twips an inch, 96 page units an inch
-constexpr int kEmuPerUnit = 9525;   // line widths of shapes
 constexpr double kPageMargin = 24;  // page units; every band lies inside it
 
 int twips(double units) { return int(std::lround(units * kTwipsPerUnit)); }
@@ -75,110 +76,211 @@ class Tables {
   std::vector<QRgb> colors_;
 };
 
-// A fill or a frame as a drawing shape placed on the page, behind the text.
-QByteArray shape(const ReportItem& item, int z) {
-  const auto property = [](const char* name, qint64 value) {
-    return QByteArray("{\\sp{\\sn ") + name + "}{\\sv " + QByteArray::number(value) + "}}";
-  };
-  // Shape colours are written blue, green, red from the most significant byte.
-  const qint64 bgr = item.color.red() | (item.color.green() << 8) | (item.color.blue() << 16);
-  const bool filled = item.kind == ReportItem::Kind::Fill;
-  QByteArray out = "{\\shp{\\*\\shpinst\\shpleft" + QByteArray::number(twips(item.rect.left())) +
-                   "\\shptop" + QByteArray::number(twips(item.rect.top())) + "\\shpright" +
-                   QByteArray::number(twips(item.rect.right())) + "\\shpbottom" +
-                   QByteArray::number(twips(item.rect.bottom())) +
-                   "\\shpfhdr0\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpwrk0"
-                   "\\shpfblwtxt1\\shpz" +
-                   QByteArray::number(z);
-  out += property("shapeType", 1);
-  out += property("posrelh", 1);  // placed from the page's edges
-  out += property("posrelv", 1);
-  out += property("fBehindDocument", 1);
-  out += property("fFilled", filled ? 1 : 0);
-  if (filled) out += property("fillColor", bgr);
-  out += property("fLine", filled ? 0 : 1);
-  if (!filled) {
-    out += property("lineColor", bgr);
-    out += property("lineWidth", qint64(item.lineWidth * kEmuPerUnit));
+// What lies behind the texts: fills and text backgrounds (drawn in page order, a later one
+// over an earlier one) and frames, read as the shading and the borders of table cells.
+struct Ground {
+  QRectF rect;
+  QColor color;
+  bool frame = false;
+  double lineWidth = 1;
+};
+
+std::vector<Ground> groundOf(const ReportPage& page) {
+  std::vector<Ground> grounds;
+  for (const ReportItem& item : page.items) {
+    if (item.kind == ReportItem::Kind::Text) {
+      if (item.background.isValid()) grounds.push_back({item.rect, item.background});
+    } else {
+      grounds.push_back({item.rect, item.color, item.kind == ReportItem::Kind::Frame,
+                         item.lineWidth});
+    }
   }
-  out += "}}";
+  return grounds;
+}
+
+constexpr double kNear = 0.5;  // page units: edges closer than this are one
+
+// The widest line of a text in its font, in page units.
+double textWidth(const ReportItem& text) {
+  double widest = 0;
+  QString flat = text.text;
+  flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  for (const QString& line : flat.split(u'\n')) widest = std::max(widest, ReportTextWidth(text.font, line));
+  return widest;
+}
+
+// A text's cell on its line: its own place, widened where its text is wider than that place
+// (the page draws it whole) as far as the next text allows.
+struct TextCell {
+  double left, right;
+  const ReportItem* text;
+};
+
+std::vector<TextCell> textCells(const PageLine& line, double contentRight) {
+  std::vector<TextCell> cells;
+  for (const ReportItem* text : line.texts) {
+    const QRectF rect = text->rect;
+    const double needed =
+        (text->flags & Qt::TextWordWrap) ? rect.width() : textWidth(*text) * 1.08 + 2;
+    double left = rect.left(), right = rect.right();
+    if (needed > rect.width()) {
+      if (text->flags & Qt::AlignRight) {
+        left = rect.right() - needed;
+      } else if (text->flags & Qt::AlignHCenter) {
+        left = rect.center().x() - needed / 2;
+        right = rect.center().x() + needed / 2;
+      } else {
+        right = rect.left() + needed;
+      }
+    }
+    cells.push_back({left, right, text});
+  }
+  // Cells neither overlap nor leave the content.
+  for (size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) cells[i].left = std::max(cells[i].left, cells[i - 1].right);
+    if (i + 1 < cells.size())
+      cells[i].right = std::min(cells[i].right, std::max(cells[i + 1].text->rect.left(), cells[i].left + 1));
+    cells[i].left = std::max(cells[i].left, kPageMargin);
+    cells[i].right = std::min(std::max(cells[i].right, cells[i].left + 1), contentRight);
+    if (cells[i].right <= cells[i].left) cells[i].right = cells[i].left + 1;
+  }
+  return cells;
+}
+
+// One text in a cell: alignment, font, size, weight, colour.
+QByteArray cellText(const ReportItem& text, Tables& tables) {
+  QByteArray out = "\\pard\\plain\\intbl";
+  if (text.flags & Qt::AlignRight)
+    out += "\\qr";
+  else if (text.flags & Qt::AlignHCenter)
+    out += "\\qc";
+  else
+    out += "\\ql";
+  out += "{\\f" + QByteArray::number(tables.font(text.font)) + "\\fs" +
+         QByteArray::number(std::lround(text.font.pointSizeF() * 2)) +
+         (text.font.bold() ? "\\b" : "") + "\\cf" + QByteArray::number(tables.color(text.color)) +
+         ' ' + escaped(text.text) + "}\\cell\n";
   return out;
 }
 
-// The texts of a page that share a printed line: those whose middle lies within the first
-// one's height, left to right.
-struct Line {
-  double top = 0, bottom = 0;
-  std::vector<const ReportItem*> texts;
-};
-
-std::vector<Line> linesOf(const ReportPage& page) {
-  std::vector<const ReportItem*> texts;
-  for (const ReportItem& item : page.items)
-    if (item.kind == ReportItem::Kind::Text && !item.text.trimmed().isEmpty())
-      texts.push_back(&item);
-  std::stable_sort(texts.begin(), texts.end(), [](const ReportItem* a, const ReportItem* b) {
-    return a->rect.top() < b->rect.top();
-  });
-  std::vector<Line> lines;
-  for (const ReportItem* text : texts) {
-    const double middle = text->rect.center().y();
-    if (lines.empty() || middle >= lines.back().bottom) {
-      lines.push_back({text->rect.top(), text->rect.bottom(), {}});
-    }
-    lines.back().texts.push_back(text);
+// One strip of the page, from `top` to `bottom`, as a table row of exact height: the texts
+// of its line (if any) in cells at their places, and cells between them and around the
+// grounds that cover the strip, each shaded and bordered as the page is there.
+QByteArray stripRow(double top, double bottom, const PageLine* line, const std::vector<Ground>& grounds,
+                    double contentRight, Tables& tables) {
+  // The fills over the strip's middle and the frames that reach into it: a strip of a line
+  // may hold an edge of a ground that starts or ends within the line.
+  const double middle = (top + bottom) / 2;
+  std::vector<const Ground*> covering;
+  for (const Ground& ground : grounds) {
+    const bool over = ground.frame ? ground.rect.top() < bottom - kNear &&
+                                         ground.rect.bottom() > top + kNear
+                                   : ground.rect.top() <= middle && ground.rect.bottom() >= middle;
+    if (over && ground.rect.right() > kPageMargin && ground.rect.left() < contentRight)
+      covering.push_back(&ground);
   }
-  for (Line& line : lines)
-    std::stable_sort(line.texts.begin(), line.texts.end(),
-                     [](const ReportItem* a, const ReportItem* b) {
-                       return a->rect.left() < b->rect.left();
-                     });
-  return lines;
+  const std::vector<TextCell> texts = line ? textCells(*line, contentRight) : std::vector<TextCell>();
+
+  // Cell edges: the texts' cells, and the grounds' edges that fall between texts.
+  std::vector<double> edges;
+  for (const TextCell& cell : texts) edges.insert(edges.end(), {cell.left, cell.right});
+  for (const Ground* ground : covering)
+    for (double x : {ground->rect.left(), ground->rect.right()}) {
+      x = std::clamp(x, kPageMargin, contentRight);
+      const bool inText = std::any_of(texts.begin(), texts.end(), [x](const TextCell& cell) {
+        return x > cell.left + kNear && x < cell.right - kNear;
+      });
+      if (!inText) edges.push_back(x);
+    }
+  // Every row spans the content from margin to margin: the rows of a page make one table.
+  edges.insert(edges.end(), {kPageMargin, contentRight});
+  std::sort(edges.begin(), edges.end());
+  std::vector<double> kept;
+  for (double x : edges)
+    if (kept.empty() || x - kept.back() >= kNear) kept.push_back(x);
+
+  QByteArray row = "\\trowd\\trgaph0\\trleft0\\trrh-" + QByteArray::number(std::max(1, twips(bottom - top))) +
+                   "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3"
+                   "\\trpaddfb3\n";
+  QByteArray contents;
+  for (size_t i = 0; i + 1 < kept.size(); ++i) {
+    const double left = kept[i], right = kept[i + 1], centre = (left + right) / 2;
+    const TextCell* text = nullptr;
+    for (const TextCell& cell : texts)
+      if (std::abs(cell.left - left) < kNear) text = &cell;
+    QByteArray cell;
+    if (text) {
+      const int flags = text->text->flags;
+      cell += (flags & Qt::AlignVCenter) ? "\\clvertalc" : (flags & Qt::AlignBottom) ? "\\clvertalb" : "\\clvertalt";
+    }
+    // The shading: the last fill drawn over the cell's middle.
+    for (auto it = covering.rbegin(); it != covering.rend(); ++it) {
+      const Ground& ground = **it;
+      if (!ground.frame && ground.rect.left() <= centre && ground.rect.right() >= centre) {
+        cell += "\\clcbpat" + QByteArray::number(tables.color(ground.color)) + "\\clshdng0";
+        break;
+      }
+    }
+    // The borders: the frames whose edges run along the cell.
+    for (const Ground* ground : covering) {
+      if (!ground->frame || ground->rect.left() > centre || ground->rect.right() < centre) continue;
+      const QByteArray border = "\\brdrs\\brdrw" +
+                                QByteArray::number(std::clamp(twips(ground->lineWidth), 1, 75)) +
+                                "\\brdrcf" + QByteArray::number(tables.color(ground->color));
+      if (ground->rect.top() >= top - kNear) cell += "\\clbrdrt" + border;
+      if (ground->rect.bottom() <= bottom + kNear) cell += "\\clbrdrb" + border;
+      if (std::abs(ground->rect.left() - left) < 2) cell += "\\clbrdrl" + border;
+      if (std::abs(ground->rect.right() - right) < 2) cell += "\\clbrdrr" + border;
+    }
+    row += cell + "\\cellx" + QByteArray::number(twips(right - kPageMargin)) + '\n';
+    contents += text ? cellText(*text->text, tables) : QByteArray("\\pard\\plain\\intbl\\fs2\\cell\n");
+  }
+  return row + contents + "\\row\n";
 }
 
-int textLines(const QString& text) {
-  QString flat = text;
-  flat.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-  return int(flat.count(u'\n')) + 1;
-}
-
-// One line as a paragraph: a tab stop per text where the text is anchored, then each text
-// after its tab, in its font and colours.
-QByteArray paragraph(const Line& line, double spaceBefore, Tables& tables) {
-  double height = 0;
-  int rows = 1;
-  for (const ReportItem* text : line.texts) {
-    height = std::max(height, text->rect.height());
-    rows = std::max(rows, textLines(text->text));
+// A page: a spacer paragraph down to its first strip (breaking the page before it on every
+// page but the first), then a table of strips down the page: a strip per line of texts and
+// per stretch between them where the grounds change.
+QByteArray pageRtf(const ReportPage& page, bool first, double contentRight, Tables& tables) {
+  const std::vector<PageLine> lines = PageLines(page);
+  const std::vector<Ground> grounds = groundOf(page);
+  // Where each line's strip ends: at its lowest text, or where the next line starts.
+  std::vector<double> lineBottoms;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    double bottom = lines[i].bottom;
+    for (const ReportItem* text : lines[i].texts) bottom = std::max(bottom, text->rect.bottom());
+    if (i + 1 < lines.size()) bottom = std::min(bottom, lines[i + 1].top);
+    lineBottoms.push_back(std::max(bottom, lines[i].top + 1));
   }
-  QByteArray out = "\\pard\\plain\\sb" + QByteArray::number(twips(spaceBefore)) + "\\sa0\\sl-" +
-         QByteArray::number(std::max(1, twips(height / rows))) + "\\slmult0";
-  int lastStop = -1;
-  QByteArray runs;
-  for (const ReportItem* text : line.texts) {
-    const QRectF rect = text->rect.translated(-kPageMargin, 0);
-    QByteArray kind;
-    double at = rect.left();
-    if (text->flags & Qt::AlignRight) {
-      kind = "\\tqr";
-      at = rect.right();
-    } else if (text->flags & Qt::AlignHCenter) {
-      kind = "\\tqc";
-      at = rect.center().x();
+  std::vector<double> edges;
+  for (size_t i = 0; i < lines.size(); ++i) edges.insert(edges.end(), {lines[i].top, lineBottoms[i]});
+  for (const Ground& ground : grounds) {
+    for (double y : {ground.rect.top(), ground.rect.bottom()}) {
+      bool inLine = false;
+      for (size_t i = 0; i < lines.size() && !inLine; ++i)
+        inLine = y > lines[i].top + kNear && y < lineBottoms[i] - kNear;
+      if (!inLine) edges.push_back(y);
     }
-    // Stops stand in increasing order, one position each.
-    const int stop = std::max(twips(at), lastStop + 1);
-    lastStop = stop;
-    out += kind + "\\tx" + QByteArray::number(stop);
-    runs += "\\tab{\\f" + QByteArray::number(tables.font(text->font)) + "\\fs" +
-            QByteArray::number(std::lround(text->font.pointSizeF() * 2)) +
-            (text->font.bold() ? "\\b" : "") + "\\cf" +
-            QByteArray::number(tables.color(text->color));
-    if (text->background.isValid())
-      runs += "\\chcbpat" + QByteArray::number(tables.color(text->background));
-    runs += ' ' + escaped(text->text) + '}';
   }
-  return out + ' ' + runs + "\\par\n";
+  std::sort(edges.begin(), edges.end());
+  std::vector<double> kept;
+  for (double y : edges)
+    if (y >= kPageMargin && (kept.empty() || y - kept.back() >= kNear)) kept.push_back(y);
+
+  const double firstTop = kept.empty() ? kPageMargin + 1 : kept.front();
+  QByteArray out = "\\pard\\plain";
+  if (!first) out += "\\pagebb";
+  out += "\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1, twips(firstTop - kPageMargin))) +
+         "\\slmult0{\\fs2 }\\par\n";
+  size_t next = 0;
+  for (size_t i = 0; i + 1 < kept.size(); ++i) {
+    const double top = kept[i], bottom = kept[i + 1];
+    while (next < lines.size() && lineBottoms[next] <= top + kNear) ++next;
+    const PageLine* line =
+        next < lines.size() && std::abs(lines[next].top - top) < kNear ? &lines[next] : nullptr;
+    out += stripRow(top, bottom, line, grounds, contentRight, tables);
+  }
+  return out;
 }
 
 }  // namespace
@@ -188,28 +290,10 @@ QByteArray PreparedReportRtf(const PreparedReport& report) {
   tables.font(QFont(QStringLiteral("Arial")));
   tables.color(Qt::black);
   QByteArray body;
-  int z = 0;
   const QSizeF page = report.pageSize();
-  for (size_t index = 0; index < report.pages.size(); ++index) {
-    const ReportPage& each = report.pages[index];
-    // An empty first line holds the page's shapes and brings the text to its first line.
-    const std::vector<Line> lines = linesOf(each);
-    const double firstTop = lines.empty() ? kPageMargin : lines.front().top;
-    body += "\\pard\\plain";
-    if (index > 0) body += "\\pagebb";
-    body += "\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1, twips(firstTop - kPageMargin))) +
-            "\\slmult0{\\fs2 ";
-    for (const ReportItem& item : each.items)
-      if (item.kind != ReportItem::Kind::Text) body += shape(item, ++z);
-    body += "}\\par\n";
-    double y = firstTop;
-    for (const Line& line : lines) {
-      body += paragraph(line, std::max(0.0, line.top - y), tables);
-      double height = 0;
-      for (const ReportItem* text : line.texts) height = std::max(height, text->rect.height());
-      y = std::max(y, line.top + height);
-    }
-  }
+  const double contentRight = page.width() - kPageMargin;
+  for (size_t index = 0; index < report.pages.size(); ++index)
+    body += pageRtf(report.pages[index], index == 0, contentRight, tables);
   QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
   out += tables.header();
   out += "{\\info{\\title " + escaped(report.title) + "}}\n";

@@ -1,10 +1,11 @@
 #pragma once
 
 // The prepared pages as an RTF document, for word processors. Every page of the report is a
-// page of the document: its texts stand on lines at their height on the page, each text at a
-// tab stop where it starts (or ends, or is centred) with its font, size, weight and colours;
-// fills and frames are drawing shapes placed on the page behind the texts. Texts that share a
-// printed line are one paragraph, so the document reads in the order the page does.
+// page of the document, cut into strips down the page, each a table row of its exact height:
+// a strip per printed line, its texts in cells at their places with their font, size, weight
+// and colours, and a strip for each stretch between lines where the page's fills and frames
+// change. Fills are the cells' own shading and frames their borders, never drawing objects,
+// so every reader draws them behind the text. The document reads in the order the page does.
 
 #include <QByteArray>
 

@@ -1,22 +1,113 @@
 #include "reports/frame/reportxlsx.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 #include "foundation/modules/programmodule.h"
 #include "foundation/quenbyerror.h"
 
 namespace {
 
+// Texts that start closer together than this (page units) share a column.
+constexpr double kSameColumn = 3;
+// The width of a character of the sheet's standard font, in page units (96 per inch).
+constexpr double kUnitsPerCharacter = 7;
+
 QuenbyError failure(const QString& reason) {
   return QuenbyError(QStringLiteral("Cannot make the spreadsheet: %1").arg(reason));
 }
 
+// A number as the report prints it: an optional minus, digits without a leading zero (a
+// zero-padded address stays text, as printed), an optional fraction after a point.
+bool isNumber(const QString& text, double& value) {
+  static const QRegularExpression number(QStringLiteral("^-?(0|[1-9][0-9]{0,14})(\\.[0-9]+)?$"));
+  if (!number.match(text).hasMatch()) return false;
+  bool ok = false;
+  value = text.toDouble(&ok);  // QString::toDouble reads the C locale's point
+  return ok;
+}
+
+// A worksheet name: at most 31 characters, none of []:*?/\.
+QString sheetName(const QString& title) {
+  QString name = title;
+  name.replace(QRegularExpression(QStringLiteral("[\\[\\]:*?/\\\\]")), QStringLiteral(" "));
+  name = name.trimmed().left(31);
+  return name.isEmpty() ? QStringLiteral("Report") : name;
+}
+
 }  // namespace
+
+ReportSheet PreparedReportSheet(const PreparedReport& report) {
+  ReportSheet sheet;
+  sheet.name = sheetName(report.title);
+  sheet.landscape = report.orientation == QPageLayout::Landscape;
+  std::vector<std::vector<const ReportItem*>> lines;
+  std::vector<double> lefts;
+  double right = 0;
+  for (const ReportPage& page : report.pages) {
+    for (PageLine& line : PageLines(page, true)) {
+      for (const ReportItem* text : line.texts) {
+        lefts.push_back(text->rect.left());
+        right = std::max(right, text->rect.right());
+      }
+      lines.push_back(std::move(line.texts));
+    }
+  }
+  // The columns: where texts start on the page, those close together taken as one.
+  std::sort(lefts.begin(), lefts.end());
+  std::vector<double> starts;
+  for (double left : lefts)
+    if (starts.empty() || left - starts.back() >= kSameColumn) starts.push_back(left);
+  const auto columnAt = [&starts](double x) {
+    return int(std::upper_bound(starts.begin(), starts.end(), x + 1e-6) - starts.begin()) - 1;
+  };
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const double end = i + 1 < starts.size() ? starts[i + 1] : std::max(right, starts[i] + 60);
+    sheet.widths.push_back((end - starts[i]) / kUnitsPerCharacter);
+  }
+
+  int row = 0;
+  for (const std::vector<const ReportItem*>& line : lines) {
+    const size_t first = sheet.cells.size();
+    for (const ReportItem* text : line) {
+      const int column = columnAt(text->rect.left());
+      const QString printed = text->text.trimmed();
+      if (sheet.cells.size() > first && sheet.cells.back().column == column) {
+        // Two texts starting at one place of the line: one cell holds both.
+        sheet.cells.back().text += QLatin1Char(' ') + printed;
+        sheet.cells.back().number = false;
+        continue;
+      }
+      ReportSheetCell cell;
+      cell.row = row;
+      cell.column = cell.lastColumn = column;
+      cell.text = printed;
+      cell.bold = text->font.bold();
+      cell.centred = (text->flags & Qt::AlignHCenter) != 0;
+      cell.number = !text->code && isNumber(printed, cell.value);
+      // A caption spans the columns its place on the page covers, up to the next text.
+      if (cell.bold || cell.centred)
+        cell.lastColumn = std::max(column, columnAt(text->rect.right() - kSameColumn));
+      if (cell.number) {
+        double& width = sheet.widths[size_t(column)];
+        width = std::max(width, double(printed.size()) + 1);  // a number does not spill over
+      }
+      sheet.cells.push_back(std::move(cell));
+    }
+    for (size_t i = first; i + 1 < sheet.cells.size(); ++i)
+      sheet.cells[i].lastColumn = std::min(sheet.cells[i].lastColumn, sheet.cells[i + 1].column - 1);
+    if (sheet.cells.size() > first) ++row;
+  }
+  return sheet;
+}
 
 QByteArray PreparedReportXlsx(const PreparedReport& report) {
   const auto& writer = ProgramModuleTableOnce<TReportXlsx>(
       kReportXlsxModule, "quenby_report_xlsx", kReportXlsxVersion);
   if (!writer.table) throw failure(writer.failure);
+  const ReportSheet sheet = PreparedReportSheet(report);
   QByteArray bytes;
   QString reason;
-  if (!writer.table->write(report.title, report.exportRows, bytes, reason)) throw failure(reason);
+  if (!writer.table->write(sheet, bytes, reason)) throw failure(reason);
   return bytes;
 }

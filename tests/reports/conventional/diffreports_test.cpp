@@ -240,17 +240,30 @@ TEST_F(DiffReports, ABrellReportReadsTheSameInEveryFormat) {
   const QStringList missing = LinesMissingInOrder(pdfLines, RtfPlainText(rtf));
   EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 
+  // The sheet's filled cells row by row, and their columns: each difference under the
+  // headings' columns.
   QList<QStringList> sheet;
+  QList<QList<int>> columns;
   for (const auto& row : XlsxRows(xlsx)) {
     QStringList texts;
-    for (const SheetCell& cell : row) texts << cell.text;
+    QList<int> at;
+    for (size_t column = 0; column < row.size(); ++column) {
+      if (row[column].text.isEmpty()) continue;
+      texts << row[column].text;
+      at << int(column);
+    }
     sheet << texts;
+    columns << at;
   }
+  const qsizetype headings = sheet.indexOf(QStringList{"Attribute", "Panel Data", "Zorvik Data"});
+  ASSERT_GE(headings, 0);
   for (const QStringList& difference :
        {QStringList{"Display Line 1", "Lumbra Two", "Lumbra"},
-        QStringList{"Description", "Stair B", "IDC Zone 3"}, QStringList{"NAC 3", "No", "Yes"},
-        QStringList{"Attribute", "Panel Data", "Zorvik Data"}})
-    EXPECT_TRUE(sheet.contains(difference)) << difference.join(" | ").toStdString();
+        QStringList{"Description", "Stair B", "IDC Zone 3"}, QStringList{"NAC 3", "No", "Yes"}}) {
+    const qsizetype at = sheet.indexOf(difference);
+    ASSERT_GE(at, 0) << difference.join(" | ").toStdString();
+    EXPECT_EQ(columns[at], columns[headings]) << difference.join(" | ").toStdString();
+  }
 }
 
 TEST_F(DiffReports, AFiveZonePanelNeverComparesNacThreeAndFour) {

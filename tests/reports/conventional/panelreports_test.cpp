@@ -1,13 +1,18 @@
 // The configuration reports of Brell and Korr panels, rendered to PDF and read back as text.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <iostream>
 
 #include "common/temphome.h"
 #include "documents/builtin/builtinfiles.h"
 #include "reports/conventional/convdocuments.h"
 #include "reports/conventional/reportconvpanel.h"
 #include "reports/conventional/reportkorrpanel.h"
+#include "foundation/files/vexofiles.h"
+#include "reports/exportreaders.h"
 
 namespace {
 
@@ -196,3 +201,150 @@ TEST_F(PanelReports, ADocumentThatIsNotWellFormedFailsNamingIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first row at or after `fromRow` whose first filled cell, in the column `column`, reads
+// `text`; -1 when none.
+int rowWith(const std::vector<std::vector<SheetCell>>& rows, int column, const QString& text,
+            int fromRow = 0) {
+  for (int row = std::max(0, fromRow); row < int(rows.size()); ++row)
+    if (CellText(rows, row, column) == text) return row;
+  return -1;
+}
+
+}  // namespace
+
+// The spreadsheet of a Brell and of a Korr configuration report: every field stands in one
+// column down the sheet under its caption, whatever is empty beside it; the dialer's two
+// blocks of captioned values keep their own columns (an empty phone number leaves its cell
+// empty rather than pulling the next caption in); a table's captions stand over their
+// columns, a caption spanning its two digit columns, and the digits of the 4/2 codes stay
+// text. Captions are bold, values are not.
+TEST_F(PanelReports, TheSpreadsheetKeepsEveryFieldUnderItsCaption) {
+  const struct {
+    TPanelType type;
+    bool korr;
+    const char* digits;     // the caption over the event's first digit pair
+    const char* frequency;  // the transmission test frequency as printed
+    const char* trouble;    // the system event whose second digit is "D"
+  } cases[] = {{TPanelType::Brell502, false, "4/2 Event Digits", "Daily", "Annunciator Trouble"},
+               {TPanelType::Korr502, true, "4/2 Activation", "6", "Peripherals Trouble"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    const QString xlsx = VexoFiles().AppPath() + (c.korr ? "Korr.xlsx" : "Brell.xlsx");
+    const QString data = WriteDataFile("Panel.XML", PanelDocument(c.type, {}));
+    if (c.korr) {
+      TFormReportKorrPanel report;
+      report.SetPanelFileName(data);
+      report.SaveXlsx(xlsx);
+    } else {
+      TFormReportConvPanel report;
+      report.SetPanelFileName(data);
+      report.SaveXlsx(xlsx);
+    }
+    const auto rows = XlsxRows(xlsx);
+    ASSERT_FALSE(rows.empty());
+
+    // The dialer: "Phone Number" (empty in a new panel) beside "Transmission Test Frequency".
+    const SheetPlace phone = FindCell(rows, "Phone Number");
+    const SheetPlace time = FindCell(rows, "Transmission Test Time");
+    const SheetPlace frequency = FindCell(rows, "Transmission Test Frequency");
+    const SheetPlace mode = FindCell(rows, "Mode");
+    ASSERT_GE(phone.row, 0);
+    ASSERT_GE(time.row, 0);
+    EXPECT_EQ(frequency.row, phone.row);
+    EXPECT_EQ(frequency.column, time.column);
+    EXPECT_EQ(mode.column, phone.column);
+    EXPECT_EQ(mode.row + 1, phone.row);
+    const SheetPlace modeValue = NextInRow(rows, mode);
+    const SheetPlace timeValue = NextInRow(rows, time);
+    EXPECT_EQ(CellText(rows, modeValue.row, modeValue.column), "Dual Line Dialer");
+    EXPECT_EQ(CellText(rows, timeValue.row, timeValue.column), "02:17");
+    EXPECT_LT(modeValue.column, time.column);
+    EXPECT_EQ(CellText(rows, phone.row, modeValue.column), "");  // the empty phone number
+    EXPECT_EQ(CellText(rows, frequency.row, timeValue.column), c.frequency);
+    // Plain, as the page prints them.
+    EXPECT_FALSE(rows[size_t(frequency.row)][size_t(frequency.column)].bold);
+    EXPECT_FALSE(rows[size_t(timeValue.row)][size_t(timeValue.column)].bold);
+
+    // The system events: "AC Failure" with its CID, its digits "6" and "9" and its account.
+    const SheetPlace digits = FindCell(rows, c.digits);
+    ASSERT_GE(digits.row, 0);
+    const auto inCaptions = [&](const QString& text) {
+      const auto& line = rows[size_t(digits.row)];
+      for (size_t column = 0; column < line.size(); ++column)
+        if (line[column].text == text) return SheetPlace{digits.row, int(column)};
+      return SheetPlace{};
+    };
+    const SheetPlace event = inCaptions("Event"), account = inCaptions("Account"),
+                     cid = inCaptions("CID");
+    ASSERT_GE(event.column, 0);
+    ASSERT_GT(account.column, digits.column);
+    const SheetCell& caption = rows[size_t(digits.row)][size_t(digits.column)];
+    EXPECT_TRUE(caption.bold);
+    const int failure = rowWith(rows, event.column, "AC Failure", digits.row);
+    ASSERT_GT(failure, digits.row);
+    const auto& line = rows[size_t(failure)];
+    ASSERT_GT(line.size(), size_t(account.column));
+    const int second = NextInRow(rows, {failure, digits.column}).column;
+    // The caption spans both digit columns, and no caption after it.
+    EXPECT_GE(caption.lastColumn, second);
+    EXPECT_LT(caption.lastColumn, c.korr ? inCaptions("4/2 Restoration").column : account.column);
+    EXPECT_EQ(line[size_t(digits.column)].text, "6");
+    EXPECT_EQ(CellText(rows, failure, second), "9");
+    EXPECT_FALSE(line[size_t(digits.column)].number) << "a code stays text";
+    EXPECT_FALSE(line[size_t(second)].number);
+    EXPECT_EQ(line[size_t(account.column)].text, "Account 1");
+    EXPECT_FALSE(line[size_t(event.column)].bold);
+    // A digit that is a letter stands in the same column as the digits.
+    const int trouble = rowWith(rows, event.column, c.trouble, digits.row);
+    ASSERT_GT(trouble, digits.row);
+    EXPECT_EQ(CellText(rows, trouble, second), "D");
+    // The CID is a number, under its caption.
+    EXPECT_EQ(CellText(rows, failure, cid.column), "301");
+    EXPECT_TRUE(line[size_t(cid.column)].number);
+  }
+}
+
+// The RTF of a Brell configuration report as the office suite's word processor draws it: as
+// many pages as the report, and every section title and column caption of the pages after
+// the first visible, its letters dark on the grey bars behind them. The document holds no
+// drawing object that could lie over a text: the bars are the shading of table cells.
+TEST_F(PanelReports, TheRtfShowsEveryCaptionOverItsBarInTheWordProcessor) {
+  const QString data = WriteDataFile("Panel.XML", PanelDocument(TPanelType::Brell502, {}));
+  TFormReportConvPanel report;
+  report.SetProjectName(QStringLiteral("Site A"));
+  report.SetPanelFileName(data);
+  const QString rtf = VexoFiles().AppPath() + "Brell.rtf";
+  const QString pdf = VexoFiles().AppPath() + "Brell.pdf";
+  report.SaveRtf(rtf);
+  report.SavePdf(pdf);
+  QFile document(rtf);
+  ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(document.readAll().contains("\\shp"));
+
+  const QString folder = VexoFiles().AppPath() + "office";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString drawn = OfficePdf(rtf, folder);
+  ASSERT_FALSE(drawn.isEmpty());
+  std::cout << "RTF drawn by the word processor: " << drawn.toStdString() << std::endl;
+  const std::vector<PdfWord> words = PdfWords(drawn);
+  int pages = 0;
+  for (const PdfWord& word : words) pages = std::max(pages, word.page);
+  int ours = 0;
+  for (const PdfWord& word : PdfWords(pdf)) ours = std::max(ours, word.page);
+  EXPECT_EQ(pages, ours);
+  QStringList seen;
+  for (const PdfWord& word : words) {
+    if (word.page < 2) continue;
+    static const QStringList kCaptions = {"Zones", "Description", "Class", "Dialer",
+                                          "Accounts", "Events", "Reporting", "Format"};
+    if (!kCaptions.contains(word.text)) continue;
+    seen << word.text;
+    EXPECT_GT(DarkPixels(drawn, word.page, word.left, word.top, word.right, word.bottom), 4)
+        << word.text.toStdString() << " on page " << word.page << " is hidden";
+  }
+  for (const char* caption : {"Zones", "Description", "Dialer", "Accounts", "Events"})
+    EXPECT_TRUE(seen.contains(caption)) << caption;
+}

@@ -13,6 +13,7 @@
 #include "reports/conventional/convdocuments.h"
 #include "reports/conventional/reportconvhistory.h"
 #include "reports/conventional/reportpanelstatus.h"
+#include "reports/frame/reportengine.h"
 
 namespace {
 
@@ -64,6 +65,43 @@ class StatusReports : public ::testing::Test {
 
   TempHome home_;
 };
+
+// Every text of the status report is whole on the page: it fits before the next text of its
+// line starts (the page would draw the next one, and a value's background, over the rest),
+// and it is drawn within the page. The system captions read as words.
+TEST_F(StatusReports, EveryTextFitsBeforeTheNextOnItsLine) {
+  TFormReportPanelStatus report;
+  report.SetProjectName("Site A");
+  report.SetStatusFileName(statusFile({}));
+  report.SetNumNAC(4);
+  report.SetNumIDC(10);
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_FALSE(prepared.pages.empty());
+  QStringList texts;
+  for (const ReportPage& page : prepared.pages) {
+    for (const PageLine& line : PageLines(page)) {
+      for (size_t i = 0; i < line.texts.size(); ++i) {
+        const ReportItem& text = *line.texts[i];
+        texts << text.text;
+        double start = text.rect.left();  // where the text is drawn from
+        const double width = ReportTextWidth(text.font, text.text);
+        if (text.flags & Qt::AlignRight) start = text.rect.right() - width;
+        if (text.flags & Qt::AlignHCenter) start = text.rect.center().x() - width / 2;
+        const double limit = i + 1 < line.texts.size() ? line.texts[i + 1]->rect.left()
+                                                       : prepared.pageSize().width() - 48;
+        EXPECT_LE(start + width, limit + 0.5) << text.text.toStdString() << " runs into "
+            << (i + 1 < line.texts.size() ? line.texts[i + 1]->text.toStdString() : "the margin");
+      }
+    }
+  }
+  for (const char* caption : {"Annunciator Supervision Trouble", "Annunciator Communication Trouble",
+                              "Internal Communication Fault", "Service Detector", "Over Current"})
+    EXPECT_TRUE(texts.contains(caption)) << caption;
+  const QString text = ReportPdfText(report, "status-whole.pdf");
+  EXPECT_TRUE(text.contains("Annunciator Supervision Trouble"));
+  EXPECT_TRUE(text.contains("Annunciator Communication Trouble"));
+  EXPECT_TRUE(text.contains("Service Detector"));
+}
 
 TEST_F(StatusReports, YesInAnyCaseIsRedAndEveryOtherValueWhite) {
   TFormReportPanelStatus report;

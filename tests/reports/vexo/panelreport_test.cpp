@@ -239,6 +239,74 @@ TEST_F(PanelReport, ModelNamesOfTheLoopTablesAndOfTheZoneLines) {
   }
 }
 
+// The Panel Data page of the spreadsheet is laid out as the page is: the Info, Contact,
+// Operation and Daylight Saving boxes side by side, each box's captions in one column and its
+// values in the next, an empty value leaving its cell empty; the Operation settings beside
+// the Info and Contact boxes, not among them, and the daylight saving beside the Operation
+// settings. Captions are bold.
+TEST_F(PanelReport, TheSpreadsheetKeepsThePanelDataBoxesSideBySide) {
+  save();
+  editSaved("//Contact", "Name", "Ada Lovelace");
+  editSaved("//Contact", "City", "Springfield");
+  editSaved("/VexoPanel", "BannerLine1", "BANNER ONE");
+  editSaved("/VexoPanel", "BannerLine2", "BANNER TWO");
+  const QString xlsx = home.file("panel.xlsx");
+  open()->SaveXlsx(xlsx);
+  const auto rows = XlsxRows(xlsx);
+
+  // Each box: its captions in one column, their values in one column right of them.
+  const auto box = [&rows](const std::vector<std::pair<QString, QString>>& pairs) {
+    const SheetPlace first = FindCell(rows, pairs.front().first);
+    int valueColumn = -1;
+    for (size_t i = 0; i < pairs.size(); ++i) {
+      const SheetPlace caption = FindCell(rows, pairs[i].first);
+      EXPECT_EQ(caption.column, first.column) << pairs[i].first.toStdString();
+      EXPECT_EQ(caption.row, first.row + int(i)) << pairs[i].first.toStdString();
+      if (caption.row < 0) continue;
+      EXPECT_TRUE(rows[size_t(caption.row)][size_t(caption.column)].bold);
+      if (!pairs[i].second.isEmpty() && valueColumn < 0)
+        valueColumn = FindCell(rows, pairs[i].second).column;
+    }
+    EXPECT_GT(valueColumn, first.column);
+    for (size_t i = 0; i < pairs.size(); ++i)
+      EXPECT_EQ(CellText(rows, first.row + int(i), valueColumn), pairs[i].second)
+          << pairs[i].first.toStdString();
+    return std::pair{first, valueColumn};
+  };
+  const auto [contact, contactValues] = box({{"Contact Name", "Ada Lovelace"},
+                                             {"Address Line 1", ""},
+                                             {"Address Line 2", ""},
+                                             {"City", "Springfield"}});
+  const auto [operation, operationValues] = box({{"Printer Type", "Unsupervised"},
+                                                 {"Banner Line 1", "BANNER ONE"},
+                                                 {"Banner Line 2", "BANNER TWO"},
+                                                 {"Reset Inhibit", "Off"}});
+  const SheetPlace daylight = FindCell(rows, "Adjustment");
+  EXPECT_EQ(CellText(rows, daylight.row, NextInRow(rows, daylight).column), "60");
+  const SheetPlace market = FindCell(rows, "Market");
+  EXPECT_EQ(operation.row, market.row);  // the first lines of the boxes side by side
+  EXPECT_EQ(daylight.row, market.row);
+  EXPECT_GT(operation.column, contactValues);
+  EXPECT_GT(daylight.column, operationValues);
+  EXPECT_EQ(contact.column, market.column);
+  // The boxes' captions stand over their captions' columns, a line above them.
+  EXPECT_EQ(FindCell(rows, "Operation").column, operation.column);
+  EXPECT_EQ(FindCell(rows, "Operation").row, operation.row - 1);
+  EXPECT_EQ(FindCell(rows, "Daylight Saving").column, daylight.column);
+  // The start and end of daylight saving under their captions.
+  const SheetPlace start = FindCell(rows, "Start"), month = FindCell(rows, "Month");
+  EXPECT_EQ(month.column, daylight.column);
+  EXPECT_EQ(CellText(rows, month.row, start.column), "March");
+  EXPECT_EQ(CellText(rows, month.row, FindCell(rows, "End").column), "November");
+}
+
+// The number in the first filled cell after the first of the row.
+int NextInRowText(const std::vector<SheetCell>& row) {
+  for (size_t column = 1; column < row.size(); ++column)
+    if (!row[column].text.isEmpty()) return row[column].text.toInt();
+  return 0;
+}
+
 // The largest panel, every address of its four loops taken and each loop's devices in the zone
 // of its number, saved as PDF, RTF and XLSX: the RTF holds every line of the PDF in order, and
 // the spreadsheet has a row per device in the loop lists and in the zone lists, its loop,
@@ -270,23 +338,41 @@ TEST_F(PanelReport, TheLargestReportReadsTheSameInEveryFormat) {
   EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
 
   const auto rows = XlsxRows(xlsx);
-  const auto text = [](const std::vector<SheetCell>& row, size_t column) {
-    return column < row.size() ? row[column].text : QString();
+  const auto text = [](const std::vector<SheetCell>& row, int column) {
+    return column >= 0 && size_t(column) < row.size() ? row[size_t(column)].text : QString();
   };
-  // Loop lists: loop, address and model from the first column on; zone lists: under the
-  // zone's heading, loop, address and device type in the fourth to sixth columns.
+  const auto number = [](const std::vector<SheetCell>& row, int column) {
+    return column >= 0 && size_t(column) < row.size() && row[size_t(column)].number;
+  };
+  // The columns of the captions of the table a row belongs to: the last row of captions
+  // above it that holds "Loop" and "Address".
+  const auto columnOf = [](const std::vector<SheetCell>& captions, const char* caption) {
+    for (size_t column = 0; column < captions.size(); ++column)
+      if (captions[column].text == QLatin1String(caption) && captions[column].bold) return int(column);
+    return -1;
+  };
+  // Loop lists: loop, address and model under their captions; zone lists: under the zone's
+  // heading, loop, address and device type under theirs.
   std::map<std::pair<int, int>, int> listed, zoned;
   int zone = 0;
+  const std::vector<SheetCell>* captions = nullptr;
   for (const auto& row : rows) {
-    if (text(row, 0) == "Zone") zone = text(row, 1).toInt();
-    const QString model = text(row, 2);
-    if ((model == "PS" || model == "MM1") && row[0].number && row[1].number)
-      ++listed[{text(row, 0).toInt(), text(row, 1).toInt()}];
-    if (text(row, 0) == "Detector" || text(row, 0) == "Module") {
-      EXPECT_TRUE(row.size() > 5 && row[3].number && row[4].number) << text(row, 1).toStdString();
-      EXPECT_EQ(text(row, 3).toInt(), zone);
-      EXPECT_FALSE(text(row, 5).isEmpty());
-      ++zoned[{text(row, 3).toInt(), text(row, 4).toInt()}];
+    if (columnOf(row, "Loop") >= 0 && columnOf(row, "Address") >= 0) {
+      captions = &row;
+      continue;
+    }
+    if (text(row, 0) == "Zone") zone = text(row, 1).isEmpty() ? NextInRowText(row) : text(row, 1).toInt();
+    if (!captions) continue;
+    const int loop = columnOf(*captions, "Loop"), address = columnOf(*captions, "Address");
+    const int model = columnOf(*captions, "Model");
+    if (model >= 0 && (text(row, model) == "PS" || text(row, model) == "MM1") &&
+        number(row, loop) && number(row, address))
+      ++listed[{text(row, loop).toInt(), text(row, address).toInt()}];
+    if (model < 0 && (text(row, 0) == "Detector" || text(row, 0) == "Module")) {
+      EXPECT_TRUE(number(row, loop) && number(row, address)) << text(row, 1).toStdString();
+      EXPECT_EQ(text(row, loop).toInt(), zone);
+      EXPECT_FALSE(text(row, columnOf(*captions, "Type")).isEmpty());
+      ++zoned[{text(row, loop).toInt(), text(row, address).toInt()}];
     }
   }
   EXPECT_EQ(listed.size(), size_t(4 * perLoop));

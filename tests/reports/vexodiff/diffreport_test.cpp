@@ -4,6 +4,7 @@
 
 #include "model/properties/vexo/propdevice.h"
 #include "reports/vexodiff/diffreport.h"
+#include "reports/exportreaders.h"
 #include "vexodifffixture.h"
 
 namespace {
@@ -101,6 +102,44 @@ TEST_F(DiffReport, APanelSettingThatDiffersPrintsAloneUnderItsHeadings) {
   EXPECT_EQ(lines.mid(0, 3),
             QStringList({"Panel Difference Report", "Project : Site A", "Panel : Panel1"}));
   EXPECT_TRUE(lines.value(3).startsWith("Date : ")) << lines.value(3).toStdString();
+}
+
+// The spreadsheet of a difference report: the header's captions beside their values, the
+// column headings over the columns of the rows under them, each heading bold.
+TEST_F(DiffReport, TheSpreadsheetLinesTheHeadingsUpWithTheirRows) {
+  saveWithOneDate();
+  EditSavedFile(actualOpened.file, "/VexoPanel", "StandAlone", "Yes");
+  TFormDiffReportVexoPanel report(&panel);
+  report.SetProjectName("Site A");
+  report.SetPanelName("Panel1");
+  const QString xlsx = home.file("diff.xlsx");
+  report.SaveXlsx(xlsx);
+  const auto rows = XlsxRows(xlsx);
+
+  const SheetPlace project = FindCell(rows, "Project :");
+  EXPECT_EQ(CellText(rows, project.row, NextInRow(rows, project).column), "Site A");
+  EXPECT_EQ(FindCell(rows, "Panel :").column, project.column);
+  EXPECT_EQ(NextInRow(rows, FindCell(rows, "Panel :")).column, NextInRow(rows, project).column);
+
+  const SheetPlace standalone = FindCell(rows, "Standalone Mode");
+  ASSERT_GE(standalone.row, 0);
+  // The headings over the panel settings are the last ones above the row.
+  SheetPlace attribute;
+  for (int nth = 0;; ++nth) {
+    const SheetPlace each = FindCell(rows, "Attribute", nth);
+    if (each.row < 0 || each.row > standalone.row) break;
+    attribute = each;
+  }
+  ASSERT_GE(attribute.row, 0);
+  const int panelData = FindCell(rows, "Panel Data").column,
+            saved = FindCell(rows, "Vexo CU Data").column;
+  EXPECT_EQ(standalone.column, attribute.column);
+  EXPECT_EQ(CellText(rows, standalone.row, panelData), "Yes");
+  EXPECT_EQ(CellText(rows, standalone.row, saved), "No");
+  EXPECT_EQ(CellText(rows, attribute.row, panelData), "Panel Data");
+  EXPECT_EQ(CellText(rows, attribute.row, saved), "Vexo CU Data");
+  EXPECT_TRUE(rows[size_t(attribute.row)][size_t(attribute.column)].bold);
+  EXPECT_FALSE(rows[size_t(standalone.row)][size_t(standalone.column)].bold);
 }
 
 TEST_F(DiffReport, DaylightSavingRowsPrintOnlyWhileTheActualPanelKeepsDaylightSaving) {

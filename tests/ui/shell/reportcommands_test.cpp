@@ -3,6 +3,7 @@
 // report, and the system reports. Previews are closed as a user closes them.
 #include <QAction>
 #include <QDockWidget>
+#include <QFileDialog>
 #include <QFile>
 #include <QGraphicsView>
 #include <QPrintPreviewWidget>
@@ -11,7 +12,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTextDocument>
+#include <QProcess>
 #include <iostream>
 
 #include "comm/session/vexosessionmanager.h"
@@ -68,10 +69,9 @@ class ReportCommands : public ::testing::Test {
 
   QStringList activities() { return activityTexts(shell.project()); }
 
-  // The text of the report that the menu item previews, as its HTML export reads, band after
-  // band.
+  // The text of the report that the menu item previews, as its PDF reads, page after page.
   QString reportText(const char* item) {
-    const QString file = QDir::temp().filePath("reportcommands-text.html");
+    const QString file = QDir::temp().filePath("reportcommands-text.pdf");
     QFile::remove(file);
     const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
     ModalScript script({[&](QDialog* dialog) {
@@ -83,11 +83,11 @@ class ReportCommands : public ::testing::Test {
       dialog->reject();
     }});
     pick(item);
-    QFile html(file);
-    if (!html.open(QIODevice::ReadOnly)) return {};
-    QTextDocument document;
-    document.setHtml(QString::fromUtf8(html.readAll()));
-    return document.toPlainText();
+    if (!QFile::exists(file)) return {};
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(60000) && pdftotext.exitCode() == 0);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
   }
 
   ShellProject shell{TChannel::Vexo_Mavro};
@@ -258,6 +258,50 @@ TEST_F(ReportCommands, TheConfigurationReportSavesAsASpreadsheetAndAnRtfDocument
   EXPECT_TRUE(text.startsWith("{\\rtf1"));
   EXPECT_TRUE(text.contains("Vexo Panel Configuration Report"));
   EXPECT_TRUE(text.contains("PANEL1"));
+}
+
+// "Save as" asks in a save dialog that offers the formats a report is saved in and opens in
+// the user's home folder, not the program's working folder; once a report was saved, the
+// next "Save as" opens in the folder it went to, in a later preview too.
+TEST_F(ReportCommands, SaveAsOffersTheReportFormatsAndOpensInTheLastExportFolder) {
+  ASSERT_TRUE(select("PANEL1"));
+  const QString folder = shell.home.file("exports");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QStringList opened, filters;
+  // The preview's "Save as", then its dialog: saves `name` into `folder`, or cancels.
+  const auto saveAs = [&](const QString& name) {
+    return std::deque<ModalScript::Answer>{
+        [](QDialog* dialog) {
+          auto* preview = dynamic_cast<ReportPreview*>(dialog);
+          ASSERT_TRUE(preview);
+          preview->findChild<QAction*>("actSaveAs")->trigger();
+          dialog->reject();
+        },
+        [&, name](QDialog* asked) {
+          auto* files = qobject_cast<QFileDialog*>(asked);
+          ASSERT_TRUE(files);
+          opened << QDir(files->directory()).absolutePath();
+          filters = files->nameFilters();
+          if (name.isEmpty()) return asked->reject();
+          files->selectFile(QDir(folder).filePath(name));
+          static_cast<QDialog*>(files)->accept();
+        }};
+  };
+  {
+    ModalScript script(saveAs("configuration.rtf"));
+    pick("mnuPanelConfiguration");
+    EXPECT_TRUE(script.finished());
+  }
+  {
+    ModalScript script(saveAs({}));
+    pick("mnuPanelConfiguration");
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_EQ(opened, QStringList({QDir::homePath(), QDir(folder).absolutePath()}));
+  EXPECT_EQ(filters, QStringList({"Prepared report (*.QRP)", "PDF document (*.pdf)",
+                                  "RTF document (*.rtf)", "Excel spreadsheet (*.xlsx)"}));
+  EXPECT_TRUE(QFile::exists(QDir(folder).filePath("configuration.rtf")));
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
 
 // The devices of a loop list in the order of their addresses, whatever order the panel file
