@@ -13,7 +13,7 @@ QuenbyError failure(const QString& reason) {
 
 QByteArray PreparedReportXlsx(const PreparedReport& report) {
   const auto& writer = ProgramModuleTableOnce<TReportXlsx>(
-      kReportXlsxModule, "quenby_report_xlsx", kReportXlsxVersion);
+      kReportXlsxModule, kReportXlsxEntry, kReportXlsxVersion);
   if (!writer.table) throw failure(writer.failure);
   QByteArray bytes;
   QString reason;

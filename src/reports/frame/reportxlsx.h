@@ -28,3 +28,5 @@ struct TReportXlsx {
                 QString& reason);
 };
 inline constexpr char kReportXlsxModule[] = "libquenby_xlsx.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kReportXlsxEntry[] = "quenby_report_xlsx";
