@@ -54,6 +54,21 @@ class UsersTest : public ::testing::Test {
     return found;
   }
 
+  // Writes `content` as the users file and opens it with `users`: the refusal's text, or ""
+  // when it opened.
+  QString refusalOf(TUsers& users, const QByteArray& content) const {
+    QFile damaged(file());
+    EXPECT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(content);
+    damaged.close();
+    try {
+      users.OpenUser(file());
+    } catch (const QuenbyError& error) {
+      return error.text();
+    }
+    return {};
+  }
+
   TempHome home;
 };
 
@@ -293,18 +308,9 @@ TEST_F(UsersTest, AUsersFileThatCannotBeReadIsNamedAndNeverReplaced) {
   const QByteArray contents[] = {"", "<Users NextID=\"1\"><User", "<Accounts/>"};
   for (const QByteArray& content : contents) {
     SCOPED_TRACE(content.toStdString());
-    QFile damaged(file());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(content);
-    damaged.close();
-
     TUsers users;
-    try {
-      users.OpenUser(file());
-      ADD_FAILURE() << "a damaged users file opened";
-    } catch (const QuenbyError& error) {
-      EXPECT_TRUE(error.text().contains("\"" + file() + "\"")) << error.text().toStdString();
-    }
+    const QString refusal = refusalOf(users, content);
+    EXPECT_TRUE(refusal.contains("\"" + file() + "\"")) << refusal.toStdString();
     users.LoadUsers();
     EXPECT_EQ(users.NumUsers(), 0);
     users.AddUser(TAuthority::Administrator);
@@ -495,19 +501,11 @@ TEST_F(UsersTest, EditedNumbersNeitherWrapNorHideWhichValueIsWrong) {
   };
   for (const auto& c : unreadable) {
     SCOPED_TRACE(c.stored.constData());
-    QFile damaged(file());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(c.stored);
-    damaged.close();
     TUsers users;
-    try {
-      users.OpenUser(file());
-      ADD_FAILURE() << "a users file with a number that cannot be read opened";
-    } catch (const QuenbyError& error) {
-      EXPECT_EQ(error.text(), QStringLiteral("The users file \"%1\" cannot be read, so nobody can "
-                                             "log on until it is mended: %2")
-                                  .arg(file(), QLatin1String(c.said)));
-    }
+    EXPECT_EQ(refusalOf(users, c.stored),
+              QStringLiteral("The users file \"%1\" cannot be read, so nobody can log on until it "
+                             "is mended: %2")
+                  .arg(file(), QLatin1String(c.said)));
     EXPECT_EQ(fileBytes(file()), c.stored);
   }
 }
