@@ -1,7 +1,7 @@
 # What `cmake --install` puts in place, and the Debian package CPack builds from it: the
 # program with one link per channel name, its desktop entry, its icon (the drawing and
-# PNG renderings of it) and its AppStream metadata. The program keeps its data in the user's
-# data folder; nothing is installed for it.
+# PNG renderings of it), its AppStream metadata, and the copyright and changelog Debian asks
+# for. The program keeps its data in the user's data folder; nothing is installed for it.
 include(GNUInstallDirs)
 
 set(QUENBY_CHANNEL_NAMES zorvik sundle-cu tarn-cu pelm-cu olvar-cu quarn-cu)
@@ -25,6 +25,21 @@ install(FILES ${QUENBY_PACKAGING}/org.quenby.Quenby.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${QUENBY_PACKAGING}/quenby.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# What Debian asks of every package's documentation folder: the copyright, and the changelog
+# compressed as its policy says (gzip -9, without name or time, so every build is the same).
+set(QUENBY_PACKAGE_MAINTAINER "Quenby developers <developers@quenby.org>" CACHE STRING
+    "The maintainer named by the Debian package and its changelog")
+set(QUENBY_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quenby)
+install(FILES ${QUENBY_PACKAGING}/copyright DESTINATION ${QUENBY_DOC_DIR})
+configure_file(${QUENBY_PACKAGING}/changelog.in ${CMAKE_BINARY_DIR}/packaging/changelog @ONLY)
+find_program(QUENBY_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+  COMMAND ${QUENBY_GZIP} -9 -n -f -k ${CMAKE_BINARY_DIR}/packaging/changelog
+  DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog
+  VERBATIM)
+add_custom_target(quenby_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${QUENBY_DOC_DIR})
 
 # The PNG sizes are rendered from the drawing when the program is built.
 find_program(QUENBY_RSVG_CONVERT rsvg-convert)
@@ -51,11 +66,14 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quenby)
 set(CPACK_PACKAGE_VENDOR "Quenby")
-set(CPACK_PACKAGE_CONTACT "Quenby developers <quenby@localhost>")
+set(CPACK_PACKAGE_CONTACT "${QUENBY_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUENBY_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configuration tool for fire alarm control panels")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Keeps projects of fire alarm control panels, edits their configuration, reads it from a\n"
-    "panel and writes it back over a serial cable, a modem or TCP/IP, and prints reports.")
+# One text: a list of texts would be joined with ";".
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Keeps projects of conventional and addressable fire alarm control panels,\n"
+    "edits their configuration, reads it from a panel and writes it back over a\n"
+    "serial cable, a modem or TCP/IP, and prints reports.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)

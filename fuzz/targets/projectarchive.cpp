@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool listed = ArchiveEntryNames(archive, names);
 
   const QString failure = ExtractProjectArchive(archive, project);
+  // Without its ZIP module every input is refused before the archive code runs: the run would
+  // report clean having tested nothing.
+  FUZZ_CHECK(!failure.startsWith("Cannot read or write ZIP archives"), "the ZIP module loads");
   const QStringList written = everythingBelow(work);
   for (const QString& path : written)
     FUZZ_CHECK(path == "Projects" || path == "Projects/fuzzed" ||

@@ -21,12 +21,12 @@ TEST(ProgramModule, IsTakenFromTheFirstFolderThatHoldsIt) {
   QTemporaryDir empty, holding;
   ASSERT_TRUE(QFile::link(kSystemLibrary, holding.filePath("libstandin.so")));
   QString failure;
-  const void* table =
-      LoadProgramModule("libstandin.so", "zlibVersion", failure, {empty.path(), holding.path()});
+  const char* table = LoadProgramModule<char>("libstandin.so", "zlibVersion", failure,
+                                              {empty.path(), holding.path()});
   ASSERT_TRUE(table) << failure.toStdString();
   EXPECT_TRUE(failure.isEmpty());
   // What the entry returned: zlib's version, "1.2.13" or the like.
-  EXPECT_TRUE(std::strchr(static_cast<const char*>(table), '.'));
+  EXPECT_TRUE(std::strchr(table, '.'));
 }
 
 TEST(ProgramModule, SaysWhyItCannotBeHad) {
@@ -47,7 +47,7 @@ TEST(ProgramModule, SaysWhyItCannotBeHad) {
   };
   for (const Case& c : cases) {
     QString failure;
-    EXPECT_FALSE(LoadProgramModule(c.module, "quenby_entry", failure, {folder.path()}))
+    EXPECT_FALSE(LoadProgramModule<char>(c.module, "quenby_entry", failure, {folder.path()}))
         << c.module;
     EXPECT_TRUE(failure.contains(QLatin1String(c.said))) << failure.toStdString();
     EXPECT_TRUE(failure.contains(QLatin1String(c.module))) << failure.toStdString();

@@ -2,7 +2,9 @@
 # Installs the build in <build folder> into a temporary prefix and checks what a desktop
 # needs from it: the program and its channel links, a desktop entry that passes
 # desktop-file-validate and starts the installed program, the icon it names (the drawing and
-# every PNG size, each of its own size), and AppStream metadata that passes appstreamcli.
+# every PNG size, each of its own size), an action of that entry for every channel link, and
+# AppStream metadata that passes appstreamcli; then builds the Debian package of the build with
+# CPack and checks it with lintian (no errors).
 set -uo pipefail
 build=$1
 stage=$(mktemp -d)
@@ -44,8 +46,16 @@ desktop=$usr/share/applications/quenby.desktop
 check "desktop-file-validate passes" desktop-file-validate "$desktop"
 check "the entry is in Utility and Engineering" \
   grep -qx 'Categories=Utility;Engineering;' "$desktop"
-exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")
 check "the entry starts the installed program ($exec_line)" test -x "$usr/bin/${exec_line%% *}"
+# Every channel starts from the desktop: one action per channel link, starting that link.
+actions=$(sed -n 's/^Actions=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort | tr '\n' ' ')
+links=$(find "$usr/bin" -type l -lname quenby -printf '%f\n' | sort | tr '\n' ' ')
+check "one desktop action per channel link ($links)" test "$actions" = "$links"
+for action in $actions; do
+  check "the action $action starts its channel" \
+    test "$(sed -n "/^\[Desktop Action $action\]/,/^\[/s/^Exec=//p" "$desktop")" = "$action"
+done
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 check "the drawing of icon $icon" test -s "$usr/share/icons/hicolor/scalable/apps/$icon.svg"
 for size in 16 24 32 48 64 128 256; do
@@ -58,7 +68,24 @@ for metainfo in "$usr"/share/metainfo/*.metainfo.xml; do
     appstreamcli validate --no-net "$metainfo"
   check "the metadata launches the desktop entry" \
     grep -q '<launchable type="desktop-id">quenby.desktop</launchable>' "$metainfo"
+  for program in quenby $links; do
+    check "the metadata names the program $program" grep -q "<binary>$program</binary>" "$metainfo"
+  done
 done
+
+# The Debian package of this build, as scripts/package makes it from the package preset's.
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$stage/deb" >"$stage/cpack.log" 2>&1; then
+  cat "$stage/cpack.log"
+  check "cpack builds the package" false
+else
+  deb=$(ls "$stage"/deb/quenby_*.deb)
+  contents=$(dpkg-deb -c "$deb")
+  for doc in copyright changelog.gz; do
+    check "the package holds /usr/share/doc/quenby/$doc" \
+      grep -q "/usr/share/doc/quenby/$doc\$" <<<"$contents"
+  done
+  check "lintian finds no error in $(basename "$deb")" lintian --fail-on error "$deb"
+fi
 
 echo "$passed passed, $failed failed"
 test "$failed" -eq 0

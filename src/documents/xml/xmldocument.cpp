@@ -377,6 +377,9 @@ struct TreeFaults : pugi::xml_tree_walker {
     return h ^ (h >> 29);
   }
   static bool invalid(const char* text) { return invalidUtf8At(text, std::strlen(text)) >= 0; }
+  static bool whiteSpaceAlone(const char* text) {
+    return *text && text[std::strspn(text, " \t\n\r")] == '\0';
+  }
 
   // Elements of one kind (the devices of a panel, the entries of their lists) carry the same
   // names in the same order. An element whose names are, one by one, the first names of an
@@ -574,6 +577,14 @@ struct TreeFaults : pugi::xml_tree_walker {
       reference = {"Character reference to a carriage return in element text", node.offset_debug()};
       return;
     }
+    // Element text of white space alone can only come from references too (the parser drops
+    // such text as written); the tree saves it as literal white space, which the next opening
+    // drops: the text would be lost at the second save.
+    if (text && whiteSpaceAlone(node.value())) {
+      reference = {"Character reference making element text of white space alone",
+                   node.offset_debug()};
+      return;
+    }
     bool bad = text && invalid(node.value());
     for (pugi::xml_attribute a = node.first_attribute(); a && !bad; a = a.next_attribute())
       bad = invalid(a.value());
@@ -708,9 +719,23 @@ qsizetype rootStartTagEnd(const QByteArray& bytes) {
     } else if (bytes.mid(at, 4) == "<!--") {
       at = after(at + 4, "-->");
     } else if (next == '!') {
-      const qsizetype end = bytes.indexOf('>', at);
-      const qsizetype subset = bytes.indexOf('[', at);
-      if (end < 0 || (subset >= 0 && subset < end)) return 0;
+      // A document type declaration ends at the first '>' outside quoted text. One with an
+      // internal subset, or markup of any kind within it, is left to the whole parser.
+      char quote = 0;
+      qsizetype end = -1;
+      for (qsizetype i = at + 2; i < bytes.size() && end < 0; ++i) {
+        const char c = bytes[i];
+        if (quote) {
+          if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '[' || c == '<') {
+          return 0;
+        } else if (c == '>') {
+          end = i;
+        }
+      }
+      if (end < 0) return 0;
       at = end + 1;
     } else {
       char quote = 0;

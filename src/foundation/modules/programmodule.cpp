@@ -5,14 +5,31 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The running program's folder. Without an application object (a fuzz target, a tool) Qt
+// cannot say it and would answer the current folder: the kernel's link to the running program
+// says it wherever the program is started from.
+QString programFolder() {
+  if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+  return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+}
+
+}  // namespace
 
 QStringList ProgramModuleFolders() {
-  const QDir program(QCoreApplication::applicationDirPath());
+  const QDir program(programFolder());
   return {program.path(), QDir::cleanPath(program.filePath(QStringLiteral(QUENBY_MODULE_DIR)))};
 }
 
-const void* LoadProgramModule(const char* fileName, const char* entry, QString& failure,
-                              const QStringList& folders) {
+QString ProgramModuleForeign(const QString& module) {
+  return QStringLiteral("the module %1 is not this program's").arg(module);
+}
+
+void* FindProgramModuleEntry(const char* fileName, const char* entry, QString& failure,
+                             const QStringList& folders) {
   QStringList tried;
   QString refused;
   for (const QString& folder : folders) {
@@ -29,10 +46,8 @@ const void* LoadProgramModule(const char* fileName, const char* entry, QString& 
                     .arg(path, QString::fromLocal8Bit(dlerror()));
       continue;
     }
-    using Entry = const void* (*)();
-    if (const auto function = reinterpret_cast<Entry>(dlsym(module, entry)))
-      if (const void* table = function()) return table;
-    refused = QStringLiteral("the module %1 is not this program's").arg(path);
+    if (void* address = dlsym(module, entry)) return address;
+    refused = ProgramModuleForeign(path);
   }
   failure = !refused.isEmpty()
                 ? refused

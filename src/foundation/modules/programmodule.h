@@ -10,23 +10,40 @@
 #include <QStringList>
 
 // Where modules are looked for, in order: the program's folder, then the library folder of an
-// installed program (lib/quenby beside bin).
+// installed program (lib/quenby beside bin). The program's folder is the running program's,
+// whatever the current folder, with or without an application object.
 QStringList ProgramModuleFolders();
 
-// Loads the module `fileName` from the first of `folders` that holds it and returns what its
-// entry function `entry` returns. nullptr when no folder holds it, it cannot be loaded or it
+// The failure of a module whose entry gives nothing: "the module <file> is not this program's".
+QString ProgramModuleForeign(const QString& module);
+
+// Finds the entry function `entry` of the module `fileName` in the first of `folders` that
+// holds it and returns its address. nullptr when no folder holds it, it cannot be loaded or it
 // has no such entry; `failure` then says so in words a user can pass on. A module is loaded
 // once and never unloaded: what it makes lives until the program ends.
-const void* LoadProgramModule(const char* fileName, const char* entry, QString& failure,
-                              const QStringList& folders = ProgramModuleFolders());
+void* FindProgramModuleEntry(const char* fileName, const char* entry, QString& failure,
+                             const QStringList& folders = ProgramModuleFolders());
+
+// Loads the module and returns what its entry function, `const Result* entry()`, returns. The
+// entry is called through its own type: a call through a pointer to a function of another type
+// is undefined, and clang's sanitizer stops on it.
+template <typename Result>
+const Result* LoadProgramModule(const char* fileName, const char* entry, QString& failure,
+                                const QStringList& folders = ProgramModuleFolders()) {
+  using Entry = const Result* (*)();
+  void* address = FindProgramModuleEntry(fileName, entry, failure, folders);
+  if (!address) return nullptr;
+  if (const Result* result = reinterpret_cast<Entry>(address)()) return result;
+  failure = ProgramModuleForeign(QLatin1String(fileName));
+  return nullptr;
+}
 
 // Loads a module whose table begins with `int version`, checking that version.
 template <typename Table>
 const Table* LoadProgramModuleTable(const char* fileName, const char* entry, int version,
                                     QString& failure,
                                     const QStringList& folders = ProgramModuleFolders()) {
-  const auto* table =
-      static_cast<const Table*>(LoadProgramModule(fileName, entry, failure, folders));
+  const Table* table = LoadProgramModule<Table>(fileName, entry, failure, folders);
   if (table && table->version != version) {
     failure = QStringLiteral("the module %1 is not this program's (version %2, this program's %3)")
                   .arg(QLatin1String(fileName))

@@ -103,7 +103,7 @@ ReportSheet PreparedReportSheet(const PreparedReport& report) {
 
 QByteArray PreparedReportXlsx(const PreparedReport& report) {
   const auto& writer = ProgramModuleTableOnce<TReportXlsx>(
-      kReportXlsxModule, "quenby_report_xlsx", kReportXlsxVersion);
+      kReportXlsxModule, kReportXlsxEntry, kReportXlsxVersion);
   if (!writer.table) throw failure(writer.failure);
   const ReportSheet sheet = PreparedReportSheet(report);
   QByteArray bytes;

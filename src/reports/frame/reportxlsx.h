@@ -53,3 +53,5 @@ struct TReportXlsx {
   bool (*write)(const ReportSheet& sheet, QByteArray& bytes, QString& reason);
 };
 inline constexpr char kReportXlsxModule[] = "libquenby_xlsx.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kReportXlsxEntry[] = "quenby_report_xlsx";

@@ -5,7 +5,7 @@
 namespace netsockets {
 
 const NetSockets* Library(QString& failure) {
-  const auto& loaded = ProgramModuleTableOnce<NetSockets>(kNetSocketsModule, "quenby_net_sockets",
+  const auto& loaded = ProgramModuleTableOnce<NetSockets>(kNetSocketsModule, kNetSocketsEntry,
                                                           kNetSocketsVersion);
   failure = loaded.failure;
   return loaded.table;

@@ -73,6 +73,8 @@ struct NetSockets {
   bool (*sameHost)(const QString& one, const QString& other);
 };
 inline constexpr char kNetSocketsModule[] = "libquenby_net.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kNetSocketsEntry[] = "quenby_net_sockets";
 
 // The module's table, loaded on the first call; nullptr with the reason in `failure` when the
 // module cannot be had.

@@ -6,7 +6,7 @@ namespace serialdevices {
 
 const SerialDevices* Library(QString& failure) {
   const auto& loaded = ProgramModuleTableOnce<SerialDevices>(
-      kSerialDevicesModule, "quenby_serial_devices", kSerialDevicesVersion);
+      kSerialDevicesModule, kSerialDevicesEntry, kSerialDevicesVersion);
   failure = loaded.failure;
   return loaded.table;
 }

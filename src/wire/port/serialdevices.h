@@ -50,6 +50,8 @@ struct SerialDevices {
   QList<SerialPortEntry> (*systemPorts)();
 };
 inline constexpr char kSerialDevicesModule[] = "libquenby_serial.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kSerialDevicesEntry[] = "quenby_serial_devices";
 
 // The module's table, loaded on the first call; nullptr with the reason in `failure` when the
 // module cannot be had.

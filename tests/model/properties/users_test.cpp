@@ -54,6 +54,21 @@ class UsersTest : public ::testing::Test {
     return found;
   }
 
+  // Writes `content` as the users file and opens it with `users`: the refusal's text, or ""
+  // when it opened.
+  QString refusalOf(TUsers& users, const QByteArray& content) const {
+    QFile damaged(file());
+    EXPECT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write(content);
+    damaged.close();
+    try {
+      users.OpenUser(file());
+    } catch (const QuenbyError& error) {
+      return error.text();
+    }
+    return {};
+  }
+
   TempHome home;
 };
 
@@ -293,18 +308,9 @@ TEST_F(UsersTest, AUsersFileThatCannotBeReadIsNamedAndNeverReplaced) {
   const QByteArray contents[] = {"", "<Users NextID=\"1\"><User", "<Accounts/>"};
   for (const QByteArray& content : contents) {
     SCOPED_TRACE(content.toStdString());
-    QFile damaged(file());
-    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    damaged.write(content);
-    damaged.close();
-
     TUsers users;
-    try {
-      users.OpenUser(file());
-      ADD_FAILURE() << "a damaged users file opened";
-    } catch (const QuenbyError& error) {
-      EXPECT_TRUE(error.text().contains("\"" + file() + "\"")) << error.text().toStdString();
-    }
+    const QString refusal = refusalOf(users, content);
+    EXPECT_TRUE(refusal.contains("\"" + file() + "\"")) << refusal.toStdString();
     users.LoadUsers();
     EXPECT_EQ(users.NumUsers(), 0);
     users.AddUser(TAuthority::Administrator);
@@ -439,6 +445,68 @@ TEST_F(UsersTest, AnEditedUserNumberLendsNobodyAnotherUsersProjects) {
     EXPECT_FALSE(users->IsProjAssignedToUser(c.newNumber, "North"));
     EXPECT_FALSE(users->IsProjAssignedToUser(c.newNumber, "South"));
     ASSERT_TRUE(QFile::remove(file()));
+  }
+}
+
+// A hand-edited number at the top of the range leaves no number for a new user: adding one is
+// refused with the reason and the file stays as it is (a wrapped number would have every user
+// lose their projects at the next start). Numbers that cannot be read refuse the file naming
+// the value.
+TEST_F(UsersTest, EditedNumbersNeitherWrapNorHideWhichValueIsWrong) {
+  using Edit = std::function<void(const usersdoc::TXMLUsersType&)>;
+  const struct {
+    const char* what;
+    Edit edit;
+  } full[] = {
+      {"NextID at the top", [](const auto& d) { d.Set_NextID(2147483647); }},
+      {"a user's number at the top", [](const auto& d) { d.Get_User(0).Set_id(2147483647); }},
+  };
+  for (const auto& c : full) {
+    SCOPED_TRACE(c.what);
+    {
+      auto users = open();
+      addUser(*users, TAuthority::Administrator, "Ada", "Tulip");
+      ASSERT_TRUE(users->AddUserProj(0, "North"));
+    }
+    {
+      const usersdoc::TXMLUsersType document = usersdoc::LoadUsers(file());
+      c.edit(document);
+      ASSERT_TRUE(SaveBoundDocument(document));
+    }
+    const QByteArray edited = fileBytes(file());
+    auto users = open();
+    users->AddUser(TAuthority::Editor);
+    EXPECT_EQ(users->Error(),
+              "Cannot add user: the users file has given the highest user number there is "
+              "(2147483647), so no number is left for a new user");
+    EXPECT_EQ(users->NumUsers(), 1);
+    EXPECT_EQ(fileBytes(file()), edited);
+    ASSERT_TRUE(users->Logon("Ada", "Tulip"));
+    ASSERT_TRUE(QFile::remove(file()));
+  }
+
+  const struct {
+    QByteArray stored;
+    const char* said;
+  } unreadable[] = {
+      {"<Users/>", "the number of the newest user (NextID) is missing"},
+      {"<Users NextID=\"\"/>", "the number of the newest user (NextID) is missing"},
+      {"<Users NextID=\"2147483648\"/>",
+       "the number of the newest user (NextID) is \"2147483648\", which is no whole number from "
+       "-2147483648 to 2147483647"},
+      {"<Users NextID=\"2\"><User id=\"1\"/><User id=\"two\"/></Users>",
+       "the number of user 2 in the file (id) is \"two\", which is no whole number from "
+       "-2147483648 to 2147483647"},
+      {"<Users NextID=\"2\"><User/></Users>", "the number of user 1 in the file (id) is missing"},
+  };
+  for (const auto& c : unreadable) {
+    SCOPED_TRACE(c.stored.constData());
+    TUsers users;
+    EXPECT_EQ(refusalOf(users, c.stored),
+              QStringLiteral("The users file \"%1\" cannot be read, so nobody can log on until it "
+                             "is mended: %2")
+                  .arg(file(), QLatin1String(c.said)));
+    EXPECT_EQ(fileBytes(file()), c.stored);
   }
 }
 

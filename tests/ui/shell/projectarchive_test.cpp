@@ -169,6 +169,43 @@ TEST_F(ProjectArchiveTest, ImportIntoAnExistingProjectReplacesSameNamedFilesAndK
   EXPECT_TRUE(QFileInfo(project + "/03_00_00").isDir());
 }
 
+// A project kept on another disk through a linked folder: the import writes where the project
+// is and the link stays; a link that leads nowhere is refused by name; and a failure names the
+// project's own files, never the hidden folder they were staged in.
+TEST_F(ProjectArchiveTest, AnImportOverALinkedProjectWritesWhereTheProjectIs) {
+  const QString kept = dir.filePath("disk/alpha");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("disk")));
+  ASSERT_TRUE(QDir().rename(project, kept));
+  ASSERT_TRUE(QFile::link(kept, project));
+  const QString archive =
+      archiveOf(zipArchive({{"01_00_00/Project.XML", "new"}, {"03_00_00/", ""}}, "8"));
+  ASSERT_EQ(ExtractProjectArchive(archive, project), "");
+  EXPECT_EQ(QFileInfo(project).symLinkTarget(), kept);
+  EXPECT_EQ(readFile(kept + "/01_00_00/Project.XML"), "new");
+  EXPECT_EQ(readFile(kept + "/02_00_00/Project.XML"), "<Project Version=\"2\"/>");
+  EXPECT_TRUE(QFileInfo(kept + "/03_00_00").isDir());
+  // Nothing staged is left on either side of the link.
+  for (const QString& folder : {dir.filePath("Projects"), dir.filePath("disk")})
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+              1)
+        << folder.toStdString();
+
+  const QString dangling = dir.filePath("Projects/gone");
+  ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dangling));
+  const QString refused = ExtractProjectArchive(archive, dangling);
+  EXPECT_TRUE(refused.startsWith(dangling + ": ")) << refused.toStdString();
+  EXPECT_TRUE(refused.contains("no folder")) << refused.toStdString();
+  EXPECT_TRUE(QFileInfo(dangling).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("nowhere")));
+
+  // A folder entry where the project holds a file cannot be made.
+  const QString clash = archiveOf(zipArchive({{"02_00_00/Project.XML/inner.txt", "x"}}, "8"));
+  const QString failure = ExtractProjectArchive(clash, project);
+  EXPECT_TRUE(failure.contains(project + "/02_00_00/Project.XML")) << failure.toStdString();
+  EXPECT_FALSE(failure.contains("staging")) << failure.toStdString();
+  EXPECT_EQ(readFile(kept + "/02_00_00/Project.XML"), "<Project Version=\"2\"/>");
+}
+
 TEST_F(ProjectArchiveTest, AFileThatIsNoArchiveCannotBeReadOrExtracted) {
   const QString junk = archiveOf("this is no archive at all", "junk.Vexo");
   QString comment;

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <utility>
 
@@ -50,6 +51,24 @@ bool isAuthorityName(const QString& text) {
 // What a logon copies into the view of the user logged on, in this order.
 constexpr std::array kLogonCopy{"User_ID",  "User_Name", "Last_Name",       "First_Name", "Phone",
                                 "E_Mail",   "Password",  "Change_Password", "User_Type"};
+
+// A number the user list relies on (NextID, a user's id), read from `element`; a value that is
+// missing or no whole number of the range raises QuenbyError naming the value and what it is.
+template <typename Element>
+int readUserNumber(const Element& element, int (Element::*get)() const, const char* attribute,
+                   const QString& what) {
+  try {
+    return (element.*get)();
+  } catch (const QuenbyError&) {
+    const pugi::xml_attribute stored = element.existingAttribute(attribute);
+    if (!stored || !*stored.value())
+      throw QuenbyError(QStringLiteral("%1 (%2) is missing").arg(what, QLatin1String(attribute)));
+    throw QuenbyError(QStringLiteral("%1 (%2) is \"%3\", which is no whole number from %4 to %5")
+                          .arg(what, QLatin1String(attribute), QString::fromUtf8(stored.value()))
+                          .arg(std::numeric_limits<int>::min())
+                          .arg(std::numeric_limits<int>::max()));
+  }
+}
 
 }  // namespace
 
@@ -117,6 +136,13 @@ bool TUsers::OpenUser(const QString& aFileName) {
   }
   try {
     fUsers = usersdoc::LoadUsers(aFileName);
+    // Every number the list goes by is read first, so that one that cannot be read refuses
+    // the file by name rather than halfway through a later step.
+    readUserNumber(fUsers, &usersdoc::TXMLUsersType::Get_NextID, "NextID",
+                   QStringLiteral("the number of the newest user"));
+    for (int i = 0; i < NumUsers(); ++i)
+      readUserNumber(user(i), &usersdoc::TXMLUserType::Get_id, "id",
+                     QStringLiteral("the number of user %1 in the file").arg(i + 1));
     fDamagedIds = damagedIds();
     for (int i = 0; i < NumUsers(); ++i) {
       if (!fDamagedIds.contains(user(i).Get_id())) continue;
@@ -272,6 +298,15 @@ void TUsers::AddUser(TAuthority aAuthority) {
     // number that another user holds, and with it that user's projects.
     int highest = fUsers.Get_NextID();
     for (int i = 0; i < NumUsers(); ++i) highest = std::max(highest, user(i).Get_id());
+    // A hand-edited file may hold the highest number there is: no number is left above it,
+    // and the file is left as it is.
+    if (highest == std::numeric_limits<int>::max()) {
+      fError = TranslateString(QStringLiteral("Cannot add user")) +
+               QStringLiteral(": the users file has given the highest user number there is "
+                              "(%1), so no number is left for a new user")
+                   .arg(highest);
+      return;
+    }
     const usersdoc::TXMLUserType element = fUsers.Add();
     const int id = highest + 1;
     fUsers.Set_NextID(id);

@@ -69,8 +69,9 @@ class TUsers {
   TUsers& operator=(const TUsers&) = delete;
 
   // Opens the users file, or starts an empty list to be saved as that file when it does not
-  // exist. A file that cannot be read as a users document raises QuenbyError naming the
-  // file, and leaves no list open: nothing is added or saved over it. Reading never writes.
+  // exist. A file that cannot be read as a users document, or whose NextID or a user's id is
+  // missing or no number, raises QuenbyError naming the file and the value, and leaves no list
+  // open: nothing is added or saved over it. Reading never writes.
   // A user number held by more than one user, or above NextID (the number of the newest
   // user), marks an edited file: such users keep no project assignment, and a warning names
   // them; the file stays as it is.
@@ -104,7 +105,8 @@ class TUsers {
   bool SetUserProj(int UserNum, int ProjNum, const QString& PropName, const QString& PropValue);
 
   // Appends a user with the next number, above every number in use whatever NextID says,
-  // named "User <number>", and saves. Failure leaves "Cannot add user" in Error.
+  // named "User <number>", and saves. Failure leaves "Cannot add user" in Error, followed by
+  // the reason when the highest number there is has been given already.
   void AddUser(TAuthority aAuthority);
   // The user logged on follows its record; when that record is deleted it keeps its values,
   // relays nowhere and is numbered -1.

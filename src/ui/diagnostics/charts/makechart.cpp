@@ -5,7 +5,7 @@
 
 TrendChart* MakeTrendChart(std::function<QString(const QString&)> aLabelText, QWidget* parent) {
   const auto& charts = ProgramModuleTableOnce<TTrendCharts>(
-      kTrendChartsModule, "quenby_trend_charts", kTrendChartsVersion);
+      kTrendChartsModule, kTrendChartsEntry, kTrendChartsVersion);
   if (!charts.table)
     throw QuenbyError(QStringLiteral("Cannot draw the charts: %1").arg(charts.failure));
   return charts.table->make(std::move(aLabelText), DayCountToDateTime, parent);

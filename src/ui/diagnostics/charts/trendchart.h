@@ -102,3 +102,5 @@ struct TTrendCharts {
                       QDateTime (*dayMoment)(double), QWidget* parent);
 };
 inline constexpr char kTrendChartsModule[] = "libquenby_charts.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kTrendChartsEntry[] = "quenby_trend_charts";

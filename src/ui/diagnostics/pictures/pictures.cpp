@@ -16,7 +16,7 @@ QPixmap DrawnPicture(const QString& name, int width, int height, const QColor& g
   QPixmap picture;
   if (QPixmapCache::find(key, &picture)) return picture;
   const auto& pictures =
-      ProgramModuleTableOnce<TSvgPictures>(kSvgPicturesModule, "quenby_svg_pictures",
+      ProgramModuleTableOnce<TSvgPictures>(kSvgPicturesModule, kSvgPicturesEntry,
                                            kSvgPicturesVersion);
   if (!pictures.table) {
     // Without the module no drawing can be shown; the windows show their places empty.

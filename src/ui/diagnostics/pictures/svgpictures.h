@@ -16,3 +16,5 @@ struct TSvgPictures {
   QPixmap (*render)(const QString& fileName, int width, int height, const QColor& ground);
 };
 inline constexpr char kSvgPicturesModule[] = "libquenby_svg.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kSvgPicturesEntry[] = "quenby_svg_pictures";

@@ -26,7 +26,7 @@ constexpr quint16 kUtf8NameFlag = 0x0800;
 // shows.
 const ZipLibrary* zipLibrary(QString& failure) {
   const auto& loaded = ProgramModuleTableOnce<ZipLibrary>(kZipLibraryModule,
-                                                         "quenby_zip_library", kZipLibraryVersion);
+                                                         kZipLibraryEntry, kZipLibraryVersion);
   if (!loaded.table)
     failure = QStringLiteral("Cannot read or write ZIP archives: ") + loaded.failure;
   return loaded.table;
@@ -224,24 +224,43 @@ QString ExtractProjectArchive(const QString& archivePath, const QString& project
   std::vector<Entry> entries;
   if (QString refused = checkedEntries(*archive, entries); !refused.isEmpty()) return refused;
 
+  // A project folder may be a link to where the project is kept (on another disk): the import
+  // is written there, and the link stays. A link that leads to no folder is refused by name.
+  QString project = QDir::cleanPath(projectFolder);
+  if (const QFileInfo link(project); link.isSymLink()) {
+    const QString target = link.canonicalFilePath();
+    if (target.isEmpty() || !QFileInfo(target).isDir())
+      return project + QStringLiteral(": ") +
+             TranslateString(QStringLiteral("the project folder is a link to \"%1\", which is "
+                                            "no folder"))
+                 .arg(link.symLinkTarget());
+    project = target;
+  }
+
   // The project is built whole beside its place, from a copy of what it holds now, and put in
   // place in one step: a failure or a kill leaves it as it was.
-  const QString projectsFolder = QFileInfo(QDir::cleanPath(projectFolder)).path();
+  const QString projectsFolder = QFileInfo(project).path();
   if (!QDir().mkpath(projectsFolder))
     return TranslateString(QStringLiteral("Cannot create folder ")) + projectsFolder;
   QString staging;
-  if (QString failure = stagedfolder::PrepareStagingFolder(projectFolder, staging);
-      !failure.isEmpty())
-    return failure;
-  const auto fail = [&staging](const QString& failure) {
-    DeleteFolderTree(staging);
+  // A failure names the project's own files, never the hidden folder they were staged in.
+  QString root;
+  const auto named = [&](QString failure) {
+    if (!root.isEmpty()) failure.replace(root, projectFolder);
+    if (!staging.isEmpty()) failure.replace(QDir::cleanPath(staging), projectFolder);
     return failure;
   };
+  if (QString failure = stagedfolder::PrepareStagingFolder(project, staging); !failure.isEmpty())
+    return named(failure);
+  const auto fail = [&](const QString& failure) {
+    DeleteFolderTree(staging);
+    return named(failure);
+  };
   QStringList failures;
-  if (QFileInfo(projectFolder).isDir() && !CopyFolderTree(projectFolder, staging, &failures))
+  if (QFileInfo(project).isDir() && !CopyFolderTree(project, staging, &failures))
     return fail(TranslateString(QStringLiteral("Cannot copy the project's files:")) +
                 QStringLiteral("\n") + failures.join(u'\n'));
-  const QString root = QFileInfo(staging).canonicalFilePath();
+  root = QFileInfo(staging).canonicalFilePath();
   for (const Entry& entry : entries) {
     const QString target = root + u'/' + entry.path;
     const QString folder = entry.folder ? target : QFileInfo(target).path();
@@ -259,7 +278,7 @@ QString ExtractProjectArchive(const QString& archivePath, const QString& project
     if (QString failure = SaveFileReplacing(target, bytes); !failure.isEmpty())
       return fail(QDir(projectFolder).filePath(entry.path) + QStringLiteral(": ") + failure);
   }
-  if (QString failure = stagedfolder::PutInPlace(staging, projectFolder); !failure.isEmpty())
+  if (QString failure = stagedfolder::PutInPlace(staging, project); !failure.isEmpty())
     return fail(failure);
   return {};
 }

@@ -47,5 +47,7 @@ struct ZipLibrary {
   ZipReader* (*open)(const QByteArray& path, QString& failure);
 };
 inline constexpr char kZipLibraryModule[] = "libquenby_zip.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kZipLibraryEntry[] = "quenby_zip_library";
 
 }  // namespace projectarchive

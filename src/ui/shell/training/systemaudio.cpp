@@ -43,7 +43,7 @@ class TMuteVoice : public TNarratorVoice {
 const TSystemAudio* loadSystemAudio() {
   QString failure;
   const TSystemAudio* audio = LoadProgramModuleTable<TSystemAudio>(
-      kSystemAudioModule, "quenby_system_audio", kSystemAudioVersion, failure);
+      kSystemAudioModule, kSystemAudioEntry, kSystemAudioVersion, failure);
   if (!audio)
     qWarning("No sound and speech (%s): the training plays no sound and the narrator does not "
              "speak",

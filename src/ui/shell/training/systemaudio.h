@@ -21,6 +21,8 @@ struct TSystemAudio {
 // The module's file name. It is looked for in the program's folder, then in the library folder
 // of an installed program (lib/quenby beside bin, as the build sets it).
 inline constexpr char kSystemAudioModule[] = "libquenby_audio.so";
+// Its entry function, `extern "C"`, returning the table.
+inline constexpr char kSystemAudioEntry[] = "quenby_system_audio";
 
 // The module's table; nullptr when it cannot be loaded (said once in the log).
 const TSystemAudio* SystemAudio();
