@@ -1,5 +1,6 @@
 // Shared main of every test program: a Qt application object (tests of Qt classes need
-// one) and a private data folder, so no test ever touches the user's own files.
+// one) and a private data folder, so no test ever touches the user's own files. Widgets run
+// offscreen, except in the programs that a real X server runs (QUENBY_TEST_ON_X).
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -13,7 +14,9 @@ using TestApplication = QCoreApplication;
 #endif
 
 int main(int argc, char** argv) {
+#ifndef QUENBY_TEST_ON_X
   qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
   QTemporaryDir home;
   if (!home.isValid()) {
     fprintf(stderr, "cannot create a temporary data folder\n");

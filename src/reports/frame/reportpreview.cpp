@@ -18,6 +18,8 @@
 #include "reports/frame/reportclock.h"
 #include "reports/frame/reportform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ ReportPreview::ReportPreview(ReportForm& report, QWidget* parent)
   // Everything printed or saved from this preview carries the moment it opened, the date
   // it shows.
   report.engine().moment = ReportNow();
+  // F1 explains the preview and its formats.
+  SetWindowHelpContext(*this, kReportPreviewHelpContext);
   chooseFile = [this] {
     QFileDialog dialog(this, TranslateString(QStringLiteral("Save as")), SaveFolder(),
                        QLatin1String(kFilters));

@@ -114,7 +114,9 @@ TFormCorrelation::TFormCorrelation(QWidget* parent) : TFormBaseRelation(parent) 
   connect(chkISSignalSilence, &QCheckBox::clicked, this, [this] { inSuiteClicked(); });
   connect(fResetButtons, &QButtonGroup::idClicked, this, [this] { resetOptionChosen(); });
   connect(btnMultiSelectEvents, &QPushButton::clicked, this, [this] { multiSelect(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kCorrelationHelpContext); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, kCorrelationHelpContext);
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
 }
 
 TFormCorrelation::~TFormCorrelation() = default;

@@ -137,7 +137,9 @@ TFormUserKeys::TFormUserKeys(QWidget* parent) : TFormBaseRelation(parent) {
   connect(lvDestinationInputs, &QTreeWidget::itemSelectionChanged, this, [this] { placeOptionEditor(); });
   fWatchers = {new FocusWatcher(lvDestinationInputs, [this] { memberListLeft(); }),
                 new FocusWatcher(cbxKeyOption, [this] { memberListLeft(); })};
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kUserKeyHelpContext); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, kUserKeyHelpContext);
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
 }
 
 TFormUserKeys::~TFormUserKeys() {

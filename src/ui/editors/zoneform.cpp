@@ -113,7 +113,9 @@ TFormZone::TFormZone(QWidget* parent) : TFormBaseRelation(parent) {
     if (now == edtMessageLine2) showZoneHelp(QStringLiteral("Message_Line_2"));
   });
   connect(btnMultiSelectEvents, &QPushButton::clicked, this, [this] { multiSelect(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kZoneHelpContext); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, kZoneHelpContext);
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
 
   LoadWindowLayout(this, QStringLiteral("TFormZone"));
 }

@@ -14,11 +14,15 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
 #include "ui/shell/serialportchooser.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 TFormComport::TFormComport(TPropComPort& comPort, QWidget* parent)
     : QDialog(parent), fComPort(comPort) {
   setObjectName(QStringLiteral("FormComport"));
   setWindowTitle(TranslateString(QStringLiteral("COM Port Setting")));
+  // F1 explains the ports, the adapters and the rights they need.
+  SetWindowHelpContext(*this, kComPortHelpContext);
 
   rgComport = new QGroupBox(TranslateString(QStringLiteral("Comport")), this);
   rgComport->setObjectName(QStringLiteral("rgComport"));

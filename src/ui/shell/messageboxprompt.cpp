@@ -15,13 +15,6 @@ QWidget* boxOwner() {
   return QApplication::activeWindow();
 }
 
-bool stayOnTopWindowShown() {
-  for (QWidget* window : QApplication::topLevelWidgets())
-    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-      return true;
-  return false;
-}
-
 }  // namespace
 
 Prompt::Button TMessageBoxPrompt::message(Kind kind, const QString& title, const QString& text,
@@ -77,9 +70,7 @@ Prompt::Button TMessageBoxPrompt::show(Kind kind, const QString& title, const QS
   QPointer<QMessageBox> box = new QMessageBox(
       icon, title.isEmpty() ? QApplication::applicationName() : title, text, standard,
       boxOwner());
-  // A box under a window that stays on top would leave the program looking frozen until
-  // that window is dragged aside: while one is shown, the box stays on top too.
-  if (stayOnTopWindowShown()) box->setWindowFlag(Qt::WindowStaysOnTopHint);
+  // While a window that stays on top shows, the box opens above it (KeepOpenedWindowsInFront).
   if (standardDefault != QMessageBox::NoButton) box->setDefaultButton(standardDefault);
   for (const auto& [ours, caption] : captions)
     for (const auto& [button, theirs] : kButtons)

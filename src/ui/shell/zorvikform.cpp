@@ -45,6 +45,7 @@
 #include "ui/shell/logonwindow.h"
 #include "ui/shell/shipped/shippedfiles.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/frontwindow.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ std::unique_ptr<TDefaultDevices> makeDeviceCatalogue(TChannel channel,
 TFormZorvik::TFormZorvik(TChannel channel, QWidget* parent, TCatalogueReading catalogue)
     : QMainWindow(parent), fChannel(channel) {
   setObjectName(QStringLiteral("FormZorvik"));
+  KeepOpenedWindowsInFront();
   if (!catalogue.catalogue.valid()) catalogue = StartDeviceCatalogue(fChannel, thread());
   fDeviceFactory = std::move(catalogue.factory);
   fCatalogueSetUp = std::move(catalogue.catalogue);

@@ -15,7 +15,6 @@
 #include "ui/shell/messagetable.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
-#include "ui/widgets/helpwindow.h"
 #include "ui/widgets/waitingform.h"
 
 namespace {
@@ -130,11 +129,9 @@ bool TFormZorvik::BringReportPreviewToFront() {
 void TFormZorvik::CloseWaitingForm() { ::CloseWaitingForm(); }
 
 void TFormZorvik::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    OpenHelpFile();
-    return;
-  }
-  // Keys for the object inspector's own handler join here, with the inspector.
+  // F1 opens the help index here, as in every window without a page of its own
+  // (KeepOpenedWindowsInFront). Keys for the object inspector's own handler join here, with
+  // the inspector.
   QMainWindow::keyPressEvent(event);
 }
 

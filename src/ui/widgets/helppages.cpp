@@ -30,6 +30,8 @@ const HelpContextRow kHelpContexts[] = {
     {10, "Help_topics/Device_Mismatches.HTM"},
     {11, "Help_topics/Actual_vs_Expected.HTM"},
     {12, "Help_topics/Diagnostics_Device_History.HTM"},
+    {kComPortHelpContext, "Help_topics/COM_Port_Setting.HTM"},
+    {kReportPreviewHelpContext, "Help_topics/Report_Preview.HTM"},
 };
 // clang-format on
 

@@ -25,6 +25,9 @@ QString HelpFileAddress(const QString& page = {});
 // The page of the program's help file for a help context number; the default page for a
 // number without one.
 QString HelpContextPage(int context);
+// The help contexts of windows that have no number of their own elsewhere.
+inline constexpr int kComPortHelpContext = 13;
+inline constexpr int kReportPreviewHelpContext = 14;
 
 // Shows the page of `address` in `browser`, or a short note naming the page by its title when
 // it is not installed (never the address, which means nothing to a reader). Returns the file

@@ -7,25 +7,50 @@
 #include <QVBoxLayout>
 
 #include "foundation/translation/resstrings.h"
+#include "ui/widgets/frontwindow.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/windowplacement.h"
 
 namespace {
 THelpWindow* gHelpWindow = nullptr;
+
+// A window's help context, a child of the window that goes with it.
+const char* const kWindowHelp = "quenbyWindowHelp";
+class WindowHelp : public QObject {
+ public:
+  WindowHelp(QWidget& window, std::function<int()> context)
+      : QObject(&window), context_(std::move(context)) {
+    setObjectName(QLatin1String(kWindowHelp));
+  }
+  int context() const { return context_(); }
+
+ private:
+  std::function<int()> context_;
+};
+
+const WindowHelp* windowHelpOf(const QWidget& window) {
+  return dynamic_cast<const WindowHelp*>(
+      window.findChild<QObject*>(QLatin1String(kWindowHelp), Qt::FindDirectChildrenOnly));
 }
+}  // namespace
 
 THelpWindow* THelpWindow::Instance() { return gHelpWindow; }
 
 THelpWindow& THelpWindow::Open(const QString& address) {
   if (!gHelpWindow) gHelpWindow = new THelpWindow();
   // Asked for from a modal window, help becomes a window of that one: a modal window blocks
-  // every window but its own, and help must scroll and close while it is open.
+  // every window but its own, and help must scroll and close while it is open. Asked for while
+  // a window that stays on top shows, it becomes a window of the one in front, else it would
+  // open under it. A window of another window is a dialog to the window system: only those
+  // are kept above the window they belong to.
   QWidget* owner = QApplication::activeModalWidget();
+  if (!owner && StayOnTopWindowShown(gHelpWindow)) owner = WindowInFront(gHelpWindow);
   if (owner == gHelpWindow) owner = nullptr;
   // A window of its own is placed when it first shows, and again when another window asks
   // for it: beside the window that asked, whole on the screen, and above it.
   const bool place = !gHelpWindow->isVisible() || gHelpWindow->parentWidget() != owner;
-  if (gHelpWindow->parentWidget() != owner) gHelpWindow->setParent(owner, Qt::Window);
+  if (gHelpWindow->parentWidget() != owner)
+    gHelpWindow->setParent(owner, owner ? Qt::Dialog : Qt::Window);
   gHelpWindow->showAddress(address);
   if (place) {
     const QWidget* anchor = owner ? owner : QApplication::activeWindow();
@@ -80,3 +105,17 @@ void THelpWindow::showAddress(const QString& address) {
 void OpenHelpFile(const QString& page) { THelpWindow::Open(HelpFileAddress(page)); }
 
 void OpenHelpContext(int context) { OpenHelpFile(HelpContextPage(context)); }
+
+void SetWindowHelpContext(QWidget& window, std::function<int()> context) {
+  delete windowHelpOf(window);
+  new WindowHelp(window, std::move(context));
+}
+
+void SetWindowHelpContext(QWidget& window, int context) {
+  SetWindowHelpContext(window, [context] { return context; });
+}
+
+void OpenWindowHelp(const QWidget& window) {
+  const WindowHelp* help = windowHelpOf(window);
+  OpenHelpFile(help ? HelpContextPage(help->context()) : QString());
+}

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QTextBrowser;
 
@@ -37,3 +38,10 @@ class THelpWindow : public QWidget {
 void OpenHelpFile(const QString& page = {});
 // Opens the program's help file at the page of a help context number.
 void OpenHelpContext(int context);
+
+// The help page F1 opens in `window` (frontwindow.h): the page of a help context number, asked
+// for when the key is pressed, so that a window of several pages names the one shown.
+void SetWindowHelpContext(QWidget& window, std::function<int()> context);
+void SetWindowHelpContext(QWidget& window, int context);
+// Opens the help page of `window`; the help index for a window without one.
+void OpenWindowHelp(const QWidget& window);

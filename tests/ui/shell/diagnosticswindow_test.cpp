@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QWindow>
 #include <QTest>
 #include <QTreeWidget>
 #include <iostream>
@@ -527,11 +528,12 @@ TEST(DiagnosticsWindow, DeviceFaultsNameTheStateBitsByTheVersionOfThePanelConnec
   EXPECT_EQ(after, QStringList({"Active3", "End of Life"}));
 }
 
-// What a message box showed of its place: the window it belongs to and whether it stays on top.
+// What a message box showed of its place: the window it belongs to and the window it is
+// kept above (its transient parent).
 struct BoxPlace {
   QString text;
   QWidget* owner = nullptr;
-  bool onTop = false;
+  QWindow* above = nullptr;
 };
 
 // Answers the next message box of the program's own prompt with OK, noting its place.
@@ -543,8 +545,7 @@ void answerNextBox(std::vector<BoxPlace>& seen) {
     if (!box) return;
     poll->stop();
     poll->deleteLater();
-    seen.push_back({box->text(), box->parentWidget(),
-                    box->windowFlags().testFlag(Qt::WindowStaysOnTopHint)});
+    seen.push_back({box->text(), box->parentWidget(), box->windowHandle()->transientParent()});
     box->button(QMessageBox::Ok)->click();
   });
   poll->start();
@@ -570,8 +571,10 @@ TEST(DiagnosticsWindow, MessageBoxesOpenOverTheWindowsThatStayOnTop) {
 
   // The same message while the diagnostics window is open: the box belongs to that window.
   TFormDiagnostics* diagnostics = nullptr;
+  QWindow* diagnosticsHandle = nullptr;
   whenDiagnosticsShown([&](TFormDiagnostics& window) {
     diagnostics = &window;
+    diagnosticsHandle = window.windowHandle();
     answerNextBox(seen);
     form.VexoCommunicationDisplayInfo("Invalid password", true);
     EXPECT_TRUE(waitUntil([&] { return seen.size() == 2; }));
@@ -582,9 +585,9 @@ TEST(DiagnosticsWindow, MessageBoxesOpenOverTheWindowsThatStayOnTop) {
   ASSERT_EQ(seen.size(), size_t(2));
   EXPECT_EQ(seen[0].text, "Invalid password");
   EXPECT_EQ(seen[0].owner, static_cast<QWidget*>(&form));
-  EXPECT_TRUE(seen[0].onTop);
+  EXPECT_EQ(seen[0].above, GetCommStatusForm()->windowHandle());
   EXPECT_EQ(seen[1].owner, static_cast<QWidget*>(diagnostics));
-  EXPECT_TRUE(seen[1].onTop);
+  EXPECT_EQ(seen[1].above, diagnosticsHandle);
 }
 
 }  // namespace

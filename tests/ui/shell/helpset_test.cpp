@@ -90,7 +90,7 @@ TEST(HelpSet, EveryAddressTheProgramBuildsHasItsPage) {
       ++contexts;
       expectPage(HelpFileAddress(page), QStringLiteral("context %1").arg(context));
     }
-  EXPECT_EQ(contexts, 12);
+  EXPECT_EQ(contexts, 14);
   expectPage(HelpFileAddress("Help_topics/About_the_User_Manager.htm"), "user manager");
   // The windows' own embedded pages.
   for (const char* topic : {"OpenProject", "NewProject", "DeleteProject", "ProjectManager",
@@ -391,4 +391,60 @@ TEST(HelpSet, StartUpWritesTheShippedFilesWhenMissingOrOlder) {
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
   EXPECT_EQ(written.readAll(), shipped.readAll());
+}
+
+// F1 opens the page of the window in front, the one its Help button opens; a window without a
+// page of its own opens the help index.
+TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+  QTreeWidgetItem* vexo = project.shell.node("VEXO");
+  const struct {
+    const char* window;  // object name of the window that opens
+    std::function<void()> open;
+    const char* title;  // of the page; a prefix where the page follows the window's tab
+  } cases[] = {
+      {"FormComport", [&] { form.Item("mnuComPort")->trigger(); }, "COM Port Setting"},
+      {"ReportPreview", [&] { form.Item("mnuReportSystemUser")->trigger(); }, "Report preview"},
+      {"FormZone", [&] { project.shell.tree().setCurrentItem(FindNodeByKind(vexo, 93)); },
+       "Zones"},
+      {"FormCorrelation", [&] { project.shell.tree().setCurrentItem(FindNodeByKind(vexo, 910)); },
+       "Correlations"},
+      {"FormUserKeys", [&] { project.shell.tree().setCurrentItem(FindNodeByKind(vexo, 911)); },
+       "User Keys"},
+      {"FormDiagnostics",
+       [&] {
+         project.shell.tree().setCurrentItem(vexo);
+         form.Item("mnuStatusDiagnostic")->trigger();
+       },
+       "Diagnostics: "},
+      {"AboutBox", [&] { form.Item("mnuAbout")->trigger(); }, "Quenby"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.window);
+    project.shell.tree().setCurrentItem(project.shell.root());
+    if (THelpWindow* open = THelpWindow::Instance()) delete open;
+    QString title;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (!window || window->objectName() != QLatin1String(c.window)) return;
+      poll.stop();
+      seen = true;
+      window->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+      QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+      QTest::keyClick(target, Qt::Key_F1);
+      if (THelpWindow* help = THelpWindow::Instance()) title = help->Browser->documentTitle();
+      window->close();
+    });
+    poll.start();
+    c.open();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(title.startsWith(QLatin1String(c.title))) << title.toStdString();
+  }
+  EXPECT_TRUE(project.shell.messages.shown.isEmpty())
+      << project.shell.messages.shown.join('\n').toStdString();
 }

@@ -181,6 +181,8 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
   fHelp = new QPushButton(QStringLiteral("&Help"), this);
   fHelp->setObjectName(QStringLiteral("btnHelp"));
   connect(fHelp, &QPushButton::clicked, this, [this] { btnHelpClick(); });
+  // The Help button and F1 open the page of the page shown.
+  SetWindowHelpContext(*this, [this] { return HelpContext(); });
   bottom->addWidget(fHelp);
   auto* closeButton = new QPushButton(QStringLiteral("Close"), this);
   closeButton->setObjectName(QStringLiteral("btnClose"));
@@ -490,4 +492,4 @@ bool TFormDiagnostics::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-void TFormDiagnostics::btnHelpClick() { OpenHelpContext(HelpContext()); }
+void TFormDiagnostics::btnHelpClick() { OpenWindowHelp(*this); }

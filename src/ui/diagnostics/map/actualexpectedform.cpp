@@ -81,7 +81,9 @@ TFormActualExpected::TFormActualExpected(TLoopMapLink* Link, QWidget* parent)
           [this](const QModelIndex& index) { ToggleCheckBox(index.row(), index.column()); });
   connect(btnAcceptActual, &QPushButton::clicked, this, [this] { AcceptActualClick(); });
   connect(btnSelectExpected, &QPushButton::clicked, this, [this] { SelectExpectedClick(); });
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kHelpContext); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, kHelpContext);
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
 
   bindDevices(nullptr, nullptr);
 }

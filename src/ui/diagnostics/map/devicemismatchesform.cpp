@@ -88,7 +88,9 @@ TFormDeviceMismatches::TFormDeviceMismatches(QWidget* parent) : QDialog(parent) 
   layout->addWidget(split, 1);
   layout->addLayout(buttons);
   connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(btnHelp, &QPushButton::clicked, this, [] { OpenHelpContext(kHelpContext); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, kHelpContext);
+  connect(btnHelp, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
   resize(278, 394);
 }
 

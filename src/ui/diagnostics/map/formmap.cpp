@@ -276,7 +276,9 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
 
   auto* helpButton = onWindowGround(new KeptPushButton(QStringLiteral("&Help"), this));
   helpButton->setObjectName(QStringLiteral("btnHelp"));
-  connect(helpButton, &QPushButton::clicked, this, [] { OpenHelpContext(5); });
+  // The Help button and F1 open the window's page.
+  SetWindowHelpContext(*this, 5);
+  connect(helpButton, &QPushButton::clicked, this, [this] { OpenWindowHelp(*this); });
   auto* closeButton = onWindowGround(new KeptPushButton(QStringLiteral("Close"), this));
   closeButton->setObjectName(QStringLiteral("btnClose"));
   connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,0 +1,130 @@
+#include "ui/widgets/frontwindow.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+#include <vector>
+
+#include "ui/widgets/helpwindow.h"
+
+namespace {
+
+// Marks a window the watch put in front, so that it is given back its own owner when it shows
+// again with no window on top left.
+const char* const kKeptInFront = "quenbyKeptInFront";
+
+bool staysOnTop(const QWidget& window) {
+  return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The dialogs, boxes and windows the program opens: not the main window, not the windows that
+// stay on top by themselves, not menus, tool tips or tool windows.
+bool opensInFront(const QWidget& window) {
+  const Qt::WindowType type = window.windowType();
+  if (type != Qt::Dialog && type != Qt::Window) return false;
+  if (window.inherits("QMainWindow")) return false;
+  if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
+  return !window.testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+class FrontWatch : public QObject {
+ public:
+  using QObject::QObject;
+
+  // Windows shown or activated, the latest last: the window that stays on top and was in
+  // front last is the one a new window opens over.
+  std::vector<QPointer<QWidget>> order;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Show:
+      case QEvent::WindowActivate:
+        if (watched->isWidgetType()) {
+          auto* widget = static_cast<QWidget*>(watched);
+          if (widget->isWindow()) {
+            if (event->type() == QEvent::Show) placeInFront(*widget);
+            noteInFront(widget);
+          }
+        }
+        break;
+      case QEvent::KeyPress:
+        if (watched->isWidgetType()) {
+          const auto* key = static_cast<QKeyEvent*>(event);
+          if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+            QWidget* window = static_cast<QWidget*>(watched)->window();
+            // A list or menu open over a window is part of that window.
+            while (window->windowType() == Qt::Popup && window->parentWidget())
+              window = window->parentWidget()->window();
+            OpenWindowHelp(*window);
+            return true;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void noteInFront(QWidget* window) {
+    std::erase_if(order, [window](const QPointer<QWidget>& seen) {
+      return seen.isNull() || seen == window;
+    });
+    order.emplace_back(window);
+  }
+
+  // Called as the window shows, before it reaches the screen: the window system takes the
+  // window's owner from what its handle says then. A window manager keeps a window above the
+  // window it is transient for, in that window's layer: above the windows that stay on top
+  // when that one does. (Changing the window's own stay-on-top hint here would make the
+  // platform recreate the window as it shows.)
+  static void placeInFront(QWidget& window) {
+    QWindow* handle = window.windowHandle();
+    if (!handle || !opensInFront(window)) return;
+    QWidget* front = StayOnTopWindowShown(&window) ? WindowInFront(&window) : nullptr;
+    if (front && front->windowHandle()) {
+      handle->setTransientParent(front->windowHandle());
+      window.setProperty(kKeptInFront, true);
+    } else if (window.property(kKeptInFront).toBool()) {
+      // Nothing stays on top any more: the window goes back to its own owner.
+      window.setProperty(kKeptInFront, QVariant());
+      QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+      handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+    }
+  }
+};
+
+FrontWatch* gWatch = nullptr;
+
+}  // namespace
+
+void KeepOpenedWindowsInFront() {
+  if (gWatch || !qApp) return;
+  gWatch = new FrontWatch(qApp);
+  qApp->installEventFilter(gWatch);
+}
+
+QWidget* WindowInFront(const QWidget* except) {
+  if (QWidget* modal = QApplication::activeModalWidget();
+      modal && modal != except && modal->isVisible())
+    return modal;
+  if (gWatch)
+    for (auto seen = gWatch->order.rbegin(); seen != gWatch->order.rend(); ++seen)
+      if (QWidget* window = *seen; window && window != except && window->isVisible() &&
+                                   staysOnTop(*window))
+        return window;
+  // A window shown before the watch began.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != except && window->isVisible() && staysOnTop(*window)) return window;
+  return nullptr;
+}
+
+bool StayOnTopWindowShown(const QWidget* except) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != except && window->isVisible() && staysOnTop(*window)) return true;
+  return false;
+}

@@ -1,0 +1,191 @@
+// The program's windows under a real X server and window manager (run_on_openbox.sh starts a
+// private Xvfb display with openbox): what the program opens while a window that stays on top
+// shows comes out above that window and takes a click made through the X server, as a user's
+// click would.
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextBrowser>
+#include <QWindow>
+
+#include "foundation/common/prompt.h"
+#include "ui/commwindows/formcommunication.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/shell/comportform.h"
+#include "ui/shell/messageboxprompt.h"
+#include "ui/shell/projectfixture.h"
+#include "ui/widgets/helpwindow.h"
+#include "wire/linkfakes.h"
+
+namespace {
+
+// Runs an X tool to its end; its standard output.
+QString x11(const QString& tool, const QStringList& arguments) {
+  QProcess process;
+  process.start(tool, arguments);
+  if (!process.waitForFinished(30000)) {
+    ADD_FAILURE() << tool.toStdString() << " did not end";
+    process.kill();
+    process.waitForFinished();
+  }
+  return QString::fromLatin1(process.readAllStandardOutput());
+}
+
+// The stack as the window manager names it, with each window's title and owner, and the
+// program's windows: what a failure shows.
+QString stackingText() {
+  QString text = x11("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = id.globalMatch(text); it.hasNext();)
+    text += x11("xprop", {"-id", it.next().captured(), "WM_NAME", "WM_TRANSIENT_FOR"});
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible())
+      text += QStringLiteral("%1: 0x%2\n").arg(window->windowTitle()).arg(window->winId(), 0, 16);
+  return text;
+}
+
+// The windows the window manager manages, from the bottom of its stack to the top.
+QList<WId> stackingOrder() {
+  const QString listed = x11("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  QList<WId> windows;
+  static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+  for (auto it = id.globalMatch(listed); it.hasNext();)
+    windows << it.next().captured().toULongLong(nullptr, 16);
+  return windows;
+}
+
+// Whether the window manager stacks `upper` above `lower`.
+bool stackedAbove(QWidget& upper, QWidget& lower) {
+  const QList<WId> order = stackingOrder();
+  const qsizetype up = order.indexOf(upper.winId()), down = order.indexOf(lower.winId());
+  EXPECT_GT(up, down) << upper.windowTitle().toStdString() << " is not above "
+                       << lower.windowTitle().toStdString() << ":\n"
+                       << stackingText().toStdString();
+  return up > down;
+}
+
+// Moves a window through the window manager, as a user drags it, so that its middle lies on
+// `point`; the stack stays as it was.
+void centreOn(QWidget& window, QPoint point) {
+  const QPoint to = point - QPoint(window.width() / 2, window.height() / 2);
+  x11("xdotool", {"windowmove", QString::number(window.winId()), QString::number(to.x()),
+                  QString::number(to.y())});
+  EXPECT_TRUE(waitUntil([&] { return window.geometry().contains(point); }))
+      << window.windowTitle().toStdString() << " did not move";
+}
+
+// A click of the left button at a point of the screen, through the X server.
+void clickAt(QPoint point) {
+  x11("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
+                  "click", "1"});
+}
+
+QPoint middleOf(QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
+
+// Runs `look` on the first window of type T that becomes the modal window in front; a window
+// still open after it is closed, so that a failing test ends.
+template <typename T>
+void whenModal(const std::function<void(T&)>& look) {
+  auto* poll = new QTimer;
+  poll->setInterval(50);
+  QObject::connect(poll, &QTimer::timeout, [poll, look] {
+    auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+    if (!window || !window->windowHandle() || !window->windowHandle()->isExposed()) return;
+    poll->stop();
+    poll->deleteLater();
+    QPointer<T> open = window;
+    look(*window);
+    if (open && open->isVisible() && QApplication::activeModalWidget() == open) open->close();
+  });
+  poll->start();
+}
+
+void showWindow(QWidget& window) {
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+}
+
+}  // namespace
+
+// Communication > Setting while the Communication window shows: the dialog opens above it even
+// where the Communication window lies over it, and its OK takes the click.
+TEST(OnTheScreen, ComPortSettingOpensAboveTheCommunicationWindow) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  TFormCommunication& communication = *form.FormCommunication();
+  showWindow(communication);
+
+  bool above = false, clicked = false;
+  whenModal<TFormComport>([&](TFormComport& dialog) {
+    QObject::connect(dialog.btnOK, &QPushButton::clicked, [&] { clicked = true; });
+    const QPoint ok = middleOf(*dialog.btnOK);
+    centreOn(communication, ok);
+    above = stackedAbove(dialog, communication);
+    clickAt(ok);
+    waitUntil([&] { return clicked; });
+  });
+  form.Item("mnuComPort")->trigger();
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(clicked) << "the click on OK did not reach the dialog";
+}
+
+// An error box while the Communication window shows opens above it, its OK clickable.
+TEST(OnTheScreen, AnErrorBoxOpensAboveTheCommunicationWindow) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  TFormCommunication& communication = *form.FormCommunication();
+  showWindow(communication);
+  form.activateWindow();
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+
+  bool above = false, clicked = false;
+  whenModal<QMessageBox>([&](QMessageBox& box) {
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QObject::connect(ok, &QAbstractButton::clicked, [&] { clicked = true; });
+    const QPoint point = middleOf(*ok);
+    centreOn(communication, point);
+    above = stackedAbove(box, communication);
+    clickAt(point);
+    waitUntil([&] { return clicked; });
+  });
+  prompt().error(QStringLiteral("No answer from the panel"));
+  setPrompt(&shell.messages);
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(clicked) << "the click on OK did not reach the box";
+}
+
+// The diagnostics window's Help, clicked through the X server: the help window comes out
+// above the diagnostics window, where it lies over it, and takes the clicks.
+TEST(OnTheScreen, TheDiagnosticsHelpOpensAboveTheDiagnosticsWindow) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.showPanel("TARN", TPanelType::Tarn1000);
+  TFormZorvik& form = shell.window();
+
+  bool opened = false, above = false, active = false;
+  whenModal<TFormDiagnostics>([&](TFormDiagnostics& diagnostics) {
+    auto* help = diagnostics.findChild<QPushButton*>("btnHelp");
+    ASSERT_TRUE(help);
+    clickAt(middleOf(*help));
+    opened = waitUntil([] {
+      THelpWindow* window = THelpWindow::Instance();
+      return window && window->windowHandle() && window->windowHandle()->isExposed();
+    });
+    if (!opened) return;
+    THelpWindow& window = *THelpWindow::Instance();
+    EXPECT_FALSE(window.PageFile().isEmpty());
+    const QPoint inside = middleOf(diagnostics);
+    centreOn(window, inside);
+    above = stackedAbove(window, diagnostics);
+    clickAt(inside);
+    active = waitUntil([&] { return window.isActiveWindow(); });
+    window.close();
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  EXPECT_TRUE(opened) << "Help opened no window";
+  EXPECT_TRUE(above);
+  EXPECT_TRUE(active) << "the click on the help window did not reach it";
+}
