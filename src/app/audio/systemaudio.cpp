@@ -4,6 +4,8 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QSoundEffect>
 #include <QTextToSpeech>
@@ -48,13 +50,16 @@ class TSpeechVoice : public TNarratorVoice {
   ~TSpeechVoice() override;
   void Speak(const QString& text) override;
   bool Speaking() const override { return fSpeaking; }
+  bool Failed() const override { return fFailed; }
 
  private:
-  void finish();
+  // Ends the speech; `failed` when it was not heard.
+  void finish(bool failed);
 
   std::unique_ptr<QTextToSpeech> SpVoice;
   bool fSpeaking = false;
   bool fStarted = false;  // the engine has reported speaking since the last Speak
+  bool fFailed = false;   // the last speech was not heard
 };
 
 TMediaSoundPlayer::TMediaSoundPlayer() = default;
@@ -136,23 +141,33 @@ TSpeechVoice::TSpeechVoice() {
                    [this](QTextToSpeech::State state) {
                      if (state == QTextToSpeech::Speaking) {
                        fStarted = true;
-                     } else if (state == QTextToSpeech::Error ||
-                                (state == QTextToSpeech::Ready && fStarted)) {
-                       finish();
+                     } else if (state == QTextToSpeech::Error) {
+                       finish(true);
+                     } else if (state == QTextToSpeech::Ready && fStarted) {
+                       finish(false);
                      }
                    });
   QObject::connect(SpVoice.get(), &QTextToSpeech::errorOccurred, SpVoice.get(),
                    [this](QTextToSpeech::ErrorReason, const QString& text) {
                      qWarning().noquote() << "The narrator cannot speak:" << text;
-                     finish();
+                     finish(true);
                    });
 }
 
 TSpeechVoice::~TSpeechVoice() = default;
 
 void TSpeechVoice::Speak(const QString& text) {
+  fFailed = false;
   if (SpVoice->state() == QTextToSpeech::Error) {
     qWarning().noquote() << "The narrator cannot speak:" << SpVoice->errorString();
+    fFailed = true;
+    return;
+  }
+  // The engine speaks into the default audio output: without one nobody hears it, though
+  // the engine may report a speech gone by.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    qWarning("The narrator cannot speak: there is no audio output");
+    fFailed = true;
     return;
   }
   fSpeaking = true;
@@ -161,15 +176,16 @@ void TSpeechVoice::Speak(const QString& text) {
   QTimer::singleShot(kStartTimeoutMs, SpVoice.get(), [this] {
     if (fSpeaking && !fStarted) {
       qWarning() << "The narrator's voice did not start";
-      finish();
+      finish(true);
     }
   });
 }
 
-void TSpeechVoice::finish() {
+void TSpeechVoice::finish(bool failed) {
   const bool wasSpeaking = fSpeaking;
   fSpeaking = false;
   fStarted = false;
+  if (wasSpeaking) fFailed = failed;
   if (wasSpeaking && OnFinished) OnFinished();
 }
 

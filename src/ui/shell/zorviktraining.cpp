@@ -162,6 +162,7 @@ TFormNarrator* TFormZorvik::narrator() {
     fNarrator = new TFormNarrator(this);
     fNarrator->Training = fTraining.get();
     fNarrator->Recorder = fRecordMacro;
+    fNarrator->TrainingSpeed = [this] { return fInc; };
   }
   return fNarrator;
 }

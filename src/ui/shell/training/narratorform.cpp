@@ -5,11 +5,13 @@
 #include <QDebug>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "foundation/translation/resstrings.h"
 #include "model/properties/training.h"
 #include "ui/shell/training/recordmacroform.h"
 #include "ui/shell/training/systemaudio.h"
@@ -18,6 +20,10 @@ namespace {
 
 constexpr int kWidth = 300;
 constexpr int kHeight = 170;
+// The reading time of a narration that is not heard, at the training's usual speed.
+constexpr int kUsualSpeed = 3;
+constexpr int kReadingMsPerCharacter = 60;
+constexpr int kLeastReadingMs = 3000;
 TFormNarrator::VoiceFactory& voiceFactory() {
   static TFormNarrator::VoiceFactory factory;
   return factory;
@@ -58,6 +64,19 @@ TFormNarrator::TFormNarrator(QWidget* parent)
   fMemo->setGeometry(24, 16, kWidth - 48, kHeight - 60);
   fMemo->setReadOnly(true);
   fMemo->installEventFilter(this);
+  fMemo->viewport()->installEventFilter(this);
+
+  auto* note = new QLabel(TranslateString(QStringLiteral(
+                              "Speech is not available: read the text, then click the bubble.")),
+                          this);
+  note->setObjectName(QStringLiteral("lblNoVoice"));
+  note->setWordWrap(true);
+  QFont small = note->font();
+  small.setItalic(true);
+  note->setFont(small);
+  note->setGeometry(24, kHeight - 74, kWidth - 48, 40);
+  note->hide();
+  fNoVoice = note;
 }
 
 TFormNarrator::~TFormNarrator() = default;
@@ -82,6 +101,35 @@ void TFormNarrator::Narrate(const QString& message, bool sync) {
   voice.Speak(message);
   if (voice.Speaking()) loop.exec();
   voice.OnFinished = nullptr;
+  // Without a voice the lesson would run past unread.
+  if (voice.Failed()) waitToBeRead(message);
+}
+
+int TFormNarrator::ReadingTimeMs(const QString& message, int trainingSpeed) {
+  const int speed = qBound(1, trainingSpeed, 10);
+  const qint64 reading =
+      qint64(message.size()) * kReadingMsPerCharacter * kUsualSpeed / speed;
+  return int(qMax<qint64>(kLeastReadingMs, reading));
+}
+
+void TFormNarrator::waitToBeRead(const QString& message) {
+  // Said once, with the first narration that is not heard; the text makes room for it.
+  const bool sayNoVoice = !fNoVoiceSaid;
+  fNoVoiceSaid = true;
+  if (sayNoVoice) {
+    fMemo->setFixedHeight(fNoVoice->y() - fMemo->y());
+    fNoVoice->show();
+  }
+  QEventLoop reading;
+  QTimer::singleShot(ReadingTimeMs(message, TrainingSpeed ? TrainingSpeed() : kUsualSpeed),
+                     &reading, &QEventLoop::quit);
+  fReading = &reading;
+  reading.exec();
+  fReading = nullptr;
+  if (sayNoVoice) {
+    fNoVoice->hide();
+    fMemo->setFixedHeight(kHeight - 60);
+  }
 }
 
 void TFormNarrator::MemoKeyUp() {
@@ -93,6 +141,9 @@ void TFormNarrator::MemoKeyUp() {
 
 bool TFormNarrator::eventFilter(QObject* watched, QEvent* event) {
   if (watched == fMemo && event->type() == QEvent::KeyRelease) MemoKeyUp();
+  // A click on the text ends the wait of a narration read instead of heard.
+  if (watched == fMemo->viewport() && event->type() == QEvent::MouseButtonPress && fReading)
+    fReading->quit();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -106,6 +157,7 @@ void TFormNarrator::paintEvent(QPaintEvent*) {
 
 void TFormNarrator::mousePressEvent(QMouseEvent* event) {
   fDragOffset = event->globalPosition().toPoint() - pos();
+  if (fReading) fReading->quit();
 }
 
 void TFormNarrator::mouseMoveEvent(QMouseEvent* event) {

@@ -38,6 +38,7 @@ class TMuteVoice : public TNarratorVoice {
     qWarning("The narrator cannot speak: the sound and speech module is missing");
   }
   bool Speaking() const override { return false; }
+  bool Failed() const override { return true; }
 };
 
 const TSystemAudio* loadSystemAudio() {

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QApplication>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -743,4 +744,95 @@ TEST(TrainingMode, TheResetLessonPutsTheAlarmLightsOut) {
   EXPECT_EQ(lesson.leds, expected);
   EXPECT_EQ(form.findChild<QLabel*>("fcLabelBrell302Display1")->text(), "SYSTEM NORMAL");
   EXPECT_GT(lesson.pointerMoves, 2);
+}
+
+// A shipped lesson with the system's own voice and no audio device, as on the test machines:
+// each narration stays on the bubble long enough to be read (about 60 ms a character, scaled
+// by the training's speed, at least 3 s), the bubble says once that speech is not available,
+// and a click on the bubble goes on at once.
+TEST(TrainingMode, ALessonWithoutAVoiceStaysUntilEachNarrationIsRead) {
+  ShellProject shell(TChannel::Harnel, TAuthority::Administrator,
+                     [] { RegIniObj().SetTraining(true); });
+  shell.show();
+  TFormZorvik& form = shell.window();
+  // A training a little faster than the usual (3): the narrations read faster too.
+  constexpr int kSpeed = 5;
+  {
+    ModalScript speed({[](QDialog* dialog) {
+      auto* speedDialog = dynamic_cast<TFormTrainingSpeed*>(dialog);
+      ASSERT_TRUE(speedDialog);
+      speedDialog->SetSpeed(kSpeed);
+      click(dialog, "btnClose");
+    }});
+    form.Item("mnuTrainingSpeed")->trigger();
+    ASSERT_TRUE(speed.finished());
+  }
+
+  // Each narration as the bubble shows it: its text, when it showed, and whether the note on
+  // speech showed with it; when the note went again.
+  struct Shown {
+    QString text;
+    qint64 at = 0;
+    bool note = false;
+  };
+  std::vector<Shown> shown;
+  qint64 noteGone = -1;
+  bool voiceFailed = false;
+  QElapsedTimer clock;
+  clock.start();
+  struct Watch : QObject {
+    std::function<void(QObject*, QEvent*)> seen;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      seen(watched, event);
+      return false;
+    }
+  } watch;
+  QPointer<TFormNarrator> narrator;
+  watch.seen = [&](QObject* watched, QEvent* event) {
+    // The bubble shown (one that training closed may still wait to be deleted).
+    if (!narrator || !narrator->isVisible()) {
+      TFormNarrator* visible = nullptr;
+      for (QWidget* widget : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* bubble = dynamic_cast<TFormNarrator*>(widget); bubble && bubble->isVisible())
+          visible = bubble;
+      if (!visible || visible == narrator) return;
+      narrator = visible;
+      QObject::connect(narrator->Memo(), &QPlainTextEdit::textChanged, narrator, [&] {
+        const QString text = narrator->Memo()->toPlainText();
+        if (text.isEmpty()) return;
+        shown.push_back({text, clock.elapsed(), false});
+        // The second narration is clicked away after a moment.
+        if (shown.size() == 2)
+          QTimer::singleShot(300, narrator, [&] {
+            QTest::mouseClick(narrator->Memo()->viewport(), Qt::LeftButton);
+          });
+      });
+    }
+    if (!narrator || watched != narrator->NoVoiceNote()) return;
+    if (event->type() == QEvent::Show && !shown.empty()) {
+      shown.back().note = true;
+      voiceFailed = narrator->Voice().Failed();
+    }
+    if (event->type() == QEvent::Hide && noteGone < 0 && !shown.empty()) noteGone = clock.elapsed();
+  };
+  qApp->installEventFilter(&watch);
+  ModalScript script({followLink("Reset the panel")});
+  form.Item("mnuShowMeHelp")->trigger();
+  const qint64 lessonEnd = clock.elapsed();
+  qApp->removeEventFilter(&watch);
+  ASSERT_TRUE(script.finished());
+
+  ASSERT_EQ(shown.size(), size_t(2));
+  ASSERT_TRUE(voiceFailed) << "no note that speech is not available";
+  EXPECT_TRUE(shown[0].note);
+  EXPECT_FALSE(shown[1].note) << "the note is said once";
+  // The first narration stays its whole reading time, and not much more.
+  const qint64 reading = qMax<qint64>(3000, shown[0].text.size() * 60 * 3 / kSpeed);
+  EXPECT_GT(reading, 3000);
+  EXPECT_GE(noteGone - shown[0].at, reading - 20);
+  EXPECT_LT(noteGone - shown[0].at, reading + 3000);
+  // The click on the bubble ended the last narration before its reading time: the lesson ends.
+  EXPECT_GE(lessonEnd - shown[1].at, 300);
+  EXPECT_LT(lessonEnd - shown[1].at, 3000);
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
