@@ -13,12 +13,18 @@
 #include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
+#include <typeinfo>
 
 #include "diagnostics/mapping/connector.h"
+#include "documents/builtin/builtinfiles.h"
+#include "foundation/common/globals.h"
+#include "foundation/files/filewriters.h"
 #include "model/properties/help/helptopics.h"
 #include "model/properties/propbase.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/proptable.h"
+#include "model/properties/vexo/defaultdevices.h"
+#include "model/properties/vexo/propdevice.h"
 
 namespace {
 
@@ -27,10 +33,15 @@ const QString kEmbedFolder = QStringLiteral("EN_US_Vexo_CU_EMBED");
 struct Introduction {
   QString title;  // what the object is called ("Zone")
   QString html;   // the paragraphs
+  // By property name in lower case: what a field's page says of it beyond its metadata, and
+  // the unit of its number.
+  QHash<QString, QString> notes;
+  QHash<QString, QString> units;
 };
 
-// "[TClass] Title" starts an object's introduction; the lines up to the next one are its HTML.
-// Lines starting with "#" are comments.
+// "[TClass] Title" starts an object's introduction; the lines up to the next one are its HTML,
+// but for "{Prop} text" (the HTML of that field's note) and "{Prop|unit} word" (the unit of
+// its number). Lines starting with "#" are comments.
 QHash<QString, Introduction> readIntroductions(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -47,7 +58,18 @@ QHash<QString, Introduction> readIntroductions(const QString& fileName) {
       intros[current].title = line.mid(end + 1).trimmed();
       continue;
     }
-    if (!current.isEmpty()) intros[current].html += line + u'\n';
+    if (current.isEmpty()) continue;
+    if (line.startsWith(u'{')) {
+      const qsizetype end = line.indexOf(u'}');
+      const QString field = line.mid(1, end - 1).toLower();
+      const QString text = line.mid(end + 1).trimmed();
+      if (field.endsWith(QLatin1String("|unit")))
+        intros[current].units[field.chopped(5)] = text;
+      else
+        intros[current].notes[field] = text;
+      continue;
+    }
+    intros[current].html += line + u'\n';
   }
   return intros;
 }
@@ -84,6 +106,59 @@ QString editorText(TBaseType type) {
 }
 
 QString esc(const QString& text) { return text.toHtmlEscaped(); }
+
+// The device catalogues of both device series, from the built-in tables. A device row's page
+// shows the device as the inspector does, and the inspector shows devices the catalogue made:
+// its texts for the device types and settings, and only the values it offers for the model.
+class DeviceCatalogues {
+ public:
+  DeviceCatalogues() {
+    const uint32_t stamp = ProgramFileStamp();
+    for (const TBuiltinFile& file : BuiltinFiles())
+      if (file.when == TBuiltinWhen::StartupAddressable) WriteBuiltinFile(file, {}, stamp);
+    const TChannel running = CurrentChannel;
+    // The Tarn series, then the Drosk series.
+    for (const TChannel channel : {TChannel::Vexo_Tarn, TChannel::Vexo_Mavro}) {
+      CurrentChannel = channel;
+      auto catalogue = std::make_unique<TDefaultDevices>(nullptr, factory_);
+      catalogue->SetChannel(channel);
+      catalogue->MarketPlace = TCountry::US;
+      catalogue->Initialize();
+      series_.push_back(std::move(catalogue));
+    }
+    CurrentChannel = running;
+  }
+
+  // The catalogue's default device standing for a topic's object: the device of the model the
+  // topic is for, else the first device of the object's class; nullptr for no device class.
+  TPropBase* deviceFor(const TPropHelpTopic& topic, TPropBase& object) const {
+    if (!dynamic_cast<TCatalogueDevice*>(&object)) return nullptr;
+    if (topic.conditionProp == QLatin1String("Model")) {
+      bool known = false;
+      const TDeviceModel model =
+          strToEnum<TDeviceModel>(topic.conditionValue, TDeviceModel{}, &known);
+      if (!known) return nullptr;
+      for (const auto& catalogue : series_)
+        if (TCatalogueDevice* device = catalogue->GetDefaultDevice(model))
+          return &device->PropObject();
+      return nullptr;
+    }
+    for (const auto& catalogue : series_) {
+      std::vector<TDefaultDevices::ListedDevice> devices;
+      catalogue->GetAllDetectors(devices);
+      catalogue->GetAllModules(devices);
+      for (const auto& listed : devices) {
+        TPropBase& device = listed.device->PropObject();
+        if (typeid(device) == typeid(object)) return &device;
+      }
+    }
+    return nullptr;
+  }
+
+ private:
+  TPropDeviceFactory factory_;
+  std::vector<std::unique_ptr<TDefaultDevices>> series_;
+};
 
 // The relative way from a page up to the embedded topics' folder.
 QString upToSet(const QString& page) { return QStringLiteral("../").repeated(page.count(u'/')); }
@@ -124,9 +199,14 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
     if (most > 0) out << "at most " << most << " characters";
     out << "</td></tr>\n";
   }
-  if (object.CheckMinMax(prop))
+  const QString unit = intro.units.value(prop.toLower());
+  if (!unit.isEmpty()) out << "<tr><th>Unit</th><td>" << esc(unit) << "</td></tr>\n";
+  if (object.CheckMinMax(prop)) {
     out << "<tr><th>Range</th><td>from " << object.MinValue(prop) << " to "
-        << object.MaxValue(prop) << "</td></tr>\n";
+        << object.MaxValue(prop);
+    if (!unit.isEmpty()) out << ' ' << esc(unit);
+    out << "</td></tr>\n";
+  }
   const bool readOnly = (desc && desc->isReadOnly()) || object.IsPermanentDisable(prop);
   if (readOnly)
     out << "<tr><th>Changes</th><td>Shown only: the program or the panel sets this value.</td></tr>\n";
@@ -135,6 +215,8 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   if (object.IsHidden(prop))
     out << "<tr><th>Shown</th><td>Only for the models or settings that use it.</td></tr>\n";
   out << "</table>\n";
+  if (const QString note = intro.notes.value(prop.toLower()); !note.isEmpty())
+    out << "<p>" << note << "</p>\n";
   if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
     QStringList shown;
     for (const QString& value : desc->enumeration->names())
@@ -182,6 +264,7 @@ int run(const QStringList& args) {
     return 2;
   }
   const QHash<QString, Introduction> intros = readIntroductions(args[1]);
+  const DeviceCatalogues catalogues;
   const QString handFolder = args[2] + u'/' + kEmbedFolder + QStringLiteral("/Embedded_Topics");
   const QString outFolder = args[3];
   QStringList missingIntros;
@@ -195,9 +278,11 @@ int run(const QStringList& args) {
     if (!intros.contains(className) && !missingIntros.contains(className))
       missingIntros.append(className);
     const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
+    TPropBase* device = catalogues.deviceFor(topic, *object);
     const QString relative = kEmbedFolder + QStringLiteral("/Embedded_Topics/") + topic.page;
     writeIfChanged(outFolder + u'/' + relative,
-                   renderPage(topic, *object, intros.value(className)).toLatin1());
+                   renderPage(topic, device ? *device : *object, intros.value(className))
+                       .toLatin1());
     entries << "<file alias=\"" << relative.toHtmlEscaped() << "\">" << outFolder << u'/'
             << relative.toHtmlEscaped() << "</file>\n";
     ++pages;

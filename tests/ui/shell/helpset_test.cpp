@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <iostream>
 #include <map>
@@ -19,6 +20,8 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/help/helptopics.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexocorrelation.h"
+#include "ui/widgets/propenumeditor.h"
 #include "foundation/files/filewriters.h"
 #include "projectfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
@@ -447,4 +450,61 @@ TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
   }
   EXPECT_TRUE(project.shell.messages.shown.isEmpty())
       << project.shell.messages.shown.join('\n').toStdString();
+}
+
+namespace {
+
+// The values a page lists, as a reader sees them.
+QStringList listedValues(const QString& file) {
+  QFile page(file);
+  if (!page.open(QIODevice::ReadOnly)) return {};
+  const QString html = QString::fromLatin1(page.readAll());
+  QStringList values;
+  static const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"));
+  for (auto it = item.globalMatch(html); it.hasNext();) {
+    QTextDocument text;
+    text.setHtml(it.next().captured(1));
+    values << text.toPlainText();
+  }
+  return values;
+}
+
+}  // namespace
+
+// The page of an inspector row lists the values the inspector offers in that row, as it
+// shows them; a number's page names its unit, and says what the editor's own page says of it.
+TEST(HelpSet, ARowsPageListsWhatTheInspectorOffersAndTheUnitOfItsNumber) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  TPropDevice* device = panel->GetDeviceByAddr(1, 7);
+  ASSERT_TRUE(device);
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  inspector.setProp(device);
+  for (const char* row : {"Device_Type", "Pre_Alarm"}) {
+    SCOPED_TRACE(row);
+    const int at = InspectorRow(inspector, QLatin1String(row));
+    ASSERT_GE(at, 0);
+    inspector.setRow(at);
+    QStringList offered;
+    for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
+      offered << inspector.fPropEnumEditor->itemText(i);
+    ASSERT_FALSE(offered.isEmpty());
+    QStringList listed = listedValues(project.pane().ShownFile());
+    offered.sort();
+    listed.sort();
+    EXPECT_EQ(listed, offered);
+  }
+
+  TPropBase* group = panel->GetCorrelation(0);
+  ASSERT_TRUE(group);
+  inspector.setProp(group);
+  const int delay = InspectorRow(inspector, "Delay");
+  ASSERT_GE(delay, 0);
+  inspector.setRow(delay);
+  const QString text = project.pane().wbHelp->toPlainText();
+  EXPECT_TRUE(text.contains(QRegularExpression("Unit\\s+seconds"))) << text.toStdString();
+  EXPECT_TRUE(text.contains("How long after the group activates its outputs switch on"))
+      << text.toStdString();
 }
