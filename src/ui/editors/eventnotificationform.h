@@ -59,8 +59,10 @@ class TFormEventNotification : public QWidget {
   // The editor open over the current cell; nullptr when none is.
   QWidget* OpenEditor() const;
 
-  // Set by the owner before AddProps: the prefix of the help page of an event row.
-  QString HelpPrefix;
+  // The prefix of the help page of an event row, which an owner may set before AddProps. The
+  // pages of the notification kinds are one set for every window that lists notifications
+  // (devices, zones, groups, system events): without a prefix an event row names no page.
+  QString HelpPrefix = QStringLiteral("System_Event");
   THelpUpdateNotifyEvent fOnHelpUpdateNotifyEvent;
 
   TMavroColorStringGrid* sgEventNotification;

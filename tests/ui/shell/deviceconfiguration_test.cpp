@@ -17,6 +17,9 @@
 #include "projectfixture.h"
 #include "ui/editors/configformdrag.h"
 #include "ui/editors/configform.h"
+#include "ui/editors/eventnotificationform.h"
+#include "ui/widgets/webhelpform.h"
+#include <QTextBrowser>
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/numericform.h"
 #include "ui/widgets/propenumeditor.h"
@@ -497,4 +500,32 @@ TEST(DeviceConfiguration, TheHelpPaneShowsForADeviceAndHidesForAnEmptyAddress) {
   openConfiguration(shell, "LOBBY");
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(shown, (QList<bool>{false, true, false, true}));
+}
+
+// The event rows of the configuration window's notifications show the page of their kind of
+// event beside the inspector.
+TEST(DeviceConfiguration, AnEventRowOfTheNotificationsShowsItsPage) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  QString event, file, title;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    ASSERT_TRUE(ClickAddressCell(config->Grid(1), 3, 7));
+    TMavroColorStringGrid* events = config->EventNotification->sgEventNotification;
+    ASSERT_GT(events->RowCount(), 1);
+    event = events->Cells(0, 1);
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, events->CellRect(0, 1).center());
+    TFormWebHelp& pane = *config->ObjectInspector->FormWebHelp;
+    file = pane.ShownFile();
+    title = pane.wbHelp->documentTitle();
+    config->btbnClose->click();
+  }});
+  openConfiguration(shell, "LOBBY");
+  EXPECT_TRUE(script.finished());
+  EXPECT_FALSE(event.isEmpty());
+  EXPECT_FALSE(file.isEmpty()) << "no page for the event " << event.toStdString();
+  EXPECT_EQ(title, "Notification: Event");
 }

@@ -241,7 +241,7 @@ TEST(HelpSet, HelpOfTheMainWindowTheEditorsAndTheInspectorShowsTheirOwnPages) {
   zonePoll.start();
   project.shell.tree().setCurrentItem(FindNodeByKind(project.shell.node("VEXO"), 93));
   EXPECT_EQ(zoneTitle, "Zones");
-  EXPECT_EQ(zonePaneTitles, (QStringList{"Vexo zone: ZoneName", "Vexo zone: Zone Type",
+  EXPECT_EQ(zonePaneTitles, (QStringList{"Vexo zone: Zone Name", "Vexo zone: Zone Type",
                                          "Vexo zone: Message Line 2"}));
 
   // The diagnostics window's Help button, on its first page.

@@ -10,6 +10,7 @@ constexpr const char* kCoderMessage = "Value must be between %d and %d";
 // clang-format off
 QUENBY_PROPERTY_META(TPropVexoZone, meta) {
   meta.Rows({
+      {.name = "ZoneName", .caption = "Zone Name"},
       {.name = "Message_Line_1", .maxLength = 20},
       {.name = "Message_Line_2", .maxLength = 20},
       {.name = "Coder1", .maxLength = 2, .minValue = 0, .maxValue = 99, .rangeMessage = kCoderMessage},
