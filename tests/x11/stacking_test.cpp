@@ -83,6 +83,25 @@ void clickAt(QPoint point) {
 
 QPoint middleOf(QWidget& widget) { return widget.mapToGlobal(widget.rect().center()); }
 
+// What a click through the X server on a button of a window found, with another window laid
+// over the button first.
+struct Click {
+  bool windowAbove = false;  // the window was stacked above the other one
+  bool reached = false;      // the button took the click
+};
+Click clickWithCover(QWidget& window, QAbstractButton& button, QWidget& cover) {
+  Click click;
+  const QMetaObject::Connection noted =
+      QObject::connect(&button, &QAbstractButton::clicked, [&click] { click.reached = true; });
+  const QPoint point = middleOf(button);
+  centreOn(cover, point);
+  click.windowAbove = stackedAbove(window, cover);
+  clickAt(point);
+  waitUntil([&click] { return click.reached; });
+  QObject::disconnect(noted);
+  return click;
+}
+
 // Runs `look` on the first window of type T that becomes the modal window in front; a window
 // still open after it is closed, so that a failing test ends.
 template <typename T>
@@ -117,18 +136,13 @@ TEST(OnTheScreen, ComPortSettingOpensAboveTheCommunicationWindow) {
   TFormCommunication& communication = *form.FormCommunication();
   showWindow(communication);
 
-  bool above = false, clicked = false;
+  Click click;
   whenModal<TFormComport>([&](TFormComport& dialog) {
-    QObject::connect(dialog.btnOK, &QPushButton::clicked, [&] { clicked = true; });
-    const QPoint ok = middleOf(*dialog.btnOK);
-    centreOn(communication, ok);
-    above = stackedAbove(dialog, communication);
-    clickAt(ok);
-    waitUntil([&] { return clicked; });
+    click = clickWithCover(dialog, *dialog.btnOK, communication);
   });
   form.Item("mnuComPort")->trigger();
-  EXPECT_TRUE(above);
-  EXPECT_TRUE(clicked) << "the click on OK did not reach the dialog";
+  EXPECT_TRUE(click.windowAbove);
+  EXPECT_TRUE(click.reached) << "the click on OK did not reach the dialog";
 }
 
 // An error box while the Communication window shows opens above it, its OK clickable.
@@ -142,20 +156,14 @@ TEST(OnTheScreen, AnErrorBoxOpensAboveTheCommunicationWindow) {
   TMessageBoxPrompt boxes;
   setPrompt(&boxes);
 
-  bool above = false, clicked = false;
+  Click click;
   whenModal<QMessageBox>([&](QMessageBox& box) {
-    QAbstractButton* ok = box.button(QMessageBox::Ok);
-    QObject::connect(ok, &QAbstractButton::clicked, [&] { clicked = true; });
-    const QPoint point = middleOf(*ok);
-    centreOn(communication, point);
-    above = stackedAbove(box, communication);
-    clickAt(point);
-    waitUntil([&] { return clicked; });
+    click = clickWithCover(box, *box.button(QMessageBox::Ok), communication);
   });
   prompt().error(QStringLiteral("No answer from the panel"));
   setPrompt(&shell.messages);
-  EXPECT_TRUE(above);
-  EXPECT_TRUE(clicked) << "the click on OK did not reach the box";
+  EXPECT_TRUE(click.windowAbove);
+  EXPECT_TRUE(click.reached) << "the click on OK did not reach the box";
 }
 
 // The diagnostics window's Help, clicked through the X server: the help window comes out
