@@ -125,17 +125,23 @@ void showWindow(QWidget& window) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
 }
 
+// The main window with a Brell panel shown and the Communication window up, as during a call.
+class CommunicationShowing : public ::testing::Test {
+ protected:
+  CommunicationShowing() {
+    shell.showPanel("BRELL", TPanelType::Brell1004);
+    showWindow(communication);
+  }
+  ShellProject shell{TChannel::Vexo_Mavro};
+  TFormZorvik& form = shell.window();
+  TFormCommunication& communication = *form.FormCommunication();
+};
+
 }  // namespace
 
 // Communication > Setting while the Communication window shows: the dialog opens above it even
 // where the Communication window lies over it, and its OK takes the click.
-TEST(OnTheScreen, ComPortSettingOpensAboveTheCommunicationWindow) {
-  ShellProject shell(TChannel::Vexo_Mavro);
-  shell.showPanel("BRELL", TPanelType::Brell1004);
-  TFormZorvik& form = shell.window();
-  TFormCommunication& communication = *form.FormCommunication();
-  showWindow(communication);
-
+TEST_F(CommunicationShowing, ComPortSettingOpensAboveTheCommunicationWindow) {
   Click click;
   whenModal<TFormComport>([&](TFormComport& dialog) {
     click = clickWithCover(dialog, *dialog.btnOK, communication);
@@ -146,12 +152,7 @@ TEST(OnTheScreen, ComPortSettingOpensAboveTheCommunicationWindow) {
 }
 
 // An error box while the Communication window shows opens above it, its OK clickable.
-TEST(OnTheScreen, AnErrorBoxOpensAboveTheCommunicationWindow) {
-  ShellProject shell(TChannel::Vexo_Mavro);
-  shell.showPanel("BRELL", TPanelType::Brell1004);
-  TFormZorvik& form = shell.window();
-  TFormCommunication& communication = *form.FormCommunication();
-  showWindow(communication);
+TEST_F(CommunicationShowing, AnErrorBoxOpensAboveTheCommunicationWindow) {
   form.activateWindow();
   TMessageBoxPrompt boxes;
   setPrompt(&boxes);
