@@ -3,11 +3,16 @@
 // shows comes out above that window and takes a click made through the X server, as a user's
 // click would.
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QWindow>
+#include <cerrno>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "foundation/common/prompt.h"
 #include "ui/commwindows/formcommunication.h"
@@ -20,16 +25,43 @@
 
 namespace {
 
-// Runs an X tool to its end; its standard output.
+// Runs an X tool to its end; its standard output. Started by posix_spawn rather than
+// QProcess: a fork of this program of many threads, under the sanitizers, can hang in the
+// child before the tool runs.
 QString x11(const QString& tool, const QStringList& arguments) {
-  QProcess process;
-  process.start(tool, arguments);
-  if (!process.waitForFinished(30000)) {
-    ADD_FAILURE() << tool.toStdString() << " did not end";
-    process.kill();
-    process.waitForFinished();
+  std::vector<QByteArray> words{tool.toLocal8Bit()};
+  for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit());
+  std::vector<char*> argv;
+  for (QByteArray& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  int out[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe for " << tool.toStdString();
+    return {};
   }
-  return QString::fromLatin1(process.readAllStandardOutput());
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  QByteArray text;
+  if (failed == 0) {
+    char buffer[4096];
+    for (;;) {
+      const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+      if (got > 0) text.append(buffer, got);
+      else if (got == 0 || errno != EINTR) break;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  } else {
+    ADD_FAILURE() << "cannot run " << tool.toStdString();
+  }
+  ::close(out[0]);
+  return QString::fromLatin1(text);
 }
 
 // The stack as the window manager names it, with each window's title and owner, and the
