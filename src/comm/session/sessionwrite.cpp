@@ -336,11 +336,12 @@ void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
   }
 }
 
-void TVexoSessionManager::AbortOperation(const QString& why) {
+void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
   fSessionError = true;
+  fPolling = false;
   SetReplyHandler(nullptr);
   SyncRenamedFilesLater();
-  ShowInfo(why, true);
+  ShowInfo(why, popup);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   // The windows that waited for the operation take commands again.
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);

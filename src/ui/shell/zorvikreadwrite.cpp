@@ -267,8 +267,9 @@ void TFormZorvik::ConfigurationReadDone() {
     MarkPanelRead(fcTVProject->currentItem());
     EnableCommunicationGUI(true);
     const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
-    PostInfoMessage(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
-                                   : left);
+    // Said before the question, not posted to open over it and hide it.
+    ShowPostedBox(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
+                                 : left);
     if (panel && actual &&
         prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
       WaitCursor wait;

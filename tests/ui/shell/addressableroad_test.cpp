@@ -3,6 +3,8 @@
 // project, the diagnostics of a panel with more loops than the project configures, a peer
 // that drops the connection, and a write read back.
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
@@ -32,6 +35,8 @@
 #include "comm/session/sessionfakes.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/diagnostics/pages/loopstatuspage.h"
+#include "ui/shell/messageboxprompt.h"
 
 namespace {
 
@@ -395,6 +400,94 @@ TEST_F(TarnRoad, AReplyTheDiagnosticsCannotHandleEndsTheirRefreshAndLeavesTheSes
   ASSERT_TRUE(connected());
   press("btnConnect");
   ASSERT_TRUE(disconnected());
+}
+
+// The message boxes on screen, bottom first.
+QStringList openBoxes() {
+  QStringList texts;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) texts << box->text();
+  return texts;
+}
+
+// A Tarn1000 configured with one loop, written to a panel of two and of four loops, then left
+// in the diagnostics window for several refreshes: every refresh reads the progress of every
+// loop the panel has and is handled, the loop pages show the panel's loops, and no message box
+// opens.
+TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMessage) {
+  for (const int loops : {2, 4}) {
+    SCOPED_TRACE(testing::Message() << "a panel of " << loops << " loops");
+    simulator.panel.setLoops(loops);
+    configure(1);
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    // The one-loop configuration written: the panel keeps reporting the loops it has, and
+    // answers for those its configuration leaves out with records that name no loop.
+    shell.messages.answer = Prompt::Yes;
+    GetCommStatusForm()->AddLogMessages({});
+    press("btnWriteToPanel");
+    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
+    ASSERT_TRUE(connected());
+    TMessageBoxPrompt boxes;
+    setPrompt(&boxes);
+    const auto answered = [&](quint8 command) {
+      return std::count_if(simulator.requests().begin(), simulator.requests().end(),
+                           [command](const SimRequest& r) { return r.command == command; });
+    };
+    // Boxes are noted as they open and each is left up for a second, as a person reading it
+    // would, before its OK is pressed.
+    QStringList seen;
+    int mostBoxes = 0;
+    QHash<QMessageBox*, int> upFor;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      const QStringList open = openBoxes();
+      mostBoxes = std::max(mostBoxes, int(open.size()));
+      for (const QString& text : open)
+        if (!seen.contains(text)) seen << text;
+      // Boxes piling up stop the poll, so that they can all be closed.
+      if (open.size() >= 3) manager()->PanelStatusTimer().stop();
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        if (++upFor[box] > 20 || mostBoxes >= 3) box->button(QMessageBox::Ok)->click();
+    });
+    watch.start();
+    long refreshes = 0, progressReplies = 0;
+    std::array<bool, 4> loopPanels{};
+    whenDiagnosticsShown([&](TFormDiagnostics& window) {
+      // The window's own poll, only more often than every six seconds.
+      manager()->PanelStatusTimer().setInterval(300);
+      const long analogFrom = answered(0x93), progressFrom = answered(0x98);
+      waitUntil([&] {
+        refreshes = answered(0x93) - analogFrom;
+        return refreshes >= 4 && !manager()->ChainInFlight();
+      }, 20000);
+      progressReplies = answered(0x98) - progressFrom;
+      for (int loop = 1; loop <= 4; ++loop)
+        loopPanels[size_t(loop - 1)] = !window.LoopStatusPage()->LoopPanel(loop)->isHidden();
+      // Whatever is still open closes before the window does.
+      waitUntil([&] { return QApplication::activeModalWidget() == &window; }, 30000);
+    });
+    windows.reset();
+    form().Item("mnuStatusDiagnostic")->trigger();
+    setPrompt(&shell.messages);
+    watch.stop();
+    windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+    EXPECT_GE(refreshes, 4) << log().toStdString();
+    // Each refresh asks for the progress of every loop the panel has (the first one counted may
+    // have begun before the count).
+    EXPECT_GE(progressReplies, (refreshes - 1) * loops + 1);
+    EXPECT_LE(progressReplies, refreshes * loops);
+    EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
+    EXPECT_EQ(mostBoxes, 0);
+    std::array<bool, 4> expected{};
+    for (int loop = 1; loop <= loops; ++loop) expected[size_t(loop - 1)] = true;
+    EXPECT_EQ(loopPanels, expected);
+    ASSERT_TRUE(connected());
+    press("btnConnect");
+    ASSERT_TRUE(disconnected());
+  }
 }
 
 // A write read back shows no difference in the difference report that reads the panel again,
