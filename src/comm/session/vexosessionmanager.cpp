@@ -231,6 +231,7 @@ void TVexoSessionManager::BeginOperation(TSessionOperation operation,
                                          const std::function<void()>& startStep) {
   const TOperationFrame& frame = OperationFrame(operation);
   fPolling = false;
+  fOpensItsSession = frame.recordsStartStatus;
   if (frame.clearsSessionError) fSessionError = false;
   if (frame.recordsStartStatus) fOperationStartStatus = fSMConnectionStatus;
   if (frame.showsStatusWindow) ShowStatusForm(true);

@@ -448,6 +448,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // A status poll is under way; the reason the last poll's reply could not be handled, until
   // a poll ends well. The same reason again at every refresh is said once, then only logged.
   bool fPolling = false;
+  // The running operation records its start status, and so may have opened the session.
+  bool fOpensItsSession = false;
   QString fLastPollFault;
   int fPanelDBVersion = 0;
   QString fPanelFWVersion;

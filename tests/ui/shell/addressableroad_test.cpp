@@ -490,6 +490,60 @@ TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMe
   }
 }
 
+// A panel whose loop-progress answer cannot be handled at any refresh: the reason is said
+// once in a box, then only logged, and the window's poll never opens a box over another.
+TEST_F(TarnRoad, AReplyNoRefreshCanHandleIsSaidOnceAndNoBoxOpensOverAnother) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  // Every answer about a loop's progress comes back cut short.
+  QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.requests().back().command == 0x81)
+      simulator.inject({VexoSimulator::FaultKind::Content, 0, QByteArray(3, '\x02')});
+  });
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  QStringList shown;
+  int mostBoxes = 0;
+  QTimer watch;
+  watch.setInterval(50);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QStringList open = openBoxes();
+    mostBoxes = std::max(mostBoxes, int(open.size()));
+    if (open.size() >= 3) manager()->PanelStatusTimer().stop();
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // Each box is read for a second before its OK is pressed, and noted once.
+    static QHash<QMessageBox*, int> upFor;
+    if (!box) return;
+    if (upFor[box]++ == 0) shown << box->text();
+    if (upFor[box] > 20 || mostBoxes >= 3) box->button(QMessageBox::Ok)->click();
+  });
+  watch.start();
+  long failedRefreshes = 0;
+  whenDiagnosticsShown([&](TFormDiagnostics&) {
+    manager()->PanelStatusTimer().setInterval(300);
+    const auto statusRequests = [&] {
+      return std::count_if(simulator.requests().begin(), simulator.requests().end(),
+                           [](const SimRequest& r) { return r.command == 0x81; });
+    };
+    const long from = statusRequests();
+    waitUntil([&] { return statusRequests() - from >= 6 || mostBoxes >= 3; }, 20000);
+    failedRefreshes = statusRequests() - from;
+    manager()->PanelStatusTimer().stop();
+    waitUntil([&] { return openBoxes().isEmpty() && !manager()->ChainInFlight(); }, 30000);
+  });
+  windows.reset();
+  form().Item("mnuStatusDiagnostic")->trigger();
+  watch.stop();
+  setPrompt(&shell.messages);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  EXPECT_GE(failedRefreshes, 6);
+  EXPECT_EQ(mostBoxes, 1);
+  EXPECT_EQ(shown, QStringList{"The panel's reply could not be handled: Stream read error"});
+  ASSERT_TRUE(connected());
+}
+
 // A write read back shows no difference in the difference report that reads the panel again,
 // on a Tarn1000 with a device on each of two loops and a NAC zone and a zone of the user's
 // own: whether the panel tells its own points (and they go both ways) or tells none (then
