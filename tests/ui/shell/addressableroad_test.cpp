@@ -2,6 +2,7 @@
 // simulator playing a Tarn1000 with two loops over loopback TCP: what a write leaves in the
 // project, the diagnostics of a panel with more loops than the project configures, a peer
 // that drops the connection, and a write read back.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QMessageBox>
@@ -542,6 +543,46 @@ TEST_F(TarnRoad, AReplyNoRefreshCanHandleIsSaidOnceAndNoBoxOpensOverAnother) {
   EXPECT_EQ(mostBoxes, 1);
   EXPECT_EQ(shown, QStringList{"The panel's reply could not be handled: Stream read error"});
   ASSERT_TRUE(connected());
+}
+
+// The end of a read says it is complete, then asks whether to overwrite the project: one box
+// at a time, the question never hidden under the other box.
+TEST_F(TarnRoad, TheEndOfAReadShowsOneBoxAtATime) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  QStringList shown;
+  int mostBoxes = 0;
+  QHash<QMessageBox*, int> upFor;
+  QTimer watch;
+  watch.setInterval(50);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    mostBoxes = std::max(mostBoxes, int(openBoxes().size()));
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (upFor[box]++ == 0) shown << box->text();
+    // Each box is up for half a second before it is answered (No to the question).
+    if (upFor[box] < 10) return;
+    if (QAbstractButton* no = box->button(QMessageBox::No))
+      no->click();
+    else
+      box->button(QMessageBox::Ok)->click();
+  });
+  windows.reset();
+  watch.start();
+  press("btnReadFromPanel");
+  const bool asked = waitUntil([&] {
+    return shown.contains("Overwrite CU data with panel data?") && openBoxes().isEmpty();
+  }, 60000);
+  watch.stop();
+  setPrompt(&shell.messages);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  ASSERT_TRUE(asked) << log().toStdString() << " / " << shown.join('|').toStdString();
+  EXPECT_EQ(shown, QStringList({"Read from panel complete", "Overwrite CU data with panel data?"}));
+  EXPECT_EQ(mostBoxes, 1);
 }
 
 // A write read back shows no difference in the difference report that reads the panel again,
