@@ -51,9 +51,11 @@ QChar typedCharacter(const QKeyEvent& e) {
   return {};
 }
 
+// Keys that edit or select rather than type: every filter lets them through to the box, so
+// that Ctrl+A selects the whole value and what is typed next replaces it.
 bool isEditingKey(QChar c) {
   return c == QChar(TPropBaseEditor::kBackspace) || c == QChar(TPropBaseEditor::kCopy) ||
-         c == QChar(TPropBaseEditor::kPaste);
+         c == QChar(TPropBaseEditor::kPaste) || c == QChar(TPropBaseEditor::kSelectAll);
 }
 
 // Runs an event handler at the edge of Qt's event loop, which must not see an exception.
@@ -291,7 +293,18 @@ void TPropBaseEditor::keyReleaseEvent(QKeyEvent* e) {
     int key = e->key();
     guarded("key up", [&] { OnKeyUp(this, key, e->modifiers()); });
   }
+  if (!e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+    guarded("return", [this] { keepReturnedValue(); });
   QLineEdit::keyReleaseEvent(e);
+}
+
+void TPropBaseEditor::keepReturnedValue() {
+  if (!isBound()) return;
+  if (OnExit) OnExit(this);
+  // A value refused on the way (the old one is back) leaves the old one to go back to.
+  if (!isBound() || fProp->GetPropValue(fPropName) != text()) return;
+  readOldValues();
+  OldValue = text();
 }
 
 void TPropBaseEditor::focusInEvent(QFocusEvent* e) {
