@@ -201,7 +201,7 @@ void TFormZorvik::TellWhatTheWriteChanged() {
                    .arg(addressBefore, address);
   if (reach.Password() != passwordBefore)
     changes << TranslateString(QStringLiteral(
-        "The password used to connect was changed to the panel's level 2 password."));
+        "The password used to connect (the panel's Password row) was changed to the panel's level 2 password."));
   if (changes.isEmpty()) return;
   for (const QString& change : changes) GetCommStatusForm()->OnLinkInfo(this, change);
   PostInfoMessage(

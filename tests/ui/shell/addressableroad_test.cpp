@@ -126,7 +126,7 @@ TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
   const QString addressLine =
       "The TCP/IP address the program connects to was changed from 127.0.0.1 to 127.0.0.2.";
   const QString passwordLine =
-      "The password used to connect was changed to the panel's level 2 password.";
+      "The password used to connect (the panel's Password row) was changed to the panel's level 2 password.";
   struct Case {
     const char* name;
     int ownLastOctet;
