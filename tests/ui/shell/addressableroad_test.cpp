@@ -411,6 +411,46 @@ QStringList openBoxes() {
   return texts;
 }
 
+// Watches the program's message boxes as a person would: each box is noted as it opens and
+// left up for `readFor` ms before it is answered (No where it asks, else OK). Three boxes on
+// screen at once are a pile: the status poll stops (`onPile`) and every box closes at once.
+class BoxWatch {
+ public:
+  BoxWatch(int readFor, std::function<void()> onPile = {}) : onPile_(std::move(onPile)) {
+    timer_.setInterval(kTick);
+    QObject::connect(&timer_, &QTimer::timeout, [this, readFor] {
+      const QStringList open = openBoxes();
+      most = std::max(most, int(open.size()));
+      if (open.size() >= 3 && onPile_) onPile_();
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (ticks_[box]++ == 0) shown << box->text();
+      if (ticks_[box] * kTick < readFor && most < 3) return;
+      if (QAbstractButton* no = box->button(QMessageBox::No))
+        no->click();
+      else
+        box->button(QMessageBox::Ok)->click();
+    });
+    setPrompt(&boxes_);
+    timer_.start();
+  }
+  // The fixture's prompt answers again.
+  void stop(Prompt& prompt) {
+    timer_.stop();
+    setPrompt(&prompt);
+  }
+
+  QStringList shown;  // each box's text, in the order they opened
+  int most = 0;       // the most boxes on screen at once
+
+ private:
+  static constexpr int kTick = 50;
+  std::function<void()> onPile_;
+  TMessageBoxPrompt boxes_;
+  QTimer timer_;
+  QHash<QMessageBox*, int> ticks_;
+};
+
 // A Tarn1000 configured with one loop, written to a panel of two and of four loops, then left
 // in the diagnostics window for several refreshes: every refresh reads the progress of every
 // loop the panel has and is handled, the loop pages show the panel's loops, and no message box
@@ -430,30 +470,11 @@ TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMe
     press("btnWriteToPanel");
     ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
     ASSERT_TRUE(connected());
-    TMessageBoxPrompt boxes;
-    setPrompt(&boxes);
     const auto answered = [&](quint8 command) {
       return std::count_if(simulator.requests().begin(), simulator.requests().end(),
                            [command](const SimRequest& r) { return r.command == command; });
     };
-    // Boxes are noted as they open and each is left up for a second, as a person reading it
-    // would, before its OK is pressed.
-    QStringList seen;
-    int mostBoxes = 0;
-    QHash<QMessageBox*, int> upFor;
-    QTimer watch;
-    watch.setInterval(50);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      const QStringList open = openBoxes();
-      mostBoxes = std::max(mostBoxes, int(open.size()));
-      for (const QString& text : open)
-        if (!seen.contains(text)) seen << text;
-      // Boxes piling up stop the poll, so that they can all be closed.
-      if (open.size() >= 3) manager()->PanelStatusTimer().stop();
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-        if (++upFor[box] > 20 || mostBoxes >= 3) box->button(QMessageBox::Ok)->click();
-    });
-    watch.start();
+    BoxWatch watch(1000, [&] { manager()->PanelStatusTimer().stop(); });
     long refreshes = 0, progressReplies = 0;
     std::array<bool, 4> loopPanels{};
     whenDiagnosticsShown([&](TFormDiagnostics& window) {
@@ -472,16 +493,15 @@ TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMe
     });
     windows.reset();
     form().Item("mnuStatusDiagnostic")->trigger();
-    setPrompt(&shell.messages);
-    watch.stop();
+    watch.stop(shell.messages);
     windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
     EXPECT_GE(refreshes, 4) << log().toStdString();
     // Each refresh asks for the progress of every loop the panel has (the first one counted may
     // have begun before the count).
     EXPECT_GE(progressReplies, (refreshes - 1) * loops + 1);
     EXPECT_LE(progressReplies, refreshes * loops);
-    EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
-    EXPECT_EQ(mostBoxes, 0);
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join('|').toStdString();
+    EXPECT_EQ(watch.most, 0);
     std::array<bool, 4> expected{};
     for (int loop = 1; loop <= loops; ++loop) expected[size_t(loop - 1)] = true;
     EXPECT_EQ(loopPanels, expected);
@@ -503,24 +523,7 @@ TEST_F(TarnRoad, AReplyNoRefreshCanHandleIsSaidOnceAndNoBoxOpensOverAnother) {
     if (simulator.requests().back().command == 0x81)
       simulator.inject({VexoSimulator::FaultKind::Content, 0, QByteArray(3, '\x02')});
   });
-  TMessageBoxPrompt boxes;
-  setPrompt(&boxes);
-  QStringList shown;
-  int mostBoxes = 0;
-  QTimer watch;
-  watch.setInterval(50);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    const QStringList open = openBoxes();
-    mostBoxes = std::max(mostBoxes, int(open.size()));
-    if (open.size() >= 3) manager()->PanelStatusTimer().stop();
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    // Each box is read for a second before its OK is pressed, and noted once.
-    static QHash<QMessageBox*, int> upFor;
-    if (!box) return;
-    if (upFor[box]++ == 0) shown << box->text();
-    if (upFor[box] > 20 || mostBoxes >= 3) box->button(QMessageBox::Ok)->click();
-  });
-  watch.start();
+  BoxWatch watch(1000, [&] { manager()->PanelStatusTimer().stop(); });
   long failedRefreshes = 0;
   whenDiagnosticsShown([&](TFormDiagnostics&) {
     manager()->PanelStatusTimer().setInterval(300);
@@ -529,19 +532,18 @@ TEST_F(TarnRoad, AReplyNoRefreshCanHandleIsSaidOnceAndNoBoxOpensOverAnother) {
                            [](const SimRequest& r) { return r.command == 0x81; });
     };
     const long from = statusRequests();
-    waitUntil([&] { return statusRequests() - from >= 6 || mostBoxes >= 3; }, 20000);
+    waitUntil([&] { return statusRequests() - from >= 6 || watch.most >= 3; }, 20000);
     failedRefreshes = statusRequests() - from;
     manager()->PanelStatusTimer().stop();
     waitUntil([&] { return openBoxes().isEmpty() && !manager()->ChainInFlight(); }, 30000);
   });
   windows.reset();
   form().Item("mnuStatusDiagnostic")->trigger();
-  watch.stop();
-  setPrompt(&shell.messages);
+  watch.stop(shell.messages);
   windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
   EXPECT_GE(failedRefreshes, 6);
-  EXPECT_EQ(mostBoxes, 1);
-  EXPECT_EQ(shown, QStringList{"The panel's reply could not be handled: Stream read error"});
+  EXPECT_EQ(watch.most, 1);
+  EXPECT_EQ(watch.shown, QStringList{"The panel's reply could not be handled: Stream read error"});
   ASSERT_TRUE(connected());
 }
 
@@ -552,37 +554,18 @@ TEST_F(TarnRoad, TheEndOfAReadShowsOneBoxAtATime) {
   press("btnConnect");
   ASSERT_TRUE(connected());
   CurrentVexoLink()->SetReplyTimeOut(3000);
-  TMessageBoxPrompt boxes;
-  setPrompt(&boxes);
-  QStringList shown;
-  int mostBoxes = 0;
-  QHash<QMessageBox*, int> upFor;
-  QTimer watch;
-  watch.setInterval(50);
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    mostBoxes = std::max(mostBoxes, int(openBoxes().size()));
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
-    if (upFor[box]++ == 0) shown << box->text();
-    // Each box is up for half a second before it is answered (No to the question).
-    if (upFor[box] < 10) return;
-    if (QAbstractButton* no = box->button(QMessageBox::No))
-      no->click();
-    else
-      box->button(QMessageBox::Ok)->click();
-  });
   windows.reset();
-  watch.start();
+  BoxWatch watch(500);
   press("btnReadFromPanel");
   const bool asked = waitUntil([&] {
-    return shown.contains("Overwrite CU data with panel data?") && openBoxes().isEmpty();
+    return watch.shown.contains("Overwrite CU data with panel data?") && openBoxes().isEmpty();
   }, 60000);
-  watch.stop();
-  setPrompt(&shell.messages);
+  watch.stop(shell.messages);
   windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
-  ASSERT_TRUE(asked) << log().toStdString() << " / " << shown.join('|').toStdString();
-  EXPECT_EQ(shown, QStringList({"Read from panel complete", "Overwrite CU data with panel data?"}));
-  EXPECT_EQ(mostBoxes, 1);
+  ASSERT_TRUE(asked) << log().toStdString() << " / " << watch.shown.join('|').toStdString();
+  EXPECT_EQ(watch.shown,
+            QStringList({"Read from panel complete", "Overwrite CU data with panel data?"}));
+  EXPECT_EQ(watch.most, 1);
 }
 
 // A write read back shows no difference in the difference report that reads the panel again,
