@@ -100,6 +100,18 @@ class TarnRoad : public ::testing::Test {
                     << shell.messages.shown.join('|').toStdString();
     return result;
   }
+  // Connects, then writes the project to the panel: true once the session is open again.
+  bool connectAndWrite() {
+    press("btnConnect");
+    if (!connected()) return false;
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    shell.messages.answer = Prompt::Yes;
+    GetCommStatusForm()->AddLogMessages({});
+    press("btnWriteToPanel");
+    const bool written = waitUntil([&] { return logged("Write to panel complete"); }, 60000);
+    if (!written) ADD_FAILURE() << "Not written: " << log().toStdString();
+    return written && connected();
+  }
   bool disconnected() {
     return waitUntil([&] {
       return manager()->SMConnectionStatus() == ctDisconnected && enabled("btnConnect");
@@ -460,16 +472,9 @@ TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMe
     SCOPED_TRACE(testing::Message() << "a panel of " << loops << " loops");
     simulator.panel.setLoops(loops);
     configure(1);
-    press("btnConnect");
-    ASSERT_TRUE(connected());
-    CurrentVexoLink()->SetReplyTimeOut(3000);
     // The one-loop configuration written: the panel keeps reporting the loops it has, and
     // answers for those its configuration leaves out with records that name no loop.
-    shell.messages.answer = Prompt::Yes;
-    GetCommStatusForm()->AddLogMessages({});
-    press("btnWriteToPanel");
-    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(connectAndWrite());
     const auto answered = [&](quint8 command) {
       return std::count_if(simulator.requests().begin(), simulator.requests().end(),
                            [command](const SimRequest& r) { return r.command == command; });
@@ -589,14 +594,7 @@ TEST_F(TarnRoad, AWriteReadBackShowsNoDifference) {
     }
     panel()->GetPropVexoNACZone(1)->setCorrelation_OUT("8");
     panel()->GetPropZone(1)->setMessage_Line_1("EAST WING");
-    press("btnConnect");
-    ASSERT_TRUE(connected());
-    CurrentVexoLink()->SetReplyTimeOut(3000);
-    shell.messages.answer = Prompt::Yes;
-    GetCommStatusForm()->AddLogMessages({});
-    press("btnWriteToPanel");
-    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(connectAndWrite());
 
     windows.reset();
     const QString pdf = QDir::temp().filePath("quenby-roundtrip-difference.pdf");
