@@ -195,8 +195,36 @@ bool TPropBaseEditor::ValidateLength(bool showErr) {
   return true;
 }
 
+// Why a value was refused, for a row whose property names no text of its own: a refusal is
+// never silent.
+QString TPropBaseEditor::DefaultErrorText(TErrorType aErrorType) const {
+  if (!fProp) return QString();
+  switch (aErrorType) {
+    case TErrorType::MinVal:
+    case TErrorType::MaxVal:
+      return TranslateString(QStringLiteral("The value must be from %1 to %2"))
+          .arg(fProp->MinValue(fPropName))
+          .arg(fProp->MaxValue(fPropName));
+    case TErrorType::Len: {
+      const int least = fProp->MinLength(fPropName);
+      const int most = fProp->MaxLength(fPropName, 0);
+      return least == most
+                 ? TranslateString(QStringLiteral("The value must be %1 characters long")).arg(most)
+                 : TranslateString(QStringLiteral("The value must be %1 to %2 characters long"))
+                       .arg(least)
+                       .arg(most);
+    }
+    case TErrorType::Dup:
+      return TranslateString(QStringLiteral("The value is already in use"));
+    case TErrorType::NoValid:
+      return TranslateString(QStringLiteral("The value is not valid"));
+  }
+  return QString();
+}
+
 void TPropBaseEditor::ShowError(TErrorType aErrorType) {
-  const QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
+  QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
+  if (message.isEmpty()) message = DefaultErrorText(aErrorType);
   if (!message.isEmpty() && OnShowError) OnShowError(this, message);
   if (OnError) OnError(this);
   RestoreOldValues();

@@ -127,6 +127,7 @@ class TPropBaseEditor : public QLineEdit {
   // Return: the value is checked as on leaving the box, and once stored it is what Escape
   // goes back to.
   void keepReturnedValue();
+  QString DefaultErrorText(TErrorType aErrorType) const;
   void focusQuietly();
   static void beep();
 

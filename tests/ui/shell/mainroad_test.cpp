@@ -410,6 +410,18 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     EXPECT_EQ(editor->text(), QLatin1String(c.typed));
   }
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+
+  // A value refused on Return says why, also where the row names no text of its own.
+  clickNode(tree, tcpNode);
+  inspector.setRow(InspectorRow(inspector, "TCP_IP_Port"));
+  QLineEdit* port = inspector.fPropIntegerEditor;
+  port->setFocus();
+  QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(port, "70000");
+  QTest::keyClick(port, Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), 4002);
+  EXPECT_EQ(shell.messages.shown, QStringList{"The value must be from 1025 to 65535"});
 }
 
 }  // namespace
