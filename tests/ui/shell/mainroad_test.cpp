@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
@@ -411,8 +412,21 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
   }
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 
-  // A value refused on Return says why, also where the row names no text of its own.
+  // Each field of the address editor shows three digits whole ("192", not "l92").
   clickNode(tree, tcpNode);
+  inspector.setRow(InspectorRow(inspector, "IP1"));
+  for (TPropIntegerEditor* field : inspector.fPropFrameIP->edCoders) {
+    ASSERT_TRUE(field->isVisible());
+    const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins margins = field->textMargins();
+    // Besides its frame and margins a line edit keeps two pixels clear on either side.
+    EXPECT_GE(field->width() - 2 * frame - margins.left() - margins.right() - 4,
+              field->fontMetrics().horizontalAdvance(QStringLiteral("192")));
+    // ... and the editor shows every field.
+    EXPECT_LE(field->geometry().right(), inspector.fPropFrameIP->width() - 1);
+  }
+
+  // A value refused on Return says why, also where the row names no text of its own.
   inspector.setRow(InspectorRow(inspector, "TCP_IP_Port"));
   QLineEdit* port = inspector.fPropIntegerEditor;
   port->setFocus();
