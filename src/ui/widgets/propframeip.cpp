@@ -56,14 +56,20 @@ TPropFrameIP::TPropFrameIP(QWidget* parent) : QFrame(parent) {
                         [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
+int TPropFrameIP::FieldWidth(const QFontMetrics& metrics) {
+  return qMax(kFrameFieldWidth, metrics.horizontalAdvance(QStringLiteral("888")) + 6);
+}
+
+int TPropFrameIP::FramedWidth(const QFontMetrics& metrics) {
+  return 4 * FieldWidth(metrics) + 3 * (kDotWidth + 1);
+}
+
 TPropFrameIP::~TPropFrameIP() { disconnect(fFocusWatch); }
 
 void TPropFrameIP::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   const int fieldHeight = qMax(height() - 4, 1);
-  // Three of the widest digits and the box's own margins fit, whatever the font.
-  const int fieldWidth =
-      qMax(kFrameFieldWidth, edCoders[0]->fontMetrics().horizontalAdvance(QStringLiteral("888")) + 6);
+  const int fieldWidth = FieldWidth(edCoders[0]->fontMetrics());
   int left = 0;
   for (int k = 0; k < 4; ++k) {
     edCoders[k]->setGeometry(left, 0, fieldWidth, fieldHeight);
