@@ -626,7 +626,7 @@ TEST(PanelDisplay, TheInspectorShowsTheCaptionsWhole) {
       EXPECT_LE(metrics.horizontalAdvance(caption), room) << caption.toStdString();
     }
     EXPECT_GE(inspector.GridProps->viewport()->width() - inspector.GridProps->columnWidth(0),
-              4 * kFrameFieldWidth + 3 * 8);
+              TPropFrameIP::FramedWidth(inspector.fPropFrameIP->edCoders[0]->fontMetrics()));
   };
   check("panel", {"Firmware Version", "Level 1 Password", "Level 2 Password", "Panel Name"});
   const QString picture = QDir::temp().filePath("quenby-inspector.png");
