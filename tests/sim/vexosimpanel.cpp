@@ -86,6 +86,27 @@ void VexoSimPanel::setLoops(int count) {
     b = static_cast<char>(loop <= count ? (b | kLoopPresent) : (b & ~kLoopPresent));
   }
   setRecord(0, 0, 0, panelRecord);
+  // The status reply says so too, as a panel's does: from database version 18 on, B16 bits
+  // 6, 5 and 4 for loops 2, 3 and 4; before, B8 bit 3 for loop 2.
+  char& b16 = statusBytes[15];
+  for (int loop = 2; loop <= 4; ++loop) {
+    const char bit = static_cast<char>(0x80 >> (loop - 1));
+    b16 = static_cast<char>(loop <= count ? (b16 | bit) : (b16 & ~bit));
+  }
+  if (dbVersion <= 17) {
+    char& b8 = statusBytes[7];
+    b8 = static_cast<char>(count >= 2 ? (b8 | 0x08) : (b8 & ~0x08));
+  }
+}
+
+bool VexoSimPanel::loopConfigured(quint8 loop) const {
+  if (loop == 1) return true;
+  if (loop < 1 || loop > 4) return false;
+  return record(0, 0, 0).leftJustified(kPanelRecordSize, '\0')[kLoopBytes[loop - 1]] & kLoopPresent;
+}
+
+QByteArray VexoSimPanel::ofConfiguredLoop(quint8 loop, int n) const {
+  return loopConfigured(loop) ? ofLoop(loop, n) : zeros(n);
 }
 
 QByteArray VexoSimPanel::reply(quint8 tag, const QByteArray& content) {
@@ -242,9 +263,11 @@ QByteArray VexoSimPanel::content(const SimRequest& request, bool* refuse, quint8
     case 0x9C: return validDeviceList(byteAt(p, 0));  // Valid Device List
     case 0x97:                                        // Device Actual Configuration
       return foundDevices.value({byteAt(p, 0), word(p, 1)}, zeros(126));
-    case 0x98: return ofLoop(byteAt(p, 0), 28);         // Loop Progress
-    case 0x9A: return ofLoop(byteAt(p, 0), 30);         // Mapping Errors
-    case 0x9B: return ofLoop(byteAt(p, 0), 55);         // Message Counters
+    // A loop the panel has but its configuration leaves out is answered with an empty record
+    // that names no loop.
+    case 0x98: return ofConfiguredLoop(byteAt(p, 0), 28);  // Loop Progress
+    case 0x9A: return ofConfiguredLoop(byteAt(p, 0), 30);  // Mapping Errors
+    case 0x9B: return ofConfiguredLoop(byteAt(p, 0), 55);  // Message Counters
     case 0x93: return zeros(10);                        // Analog System Status
     case 0x82: return historyPages.value(word(p, 0));   // Event History
     case 0x90: return walkTestPages.value(word(p, 0));  // Walk Test

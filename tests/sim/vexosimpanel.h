@@ -69,8 +69,8 @@ class VexoSimPanel {
   // The panel's password as the digits a technician types (at most eight; an empty password
   // and "0000" are the same on the line).
   void setPassword(const QString& digits);
-  // The panel has that many loops (1 to 4): the panel record it answers with says so until
-  // a write replaces that record.
+  // The panel has that many loops (1 to 4): its status replies say so, and the panel record
+  // it answers with says so until a write replaces that record.
   void setLoops(int count);
   // The names setModel knows, in a stable order.
   static QStringList modelNames();
@@ -91,6 +91,11 @@ class VexoSimPanel {
   // record of type FFFFFFFF removes the device.
   void storeRecord(const QByteArray& payload);
   QByteArray validDeviceList(quint8 loop) const;
+  // Whether the panel record configures the loop (loop 1 always).
+  bool loopConfigured(quint8 loop) const;
+  // A loop's diagnostic record of n bytes: the loop number first, or all zeros for a loop the
+  // panel record leaves out.
+  QByteArray ofConfiguredLoop(quint8 loop, int n) const;
   // The place of a request in a run of requests of one kind: the IP reporting and user-key
   // requests carry no number, the panel counts them from the first of a run.
   void countRun(const SimRequest& request);

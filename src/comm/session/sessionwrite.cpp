@@ -336,14 +336,17 @@ void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
   }
 }
 
-void TVexoSessionManager::AbortOperation(const QString& why) {
+void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
   fSessionError = true;
+  fPolling = false;
   SetReplyHandler(nullptr);
   SyncRenamedFilesLater();
-  ShowInfo(why, true);
+  ShowInfo(why, popup);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   // The windows that waited for the operation take commands again.
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
-  if (fOperationStartStatus == TConnectionStatusType::ctDisconnected)
+  // Only an operation that opened the session itself closes it: the start status of an
+  // operation that does not record it (a status poll) is that of an older one.
+  if (fOpensItsSession && fOperationStartStatus == TConnectionStatusType::ctDisconnected)
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
 }

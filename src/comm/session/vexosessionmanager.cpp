@@ -132,16 +132,23 @@ void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
   // A reply that cannot be handled ends its operation with the reason: left in flight, the
   // chain would hold the link busy for every later operation. A connect still under way is
   // left to the link, which ends it as a failed connect.
-  fCurrentLink->OnDataReady = [this, handler](const QByteArray& aStream) {
+  // The status poll repeats every few seconds: a reply it cannot handle for the same reason
+  // as at the last refresh is not popped up again.
+  const auto unhandled = [this](const QString& reason) {
+    const QString why = sessionText("The panel's reply could not be handled: ") + reason;
+    const bool again = fPolling && why == fLastPollFault;
+    if (fPolling) fLastPollFault = why;
+    AbortOperation(why, !again);
+  };
+  fCurrentLink->OnDataReady = [this, handler, unhandled](const QByteArray& aStream) {
     try {
       handler(aStream);
     } catch (const QuenbyError& e) {
       if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) throw;
-      AbortOperation(sessionText("The panel's reply could not be handled: ") + e.text());
+      unhandled(e.text());
     } catch (const std::exception& e) {
       if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) throw;
-      AbortOperation(sessionText("The panel's reply could not be handled: ") +
-                     QString::fromLocal8Bit(e.what()));
+      unhandled(QString::fromLocal8Bit(e.what()));
     }
   };
 }
@@ -223,6 +230,8 @@ bool TVexoSessionManager::WaitForCurrentProcessToFinish() {
 void TVexoSessionManager::BeginOperation(TSessionOperation operation,
                                          const std::function<void()>& startStep) {
   const TOperationFrame& frame = OperationFrame(operation);
+  fPolling = false;
+  fOpensItsSession = frame.recordsStartStatus;
   if (frame.clearsSessionError) fSessionError = false;
   if (frame.recordsStartStatus) fOperationStartStatus = fSMConnectionStatus;
   if (frame.showsStatusWindow) ShowStatusForm(true);
@@ -293,6 +302,7 @@ void TVexoSessionManager::PanelStatus_Upload(const TExecuteEvent& ExecuteEvent) 
 
 void TVexoSessionManager::OnStart_PanelStatus_Upload() {
   if (!fCurrentLink) return;
+  fPolling = true;
   ShowInfo(ProgressLine("Reading Panel Status", PanelName(), false));
   SetReplyHandler([this](const QByteArray& s) { OnPanelStatusReceived(s); });
   fCurrentLink->Get_Status_Request();
@@ -338,6 +348,8 @@ void TVexoSessionManager::EndPanelStatusUpload() {
   // The handler goes before the completion fires, so that a completion which starts the next
   // operation keeps that operation's handler.
   SetReplyHandler(nullptr);
+  fPolling = false;
+  fLastPollFault.clear();
   if (OnPanelStatus_UploadReady) OnPanelStatus_UploadReady(this);
 }
 

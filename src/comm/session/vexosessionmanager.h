@@ -400,7 +400,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
 
   // Ends the running operation with an error that the user sees: no completion fires, a
   // session the operation opened itself is closed.
-  void AbortOperation(const QString& why);
+  // `popup` false: the reason goes to the log and the status bar only.
+  void AbortOperation(const QString& why, bool popup = true);
   // The loops the panel reports present in its newest status (1 without a status source).
   int LoopsPresent();
   // The actual panel's database version; 0 when it is no number.
@@ -444,6 +445,12 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   TVexoPanel* FMappingPanel = nullptr;
   TPanelStatus_UploadType FPanelStatus_UploadType = TPanelStatus_UploadType::ptStatusOnly;
   bool fSessionError = false;
+  // A status poll is under way; the reason the last poll's reply could not be handled, until
+  // a poll ends well. The same reason again at every refresh is said once, then only logged.
+  bool fPolling = false;
+  // The running operation records its start status, and so may have opened the session.
+  bool fOpensItsSession = false;
+  QString fLastPollFault;
   int fPanelDBVersion = 0;
   QString fPanelFWVersion;
   QTimer FPanelStatusTimer;

@@ -13,7 +13,12 @@ TLoopProgress::TLoopProgress()
 void TLoopProgress::FromStream(const QByteArray& aStream) {
   RequireReplySize(aStream, kReplySize);
   const auto& document = fFile.Bound();
-  const auto item = document.Get_LoopProgressItem(int(byteorder::get8(aStream, 0)) - 1);
+  // A panel asked about a loop it has but its configuration leaves out answers with an empty
+  // record that names no loop: there is no progress to keep. Taken as loop 0 it would reach
+  // the item before the first and fail every refresh.
+  const int loop = byteorder::get8(aStream, 0);
+  if (loop == 0) return;
+  const auto item = document.Get_LoopProgressItem(loop - 1);
   const QString now = DiagnosticNowText();
   item.Set_DateTime(now);
   item.Set_ActDevices(byteorder::get8(aStream, 5));

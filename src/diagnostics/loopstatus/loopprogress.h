@@ -24,8 +24,9 @@ class TLoopProgress : public DiagnosticSingleton<TLoopProgress> {
   const loopprogressdoc::TXMLLoopProgressType& XMLLoopProgress() const { return fFile.Document(); }
 
   // The loop number in byte 0 picks the item by its place (loop 1 the first item); bytes 5 to
-  // 11 are the counts. A reply shorter than 28 bytes, a loop without an item, or no bound
-  // document raises and changes nothing.
+  // 11 are the counts. A reply naming loop 0 (the empty answer about a loop the panel's
+  // configuration leaves out) changes nothing. A reply shorter than 28 bytes, a loop above
+  // the items, or no bound document raises and changes nothing.
   void FromStream(const QByteArray& aStream);
   void Save() const { fFile.Save(); }
 

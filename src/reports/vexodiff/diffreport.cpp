@@ -441,7 +441,7 @@ class TFormDiffReportVexoPanel::Builder {
     // The correlation sets are compared without marking the section.
     const auto differs = [this](const char* field) {
       return [this, field] {
-        return !SameDiffText(r_.actualText(Set::SystemEvents, QLatin1String(field)),
+        return !SameDiffValue(QLatin1String(field), r_.actualText(Set::SystemEvents, QLatin1String(field)),
                              r_.expectedText(Set::SystemEvents, QLatin1String(field)));
       };
     };
@@ -767,7 +767,7 @@ bool TFormDiffReportVexoPanel::FieldDiffers(DiffSet which, const QString& field)
   try {
     Dataset* rows = data_.actual(which);
     if (!rows || rows->isEmpty()) return false;
-    const bool differs = !SameDiffText(actualText(which, field), expectedText(which, field));
+    const bool differs = !SameDiffValue(field, actualText(which, field), expectedText(which, field));
     MarkDifference(differs);
     return differs;
   } catch (const std::exception& error) {

@@ -1,6 +1,7 @@
 #include "reports/vexodiff/diffwalk.h"
 
 #include "documents/transforms/dataset.h"
+#include "foundation/bits/hextext.h"
 #include "reports/vexodiff/difflog.h"
 
 namespace {
@@ -16,6 +17,19 @@ QString currentText(const Dataset& rows, const QString& field) {
 
 bool SameDiffText(const QString& actual, const QString& expected) {
   return actual.trimmed().compare(expected.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool SameDiffValue(const QString& field, const QString& actual, const QString& expected) {
+  if (SameDiffText(actual, expected)) return true;
+  static const QStringList sets = {QStringLiteral("CorrelationIN1"),
+                                   QStringLiteral("CorrelationIN2"),
+                                   QStringLiteral("CorrelationOUT")};
+  if (!sets.contains(field, Qt::CaseInsensitive)) return false;
+  const auto groups = [](const QString& hex) {
+    const QString digits = StripLeadingZeros(hex.trimmed());
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+  };
+  return SameDiffText(groups(actual), groups(expected));
 }
 
 DropCount CompareAndDropEqual(Dataset& actual, Dataset& expected, const QString& name) {
@@ -39,7 +53,8 @@ DropCount CompareAndDropEqual(Dataset& actual, Dataset& expected, const QString&
     }
     for (size_t i = 0; same && i < fields.size(); ++i) {
       if (!isNested(fields[i]))
-        same = SameDiffText(actual.text(fields[i].name), expected.text(fields[i].name));
+        same = SameDiffValue(fields[i].name, actual.text(fields[i].name),
+                             expected.text(fields[i].name));
     }
     if (same) {
       actual.deleteCurrent();

@@ -12,6 +12,12 @@ class Dataset;
 // are removed and letter case is ignored ("1" and "01" differ).
 bool SameDiffText(const QString& actual, const QString& expected);
 
+// Two values of a field are the same by SameDiffText; a correlation set (CorrelationIN1,
+// CorrelationIN2, CorrelationOUT, hexadecimal bit sets) also when both hold the same groups
+// written with a different number of leading zeros (an empty text is no group): a zone's set
+// read back from its file reads "0" as "00", and both are the empty set.
+bool SameDiffValue(const QString& field, const QString& actual, const QString& expected);
+
 struct DropCount {
   int deleted = 0;
   int kept = 0;
@@ -19,7 +25,7 @@ struct DropCount {
 
 // Deletes every identical pair of rows from both datasets. A pair is identical when, after
 // each nested set of the pair has been walked the same way (first, whatever the plain fields
-// hold), both nested sets are empty, and every plain field is the same by SameDiffText. An
+// hold), both nested sets are empty, and every plain field is the same by SameDiffValue. An
 // actual row with no expected row at its position has nothing to match and is kept; expected
 // rows beyond the actual rows are never touched. Ends with both datasets on their first
 // rows; `name` names the pair in the logged counts.

@@ -9,6 +9,7 @@
 
 #include "ui/editors/propsheetdelegate.h"
 #include "ui/widgets/propframecoder.h"
+#include "ui/widgets/propframeip.h"
 
 namespace {
 
@@ -92,7 +93,8 @@ void TPropSheetView::FitCaptions(int least) {
   // A caption cut short is unreadable, and two cut alike ("Message Line 1", "Message Line 2")
   // read as one; but the values keep room for their widest editor (an address's four
   // fields), and a caption that then still does not fit is cut visibly, its tip whole.
-  const int mostForCaptions = qMax(kMinColumnWidth, viewport()->width() - kValueRoom);
+  const int valueRoom = qMax(kValueRoom, TPropFrameIP::FramedWidth(fontMetrics()) + 6);
+  const int mostForCaptions = qMax(kMinColumnWidth, viewport()->width() - valueRoom);
   setDividerPos(qMin(qMax(least, captionsWidth()), mostForCaptions));
 }
 

@@ -488,7 +488,8 @@ class TFormZorvik : public QMainWindow,
   // The window messages of the main window (see messagetable.h); communication posts to it.
   TMessageTable* MessageTable() const { return fMessageTable; }
   // Message boxes shown once the current event has returned to the message loop; each
-  // request shows its own text.
+  // request shows its own text. One box at a time: a request made while a message box is open
+  // waits until none is, and a text already open or waiting is not shown twice.
   void PostErrorMessage(const QString& Text);
   void PostInfoMessage(const QString& Text);
   // The object inspector shows its objects' values again once the current event has ended.
@@ -987,6 +988,12 @@ class TFormZorvik : public QMainWindow,
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
   TMessageTable* fMessageTable = nullptr;
+  // The posted message boxes: the texts open now and those waiting for the box on screen.
+  void ShowPostedBox(const QString& text);
+  void ShowWaitingBoxes();
+  QStringList fOpenBoxTexts;
+  QStringList fWaitingBoxTexts;
+  bool fBoxRetryPending = false;
   TFormObjectInspector* fObjectInspector = nullptr;
   QObject* fCursorReset = nullptr;
   bool fVexoTabClicked = false;  // the user chose another tab of the addressable page

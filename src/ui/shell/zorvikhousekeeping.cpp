@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <memory>
+#include <utility>
 
 #include "foundation/common/prompt.h"
 #include "ui/editors/eventnotificationform.h"
@@ -45,14 +47,39 @@ void TFormZorvik::SetUpMessages() {
   // from the start on for whatever posts to the window.
   fMessageTable = new TMessageTable(this);
   // Plain message boxes: an error or a piece of information asked for while an event ran.
-  const auto showText = [](const WindowMessageEvent& message) {
-    prompt().message(Prompt::Kind::Information, {}, messageText(message), Prompt::Ok, Prompt::Ok);
+  const auto showText = [this](const WindowMessageEvent& message) {
+    ShowPostedBox(messageText(message));
   };
   fMessageTable->Install(WM_SHOW_ANSI_MESSAGE, showText);
   fMessageTable->Install(WM_SHOW_MESSAGE, showText);
   fMessageTable->Install(WM_REFRESH_INSPECTOR,
                          [this](const WindowMessageEvent&) { RefreshInspector(); });
   InstallSessionMessages();
+}
+
+void TFormZorvik::ShowPostedBox(const QString& text) {
+  if (fOpenBoxTexts.contains(text) || fWaitingBoxTexts.contains(text)) return;
+  fWaitingBoxTexts << text;
+  ShowWaitingBoxes();
+}
+
+void TFormZorvik::ShowWaitingBoxes() {
+  if (fWaitingBoxTexts.isEmpty()) return;
+  // A box opened over another (a question, or a box posted before) would hide it, and the
+  // nested boxes could only be closed from the top down. The request waits instead.
+  if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    if (std::exchange(fBoxRetryPending, true)) return;
+    QTimer::singleShot(100, this, [this] {
+      fBoxRetryPending = false;
+      ShowWaitingBoxes();
+    });
+    return;
+  }
+  const QString text = fWaitingBoxTexts.takeFirst();
+  fOpenBoxTexts << text;
+  prompt().message(Prompt::Kind::Information, {}, text, Prompt::Ok, Prompt::Ok);
+  fOpenBoxTexts.removeOne(text);
+  ShowWaitingBoxes();
 }
 
 void TFormZorvik::SetUpHousekeeping() {

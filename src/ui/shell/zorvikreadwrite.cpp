@@ -201,7 +201,7 @@ void TFormZorvik::TellWhatTheWriteChanged() {
                    .arg(addressBefore, address);
   if (reach.Password() != passwordBefore)
     changes << TranslateString(QStringLiteral(
-        "The password used to connect was changed to the panel's level 2 password."));
+        "The password used to connect (the panel's Password row) was changed to the panel's level 2 password."));
   if (changes.isEmpty()) return;
   for (const QString& change : changes) GetCommStatusForm()->OnLinkInfo(this, change);
   PostInfoMessage(
@@ -267,8 +267,9 @@ void TFormZorvik::ConfigurationReadDone() {
     MarkPanelRead(fcTVProject->currentItem());
     EnableCommunicationGUI(true);
     const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
-    PostInfoMessage(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
-                                   : left);
+    // Said before the question, not posted to open over it and hide it.
+    ShowPostedBox(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
+                                 : left);
     if (panel && actual &&
         prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
       WaitCursor wait;

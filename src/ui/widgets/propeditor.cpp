@@ -51,9 +51,11 @@ QChar typedCharacter(const QKeyEvent& e) {
   return {};
 }
 
+// Keys that edit or select rather than type: every filter lets them through to the box, so
+// that Ctrl+A selects the whole value and what is typed next replaces it.
 bool isEditingKey(QChar c) {
   return c == QChar(TPropBaseEditor::kBackspace) || c == QChar(TPropBaseEditor::kCopy) ||
-         c == QChar(TPropBaseEditor::kPaste);
+         c == QChar(TPropBaseEditor::kPaste) || c == QChar(TPropBaseEditor::kSelectAll);
 }
 
 // Runs an event handler at the edge of Qt's event loop, which must not see an exception.
@@ -193,8 +195,36 @@ bool TPropBaseEditor::ValidateLength(bool showErr) {
   return true;
 }
 
+// Why a value was refused, for a row whose property names no text of its own: a refusal is
+// never silent.
+QString TPropBaseEditor::DefaultErrorText(TErrorType aErrorType) const {
+  if (!fProp) return QString();
+  switch (aErrorType) {
+    case TErrorType::MinVal:
+    case TErrorType::MaxVal:
+      return TranslateString(QStringLiteral("The value must be from %1 to %2"))
+          .arg(fProp->MinValue(fPropName))
+          .arg(fProp->MaxValue(fPropName));
+    case TErrorType::Len: {
+      const int least = fProp->MinLength(fPropName);
+      const int most = fProp->MaxLength(fPropName, 0);
+      return least == most
+                 ? TranslateString(QStringLiteral("The value must be %1 characters long")).arg(most)
+                 : TranslateString(QStringLiteral("The value must be %1 to %2 characters long"))
+                       .arg(least)
+                       .arg(most);
+    }
+    case TErrorType::Dup:
+      return TranslateString(QStringLiteral("The value is already in use"));
+    case TErrorType::NoValid:
+      return TranslateString(QStringLiteral("The value is not valid"));
+  }
+  return QString();
+}
+
 void TPropBaseEditor::ShowError(TErrorType aErrorType) {
-  const QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
+  QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
+  if (message.isEmpty()) message = DefaultErrorText(aErrorType);
   if (!message.isEmpty() && OnShowError) OnShowError(this, message);
   if (OnError) OnError(this);
   RestoreOldValues();
@@ -291,7 +321,18 @@ void TPropBaseEditor::keyReleaseEvent(QKeyEvent* e) {
     int key = e->key();
     guarded("key up", [&] { OnKeyUp(this, key, e->modifiers()); });
   }
+  if (!e->isAutoRepeat() && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter))
+    guarded("return", [this] { keepReturnedValue(); });
   QLineEdit::keyReleaseEvent(e);
+}
+
+void TPropBaseEditor::keepReturnedValue() {
+  if (!isBound()) return;
+  if (OnExit) OnExit(this);
+  // A value refused on the way (the old one is back) leaves the old one to go back to.
+  if (!isBound() || fProp->GetPropValue(fPropName) != text()) return;
+  readOldValues();
+  OldValue = text();
 }
 
 void TPropBaseEditor::focusInEvent(QFocusEvent* e) {

@@ -52,6 +52,7 @@ class TPropBaseEditor : public QLineEdit {
   static constexpr char16_t kCopy = 3;
   static constexpr char16_t kPaste = 22;
   static constexpr char16_t kEnter = 13;
+  static constexpr char16_t kSelectAll = 1;
 
   explicit TPropBaseEditor(QWidget* parent = nullptr);
 
@@ -123,6 +124,10 @@ class TPropBaseEditor : public QLineEdit {
   void commitText();
   // The text of binding time back, committed, caret at the end.
   void revertToOldValue();
+  // Return: the value is checked as on leaving the box, and once stored it is what Escape
+  // goes back to.
+  void keepReturnedValue();
+  QString DefaultErrorText(TErrorType aErrorType) const;
   void focusQuietly();
   static void beep();
 

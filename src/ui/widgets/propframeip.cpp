@@ -42,6 +42,10 @@ TPropFrameIP::TPropFrameIP(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
   for (int k = 0; k < 4; ++k) {
     edCoders[k] = new TPropIntegerEditor(this);
+    // The fields are narrow: a frame of their own would leave too little room for three
+    // digits, and the first of "192" would be cut to "l92". The dots part them instead.
+    edCoders[k]->setFrame(false);
+    edCoders[k]->setTextMargins(0, 0, 0, 0);
     edCoders[k]->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
       MoveOnArrowKey(key, this, OnMoveUp, OnMoveDown);
     };
@@ -52,15 +56,24 @@ TPropFrameIP::TPropFrameIP(QWidget* parent) : QFrame(parent) {
                         [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
+int TPropFrameIP::FieldWidth(const QFontMetrics& metrics) {
+  return qMax(kFrameFieldWidth, metrics.horizontalAdvance(QStringLiteral("888")) + 6);
+}
+
+int TPropFrameIP::FramedWidth(const QFontMetrics& metrics) {
+  return 4 * FieldWidth(metrics) + 3 * (kDotWidth + 1);
+}
+
 TPropFrameIP::~TPropFrameIP() { disconnect(fFocusWatch); }
 
 void TPropFrameIP::resizeEvent(QResizeEvent* e) {
   QFrame::resizeEvent(e);
   const int fieldHeight = qMax(height() - 4, 1);
+  const int fieldWidth = FieldWidth(edCoders[0]->fontMetrics());
   int left = 0;
   for (int k = 0; k < 4; ++k) {
-    edCoders[k]->setGeometry(left, 0, kFrameFieldWidth, fieldHeight);
-    left += kFrameFieldWidth;
+    edCoders[k]->setGeometry(left, 0, fieldWidth, fieldHeight);
+    left += fieldWidth;
     if (k < 3) {
       fDots[k]->setGeometry(left, 0, kDotWidth, fieldHeight);
       left += kDotWidth + 1;

@@ -3,6 +3,7 @@
 // A frame of in-place editors for a value spread over several properties. It passes the
 // editors' binding on: writing Prop binds one object, AddProps the caller's list.
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QString>
 #include <array>
@@ -16,6 +17,11 @@ using TIsDuplicate = std::function<bool(QObject* sender)>;
 // An IP address or subnet mask held in four integer properties named by the host.
 class TPropFrameIP : public QFrame {
  public:
+  // The width of one field in a font (three of the widest digits and the box's margins, at
+  // least the coder fields' width), and of the four fields with the dots between them.
+  static int FieldWidth(const QFontMetrics& metrics);
+  static int FramedWidth(const QFontMetrics& metrics);
+
   explicit TPropFrameIP(QWidget* parent = nullptr);
   ~TPropFrameIP() override;
 

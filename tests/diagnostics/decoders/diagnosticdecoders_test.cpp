@@ -97,7 +97,6 @@ TEST_F(DiagnosticDecoders, BadRepliesRaiseAndChangeNothing) {
     std::function<void()> decode;
   } cases[] = {
       {"short progress", [&] { progress.FromStream(QByteArray(27, '\1')); }},
-      {"progress loop 0", [&] { progress.FromStream(loop0); }},
       {"progress loop 5", [&] { progress.FromStream(loop5); }},
       {"short mapping errors", [&] { errors.FromStream(QByteArray(29, '\1')); }},
       {"short counters", [&] { counters.FromStream(QByteArray(54, '\1')); }},
@@ -107,6 +106,10 @@ TEST_F(DiagnosticDecoders, BadRepliesRaiseAndChangeNothing) {
     EXPECT_THROW(one.decode(), QuenbyError) << one.what;
     EXPECT_EQ(snapshot(), before) << one.what;
   }
+  // The empty answer about a loop the panel's configuration leaves out names loop 0: nothing
+  // to keep, and nothing wrong.
+  EXPECT_NO_THROW(progress.FromStream(loop0));
+  EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(DiagnosticDecoders, MappingErrorsAppendEightEntriesPerReplyAndExplainTheirCodes) {

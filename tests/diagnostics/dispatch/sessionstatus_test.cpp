@@ -66,7 +66,7 @@ TEST_F(SessionStatus, AMappingUnderWayRefusesTheMappingUploadUntilItEnds) {
 
 // The loops the status poll asks progress of are those the newest stored status names.
 TEST_F(SessionStatus, TheStatusPollAsksProgressOfTheLoopsTheStoredStatusNames) {
-  simulator.panel.statusBytes[15] = 0x20;  // B16: loop 3 available
+  simulator.panel.setLoops(3);  // B16: loops 2 and 3 available; the record configures both
   ASSERT_TRUE(connectAt(18));
   manager.PanelStatusTimer().stop();
   // The diagnostics window, open while the poll asks for everything, binds what it shows.
@@ -78,7 +78,7 @@ TEST_F(SessionStatus, TheStatusPollAsksProgressOfTheLoopsTheStoredStatusNames) {
   ASSERT_TRUE(waitUntil([&] { return fired == 1; }));
   ASSERT_TRUE(chainEnded());
   EXPECT_EQ(requestLog(), (QStringList{"status", "98", "98", "98", "93"}));
-  EXPECT_EQ(dispatcher.StatusByte(16), 0x20);
+  EXPECT_EQ(dispatcher.StatusByte(16), 0x60);
   // Each progress reply went to its loop's item, the analog reply to a new sample.
   const auto progress = TLoopProgress::Instance().XMLLoopProgress();
   for (int loop : {1, 2, 3})

@@ -71,6 +71,29 @@ TEST(DiffWalk, APairIsDroppedOnlyWhenEveryFieldIsTheSameIgnoringBlanksAndCase) {
   }
 }
 
+// A correlation set is the same whatever leading zeros it is written with (a zone read back
+// from its file holds "00" for the "0" it was saved with); any other field keeps "1" and
+// "01" apart.
+TEST(DiffWalk, CorrelationSetsCompareByTheirGroups) {
+  struct Case {
+    const char* field;
+    const char* actual;
+    const char* expected;
+    bool dropped;
+  } cases[] = {
+      {"CorrelationIN1", "00", "0", true},     {"CorrelationIN2", "0", "", true},
+      {"CorrelationOUT", "00ff", "FF", true},  {"CorrelationIN1", "01", "10", false},
+      {"CorrelationIN1", "100", "1", false},   {"Value", "00", "0", false},
+  };
+  for (const Case& c : cases) {
+    Dataset actual = rows(fields({"Name", c.field}), {{"n", c.actual}});
+    Dataset expected = rows(fields({"Name", c.field}), {{"n", c.expected}});
+    EXPECT_EQ(CompareAndDropEqual(actual, expected, "pair").deleted == 1, c.dropped)
+        << c.field << " " << c.actual << " / " << c.expected;
+    EXPECT_EQ(SameDiffValue(c.field, c.actual, c.expected), c.dropped);
+  }
+}
+
 TEST(DiffWalk, NestedSetsAreReducedFirstAndADifferingNestedRowKeepsItsPair) {
   Dataset actual = withEvents({{"equal", "1", {"x", "y"}},
                                {"event differs", "1", {"x", "y"}},

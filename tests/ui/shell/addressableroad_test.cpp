@@ -2,7 +2,10 @@
 // simulator playing a Tarn1000 with two loops over loopback TCP: what a write leaves in the
 // project, the diagnostics of a panel with more loops than the project configures, a peer
 // that drops the connection, and a write read back.
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
@@ -32,6 +36,8 @@
 #include "comm/session/sessionfakes.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/diagnostics/pages/loopstatuspage.h"
+#include "ui/shell/messageboxprompt.h"
 
 namespace {
 
@@ -94,6 +100,18 @@ class TarnRoad : public ::testing::Test {
                     << shell.messages.shown.join('|').toStdString();
     return result;
   }
+  // Connects, then writes the project to the panel: true once the session is open again.
+  bool connectAndWrite() {
+    press("btnConnect");
+    if (!connected()) return false;
+    CurrentVexoLink()->SetReplyTimeOut(3000);
+    shell.messages.answer = Prompt::Yes;
+    GetCommStatusForm()->AddLogMessages({});
+    press("btnWriteToPanel");
+    const bool written = waitUntil([&] { return logged("Write to panel complete"); }, 60000);
+    if (!written) ADD_FAILURE() << "Not written: " << log().toStdString();
+    return written && connected();
+  }
   bool disconnected() {
     return waitUntil([&] {
       return manager()->SMConnectionStatus() == ctDisconnected && enabled("btnConnect");
@@ -120,7 +138,7 @@ TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
   const QString addressLine =
       "The TCP/IP address the program connects to was changed from 127.0.0.1 to 127.0.0.2.";
   const QString passwordLine =
-      "The password used to connect was changed to the panel's level 2 password.";
+      "The password used to connect (the panel's Password row) was changed to the panel's level 2 password.";
   struct Case {
     const char* name;
     int ownLastOctet;
@@ -397,6 +415,164 @@ TEST_F(TarnRoad, AReplyTheDiagnosticsCannotHandleEndsTheirRefreshAndLeavesTheSes
   ASSERT_TRUE(disconnected());
 }
 
+// The message boxes on screen, bottom first.
+QStringList openBoxes() {
+  QStringList texts;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) texts << box->text();
+  return texts;
+}
+
+// Watches the program's message boxes as a person would: each box is noted as it opens and
+// left up for `readFor` ms before it is answered (No where it asks, else OK). Three boxes on
+// screen at once are a pile: the status poll stops (`onPile`) and every box closes at once.
+class BoxWatch {
+ public:
+  BoxWatch(int readFor, std::function<void()> onPile = {}) : onPile_(std::move(onPile)) {
+    timer_.setInterval(kTick);
+    QObject::connect(&timer_, &QTimer::timeout, [this, readFor] {
+      const QStringList open = openBoxes();
+      most = std::max(most, int(open.size()));
+      if (open.size() >= 3 && onPile_) onPile_();
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      if (ticks_[box]++ == 0) shown << box->text();
+      if (ticks_[box] * kTick < readFor && most < 3) return;
+      if (QAbstractButton* no = box->button(QMessageBox::No))
+        no->click();
+      else
+        box->button(QMessageBox::Ok)->click();
+    });
+    setPrompt(&boxes_);
+    timer_.start();
+  }
+  // The fixture's prompt answers again.
+  void stop(Prompt& prompt) {
+    timer_.stop();
+    setPrompt(&prompt);
+  }
+
+  QStringList shown;  // each box's text, in the order they opened
+  int most = 0;       // the most boxes on screen at once
+
+ private:
+  static constexpr int kTick = 50;
+  std::function<void()> onPile_;
+  TMessageBoxPrompt boxes_;
+  QTimer timer_;
+  QHash<QMessageBox*, int> ticks_;
+};
+
+// A Tarn1000 configured with one loop, written to a panel of two and of four loops, then left
+// in the diagnostics window for several refreshes: every refresh reads the progress of every
+// loop the panel has and is handled, the loop pages show the panel's loops, and no message box
+// opens.
+TEST_F(TarnRoad, DiagnosticsOfAPanelWithMoreLoopsThanTheProjectRefreshWithoutAMessage) {
+  for (const int loops : {2, 4}) {
+    SCOPED_TRACE(testing::Message() << "a panel of " << loops << " loops");
+    simulator.panel.setLoops(loops);
+    configure(1);
+    // The one-loop configuration written: the panel keeps reporting the loops it has, and
+    // answers for those its configuration leaves out with records that name no loop.
+    ASSERT_TRUE(connectAndWrite());
+    const auto answered = [&](quint8 command) {
+      return std::count_if(simulator.requests().begin(), simulator.requests().end(),
+                           [command](const SimRequest& r) { return r.command == command; });
+    };
+    BoxWatch watch(1000, [&] { manager()->PanelStatusTimer().stop(); });
+    long refreshes = 0, progressReplies = 0;
+    std::array<bool, 4> loopPanels{};
+    whenDiagnosticsShown([&](TFormDiagnostics& window) {
+      // The window's own poll, only more often than every six seconds.
+      manager()->PanelStatusTimer().setInterval(300);
+      const long analogFrom = answered(0x93), progressFrom = answered(0x98);
+      waitUntil([&] {
+        refreshes = answered(0x93) - analogFrom;
+        return refreshes >= 4 && !manager()->ChainInFlight();
+      }, 20000);
+      progressReplies = answered(0x98) - progressFrom;
+      for (int loop = 1; loop <= 4; ++loop)
+        loopPanels[size_t(loop - 1)] = !window.LoopStatusPage()->LoopPanel(loop)->isHidden();
+      // Whatever is still open closes before the window does.
+      waitUntil([&] { return QApplication::activeModalWidget() == &window; }, 30000);
+    });
+    windows.reset();
+    form().Item("mnuStatusDiagnostic")->trigger();
+    watch.stop(shell.messages);
+    windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+    EXPECT_GE(refreshes, 4) << log().toStdString();
+    // Each refresh asks for the progress of every loop the panel has (the first one counted may
+    // have begun before the count).
+    EXPECT_GE(progressReplies, (refreshes - 1) * loops + 1);
+    EXPECT_LE(progressReplies, refreshes * loops);
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join('|').toStdString();
+    EXPECT_EQ(watch.most, 0);
+    std::array<bool, 4> expected{};
+    for (int loop = 1; loop <= loops; ++loop) expected[size_t(loop - 1)] = true;
+    EXPECT_EQ(loopPanels, expected);
+    ASSERT_TRUE(connected());
+    press("btnConnect");
+    ASSERT_TRUE(disconnected());
+  }
+}
+
+// A panel whose loop-progress answer cannot be handled at any refresh: the reason is said
+// once in a box, then only logged, and the window's poll never opens a box over another.
+TEST_F(TarnRoad, AReplyNoRefreshCanHandleIsSaidOnceAndNoBoxOpensOverAnother) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  // Every answer about a loop's progress comes back cut short.
+  QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.requests().back().command == 0x81)
+      simulator.inject({VexoSimulator::FaultKind::Content, 0, QByteArray(3, '\x02')});
+  });
+  BoxWatch watch(1000, [&] { manager()->PanelStatusTimer().stop(); });
+  long failedRefreshes = 0;
+  whenDiagnosticsShown([&](TFormDiagnostics&) {
+    manager()->PanelStatusTimer().setInterval(300);
+    const auto statusRequests = [&] {
+      return std::count_if(simulator.requests().begin(), simulator.requests().end(),
+                           [](const SimRequest& r) { return r.command == 0x81; });
+    };
+    const long from = statusRequests();
+    waitUntil([&] { return statusRequests() - from >= 6 || watch.most >= 3; }, 20000);
+    failedRefreshes = statusRequests() - from;
+    manager()->PanelStatusTimer().stop();
+    waitUntil([&] { return openBoxes().isEmpty() && !manager()->ChainInFlight(); }, 30000);
+  });
+  windows.reset();
+  form().Item("mnuStatusDiagnostic")->trigger();
+  watch.stop(shell.messages);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  EXPECT_GE(failedRefreshes, 6);
+  EXPECT_EQ(watch.most, 1);
+  EXPECT_EQ(watch.shown, QStringList{"The panel's reply could not be handled: Stream read error"});
+  ASSERT_TRUE(connected());
+}
+
+// The end of a read says it is complete, then asks whether to overwrite the project: one box
+// at a time, the question never hidden under the other box.
+TEST_F(TarnRoad, TheEndOfAReadShowsOneBoxAtATime) {
+  configure(2);
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  windows.reset();
+  BoxWatch watch(500);
+  press("btnReadFromPanel");
+  const bool asked = waitUntil([&] {
+    return watch.shown.contains("Overwrite CU data with panel data?") && openBoxes().isEmpty();
+  }, 60000);
+  watch.stop(shell.messages);
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
+  ASSERT_TRUE(asked) << log().toStdString() << " / " << watch.shown.join('|').toStdString();
+  EXPECT_EQ(watch.shown,
+            QStringList({"Read from panel complete", "Overwrite CU data with panel data?"}));
+  EXPECT_EQ(watch.most, 1);
+}
+
 // A write read back shows no difference in the difference report that reads the panel again,
 // on a Tarn1000 with a device on each of two loops and a NAC zone and a zone of the user's
 // own: whether the panel tells its own points (and they go both ways) or tells none (then
@@ -418,14 +594,7 @@ TEST_F(TarnRoad, AWriteReadBackShowsNoDifference) {
     }
     panel()->GetPropVexoNACZone(1)->setCorrelation_OUT("8");
     panel()->GetPropZone(1)->setMessage_Line_1("EAST WING");
-    press("btnConnect");
-    ASSERT_TRUE(connected());
-    CurrentVexoLink()->SetReplyTimeOut(3000);
-    shell.messages.answer = Prompt::Yes;
-    GetCommStatusForm()->AddLogMessages({});
-    press("btnWriteToPanel");
-    ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000)) << log().toStdString();
-    ASSERT_TRUE(connected());
+    ASSERT_TRUE(connectAndWrite());
 
     windows.reset();
     const QString pdf = QDir::temp().filePath("quenby-roundtrip-difference.pdf");

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "comm/session/vexosessionmanager.h"
@@ -31,6 +32,9 @@
 #include "ui/commwindows/commstatusform.h"
 #include "ui/editors/configform.h"
 #include "ui/editors/configformdrag.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/widgets/propeditor.h"
+#include "ui/widgets/propframeip.h"
 #include "ui/shell/projectform.h"
 #include "ui/diagnostics/map/formmap.h"
 #include "wire/linkfakes.h"
@@ -345,5 +349,93 @@ INSTANTIATE_TEST_SUITE_P(Channels, MainRoad,
                                                 TDeviceModel::Tarn_PHD, "tsTarnPanel",
                                                 "mnuAddVexoExtended"}),
                          [](const auto& info) { return enumToStr(info.param.type).toStdString(); });
+
+// Ctrl+A in an inspector editor selects its whole value, so that what is typed replaces it,
+// and Return keeps it: a following Escape changes nothing. Each editor kind, through the
+// main window's inspector.
+TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  shell.show();
+  shell.newProject("Keys");
+  shell.addPanel("LOBBY", TPanelType::Pelm500);
+  QTreeWidget& tree = shell.tree();
+  clickNode(tree, shell.node("LOBBY"));
+  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  panel->PropPanel()->setPassword("1111");
+  panel->PropTCPIP()->setTCP_IP_Port(3001);
+  panel->PropTCPIP()->setIP1(10);
+  QTreeWidgetItem* tcpNode = FindNodeByKind(shell.node("LOBBY"), 953);
+  ASSERT_TRUE(tcpNode);
+
+  struct Case {
+    const char* row;
+    QTreeWidgetItem* node;
+    std::function<QLineEdit*()> editor;
+    const char* typed;
+    std::function<QString()> stored;
+  };
+  const Case cases[] = {
+      {"Panel_Name", shell.node("LOBBY"), [&] { return inspector.fPropNameEditor; }, "FOYER",
+       [&] { return panel->PropPanel()->Panel_Name(); }},
+      {"Password", shell.node("LOBBY"), [&] { return inspector.fPropHexEditor; }, "2222",
+       [&] { return panel->PropPanel()->Password(); }},
+      {"TCP_IP_Port", tcpNode, [&] { return inspector.fPropIntegerEditor; }, "4002",
+       [&] { return QString::number(panel->PropTCPIP()->TCP_IP_Port()); }},
+      {"IP1", tcpNode, [&] { return inspector.fPropFrameIP->edCoders[0]; }, "192",
+       [&] { return QString::number(panel->PropTCPIP()->IP1()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    for (QTreeWidgetItem* branch = c.node->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    clickNode(tree, c.node);
+    const int row = InspectorRow(inspector, QLatin1String(c.row));
+    ASSERT_GE(row, 0);
+    inspector.setRow(row);
+    QLineEdit* editor = c.editor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->setFocus();
+    editor->end(false);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->selectedText(), editor->text());
+    QTest::keyClicks(editor, QLatin1String(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
+    EXPECT_EQ(editor->text(), QLatin1String(c.typed));
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+
+  // Each field of the address editor shows three digits whole ("192", not "l92").
+  clickNode(tree, tcpNode);
+  inspector.setRow(InspectorRow(inspector, "IP1"));
+  for (TPropIntegerEditor* field : inspector.fPropFrameIP->edCoders) {
+    ASSERT_TRUE(field->isVisible());
+    const int frame = field->hasFrame() ? field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins margins = field->textMargins();
+    // Besides its frame and margins a line edit keeps two pixels clear on either side.
+    EXPECT_GE(field->width() - 2 * frame - margins.left() - margins.right() - 4,
+              field->fontMetrics().horizontalAdvance(QStringLiteral("192")));
+    // ... and the editor shows every field.
+    EXPECT_LE(field->geometry().right(), inspector.fPropFrameIP->width() - 1);
+  }
+
+  // A value refused on Return says why, also where the row names no text of its own.
+  inspector.setRow(InspectorRow(inspector, "TCP_IP_Port"));
+  QLineEdit* port = inspector.fPropIntegerEditor;
+  port->setFocus();
+  QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(port, "70000");
+  QTest::keyClick(port, Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), 4002);
+  EXPECT_EQ(shell.messages.shown, QStringList{"The value must be from 1025 to 65535"});
+}
 
 }  // namespace

@@ -487,15 +487,17 @@ TEST(PanelDisplay, TheAddressEditorEditsTheOctetClickedOverAClearGround) {
   ASSERT_GE(portRow, 0);
   TPropFrameIP* frame = inspector.fPropFrameIP;
   QWidget* cells = inspector.GridProps->viewport();
+  // The fields are as wide as three digits of the font need.
+  const int field = TPropFrameIP::FieldWidth(frame->edCoders[0]->fontMetrics());
   for (int octet = 0; octet < 4; ++octet) {
     SCOPED_TRACE(octet);
     inspector.setRow(portRow);
     ASSERT_TRUE(frame->isHidden());
     const QRect value =
         inspector.GridProps->visualRect(inspector.GridProps->model()->index(ipRow, 1));
-    ASSERT_GE(value.width(), 4 * kFrameFieldWidth + 3 * 8);
+    ASSERT_GE(value.width(), 4 * field + 3 * 8);
     // The middle of the octet's field, as the frame will lay it over the cell.
-    const QPoint at(value.left() + octet * (kFrameFieldWidth + 8) + kFrameFieldWidth / 2,
+    const QPoint at(value.left() + octet * (field + 8) + field / 2,
                     value.center().y());
     QTest::mouseClick(cells, Qt::LeftButton, {}, at);
     ASSERT_FALSE(frame->isHidden());
@@ -508,7 +510,7 @@ TEST(PanelDisplay, TheAddressEditorEditsTheOctetClickedOverAClearGround) {
   const QColor ground = frame->palette().color(QPalette::Base);
   int stray = 0;
   for (int dot = 0; dot < 3; ++dot) {
-    const int left = (dot + 1) * kFrameFieldWidth + dot * 8;
+    const int left = (dot + 1) * field + dot * 8;
     for (int x = left + 1; x < left + 6; ++x)
       for (int y = 1; y < frame->edCoders[0]->height() - 8; ++y)  // above the dot
         stray += shown.pixelColor(x, y) != ground;
@@ -624,7 +626,7 @@ TEST(PanelDisplay, TheInspectorShowsTheCaptionsWhole) {
       EXPECT_LE(metrics.horizontalAdvance(caption), room) << caption.toStdString();
     }
     EXPECT_GE(inspector.GridProps->viewport()->width() - inspector.GridProps->columnWidth(0),
-              4 * kFrameFieldWidth + 3 * 8);
+              TPropFrameIP::FramedWidth(inspector.fPropFrameIP->edCoders[0]->fontMetrics()));
   };
   check("panel", {"Firmware Version", "Level 1 Password", "Level 2 Password", "Panel Name"});
   const QString picture = QDir::temp().filePath("quenby-inspector.png");

@@ -182,7 +182,7 @@ TEST_F(UserManagerTest, TheAddUserButtonAddsTheTypeChosenAndCancelAddsNothing) {
     ModalScript script({[&c](QDialog* dialog) {
       EXPECT_EQ(dialog->windowTitle(), "Add User Type");
       auto* types = dialog->findChild<QListWidget*>("lvUserType");
-      EXPECT_EQ(types->currentRow(), 0);
+      EXPECT_EQ(types->currentRow(), 4);
       if (c.row < 0) return click(dialog, "btnCancel");
       types->setCurrentRow(c.row);
       click(dialog, "btnOK");
@@ -278,6 +278,27 @@ TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
   EXPECT_EQ(listed, QStringList({"admin", "ed"}));
   ASSERT_EQ(users().NumUsers(), 3);
   EXPECT_EQ(users().GetUser(2, "User_Type"), "Visitor");
+}
+
+// Add User offers the least-privileged type first: Enter in its window, straight away, adds a
+// Visitor, never an Administrator; through Management > User... of the main window.
+TEST_F(UserManagerTest, EnterInTheAddUserWindowAddsAVisitor) {
+  shell.show();
+  QString offered;
+  ModalScript script({[](QDialog* dialog) {
+                        click(dialog, "BitBtnAddUser");
+                        click(dialog, "BitBtnClose");
+                      },
+                      [&offered](QDialog* dialog) {
+                        auto* types = dialog->findChild<QListWidget*>("lvUserType");
+                        offered = types->currentItem()->text();
+                        QTest::keyClick(types, Qt::Key_Return);
+                      }});
+  shell.window().Item("mnuUsers")->trigger();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(offered, "Visitor");
+  ASSERT_EQ(users().NumUsers(), 2);
+  EXPECT_EQ(users().GetUser(1, "User_Type"), "Visitor");
 }
 
 // Enter in the manager adds nobody, and a user is deleted only once the question is answered

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -25,6 +26,7 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
+#include "reports/previewwatcher.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
@@ -297,6 +299,35 @@ TEST_F(VexoReadWrite, AWriteCompletesAndReopensTheSessionOpenBefore) {
   ASSERT_TRUE(writeConnected());
   EXPECT_TRUE(commands().contains(0x83));
   EXPECT_EQ(button("btnConnect")->text(), "Disconnect");
+}
+
+// A new project written and at once compared with the panel through Reports > Panel >
+// Difference Report: the read brings back what was written, and no zone (nor anything else
+// of the panel's own settings) is listed as different, least of all with both sides empty.
+TEST_F(VexoReadWrite, TheDifferenceReportRightAfterAWriteListsNoDifference) {
+  for (int address : {1, 2, 3}) ASSERT_TRUE(detector(address, TDeviceModel::Drosk_PHS, TDeviceTypes::dtSmoke));
+  ASSERT_TRUE(panel()->AddDevice(1, 4, TDeviceModel::Drosk_MAB, true, 1));
+  ASSERT_TRUE(panel()->SavePanel());
+  ASSERT_TRUE(writeConnected()) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  const QString pdf = QDir::temp().filePath("quenby-write-difference.pdf");
+  QFile::remove(pdf);
+  PreviewWatcher watcher([&](ReportPreview* preview) { preview->saveAs(pdf); });
+  shell.messages.answer = Prompt::Yes;
+  shell.messages.shown.clear();
+  form().Item("mnuReportDifference")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return watcher.shown() == 1; }, 60000))
+      << GetCommStatusForm()->LogLines().join('|').toStdString() << " / "
+      << shell.messages.shown.join('|').toStdString();
+  QProcess text;
+  text.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString report = QString::fromUtf8(text.readAllStandardOutput());
+  ASSERT_TRUE(report.contains("Panel Difference Report")) << report.toStdString();
+  for (const char* section : {"Panel Configuration", "NAC Zone Configuration", "Zone Configuration"})
+    EXPECT_TRUE(report.contains(QRegularExpression(QLatin1String(section) + "\\s+No differences found")))
+        << section << "\n" << report.toStdString();
+  for (const char* attribute : {"Zone Number", "Correlation IN1", "Correlation OUT"})
+    EXPECT_FALSE(report.contains(QLatin1String(attribute))) << attribute << "\n" << report.toStdString();
 }
 
 // A photo-heat detector written as smoke-verified comes back so; accepting the read makes it

@@ -10,6 +10,11 @@
 #include "ui/shell/dialogparts.h"
 #include "ui/shell/users/usertypes.h"
 
+namespace {
+// The user types run from Administrator to Visitor.
+constexpr int kLeastPrivilegedType = kUserTypeCount - 1;
+}  // namespace
+
 TFormAddUserType::TFormAddUserType(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAddUserType"));
   setWindowTitle(TranslateString(QStringLiteral("Add User Type")));
@@ -17,7 +22,9 @@ TFormAddUserType::TFormAddUserType(QWidget* parent) : QDialog(parent) {
   lvUserType->setObjectName(QStringLiteral("lvUserType"));
   for (int type = 0; type < kUserTypeCount; ++type)
     new QListWidgetItem(UserManagerIcon(type), UserTypeCaption(type), lvUserType);
-  lvUserType->setCurrentRow(0);
+  // The least-privileged type comes preselected: OK or Enter never makes an Administrator
+  // that nobody chose.
+  lvUserType->setCurrentRow(kLeastPrivilegedType);
   connect(lvUserType, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
 
   QDialogButtonBox* buttons = OkCancelButtons(this);
@@ -31,6 +38,6 @@ TFormAddUserType::TFormAddUserType(QWidget* parent) : QDialog(parent) {
 TAuthority TFormAddUserType::UserType() const {
   const int row = lvUserType->currentItem() && lvUserType->currentItem()->isSelected()
                       ? lvUserType->currentRow()
-                      : 0;
+                      : kLeastPrivilegedType;
   return static_cast<TAuthority>(row);
 }
