@@ -7,13 +7,16 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
 #include "comm/convfakes.h"
 #include "foundation/settings/inifile.h"
+#include "foundation/settings/reginiobj.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
@@ -200,10 +203,18 @@ TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
   EXPECT_NE(korr->PropPanel()->GetPropValue("Version"), "01.0A.23");
 }
 
-// Deleting the panel, or the region holding it, while it is being read is refused; the read
-// goes on to its end.
-TEST_F(ConvDialer, ThePanelBeingReadCannotBeDeleted) {
-  QTreeWidgetItem* panelNode = shell.node("KORR");
+// While a panel is being read, Delete refuses the panel and the region holding it, naming
+// them; another region goes as usual, and the read goes on to its end.
+TEST_F(ConvDialer, OnlyThePanelBeingReadAndItsRegionCannotBeDeleted) {
+  ASSERT_TRUE(shell.project().AddRegion(1, "North"));
+  ASSERT_TRUE(shell.project().NewPanel(TPanelType::Korr502, "INNER"));
+  ASSERT_TRUE(shell.project().AddPanelAsSite(1, 0, "INNER", TPanelType::Korr502));
+  ASSERT_TRUE(shell.project().AddRegion(2, "South"));
+  shell.window().BuildProjectTree(CurrentProjectName);
+  QTreeWidgetItem* panelNode = shell.node("INNER");
+  ASSERT_TRUE(panelNode);
+  shell.root()->setExpanded(true);
+  panelNode->parent()->setExpanded(true);
   ASSERT_TRUE(select(panelNode));
   simulator.byteDelayMs = 2;
   ModalScript previews({[](QDialog* d) { d->reject(); }});
@@ -211,24 +222,46 @@ TEST_F(ConvDialer, ThePanelBeingReadCannotBeDeleted) {
   shell.messages.answer = Prompt::Yes;
   pick("mnuReadPanelDialer");
   ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
-  pick("mnuDelete");
-  EXPECT_EQ(shell.messages.shown, QStringList{"Cannot delete panel while connected"});
-  EXPECT_EQ(shell.node("KORR"), panelNode);
-  EXPECT_EQ(shell.project().NumRegion(), 1);
+  struct Case {
+    const char* node;
+    const char* refusal;  // empty: deleted
+  };
+  const Case cases[] = {
+      {"INNER", "Cannot delete panel \"INNER\" while connected"},
+      {"North", "Cannot delete region \"North\" while its panel \"INNER\" is connected"},
+      {"South", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    shell.messages.shown.clear();
+    shell.tree().setCurrentItem(shell.node(c.node));
+    drainEvents();
+    ASSERT_TRUE(link->OperationRunning()) << "the read is still under way";
+    pick("mnuDelete");
+    if (*c.refusal) {
+      EXPECT_EQ(shell.messages.shown, QStringList{c.refusal});
+      EXPECT_TRUE(shell.node(c.node));
+    } else {
+      EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure to delete the region?"});
+      EXPECT_FALSE(shell.node(c.node));
+    }
+  }
+  EXPECT_EQ(shell.node("INNER"), panelNode);
   // The read ends as usual, with the panel still there.
   ASSERT_TRUE(waitUntil([&] {
     return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 60000)) << shell.messages.shown.join('|').toStdString();
+  }, 60000)) << shell.messages.shown.join('|').toStdString()
+             << shell.window().FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
   drainEvents();
-  EXPECT_TRUE(shell.node("KORR"));
-  EXPECT_TRUE(dynamic_cast<TKorrPanel*>(shell.window().Panel()));
+  EXPECT_TRUE(shell.node("INNER"));
+  EXPECT_TRUE(QFile::exists(VexoFiles().PanelFileName("INNER")));
   // Once the read is over, the panel can go.
   shell.messages.shown.clear();
-  shell.tree().setCurrentItem(shell.node("KORR"));
+  shell.tree().setCurrentItem(shell.node("INNER"));
   drainEvents();
   pick("mnuDelete");
   EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure to delete the panel?"});
-  EXPECT_FALSE(shell.node("KORR"));
+  EXPECT_FALSE(shell.node("INNER"));
 }
 
 // A port that is not there: the operation ends at once with a message saying why.
@@ -243,6 +276,100 @@ TEST_F(ConvDialer, ADeadPortEndsTheOperationWithAMessageSayingWhy) {
       << shell.messages.shown.first().toStdString();
   EXPECT_TRUE(shell.messages.shown.first().contains(dead));
   EXPECT_FALSE(shell.window().Communication()->OperationRunning());
+}
+
+// The panel document with its save stamp left out (saving again stamps it anew).
+QByteArray withoutStamp(QByteArray document) {
+  static const QRegularExpression stamp(QStringLiteral(" LastModified=\"[^\"]*\""));
+  return QString::fromLatin1(document).remove(stamp).toLatin1();
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A read that ends without its result, wherever it is cut and however, leaves the project as
+// it was: the panel file untouched, the document the copy kept before the read, the project's
+// values shown in the inspector. Exit then asks nothing and saves nothing the read brought.
+TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
+  QTreeWidgetItem* panelNode = shell.node("KORR");
+  TKorrPanel* korr = select(panelNode);
+  ASSERT_TRUE(korr);
+  TCommunication* link = shell.window().Communication();
+  link->SetReplyTimeOut(2000);
+  // The panel holds other values than the project wherever the read looks.
+  simulator.panel.modules = {0xFF, 0xFF};
+  for (int destination : {0, 1}) simulator.panel.setMemory(destination, 0, QByteArray(0x2000, '\1'));
+  // A whole read first, declined, tells how many requests a read makes.
+  {
+    shell.messages.answer = Prompt::No;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] {
+      return shell.messages.shown.contains("Overwrite CU data with panel data?");
+    }, 30000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+  }
+  const int requests = int(simulator.requests().size());
+  ASSERT_GT(requests, 12);
+
+  enum class Cut { Silence, Refusal, HangUp };
+  struct Case {
+    const char* name;
+    Cut cut;
+    int answered;  // requests answered before the cut
+  };
+  const Case cases[] = {
+      {"silent after the panel block", Cut::Silence, 3},
+      {"silent in the middle of the dialer", Cut::Silence, requests / 2},
+      {"silent at the last block", Cut::Silence, requests - 1},
+      {"the panel's memory refused", Cut::Refusal, 2},
+      {"hung up in the middle", Cut::HangUp, requests / 2},
+  };
+  korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+  ASSERT_TRUE(korr);
+  const QString panelFile = VexoFiles().PanelFileName("KORR");
+  const QByteArray fileBefore = fileBytes(panelFile);
+  const QByteArray documentBefore = korr->DocumentBytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.messages.shown.clear();
+    simulator.panel.clearRequests();
+    simulator.answerOnly(c.cut == Cut::Silence ? c.answered : -1);
+    simulator.panel.refuseMemoryRead = c.cut == Cut::Refusal;
+    // Slow enough for the hang-up to come in the middle.
+    simulator.byteDelayMs = c.cut == Cut::HangUp ? 2 : 0;
+    ModalScript previews({});
+    pick("mnuReadPanelDialer");
+    if (c.cut == Cut::HangUp) {
+      ASSERT_TRUE(waitUntil([&] { return int(simulator.requests().size()) >= c.answered; }, 30000));
+      pick("mnuHangUp");
+    }
+    ASSERT_TRUE(waitUntil([&] {
+      return !link->OperationOpen() && !link->RequestInFlight() &&
+             shell.window().findChild<QDockWidget*>("dockProperties")->isVisible();
+    }, 30000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
+    korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(fileBytes(panelFile), fileBefore);
+    EXPECT_EQ(korr->DocumentBytes(), fileBytes(VexoFiles().OrigPanelFileName("KORR")))
+        << "the copy saved before the read";
+    EXPECT_EQ(withoutStamp(korr->DocumentBytes()), withoutStamp(documentBefore));
+    // The panel's objects write back again, and the inspector shows the project's values.
+    EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+    EXPECT_TRUE(korr->PropRemoteModule()->EnableUpdate);
+    EXPECT_EQ(shell.window().ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_EQ(shell.tree().currentItem(), panelNode);
+  }
+  // Exit asks nothing, and the file it saves holds the project's values.
+  shell.messages.shown.clear();
+  pick("mnuExit");
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  shell.form.reset();
+  EXPECT_EQ(withoutStamp(fileBytes(panelFile)), withoutStamp(documentBefore));
 }
 
 // A simulator program of its own.
@@ -370,6 +497,57 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
   EXPECT_EQ(activityTexts(shell.project()).mid(0, 4),
             (QStringList{"Status Report: Road\\SUNDLE", "History Report: Road\\BRELL",
                          "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
+}
+
+// Hang Up ends the modem's call: the next command dials afresh and the modem answers the dial
+// at its first attempt, which it could not while the call it held were still up (its "AT"
+// commands would go to the panel as call data). Each hang-up leaves the modem line idle with
+// the port let go.
+TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
+  SimulatorProgram brell({"--model", "Brell1004", "--passcode", "1357", "--history", "2",
+                          "--modem", "--guard-time", "250"});
+  ASSERT_FALSE(brell.line().isEmpty());
+  ShellProject shell{TChannel::Vexo_Mavro};
+  RegIniObj().SetSerialDevice(TSerialPortUse::ConventionalModem, brell.line());
+  shell.newProject("Road");
+  shell.addPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetUpPauseMs = 0;
+  ModemLine* modem = link->TapiDevice();
+  modem->GuardTimeMs = 250;
+  modem->RetryWaitMs = 500;
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  drainEvents();
+  auto* panel = dynamic_cast<TConvPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->SetPropValue("Old_Passcode", "1357");
+  for (TPropBase* dialer : {static_cast<TPropBase*>(panel->PropDialer()),
+                            static_cast<TPropBase*>(panel->PropKorrDialer())})
+    if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+
+  for (const char* item : {"mnuReadPanelStatus", "mnuReadPanelHistory", "mnuReadPanelStatus"}) {
+    SCOPED_TRACE(item);
+    int previews = 0;
+    ModalScript report({[&](QDialog* dialog) {
+      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+      dialog->reject();
+    }});
+    QAction* action = form.Item(QLatin1String(item));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
+        << shell.messages.shown.join('|').toStdString();
+    EXPECT_EQ(modem->Attempts(), 1) << "answered at the first dial";
+    EXPECT_TRUE(modem->Carrier());
+    form.Item("mnuHangUp")->trigger();
+    ASSERT_TRUE(waitUntil([&] {
+      return modem->state() == ModemLine::State::Idle && !modem->Port()->isOpen();
+    }, 30000));
+    EXPECT_FALSE(modem->Carrier());
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
 
 // A Korr-family status read names the NACs as the project does (its IDCs keep what the panel
