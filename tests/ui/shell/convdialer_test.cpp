@@ -502,7 +502,8 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
 // Hang Up ends the modem's call: the next command dials afresh and the modem answers the dial
 // at its first attempt, which it could not while the call it held were still up (its "AT"
 // commands would go to the panel as call data). Each hang-up leaves the modem line idle with
-// the port let go.
+// the port let go. The escape before "ATH0" must follow a silence of at least the modem's
+// guard time, or the modem takes "+++" for call data and keeps the call.
 TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
   SimulatorProgram brell({"--model", "Brell1004", "--passcode", "1357", "--history", "2",
                           "--modem", "--guard-time", "250"});
@@ -527,8 +528,10 @@ TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
                             static_cast<TPropBase*>(panel->PropKorrDialer())})
     if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
 
-  for (const char* item : {"mnuReadPanelStatus", "mnuReadPanelHistory", "mnuReadPanelStatus"}) {
-    SCOPED_TRACE(item);
+  // Several calls in turn: a hang-up that leaves the call up fails on any of them.
+  for (int call = 1; call <= 8; ++call) {
+    const char* item = call % 2 ? "mnuReadPanelStatus" : "mnuReadPanelHistory";
+    SCOPED_TRACE(testing::Message() << "call " << call << ", " << item);
     int previews = 0;
     ModalScript report({[&](QDialog* dialog) {
       previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
@@ -538,7 +541,8 @@ TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
     ASSERT_TRUE(action && action->isEnabled());
     action->trigger();
     ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
-        << shell.messages.shown.join('|').toStdString();
+        << shell.messages.shown.join('|').toStdString()
+        << form.FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
     EXPECT_EQ(modem->Attempts(), 1) << "answered at the first dial";
     EXPECT_TRUE(modem->Carrier());
     form.Item("mnuHangUp")->trigger();
