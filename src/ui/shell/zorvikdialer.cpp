@@ -301,7 +301,8 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 }
 
 void TFormZorvik::ConvOperationFailed() {
-  if (fExiting) return;
+  // A project closed meanwhile shows nothing again.
+  if (fExiting || !fProjectOpen) return;
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -28,6 +30,7 @@
 #include "ui/commwindows/formcommunication.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/comportform.h"
+#include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
 #include "wire/modem/modemline.h"
@@ -370,6 +373,103 @@ TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
   shell.form.reset();
   EXPECT_EQ(withoutStamp(fileBytes(panelFile)), withoutStamp(documentBefore));
+}
+
+// The inspector, put away for a call, comes back however the command ends without its result
+// (a refused passcode, no answer, a hang-up in the middle), and the status bar names the panel
+// throughout, past the menu items' tips and a rename.
+TEST_F(ConvDialer, TheInspectorAndThePanelsNameComeBackAfterACommandThatFails) {
+  shell.show();
+  ASSERT_TRUE(select(shell.node("KORR")));
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetReplyTimeOut(2000);
+  auto* dock = form.findChild<QDockWidget*>("dockProperties");
+  auto* name = form.statusBar()->findChild<QLabel*>("lblPanelStatus");
+  ASSERT_TRUE(name);
+  enum class End { PasscodeRefused, NoAnswer, HungUp };
+  const struct {
+    const char* name;
+    End end;
+  } cases[] = {{"a refused passcode", End::PasscodeRefused},
+               {"no answer", End::NoAnswer},
+               {"a hang-up", End::HungUp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.messages.shown.clear();
+    simulator.panel.setPasscode(c.end == End::PasscodeRefused ? "1111" : "2468");
+    simulator.answerOnly(c.end == End::NoAnswer ? 2 : -1);
+    simulator.byteDelayMs = c.end == End::HungUp ? 5 : 0;
+    ModalScript previews({});
+    pick("mnuReadPanelDialer");
+    EXPECT_FALSE(dock->isVisible()) << "put away for the call";
+    if (c.end == End::HungUp) {
+      ASSERT_TRUE(waitUntil([&] { return link->CommandInFlight() == ConvStep::PanelRead; }, 30000));
+      QAction* hangUp = form.Item("mnuHangUp");
+      // The item's tip on the status bar, as when the menu is open.
+      hangUp->showStatusText(&form);
+      pick("mnuHangUp");
+    }
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && dock->isVisible(); }, 30000))
+        << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    if (c.end == End::PasscodeRefused) {
+      EXPECT_TRUE(shell.messages.shown.contains("Passcode Incorrect"))
+          << shell.messages.shown.join('|').toStdString();
+    }
+    auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(form.ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_EQ(name->text(), " PANEL:  KORR");
+    EXPECT_TRUE(name->isVisible());
+  }
+  simulator.answerOnly(-1);
+  simulator.byteDelayMs = 0;
+  // Renamed in the inspector, the panel is named anew.
+  typeInInspector(*form.ObjectInspector(), "Panel_Name", "FOYER");
+  EXPECT_EQ(name->text(), " PANEL:  FOYER");
+}
+
+// The modem picture shows no light lit until a call lights it, and goes with the project.
+TEST(ConvModemPicture, IsDarkAtRestAndGoesWithTheProject) {
+  ConvSimulator simulator;
+  ASSERT_TRUE(simulator.panel.setModel("Sundle502"));
+  simulator.panel.setPasscode("2468");
+  simulator.byteDelayMs = 5;
+  const QString line = simulator.openPty();
+  ASSERT_FALSE(line.isEmpty());
+  ShellProject shell{TChannel::Harnel};
+  UseDirectPort(shell.home.file("Zorvik.INI"), line);
+  shell.show();
+  shell.newProject("Road");
+  shell.addPanel("SUNDLE", TPanelType::Sundle502);
+  TFormZorvik& form = shell.window();
+  form.Communication()->SetUpPauseMs = 0;
+  form.Communication()->InitializeCom();
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("SUNDLE"));
+  drainEvents();
+  auto* panel = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->SetPropValue("Old_Passcode", "2468");
+  auto* modem = form.findChild<QLabel*>("imgModem");
+  ASSERT_TRUE(modem);
+  EXPECT_TRUE(modem->isVisible());
+  const QImage dark = ModemFrame(-1).toImage();
+  EXPECT_EQ(modem->pixmap().toImage(), dark) << "at the start of the run";
+  QTimer* light = form.findChild<QTimer*>("TimerModemLight");
+  ASSERT_TRUE(light);
+  light->setInterval(10);
+  ModalScript previews({[](QDialog* d) { d->reject(); }});
+  form.Item("mnuReadPanelStatus")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return modem->pixmap().toImage() != dark; }, 30000));
+  form.Item("mnuHangUp")->trigger();
+  EXPECT_EQ(modem->pixmap().toImage(), dark) << "after the hang-up";
+  ASSERT_TRUE(form.Item("mnuClose")->isEnabled());
+  form.Item("mnuClose")->trigger();
+  drainEvents();
+  EXPECT_FALSE(modem->isVisible()) << "after Project > Close";
+  EXPECT_FALSE(light->isActive());
 }
 
 // A simulator program of its own.
