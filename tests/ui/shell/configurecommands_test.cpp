@@ -217,6 +217,13 @@ TEST(PanelTemplates, SavedOverwrittenListedAndDeleted) {
   EXPECT_EQ(TFormPanel::TemplateNames(), QStringList{"my_panel"});
 }
 
+// A dialog that Enter should have closed fails the test instead of waiting for ever.
+void closeIfStillOpen(QDialog* window) {
+  if (!window->isVisible()) return;
+  ADD_FAILURE() << "Enter left the dialog open";
+  window->reject();
+}
+
 // Enter in the template dialog presses its OK button, whichever of the three it shows.
 TEST(PanelTemplates, EnterPressesTheOKButtonShown) {
   Configure shell;
@@ -225,6 +232,7 @@ TEST(PanelTemplates, EnterPressesTheOKButtonShown) {
     ModalScript script({[](QDialog* window) {
       typeInto(window, "EditPanelName", "by_enter");
       QTest::keyClick(window->findChild<QLineEdit*>("EditPanelName"), Qt::Key_Return);
+      closeIfStillOpen(window);
     }});
     shell.run("mnuSaveAsTemplate");
     EXPECT_TRUE(script.finished());
@@ -235,6 +243,7 @@ TEST(PanelTemplates, EnterPressesTheOKButtonShown) {
       auto* dialog = static_cast<TFormPanel*>(window);
       dialog->lvPanel->setFocus();
       QTest::keyClick(dialog->lvPanel, Qt::Key_Return);
+      closeIfStillOpen(window);
     }});
     shell.run("mnuDeleteTemplate");
   }
