@@ -66,6 +66,16 @@ class ConvDialer : public ::testing::Test {
     ASSERT_TRUE(item && item->isEnabled()) << name;
     item->trigger();
   }
+  // A whole read, its difference report closed and the overwrite answered No.
+  void readAnsweringNo() {
+    shell.messages.answer = Prompt::No;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] {
+      return shell.messages.shown.contains("Overwrite CU data with panel data?");
+    }, 30000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+  }
 
   ShellProject shell{TChannel::Vexo_Mavro};
   ConvSimulator simulator;
@@ -96,14 +106,8 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   ASSERT_TRUE(korr);
   // The panel differs from the project in its versions and its remote modules.
   simulator.panel.modules = {0xFF, 0xFF};
-  shell.messages.answer = Prompt::No;
   // The difference report the read shows first is closed as the user closes it.
-  ModalScript previews({[](QDialog* d) { d->reject(); }});
-  pick("mnuReadPanelDialer");
-  ASSERT_TRUE(waitUntil([&] {
-    return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 30000)) << shell.messages.shown.join('|').toStdString();
-  drainEvents();
+  readAnsweringNo();
 
   korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
   ASSERT_TRUE(korr);
@@ -305,15 +309,7 @@ TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
   simulator.panel.modules = {0xFF, 0xFF};
   for (int destination : {0, 1}) simulator.panel.setMemory(destination, 0, QByteArray(0x2000, '\1'));
   // A whole read first, declined, tells how many requests a read makes.
-  {
-    shell.messages.answer = Prompt::No;
-    ModalScript previews({[](QDialog* d) { d->reject(); }});
-    pick("mnuReadPanelDialer");
-    ASSERT_TRUE(waitUntil([&] {
-      return shell.messages.shown.contains("Overwrite CU data with panel data?");
-    }, 30000)) << shell.messages.shown.join('|').toStdString();
-    drainEvents();
-  }
+  readAnsweringNo();
   const int requests = int(simulator.requests().size());
   ASSERT_GT(requests, 12);
 
