@@ -112,6 +112,7 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
     ++badRequests_;
     return;
   }
+  if (answerLimit_ >= 0 && answered_++ >= answerLimit_) return;
   bool flip = false;
   if (!faults_.empty()) {
     const Fault fault = faults_.front();

@@ -30,6 +30,12 @@ class ConvSimulator : public QObject {
   ConvSimPanel panel;
   // A slow line: the bytes of each reply go out one at a time, this many milliseconds apart.
   int byteDelayMs = 0;
+  // Answers this many requests from now on and then falls silent, as a line that dies in the
+  // middle of an operation; -1 answers every request.
+  void answerOnly(int count) {
+    answerLimit_ = count;
+    answered_ = 0;
+  }
 
   // Opens the pseudo-terminal pair; returns the path of the side a program opens.
   QString openPty();
@@ -61,4 +67,6 @@ class ConvSimulator : public QObject {
   QTimer slowTimer_;
   bool inFrame_ = false;
   int badRequests_ = 0;
+  int answerLimit_ = -1;
+  int answered_ = 0;
 };

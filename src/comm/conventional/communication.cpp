@@ -3,6 +3,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <utility>
 
 #include "wire/conventional/convframe.h"
 #include "wire/modem/modemline.h"
@@ -234,6 +235,12 @@ void TCommunication::GiveUp(const QString& reason) {
 void TCommunication::OperationFailed(const QString& reason) {
   // Not only a line in the log: the technician is told the operation ended, and why.
   ReportError(2, sysText("The operation with the panel failed:") + u' ' + reason, true);
+  EndOperation(false);
+}
+
+void TCommunication::EndOperation(bool completed) {
+  if (!std::exchange(fOperationOpen, false) || completed) return;
+  if (OnFail) OnFail(this);
 }
 
 void TCommunication::ReplyTimedOut() {
@@ -265,6 +272,10 @@ void TCommunication::DispatchReply() {
     case ConvStep::InitiateSession:
       SessionReply();
       return;
+    case ConvStep::WalkTest:
+      // The walk-test record is accepted; nothing follows.
+      EndOperation(true);
+      return;
     default:
       // The dialer and access-code steps belong to the memory map; any other reply, the walk
       // test's included, is accepted and nothing follows.
@@ -295,13 +306,16 @@ void TCommunication::ReportError(int ErrNum, const QString& ErrMsg, bool PopUp) 
 }
 
 void TCommunication::RaiseUpdate() {
+  EndOperation(true);
   if (OnUpdate) OnUpdate(this);
 }
 
 void TCommunication::RaiseUpLoad() {
+  EndOperation(true);
   if (OnUpLoad) OnUpLoad(this);
 }
 
 void TCommunication::RaiseDownLoad() {
+  EndOperation(true);
   if (OnDownLoad) OnDownLoad(this);
 }

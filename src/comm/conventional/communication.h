@@ -128,6 +128,10 @@ class TCommunication : public QObject {
   TLinkNotifyEvent OnUpLoad;
   TLinkNotifyEvent OnDownLoad;
   TOnUpdateStatus OnUpdateStatus;
+  // The operation under way ended without its result: no answer, a refusal, a damaged reply,
+  // the line lost, the port not opened, the call cut by a hang-up. Raised once per operation,
+  // after the failure has been told; never after the operation's own completion event.
+  TLinkNotifyEvent OnFail;
 
   // ---- Pauses (tests shorten them) ----
   void SetReplyTimeOut(int ms) { fReplyTimer.setInterval(ms); }
@@ -161,8 +165,13 @@ class TCommunication : public QObject {
   // panel's call-back is awaited.
   bool OperationRunning() const;
   // Ends the operation under way at once: the request in flight is dropped, its events are
-  // let go (no read, write or upload event follows) and the port is released.
+  // let go (no read, write, upload or failure event follows) and the port is released.
   void StopOperation();
+  // The operation last started (Dial) has not ended yet, with its result or without.
+  bool OperationOpen() const { return fOperationOpen; }
+  // Ends the operation last started: with its result (`completed`), or without it, which
+  // raises OnFail. Only the first end of an operation counts.
+  void EndOperation(bool completed);
 
   // ---- Port set-up ----
   // Reads the mode and port number from the port settings, sets the dial port up (9600 baud
@@ -221,7 +230,8 @@ class TCommunication : public QObject {
   void InitiateSession();
   void CheckPanelType();
   void WalkTestReport(quint16 EventID);
-  // Nothing at all is done while the link is not connected.
+  // Nothing is sent while the link is not connected. An operation still under way ends
+  // without its result: the terminate request takes the place of its next step.
   void TerminateCommunications();
   // Runs the stored operation once the panel check has passed.
   void OperationStart();
@@ -232,6 +242,7 @@ class TCommunication : public QObject {
   // hung up with "ATH0" and "ATZ" and leaves answer mode; in answer mode without carrier the
   // answer port is only closed. On a direct cable the link stays connected. Called on the
   // main window's hang-up message and by the communication window's Hang Up in modem mode.
+  // An operation still under way ends without its result.
   void HangUp();
   // Releases the dial port for another user of the serial port (a modem call is cancelled).
   void ClosePort();
@@ -265,6 +276,8 @@ class TCommunication : public QObject {
   // Tells, in a message the user must close, that the operation failed and why.
   void OperationFailed(const QString& reason);
   void ReplyTimedOut();
+  // Hangs the call up, as HangUp does, leaving the operation open (a call-back answers it).
+  void HangUpLine();
   ConvLinkPanel::Family family() const;
 
   void SessionReply();
@@ -298,6 +311,8 @@ class TCommunication : public QObject {
   int fWalkTestID = 0;
   bool fOldAccessCode = false;
   bool fAutoAnswer = false;
+  // Dial started an operation that has not ended yet.
+  bool fOperationOpen = false;
   // An operation for the cable waits until the modem's call is hung up.
   bool fDialAfterRelease = false;
   // The connection the line was last set up for: a direct cable or a modem.

@@ -28,6 +28,7 @@ QString withNumber(const char* format, const QString& value) {
 bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
 
 void TCommunication::Dial() {
+  fOperationOpen = true;
   if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
     // A call left up (a status read ends without hanging up) is ended properly, so the modem
     // is back in command mode for the next dial; the cable is set up once the port is free.
@@ -131,11 +132,16 @@ void TCommunication::AnswerLine(const QString& line) {
 }
 
 void TCommunication::AutoAnswer() {
-  HangUp();
+  HangUpLine();
   fAutoAnswer = true;
 }
 
 void TCommunication::HangUp() {
+  EndOperation(false);
+  HangUpLine();
+}
+
+void TCommunication::HangUpLine() {
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Hang Up"));
   if (!DirectMode()) {
@@ -168,6 +174,7 @@ bool TCommunication::OperationRunning() const {
 }
 
 void TCommunication::StopOperation() {
+  fOperationOpen = false;
   OnUpdate = nullptr;
   OnUpLoad = nullptr;
   OnDownLoad = nullptr;

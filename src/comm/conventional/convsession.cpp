@@ -137,6 +137,7 @@ void TCommunication::WalkTestReport(quint16 EventID) {
 }
 
 void TCommunication::TerminateCommunications() {
+  EndOperation(false);
   if (!fConnected) return;
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Terminating Communication"));
@@ -207,7 +208,9 @@ void TCommunication::OperationStart() {
       WalkTestReport(static_cast<quint16>(fWalkTestID));
       return;
     default:
-      return;  // the session and the panel check only
+      // The session and the panel check only: they are the whole operation.
+      EndOperation(true);
+      return;
   }
 }
 
@@ -238,6 +241,7 @@ void TCommunication::SessionReply() {
       InitiateSession();
     } else {
       ReportError(6, sysText("Passcode Incorrect"), true);
+      EndOperation(false);
     }
   }
 }
@@ -291,6 +295,7 @@ void TCommunication::PanelCheckReply() {
               sysText("Please put in the program jumper or ") + QStringLiteral("\r\n") +
                   sysText("enable the unattended download mode"),
               true);
+  EndOperation(false);
 }
 
 void TCommunication::PanelWriteReply() {
@@ -304,6 +309,7 @@ void TCommunication::PanelWriteReply() {
         sent < fRequestStream.size() ? static_cast<quint8>(fRequestStream[sent]) : 0;
     if (DataByte(1 + i) != expected) {
       ReportError(9, sysText("Panel Write Error"), false);
+      EndOperation(false);
       return;
     }
   }
@@ -325,6 +331,7 @@ void TCommunication::PanelReadReply() {
   const int len = DataByte(0);
   if (len == 5 && DataByte(1) == kRefusal) {
     ReportError(10, sysText("Error Reading Panel"), false);
+    EndOperation(false);
     return;
   }
   const ConvLinkPanel::Family fam = family();

@@ -175,6 +175,7 @@ void TCommunication::EventHistoryReply() {
   const int len = DataByte(0);
   if (len == 5 && DataByte(1) == kRefusal) {
     ReportError(16, sysText("Error Reading event History"), false);
+    EndOperation(false);
     return;
   }
   const quint8 nextOffset = DataByte(1);

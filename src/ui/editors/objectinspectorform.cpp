@@ -572,8 +572,12 @@ void TFormObjectInspector::DrawGridPropValueSelectCell(int row) { selectRow(row,
 void TFormObjectInspector::selectRow(int row, bool focus) {
   if (!fProp || row < 0 || row >= PropCount()) return;
   // Leaving the open editor runs its checks, which may change the sheet.
+  const bool leavingPhone = fOpenEditor == fPropModemPhoneEditor;
   ShowEditors(false);
   if (!fProp || row >= PropCount()) return;
+  // A telephone number left with characters a modem cannot dial keeps its row, the text typed
+  // shown to be corrected.
+  if (leavingPhone && fPropModemPhoneEditor->HoldsRefusedText()) row = Row();
   GridProps->setRow(row);
   {
     const QSignalBlocker quiet(ScrollBar);

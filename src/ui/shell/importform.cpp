@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,7 +12,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "documents/project/project.h"
 #include "foundation/common/prompt.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/project/projectversions.h"
@@ -102,6 +105,26 @@ bool IsUsableProjectName(const QString& name) {
          ProjectNameValidator::Filter(name) == name;
 }
 
+// The project documents of an imported copy take the name of the folder the copy went to (an
+// archive made from another project, or renamed at import); the reason of a failure, else "".
+QString NameImportedProject(const QString& project) {
+  const QDir folder(VexoFiles().ProjectPath(project));
+  for (const QString& version : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString file = VexoFiles().ProjFileName(project, version);
+    if (!QFileInfo::exists(file)) continue;
+    try {
+      const projectdoc::TXMLProjectType document = projectdoc::LoadProject(file);
+      const QString name = document.Get_Name();
+      if (name.isEmpty() || name == project) continue;
+      document.Set_Name(project);
+      document.OwnerDocument().saveToFile();
+    } catch (const QuenbyError& error) {
+      return error.text();
+    }
+  }
+  return {};
+}
+
 QString AskProjectName() {
   TFormProjectName dialog(QApplication::activeWindow());
   if (dialog.exec() != QDialog::Accepted) return {};
@@ -135,6 +158,7 @@ void TFormImport::Import() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure =
       projectarchive::ExtractProjectArchive(archive, VexoFiles().ProjectPath(project));
+  if (failure.isEmpty()) failure = NameImportedProject(project);
   QApplication::restoreOverrideCursor();
   if (failure.isEmpty()) {
     StatusMessage->setText(TranslateString(QStringLiteral("Importing project:")) +

@@ -75,6 +75,10 @@ void TFormPanel::setOperation(TOperation operation) {
   BitBtnCreate->setVisible(operation == poCreate);
   BitBtnSaveAs->setVisible(operation == poSave);
   BitBtnDelete->setVisible(operation == poDelete);
+  // Enter presses the OK button shown (the first button would be taken, though hidden).
+  BitBtnCreate->setDefault(operation == poCreate);
+  BitBtnSaveAs->setDefault(operation == poSave);
+  BitBtnDelete->setDefault(operation == poDelete);
   lblTemplateName->setVisible(operation == poSave);
   EditPanelName->setVisible(operation == poSave);
 }

@@ -158,6 +158,20 @@ bool TFormZorvik::AddNewPanel(TPanelType aPanelType, QString& aPanelName) {
 
 // ---- Deleting ----
 
+namespace {
+
+// Whether a panel node captioned `name` is in the subtree of `node`.
+bool holdsPanelNode(const QTreeWidgetItem* node, const QString& name) {
+  for (int i = 0; i < node->childCount(); ++i) {
+    const QTreeWidgetItem* child = node->child(i);
+    if ((IsPanelKind(NodeKind(child)) && child->text(0) == name) || holdsPanelNode(child, name))
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TFormZorvik::mnuDeleteClick() {
   DeleteSelectedNode();
   UpdateReportMenus();
@@ -177,11 +191,24 @@ void TFormZorvik::DeleteSelectedNode() {
   }
   const int category = NodeImage(node);
   if (category == 0) return;
-  // Nothing holding panels goes while a conventional panel is read or written: the operation
-  // would go on with panel objects that are gone.
+  // The panel under a conventional operation, and the region or site holding it, stay while
+  // the operation runs: it would go on with panel objects that are gone. Anything else goes.
   if (fCommunication && fCommunication->OperationRunning()) {
-    prompt().information(tr_("Cannot delete panel while connected"));
-    return;
+    const QString busy = fPanelBeforeCommand.panelName;
+    if (category >= 3) {
+      QTreeWidgetItem* panel = FindPanelNode(node);
+      if (panel && panel->text(0) == busy) {
+        prompt().information(tr_("Cannot delete panel \"%1\" while connected").arg(busy));
+        return;
+      }
+    } else if (holdsPanelNode(node, busy)) {
+      prompt().information(tr_(category == 1 ? "Cannot delete region \"%1\" while its panel "
+                                               "\"%2\" is connected"
+                                             : "Cannot delete site \"%1\" while its panel "
+                                               "\"%2\" is connected")
+                               .arg(node->text(0), busy));
+      return;
+    }
   }
   if (category == 1) {
     if (!prompt().confirm(tr_("Are you sure to delete the region?"))) return;
@@ -237,9 +264,13 @@ void TFormZorvik::deleteNode(QTreeWidgetItem* node) {
     if (at == node) fSelectedNode = nullptr;
   for (QTreeWidgetItem* at = fPanelNode; at; at = at->parent())
     if (at == node) fPanelNode = nullptr;
+  const QString open = fPanel ? fPanel->GetPanelName() : QString();
+  const bool openPanelGoes = !fPanel || (IsPanelKind(NodeKind(node)) && node->text(0) == open) ||
+                             holdsPanelNode(node, open);
   delete node;
-  // All four objects go, unsaved: a later save must not write a deleted panel's files back.
-  FreePanels();
+  // The objects go, unsaved: a later save must not write a deleted panel's files back. A
+  // panel kept open elsewhere in the tree (a conventional operation serves it) stays.
+  if (openPanelGoes) FreePanels();
 }
 
 // ---- Templates ----

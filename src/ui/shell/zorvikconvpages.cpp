@@ -330,6 +330,16 @@ void TFormZorvik::PopupDialerMenu(const QPoint& at) {
   if (menu && menu->isEnabled()) PopupMenuDialer->popup(at);
 }
 
+void TFormZorvik::StopModemLight() {
+  TimerModemLight->stop();
+  ImageCnt = 1;
+  // Frame -1 lights none of the four lights.
+  if (imgModem) {
+    imgModem->setPixmap(ModemFrame(-1));
+    imgModem->setProperty(kImageProperty, -1);
+  }
+}
+
 void TFormZorvik::SetModemFrame(int frameIndex) {
   if (!imgModem || frameIndex < 0 || frameIndex > 3) return;
   imgModem->setPixmap(ilModem[size_t(frameIndex)]);

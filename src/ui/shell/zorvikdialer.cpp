@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
@@ -155,6 +156,10 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
     return false;
   }
   fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
+  // Handled once the link's own handling has returned: the panel document is put back.
+  fCommunication->OnFail = [this](QObject*) {
+    QTimer::singleShot(0, this, [this] { ConvOperationFailed(); });
+  };
   fFormCommunication->SetCommand(Command);
   fObjectInspectorDock->hide();
   showCommunicationWindow(*fFormCommunication, *this);
@@ -177,9 +182,12 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
     case Before::StatusFilter: fCommunication->DeviceStatus = quint8(tag); break;
     case Before::Nothing: break;
   }
+  // Every command may change the panel document (the panel check alone brings the panel's
+  // versions): what it held before is kept, to be put back if the command fails.
+  fPanelBeforeCommand = {fPanel->GetPanelName(), fPanel->DocumentBytes()};
   if (!RunDialerCommand(command.code)) {
     // Nothing was dialled: no call lights the modem and no read holds the panel's updates.
-    if (command.modemLight) TimerModemLight->stop();
+    if (command.modemLight) StopModemLight();
     if (command.before == Before::SaveOriginal) fPanel->EnableUpdate(true);
     return;
   }
@@ -212,17 +220,12 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
       event->ignore();
       return;
     }
-    TimerModemLight->stop();
-    const bool reading = fCommunication->Command() == ConvOperation::ReadPanelAndDialer;
+    StopModemLight();
+    const bool unfinished = fCommunication->OperationOpen();
     fCommunication->StopOperation();
-    // A read stopped half-way is not the panel's data the user agreed to take: the project
-    // keeps its configuration from before the read, which the exit then saves.
-    if (reading && fPanel) {
-      RestoreOriginalPanelFile(fPanel->GetPanelName());
-      fObjectInspector->setProp(nullptr);
-      if (!fPanel->OpenPanel(VexoFiles().PanelFileName(fPanel->GetPanelName())))
-        prompt().error(fPanel->GetLastError());
-    }
+    // A command stopped half-way brought nothing the user agreed to take: the project keeps
+    // its panel as it was before the command, which the exit then saves.
+    if (unfinished) RestorePanelBeforeCommand();
   }
   fExiting = true;
   // A communication window left open would keep the program running without its window.
@@ -237,9 +240,13 @@ void TFormZorvik::mnuComPortClick() {
 }
 
 void TFormZorvik::mnuHangUpClick() {
-  TimerModemLight->stop();
+  StopModemLight();
+  // An operation cut here fails, and its failure shows the panel again; otherwise the panel
+  // shows again here, with the inspector put away for the call.
+  const bool cut = fCommunication && fCommunication->OperationOpen();
   if (fCommunication) fCommunication->TerminateCommunications();
   if (fFormCommunication) fFormCommunication->hide();
+  if (!cut) ShowSelectedNode();
 }
 
 // ---- The link's events ----
@@ -281,6 +288,27 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
 }
 
+bool TFormZorvik::RestorePanelBeforeCommand() {
+  const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
+    return false;
+  fObjectInspector->setProp(nullptr);
+  if (!fPanel->RestoreDocument(kept.document))
+    prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
+                   fPanel->GetLastError());
+  fPanel->EnableUpdate(true);
+  return true;
+}
+
+void TFormZorvik::ConvOperationFailed() {
+  // A project closed meanwhile shows nothing again.
+  if (fExiting || !fProjectOpen) return;
+  if (RestorePanelBeforeCommand()) ShowConvPeripherals();
+  // The node shown before the command comes back with the project's values, in the
+  // inspector, which went away for the call only.
+  ShowSelectedNode();
+}
+
 void TFormZorvik::ReloadAfterConventionalRead() {
   if (fExiting) return;
   const ConvObjects objects = convObjects(fPanel.get());
@@ -314,7 +342,8 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   ShowSelectedNode();
   update();
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
-  fPanel->EnableUpdate(true);
+  // The node shown may be one outside the panel, which is then let go.
+  if (fPanel) fPanel->EnableUpdate(true);
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <optional>
 
+#include "comm/conventional/communication.h"
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -338,7 +339,8 @@ void TFormZorvik::ShowSelectedNode() {
 
 void TFormZorvik::showStructuralNode(int kind, int region, int site) {
   if (fSessionManager) fSessionManager->OnConfiguration_UploadReady = nullptr;
-  SavePanels(true);
+  // A conventional panel under an operation stays open while it runs: the link still serves it.
+  SavePanels(!(fCommunication && fCommunication->OperationRunning()));
   TPropBase* shown = fPropProject;
   if (kind == kProjectKind) {
     ShowHelp(QStringLiteral("Project"));

@@ -256,6 +256,8 @@ class TFormZorvik : public QMainWindow,
   // Shows the page of the panel type and opens the selected panel when another (or none) is
   // open; false when the user chose to stay connected to the panel shown.
   bool DisplayPanel(TPanelType aPanelType) override;
+  // The status bar's field naming the panel shown ("PANEL:  name").
+  QLabel* PanelStatus() const { return lblPanelStatus; }
   // Asks to disconnect a connected session before another panel is opened; false (the old
   // node selected again) when the user says No.
   bool ConfirmDisconnectBeforeSwitch();
@@ -747,6 +749,8 @@ class TFormZorvik : public QMainWindow,
   void pcConvChange(QTabWidget* page);
   void pcConvDialerChange(QTabWidget* dialer);
   void TimerModemLightTimer();
+  // Stops the modem light's animation and puts its lights out: no call is up.
+  void StopModemLight();
   void ShowModemPicture();
   // The conventional entries of the control arrays, and the conventional pages' own arrays.
   void buildConvControlArrays(const TChildIndex& controls);
@@ -834,6 +838,12 @@ class TFormZorvik : public QMainWindow,
   void ReloadAfterConventionalRead();
   // After a history or status upload: the report, the communication window shown again.
   void ConvUploadReportDone(void (TFormZorvik::*report)());
+  // A conventional command ended without its result: the panel as it was before it, shown
+  // again with the inspector.
+  void ConvOperationFailed();
+  // Puts the panel document back as it was before the conventional command last started;
+  // false when there is nothing to put back (another panel is open now).
+  bool RestorePanelBeforeCommand();
   // ---- Training mode ----
   void SetUpTraining();
   // Shows or hides the training items of the Help menu, as the setting says.
@@ -985,8 +995,19 @@ class TFormZorvik : public QMainWindow,
   bool fReadUnderWay = false;
   // The window was closed for good: the end of a conventional operation brings nothing back.
   bool fExiting = false;
+  // The panel document as it was when the conventional command last started: a command that
+  // ends without its result leaves the project as it was.
+  struct PanelCopy {
+    QString panelName;
+    QByteArray document;
+  };
+  PanelCopy fPanelBeforeCommand;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;
+  // A field of its own: the status bar's passing messages (a menu item's tip, the link's
+  // news) cover it for a while and leave it as it was.
+  QLabel* lblPanelStatus = nullptr;
+  void ShowPanelStatus();
   TMessageTable* fMessageTable = nullptr;
   // The posted message boxes: the texts open now and those waiting for the box on screen.
   void ShowPostedBox(const QString& text);

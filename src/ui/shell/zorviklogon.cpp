@@ -43,8 +43,7 @@ void TFormZorvik::Logon() {
   }
   fZorvikDrag = false;
   fPhoneDrag = false;
-  ImageCnt = 1;
-  SetModemFrame(0);
+  StopModemLight();
   fBrellDialersOwnerDrawn = true;
   OwnerDrawBrellDialers();
   setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
@@ -146,7 +145,7 @@ void TFormZorvik::AfterLogon() {
   fCommunication->Status = fConvStatusLink.get();
   fFormCommunication = std::make_unique<TFormCommunication>(fCommunication);
   fFormCommunication->setObjectName(QStringLiteral("FormCommunication"));
-  fFormCommunication->OnModemLightOff = [this] { TimerModemLight->stop(); };
+  fFormCommunication->OnModemLightOff = [this] { StopModemLight(); };
   fCommunication->OnUpdateStatus = [this](QObject* sender, ConvLinkStatus* status) {
     OnConvStatusUpdate(sender, status);
   };

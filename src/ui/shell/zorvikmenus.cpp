@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -247,6 +248,9 @@ void TFormZorvik::buildControls() {
   setCentralWidget(pnlClient);
 
   statusBar()->setObjectName(QStringLiteral("StatusBar"));
+  lblPanelStatus = new QLabel(statusBar());
+  lblPanelStatus->setObjectName(QStringLiteral("lblPanelStatus"));
+  statusBar()->addWidget(lblPanelStatus, 1);
 
   TimerModemLight = new QTimer(this);
   TimerModemLight->setObjectName(QStringLiteral("TimerModemLight"));

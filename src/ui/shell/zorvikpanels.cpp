@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QScopedValueRollback>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -72,8 +73,7 @@ bool TFormZorvik::DisplayPanel(TPanelType aPanelType) {
   bool result = true;
   fPanelNode = FindPanelNode(fcTVProject->currentItem());
   fPanelName = fPanelNode ? fPanelNode->text(0) : QString();
-  statusBar()->showMessage(QStringLiteral(" ") + TranslateString(QStringLiteral("PANEL")) +
-                           QStringLiteral(":  ") + fPanelName);
+  ShowPanelStatus();
   switch (familyOf(aPanelType)) {
     case Family::Brell:
       // The page first: opening the panel shows its display lines there.
@@ -274,6 +274,12 @@ QString TFormZorvik::HelpAddress(const QString& HelpFolder, const QString& HelpT
   return QStringLiteral("its:") + VexoFiles().EmbbedTopic() + topic + QStringLiteral(".HTM");
 }
 
+void TFormZorvik::ShowPanelStatus() {
+  if (lblPanelStatus)
+    lblPanelStatus->setText(QStringLiteral(" ") + TranslateString(QStringLiteral("PANEL")) +
+                            QStringLiteral(":  ") + fPanelName);
+}
+
 // ---- Renaming from the inspector ----
 
 bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString& NewName) {
@@ -295,6 +301,7 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
         CurrentUserName(), QStringLiteral("Rename panel from %1 to %2").arg(OldName, NewName));
     fPanelNode->setText(0, NewName);
     fPanelName = NewName;
+    ShowPanelStatus();
     // The read, mapped and diagnostic panels were saved before; they follow their renamed
     // files, so that a later save does not bring the old names back.
     if (fActualPanel) OpenVexoActualFile(NewName);

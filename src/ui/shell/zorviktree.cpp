@@ -508,7 +508,8 @@ void TFormZorvik::CloseProjectView() {
   setItemEnabled("MnuConfigure", false);
   fProjectOpen = false;
   UpdateProjectItems();
-  TimerModemLight->stop();
+  StopModemLight();
+  if (imgModem) imgModem->hide();
   fObjectInspector->setProp(nullptr);
   if (fObjectInspectorDock) fObjectInspectorDock->hide();
   // The narrator and the macro recorder close with the training mode.

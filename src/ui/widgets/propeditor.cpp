@@ -421,9 +421,12 @@ void TPropModemPhoneEditor::HandleKeyPress(QObject*, QChar& key) {
 
 void TPropModemPhoneEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
   if (key == Qt::Key_Escape) setText(OldValue);
+  if (text() != fToldText) fToldText.clear();
   const QString refused = RefusedCharacters(text());
   markRefused(refused);
-  if (refused.isEmpty()) commitText();
+  if (!refused.isEmpty()) return;
+  fRefusedText.clear();
+  commitText();
 }
 
 void TPropModemPhoneEditor::HandleExit(QObject*) {
@@ -432,9 +435,15 @@ void TPropModemPhoneEditor::HandleExit(QObject*) {
   const QString refused = RefusedCharacters(typed);
   markRefused(refused);
   if (refused.isEmpty()) {
+    fRefusedText.clear();
     commitText();
     return;
   }
+  fRefusedText = typed;
+  fRefusedProp = Prop();
+  fRefusedPropName = PropName();
+  if (typed == fToldText) return;
+  fToldText = typed;
   QStringList shown;
   for (const QChar c : refused) shown << (c == u' ' ? QStringLiteral("blank") : QString(c));
   const QString message =
@@ -455,11 +464,19 @@ void TPropModemPhoneEditor::HandleExit(QObject*) {
 
 void TPropModemPhoneEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
   TPropStringEditor::SetProp(aProp, aPropName);
-  markRefused(RefusedCharacters(text()));
+  keepRefusedText();
 }
 
 void TPropModemPhoneEditor::AddProps(const TPropList& aCompList, const QString& aPropName) {
   TPropStringEditor::AddProps(aCompList, aPropName);
+  keepRefusedText();
+}
+
+void TPropModemPhoneEditor::keepRefusedText() {
+  if (!fRefusedText.isEmpty() && Prop() == fRefusedProp && PropName() == fRefusedPropName)
+    setText(fRefusedText);
+  else
+    fRefusedText.clear();
   markRefused(RefusedCharacters(text()));
 }
 

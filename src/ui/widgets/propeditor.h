@@ -166,6 +166,7 @@ class TPropSerialNumberEditor : public TPropStringEditor {
 // A modem's dialling string: digits, "#", "*" and ",". Anything else typed stays in the box,
 // marked, and is never stored: leaving the box with it says which characters were refused and
 // keeps the text as typed for correcting, while the number stored stays the one of binding time.
+// The text stays, bound again to the same number, until it is corrected or undone (Esc).
 class TPropModemPhoneEditor : public TPropStringEditor {
  public:
   using TPropStringEditor::TPropStringEditor;
@@ -177,10 +178,21 @@ class TPropModemPhoneEditor : public TPropStringEditor {
 
   // The characters of `text` a modem cannot dial, each once, in the order typed.
   static QString RefusedCharacters(const QString& text);
+  // The box was left with refused characters that are not corrected yet.
+  bool HoldsRefusedText() const { return !fRefusedText.isEmpty(); }
 
  private:
   // Marks the box while its text holds refused characters.
   void markRefused(const QString& refused);
+  // The refused text the user was last told about: leaving the box again with it unchanged
+  // (the message box taking the window away leaves it too) tells nothing more.
+  QString fToldText;
+  // The refused text kept for the number it was typed over (object and property).
+  QString fRefusedText;
+  const TPropBase* fRefusedProp = nullptr;
+  QString fRefusedPropName;
+  // Puts the kept refused text back when bound again to its number; forgets it otherwise.
+  void keepRefusedText();
 };
 
 // A name: a blank becomes "_", punctuation is dropped; leaving it asks the host to rename.

@@ -96,6 +96,9 @@ ModemLine::ModemLine(ILinkPort* port, QObject* parent) : QObject(parent), port_(
   // The wait between attempts is a minimum; a coarse timer may end it up to 5% early.
   retryTimer_.setTimerType(Qt::PreciseTimer);
   guardTimer_.setSingleShot(true);
+  // The escape counts on a silence of at least the guard time: a coarse timer may end it up
+  // to 5% early, and the modem then takes "+++" for call data.
+  guardTimer_.setTimerType(Qt::PreciseTimer);
   connect(&answerTimer_, &QTimer::timeout, this, [this] { answerReceived({}); });
   connect(&retryTimer_, &QTimer::timeout, this, [this] {
     if (state_ != State::RetryWait) return;

@@ -217,6 +217,40 @@ TEST(PanelTemplates, SavedOverwrittenListedAndDeleted) {
   EXPECT_EQ(TFormPanel::TemplateNames(), QStringList{"my_panel"});
 }
 
+// A dialog that Enter should have closed fails the test instead of waiting for ever.
+void closeIfStillOpen(QDialog* window) {
+  if (!window->isVisible()) return;
+  ADD_FAILURE() << "Enter left the dialog open";
+  window->reject();
+}
+
+// Enter in the template dialog presses its OK button, whichever of the three it shows.
+TEST(PanelTemplates, EnterPressesTheOKButtonShown) {
+  Configure shell;
+  shell.run("mnuAddVexoLarge");
+  {
+    ModalScript script({[](QDialog* window) {
+      typeInto(window, "EditPanelName", "by_enter");
+      QTest::keyClick(window->findChild<QLineEdit*>("EditPanelName"), Qt::Key_Return);
+      closeIfStillOpen(window);
+    }});
+    shell.run("mnuSaveAsTemplate");
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_EQ(TFormPanel::TemplateNames(), QStringList{"by_enter"});
+  {
+    ModalScript script({[](QDialog* window) {
+      auto* dialog = static_cast<TFormPanel*>(window);
+      dialog->lvPanel->setFocus();
+      QTest::keyClick(dialog->lvPanel, Qt::Key_Return);
+      closeIfStillOpen(window);
+    }});
+    shell.run("mnuDeleteTemplate");
+  }
+  EXPECT_EQ(shell.messages.shown.last(), "Template File (by_enter) deleted!");
+  EXPECT_TRUE(TFormPanel::TemplateNames().isEmpty());
+}
+
 TEST(PanelTemplates, ANewPanelTakesTheTemplatesSettingsUnderItsOwnName) {
   Configure shell;
   shell.run("mnuAddVexoLarge");

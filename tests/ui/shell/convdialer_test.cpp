@@ -6,14 +6,19 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QProcess>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
 #include "comm/convfakes.h"
 #include "foundation/settings/inifile.h"
+#include "foundation/settings/reginiobj.h"
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
@@ -25,6 +30,7 @@
 #include "ui/commwindows/formcommunication.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/comportform.h"
+#include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
 #include "wire/modem/modemline.h"
@@ -60,6 +66,16 @@ class ConvDialer : public ::testing::Test {
     ASSERT_TRUE(item && item->isEnabled()) << name;
     item->trigger();
   }
+  // A whole read, its difference report closed and the overwrite answered No.
+  void readAnsweringNo() {
+    shell.messages.answer = Prompt::No;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] {
+      return shell.messages.shown.contains("Overwrite CU data with panel data?");
+    }, 30000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+  }
 
   ShellProject shell{TChannel::Vexo_Mavro};
   ConvSimulator simulator;
@@ -90,14 +106,8 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   ASSERT_TRUE(korr);
   // The panel differs from the project in its versions and its remote modules.
   simulator.panel.modules = {0xFF, 0xFF};
-  shell.messages.answer = Prompt::No;
   // The difference report the read shows first is closed as the user closes it.
-  ModalScript previews({[](QDialog* d) { d->reject(); }});
-  pick("mnuReadPanelDialer");
-  ASSERT_TRUE(waitUntil([&] {
-    return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 30000)) << shell.messages.shown.join('|').toStdString();
-  drainEvents();
+  readAnsweringNo();
 
   korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
   ASSERT_TRUE(korr);
@@ -200,10 +210,18 @@ TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
   EXPECT_NE(korr->PropPanel()->GetPropValue("Version"), "01.0A.23");
 }
 
-// Deleting the panel, or the region holding it, while it is being read is refused; the read
-// goes on to its end.
-TEST_F(ConvDialer, ThePanelBeingReadCannotBeDeleted) {
-  QTreeWidgetItem* panelNode = shell.node("KORR");
+// While a panel is being read, Delete refuses the panel and the region holding it, naming
+// them; another region goes as usual, and the read goes on to its end.
+TEST_F(ConvDialer, OnlyThePanelBeingReadAndItsRegionCannotBeDeleted) {
+  ASSERT_TRUE(shell.project().AddRegion(1, "North"));
+  ASSERT_TRUE(shell.project().NewPanel(TPanelType::Korr502, "INNER"));
+  ASSERT_TRUE(shell.project().AddPanelAsSite(1, 0, "INNER", TPanelType::Korr502));
+  ASSERT_TRUE(shell.project().AddRegion(2, "South"));
+  shell.window().BuildProjectTree(CurrentProjectName);
+  QTreeWidgetItem* panelNode = shell.node("INNER");
+  ASSERT_TRUE(panelNode);
+  shell.root()->setExpanded(true);
+  panelNode->parent()->setExpanded(true);
   ASSERT_TRUE(select(panelNode));
   simulator.byteDelayMs = 2;
   ModalScript previews({[](QDialog* d) { d->reject(); }});
@@ -211,24 +229,46 @@ TEST_F(ConvDialer, ThePanelBeingReadCannotBeDeleted) {
   shell.messages.answer = Prompt::Yes;
   pick("mnuReadPanelDialer");
   ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
-  pick("mnuDelete");
-  EXPECT_EQ(shell.messages.shown, QStringList{"Cannot delete panel while connected"});
-  EXPECT_EQ(shell.node("KORR"), panelNode);
-  EXPECT_EQ(shell.project().NumRegion(), 1);
+  struct Case {
+    const char* node;
+    const char* refusal;  // empty: deleted
+  };
+  const Case cases[] = {
+      {"INNER", "Cannot delete panel \"INNER\" while connected"},
+      {"North", "Cannot delete region \"North\" while its panel \"INNER\" is connected"},
+      {"South", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    shell.messages.shown.clear();
+    shell.tree().setCurrentItem(shell.node(c.node));
+    drainEvents();
+    ASSERT_TRUE(link->OperationRunning()) << "the read is still under way";
+    pick("mnuDelete");
+    if (*c.refusal) {
+      EXPECT_EQ(shell.messages.shown, QStringList{c.refusal});
+      EXPECT_TRUE(shell.node(c.node));
+    } else {
+      EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure to delete the region?"});
+      EXPECT_FALSE(shell.node(c.node));
+    }
+  }
+  EXPECT_EQ(shell.node("INNER"), panelNode);
   // The read ends as usual, with the panel still there.
   ASSERT_TRUE(waitUntil([&] {
     return shell.messages.shown.contains("Overwrite CU data with panel data?");
-  }, 60000)) << shell.messages.shown.join('|').toStdString();
+  }, 60000)) << shell.messages.shown.join('|').toStdString()
+             << shell.window().FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
   drainEvents();
-  EXPECT_TRUE(shell.node("KORR"));
-  EXPECT_TRUE(dynamic_cast<TKorrPanel*>(shell.window().Panel()));
+  EXPECT_TRUE(shell.node("INNER"));
+  EXPECT_TRUE(QFile::exists(VexoFiles().PanelFileName("INNER")));
   // Once the read is over, the panel can go.
   shell.messages.shown.clear();
-  shell.tree().setCurrentItem(shell.node("KORR"));
+  shell.tree().setCurrentItem(shell.node("INNER"));
   drainEvents();
   pick("mnuDelete");
   EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure to delete the panel?"});
-  EXPECT_FALSE(shell.node("KORR"));
+  EXPECT_FALSE(shell.node("INNER"));
 }
 
 // A port that is not there: the operation ends at once with a message saying why.
@@ -243,6 +283,189 @@ TEST_F(ConvDialer, ADeadPortEndsTheOperationWithAMessageSayingWhy) {
       << shell.messages.shown.first().toStdString();
   EXPECT_TRUE(shell.messages.shown.first().contains(dead));
   EXPECT_FALSE(shell.window().Communication()->OperationRunning());
+}
+
+// The panel document with its save stamp left out (saving again stamps it anew).
+QByteArray withoutStamp(QByteArray document) {
+  static const QRegularExpression stamp(QStringLiteral(" LastModified=\"[^\"]*\""));
+  return QString::fromLatin1(document).remove(stamp).toLatin1();
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A read that ends without its result, wherever it is cut and however, leaves the project as
+// it was: the panel file untouched, the document the copy kept before the read, the project's
+// values shown in the inspector. Exit then asks nothing and saves nothing the read brought.
+TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
+  QTreeWidgetItem* panelNode = shell.node("KORR");
+  TKorrPanel* korr = select(panelNode);
+  ASSERT_TRUE(korr);
+  TCommunication* link = shell.window().Communication();
+  link->SetReplyTimeOut(2000);
+  // The panel holds other values than the project wherever the read looks.
+  simulator.panel.modules = {0xFF, 0xFF};
+  for (int destination : {0, 1}) simulator.panel.setMemory(destination, 0, QByteArray(0x2000, '\1'));
+  // A whole read first, declined, tells how many requests a read makes.
+  readAnsweringNo();
+  const int requests = int(simulator.requests().size());
+  ASSERT_GT(requests, 12);
+
+  enum class Cut { Silence, Refusal, HangUp };
+  struct Case {
+    const char* name;
+    Cut cut;
+    int answered;  // requests answered before the cut
+  };
+  const Case cases[] = {
+      {"silent after the panel block", Cut::Silence, 3},
+      {"silent in the middle of the dialer", Cut::Silence, requests / 2},
+      {"silent at the last block", Cut::Silence, requests - 1},
+      {"the panel's memory refused", Cut::Refusal, 2},
+      {"hung up in the middle", Cut::HangUp, requests / 2},
+  };
+  korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+  ASSERT_TRUE(korr);
+  const QString panelFile = VexoFiles().PanelFileName("KORR");
+  const QByteArray fileBefore = fileBytes(panelFile);
+  const QByteArray documentBefore = korr->DocumentBytes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.messages.shown.clear();
+    simulator.panel.clearRequests();
+    simulator.answerOnly(c.cut == Cut::Silence ? c.answered : -1);
+    simulator.panel.refuseMemoryRead = c.cut == Cut::Refusal;
+    // Slow enough for the hang-up to come in the middle.
+    simulator.byteDelayMs = c.cut == Cut::HangUp ? 2 : 0;
+    ModalScript previews({});
+    pick("mnuReadPanelDialer");
+    if (c.cut == Cut::HangUp) {
+      ASSERT_TRUE(waitUntil([&] { return int(simulator.requests().size()) >= c.answered; }, 30000));
+      pick("mnuHangUp");
+    }
+    ASSERT_TRUE(waitUntil([&] {
+      return !link->OperationOpen() && !link->RequestInFlight() &&
+             shell.window().findChild<QDockWidget*>("dockProperties")->isVisible();
+    }, 30000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
+    korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(fileBytes(panelFile), fileBefore);
+    EXPECT_EQ(korr->DocumentBytes(), fileBytes(VexoFiles().OrigPanelFileName("KORR")))
+        << "the copy saved before the read";
+    EXPECT_EQ(withoutStamp(korr->DocumentBytes()), withoutStamp(documentBefore));
+    // The panel's objects write back again, and the inspector shows the project's values.
+    EXPECT_TRUE(korr->PropPanel()->EnableUpdate);
+    EXPECT_TRUE(korr->PropRemoteModule()->EnableUpdate);
+    EXPECT_EQ(shell.window().ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_EQ(shell.tree().currentItem(), panelNode);
+  }
+  // Exit asks nothing, and the file it saves holds the project's values.
+  shell.messages.shown.clear();
+  pick("mnuExit");
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  shell.form.reset();
+  EXPECT_EQ(withoutStamp(fileBytes(panelFile)), withoutStamp(documentBefore));
+}
+
+// The inspector, put away for a call, comes back however the command ends without its result
+// (a refused passcode, no answer, a hang-up in the middle), and the status bar names the panel
+// throughout, past the menu items' tips and a rename.
+TEST_F(ConvDialer, TheInspectorAndThePanelsNameComeBackAfterACommandThatFails) {
+  shell.show();
+  ASSERT_TRUE(select(shell.node("KORR")));
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetReplyTimeOut(2000);
+  auto* dock = form.findChild<QDockWidget*>("dockProperties");
+  auto* name = form.statusBar()->findChild<QLabel*>("lblPanelStatus");
+  ASSERT_TRUE(name);
+  enum class End { PasscodeRefused, NoAnswer, HungUp };
+  const struct {
+    const char* name;
+    End end;
+  } cases[] = {{"a refused passcode", End::PasscodeRefused},
+               {"no answer", End::NoAnswer},
+               {"a hang-up", End::HungUp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.messages.shown.clear();
+    simulator.panel.setPasscode(c.end == End::PasscodeRefused ? "1111" : "2468");
+    simulator.answerOnly(c.end == End::NoAnswer ? 2 : -1);
+    simulator.byteDelayMs = c.end == End::HungUp ? 5 : 0;
+    ModalScript previews({});
+    pick("mnuReadPanelDialer");
+    EXPECT_FALSE(dock->isVisible()) << "put away for the call";
+    if (c.end == End::HungUp) {
+      ASSERT_TRUE(waitUntil([&] { return link->CommandInFlight() == ConvStep::PanelRead; }, 30000));
+      QAction* hangUp = form.Item("mnuHangUp");
+      // The item's tip on the status bar, as when the menu is open.
+      hangUp->showStatusText(&form);
+      pick("mnuHangUp");
+    }
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && dock->isVisible(); }, 30000))
+        << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    if (c.end == End::PasscodeRefused) {
+      EXPECT_TRUE(shell.messages.shown.contains("Passcode Incorrect"))
+          << shell.messages.shown.join('|').toStdString();
+    }
+    auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(form.ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_EQ(name->text(), " PANEL:  KORR");
+    EXPECT_TRUE(name->isVisible());
+  }
+  simulator.answerOnly(-1);
+  simulator.byteDelayMs = 0;
+  // Renamed in the inspector, the panel is named anew.
+  typeInInspector(*form.ObjectInspector(), "Panel_Name", "FOYER");
+  EXPECT_EQ(name->text(), " PANEL:  FOYER");
+}
+
+// The modem picture shows no light lit until a call lights it, and goes with the project.
+TEST(ConvModemPicture, IsDarkAtRestAndGoesWithTheProject) {
+  ConvSimulator simulator;
+  ASSERT_TRUE(simulator.panel.setModel("Sundle502"));
+  simulator.panel.setPasscode("2468");
+  simulator.byteDelayMs = 5;
+  const QString line = simulator.openPty();
+  ASSERT_FALSE(line.isEmpty());
+  ShellProject shell{TChannel::Harnel};
+  UseDirectPort(shell.home.file("Zorvik.INI"), line);
+  shell.show();
+  shell.newProject("Road");
+  shell.addPanel("SUNDLE", TPanelType::Sundle502);
+  TFormZorvik& form = shell.window();
+  form.Communication()->SetUpPauseMs = 0;
+  form.Communication()->InitializeCom();
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("SUNDLE"));
+  drainEvents();
+  auto* panel = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->SetPropValue("Old_Passcode", "2468");
+  auto* modem = form.findChild<QLabel*>("imgModem");
+  ASSERT_TRUE(modem);
+  EXPECT_TRUE(modem->isVisible());
+  const QImage dark = ModemFrame(-1).toImage();
+  EXPECT_EQ(modem->pixmap().toImage(), dark) << "at the start of the run";
+  QTimer* light = form.findChild<QTimer*>("TimerModemLight");
+  ASSERT_TRUE(light);
+  light->setInterval(10);
+  ModalScript previews({[](QDialog* d) { d->reject(); }});
+  form.Item("mnuReadPanelStatus")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return modem->pixmap().toImage() != dark; }, 30000));
+  form.Item("mnuHangUp")->trigger();
+  EXPECT_EQ(modem->pixmap().toImage(), dark) << "after the hang-up";
+  ASSERT_TRUE(form.Item("mnuClose")->isEnabled());
+  form.Item("mnuClose")->trigger();
+  drainEvents();
+  EXPECT_FALSE(modem->isVisible()) << "after Project > Close";
+  EXPECT_FALSE(light->isActive());
 }
 
 // A simulator program of its own.
@@ -370,6 +593,61 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
   EXPECT_EQ(activityTexts(shell.project()).mid(0, 4),
             (QStringList{"Status Report: Road\\SUNDLE", "History Report: Road\\BRELL",
                          "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
+}
+
+// Hang Up ends the modem's call: the next command dials afresh and the modem answers the dial
+// at its first attempt, which it could not while the call it held were still up (its "AT"
+// commands would go to the panel as call data). Each hang-up leaves the modem line idle with
+// the port let go. The escape before "ATH0" must follow a silence of at least the modem's
+// guard time, or the modem takes "+++" for call data and keeps the call.
+TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
+  SimulatorProgram brell({"--model", "Brell1004", "--passcode", "1357", "--history", "2",
+                          "--modem", "--guard-time", "250"});
+  ASSERT_FALSE(brell.line().isEmpty());
+  ShellProject shell{TChannel::Vexo_Mavro};
+  RegIniObj().SetSerialDevice(TSerialPortUse::ConventionalModem, brell.line());
+  shell.newProject("Road");
+  shell.addPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetUpPauseMs = 0;
+  ModemLine* modem = link->TapiDevice();
+  modem->GuardTimeMs = 250;
+  modem->RetryWaitMs = 500;
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("BRELL"));
+  drainEvents();
+  auto* panel = dynamic_cast<TConvPanel*>(form.Panel());
+  ASSERT_TRUE(panel);
+  panel->PropPanel()->SetPropValue("Old_Passcode", "1357");
+  for (TPropBase* dialer : {static_cast<TPropBase*>(panel->PropDialer()),
+                            static_cast<TPropBase*>(panel->PropKorrDialer())})
+    if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+
+  // Several calls in turn: a hang-up that leaves the call up fails on any of them.
+  for (int call = 1; call <= 8; ++call) {
+    const char* item = call % 2 ? "mnuReadPanelStatus" : "mnuReadPanelHistory";
+    SCOPED_TRACE(testing::Message() << "call " << call << ", " << item);
+    int previews = 0;
+    ModalScript report({[&](QDialog* dialog) {
+      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+      dialog->reject();
+    }});
+    QAction* action = form.Item(QLatin1String(item));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
+        << shell.messages.shown.join('|').toStdString()
+        << form.FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
+    EXPECT_EQ(modem->Attempts(), 1) << "answered at the first dial";
+    EXPECT_TRUE(modem->Carrier());
+    form.Item("mnuHangUp")->trigger();
+    ASSERT_TRUE(waitUntil([&] {
+      return modem->state() == ModemLine::State::Idle && !modem->Port()->isOpen();
+    }, 30000));
+    EXPECT_FALSE(modem->Carrier());
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
 
 // A Korr-family status read names the NACs as the project does (its IDCs keep what the panel

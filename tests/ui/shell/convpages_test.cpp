@@ -183,7 +183,8 @@ TEST(ConvPages, TheModemPictureAnimatesAndDrags) {
   ASSERT_TRUE(modem);
   ASSERT_TRUE(modem->isVisible());
   EXPECT_EQ(modem->toolTip(), "Modem");
-  EXPECT_EQ(modem->property("imageIndex").toInt(), 0);
+  // At rest no light is lit.
+  EXPECT_EQ(modem->property("imageIndex").toInt(), -1);
   auto* timer = pages.form().findChild<QTimer*>("TimerModemLight");
   EXPECT_EQ(timer->interval(), 1000);
   QList<int> frames;

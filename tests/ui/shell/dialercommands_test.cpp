@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -17,6 +18,8 @@
 #include "projectfixture.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/shell/messageboxprompt.h"
+#include "ui/widgets/propeditor.h"
 #include "wire/linkfakes.h"
 
 namespace {
@@ -134,6 +137,81 @@ TEST_F(DialerCommands, ARefusedCharacterOfAPhoneNumberIsNamedAndNeverStored) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(shell.messages.shown.size(), 1);
   EXPECT_EQ(dialer->GetPropValue("Phone_Number"), "555,2255#");
+}
+
+// Leaving a phone number with refused characters as a user does, for the project tree or for
+// another row, with the program's own message boxes: one box names them, and after OK the
+// typed text is still in the box, in red, until it is corrected; nothing of it is stored.
+TEST_F(DialerCommands, LeavingARefusedPhoneNumberTellsOnceAndKeepsTheTypedText) {
+  shell.show();
+  TConvPanel* brell = selectBrellWithNumber();
+  ASSERT_TRUE(brell);
+  shell.window().activateWindow();
+  ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &shell.window(); }));
+  shell.window().SelectNodeByKind(3411, false);
+  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+  TPropBase* dialer = inspector.Prop();
+  ASSERT_TRUE(dialer);
+  const int phoneRow = InspectorRow(inspector, "Phone_Number");
+  ASSERT_GE(phoneRow, 0);
+  TPropBaseEditor* box = inspector.fPropModemPhoneEditor;
+  TMessageBoxPrompt boxes;
+  const auto answer = [](QStringList& told) {
+    return [&told](QDialog* d) {
+      if (auto* m = qobject_cast<QMessageBox*>(d)) told << m->text();
+      d->accept();
+    };
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> leave;
+  };
+  const Case cases[] = {
+      {"for the project tree", [&] { shell.tree().setFocus(Qt::MouseFocusReason); }},
+      {"for another row",
+       [&] {
+         const QRect other = inspector.GridProps->visualRect(
+             inspector.GridProps->model()->index(phoneRow == 0 ? 1 : 0, 0));
+         QTest::mouseClick(inspector.GridProps->viewport(), Qt::LeftButton, {}, other.center());
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shell.window().activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &shell.window(); }));
+    inspector.setRow(phoneRow);
+    ASSERT_EQ(InspectorOpenBox(inspector), box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "555 12-34x");
+    QStringList told;
+    setPrompt(&boxes);
+    {
+      ModalScript script({answer(told), answer(told)});
+      c.leave();
+      waitUntil([&] { return told.size() > 1; }, 1500);
+      drainEvents();
+    }
+    setPrompt(&shell.messages);
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told.first().contains("(blank - x)")) << told.first().toStdString();
+    EXPECT_EQ(dialer->GetPropValue("Phone_Number"), "5551234");
+    EXPECT_EQ(InspectorOpenBox(inspector), box);
+    EXPECT_EQ(box->text(), "555 12-34x");
+    EXPECT_EQ(box->palette().color(QPalette::Text), QColor(Qt::red));
+
+    // Corrected, it is stored and the red goes.
+    shell.window().activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &shell.window(); }));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, "5551299");
+    shell.tree().setFocus(Qt::MouseFocusReason);
+    drainEvents();
+    EXPECT_EQ(dialer->GetPropValue("Phone_Number"), "5551299");
+    EXPECT_NE(box->palette().color(QPalette::Text), QColor(Qt::red));
+    dialer->SetPropValue("Phone_Number", "5551234");
+  }
 }
 
 TEST_F(DialerCommands, TheCommunicationWindowOpensBelowTheMenuBarAndStaysWhereItWasLeft) {

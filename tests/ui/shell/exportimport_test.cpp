@@ -39,6 +39,11 @@ class AnswerQueue : public PromptRecorder {
   std::deque<Button> answers;
 };
 
+// The name a version's project document holds.
+QString projectName(const QString& project, const QString& version) {
+  return projectdoc::LoadProject(VexoFiles().ProjFileName(project, version)).Get_Name();
+}
+
 void makeAlpha() {
   writeFile(VexoFiles().ProjectPath("alpha") + "01_00_00/Project.XML", "<Project Name=\"alpha\"/>");
   writeFile(VexoFiles().ProjectPath("alpha") + "01_01_00/Project.XML", "<Project V=\"2\"/>");
@@ -147,8 +152,10 @@ TEST_F(ImportTest, AnExistingProjectIsOverwrittenOrTheImportTakesANewName) {
             "Project \"alpha\" aleady exists.\n\rDo you want to overwrite the existing project?");
   EXPECT_EQ(messages.shown[1], "Rename project? ");
   EXPECT_EQ(messages.shown.last(), "beta imported");
-  EXPECT_EQ(tree(VexoFiles().ProjectPath("beta")),
-            (std::map<QString, QByteArray>{{"01_00_00/Project.XML", "<Project Name=\"new\"/>"}}));
+  const auto beta = tree(VexoFiles().ProjectPath("beta"));
+  ASSERT_EQ(beta.size(), 1u);
+  // The copy is named after the project it became.
+  EXPECT_EQ(projectName("beta", "01_00_00"), "beta");
   EXPECT_TRUE(assigned("beta"));
   EXPECT_EQ(tree(VexoFiles().ProjectPath("alpha"))["01_00_00/Project.XML"],
             "<Project Name=\"alpha\"/>");
@@ -164,9 +171,10 @@ TEST_F(ImportTest, AnExistingProjectIsOverwrittenOrTheImportTakesANewName) {
   // Yes: same-named files are replaced, the others stay.
   messages.answers = {Prompt::Yes};
   import(archive);
-  EXPECT_EQ(tree(VexoFiles().ProjectPath("alpha")),
-            (std::map<QString, QByteArray>{{"01_00_00/Project.XML", "<Project Name=\"new\"/>"},
-                                           {"01_01_00/Project.XML", "<Project V=\"2\"/>"}}));
+  const auto alpha = tree(VexoFiles().ProjectPath("alpha"));
+  ASSERT_EQ(alpha.size(), 2u);
+  EXPECT_EQ(projectName("alpha", "01_00_00"), "alpha");
+  EXPECT_EQ(alpha.at("01_01_00/Project.XML"), "<Project V=\"2\"/>");
   EXPECT_EQ(messages.shown.last(), "alpha imported");
 }
 
@@ -290,7 +298,13 @@ TEST(ExportImportWindow, ExportThenImportRoundTripsAProjectThroughTheMainWindow)
   shell.window().Item("mnuImport")->trigger();
   EXPECT_TRUE(importing.finished());
   EXPECT_EQ(shell.messages.shown.last(), "backup imported");
-  EXPECT_EQ(tree(VexoFiles().ProjectPath("backup")), before);
+  auto imported = tree(VexoFiles().ProjectPath("backup"));
+  // Everything as it was, but the project's name, which is the new folder's.
+  EXPECT_EQ(projectName("backup", "01_00_00"), "backup");
+  imported.erase("01_00_00/Project.XML");
+  auto expected = before;
+  expected.erase("01_00_00/Project.XML");
+  EXPECT_EQ(imported, expected);
   TUsers& users = *shell.window().Users();
   EXPECT_TRUE(users.IsProjAssignedToUser(users.CurrentUser()->User_ID(), "backup"));
 }

@@ -113,10 +113,32 @@ TEST_F(UserManagerTest, AnAdministratorAddedWhileAdministratorsAreHiddenSelectsT
   EXPECT_EQ(users().GetPropUser(2)->User_Type(), TAuthority::Administrator);
   EXPECT_EQ(rows(*form.lvUsers), QStringList({"ed"}));
   EXPECT_EQ(form.lvUsers->currentItem()->text(0), "ed");
-  EXPECT_EQ(activityTexts(shell.project()).first(), "Added User: " + userName(2));
 
   menuItem(form, "mnuViewAdministrator")->trigger();
   EXPECT_EQ(rows(*form.lvUsers), QStringList({"admin", "ed", userName(2)}));
+  form.accept();
+  EXPECT_EQ(activityTexts(shell.project()).first(), "Added User: " + userName(2));
+}
+
+// A user named right after being added is logged by that name, not by the placeholder the
+// list gave it; an addition is logged before what follows it.
+TEST_F(UserManagerTest, AnAddedUserIsLoggedByTheNameGiven) {
+  TFormUserMgr& form = open();
+  const int before = activityTexts(shell.project()).size();
+  form.AddUser(TAuthority::Editor);
+  const QString placeholder = userName(1);
+  typeInInspector(*form.ObjectInspector, "User_Name", "alice");
+  ASSERT_EQ(userName(1), "alice");
+  form.AddUser(TAuthority::auOperator);
+  const QString second = userName(2);
+  selectRow(*form.lvUsers, second);
+  shell.messages.answer = Prompt::Yes;
+  click(&form, "BitBtnDeleteUser");
+  form.accept();
+  const QStringList log = activityTexts(shell.project());
+  EXPECT_EQ(log.mid(0, log.size() - before),
+            (QStringList{"User Deleted: " + second, "Added User: " + second, "Added User: alice"}));
+  EXPECT_FALSE(log.contains("Added User: " + placeholder));
 }
 
 TEST_F(UserManagerTest, AProjectIsAssignedOnceAndRemovedWithAQuestion) {

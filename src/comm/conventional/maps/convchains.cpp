@@ -153,6 +153,7 @@ void ConvMemoryChains::HandleReply(TCommunication& link, quint8 command) {
     if (link.DataByte(1) != kAccepted) {
       link.ReportError(row->writeError + (isNumbered ? n : 0),
                        numbered(row->writeMessage, row->counter, n), false);
+      link.EndOperation(false);
       return;
     }
     writeAccepted(link, row->block);
@@ -161,6 +162,7 @@ void ConvMemoryChains::HandleReply(TCommunication& link, quint8 command) {
   if (link.DataByte(0) == 5 && link.DataByte(1) == kRefusal) {
     link.ReportError(row->readError + (isNumbered ? n : 0),
                      numbered(row->readMessage, row->counter, n), false);
+    link.EndOperation(false);
     return;
   }
   const QByteArray& reply = link.DataStream();
@@ -175,6 +177,7 @@ void ConvMemoryChains::writeAccepted(TCommunication& link, DialerBlock block) {
     case DialerBlock::AccessCode:
       values_.AccessCodeChanged();
       link.ReportInfo(sysText("Access Code Changed"));
+      link.EndOperation(true);
       return;
     case DialerBlock::Account:
       if (link.fAccountNum <= 1)

@@ -145,6 +145,13 @@ void TPanelBase::ShowStatusReport(const QString&) {}
 void TPanelBase::ShowPanelDiffReport(const QString&) {}
 TPanelType TPanelBase::Panel_Type() { return TPanelType::Brell302; }
 
+QByteArray TPanelBase::DocumentBytes() { return {}; }
+
+bool TPanelBase::RestoreDocument(const QByteArray&) {
+  fError = QStringLiteral("The panel document cannot be put back");
+  return false;
+}
+
 void TPanelBase::EnableUpdate(bool aEnable) {
   for (TPropAccount* account : fPropAccounts) account->EnableUpdate = aEnable;
   if (fPropDialer) fPropDialer->EnableUpdate = aEnable;

@@ -84,6 +84,12 @@ class TPanelBase : public QObject {
   virtual bool OpenFailureTold() const { return false; }
   virtual bool SavePanel() = 0;
   virtual bool SavePanelAs(const QString& FileName) = 0;
+  // The bound document as it would be saved, kept before an operation that may change it, and
+  // the document put back from such bytes: the panel's own file stays bound and is not
+  // written. Empty / false (with the reason as the last error) for a family that offers
+  // neither, or when no document is bound.
+  virtual QByteArray DocumentBytes();
+  virtual bool RestoreDocument(const QByteArray& bytes);
   // Writes the empty status document when the file is missing (an existing one is kept),
   // binds it and hands it to the application's status model. True; a file that cannot be
   // bound raises.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <utility>
 
@@ -80,6 +81,36 @@ bool TConvFamily<Kinds>::SavePanelAs(const QString& FileName) {
   fXMLDocument.Set_LastModified(convpanel::LastModifiedNow());
   fXMLDocument.Refresh();
   fXMLDocument.OwnerDocument().saveToFile(FileName);
+  return true;
+}
+
+template <class Kinds>
+QByteArray TConvFamily<Kinds>::DocumentBytes() {
+  return fXMLDocument.isNull() ? QByteArray() : fXMLDocument.OwnerDocument().toBytes();
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::RestoreDocument(const QByteArray& bytes) {
+  if (fXMLDocument.isNull()) {
+    fError = TranslateString(QStringLiteral("Cannot parse data"));
+    return false;
+  }
+  const QString ownFile = fXMLDocument.OwnerDocument().fileName();
+  // The family's loader reads a file: the kept bytes go through a temporary one, and the
+  // document stays bound to the panel's own file, which is not touched.
+  QTemporaryFile copy;
+  if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) {
+    fError = copy.errorString();
+    return false;
+  }
+  try {
+    Root restored = load_(copy.fileName());
+    restored.OwnerDocument().setFileName(ownFile);
+    fXMLDocument = restored;
+  } catch (const QuenbyError& failure) {
+    fError = failure.text();
+    return false;
+  }
   return true;
 }
 

@@ -112,6 +112,8 @@ class TConvFamily : public TPanelBase {
   // its own file); false when no document is bound. Errors of the save raise.
   bool SavePanel() override;
   bool SavePanelAs(const QString& FileName) override;
+  QByteArray DocumentBytes() override;
+  bool RestoreDocument(const QByteArray& bytes) override;
   // Saves the panel, moves its file and its history file to the new name, binds the moved file
   // and writes the new name into it, the PANEL object's update handler held back meanwhile.
   // A name that has a panel file already: "Panel name must be unique" through the error event,

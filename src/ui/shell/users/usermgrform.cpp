@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "foundation/common/prompt.h"
 #include "foundation/translation/resstrings.h"
@@ -220,6 +221,9 @@ void TFormUserMgr::showEvent(QShowEvent* event) {
 }
 
 void TFormUserMgr::done(int result) {
+  // The name being typed is the user's before the addition is logged.
+  ObjectInspector->ValidateValues();
+  LogAddedUsers();
   ObjectInspector->OnCanFocus = nullptr;
   ObjectInspector->setProp(nullptr);
   QDialog::done(result);
@@ -359,7 +363,16 @@ bool TFormUserMgr::ExitName(QString& oldName, QString& newName) {
   return false;
 }
 
+void TFormUserMgr::LogAddedUsers() {
+  const QList<int> added = std::exchange(fUnloggedAdditions, {});
+  for (const int id : added)
+    for (int i = 0; i < fUsers.NumUsers(); ++i)
+      if (fUsers.GetUser(i, QStringLiteral("User_ID")).toInt() == id)
+        Log(tr_("Added User: ") + fUsers.GetUser(i, kUserName));
+}
+
 void TFormUserMgr::Log(const QString& activity) {
+  LogAddedUsers();
   const QString name = fUsers.CurrentUser() ? fUsers.CurrentUser()->User_Name() : QString();
   fProject.AddActivity(name, activity);
 }
@@ -376,8 +389,7 @@ void TFormUserMgr::AddUser(TAuthority type) {
     prompt().error(fUsers.Error());
     return;
   }
-  if (lvUsers->topLevelItemCount() > 0)
-    Log(tr_("Added User: ") + fUsers.GetUser(fUsers.NumUsers() - 1, kUserName));
+  fUnloggedAdditions << fUsers.GetUser(fUsers.NumUsers() - 1, QStringLiteral("User_ID")).toInt();
 }
 
 void TFormUserMgr::DeleteUser() {
@@ -388,6 +400,8 @@ void TFormUserMgr::DeleteUser() {
       prompt().information(tr_("Cannot delete last administrator"));
     } else {
       const QString name = user->User_Name();
+      // An addition not logged yet goes to the log before the deletion.
+      LogAddedUsers();
       if (!prompt().confirm(tr_("Are you sure to delete user ") + u'"' + name + u'"' +
                                 QStringLiteral("?"),
                             Prompt::No))

@@ -65,8 +65,14 @@ class TFormUserMgr : public QDialog {
   int SelectedUser() const;
   QTreeWidgetItem* RowOfUser(int userNum) const;
   void Log(const QString& activity);
+  // Logs the additions not logged yet, each with the name its user has now.
+  void LogAddedUsers();
 
   TUsers& fUsers;
+  // Users added here whose addition is not logged yet (by User_ID): a new user's name is a
+  // placeholder until the user is named, so the addition is logged with the name it has when
+  // anything else is logged, or the manager closes.
+  QList<int> fUnloggedAdditions;
   TPropProject& fProject;
   std::array<QAction*, 5> fViewType{};
   std::array<QAction*, 4> fViewStyle{};
