@@ -294,6 +294,29 @@ void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent)
   }
 }
 
+void TVexoSessionManager::ReleasePanels() {
+  FPanelStatusTimer.stop();
+  if (fSMConnectionStatus != TConnectionStatusType::ctDisconnected &&
+      fSMConnectionStatus != TConnectionStatusType::ctTryingToDisconnect) {
+    // Connecting, or an operation under way on a session not yet closed: the port is closed
+    // now, since every step after it would act for panels that no longer exist.
+    SetReplyHandler(nullptr);
+    if (fCurrentLink) {
+      fCurrentLink->OnConnected = nullptr;
+      fCurrentLink->OnSessionInitialized = nullptr;
+      fCurrentLink->Disconnect();
+    }
+    fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+    ShowInfo(sessionText("Disconnected..."));
+    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+  }
+  FExpectedPanel = nullptr;
+  FActualPanel = nullptr;
+  FMappingPanel = nullptr;
+  FDiagnosticPanel = nullptr;
+  linkPanel_->SetPanel(nullptr);
+}
+
 void TVexoSessionManager::OnTerminateReceived() {
   if (!fCurrentLink) return;
   fCurrentLink->Disconnect();

@@ -168,6 +168,10 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
                       TVexoPanel* aDiagnosticPanel, TVexoPanel* aExpectedPanel,
                       const TDisplayEvent& aDisplayEvent, const TExecuteEvent& ExecuteEvent);
   void DisconnectFromPanel(const TExecuteEvent& ExecuteEvent);
+  // The panels the session was opened on are about to be freed (another node chosen, the
+  // project closed): a session still being set up is dropped, and the session lets go of
+  // them, so that nothing arriving later reaches them. An open session is closed first.
+  void ReleasePanels();
   // The link's error callback while a session is set up or open.
   void OnSessionComError(TComErrorType ErrorId);
 

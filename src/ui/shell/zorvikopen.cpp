@@ -366,6 +366,8 @@ void TFormZorvik::SavePanels(bool aFree) {
 void TFormZorvik::FreePanel() {
   if (!fPanel) return;
   DisconnectConnectedSession();
+  // The session, whatever its state, lets go of the panels it was opened on with them.
+  if (SessionManager()) SessionManager()->ReleasePanels();
   // The inspector and the conventional link let go of the panel's objects before they end.
   fObjectInspector->setProp(nullptr);
   fObjectInspector->VexoPanel = nullptr;

@@ -201,6 +201,40 @@ TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
   }
 }
 
+// After a write, the panel node left and chosen again in the project tree, while the write's
+// reconnect is under way or after a disconnect: the inspector shows the panel the program
+// connects with, and the panel's real password typed into its Password row is the one the
+// next connect sends.
+TEST_F(TarnRoad, AfterAWriteThePasswordTypedIntoThePanelRowIsTheOneAConnectSends) {
+  for (const bool closeFirst : {false, true}) {
+    SCOPED_TRACE(closeFirst ? "disconnected before" : "while the write reconnects");
+    simulator.panel.setPassword("0000");
+    configure(2);
+    ASSERT_TRUE(connectAndWrite());
+    if (closeFirst) {
+      press("btnConnect");
+      ASSERT_TRUE(disconnected());
+    }
+    // The panel's password is not the project's level 2 password.
+    simulator.panel.setPassword("4711");
+    shell.tree().setCurrentItem(shell.root());
+    QCoreApplication::processEvents();
+    shell.tree().setCurrentItem(shell.node("TARN"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(disconnected()) << log().toStdString();
+    ASSERT_TRUE(panel());
+    TFormObjectInspector& inspector = *form().ObjectInspector();
+    ASSERT_EQ(inspector.Prop(), panel()->PropPanel());
+    typeInInspector(inspector, "Password", "4711", inspector.fPropHexEditor);
+    EXPECT_EQ(panel()->PropPanel()->Password(), "4711");
+    showCommunicationTab(form());
+    press("btnConnect");
+    ASSERT_TRUE(connected());
+    press("btnConnect");
+    ASSERT_TRUE(disconnected());
+  }
+}
+
 // The Communication Status window left open after a write ends with its Close button: a
 // Disconnect and a Connect then give the window its controls back once connected.
 TEST_F(TarnRoad, AConnectAfterAWriteLeftInTheStatusWindowGivesTheControlsBack) {
