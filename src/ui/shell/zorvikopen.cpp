@@ -100,8 +100,9 @@ std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
 bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
   if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr) {
-    brell->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
-      OnBrellPanelUpdate(sender, name);
+    // A panel kept aside for an operation while another is shown changes nothing shown.
+    brell->PropPanel()->OnUpdate = [this, brell](TPropBase* sender, const QString& name) {
+      if (fPanel.get() == brell) OnBrellPanelUpdate(sender, name);
       return true;
     };
     // The zone pairs of a Brell502 and Brell1004; a Brell302's classes are fixed.
@@ -114,8 +115,8 @@ bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelNam
 bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
   if (auto* korr = opened ? dynamic_cast<TKorrPanel*>(fPanel.get()) : nullptr) {
-    korr->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
-      OnKorrPanelUpdate(sender, name);
+    korr->PropPanel()->OnUpdate = [this, korr](TPropBase* sender, const QString& name) {
+      if (fPanel.get() == korr) OnKorrPanelUpdate(sender, name);
       return true;
     };
     TKorrInterlocks::Install(*korr, [this] { PostInspectorRefresh(); });
@@ -128,24 +129,33 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
                                     const QString& aHelpFolder) {
   SavePanels(true);
   FreePanels();
-  std::unique_ptr<TPanelBase> panel = CreateConvPanel(aPanelType);
-  if (!panel) return false;
+  // The panel an operation is still reading into is shown as it is, not a second copy of it
+  // from its file.
+  const bool underOperation =
+      fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == aPanelName;
+  std::unique_ptr<TPanelBase> panel = underOperation ? nullptr : CreateConvPanel(aPanelType);
+  if (!panel && !underOperation) return false;
   const QString model = enumToStr(aPanelType);
   for (int line = 0; line < 2; ++line)
     fLCDs[size_t(line)] = frontControl<QLabel*>(
         TPanelFamily::Conventional,
         QStringLiteral("fcLabel%1Display%2").arg(model, QString::number(line + 1)));
-  if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
+  if (panel && !panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
     if (!panel->OpenFailureTold() && !panel->GetLastError().isEmpty())
       prompt().error(panel->GetLastError());
     return false;
   }
-  panel->Initialize();
+  if (panel) {
+    panel->Initialize();
+    panel->SetPanelName(aPanelName);
+  }
   fPanelName = aPanelName;
-  panel->SetPanelName(aPanelName);
   HelpTopicFolder = aHelpFolder;
   ShowHelp(QString());
-  fPanel = std::move(panel);
+  if (underOperation)
+    TakeBackPanelUnderOperation();
+  else
+    fPanel = std::move(panel);
   ShowPanelBanner();
   return true;
 }
@@ -165,6 +175,8 @@ void TFormZorvik::UpdateDisplayLine(int LCDNum, const QString& Text) {
 
 void TFormZorvik::HandPanelToCommunication() {
   fPanelLink = fPanel ? std::make_unique<ConvPanelLink>(fPanel.get()) : nullptr;
+  // An operation under way keeps the panel it was started for until it ends.
+  if (fLinkUnderOperation) return;
   if (fCommunication) {
     if (fPanelLink) {
       fPanelLink->Attach(*fCommunication);
@@ -371,9 +383,42 @@ void TFormZorvik::FreePanel() {
   fObjectInspector->VexoPanel = nullptr;
   fEventNotification->Clear();
   for (QPointer<QLabel>& label : fLCDs) label = nullptr;
+  if (LinkBusyWithShownPanel()) {
+    // The operation still reads into this panel: it is kept aside, not freed, and its banner
+    // no longer speaks to the display lines of the panel shown next.
+    if (TPropBanner* banner = fPanel->PropBanner()) banner->OnUpdateLCD = nullptr;
+    fPanelUnderOperation = std::move(fPanel);
+    fLinkUnderOperation = std::move(fPanelLink);
+  }
   fPanel.reset();
   HandPanelToCommunication();
   SetShownPanelFamily(TPanelFamily::None);
+}
+
+bool TFormZorvik::LinkBusyWithShownPanel() const {
+  return fPanel && fPanelLink && fCommunication && fCommunication->OperationOpen() &&
+         fCommunication->Panel == fPanelLink.get();
+}
+
+void TFormZorvik::ReleasePanelUnderOperation() {
+  if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
+  try {
+    fPanelUnderOperation->SavePanel();
+  } catch (const std::exception& error) {
+    prompt().error(ExceptionText(error));
+  }
+  fLinkUnderOperation.reset();
+  fPanelUnderOperation.reset();
+  HandPanelToCommunication();
+}
+
+void TFormZorvik::TakeBackPanelUnderOperation() {
+  if (!fPanelUnderOperation) return;
+  SavePanels(true);
+  fPanel = std::move(fPanelUnderOperation);
+  fPanelLink = std::move(fLinkUnderOperation);
+  if (fCommunication) fPanelLink->Attach(*fCommunication);
+  if (fFormCommunication) fFormCommunication->SetPanel(fPanelLink.get());
 }
 
 void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }
@@ -382,6 +427,7 @@ void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
 
 void TFormZorvik::FreePanels() {
   FreePanel();
+  ReleasePanelUnderOperation();
   FreeActualPanel();
   FreeActualMapPanel();
   FreeDiagnosticPanel();
