@@ -309,13 +309,12 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 
 void TFormZorvik::ConvOperationFailed() {
   if (fExiting) return;
-  TakeBackPanelUnderOperation();
-  // A project closed meanwhile shows nothing again; a panel kept aside for the command goes
-  // back to what it held before it.
+  // A project closed meanwhile shows nothing again.
   if (!fProjectOpen) {
-    if (RestorePanelBeforeCommand()) SavePanels(true);
+    DropPanelUnderOperation();
     return;
   }
+  TakeBackPanelUnderOperation();
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.
@@ -325,6 +324,10 @@ void TFormZorvik::ConvOperationFailed() {
 void TFormZorvik::ReloadAfterConventionalRead() {
   if (fExiting) return;
   // The read was for the panel it was started with, whichever is shown now.
+  if (!fProjectOpen) {
+    DropPanelUnderOperation();
+    return;
+  }
   TakeBackPanelUnderOperation();
   if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());

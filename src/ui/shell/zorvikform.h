@@ -644,6 +644,8 @@ class TFormZorvik : public QMainWindow,
   void TakeBackPanelUnderOperation();
   // Saves and frees the panel kept aside for an operation once the operation has ended.
   void ReleasePanelUnderOperation();
+  // Frees the panel kept aside for an operation unsaved: its project has closed meanwhile.
+  void DropPanelUnderOperation();
   void FreeActualPanel();
   void FreeActualMapPanel();
   void FreeDiagnosticPanel();

@@ -359,9 +359,15 @@ bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName) {
 // ---- Saving and freeing ----
 
 void TFormZorvik::SavePanels(bool aFree) {
+  // A panel kept aside for an operation is saved with them once the operation has ended.
+  TPanelBase* keptAside =
+      fCommunication && fCommunication->OperationOpen() ? nullptr : fPanelUnderOperation.get();
   for (TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
-                            static_cast<TPanelBase*>(fDiagnosticPanel.get())}) {
+                            static_cast<TPanelBase*>(fDiagnosticPanel.get()), keptAside}) {
     if (!panel) continue;
+    // A panel an operation is still reading into is saved once the operation has ended: a read
+    // cut off leaves its file as it was.
+    if (panel == fPanel.get() && LinkBusyWithShownPanel()) continue;
     try {
       panel->SavePanel();
     } catch (const std::exception& error) {
@@ -402,11 +408,12 @@ bool TFormZorvik::LinkBusyWithShownPanel() const {
 
 void TFormZorvik::ReleasePanelUnderOperation() {
   if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
-  try {
-    fPanelUnderOperation->SavePanel();
-  } catch (const std::exception& error) {
-    prompt().error(ExceptionText(error));
-  }
+  SavePanels(false);
+  DropPanelUnderOperation();
+}
+
+void TFormZorvik::DropPanelUnderOperation() {
+  if (!fPanelUnderOperation) return;
   fLinkUnderOperation.reset();
   fPanelUnderOperation.reset();
   HandPanelToCommunication();
@@ -414,9 +421,12 @@ void TFormZorvik::ReleasePanelUnderOperation() {
 
 void TFormZorvik::TakeBackPanelUnderOperation() {
   if (!fPanelUnderOperation) return;
+  // Taken out first: what ends the operation decides what of it is saved.
+  std::unique_ptr<TPanelBase> panel = std::move(fPanelUnderOperation);
+  std::unique_ptr<ConvPanelLink> link = std::move(fLinkUnderOperation);
   SavePanels(true);
-  fPanel = std::move(fPanelUnderOperation);
-  fPanelLink = std::move(fLinkUnderOperation);
+  fPanel = std::move(panel);
+  fPanelLink = std::move(link);
   if (fCommunication) fPanelLink->Attach(*fCommunication);
   if (fFormCommunication) fFormCommunication->SetPanel(fPanelLink.get());
 }
@@ -427,7 +437,8 @@ void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
 
 void TFormZorvik::FreePanels() {
   FreePanel();
-  ReleasePanelUnderOperation();
+  // A panel kept aside for an operation that has ended goes with the others.
+  if (!(fCommunication && fCommunication->OperationOpen())) DropPanelUnderOperation();
   FreeActualPanel();
   FreeActualMapPanel();
   FreeDiagnosticPanel();

@@ -373,7 +373,8 @@ TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
 
 // Another panel selected while a panel is being read: the read goes on into the panel it was
 // started for, whether it ends with its values taken or cut off; the other panel's file and
-// document stay as they were, and the window shows that panel's own values.
+// document stay as they were, and the window shows that panel's own values. The panel read,
+// selected again before the read ends, is the one the read goes into, not a copy from its file.
 TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
   shell.addPanel("OTHER", TPanelType::Korr502);
   QTreeWidgetItem* readNode = shell.node("KORR");
@@ -389,9 +390,12 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
   struct Case {
     const char* name;
     End end;
+    bool backAgain;  // the panel read is selected again before the read ends
   };
-  const Case cases[] = {{"the read's values taken", End::Taken},
-                        {"the panel falls silent", End::Cut}};
+  const Case cases[] = {{"the read's values taken", End::Taken, false},
+                        {"the panel falls silent", End::Cut, false},
+                        {"the panel read selected again", End::Taken, true},
+                        {"the panel read selected again, then silent", End::Cut, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TKorrPanel* other = select(otherNode);
@@ -400,7 +404,11 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
     ASSERT_NE(other->PropPanel()->GetPropValue("Version"), readVersion);
     TKorrPanel* korr = select(readNode);
     ASSERT_TRUE(korr);
+    // Not what an earlier case read.
+    korr->PropPanel()->SetPropValue("Version", "01.00.00");
+    ASSERT_NE(korr->PropPanel()->GetPropValue("Version"), readVersion);
     const QByteArray readDocument = korr->DocumentBytes();
+    const QByteArray readFileBefore = fileBytes(readFile);
     const QByteArray otherFileBefore = fileBytes(otherFile);
 
     shell.messages.shown.clear();
@@ -416,6 +424,12 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
     ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
     ASSERT_TRUE(shell.window().Panel());
     EXPECT_EQ(shell.window().Panel()->GetPanelName(), "OTHER");
+    if (c.backAgain) {
+      shell.tree().setCurrentItem(readNode);
+      drainEvents();
+      ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
+      EXPECT_EQ(shell.window().Panel(), korr);
+    }
 
     ASSERT_TRUE(waitUntil([&] {
       return !link->OperationOpen() && !link->RequestInFlight() &&
@@ -425,25 +439,34 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
     EXPECT_EQ(shell.messages.shown.contains("Overwrite CU data with panel data?"),
               c.end == End::Taken);
 
-    // The other panel, shown again after the read, holds its own values, in its file too.
-    other = dynamic_cast<TKorrPanel*>(shell.window().Panel());
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->GetPanelName(), "OTHER");
-    EXPECT_EQ(shell.tree().currentItem(), otherNode);
-    EXPECT_EQ(withoutStamp(other->DocumentBytes()), withoutStamp(otherDocument));
+    // The node selected last is shown again after the read; the other panel holds its own
+    // values, in its file too.
+    auto* shown = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetPanelName(), c.backAgain ? "KORR" : "OTHER");
+    EXPECT_EQ(shell.tree().currentItem(), c.backAgain ? readNode : otherNode);
+    EXPECT_EQ(shell.window().ObjectInspector()->Prop(), shown->PropPanel());
+    if (!c.backAgain) {
+      EXPECT_EQ(withoutStamp(shown->DocumentBytes()), withoutStamp(otherDocument));
+    }
     EXPECT_EQ(withoutStamp(fileBytes(otherFile)), withoutStamp(otherFileBefore));
-    EXPECT_EQ(shell.window().ObjectInspector()->Prop(), other->PropPanel());
 
-    // The panel read holds the read's values, or what it held before a read cut off.
+    // The panel read holds the read's values, or what it held before a read cut off: in its
+    // file, saved as another panel is shown, or in the document still shown, its file as it
+    // was before the read.
     std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
     ASSERT_TRUE(saved->OpenPanel(readFile));
     saved->Initialize();
     auto* read = dynamic_cast<TKorrPanel*>(saved.get());
     ASSERT_TRUE(read);
-    if (c.end == End::Taken)
+    if (c.end == End::Taken) {
       EXPECT_EQ(read->PropPanel()->GetPropValue("Version"), readVersion);
-    else
+    } else if (c.backAgain) {
+      EXPECT_EQ(withoutStamp(shown->DocumentBytes()), withoutStamp(readDocument));
+      EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readFileBefore));
+    } else {
       EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readDocument));
+    }
   }
 }
 
