@@ -169,6 +169,8 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
 
 void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   const DialerCommand& command = kDialerCommands[row];
+  // A panel kept aside for an operation that has ended lets the link go to the panel shown.
+  ReleasePanelUnderOperation();
   if (!fPanel || !fCommunication) return;
   if (command.modemLight) TimerModemLight->start();
   switch (command.before) {
@@ -223,6 +225,7 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     StopModemLight();
     const bool unfinished = fCommunication->OperationOpen();
     fCommunication->StopOperation();
+    TakeBackPanelUnderOperation();
     // A command stopped half-way brought nothing the user agreed to take: the project keeps
     // its panel as it was before the command, which the exit then saves.
     if (unfinished) RestorePanelBeforeCommand();
@@ -277,6 +280,9 @@ void TFormZorvik::InstallDialerMessages() {
 
 void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
   if (fExiting) return;
+  // The report is of the panel the upload was for; the panel shown meanwhile comes back after.
+  const bool otherShown = fPanelUnderOperation != nullptr;
+  TakeBackPanelUnderOperation();
   if (fFormCommunication) fFormCommunication->hide();
   fObjectInspectorDock->hide();
   (this->*report)();
@@ -285,6 +291,7 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
   // The inspector went away for the call only.
   if (fObjectInspector->Prop()) ShowObjectInspector();
   update();
+  if (otherShown) ShowSelectedNode();
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
 }
 
@@ -301,8 +308,13 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 }
 
 void TFormZorvik::ConvOperationFailed() {
+  if (fExiting) return;
   // A project closed meanwhile shows nothing again.
-  if (fExiting || !fProjectOpen) return;
+  if (!fProjectOpen) {
+    DropPanelUnderOperation();
+    return;
+  }
+  TakeBackPanelUnderOperation();
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.
@@ -311,6 +323,13 @@ void TFormZorvik::ConvOperationFailed() {
 
 void TFormZorvik::ReloadAfterConventionalRead() {
   if (fExiting) return;
+  // The read was for the panel it was started with, whichever is shown now.
+  if (!fProjectOpen) {
+    DropPanelUnderOperation();
+    return;
+  }
+  TakeBackPanelUnderOperation();
+  if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;
   if (fFormCommunication) fFormCommunication->hide();
@@ -348,6 +367,7 @@ void TFormZorvik::ReloadAfterConventionalRead() {
 
 void TFormZorvik::OnConvPanelDownLoad() {
   if (fExiting) return;
+  TakeBackPanelUnderOperation();
   const QString name = fPanel ? fPanel->GetPanelName() : QString();
   BuildProjectTree(CurrentProjectName);
   // The rebuild ends with the root selected: the written panel's node is selected again.

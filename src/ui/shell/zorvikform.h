@@ -637,6 +637,15 @@ class TFormZorvik : public QMainWindow,
   // The page's display lines show the open panel's banner and follow its changes.
   void ShowPanelBanner();
   void FreePanel();
+  // True while the conventional link is in an operation on the panel shown.
+  bool LinkBusyWithShownPanel() const;
+  // Shows the panel a conventional operation was started for again, in place of the panel
+  // shown meanwhile (saved and freed): what ends the operation works on that panel.
+  void TakeBackPanelUnderOperation();
+  // Saves and frees the panel kept aside for an operation once the operation has ended.
+  void ReleasePanelUnderOperation();
+  // Frees the panel kept aside for an operation unsaved: its project has closed meanwhile.
+  void DropPanelUnderOperation();
   void FreeActualPanel();
   void FreeActualMapPanel();
   void FreeDiagnosticPanel();
@@ -888,6 +897,11 @@ class TFormZorvik : public QMainWindow,
   std::unique_ptr<TVexoDiagnosticsSession> fDiagnosticsSession;
   QString fPanelStatusFailure;
   std::unique_ptr<ConvPanelLink> fPanelLink;
+  // The panel a conventional operation was started for, with the link's view of it, kept
+  // aside while another panel is shown: the operation goes on reading into it, and into no
+  // other panel, until it ends.
+  std::unique_ptr<TPanelBase> fPanelUnderOperation;
+  std::unique_ptr<ConvPanelLink> fLinkUnderOperation;
   std::array<QPointer<QLabel>, 2> fLCDs;
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;

@@ -100,8 +100,9 @@ std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
 bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
   if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr) {
-    brell->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
-      OnBrellPanelUpdate(sender, name);
+    // A panel kept aside for an operation while another is shown changes nothing shown.
+    brell->PropPanel()->OnUpdate = [this, brell](TPropBase* sender, const QString& name) {
+      if (fPanel.get() == brell) OnBrellPanelUpdate(sender, name);
       return true;
     };
     // The zone pairs of a Brell502 and Brell1004; a Brell302's classes are fixed.
@@ -114,8 +115,8 @@ bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelNam
 bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
   if (auto* korr = opened ? dynamic_cast<TKorrPanel*>(fPanel.get()) : nullptr) {
-    korr->PropPanel()->OnUpdate = [this](TPropBase* sender, const QString& name) {
-      OnKorrPanelUpdate(sender, name);
+    korr->PropPanel()->OnUpdate = [this, korr](TPropBase* sender, const QString& name) {
+      if (fPanel.get() == korr) OnKorrPanelUpdate(sender, name);
       return true;
     };
     TKorrInterlocks::Install(*korr, [this] { PostInspectorRefresh(); });
@@ -128,24 +129,33 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
                                     const QString& aHelpFolder) {
   SavePanels(true);
   FreePanels();
-  std::unique_ptr<TPanelBase> panel = CreateConvPanel(aPanelType);
-  if (!panel) return false;
+  // The panel an operation is still reading into is shown as it is, not a second copy of it
+  // from its file.
+  const bool underOperation =
+      fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == aPanelName;
+  std::unique_ptr<TPanelBase> panel = underOperation ? nullptr : CreateConvPanel(aPanelType);
+  if (!panel && !underOperation) return false;
   const QString model = enumToStr(aPanelType);
   for (int line = 0; line < 2; ++line)
     fLCDs[size_t(line)] = frontControl<QLabel*>(
         TPanelFamily::Conventional,
         QStringLiteral("fcLabel%1Display%2").arg(model, QString::number(line + 1)));
-  if (!panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
+  if (panel && !panel->OpenPanel(VexoFiles().PanelFileName(aPanelName))) {
     if (!panel->OpenFailureTold() && !panel->GetLastError().isEmpty())
       prompt().error(panel->GetLastError());
     return false;
   }
-  panel->Initialize();
+  if (panel) {
+    panel->Initialize();
+    panel->SetPanelName(aPanelName);
+  }
   fPanelName = aPanelName;
-  panel->SetPanelName(aPanelName);
   HelpTopicFolder = aHelpFolder;
   ShowHelp(QString());
-  fPanel = std::move(panel);
+  if (underOperation)
+    TakeBackPanelUnderOperation();
+  else
+    fPanel = std::move(panel);
   ShowPanelBanner();
   return true;
 }
@@ -165,6 +175,8 @@ void TFormZorvik::UpdateDisplayLine(int LCDNum, const QString& Text) {
 
 void TFormZorvik::HandPanelToCommunication() {
   fPanelLink = fPanel ? std::make_unique<ConvPanelLink>(fPanel.get()) : nullptr;
+  // An operation under way keeps the panel it was started for until it ends.
+  if (fLinkUnderOperation) return;
   if (fCommunication) {
     if (fPanelLink) {
       fPanelLink->Attach(*fCommunication);
@@ -347,9 +359,15 @@ bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName) {
 // ---- Saving and freeing ----
 
 void TFormZorvik::SavePanels(bool aFree) {
+  // A panel kept aside for an operation is saved with them once the operation has ended.
+  TPanelBase* keptAside =
+      fCommunication && fCommunication->OperationOpen() ? nullptr : fPanelUnderOperation.get();
   for (TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
-                            static_cast<TPanelBase*>(fDiagnosticPanel.get())}) {
+                            static_cast<TPanelBase*>(fDiagnosticPanel.get()), keptAside}) {
     if (!panel) continue;
+    // A panel an operation is still reading into is saved once the operation has ended: a read
+    // cut off leaves its file as it was.
+    if (panel == fPanel.get() && LinkBusyWithShownPanel()) continue;
     try {
       panel->SavePanel();
     } catch (const std::exception& error) {
@@ -373,9 +391,46 @@ void TFormZorvik::FreePanel() {
   fObjectInspector->VexoPanel = nullptr;
   fEventNotification->Clear();
   for (QPointer<QLabel>& label : fLCDs) label = nullptr;
+  if (LinkBusyWithShownPanel()) {
+    // The operation still reads into this panel: it is kept aside, not freed, and its banner
+    // no longer speaks to the display lines of the panel shown next.
+    if (TPropBanner* banner = fPanel->PropBanner()) banner->OnUpdateLCD = nullptr;
+    fPanelUnderOperation = std::move(fPanel);
+    fLinkUnderOperation = std::move(fPanelLink);
+  }
   fPanel.reset();
   HandPanelToCommunication();
   SetShownPanelFamily(TPanelFamily::None);
+}
+
+bool TFormZorvik::LinkBusyWithShownPanel() const {
+  return fPanel && fPanelLink && fCommunication && fCommunication->OperationOpen() &&
+         fCommunication->Panel == fPanelLink.get();
+}
+
+void TFormZorvik::ReleasePanelUnderOperation() {
+  if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
+  SavePanels(false);
+  DropPanelUnderOperation();
+}
+
+void TFormZorvik::DropPanelUnderOperation() {
+  if (!fPanelUnderOperation) return;
+  fLinkUnderOperation.reset();
+  fPanelUnderOperation.reset();
+  HandPanelToCommunication();
+}
+
+void TFormZorvik::TakeBackPanelUnderOperation() {
+  if (!fPanelUnderOperation) return;
+  // Taken out first: what ends the operation decides what of it is saved.
+  std::unique_ptr<TPanelBase> panel = std::move(fPanelUnderOperation);
+  std::unique_ptr<ConvPanelLink> link = std::move(fLinkUnderOperation);
+  SavePanels(true);
+  fPanel = std::move(panel);
+  fPanelLink = std::move(link);
+  if (fCommunication) fPanelLink->Attach(*fCommunication);
+  if (fFormCommunication) fFormCommunication->SetPanel(fPanelLink.get());
 }
 
 void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }
@@ -384,6 +439,8 @@ void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
 
 void TFormZorvik::FreePanels() {
   FreePanel();
+  // A panel kept aside for an operation that has ended goes with the others.
+  if (!(fCommunication && fCommunication->OperationOpen())) DropPanelUnderOperation();
   FreeActualPanel();
   FreeActualMapPanel();
   FreeDiagnosticPanel();

@@ -371,6 +371,105 @@ TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
   EXPECT_EQ(withoutStamp(fileBytes(panelFile)), withoutStamp(documentBefore));
 }
 
+// Another panel selected while a panel is being read: the read goes on into the panel it was
+// started for, whether it ends with its values taken or cut off; the other panel's file and
+// document stay as they were, and the window shows that panel's own values. The panel read,
+// selected again before the read ends, is the one the read goes into, not a copy from its file.
+TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
+  shell.addPanel("OTHER", TPanelType::Korr502);
+  QTreeWidgetItem* readNode = shell.node("KORR");
+  QTreeWidgetItem* otherNode = shell.node("OTHER");
+  ASSERT_TRUE(readNode && otherNode);
+  TCommunication* link = shell.window().Communication();
+  link->SetReplyTimeOut(2000);
+  const QString readFile = VexoFiles().PanelFileName("KORR");
+  const QString otherFile = VexoFiles().PanelFileName("OTHER");
+  const QString readVersion = "01.0A.23";  // what the simulated panel answers
+
+  enum class End { Taken, Cut };
+  struct Case {
+    const char* name;
+    End end;
+    bool backAgain;  // the panel read is selected again before the read ends
+  };
+  const Case cases[] = {{"the read's values taken", End::Taken, false},
+                        {"the panel falls silent", End::Cut, false},
+                        {"the panel read selected again", End::Taken, true},
+                        {"the panel read selected again, then silent", End::Cut, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TKorrPanel* other = select(otherNode);
+    ASSERT_TRUE(other);
+    const QByteArray otherDocument = other->DocumentBytes();
+    ASSERT_NE(other->PropPanel()->GetPropValue("Version"), readVersion);
+    TKorrPanel* korr = select(readNode);
+    ASSERT_TRUE(korr);
+    // Not what an earlier case read.
+    korr->PropPanel()->SetPropValue("Version", "01.00.00");
+    ASSERT_NE(korr->PropPanel()->GetPropValue("Version"), readVersion);
+    const QByteArray readDocument = korr->DocumentBytes();
+    const QByteArray readFileBefore = fileBytes(readFile);
+    const QByteArray otherFileBefore = fileBytes(otherFile);
+
+    shell.messages.shown.clear();
+    simulator.panel.clearRequests();
+    simulator.answerOnly(c.end == End::Cut ? 12 : -1);
+    simulator.byteDelayMs = 2;
+    shell.messages.answer = Prompt::Yes;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    shell.tree().setCurrentItem(otherNode);
+    drainEvents();
+    ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
+    ASSERT_TRUE(shell.window().Panel());
+    EXPECT_EQ(shell.window().Panel()->GetPanelName(), "OTHER");
+    if (c.backAgain) {
+      shell.tree().setCurrentItem(readNode);
+      drainEvents();
+      ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
+      EXPECT_EQ(shell.window().Panel(), korr);
+    }
+
+    ASSERT_TRUE(waitUntil([&] {
+      return !link->OperationOpen() && !link->RequestInFlight() &&
+             shell.window().findChild<QDockWidget*>("dockProperties")->isVisible();
+    }, 60000)) << shell.messages.shown.join('|').toStdString();
+    drainEvents();
+    EXPECT_EQ(shell.messages.shown.contains("Overwrite CU data with panel data?"),
+              c.end == End::Taken);
+
+    // The node selected last is shown again after the read; the other panel holds its own
+    // values, in its file too.
+    auto* shown = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->GetPanelName(), c.backAgain ? "KORR" : "OTHER");
+    EXPECT_EQ(shell.tree().currentItem(), c.backAgain ? readNode : otherNode);
+    EXPECT_EQ(shell.window().ObjectInspector()->Prop(), shown->PropPanel());
+    if (!c.backAgain) {
+      EXPECT_EQ(withoutStamp(shown->DocumentBytes()), withoutStamp(otherDocument));
+    }
+    EXPECT_EQ(withoutStamp(fileBytes(otherFile)), withoutStamp(otherFileBefore));
+
+    // The panel read holds the read's values, or what it held before a read cut off: in its
+    // file, saved as another panel is shown, or in the document still shown, its file as it
+    // was before the read.
+    std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
+    ASSERT_TRUE(saved->OpenPanel(readFile));
+    saved->Initialize();
+    auto* read = dynamic_cast<TKorrPanel*>(saved.get());
+    ASSERT_TRUE(read);
+    if (c.end == End::Taken) {
+      EXPECT_EQ(read->PropPanel()->GetPropValue("Version"), readVersion);
+    } else if (c.backAgain) {
+      EXPECT_EQ(withoutStamp(shown->DocumentBytes()), withoutStamp(readDocument));
+      EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readFileBefore));
+    } else {
+      EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readDocument));
+    }
+  }
+}
+
 // The inspector, put away for a call, comes back however the command ends without its result
 // (a refused passcode, no answer, a hang-up in the middle), and the status bar names the panel
 // throughout, past the menu items' tips and a rename.
