@@ -49,8 +49,6 @@
 
 namespace {
 
-constexpr int kInspectorMinimumWidth = 340;
-
 // The calling thread yields the processor to the others of the program (the window's above
 // all) whenever they want it, and still runs whenever a processor is free. Work nobody waits
 // for yet runs so while the start builds and paints the logon window: on a machine with one or
@@ -256,8 +254,7 @@ void TFormZorvik::CreateObjectInspector() {
   // The user cannot close the inspector; it may float and dock again.
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
   dock->setWidget(fObjectInspector);
-  // Room for the captions beside the values, the widest editor (an address) whole.
-  dock->setMinimumWidth(kInspectorMinimumWidth);
+  dock->setMinimumWidth(TFormObjectInspector::kLeastWidth);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   ResetCursorOver(fObjectInspector);
 }

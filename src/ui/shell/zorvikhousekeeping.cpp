@@ -133,12 +133,6 @@ void TFormZorvik::FormActivate() {
     QTimer::singleShot(0, this, [this] { mnuManageProjectClick(); });
   }
   BringReportPreviewToFront();
-  // The project tree may grow to the client area's height plus its caption's.
-  QWidget* client = findChild<QWidget*>(QStringLiteral("pnlClient"));
-  QWidget* tree = findChild<QWidget*>(QStringLiteral("fcTVProject"));
-  QWidget* caption = findChild<QWidget*>(QStringLiteral("pnlProjectDesc"));
-  if (client && tree && caption && client->isVisible())
-    tree->setMaximumHeight(client->height() + caption->height() + 5);
 }
 
 bool TFormZorvik::BringReportPreviewToFront() {

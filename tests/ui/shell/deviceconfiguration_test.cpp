@@ -18,6 +18,11 @@
 #include "ui/editors/configformdrag.h"
 #include "ui/editors/configform.h"
 #include "ui/editors/eventnotificationform.h"
+#include "ui/editors/objectinspectorform.h"
+#include "ui/editors/propsheetdelegate.h"
+#include "ui/editors/propsheetview.h"
+#include "ui/widgets/propframecoder.h"
+#include "ui/widgets/propframeip.h"
 #include "ui/widgets/webhelpform.h"
 #include <QTextBrowser>
 #include "ui/widgets/mavrocolorstringgrid.h"
@@ -528,4 +533,52 @@ TEST(DeviceConfiguration, AnEventRowOfTheNotificationsShowsItsPage) {
   EXPECT_FALSE(event.isEmpty());
   EXPECT_FALSE(file.isEmpty()) << "no page for the event " << event.toStdString();
   EXPECT_EQ(title, "Notification: Event");
+}
+
+// The configuration window's inspector reads as the main one: every caption of a detector and
+// of a module shows whole beside its value (the two message lines told apart), at the size
+// the window opens with, and the values keep room for their widest editor.
+TEST(DeviceConfiguration, TheInspectorShowsEveryCaptionWhole) {
+  ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
+  TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  ASSERT_TRUE(panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  ASSERT_TRUE(panel->AddDevice(1, 130, TDeviceModel::Drosk_MM1, true, 1));
+  QStringList cut;
+  QStringList captions;
+  int valueRoom = 0;
+  int editorWidth = 0;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
+    const struct {
+      int tab;
+      int grid;
+      int address;
+    } devices[] = {{0, 1, 7}, {1, 2, 130}};
+    for (const auto& device : devices) {
+      config->pcDeviceConfig->setCurrentIndex(device.tab);
+      ASSERT_TRUE(ClickAddressCell(config->Grid(device.grid), 3, device.address));
+      QCoreApplication::processEvents();
+      TPropSheetView& sheet = *config->ObjectInspector->GridProps;
+      const QFontMetrics metrics(sheet.font());
+      const int room = sheet.columnWidth(0) - 2 * TPropSheetDelegate::kTextIndent;
+      for (int row = 0; row < sheet.model()->rowCount(); ++row) {
+        const QString caption = sheet.model()->index(row, 0).data().toString();
+        captions << caption;
+        if (metrics.horizontalAdvance(caption) > room) cut << caption;
+      }
+      valueRoom = sheet.viewport()->width() - sheet.columnWidth(0);
+      editorWidth = TPropFrameIP::FramedWidth(
+          config->ObjectInspector->fPropFrameIP->edCoders[0]->fontMetrics());
+    }
+    config->btbnClose->click();
+  }});
+  openConfiguration(shell, "LOBBY");
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(captions.contains(QStringLiteral("Message Line 1")));
+  EXPECT_TRUE(captions.contains(QStringLiteral("Message Line 2")));
+  EXPECT_EQ(cut, QStringList()) << "cut captions";
+  EXPECT_GE(valueRoom, editorWidth);
 }

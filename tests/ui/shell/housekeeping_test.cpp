@@ -146,20 +146,6 @@ TEST_F(HousekeepingTest, AnOpenReportPreviewIsBroughtForward) {
   EXPECT_TRUE(form->BringReportPreviewToFront());
 }
 
-TEST_F(HousekeepingTest, ActivationLetsTheProjectTreeGrowToTheClientArea) {
-  // The project tree and its caption, as the tree's own code names them.
-  QWidget* client = form->findChild<QWidget*>("pnlClient");
-  ASSERT_TRUE(client);
-  QWidget tree(client), caption(client);
-  tree.setObjectName("fcTVProject");
-  caption.setObjectName("pnlProjectDesc");
-  caption.setFixedHeight(20);
-  form->show();
-  form->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  EXPECT_EQ(tree.maximumHeight(), client->height() + 20 + 5);
-}
-
 TEST_F(HousekeepingTest, MovingOverTheProjectPaneResetsTheCursor) {
   QWidget* pane = form->findChild<QWidget*>("pnlProject");
   ASSERT_TRUE(pane);

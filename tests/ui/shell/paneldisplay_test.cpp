@@ -732,3 +732,36 @@ TEST(PanelDisplay, PictureOfATwoPanelTree) {
 }
 
 }  // namespace
+
+// The project pane fills the client area from its caption bar down at every size of the
+// window: the tree starts right under the caption bar after the window, activated while small,
+// is maximised, made larger still and restored.
+TEST(PanelDisplay, TheTreeStartsUnderTheProjectCaptionAtEverySize) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  TFormZorvik& form = shell.window();
+  form.resize(1024, 400);
+  ASSERT_TRUE(shell.showPanel("HALL", TPanelType::Pelm500));
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* pane = form.findChild<QWidget*>(QStringLiteral("pnlProject"));
+  auto* caption = form.findChild<QWidget*>(QStringLiteral("pnlProjectDesc"));
+  ASSERT_TRUE(pane && caption);
+  QTreeWidget& tree = shell.tree();
+  const auto check = [&](const char* size, int least) {
+    SCOPED_TRACE(size);
+    QTRY_VERIFY_WITH_TIMEOUT(form.height() >= least, 5000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(caption->height(), caption->sizeHint().height());
+    EXPECT_EQ(tree.mapTo(pane, QPoint(0, 0)).y(), caption->height());
+    // The tree reaches the pane's foot: no room is left under it either.
+    EXPECT_EQ(tree.mapTo(pane, QPoint(0, tree.height())).y(), pane->height());
+  };
+  check("small", 0);
+  const int small = form.height();
+  form.showMaximized();
+  check("maximised", small + 100);
+  form.resize(form.width(), form.height() + 300);
+  check("larger", small + 400);
+  form.showNormal();
+  check("restored", 0);
+}
