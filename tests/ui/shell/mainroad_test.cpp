@@ -26,6 +26,8 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propdevice.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
@@ -147,7 +149,7 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
       work(window);
       window->btbnClose->click();
     }});
-    QTreeWidgetItem* configNode = FindNodeByKind(shell.node("LOBBY"), 991);
+    QTreeWidgetItem* configNode = FindNodeByKind(shell.node("FOYER"), 991);
     ASSERT_TRUE(configNode);
     for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
       branch->setExpanded(true);
@@ -426,16 +428,117 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     EXPECT_LE(field->geometry().right(), inspector.fPropFrameIP->width() - 1);
   }
 
-  // A value refused on Return says why, also where the row names no text of its own.
-  inspector.setRow(InspectorRow(inspector, "TCP_IP_Port"));
-  QLineEdit* port = inspector.fPropIntegerEditor;
-  port->setFocus();
-  QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(port, "70000");
-  QTest::keyClick(port, Qt::Key_Return);
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), 4002);
-  EXPECT_EQ(shell.messages.shown, QStringList{"The value must be from 1025 to 65535"});
+  // A value refused on Return says why, also where the row names no text of its own, and the
+  // text typed stays in the box, selected, to be corrected; Escape takes the stored value back.
+  struct Refusal {
+    const char* row;
+    std::function<QLineEdit*()> editor;
+    const char* typed;
+    const char* stored;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"TCP_IP_Port", [&] { return inspector.fPropIntegerEditor; }, "70000", "4002",
+       "The value must be from 1025 to 65535"},
+      {"IP1", [&] { return inspector.fPropFrameIP->edCoders[0]; }, "300", "192",
+       "The value must be from 0 to 255"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.row);
+    shell.messages.shown.clear();
+    clickNode(tree, tcpNode);
+    inspector.setRow(InspectorRow(inspector, QLatin1String(c.row)));
+    QLineEdit* editor = c.editor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QLatin1String(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shell.messages.shown, QStringList{QLatin1String(c.message)});
+    EXPECT_EQ(panel->PropTCPIP()->GetPropValue(QLatin1String(c.row)), QLatin1String(c.stored));
+    EXPECT_EQ(editor->text(), QLatin1String(c.typed));
+    EXPECT_EQ(editor->selectedText(), QLatin1String(c.typed));
+    // Return again on the same text tells nothing more.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shell.messages.shown.size(), 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(editor->text(), QLatin1String(c.stored));
+    EXPECT_EQ(panel->PropTCPIP()->GetPropValue(QLatin1String(c.row)), QLatin1String(c.stored));
+  }
+
+  // The configuration window, opened from the panel's Configuration node, takes the same keys
+  // in its grid's cell editor and in its inspector's editors.
+  shell.messages.shown.clear();
+  // The device as the panel shown holds it now.
+  const auto shownDevice = [&]() -> TPropDevice* {
+    TPropDevice* device = nullptr;
+    panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    if (panel) panel->FindDevice(1, 7, device);
+    return device;
+  };
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel && panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  ModalScript configuration({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    TMavroColorStringGrid* grid = config->Grid(1);
+    TFormObjectInspector& properties = *config->ObjectInspector;
+    struct ConfigCase {
+      const char* what;
+      std::function<QLineEdit*()> open;
+      const char* typed;
+      std::function<QString()> stored;
+    };
+    const ConfigCase configCases[] = {
+        {"grid cell of Message Line 1",
+         [&]() -> QLineEdit* {
+           if (!ClickAddressCell(grid, 3, 7)) return nullptr;
+           for (auto* cell : grid->viewport()->findChildren<TPropStringEditor*>())
+             if (cell->isVisible()) return cell;
+           return nullptr;
+         },
+         "FIRST", [&] { return shownDevice()->Message_Line_1(); }},
+        {"Message_Line_2",
+         [&]() -> QLineEdit* {
+           properties.setRow(InspectorRow(properties, QStringLiteral("Message_Line_2")));
+           return properties.fPropStringEditor;
+         },
+         "SECOND", [&] { return shownDevice()->Message_Line_2(); }},
+    };
+    for (const ConfigCase& c : configCases) {
+      SCOPED_TRACE(c.what);
+      QLineEdit* editor = c.open();
+      ASSERT_TRUE(editor && editor->isVisible());
+      editor->setFocus();
+      editor->end(false);
+      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+      EXPECT_EQ(editor->selectedText(), editor->text());
+      QTest::keyClicks(editor, QLatin1String(c.typed));
+      QTest::keyClick(editor, Qt::Key_Return);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(c.stored(), QLatin1String(c.typed));
+      QTest::keyClick(editor, Qt::Key_Escape);
+      QCoreApplication::sendPostedEvents();
+      EXPECT_EQ(c.stored(), QLatin1String(c.typed));
+      EXPECT_TRUE(config->isVisible());
+    }
+    config->btbnClose->click();
+  }});
+  QTreeWidgetItem* configNode = FindNodeByKind(shell.node("FOYER"), 991);
+  ASSERT_TRUE(configNode);
+  for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  clickNode(tree, configNode);
+  EXPECT_TRUE(configuration.finished());
+  TPropDevice* device = shownDevice();
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->Message_Line_1(), "FIRST");
+  EXPECT_EQ(device->Message_Line_2(), "SECOND");
+
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
 
 }  // namespace
