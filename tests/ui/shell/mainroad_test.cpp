@@ -49,6 +49,15 @@ void clickNode(QTreeWidget& tree, QTreeWidgetItem* node) {
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
 }
 
+// Clicks the panel's Configuration node, which opens the configuration window.
+void clickConfigurationNode(ShellProject& shell, const char* panel) {
+  QTreeWidgetItem* configNode = FindNodeByKind(shell.node(QLatin1String(panel)), 991);
+  ASSERT_TRUE(configNode);
+  for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  clickNode(shell.tree(), configNode);
+}
+
 // The road is walked on each main addressable channel with a panel of its own brand.
 struct Road {
   TChannel channel;
@@ -149,11 +158,7 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
       work(window);
       window->btbnClose->click();
     }});
-    QTreeWidgetItem* configNode = FindNodeByKind(shell.node("FOYER"), 991);
-    ASSERT_TRUE(configNode);
-    for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
-      branch->setExpanded(true);
-    clickNode(tree, configNode);
+    clickConfigurationNode(shell, "LOBBY");
     EXPECT_TRUE(configuration.finished());
   };
   configure([&](QDialog* dialog) {
@@ -352,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(Channels, MainRoad,
                                                 "mnuAddVexoExtended"}),
                          [](const auto& info) { return enumToStr(info.param.type).toStdString(); });
 
+// Ctrl+A, `typed`, Return, then Escape in a value editor: the value typed is stored on Return and
+// stays, stored and shown, after the Escape.
+void replaceReturnAndEscape(QLineEdit* editor, const QString& typed,
+                            const std::function<QString()>& stored) {
+  ASSERT_TRUE(editor && editor->isVisible());
+  editor->setFocus();
+  editor->end(false);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  QTest::keyClicks(editor, typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(stored(), typed);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(stored(), typed);
+  EXPECT_EQ(editor->text(), typed);
+}
+
 // Ctrl+A in an inspector editor selects its whole value, so that what is typed replaces it,
 // and Return keeps it: a following Escape changes nothing. Each editor kind, through the
 // main window's inspector.
@@ -397,20 +421,7 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     const int row = InspectorRow(inspector, QLatin1String(c.row));
     ASSERT_GE(row, 0);
     inspector.setRow(row);
-    QLineEdit* editor = c.editor();
-    ASSERT_TRUE(editor && editor->isVisible());
-    editor->setFocus();
-    editor->end(false);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(editor->selectedText(), editor->text());
-    QTest::keyClicks(editor, QLatin1String(c.typed));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
-    QTest::keyClick(editor, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
-    EXPECT_EQ(editor->text(), QLatin1String(c.typed));
+    replaceReturnAndEscape(c.editor(), QLatin1String(c.typed), c.stored);
   }
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 
@@ -510,28 +521,12 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     };
     for (const ConfigCase& c : configCases) {
       SCOPED_TRACE(c.what);
-      QLineEdit* editor = c.open();
-      ASSERT_TRUE(editor && editor->isVisible());
-      editor->setFocus();
-      editor->end(false);
-      QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-      EXPECT_EQ(editor->selectedText(), editor->text());
-      QTest::keyClicks(editor, QLatin1String(c.typed));
-      QTest::keyClick(editor, Qt::Key_Return);
-      QCoreApplication::sendPostedEvents();
-      EXPECT_EQ(c.stored(), QLatin1String(c.typed));
-      QTest::keyClick(editor, Qt::Key_Escape);
-      QCoreApplication::sendPostedEvents();
-      EXPECT_EQ(c.stored(), QLatin1String(c.typed));
+      replaceReturnAndEscape(c.open(), QLatin1String(c.typed), c.stored);
       EXPECT_TRUE(config->isVisible());
     }
     config->btbnClose->click();
   }});
-  QTreeWidgetItem* configNode = FindNodeByKind(shell.node("FOYER"), 991);
-  ASSERT_TRUE(configNode);
-  for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
-    branch->setExpanded(true);
-  clickNode(tree, configNode);
+  clickConfigurationNode(shell, "FOYER");
   EXPECT_TRUE(configuration.finished());
   TPropDevice* device = shownDevice();
   ASSERT_TRUE(device);
