@@ -358,9 +358,6 @@ void TFormObjectInspector::setOnShowError(const TShowError& handler) {
                                                fPropNameEditor, fPropIntegerEditor, fPropHexEditor,
                                                fPropModemPhoneEditor, fPropMemoEditor, fPropCIDEditor})
     editor->OnShowError = handler;
-  // ... and so does each field of the address editor (an octet above 255).
-  if (fPropFrameIP)
-    for (TPropIntegerEditor* field : fPropFrameIP->edCoders) field->OnShowError = handler;
 }
 
 // ---- Binding ----
@@ -575,11 +572,12 @@ void TFormObjectInspector::DrawGridPropValueSelectCell(int row) { selectRow(row,
 void TFormObjectInspector::selectRow(int row, bool focus) {
   if (!fProp || row < 0 || row >= PropCount()) return;
   // Leaving the open editor runs its checks, which may change the sheet.
-  auto* leaving = dynamic_cast<TPropBaseEditor*>(fOpenEditor);
+  const bool leavingPhone = fOpenEditor == fPropModemPhoneEditor;
   ShowEditors(false);
   if (!fProp || row >= PropCount()) return;
-  // A value left refused keeps its row, the text typed shown to be corrected.
-  if (leaving && leaving->HoldsRefusedText()) row = Row();
+  // A telephone number left with characters a modem cannot dial keeps its row, the text typed
+  // shown to be corrected.
+  if (leavingPhone && fPropModemPhoneEditor->HoldsRefusedText()) row = Row();
   GridProps->setRow(row);
   {
     const QSignalBlocker quiet(ScrollBar);

@@ -92,10 +92,6 @@ TPropBaseEditor::TPropBaseEditor(QWidget* parent) : QLineEdit(parent) {
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (OnChange) guarded("change", [this] { OnChange(this); });
   });
-  // A refused text corrected by the user is refused no more (until it is checked again).
-  connect(this, &QLineEdit::textEdited, this, [this] {
-    if (HoldsRefusedText() && text() != fRefusedText) forgetRefusedText();
-  });
 }
 
 void TPropBaseEditor::setAllowOnExitProcessing(bool allow) {
@@ -138,54 +134,6 @@ void TPropBaseEditor::bindList(const TPropList* list, TPropBase* first,
   OldValue = text();
   selectAll();
   setAllowOnExitProcessing(true);
-  keepRefusedText();
-}
-
-void TPropBaseEditor::keepRefusedText() {
-  if (HoldsRefusedText() && fProp == fRefusedProp && fPropName == fRefusedPropName) {
-    setText(fRefusedText);
-    selectAll();
-    markRefused(true);
-  } else {
-    forgetRefusedText();
-  }
-}
-
-void TPropBaseEditor::forgetRefusedText() {
-  fRefusedText.clear();
-  fRefusedProp = nullptr;
-  fRefusedPropName.clear();
-  markRefused(false);
-}
-
-void TPropBaseEditor::markRefused(bool refused) {
-  QPalette colours = palette();
-  colours.setColor(QPalette::Text, refused ? QColor(Qt::red) : QPalette().color(QPalette::Text));
-  setPalette(colours);
-}
-
-bool TPropBaseEditor::refuseTyped(const QString& message, bool promptWithoutHost) {
-  const QString typed = text();
-  // Leaving the box again with the text already refused (a message box taking the window away
-  // leaves it too) tells nothing more.
-  const bool told = HoldsRefusedText() && typed == fRefusedText && fProp == fRefusedProp &&
-                    fPropName == fRefusedPropName;
-  // Kept before the objects are restored: a host that rebinds the box on their change finds it.
-  fRefusedText = typed;
-  fRefusedProp = fProp;
-  fRefusedPropName = fPropName;
-  RestoreOldValues();
-  setText(typed);
-  selectAll();
-  markRefused(true);
-  if (!told && !message.isEmpty()) {
-    if (OnShowError)
-      OnShowError(this, message);
-    else if (promptWithoutHost)
-      prompt().information(message);
-  }
-  focusQuietly();
-  return !told;
 }
 
 void TPropBaseEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
@@ -277,9 +225,12 @@ QString TPropBaseEditor::DefaultErrorText(TErrorType aErrorType) const {
 void TPropBaseEditor::ShowError(TErrorType aErrorType) {
   QString message = fProp ? fProp->ErrorStr(fPropName, aErrorType) : QString();
   if (message.isEmpty()) message = DefaultErrorText(aErrorType);
+  if (!message.isEmpty() && OnShowError) OnShowError(this, message);
   if (OnError) OnError(this);
-  // The text typed stays to be corrected; Escape takes the stored value back.
-  refuseTyped(message);
+  RestoreOldValues();
+  setText(OldValues.value(0));
+  end(false);
+  focusQuietly();
 }
 
 void MoveOnArrowKey(int key, QObject* sender, const TEditorNotify& onMoveUp,
@@ -344,7 +295,6 @@ void TPropBaseEditor::keyPressEvent(QKeyEvent* e) {
   if (OnKeyDown) guarded("key down", [&] { OnKeyDown(this, key, e->modifiers()); });
   // Escape is the editor's undo (on key down or up, by kind): it goes no further, so that it
   // never closes the window the editor sits in.
-  if (key == Qt::Key_Escape) forgetRefusedText();
   if (key == 0 || key == Qt::Key_Escape) {
     e->accept();
     return;
@@ -471,19 +421,29 @@ void TPropModemPhoneEditor::HandleKeyPress(QObject*, QChar& key) {
 
 void TPropModemPhoneEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
   if (key == Qt::Key_Escape) setText(OldValue);
-  markRefused(HoldsRefusedText());
-  if (RefusedCharacters(text()).isEmpty()) commitText();
+  if (text() != fToldText) fToldText.clear();
+  const QString refused = RefusedCharacters(text());
+  markRefused(refused);
+  if (!refused.isEmpty()) return;
+  fRefusedText.clear();
+  commitText();
 }
 
 void TPropModemPhoneEditor::HandleExit(QObject*) {
   if (!isBound()) return;
   const QString typed = text();
   const QString refused = RefusedCharacters(typed);
+  markRefused(refused);
   if (refused.isEmpty()) {
-    forgetRefusedText();
+    fRefusedText.clear();
     commitText();
     return;
   }
+  fRefusedText = typed;
+  fRefusedProp = Prop();
+  fRefusedPropName = PropName();
+  if (typed == fToldText) return;
+  fToldText = typed;
   QStringList shown;
   for (const QChar c : refused) shown << (c == u' ' ? QStringLiteral("blank") : QString(c));
   const QString message =
@@ -491,14 +451,42 @@ void TPropModemPhoneEditor::HandleExit(QObject*) {
                                      "dial (%2). Only digits, \"#\", \"*\" and \",\" are "
                                      "accepted; the number stays \"%3\" until it is corrected."))
           .arg(typed, shown.join(QStringLiteral(" ")), OldValues.value(0));
-  refuseTyped(message, true);
+  RestoreOldValues();
+  // What was typed stays in the box to be corrected; Esc takes the stored number back.
+  setText(typed);
+  markRefused(refused);
+  if (OnShowError)
+    OnShowError(this, message);
+  else
+    prompt().information(message);
+  focusQuietly();
 }
 
-void TPropModemPhoneEditor::markRefused(bool refused) {
-  const QString characters = RefusedCharacters(text());
-  TPropStringEditor::markRefused(refused || !characters.isEmpty());
-  setToolTip(characters.isEmpty() ? QString()
-                                  : TranslateString(QStringLiteral("Not dialable: ")) + characters);
+void TPropModemPhoneEditor::SetProp(TPropBase* aProp, const QString& aPropName) {
+  TPropStringEditor::SetProp(aProp, aPropName);
+  keepRefusedText();
+}
+
+void TPropModemPhoneEditor::AddProps(const TPropList& aCompList, const QString& aPropName) {
+  TPropStringEditor::AddProps(aCompList, aPropName);
+  keepRefusedText();
+}
+
+void TPropModemPhoneEditor::keepRefusedText() {
+  if (!fRefusedText.isEmpty() && Prop() == fRefusedProp && PropName() == fRefusedPropName)
+    setText(fRefusedText);
+  else
+    fRefusedText.clear();
+  markRefused(RefusedCharacters(text()));
+}
+
+void TPropModemPhoneEditor::markRefused(const QString& refused) {
+  QPalette colours = palette();
+  colours.setColor(QPalette::Text, refused.isEmpty() ? QPalette().color(QPalette::Text)
+                                                     : QColor(Qt::red));
+  setPalette(colours);
+  setToolTip(refused.isEmpty() ? QString()
+                               : TranslateString(QStringLiteral("Not dialable: ")) + refused);
 }
 
 // ---- TPropNameEditor ----

@@ -83,11 +83,8 @@ class TPropBaseEditor : public QLineEdit {
   // The length test against the first object's limits; beeps and, with showErr, reports.
   virtual bool ValidateLength(bool showErr);
   // Reports the first object's message of that kind, restores every object and takes the
-  // focus; the text typed stays in the box, selected, to be corrected.
+  // focus.
   void ShowError(TErrorType aErrorType);
-  // The box was left (or Return pressed) with a refused text that is not corrected or undone
-  // yet.
-  bool HoldsRefusedText() const { return !fRefusedText.isEmpty(); }
 
   virtual void HandleKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
   virtual void HandleKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
@@ -131,15 +128,6 @@ class TPropBaseEditor : public QLineEdit {
   // goes back to.
   void keepReturnedValue();
   QString DefaultErrorText(TErrorType aErrorType) const;
-  // A refused value: every object gets its old value back, the text typed stays in the box,
-  // marked and selected, for correcting (Escape undoes it to the stored value), and `message`
-  // says why, unless it was said already for this very text (to the host, or with
-  // promptWithoutHost in a box of its own when there is none). False when it was said already.
-  bool refuseTyped(const QString& message, bool promptWithoutHost = false);
-  // Forgets the refused text kept; the box shows its text unmarked.
-  void forgetRefusedText();
-  // Marks the box in red while its text is refused; an editor may mark more.
-  virtual void markRefused(bool refused);
   void focusQuietly();
   static void beep();
 
@@ -149,15 +137,8 @@ class TPropBaseEditor : public QLineEdit {
   void readOldValues();
   void unbind();
   void bindList(const TPropList* list, TPropBase* first, const QString& aPropName);
-  // Puts the kept refused text back when bound again to the value it was typed over (object
-  // and property), as the host rebinding its editor after the message; forgets it otherwise.
-  void keepRefusedText();
 
   TPropBase* fProp = nullptr;
-  // The refused text kept for the value it was typed over.
-  QString fRefusedText;
-  const TPropBase* fRefusedProp = nullptr;
-  QString fRefusedPropName;
   TPropList fOwnList;
   const TPropList* fProps = &fOwnList;
   QString fPropName;
@@ -192,13 +173,26 @@ class TPropModemPhoneEditor : public TPropStringEditor {
   void HandleKeyPress(QObject* sender, QChar& key) override;
   void HandleKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
   void HandleExit(QObject* sender) override;
+  void SetProp(TPropBase* aProp, const QString& aPropName) override;
+  void AddProps(const TPropList& aCompList, const QString& aPropName) override;
 
   // The characters of `text` a modem cannot dial, each once, in the order typed.
   static QString RefusedCharacters(const QString& text);
+  // The box was left with refused characters that are not corrected yet.
+  bool HoldsRefusedText() const { return !fRefusedText.isEmpty(); }
 
- protected:
-  // Also marks the box, naming them, while its text holds characters a modem cannot dial.
-  void markRefused(bool refused) override;
+ private:
+  // Marks the box while its text holds refused characters.
+  void markRefused(const QString& refused);
+  // The refused text the user was last told about: leaving the box again with it unchanged
+  // (the message box taking the window away leaves it too) tells nothing more.
+  QString fToldText;
+  // The refused text kept for the number it was typed over (object and property).
+  QString fRefusedText;
+  const TPropBase* fRefusedProp = nullptr;
+  QString fRefusedPropName;
+  // Puts the kept refused text back when bound again to its number; forgets it otherwise.
+  void keepRefusedText();
 };
 
 // A name: a blank becomes "_", punctuation is dropped; leaving it asks the host to rename.
