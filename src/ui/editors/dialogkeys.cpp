@@ -29,8 +29,14 @@ class LineUndo : public QObject {
       case QEvent::FocusOut:
         typing_ = false;
         break;
-      case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        // Return keeps the text typed: an Escape afterwards has nothing to undo.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+          typing_ = false;
+          break;
+        }
+        if (key == Qt::Key_Escape) {
           if (typing_ && line_->text() != before_) {
             line_->setText(before_);
             if (written_) written_(before_);
@@ -42,6 +48,7 @@ class LineUndo : public QObject {
         if (!typing_) before_ = line_->text();
         typing_ = true;
         break;
+      }
       default:
         break;
     }

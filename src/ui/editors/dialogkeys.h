@@ -19,6 +19,7 @@ bool FocusInPropertyEditor(const QWidget* focus);
 bool KeyBelongsToPropertyEditor(const QKeyEvent* e);
 
 // A plain field of a window's properties gets the same undo: Escape takes it back to the text
-// it had before the first key typed since the focus entered it, and `written` (when given) stores that text where typing
-// stores it. The key goes no further, so the window stays open.
+// it had before the first key typed since the focus entered it or Return kept the text, and
+// `written` (when given) stores that text where typing stores it. The key goes no further, so
+// the window stays open.
 void UndoLineOnEscape(QLineEdit* line, std::function<void(const QString& text)> written = {});

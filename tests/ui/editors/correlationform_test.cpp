@@ -219,6 +219,34 @@ TEST_F(CorrelationForm, RemovingTheResetEventHidesItsOption) {
   EXPECT_EQ(form->edtActivationCount->MaxValue(), 1);
 }
 
+// The delay's spin box keys as every value editor: Ctrl+A selects the whole value, typing
+// replaces it, Return keeps it, and Escape afterwards changes nothing.
+TEST_F(CorrelationForm, TheDelayKeepsAValueReturnedWhenEscapeFollows) {
+  add(1, 3, TDeviceModel::Drosk_PS);
+  TPropVexoCorrelation* group = panel().GetCorrelation(2);
+  auto form = open();
+  choose(*form, 3);
+  select(form->lvSourceInputs, {"1"}, 2);
+  form->btnAddInput->click();
+  TMavroSpinEdit* delay = form->edtDelay;
+  delay->setFocus();
+  delay->end(false);
+  QTest::keyClick(delay, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(delay->selectedText(), delay->text());
+  QTest::keyClicks(delay, "120");
+  QTest::keyClick(delay, Qt::Key_Return);
+  EXPECT_EQ(group->Delay(), 120);
+  QTest::keyClick(delay, Qt::Key_Escape);
+  EXPECT_EQ(delay->text(), "120");
+  EXPECT_EQ(group->Delay(), 120);
+  // Escape still undoes what is typed after Return.
+  QTest::keyClicks(delay, "5");
+  QTest::keyClick(delay, Qt::Key_Escape);
+  EXPECT_EQ(delay->text(), "120");
+  EXPECT_EQ(group->Delay(), 120);
+  EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(CorrelationForm, RemovingTheLastInputResetsTheGroupsValues) {
   add(1, 3, TDeviceModel::Drosk_PS);
   add(1, 4, TDeviceModel::Drosk_PS);

@@ -26,6 +26,8 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/proptcpip.h"
+#include "model/properties/vexo/propdevice.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/vexosimulator.h"
@@ -45,6 +47,15 @@ namespace {
 void clickNode(QTreeWidget& tree, QTreeWidgetItem* node) {
   tree.scrollToItem(node);
   QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
+}
+
+// Clicks the panel's Configuration node, which opens the configuration window.
+void clickConfigurationNode(ShellProject& shell, const char* panel) {
+  QTreeWidgetItem* configNode = FindNodeByKind(shell.node(QLatin1String(panel)), 991);
+  ASSERT_TRUE(configNode);
+  for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  clickNode(shell.tree(), configNode);
 }
 
 // The road is walked on each main addressable channel with a panel of its own brand.
@@ -147,11 +158,7 @@ TEST_P(MainRoad, NewProjectPanelEditAndSave) {
       work(window);
       window->btbnClose->click();
     }});
-    QTreeWidgetItem* configNode = FindNodeByKind(shell.node("LOBBY"), 991);
-    ASSERT_TRUE(configNode);
-    for (QTreeWidgetItem* branch = configNode->parent(); branch; branch = branch->parent())
-      branch->setExpanded(true);
-    clickNode(tree, configNode);
+    clickConfigurationNode(shell, "LOBBY");
     EXPECT_TRUE(configuration.finished());
   };
   configure([&](QDialog* dialog) {
@@ -350,6 +357,25 @@ INSTANTIATE_TEST_SUITE_P(Channels, MainRoad,
                                                 "mnuAddVexoExtended"}),
                          [](const auto& info) { return enumToStr(info.param.type).toStdString(); });
 
+// Ctrl+A, `typed`, Return, then Escape in a value editor: the value typed is stored on Return and
+// stays, stored and shown, after the Escape.
+void replaceReturnAndEscape(QLineEdit* editor, const QString& typed,
+                            const std::function<QString()>& stored) {
+  ASSERT_TRUE(editor && editor->isVisible());
+  editor->setFocus();
+  editor->end(false);
+  QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->selectedText(), editor->text());
+  QTest::keyClicks(editor, typed);
+  QTest::keyClick(editor, Qt::Key_Return);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(stored(), typed);
+  QTest::keyClick(editor, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(stored(), typed);
+  EXPECT_EQ(editor->text(), typed);
+}
+
 // Ctrl+A in an inspector editor selects its whole value, so that what is typed replaces it,
 // and Return keeps it: a following Escape changes nothing. Each editor kind, through the
 // main window's inspector.
@@ -395,20 +421,7 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     const int row = InspectorRow(inspector, QLatin1String(c.row));
     ASSERT_GE(row, 0);
     inspector.setRow(row);
-    QLineEdit* editor = c.editor();
-    ASSERT_TRUE(editor && editor->isVisible());
-    editor->setFocus();
-    editor->end(false);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(editor->selectedText(), editor->text());
-    QTest::keyClicks(editor, QLatin1String(c.typed));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
-    QTest::keyClick(editor, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(c.stored(), QLatin1String(c.typed));
-    EXPECT_EQ(editor->text(), QLatin1String(c.typed));
+    replaceReturnAndEscape(c.editor(), QLatin1String(c.typed), c.stored);
   }
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 
@@ -436,6 +449,61 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), 4002);
   EXPECT_EQ(shell.messages.shown, QStringList{"The value must be from 1025 to 65535"});
+
+  // The configuration window, opened from the panel's Configuration node, takes the same keys
+  // in its grid's cell editor and in its inspector's editors.
+  shell.messages.shown.clear();
+  // The device as the panel shown holds it now.
+  const auto shownDevice = [&]() -> TPropDevice* {
+    TPropDevice* device = nullptr;
+    panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    if (panel) panel->FindDevice(1, 7, device);
+    return device;
+  };
+  panel = dynamic_cast<TVexoPanel*>(form.Panel());
+  ASSERT_TRUE(panel && panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  ModalScript configuration({[&](QDialog* dialog) {
+    auto* config = dynamic_cast<TFormConfig*>(dialog);
+    ASSERT_TRUE(config);
+    TMavroColorStringGrid* grid = config->Grid(1);
+    TFormObjectInspector& properties = *config->ObjectInspector;
+    struct ConfigCase {
+      const char* what;
+      std::function<QLineEdit*()> open;
+      const char* typed;
+      std::function<QString()> stored;
+    };
+    const ConfigCase configCases[] = {
+        {"grid cell of Message Line 1",
+         [&]() -> QLineEdit* {
+           if (!ClickAddressCell(grid, 3, 7)) return nullptr;
+           for (auto* cell : grid->viewport()->findChildren<TPropStringEditor*>())
+             if (cell->isVisible()) return cell;
+           return nullptr;
+         },
+         "FIRST", [&] { return shownDevice()->Message_Line_1(); }},
+        {"Message_Line_2",
+         [&]() -> QLineEdit* {
+           properties.setRow(InspectorRow(properties, QStringLiteral("Message_Line_2")));
+           return properties.fPropStringEditor;
+         },
+         "SECOND", [&] { return shownDevice()->Message_Line_2(); }},
+    };
+    for (const ConfigCase& c : configCases) {
+      SCOPED_TRACE(c.what);
+      replaceReturnAndEscape(c.open(), QLatin1String(c.typed), c.stored);
+      EXPECT_TRUE(config->isVisible());
+    }
+    config->btbnClose->click();
+  }});
+  clickConfigurationNode(shell, "FOYER");
+  EXPECT_TRUE(configuration.finished());
+  TPropDevice* device = shownDevice();
+  ASSERT_TRUE(device);
+  EXPECT_EQ(device->Message_Line_1(), "FIRST");
+  EXPECT_EQ(device->Message_Line_2(), "SECOND");
+
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
 
 }  // namespace
