@@ -308,13 +308,7 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 }
 
 void TFormZorvik::ConvOperationFailed() {
-  if (fExiting) return;
-  // A project closed meanwhile shows nothing again.
-  if (!fProjectOpen) {
-    DropPanelUnderOperation();
-    return;
-  }
-  TakeBackPanelUnderOperation();
+  if (!TakeBackPanelAtOperationEnd()) return;
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.
@@ -322,13 +316,8 @@ void TFormZorvik::ConvOperationFailed() {
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
-  if (fExiting) return;
   // The read was for the panel it was started with, whichever is shown now.
-  if (!fProjectOpen) {
-    DropPanelUnderOperation();
-    return;
-  }
-  TakeBackPanelUnderOperation();
+  if (!TakeBackPanelAtOperationEnd()) return;
   if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;

@@ -642,6 +642,9 @@ class TFormZorvik : public QMainWindow,
   // Shows the panel a conventional operation was started for again, in place of the panel
   // shown meanwhile (saved and freed): what ends the operation works on that panel.
   void TakeBackPanelUnderOperation();
+  // At the end of a conventional operation: takes its panel back, or drops it when the project
+  // closed meanwhile; false when the end has nothing more to show (closed project, exiting).
+  bool TakeBackPanelAtOperationEnd();
   // Saves and frees the panel kept aside for an operation once the operation has ended.
   void ReleasePanelUnderOperation();
   // Frees the panel kept aside for an operation unsaved: its project has closed meanwhile.

@@ -433,6 +433,17 @@ void TFormZorvik::TakeBackPanelUnderOperation() {
   if (fFormCommunication) fFormCommunication->SetPanel(fPanelLink.get());
 }
 
+bool TFormZorvik::TakeBackPanelAtOperationEnd() {
+  if (fExiting) return false;
+  // A project closed meanwhile shows nothing again.
+  if (!fProjectOpen) {
+    DropPanelUnderOperation();
+    return false;
+  }
+  TakeBackPanelUnderOperation();
+  return true;
+}
+
 void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }
 void TFormZorvik::FreeActualMapPanel() { fActualMapPanel.reset(); }
 void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
