@@ -26,8 +26,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The server writes the display number it took to file descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The server writes the display number it took to file descriptor 3. Without -noreset it resets
+# whenever its last client leaves, and a client that connects during that reset (openbox while
+# the readiness probe below disconnects) is refused: "cannot open display", now and then.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 for _ in $(seq 600); do
   [ -s "$work/display" ] && break
@@ -40,6 +42,11 @@ if [ ! -s "$work/display" ]; then
   exit 1
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
+# The number is written once the server listens; wait until it answers as well.
+for _ in $(seq 600); do
+  xprop -root >/dev/null 2>&1 && break
+  sleep 0.1
+done
 
 # openbox's own settings, its state and its caches stay in the scratch folder.
 export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
