@@ -186,7 +186,8 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
   // Every command may change the panel document (the panel check alone brings the panel's
   // versions): what it held before is kept, to be put back if the command fails.
-  fPanelBeforeCommand = {fPanel->GetPanelName(), fPanel->DocumentBytes()};
+  fPanelBeforeCommand = {fPanel->GetPanelName(), fPanel->DocumentBytes(),
+                         VexoFiles().PanelFileName(fPanel->GetPanelName())};
   if (!RunDialerCommand(command.code)) {
     // Nothing was dialled: no call lights the modem and no read holds the panel's updates.
     if (command.modemLight) StopModemLight();
@@ -276,17 +277,28 @@ void TFormZorvik::InstallDialerMessages() {
   });
   // The analog status, device status, sensitivity and walk-test reads end here: their data is
   // in the link's files and shows only when the user opens the matching report.
+  for (int message : {WM_CONV_ANALOG_STATUS_DONE, WM_CONV_DEVICE_STATUS_DONE,
+                      WM_CONV_SENSITIVITY_DONE, WM_CONV_WALKTEST_DONE})
+    fMessageTable->Install(message, [this](const WindowMessageEvent&) { ConvUploadDone(); });
+}
+
+void TFormZorvik::ConvUploadDone() {
+  if (fCommunication) fCommunication->OnUpLoad = nullptr;
+  if (!PanelUnderOperationStays()) return;
+  // A panel kept aside for the upload is saved and let go: the link serves the panel shown.
+  ReleasePanelUnderOperation();
+  // The inspector went away for the call only.
+  if (fObjectInspector->Prop()) ShowObjectInspector();
 }
 
 void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
-  if (fExiting) return;
+  if (fCommunication) fCommunication->OnUpLoad = nullptr;
   // The report is of the panel the upload was for; the panel shown meanwhile comes back after.
   const bool otherShown = fPanelUnderOperation != nullptr;
-  TakeBackPanelUnderOperation();
+  if (!TakeBackPanelAtOperationEnd()) return;
   if (fFormCommunication) fFormCommunication->hide();
   fObjectInspectorDock->hide();
   (this->*report)();
-  if (fCommunication) fCommunication->OnUpLoad = nullptr;
   showMaximized();
   // The inspector went away for the call only.
   if (fObjectInspector->Prop()) ShowObjectInspector();
@@ -355,8 +367,7 @@ void TFormZorvik::ReloadAfterConventionalRead() {
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {
-  if (fExiting) return;
-  TakeBackPanelUnderOperation();
+  if (!TakeBackPanelAtOperationEnd()) return;
   const QString name = fPanel ? fPanel->GetPanelName() : QString();
   BuildProjectTree(CurrentProjectName);
   // The rebuild ends with the root selected: the written panel's node is selected again.

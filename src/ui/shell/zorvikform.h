@@ -642,12 +642,18 @@ class TFormZorvik : public QMainWindow,
   // Shows the panel a conventional operation was started for again, in place of the panel
   // shown meanwhile (saved and freed): what ends the operation works on that panel.
   void TakeBackPanelUnderOperation();
-  // At the end of a conventional operation: takes its panel back, or drops it when the project
-  // closed meanwhile; false when the end has nothing more to show (closed project, exiting).
+  // At the end of a conventional operation: takes its panel back; false when the end has
+  // nothing more to show (see PanelUnderOperationStays).
   bool TakeBackPanelAtOperationEnd();
+  // At the end of a conventional operation: false, the panel let go, when the project the
+  // command was started in has gone meanwhile (closed, or another opened); false when exiting.
+  bool PanelUnderOperationStays();
+  // True when panel `aPanelName` of the project shown is the one the last conventional command
+  // was started for (a panel of the same name in another project is not).
+  bool IsPanelOfLastCommand(const QString& aPanelName) const;
   // Saves and frees the panel kept aside for an operation once the operation has ended.
   void ReleasePanelUnderOperation();
-  // Frees the panel kept aside for an operation unsaved: its project has closed meanwhile.
+  // Frees the panel kept aside for an operation unsaved.
   void DropPanelUnderOperation();
   void FreeActualPanel();
   void FreeActualMapPanel();
@@ -850,6 +856,8 @@ class TFormZorvik : public QMainWindow,
   void ReloadAfterConventionalRead();
   // After a history or status upload: the report, the communication window shown again.
   void ConvUploadReportDone(void (TFormZorvik::*report)());
+  // The end of an upload whose data shows only in a report the user opens.
+  void ConvUploadDone();
   // A conventional command ended without its result: the panel as it was before it, shown
   // again with the inspector.
   void ConvOperationFailed();
@@ -1017,6 +1025,7 @@ class TFormZorvik : public QMainWindow,
   struct PanelCopy {
     QString panelName;
     QByteArray document;
+    QString file;  // the panel's file, in the project the command was started in
   };
   PanelCopy fPanelBeforeCommand;
   QDockWidget* fObjectInspectorDock = nullptr;

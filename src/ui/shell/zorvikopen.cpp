@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
@@ -131,8 +132,9 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   FreePanels();
   // The panel an operation is still reading into is shown as it is, not a second copy of it
   // from its file.
-  const bool underOperation =
-      fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == aPanelName;
+  const bool underOperation = fPanelUnderOperation &&
+                              fPanelUnderOperation->GetPanelName() == aPanelName &&
+                              IsPanelOfLastCommand(aPanelName);
   std::unique_ptr<TPanelBase> panel = underOperation ? nullptr : CreateConvPanel(aPanelType);
   if (!panel && !underOperation) return false;
   const QString model = enumToStr(aPanelType);
@@ -434,14 +436,33 @@ void TFormZorvik::TakeBackPanelUnderOperation() {
 }
 
 bool TFormZorvik::TakeBackPanelAtOperationEnd() {
-  if (fExiting) return false;
-  // A project closed meanwhile shows nothing again.
-  if (!fProjectOpen) {
-    DropPanelUnderOperation();
-    return false;
-  }
+  if (!PanelUnderOperationStays()) return false;
   TakeBackPanelUnderOperation();
   return true;
+}
+
+bool TFormZorvik::PanelUnderOperationStays() {
+  if (fExiting) return false;
+  if (IsPanelOfLastCommand(fPanelBeforeCommand.panelName)) return true;
+  // The project the command was started in has gone: nothing of the operation is shown, asked
+  // or kept. The panel's file gets what the panel held when the command started, as leaving
+  // the project would have saved it had no operation been under way; a project deleted
+  // meanwhile gets nothing back.
+  const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  if (fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == kept.panelName &&
+      !kept.document.isEmpty() && QFileInfo::exists(kept.file)) {
+    QString reason;
+    if (!SaveStringToFile(kept.file, kept.document, &reason))
+      prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + kept.file + ": " +
+                     reason);
+  }
+  DropPanelUnderOperation();
+  return false;
+}
+
+bool TFormZorvik::IsPanelOfLastCommand(const QString& aPanelName) const {
+  return fProjectOpen && aPanelName == fPanelBeforeCommand.panelName &&
+         VexoFiles().PanelFileName(aPanelName) == fPanelBeforeCommand.file;
 }
 
 void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }

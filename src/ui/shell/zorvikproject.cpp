@@ -59,6 +59,11 @@ bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {
   manager.BitBtnRenameProject->setEnabled(!projectShown &&
                                           CurrentAuthority() == TAuthority::Administrator);
   if (manager.exec() != QDialog::Accepted || manager.CurProj.isEmpty()) return false;
+  // The panels of the project shown so far go with its tree: none of them may be shown for a
+  // node of the project opened. A panel under a conventional operation is kept aside until the
+  // operation ends.
+  SavePanels(true);
+  FreePanels();
   CurrentProjectName = manager.CurProj;
   fPropProject->setProject_Name(manager.CurProj);
   BuildProjectTree(CurrentProjectName);

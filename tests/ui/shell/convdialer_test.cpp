@@ -29,7 +29,9 @@
 #include "sim/simprogram.h"
 #include "ui/commwindows/formcommunication.h"
 #include "ui/editors/objectinspectorform.h"
+#include "model/properties/users/users.h"
 #include "ui/shell/comportform.h"
+#include "ui/shell/projectform.h"
 #include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
@@ -772,6 +774,103 @@ TEST_F(ConvDialer, AStatusReadNamesTheNACsAsTheProjectDoesAndShowsThePanelAgain)
   EXPECT_TRUE(text.contains("NACName=\"Lobby bells\"")) << text.toStdString();
   // The inspector, put away for the call, shows the panel again.
   EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
+}
+
+// Leaving the project while a command runs on one of its panels: Project > Close, or another
+// project opened that has a panel of the same name. The command's end asks and shows nothing
+// (no question, no report, no panel page), leaves the project shown and its panels alone, and
+// the panel left keeps in its file what it held when the command started, an edit made just
+// before it included.
+TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoOtherProject) {
+  shell.show();
+  const QString roadFile = VexoFiles().PanelFileName("KORR");
+  // Another project, with a panel of the same name holding values of its own.
+  shell.newProject("Other");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  TKorrPanel* other = select(shell.node("KORR"));
+  ASSERT_TRUE(other);
+  other->GetPropIDCZone(1)->SetPropValue("Description", "Other lobby");
+  shell.selectRoot();
+  drainEvents();
+  const QString otherFile = VexoFiles().PanelFileName("KORR");
+  ASSERT_NE(otherFile, roadFile);
+  const QByteArray otherBefore = fileBytes(otherFile);
+  ASSERT_TRUE(otherBefore.contains("Other lobby"));
+  TUsers& users = *shell.window().Users();
+  ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
+  TCommunication* link = shell.window().Communication();
+
+  enum class Leave { Close, OpenOther };
+  struct Case {
+    const char* item;
+    Leave leave;
+  };
+  const Case cases[] = {
+      {"mnuReadPanelDialer", Leave::Close},  {"mnuReadPanelDialer", Leave::OpenOther},
+      {"mnuWritePanelDialer", Leave::Close}, {"mnuWritePanelDialer", Leave::OpenOther},
+      {"mnuReadPanelHistory", Leave::Close}, {"mnuReadPanelHistory", Leave::OpenOther},
+  };
+  int edit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.item << (c.leave == Leave::Close ? ", closed" : ", other opened"));
+    // Road shown again, its panel selected and edited, the edit not saved yet.
+    ASSERT_TRUE(shell.project().OpenProject(VexoFiles().ProjFileName("Road", ShellProject::kVersion)));
+    shell.project().setFolder(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion));
+    CurrentProjectName = "Road";
+    shell.window().BuildProjectTree("Road");
+    shell.window().ShowProjectView();
+    TKorrPanel* korr = select(shell.node("KORR"));
+    ASSERT_TRUE(korr);
+    ASSERT_EQ(korr->GetPanelName(), "KORR");
+    const QString edited = QStringLiteral("Road lobby %1").arg(++edit);
+    korr->GetPropIDCZone(1)->SetPropValue("Description", edited);
+    const QByteArray documentBefore = korr->DocumentBytes();
+    ASSERT_FALSE(fileBytes(roadFile).contains(edited.toLatin1()));
+
+    shell.messages.shown.clear();
+    shell.messages.answer = Prompt::Yes;
+    simulator.panel.clearRequests();
+    simulator.byteDelayMs = 5;
+    std::deque<ModalScript::Answer> answers;
+    if (c.leave == Leave::OpenOther)
+      answers.push_back([](QDialog* window) {
+        selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Other");
+        click(window, "BitBtnOpenProject");
+      });
+    ModalScript windows(answers);
+    pick(c.item);
+    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    pick(c.leave == Leave::Close ? "mnuClose" : "mnuOpenProject");
+    drainEvents();
+    ASSERT_TRUE(link->OperationOpen()) << "the command is still under way";
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); },
+                          60000))
+        << shell.messages.shown.join('|').toStdString();
+    // Past the end's own handling.
+    waitUntil([] { return false; }, 300);
+    drainEvents();
+
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+    EXPECT_EQ(windows.unexpected(), 0) << windows.shown().join('|').toStdString();
+    EXPECT_EQ(withoutStamp(fileBytes(roadFile)).toStdString(), withoutStamp(documentBefore).toStdString());
+    EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
+    if (c.leave == Leave::Close) {
+      EXPECT_FALSE(shell.window().Panel());
+      EXPECT_TRUE(!shell.window().ShownPage() || shell.window().ShownPage()->isHidden());
+    } else {
+      EXPECT_EQ(shell.project().Project_Name(), "Other");
+      // The panel of the same name shows its own project's values.
+      shell.root()->setExpanded(true);
+      shell.tree().setCurrentItem(shell.node("KORR"));
+      drainEvents();
+      auto* shown = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->GetPropIDCZone(1)->GetPropValue("Description"), "Other lobby");
+      shell.selectRoot();
+      drainEvents();
+      EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
+    }
+  }
 }
 
 }  // namespace
