@@ -243,6 +243,12 @@ void TCommunication::EndOperation(bool completed) {
   if (OnFail) OnFail(this);
 }
 
+void TCommunication::CompleteOperation() {
+  if (!fOperationOpen) return;
+  EndOperation(true);
+  if (OnDone) OnDone(this);
+}
+
 void TCommunication::ReplyTimedOut() {
   if (fInFlight)
     GiveUp(sysText("the panel did not answer within %1 seconds.")
@@ -274,7 +280,7 @@ void TCommunication::DispatchReply() {
       return;
     case ConvStep::WalkTest:
       // The walk-test record is accepted; nothing follows.
-      EndOperation(true);
+      CompleteOperation();
       return;
     default:
       // The dialer and access-code steps belong to the memory map; any other reply, the walk

@@ -132,6 +132,10 @@ class TCommunication : public QObject {
   // the line lost, the port not opened, the call cut by a hang-up. Raised once per operation,
   // after the failure has been told; never after the operation's own completion event.
   TLinkNotifyEvent OnFail;
+  // The operation under way ended with its result and has no event of its own to tell it (a
+  // passcode change, a walk test, a session with the panel check only). Raised once, after the
+  // operation has ended.
+  TLinkNotifyEvent OnDone;
 
   // ---- Pauses (tests shorten them) ----
   void SetReplyTimeOut(int ms) { fReplyTimer.setInterval(ms); }
@@ -172,6 +176,8 @@ class TCommunication : public QObject {
   // Ends the operation last started: with its result (`completed`), or without it, which
   // raises OnFail. Only the first end of an operation counts.
   void EndOperation(bool completed);
+  // Ends the operation last started with its result, which has no event of its own: OnDone.
+  void CompleteOperation();
 
   // ---- Port set-up ----
   // Reads the mode and port number from the port settings, sets the dial port up (9600 baud

@@ -209,7 +209,7 @@ void TCommunication::OperationStart() {
       return;
     default:
       // The session and the panel check only: they are the whole operation.
-      EndOperation(true);
+      CompleteOperation();
       return;
   }
 }

@@ -160,6 +160,10 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
   fCommunication->OnFail = [this](QObject*) {
     QTimer::singleShot(0, this, [this] { ConvOperationFailed(); });
   };
+  // A command that ends with no result to show (a passcode change) ends here.
+  fCommunication->OnDone = [this](QObject*) {
+    QTimer::singleShot(0, this, [this] { ConvOperationDone(); });
+  };
   fFormCommunication->SetCommand(Command);
   fObjectInspectorDock->hide();
   showCommunicationWindow(*fFormCommunication, *this);
@@ -277,15 +281,11 @@ void TFormZorvik::InstallDialerMessages() {
   });
   // The analog status, device status, sensitivity and walk-test reads end here: their data is
   // in the link's files and shows only when the user opens the matching report.
-  for (int message : {WM_CONV_ANALOG_STATUS_DONE, WM_CONV_DEVICE_STATUS_DONE,
-                      WM_CONV_SENSITIVITY_DONE, WM_CONV_WALKTEST_DONE})
-    fMessageTable->Install(message, [this](const WindowMessageEvent&) { ConvUploadDone(); });
 }
 
-void TFormZorvik::ConvUploadDone() {
-  if (fCommunication) fCommunication->OnUpLoad = nullptr;
+void TFormZorvik::ConvOperationDone() {
   if (!PanelUnderOperationStays()) return;
-  // A panel kept aside for the upload is saved and let go: the link serves the panel shown.
+  // A panel kept aside for the command is saved and let go: the link serves the panel shown.
   ReleasePanelUnderOperation();
   // The inspector went away for the call only.
   if (fObjectInspector->Prop()) ShowObjectInspector();

@@ -723,6 +723,9 @@ void TFormZorvik::ShowConvPeripherals() {
   if (auto* brell = dynamic_cast<TConvPanel*>(fPanel.get())) modules = brell->PropRemoteModule();
   if (auto* korr = dynamic_cast<TKorrPanel*>(fPanel.get())) modules = korr->PropRemoteModule();
   if (!modules || !pcPanel) return;
+  // A page shown for another panel (one chosen while this one was under an operation) is left
+  // to that panel.
+  if (pcPanel != convPage(fPanel->Panel_Type())) return;
   // The page shown decides the model: a Tarn3 or Sundle302 shows on the Korr302 page.
   const TPanelType model = StrToPanelType(pcPanel->objectName().mid(2));
   for (const TRemoteModuleIndicator& indicator : RemoteModuleIndicators(model))

@@ -856,8 +856,9 @@ class TFormZorvik : public QMainWindow,
   void ReloadAfterConventionalRead();
   // After a history or status upload: the report, the communication window shown again.
   void ConvUploadReportDone(void (TFormZorvik::*report)());
-  // The end of an upload whose data shows only in a report the user opens.
-  void ConvUploadDone();
+  // A conventional command ended with its result and nothing to show: the panel kept aside
+  // for it let go, the inspector back.
+  void ConvOperationDone();
   // A conventional command ended without its result: the panel as it was before it, shown
   // again with the inspector.
   void ConvOperationFailed();

@@ -443,7 +443,10 @@ bool TFormZorvik::TakeBackPanelAtOperationEnd() {
 
 bool TFormZorvik::PanelUnderOperationStays() {
   if (fExiting) return false;
-  if (IsPanelOfLastCommand(fPanelBeforeCommand.panelName)) return true;
+  const bool stays = fPanelBeforeCommand.file.isEmpty()
+                         ? fProjectOpen
+                         : IsPanelOfLastCommand(fPanelBeforeCommand.panelName);
+  if (stays) return true;
   // The project the command was started in has gone: nothing of the operation is shown, asked
   // or kept. The panel's file gets what the panel held when the command started, as leaving
   // the project would have saved it had no operation been under way; a project deleted

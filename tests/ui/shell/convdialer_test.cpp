@@ -873,4 +873,124 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
   }
 }
 
+// A passcode change ends with nothing to show. Another panel chosen while it runs: at its end
+// the panel it changed is saved with the passcode the panel took and let go, and the link
+// serves the panel shown, not the one kept aside for the change.
+TEST_F(ConvDialer, APasscodeChangeEndingWithAnotherPanelShownLetsItsPanelGo) {
+  shell.show();
+  shell.addPanel("OTHER", TPanelType::Korr502);
+  TCommunication* link = shell.window().Communication();
+  TKorrPanel* korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  korr->PropPanel()->SetPropValue("Passcode", "1357");
+  simulator.byteDelayMs = 5;
+  ModalScript windows({});
+  pick("mnuChangeAccessCode");
+  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  shell.tree().setCurrentItem(shell.node("OTHER"));
+  drainEvents();
+  ASSERT_TRUE(link->OperationOpen()) << "the change is still under way";
+  ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); }, 60000))
+      << shell.messages.shown.join('|').toStdString();
+  waitUntil([] { return false; }, 300);
+  drainEvents();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+
+  TPanelBase* shown = shell.window().Panel();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->GetPanelName(), "OTHER");
+  auto* served = dynamic_cast<ConvPanelLink*>(link->Panel);
+  ASSERT_TRUE(served);
+  EXPECT_EQ(served->panel(), shown);
+  EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
+  std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
+  ASSERT_TRUE(saved->OpenPanel(VexoFiles().PanelFileName("KORR")));
+  saved->Initialize();
+  auto* changed = dynamic_cast<TKorrPanel*>(saved.get());
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->PropPanel()->GetPropValue("Old_Passcode"), "1357");
+}
+
+// While a conventional panel is read, the user goes to another panel: an addressable panel, and
+// the read taken or cut off; another conventional panel, and the program exited. Nothing
+// crashes, the panel chosen is shown again and keeps its file as it was, and the panel read ends
+// in its file as the read's end leaves it: the read's values taken, or what the panel held
+// before the read, an edit made just before it included.
+TEST_F(ConvDialer, AnotherPanelChosenDuringAReadKeepsItsFileWhateverEndsTheRead) {
+  shell.show();
+  shell.addPanel("ADDR", TPanelType::Pelm500);
+  shell.addPanel("OTHER", TPanelType::Korr502);
+  TCommunication* link = shell.window().Communication();
+  link->SetReplyTimeOut(2000);
+  const QString readFile = VexoFiles().PanelFileName("KORR");
+  enum class End { Taken, Cut, Exit };
+  struct Case {
+    const char* chosen;
+    End end;
+  };
+  const Case cases[] = {{"ADDR", End::Taken}, {"ADDR", End::Cut}, {"OTHER", End::Exit}};
+  int edit = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.chosen << ", end " << int(c.end));
+    const QString chosenFile = VexoFiles().PanelFileName(c.chosen);
+    shell.tree().setCurrentItem(shell.node(c.chosen));
+    drainEvents();
+    ASSERT_TRUE(shell.window().Panel());
+    shell.selectRoot();
+    drainEvents();
+    const QByteArray chosenBefore = fileBytes(chosenFile);
+    ASSERT_FALSE(chosenBefore.isEmpty());
+    TKorrPanel* korr = select(shell.node("KORR"));
+    ASSERT_TRUE(korr);
+    korr->PropPanel()->SetPropValue("Version", "01.00.00");
+    korr->GetPropIDCZone(1)->SetPropValue("Description", QStringLiteral("Edited %1").arg(++edit));
+    const QByteArray documentBefore = korr->DocumentBytes();
+
+    shell.messages.shown.clear();
+    shell.messages.answer = Prompt::Yes;
+    simulator.panel.clearRequests();
+    simulator.answerOnly(c.end == End::Cut ? 6 : -1);
+    simulator.byteDelayMs = 5;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    shell.tree().setCurrentItem(shell.node(c.chosen));
+    drainEvents();
+    ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
+    ASSERT_TRUE(shell.window().Panel());
+    EXPECT_EQ(shell.window().Panel()->GetPanelName(), c.chosen);
+    if (c.end == End::Exit) {
+      pick("mnuExit");
+      EXPECT_FALSE(shell.window().isVisible());
+      shell.form.reset();
+      EXPECT_EQ(withoutStamp(fileBytes(readFile)).toStdString(),
+                withoutStamp(documentBefore).toStdString());
+    } else {
+      const QString question = c.end == End::Taken ? "Overwrite CU data with panel data?"
+                                                   : "The operation with the panel failed";
+      ASSERT_TRUE(waitUntil([&] {
+        return !link->OperationOpen() && !link->RequestInFlight() &&
+               shell.messages.shown.join('|').contains(question) &&
+               shell.window().findChild<QDockWidget*>("dockProperties")->isVisible();
+      }, 60000)) << shell.messages.shown.join('|').toStdString();
+      waitUntil([] { return false; }, 300);
+      drainEvents();
+      // The panel chosen is shown again; the panel read holds the read's version, or what it
+      // held before the read.
+      ASSERT_TRUE(shell.window().Panel());
+      EXPECT_EQ(shell.window().Panel()->GetPanelName(), c.chosen);
+      EXPECT_EQ(shell.tree().currentItem(), shell.node(c.chosen));
+      shell.selectRoot();
+      drainEvents();
+      if (c.end == End::Taken)
+        EXPECT_TRUE(fileBytes(readFile).contains("Version=\"01.0A.23\""));
+      else
+        EXPECT_EQ(withoutStamp(fileBytes(readFile)).toStdString(),
+                  withoutStamp(documentBefore).toStdString());
+    }
+    EXPECT_EQ(withoutStamp(fileBytes(chosenFile)).toStdString(),
+              withoutStamp(chosenBefore).toStdString());
+  }
+}
+
 }  // namespace

@@ -177,7 +177,7 @@ void ConvMemoryChains::writeAccepted(TCommunication& link, DialerBlock block) {
     case DialerBlock::AccessCode:
       values_.AccessCodeChanged();
       link.ReportInfo(sysText("Access Code Changed"));
-      link.EndOperation(true);
+      link.CompleteOperation();
       return;
     case DialerBlock::Account:
       if (link.fAccountNum <= 1)
