@@ -163,7 +163,12 @@ class DeviceCatalogues {
 // The relative way from a page up to the embedded topics' folder.
 QString upToSet(const QString& page) { return QStringLiteral("../").repeated(page.count(u'/')); }
 
-QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro) {
+// `offered`: whether the inspector can show the object's values at all. A device is shown
+// only as the catalogue made it; a device no catalogue series makes (a model no series offers)
+// never reaches the inspector, and its bare values (internal names, every model) are nothing a
+// technician meets.
+QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro,
+                   bool offered) {
   const QString& prop = topic.propName;
   const QString caption = object.DisplayDesc(prop);
   const QString objectTitle = intro.title.isEmpty() ? QString::fromLatin1(topic.className)
@@ -217,7 +222,10 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   out << "</table>\n";
   if (const QString note = intro.notes.value(prop.toLower()); !note.isEmpty())
     out << "<p>" << note << "</p>\n";
-  if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
+  if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration && !offered) {
+    out << "<p>No panel series offers this model: the inspector shows no device of it, and so "
+           "no values for this row.</p>\n";
+  } else if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
     QStringList shown;
     for (const QString& value : desc->enumeration->names())
       if (!value.isEmpty() && !object.IsEnumHidden(prop, value))
@@ -279,10 +287,11 @@ int run(const QStringList& args) {
       missingIntros.append(className);
     const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
     TPropBase* device = catalogues.deviceFor(topic, *object);
+    const bool offered = device || !dynamic_cast<TCatalogueDevice*>(object.get());
     const QString relative = kEmbedFolder + QStringLiteral("/Embedded_Topics/") + topic.page;
-    writeIfChanged(outFolder + u'/' + relative,
-                   renderPage(topic, device ? *device : *object, intros.value(className))
-                       .toLatin1());
+    writeIfChanged(
+        outFolder + u'/' + relative,
+        renderPage(topic, device ? *device : *object, intros.value(className), offered).toLatin1());
     entries << "<file alias=\"" << relative.toHtmlEscaped() << "\">" << outFolder << u'/'
             << relative.toHtmlEscaped() << "</file>\n";
     ++pages;

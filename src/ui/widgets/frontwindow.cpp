@@ -25,8 +25,7 @@ bool staysOnTop(const QWidget& window) {
 // another window (the inspector floated off the main window) stays with that window.
 bool opensInFront(const QWidget& window) {
   const Qt::WindowType type = window.windowType();
-  if (type == Qt::Tool ? !window.isModal() : type != Qt::Dialog && type != Qt::Window)
-    return false;
+  if (type == Qt::Tool ? !window.isModal() : type != Qt::Dialog && type != Qt::Window) return false;
   if (window.inherits("QMainWindow")) return false;
   if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
   return !window.testAttribute(Qt::WA_DontShowOnScreen);

@@ -469,42 +469,77 @@ QStringList listedValues(const QString& file) {
   return values;
 }
 
+// The models the catalogue of the panel's series makes no device of: the panel refuses a
+// device of each, as a technician's Add Device or a panel's device list finds it.
+QSet<QString> modelsRefused(TVexoPanel& panel) {
+  QSet<QString> refused;
+  for (const QString& model : enumType<TDeviceModel>().names()) {
+    if (panel.AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1))
+      panel.DeleteDevice(1, 150, true);
+    else
+      refused.insert(model);
+  }
+  return refused;
+}
+
 }  // namespace
 
 // The page of an inspector row lists the values the inspector offers in that row, as it
 // shows them; a number's page names its unit, and says what the editor's own page says of it.
+// A model no panel series offers is never in the inspector: the pages of its rows list
+// nothing.
 TEST(HelpSet, ARowsPageListsWhatTheInspectorOffersAndTheUnitOfItsNumber) {
-  HelpProject project;
-  TFormZorvik& form = project.shell.window();
-  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
-  ASSERT_TRUE(panel);
-  TPropDevice* device = panel->GetDeviceByAddr(1, 7);
-  ASSERT_TRUE(device);
-  TFormObjectInspector& inspector = *form.ObjectInspector();
-  inspector.setProp(device);
-  for (const char* row : {"Device_Type", "Pre_Alarm"}) {
-    SCOPED_TRACE(row);
-    const int at = InspectorRow(inspector, QLatin1String(row));
-    ASSERT_GE(at, 0);
-    inspector.setRow(at);
-    QStringList offered;
-    for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
-      offered << inspector.fPropEnumEditor->itemText(i);
-    ASSERT_FALSE(offered.isEmpty());
-    QStringList listed = listedValues(project.pane().ShownFile());
-    offered.sort();
-    listed.sort();
-    EXPECT_EQ(listed, offered);
-  }
+  QSet<QString> unoffered;
+  {
+    HelpProject project;
+    TFormZorvik& form = project.shell.window();
+    auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    ASSERT_TRUE(panel);
+    TPropDevice* device = panel->GetDeviceByAddr(1, 7);
+    ASSERT_TRUE(device);
+    TFormObjectInspector& inspector = *form.ObjectInspector();
+    inspector.setProp(device);
+    for (const char* row : {"Device_Type", "Pre_Alarm"}) {
+      SCOPED_TRACE(row);
+      const int at = InspectorRow(inspector, QLatin1String(row));
+      ASSERT_GE(at, 0);
+      inspector.setRow(at);
+      QStringList offered;
+      for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
+        offered << inspector.fPropEnumEditor->itemText(i);
+      ASSERT_FALSE(offered.isEmpty());
+      QStringList listed = listedValues(project.pane().ShownFile());
+      offered.sort();
+      listed.sort();
+      EXPECT_EQ(listed, offered);
+    }
 
-  TPropBase* group = panel->GetCorrelation(0);
-  ASSERT_TRUE(group);
-  inspector.setProp(group);
-  const int delay = InspectorRow(inspector, "Delay");
-  ASSERT_GE(delay, 0);
-  inspector.setRow(delay);
-  const QString text = project.pane().wbHelp->toPlainText();
-  EXPECT_TRUE(text.contains(QRegularExpression("Unit\\s+seconds"))) << text.toStdString();
-  EXPECT_TRUE(text.contains("How long after the group activates its outputs switch on"))
-      << text.toStdString();
+    TPropBase* group = panel->GetCorrelation(0);
+    ASSERT_TRUE(group);
+    inspector.setProp(group);
+    const int delay = InspectorRow(inspector, "Delay");
+    ASSERT_GE(delay, 0);
+    inspector.setRow(delay);
+    const QString text = project.pane().wbHelp->toPlainText();
+    EXPECT_TRUE(text.contains(QRegularExpression("Unit\\s+seconds"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("How long after the group activates its outputs switch on"))
+        << text.toStdString();
+    unoffered = modelsRefused(*panel);
+  }
+  ShellProject drosk(TChannel::Vexo_Mavro);
+  TVexoPanel* panel = drosk.showPanel("PELM", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  unoffered &= modelsRefused(*panel);
+  int pages = 0;
+  for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
+    if (topic.conditionProp != "Model" || !unoffered.contains(topic.conditionValue)) continue;
+    SCOPED_TRACE(topic.page.toStdString());
+    const QString file = HelpPageFile(embedded(topic.page));
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(listedValues(file).join(" | ").toStdString(), "");
+    ++pages;
+  }
+  // Each model but the one a fresh device holds has its own pages.
+  EXPECT_GE(pages, int(unoffered.size()) - 1)
+      << QStringList(unoffered.values()).join(' ').toStdString();
 }
