@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <typeinfo>
 
@@ -155,15 +157,42 @@ class DeviceCatalogues {
     return nullptr;
   }
 
+  // Every default device of both series, the Tarn series first.
+  std::vector<TCatalogueDevice*> devices() const {
+    std::vector<TCatalogueDevice*> all;
+    for (const auto& catalogue : series_) {
+      std::vector<TDefaultDevices::ListedDevice> listed;
+      catalogue->GetAllDetectors(listed);
+      catalogue->GetAllModules(listed);
+      for (const auto& entry : listed) all.push_back(entry.device);
+    }
+    return all;
+  }
+
  private:
   TPropDeviceFactory factory_;
   std::vector<std::unique_ptr<TDefaultDevices>> series_;
 };
 
+// The registered name of an object's class ("TPropDetector"), which its introduction is kept
+// under.
+const char* registeredName(const TPropBase& object) {
+  for (const TPropClassEntry& entry : PropClasses())
+    if (const std::unique_ptr<TPropBase> made = entry.make(); typeid(*made) == typeid(object))
+      return entry.name;
+  return nullptr;
+}
+
 // The relative way from a page up to the embedded topics' folder.
 QString upToSet(const QString& page) { return QStringLiteral("../").repeated(page.count(u'/')); }
 
-QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro) {
+// `offered`: whether the inspector can show the object's values at all. A device is shown
+// only as the catalogue made it; a device no catalogue series makes (a model no series offers)
+// never reaches the inspector, and its bare values (internal names, every model) are nothing a
+// technician meets.
+// `alsoAsking`: other objects that show this page, whose values the page lists as well.
+QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro,
+                   bool offered, const std::vector<TPropBase*>& alsoAsking = {}) {
   const QString& prop = topic.propName;
   const QString caption = object.DisplayDesc(prop);
   const QString objectTitle = intro.title.isEmpty() ? QString::fromLatin1(topic.className)
@@ -217,11 +246,17 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   out << "</table>\n";
   if (const QString note = intro.notes.value(prop.toLower()); !note.isEmpty())
     out << "<p>" << note << "</p>\n";
-  if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
+  if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration && !offered) {
+    out << "<p>No panel series offers this model: the inspector shows no device of it, and so "
+           "no values for this row.</p>\n";
+  } else if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
     QStringList shown;
-    for (const QString& value : desc->enumeration->names())
-      if (!value.isEmpty() && !object.IsEnumHidden(prop, value))
-        shown.append(object.DisplayValue(prop, value));
+    std::vector<TPropBase*> asking{&object};
+    asking.insert(asking.end(), alsoAsking.begin(), alsoAsking.end());
+    for (TPropBase* asker : asking)
+      for (const QString& value : desc->enumeration->names())
+        if (!value.isEmpty() && !asker->IsEnumHidden(prop, value))
+          shown.append(asker->DisplayValue(prop, value));
     shown.removeDuplicates();
     if (!shown.isEmpty()) {
       out << "<h2>Values</h2>\n<ul>\n";
@@ -272,6 +307,15 @@ int run(const QStringList& args) {
   QTextStream entries(&qrc);
   entries << "<RCC>\n<qresource prefix=\"/help\">\n";
   int pages = 0;
+  QSet<QString> written;  // pages in lower case
+  const auto addPage = [&](const TPropHelpTopic& topic, const QString& html) {
+    const QString relative = kEmbedFolder + QStringLiteral("/Embedded_Topics/") + topic.page;
+    writeIfChanged(outFolder + u'/' + relative, html.toLatin1());
+    entries << "<file alias=\"" << relative.toHtmlEscaped() << "\">" << outFolder << u'/'
+            << relative.toHtmlEscaped() << "</file>\n";
+    written.insert(topic.page.toLower());
+    ++pages;
+  };
   for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
     if (handWritten(handFolder, topic.page)) continue;
     const QString className = QString::fromLatin1(topic.className);
@@ -279,13 +323,44 @@ int run(const QStringList& args) {
       missingIntros.append(className);
     const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
     TPropBase* device = catalogues.deviceFor(topic, *object);
-    const QString relative = kEmbedFolder + QStringLiteral("/Embedded_Topics/") + topic.page;
-    writeIfChanged(outFolder + u'/' + relative,
-                   renderPage(topic, device ? *device : *object, intros.value(className))
-                       .toLatin1());
-    entries << "<file alias=\"" << relative.toHtmlEscaped() << "\">" << outFolder << u'/'
-            << relative.toHtmlEscaped() << "</file>\n";
-    ++pages;
+    const bool offered = device || !dynamic_cast<TCatalogueDevice*>(object.get());
+    addPage(topic, renderPage(topic, device ? *device : *object, intros.value(className), offered));
+  }
+  // A device asks for its model's pages under the model's name in the catalogue, which for a
+  // few models is not the name the topics were made under ("PDD" for both PDD models, "RZI"
+  // for every address of an RZI module). Those pages are made from the devices that ask for
+  // them, and list what any of them offers.
+  struct Asked {
+    TPropHelpTopic topic;
+    std::vector<TPropBase*> devices;
+  };
+  std::vector<Asked> asked;
+  for (TCatalogueDevice* device : catalogues.devices()) {
+    TPropBase& object = device->PropObject();
+    for (const QString& row : {QStringLiteral("Device_Type"), QStringLiteral("Model")}) {
+      const QString page = EmbeddedTopicPage(object.HelpFileName(row));
+      if (page.isEmpty() || written.contains(page.toLower()) || handWritten(handFolder, page))
+        continue;
+      auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& earlier) {
+        return earlier.topic.page.compare(page, Qt::CaseInsensitive) == 0;
+      });
+      if (same != asked.end()) {
+        same->devices.push_back(&object);
+        continue;
+      }
+      TPropHelpTopic topic;
+      topic.page = page;
+      topic.className = registeredName(object);
+      topic.propName = row;
+      topic.conditionProp = QStringLiteral("Model");
+      topic.conditionValue = enumToStr(device->Model());
+      asked.push_back({topic, {&object}});
+    }
+  }
+  for (const Asked& page : asked) {
+    const QString className = QString::fromLatin1(page.topic.className);
+    addPage(page.topic, renderPage(page.topic, *page.devices.front(), intros.value(className), true,
+                                   {page.devices.begin() + 1, page.devices.end()}));
   }
   // One style sheet serves the help file and the embedded pages.
   entries << "<file alias=\"" << kEmbedFolder << "/Embedded_Topics/quenby.css\">" << args[2]

@@ -2,6 +2,9 @@
 // private Xvfb display with openbox): what the program opens while a window that stays on top
 // shows comes out above that window and takes a click made through the X server, as a user's
 // click would.
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -15,7 +18,13 @@
 #include <vector>
 
 #include "foundation/common/prompt.h"
+#include "foundation/files/savestring.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/settings/reginiobj.h"
+#include "reports/filters/basefilter.h"
+#include "ui/commwindows/commstatusform.h"
 #include "ui/commwindows/formcommunication.h"
+#include "ui/commwindows/formtftpserver.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/shell/comportform.h"
 #include "ui/shell/messageboxprompt.h"
@@ -229,4 +238,70 @@ TEST(OnTheScreen, TheDiagnosticsHelpOpensAboveTheDiagnosticsWindow) {
   EXPECT_TRUE(opened) << "Help opened no window";
   EXPECT_TRUE(above);
   EXPECT_TRUE(active) << "the click on the help window did not reach it";
+}
+
+// Transfer Firmware while a window that stays on top shows (the Communication Status window of
+// an addressable panel's operation, the Communication window of a conventional call): the
+// firmware window opens above that window, where that window lies over it, and its Close
+// takes the click.
+TEST(OnTheScreen, TheFirmwareWindowOpensAboveTheWindowThatStaysOnTop) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("PELM", TPanelType::Pelm500);
+  TFormZorvik& form = shell.window();
+  RegIniObj().SetFirmware(true);
+  RegIniObj().SetTftpPort(0);  // any free port: 69 needs privileges
+  QAction* item = form.Item("mnuTransferFirmware");
+  ASSERT_TRUE(item);
+  emit form.findChild<QMenu*>("mnuVexoCommunication")->aboutToShow();
+  ASSERT_TRUE(item->isVisible() && item->isEnabled());
+
+  const struct {
+    const char* name;
+    QWidget* window;
+  } onTop[] = {
+      {"Communication Status", GetCommStatusForm()},
+      {"Communication", form.FormCommunication()},
+  };
+  for (const auto& top : onTop) {
+    SCOPED_TRACE(top.name);
+    showWindow(*top.window);
+    Click click;
+    whenModal<TFormTFTPServer>([&](TFormTFTPServer& firmware) {
+      click = clickWithCover(firmware, *firmware.btbnClose, *top.window);
+    });
+    item->trigger();
+    EXPECT_TRUE(click.windowAbove);
+    EXPECT_TRUE(click.reached) << "the click on Close did not reach the firmware window";
+    top.window->hide();
+  }
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+// A report's filter while the Communication window of a conventional call shows: Device
+// Sensitivity of an addressable panel, its data read before, opens the filter above the
+// Communication window, and the filter's Cancel takes the click.
+TEST(OnTheScreen, AReportFilterOpensAboveTheCommunicationWindow) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("PELM", TPanelType::Pelm500);
+  TFormZorvik& form = shell.window();
+  const QString data = VexoFiles().DeviceSensitivityFileName(QStringLiteral("PELM"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(data).path()));
+  ASSERT_TRUE(SaveStringToFile(
+      data, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Sensitivity>\n</Sensitivity>\n"));
+  shell.messages.answer = Prompt::No;  // no new upload: the data read before
+  TFormCommunication& communication = *form.FormCommunication();
+  showWindow(communication);
+
+  bool opened = false;
+  Click click;
+  whenModal<TFormBaseFilter>([&](TFormBaseFilter& filter) {
+    opened = true;
+    click = clickWithCover(filter, *filter.CancelButton(), communication);
+  });
+  form.Item("mnuReportDeviceSensitivity")->trigger();
+  // The report comes once the main window takes its message.
+  waitUntil([&] { return opened && !QApplication::activeModalWidget(); });
+  EXPECT_TRUE(opened) << "no filter opened";
+  EXPECT_TRUE(click.windowAbove);
+  EXPECT_TRUE(click.reached) << "the click on Cancel did not reach the filter";
 }

@@ -20,10 +20,12 @@ bool staysOnTop(const QWidget& window) {
 }
 
 // The dialogs, boxes and windows the program opens: not the main window, not the windows that
-// stay on top by themselves, not menus, tool tips or tool windows.
+// stay on top by themselves, not menus or tool tips. A tool window only while it is modal (a
+// report's filter): it then holds the program until answered, where a window of tools beside
+// another window (the inspector floated off the main window) stays with that window.
 bool opensInFront(const QWidget& window) {
   const Qt::WindowType type = window.windowType();
-  if (type != Qt::Dialog && type != Qt::Window) return false;
+  if (type == Qt::Tool ? !window.isModal() : type != Qt::Dialog && type != Qt::Window) return false;
   if (window.inherits("QMainWindow")) return false;
   if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return false;
   return !window.testAttribute(Qt::WA_DontShowOnScreen);
@@ -80,20 +82,25 @@ class FrontWatch : public QObject {
   // Called as the window shows, before it reaches the screen: the window system takes the
   // window's owner from what its handle says then. A window manager keeps a window above the
   // window it is transient for, in that window's layer: above the windows that stay on top
-  // when that one does. (Changing the window's own stay-on-top hint here would make the
-  // platform recreate the window as it shows.)
+  // when that one does. X names an owner only for a dialog, so a plain window (the firmware
+  // window) kept in front goes to the screen as a dialog of the window in front; only its
+  // handle changes, before it is mapped. (Changing the widget's own flags here, the
+  // stay-on-top hint or the type, would make the platform recreate the window as it shows.)
   static void placeInFront(QWidget& window) {
     QWindow* handle = window.windowHandle();
     if (!handle || !opensInFront(window)) return;
     QWidget* front = StayOnTopWindowShown(&window) ? WindowInFront(&window) : nullptr;
     if (front && front->windowHandle()) {
       handle->setTransientParent(front->windowHandle());
+      if (window.windowType() == Qt::Window)
+        handle->setFlags((window.windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
       window.setProperty(kKeptInFront, true);
     } else if (window.property(kKeptInFront).toBool()) {
-      // Nothing stays on top any more: the window goes back to its own owner.
+      // Nothing stays on top any more: the window goes back to its own owner and type.
       window.setProperty(kKeptInFront, QVariant());
       QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
       handle->setTransientParent(owner ? owner->windowHandle() : nullptr);
+      handle->setFlags(window.windowFlags());
     }
   }
 };

@@ -4,9 +4,10 @@
 // diagnostics window) would hide every window the program opens while they show: a dialog
 // under one of them leaves the program looking hung, since the dialog takes the input and
 // cannot be seen. One watch over the application keeps each window the program opens in
-// front: while a window that stays on top shows, a dialog, box or help window that opens
-// becomes a window of the window in front: transient for it, which keeps it above that window
-// and takes it out of another window's modality.
+// front: while a window that stays on top shows, a dialog, box, help window, plain window (the
+// firmware window) or modal tool window (a report's filter) that opens becomes a window of the
+// window in front: transient for it, which keeps it above that window and takes it out of
+// another window's modality.
 //
 // The same watch gives F1 to every window: it opens the help page of the window the key was
 // pressed in (see SetWindowHelpContext in helpwindow.h), or the help index.

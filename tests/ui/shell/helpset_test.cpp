@@ -469,42 +469,114 @@ QStringList listedValues(const QString& file) {
   return values;
 }
 
+// What the inspector offers in the Device Type row of a device of each model the panel takes,
+// by the page the help pane shows beside it, with what that page lists (read while the data
+// folder is there); and the models the catalogue of the panel's series makes no device of,
+// which the panel refuses, as a technician's Add Device or a panel's device list finds.
+struct ModelPages {
+  std::map<QString, QSet<QString>> offered, listed;
+  QSet<QString> refused;
+};
+ModelPages modelPages(TVexoPanel& panel, TFormZorvik& form, TFormWebHelp& pane) {
+  ModelPages pages;
+  TFormObjectInspector& inspector = *form.ObjectInspector();
+  for (const QString& model : enumType<TDeviceModel>().names()) {
+    TPropDevice* device =
+        panel.AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1);
+    if (!device) {
+      pages.refused.insert(model);
+      continue;
+    }
+    inspector.setProp(device);
+    const int at = InspectorRow(inspector, "Device_Type");
+    EXPECT_GE(at, 0) << model.toStdString();
+    if (at >= 0) {
+      inspector.setRow(at);
+      const QString file = pane.ShownFile();
+      EXPECT_FALSE(file.isEmpty()) << model.toStdString() << ": no page at "
+                                   << pane.ShownAddress().toStdString();
+      const QString page = QFileInfo(file).fileName();
+      for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
+        pages.offered[page].insert(inspector.fPropEnumEditor->itemText(i));
+      for (const QString& value : listedValues(file)) pages.listed[page].insert(value);
+    }
+    inspector.setProp(nullptr);
+    panel.DeleteDevice(1, 150, true);
+  }
+  return pages;
+}
+
 }  // namespace
 
 // The page of an inspector row lists the values the inspector offers in that row, as it
-// shows them; a number's page names its unit, and says what the editor's own page says of it.
+// shows them (the device type of a device of every model either series offers); a number's
+// page names its unit, and says what the editor's own page says of it. A model no panel series
+// offers is never in the inspector: the pages of its rows list nothing.
 TEST(HelpSet, ARowsPageListsWhatTheInspectorOffersAndTheUnitOfItsNumber) {
-  HelpProject project;
-  TFormZorvik& form = project.shell.window();
-  auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
-  ASSERT_TRUE(panel);
-  TPropDevice* device = panel->GetDeviceByAddr(1, 7);
-  ASSERT_TRUE(device);
-  TFormObjectInspector& inspector = *form.ObjectInspector();
-  inspector.setProp(device);
-  for (const char* row : {"Device_Type", "Pre_Alarm"}) {
-    SCOPED_TRACE(row);
-    const int at = InspectorRow(inspector, QLatin1String(row));
-    ASSERT_GE(at, 0);
-    inspector.setRow(at);
-    QStringList offered;
-    for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
-      offered << inspector.fPropEnumEditor->itemText(i);
-    ASSERT_FALSE(offered.isEmpty());
-    QStringList listed = listedValues(project.pane().ShownFile());
-    offered.sort();
-    listed.sort();
-    EXPECT_EQ(listed, offered);
-  }
+  ModelPages series;
+  {
+    HelpProject project;
+    TFormZorvik& form = project.shell.window();
+    auto* panel = dynamic_cast<TVexoPanel*>(form.Panel());
+    ASSERT_TRUE(panel);
+    TPropDevice* device = panel->GetDeviceByAddr(1, 7);
+    ASSERT_TRUE(device);
+    TFormObjectInspector& inspector = *form.ObjectInspector();
+    inspector.setProp(device);
+    for (const char* row : {"Device_Type", "Pre_Alarm"}) {
+      SCOPED_TRACE(row);
+      const int at = InspectorRow(inspector, QLatin1String(row));
+      ASSERT_GE(at, 0);
+      inspector.setRow(at);
+      QStringList offered;
+      for (int i = 0; i < inspector.fPropEnumEditor->count(); ++i)
+        offered << inspector.fPropEnumEditor->itemText(i);
+      ASSERT_FALSE(offered.isEmpty());
+      QStringList listed = listedValues(project.pane().ShownFile());
+      offered.sort();
+      listed.sort();
+      EXPECT_EQ(listed, offered);
+    }
 
-  TPropBase* group = panel->GetCorrelation(0);
-  ASSERT_TRUE(group);
-  inspector.setProp(group);
-  const int delay = InspectorRow(inspector, "Delay");
-  ASSERT_GE(delay, 0);
-  inspector.setRow(delay);
-  const QString text = project.pane().wbHelp->toPlainText();
-  EXPECT_TRUE(text.contains(QRegularExpression("Unit\\s+seconds"))) << text.toStdString();
-  EXPECT_TRUE(text.contains("How long after the group activates its outputs switch on"))
-      << text.toStdString();
+    TPropBase* group = panel->GetCorrelation(0);
+    ASSERT_TRUE(group);
+    inspector.setProp(group);
+    const int delay = InspectorRow(inspector, "Delay");
+    ASSERT_GE(delay, 0);
+    inspector.setRow(delay);
+    const QString text = project.pane().wbHelp->toPlainText();
+    EXPECT_TRUE(text.contains(QRegularExpression("Unit\\s+seconds"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("How long after the group activates its outputs switch on"))
+        << text.toStdString();
+    series = modelPages(*panel, form, project.pane());
+  }
+  ShellProject drosk(TChannel::Vexo_Mavro);
+  TVexoPanel* panel = drosk.showPanel("PELM", TPanelType::Pelm500);
+  ASSERT_TRUE(panel);
+  const ModelPages other =
+      modelPages(*panel, drosk.window(), *drosk.window().ObjectInspector()->FormWebHelp);
+  for (const auto& [page, values] : other.offered) series.offered[page] += values;
+  for (const auto& [page, values] : other.listed) series.listed[page] += values;
+  // A page shared by several models (the addresses of one module) lists what any of them
+  // offers.
+  for (const auto& [page, offered] : series.offered) {
+    SCOPED_TRACE(page.toStdString());
+    QStringList listed = series.listed[page].values(), expected = offered.values();
+    listed.sort();
+    expected.sort();
+    EXPECT_EQ(listed.join(" | ").toStdString(), expected.join(" | ").toStdString());
+  }
+  const QSet<QString> unoffered = series.refused & other.refused;
+  int pages = 0;
+  for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
+    if (topic.conditionProp != "Model" || !unoffered.contains(topic.conditionValue)) continue;
+    SCOPED_TRACE(topic.page.toStdString());
+    const QString file = HelpPageFile(embedded(topic.page));
+    ASSERT_TRUE(QFileInfo(file).isFile());
+    EXPECT_EQ(listedValues(file).join(" | ").toStdString(), "");
+    ++pages;
+  }
+  // Each model but the one a fresh device holds has its own pages.
+  EXPECT_GE(pages, int(unoffered.size()) - 1)
+      << QStringList(unoffered.values()).join(' ').toStdString();
 }
