@@ -358,6 +358,11 @@ void TFormObjectInspector::setOnShowError(const TShowError& handler) {
                                                fPropNameEditor, fPropIntegerEditor, fPropHexEditor,
                                                fPropModemPhoneEditor, fPropMemoEditor, fPropCIDEditor})
     editor->OnShowError = handler;
+  // ... and so does each field of the address and code editors (an octet above 255, say).
+  for (auto* fields : {fPropFrameIP ? &fPropFrameIP->edCoders : nullptr,
+                       fPropFrameCoder ? &fPropFrameCoder->edCoders : nullptr})
+    if (fields)
+      for (TPropIntegerEditor* field : *fields) field->OnShowError = handler;
 }
 
 // ---- Binding ----

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <QDialog>
 #include <QDir>
@@ -439,16 +440,37 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
     EXPECT_LE(field->geometry().right(), inspector.fPropFrameIP->width() - 1);
   }
 
-  // A value refused on Return says why, also where the row names no text of its own.
-  inspector.setRow(InspectorRow(inspector, "TCP_IP_Port"));
-  QLineEdit* port = inspector.fPropIntegerEditor;
-  port->setFocus();
-  QTest::keyClick(port, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClicks(port, "70000");
-  QTest::keyClick(port, Qt::Key_Return);
-  QCoreApplication::sendPostedEvents();
-  EXPECT_EQ(panel->PropTCPIP()->TCP_IP_Port(), 4002);
-  EXPECT_EQ(shell.messages.shown, QStringList{"The value must be from 1025 to 65535"});
+  // A value refused on Return says why, also where the row names no text of its own (the
+  // address editor's octets too), and the stored value is put back in the box.
+  struct Refusal {
+    const char* row;
+    std::function<QLineEdit*()> editor;
+    const char* typed;
+    const char* stored;
+    const char* message;
+  };
+  const Refusal refusals[] = {
+      {"TCP_IP_Port", [&] { return inspector.fPropIntegerEditor; }, "70000", "4002",
+       "The value must be from 1025 to 65535"},
+      {"IP1", [&] { return inspector.fPropFrameIP->edCoders[0]; }, "300", "192",
+       "The value must be from 0 to 255"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.row);
+    shell.messages.shown.clear();
+    clickNode(tree, tcpNode);
+    inspector.setRow(InspectorRow(inspector, QLatin1String(c.row)));
+    QLineEdit* editor = c.editor();
+    ASSERT_TRUE(editor && editor->isVisible());
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QLatin1String(c.typed));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shell.messages.shown, QStringList{QLatin1String(c.message)});
+    EXPECT_EQ(panel->PropTCPIP()->GetPropValue(QLatin1String(c.row)), QLatin1String(c.stored));
+    EXPECT_EQ(editor->text(), QLatin1String(c.stored));
+  }
 
   // The configuration window, opened from the panel's Configuration node, takes the same keys
   // in its grid's cell editor and in its inspector's editors.
