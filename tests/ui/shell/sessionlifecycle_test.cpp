@@ -321,7 +321,8 @@ TEST_F(SessionLifecycle, AMappingUploadLeftOrCutOffReachesNoPanelOtherThanItsOwn
 
 // A read taken into the project while the map window is open makes the project's devices anew:
 // the device the map compared goes with them, and the map no longer reaches it (closing the
-// map once wrote into the freed device).
+// map once wrote into the freed device). The map node, shown again after the read, opens no
+// second map over the first.
 TEST_F(SessionLifecycle, AReadTakenIntoTheProjectWhileTheMapIsOpenLeavesTheMapNothingFreed) {
   TPropDevice* found = form().ActualMapPanel()->AddDevice(1, 7, TDeviceModel::Drosk_PHS, true, 1);
   ASSERT_TRUE(found);
@@ -346,11 +347,18 @@ TEST_F(SessionLifecycle, AReadTakenIntoTheProjectWhileTheMapIsOpenLeavesTheMapNo
     overwritten = waitUntil([&] {
       return shell.messages.shown.contains("Overwrite CU data with panel data?");
     }, 60000);
+    QCoreApplication::processEvents();
     letGo = !map->SelectedExpected();
     map->reject();
   }});
-  openMap();
+  // The panel's Map node opens the map.
+  QTreeWidgetItem* node = FindNodeByKind(shell.node("PANEL1"), 992);
+  ASSERT_TRUE(node);
+  for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(node);
   EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.shown().join(u','), "FormMap");
   EXPECT_TRUE(compared);
   ASSERT_TRUE(overwritten) << log().toStdString();
   EXPECT_TRUE(letGo);
