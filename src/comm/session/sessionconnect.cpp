@@ -317,6 +317,12 @@ void TVexoSessionManager::ReleasePanels() {
   linkPanel_->SetPanel(nullptr);
 }
 
+void TVexoSessionManager::ReplacePanel(const TVexoPanel* Panel, TVexoPanel* Replacement) {
+  if (!Panel) return;
+  for (TVexoPanel** held : {&FActualPanel, &FMappingPanel, &FDiagnosticPanel})
+    if (*held == Panel) *held = Replacement;
+}
+
 void TVexoSessionManager::OnTerminateReceived() {
   if (!fCurrentLink) return;
   fCurrentLink->Disconnect();

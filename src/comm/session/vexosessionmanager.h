@@ -172,6 +172,9 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // project closed): a session still being set up is dropped, and the session lets go of
   // them, so that nothing arriving later reaches them. An open session is closed first.
   void ReleasePanels();
+  // A read, mapped or diagnostic panel is made anew from its file (the panel renamed): a session
+  // that holds the one replaced is handed its replacement (nullptr when it could not be opened).
+  void ReplacePanel(const TVexoPanel* Panel, TVexoPanel* Replacement);
   // The link's error callback while a session is set up or open.
   void OnSessionComError(TComErrorType ErrorId);
 

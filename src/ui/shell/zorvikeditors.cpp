@@ -44,6 +44,9 @@ void TFormZorvik::ShowDeviceConfigurationForm() {
 }
 
 void TFormZorvik::ShowMapForm() {
+  // One map at a time: the map node shown again while its map is open (a read taken into the
+  // project shows the selected node again) opens no second map over the first.
+  if (fMapForm) return;
   try {
     auto* panel = dynamic_cast<TVexoPanel*>(fPanel.get());
     if (!panel) return;

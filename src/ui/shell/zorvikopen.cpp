@@ -326,14 +326,22 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
 
 bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
                                 const QString& aPanelName) {
+  // A panel opened again (renamed) may be held by an open session, which reads into it: it goes
+  // only once the session holds what replaces it.
+  const std::unique_ptr<TVexoPanel> replaced = std::move(field);
+  const auto handOver = [&] {
+    if (replaced && SessionManager()) SessionManager()->ReplacePanel(replaced.get(), field.get());
+  };
   field = CreateVexoPanel(fPanelType);
   if (!field || !field->OpenPanel(file, true)) {
     field.reset();
     prompt().error(cannotOpenText(aPanelName));
+    handOver();
     return false;
   }
   field->Initialize();
   field->SetPanelName(aPanelName);
+  handOver();
   HelpTopicFolder = QStringLiteral("Vexo/");
   ShowHelp(QString());
   return true;

@@ -1,24 +1,32 @@
 // What ends a session with an addressable panel, and what ends a panel's objects, on the real
 // main window against the panel simulator over loopback TCP: every way the window disconnects
-// leaves the Communication menu and tab as the Disconnect command does, and a deleted panel or
-// project leaves nothing of its own behind.
+// leaves the Communication menu and tab as the Disconnect command does, a deleted panel or
+// project leaves nothing of its own behind, and nothing reaches a panel or device the window
+// has made anew (a read taken into the project, a rename) or let go while a mapping upload runs.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 
+#include "comm/session/sessionfakes.h"
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/diagnostics/map/formmap.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/shell/projectform.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
 #include "wire/linkfakes.h"
+#include "wire/vexo/vexobasecommunication.h"
 
 namespace {
 
@@ -58,8 +66,27 @@ class SessionLifecycle : public VexoPanelWindow {
     form().Connect_Disconnect();
     ASSERT_TRUE(waitUntil([&] {
       return manager()->SMConnectionStatus() == ctConnected && enabled("btnConnect");
-    })) << GetCommStatusForm()->LogLines().join('|').toStdString();
+    })) << log().toStdString();
     ASSERT_EQ(states().caption, "Disconnect");
+    // A reply the simulator holds back is waited for, not given up on.
+    CurrentVexoLink()->SetReplyTimeOut(5000);
+  }
+  QString log() const { return GetCommStatusForm()->LogLines().join('|'); }
+  // The Map button of the panel's Devices tab, which opens the map window modally.
+  void openMap() {
+    auto* pages = form().findChild<QTabWidget*>("pcVexo");
+    pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoDevices"));
+    auto* button = form().findChild<QPushButton*>("fcBtnVexoDevicesMap");
+    ASSERT_TRUE(button && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // A click on a node of the project tree as the window system delivers it, so that a modal
+  // window above the main window takes it as it would a user's.
+  void clickNode(QTreeWidgetItem* node) {
+    QTreeWidget& tree = shell.tree();
+    tree.scrollToItem(node);
+    const QPoint at = tree.viewport()->mapTo(&form(), tree.visualItemRect(node).center());
+    QTest::mouseClick(form().windowHandle(), Qt::LeftButton, {}, at);
   }
   // Disconnected, and the panel's answer to the terminate request handled.
   bool disconnected() {
@@ -210,6 +237,160 @@ TEST_F(SessionLifecycle, DeletingTheOpenProjectInTheManagerShowsNoMessage) {
   QCoreApplication::processEvents();
   EXPECT_EQ(shell.messages.shown, QStringList{"Are you sure you want to delete project Life"});
   EXPECT_FALSE(QDir(folder).exists());
+}
+
+// Retrieve Data of the map window while it runs: the main window behind the modal map takes no
+// click (no other node, no project node), the map closed in the middle of the upload leaves it
+// to end in the mapped panel, and another panel chosen then gets nothing of the upload, which
+// ends when the session goes. The next upload on the panel fills the map and is kept.
+TEST_F(SessionLifecycle, AMappingUploadLeftOrCutOffReachesNoPanelOtherThanItsOwn) {
+  simulator.panel.foundDevices[{1, 4}] = actualDeviceReply(1, 5, TDeviceModel::Drosk_PHS, 1);
+  connect();
+  // No status poll waits in front of the upload.
+  manager()->PanelStatusTimer().stop();
+  TVexoPanel* mapped = form().ActualMapPanel();
+  bool running = false, blocked = false;
+  const auto retrieveAndLeave = [&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    // The panel's answer to the upload's first request is held back.
+    simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+    QTest::mouseClick(map->RetrieveData(), Qt::LeftButton);
+    running = manager()->ChainInFlight() && manager()->MappingPanel() == mapped;
+    clickNode(shell.root());
+    QTest::qWait(50);
+    blocked = form().Panel() && shell.tree().currentItem() == shell.node("PANEL1");
+    map->reject();
+  };
+  {
+    ModalScript script({retrieveAndLeave});
+    openMap();
+    EXPECT_TRUE(script.finished());
+  }
+  EXPECT_TRUE(running) << log().toStdString();
+  EXPECT_TRUE(blocked);
+  // Unblocked, the same click reaches the tree.
+  clickNode(shell.root());
+  EXPECT_EQ(shell.tree().currentItem(), shell.root());
+  ASSERT_TRUE(disconnected()) << log().toStdString();
+  EXPECT_EQ(manager()->MappingPanel(), nullptr);
+
+  // Again, the upload left to run on and another panel chosen while it does.
+  select("PANEL1");
+  connect();
+  manager()->PanelStatusTimer().stop();
+  mapped = form().ActualMapPanel();
+  {
+    ModalScript script({retrieveAndLeave});
+    openMap();
+  }
+  ASSERT_TRUE(running);
+  shell.messages.answer = Prompt::Yes;
+  select("PANEL2");
+  ASSERT_EQ(panel()->GetPanelName(), "PANEL2");
+  ASSERT_TRUE(disconnected()) << log().toStdString();
+  // Past the reply held back: nothing of it reached the panel shown now.
+  QTest::qWait(2000);
+  EXPECT_TRUE(form().ActualMapPanel()->LoopDevices(1).empty());
+
+  // The whole upload, the map left open: the map takes it, and it is kept with the panel.
+  select("PANEL1");
+  connect();
+  manager()->PanelStatusTimer().stop();
+  bool uploaded = false;
+  {
+    ModalScript script({[&](QDialog* dialog) {
+      auto* map = dynamic_cast<TFormMap*>(dialog);
+      ASSERT_TRUE(map);
+      QTest::mouseClick(map->RetrieveData(), Qt::LeftButton);
+      uploaded = waitUntil([&] {
+        return GetCommStatusForm()->LogLines().contains("Mapping upload successful");
+      }, 20000);
+      uploaded = uploaded && map->ActualPanel() == form().ActualMapPanel() &&
+                 map->ActualPanel()->GetDeviceByAddr(1, 5);
+      map->reject();
+    }});
+    openMap();
+  }
+  EXPECT_TRUE(uploaded) << log().toStdString();
+  select("PANEL2");
+  ASSERT_TRUE(disconnected());
+  select("PANEL1");
+  EXPECT_TRUE(form().ActualMapPanel()->GetDeviceByAddr(1, 5));
+}
+
+// A read taken into the project while the map window is open makes the project's devices anew:
+// the device the map compared goes with them, and the map no longer reaches it (closing the
+// map once wrote into the freed device). The map node, shown again after the read, opens no
+// second map over the first.
+TEST_F(SessionLifecycle, AReadTakenIntoTheProjectWhileTheMapIsOpenLeavesTheMapNothingFreed) {
+  TPropDevice* found = form().ActualMapPanel()->AddDevice(1, 7, TDeviceModel::Drosk_PHS, true, 1);
+  ASSERT_TRUE(found);
+  found->setShort_Address(7);
+  found->setCommunicating(TNoYes::Yes);
+  ASSERT_TRUE(panel()->AddDevice(1, 7, TDeviceModel::Drosk_PHS, true, 1));
+  connect();
+  manager()->PanelStatusTimer().stop();
+  shell.messages.answer = Prompt::Yes;
+  // The read's first reply is held back, so that the map is open before the read ends.
+  simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+  form().Item("VexoReadFromPanel")->trigger();
+  bool compared = false, overwritten = false, letGo = false;
+  ModalScript script({[&](QDialog* dialog) {
+    auto* map = dynamic_cast<TFormMap*>(dialog);
+    ASSERT_TRUE(map);
+    // Matched by address, the device found is compared with the project's.
+    QTest::mouseClick(map->MatchBy()->findChildren<QAbstractButton*>().at(1), Qt::LeftButton);
+    TMavroColorStringGrid* grid = map->GridMap();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 1).center());
+    compared = map->SelectedExpected() && map->SelectedExpected() == panel()->GetDeviceByAddr(1, 7);
+    overwritten = waitUntil([&] {
+      return shell.messages.shown.contains("Overwrite CU data with panel data?");
+    }, 60000);
+    QCoreApplication::processEvents();
+    letGo = !map->SelectedExpected();
+    map->reject();
+  }});
+  // The panel's Map node opens the map.
+  QTreeWidgetItem* node = FindNodeByKind(shell.node("PANEL1"), 992);
+  ASSERT_TRUE(node);
+  for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  shell.tree().setCurrentItem(node);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.shown().join(u','), "FormMap");
+  EXPECT_TRUE(compared);
+  ASSERT_TRUE(overwritten) << log().toStdString();
+  EXPECT_TRUE(letGo);
+  EXPECT_EQ(form().MapForm(), nullptr);
+}
+
+// A panel renamed while connected has its read, mapped and diagnostic panels opened again under
+// the new name: the session reads into those, not into the ones let go (the diagnostics' loop
+// status once read the freed read panel).
+TEST_F(SessionLifecycle, APanelRenamedWhileConnectedLeavesTheSessionOnItsCurrentPanels) {
+  connect();
+  // The panel's own rows in the inspector, as choosing its node shows them.
+  shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  ASSERT_EQ(form().ObjectInspector()->Prop(), panel()->PropPanel());
+  typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
+  ASSERT_TRUE(shell.node("FOYER"));
+  ASSERT_EQ(manager()->SMConnectionStatus(), ctConnected);
+  EXPECT_EQ(manager()->ActualPanel(), form().ActualPanel());
+  EXPECT_EQ(manager()->MappingPanel(), form().ActualMapPanel());
+  EXPECT_EQ(manager()->DiagnosticPanel(), form().DiagnosticPanel());
+  bool refreshed = false;
+  diagnose([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+    refreshed = waitUntil([&] {
+      return window.PageControl()->isEnabled() && !manager()->ChainInFlight();
+    }, 20000);
+  });
+  EXPECT_TRUE(refreshed) << log().toStdString();
+  EXPECT_TRUE(GetCommStatusForm()->LogLines().contains("Reading Actual Devices Done"))
+      << log().toStdString();
 }
 
 }  // namespace

@@ -845,11 +845,13 @@ void TFormMap::MismatchesClick() {
   window.exec();
 }
 
+TPropDevice* TFormMap::SelectedExpected() const { return fSelectedExpected; }
+
 void TFormMap::BindExpected(TPropDevice* Expected) {
   if (fSelectedExpected && fSelectedExpected != Expected) {
     fSelectedExpected->OnUpdate = nullptr;
     fSelectedExpected->OnBeforeDeviceTypeChange = nullptr;
-    if (auto* detector = dynamic_cast<TPropDetector*>(fSelectedExpected))
+    if (auto* detector = dynamic_cast<TPropDetector*>(fSelectedExpected.data()))
       detector->OnBeforeBaseTypeChange = nullptr;
   }
   fSelectedExpected = Expected;

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QHash>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ class TFormMap : public QDialog, public TLoopMapLink {
   // The map object's cell colour, red in the low byte; white for a cell without device.
   int CellColor(int Col, int Row) const;
   // The expected device of the cell selected last; nullptr when it has none.
-  TPropDevice* SelectedExpected() const { return fSelectedExpected; }
+  TPropDevice* SelectedExpected() const;
 
   TMavroColorStringGrid* GridMap() const { return fGrid; }
   QComboBox* LoopSelection() const { return fLoopSelection; }
@@ -171,7 +172,10 @@ class TFormMap : public QDialog, public TLoopMapLink {
   QStringList fRelModules, fRZIModules;
   std::unique_ptr<TMapDeviceUpdate> fDeviceUpdate;
   std::unique_ptr<TDeviceEditReactions> fGuards;
-  TPropDevice* fSelectedExpected = nullptr;
+  // A device of the project panel, which a read taken into the project makes anew while the
+  // window is open: held as the window's other project devices are, so that it is not reached
+  // once gone.
+  QPointer<TPropDevice> fSelectedExpected;
   MappingSession* fSession = nullptr;
   std::function<void()> fOnCloseCommunication;
 
