@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -304,4 +305,41 @@ TEST(OnTheScreen, AReportFilterOpensAboveTheCommunicationWindow) {
   EXPECT_TRUE(opened) << "no filter opened";
   EXPECT_TRUE(click.windowAbove);
   EXPECT_TRUE(click.reached) << "the click on Cancel did not reach the filter";
+}
+
+// Alt and a menu's underlined letter, pressed through the X server, open that menu of the main
+// window every time: the Communication menu of the panel family not shown took every other
+// Alt+C, which then opened nothing. Each menu is closed again with Escape.
+TEST(OnTheScreen, TheKeyboardOpensTheMenuBarsMenusEveryTime) {
+  const struct {
+    TPanelType type;
+    const char* node;
+    const char* communication;  // the Communication menu shown with the panel
+  } cases[] = {{TPanelType::Pelm500, "PELM", "mnuVexoCommunication"},
+               {TPanelType::Brell1004, "BRELL", "mnuCommunication"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.node);
+    ShellProject shell(TChannel::Vexo_Mavro);
+    shell.showPanel(c.node, c.type);
+    TFormZorvik& form = shell.window();
+    form.activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return form.isActiveWindow(); }));
+    QStringList opened;
+    for (const char* letter : {"c", "c", "c", "p", "c", "p"}) {
+      x11("xdotool", {"key", "--clearmodifiers", QStringLiteral("alt+") + letter});
+      waitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 3000);
+      QWidget* menu = QApplication::activePopupWidget();
+      opened << QStringLiteral("alt+%1: %2").arg(letter, menu ? menu->objectName() : "nothing");
+      if (!menu) continue;
+      x11("xdotool", {"key", "Escape"});
+      waitUntil([] { return QApplication::activePopupWidget() == nullptr; });
+      // The menu bar keeps the keyboard after its menu closed until a second Escape.
+      if (form.menuBar()->hasFocus()) x11("xdotool", {"key", "Escape"});
+      waitUntil([&] { return !form.menuBar()->hasFocus(); });
+    }
+    const QString communication = QLatin1String(c.communication);
+    EXPECT_EQ(opened, QStringList({"alt+c: " + communication, "alt+c: " + communication,
+                                   "alt+c: " + communication, "alt+p: mnuProject",
+                                   "alt+c: " + communication, "alt+p: mnuProject"}));
+  }
 }

@@ -228,10 +228,10 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   split->addWidget(pcPropertyCorrelation);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
-  // A quarter of the window is too narrow for the captions ("Message Line 1" and "Message Line
-  // 2" cut alike): the inspector keeps the room the main window's inspector has.
+  // A quarter of the window may be too narrow for the captions ("Message Line 1" and "Message
+  // Line 2" cut alike): neither pane goes below its least width, the inspector's being what
+  // its captions need.
   split->setChildrenCollapsible(false);
-  pcPropertyCorrelation->setMinimumWidth(TFormObjectInspector::kLeastWidth);
 
   // The notification grid docks here.
   pnlNotification = new QWidget;

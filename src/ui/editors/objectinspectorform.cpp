@@ -155,7 +155,8 @@ TFormObjectInspector::RowEditor TFormObjectInspector::rowEditorOf(TPropBase& fir
 
 TFormObjectInspector::TFormObjectInspector(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Properties"));
-  setMinimumSize(200, 300);
+  // Its least width is its sheet's: the captions it shows whole beside the values' room.
+  setMinimumHeight(300);
   if (!parent) {
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);

@@ -54,10 +54,6 @@ class TFormObjectInspector : public QWidget {
   explicit TFormObjectInspector(QWidget* parent = nullptr);
   ~TFormObjectInspector() override;
 
-  // The width a window gives its inspector at least: room for the captions beside the values,
-  // the widest editor (an address) whole.
-  static constexpr int kLeastWidth = 340;
-
   // ---- The objects on the sheet ----
   TPropBase* Prop() const { return fProp; }
   // Binds one object, or empties the sheet with nullptr; rows hidden for an earlier second

@@ -1,5 +1,6 @@
 #include "ui/editors/propsheetview.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMouseEvent>
@@ -54,6 +55,7 @@ TPropSheetView::TPropSheetView(QWidget* parent) : QTableView(parent) {
     updateGeometries();
     viewport()->update();
   });
+  updateLeastWidth();
 }
 
 void TPropSheetView::setModel(QAbstractItemModel* model) {
@@ -67,6 +69,7 @@ void TPropSheetView::setModel(QAbstractItemModel* model) {
     horizontalHeader()->resizeSections(QHeaderView::Interactive);
     doItemsLayout();
   });
+  updateLeastWidth();
 }
 
 void TPropSheetView::setRow(int row) {
@@ -86,6 +89,7 @@ void TPropSheetView::setDividerPos(int x) {
 
 void TPropSheetView::FitCaptions(int least) {
   fLeast = least;
+  updateLeastWidth();
   if (fUserDivider) {
     setDividerPos(DividerPos());
     return;
@@ -93,13 +97,38 @@ void TPropSheetView::FitCaptions(int least) {
   // A caption cut short is unreadable, and two cut alike ("Message Line 1", "Message Line 2")
   // read as one; but the values keep room for their widest editor (an address's four
   // fields), and a caption that then still does not fit is cut visibly, its tip whole.
-  const int valueRoom = qMax(kValueRoom, TPropFrameIP::FramedWidth(fontMetrics()) + 6);
-  const int mostForCaptions = qMax(kMinColumnWidth, viewport()->width() - valueRoom);
+  const int mostForCaptions = qMax(kMinColumnWidth, viewport()->width() - valueRoom());
   setDividerPos(qMin(qMax(least, captionsWidth()), mostForCaptions));
 }
 
+void TPropSheetView::updateLeastWidth() {
+  // The captions' own width, not the divider's starting place: a window keeps no more room
+  // than its sheet's captions need. It changes with the rows and the font only, and only then
+  // are the windows around laid out again.
+  const int leastWidth = captionsWidth() + valueRoom() + 2 * frameWidth();
+  if (leastWidth == fLeastWidth) return;
+  fLeastWidth = leastWidth;
+  updateGeometry();
+  if (!isVisible()) return;
+  // Each container around lays itself out on an event that the one inside it posts: taken
+  // here, from the sheet outwards, the window has its new width before the sheet paints
+  // with the new captions, rather than one paint later.
+  for (QWidget* around = parentWidget(); around; around = around->parentWidget()) {
+    QCoreApplication::sendPostedEvents(around, QEvent::LayoutRequest);
+    if (around->isWindow()) break;
+  }
+}
+
+QSize TPropSheetView::minimumSizeHint() const {
+  return {fLeastWidth, QTableView::minimumSizeHint().height()};
+}
+
+int TPropSheetView::valueRoom() const {
+  return qMax(kValueRoom, TPropFrameIP::FramedWidth(fontMetrics()) + 6);
+}
+
 int TPropSheetView::captionsWidth() const {
-  if (!model()) return 0;
+  if (!model() || model()->rowCount() == 0) return 0;
   // Each binding measures every caption of its object, mostly the same captions as the
   // binding before: their widths are kept for the font they were measured in.
   if (font() != fMeasuredFont || font().resolveMask() != fMeasuredFont.resolveMask() ||
@@ -122,6 +151,13 @@ int TPropSheetView::captionsWidth() const {
 void TPropSheetView::paintEvent(QPaintEvent* e) {
   const QScopedValueRollback<bool> painting(fPainting, true);
   QTableView::paintEvent(e);
+}
+
+void TPropSheetView::changeEvent(QEvent* e) {
+  QTableView::changeEvent(e);
+  if (e->type() != QEvent::FontChange) return;
+  updateLeastWidth();
+  if (fLeast > 0) FitCaptions(fLeast);
 }
 
 void TPropSheetView::resizeEvent(QResizeEvent* e) {

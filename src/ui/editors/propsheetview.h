@@ -27,8 +27,13 @@ class TPropSheetView : public QTableView {
   // Puts the divider at `x` (the caption column's width), within the viewport.
   void setDividerPos(int x);
   // Puts the divider where every caption shown reads whole (at least `least` pixels), leaving
-  // the values a third of the sheet; once the user has dragged the divider it stays there.
+  // the values room for their widest editor; once the user has dragged the divider it stays
+  // there.
   void FitCaptions(int least);
+
+  // The least width is what the captions shown need, in the sheet's font, beside the values'
+  // room: a window never makes the sheet so narrow that a caption is cut.
+  QSize minimumSizeHint() const override;
 
   // True while the sheet paints its rows (and so reads the values shown).
   bool Painting() const { return fPainting; }
@@ -47,10 +52,18 @@ class TPropSheetView : public QTableView {
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   bool nearDivider(const QPoint& at) const;
   int captionsWidth() const;
+  // What the values keep beside the captions: an address's four fields and dots.
+  int valueRoom() const;
+  // Takes the least width again from the captions and the font; the windows around are laid
+  // out again when it changed.
+  void updateLeastWidth();
+
+  int fLeastWidth = 0;  // the width minimumSizeHint gives
 
   int fRow = 0;
   bool fDragging = false;

@@ -253,8 +253,8 @@ void TFormZorvik::CreateObjectInspector() {
   dock->setObjectName(QStringLiteral("dockProperties"));
   // The user cannot close the inspector; it may float and dock again.
   dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+  // The dock is no narrower than the inspector's captions need beside the values.
   dock->setWidget(fObjectInspector);
-  dock->setMinimumWidth(TFormObjectInspector::kLeastWidth);
   addDockWidget(Qt::RightDockWidgetArea, dock);
   ResetCursorOver(fObjectInspector);
 }

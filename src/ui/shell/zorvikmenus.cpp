@@ -195,6 +195,32 @@ const AddPanelCaptions& captionsOf(TChannel channel) {
   return kAddPanelCaptions[0];
 }
 
+// The menu bar takes the underlined letter of every menu it holds as a key, shown or not, and
+// hands a key held by two menus to each in turn: the Communication menu of the panel family
+// not shown took every other Alt+C, which then opened nothing. A hidden menu leaves the bar,
+// and comes back at its own place when it shows.
+// (The bar drops every connection of a menu it lets go, so the window holds these.)
+void keepHiddenMenusOffTheBar(QMainWindow* window) {
+  QMenuBar* bar = window->menuBar();
+  const QList<QAction*> order = bar->actions();
+  for (QAction* menu : order) {
+    const auto place = [bar, menu, order] {
+      const QList<QAction*> held = bar->actions();
+      if (!menu->isVisible()) {
+        if (held.contains(menu)) bar->removeAction(menu);
+        return;
+      }
+      if (held.contains(menu)) return;
+      QAction* next = nullptr;
+      for (qsizetype i = order.indexOf(menu) + 1; i < order.size() && !next; ++i)
+        if (held.contains(order[i])) next = order[i];
+      bar->insertAction(next, menu);
+    };
+    QObject::connect(menu, &QAction::changed, window, place);
+    place();
+  }
+}
+
 QWidget* panel(QWidget* parent, const char* name) {
   auto* frame = new QFrame(parent);
   frame->setObjectName(QLatin1String(name));
@@ -231,6 +257,7 @@ void TFormZorvik::buildControls() {
     if (row.flags & Hidden) action->setVisible(false);
     if (row.flags & Disabled) action->setEnabled(false);
   }
+  keepHiddenMenusOffTheBar(this);
   Handle(QStringLiteral("mnuExit"), [this] { mnuExitClick(); });
 
   // The client area: the project pane beside the panel pages.

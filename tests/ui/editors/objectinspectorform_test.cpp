@@ -677,6 +677,9 @@ class PaintCount : public QObject {
 TEST(ObjectInspector, ABoundSheetSettlesBeforeItsOnePaint) {
   InspectorSheet sheet;
   TFormObjectInspector& inspector = sheet.inspector;
+  // Wide enough for the panel's captions: a narrower window grows to hold them, and a window
+  // that grows is painted again.
+  inspector.resize(420, 700);
   inspector.setProp(&sheet.first);
   ASSERT_TRUE(sheet.show());
   for (int pass = 0; pass < 5; ++pass) QCoreApplication::processEvents();

@@ -21,7 +21,8 @@ int fittedDivider(const QFont& font, const QStringList& captions) {
 }
 
 // Captions measured once are measured again when the sheet's font changes, and another
-// object's captions are measured as their own.
+// object's captions are measured as their own; the sheet's least width follows them, so that
+// at that width too every caption reads whole.
 TEST(PropSheetView, TheCaptionsAreFittedInTheSheetsFontOfTheMoment) {
   const QStringList shortOnes = {"Name", "Zone"};
   const QStringList longOnes = {"Name", "Remote Disconnect Enabled"};
@@ -51,6 +52,9 @@ TEST(PropSheetView, TheCaptionsAreFittedInTheSheetsFontOfTheMoment) {
     view.setFont(c.font);
     view.FitCaptions(10);
     EXPECT_EQ(view.DividerPos(), fittedDivider(c.font, *c.captions));
+    view.resize(view.minimumSizeHint().width(), 400);
+    EXPECT_EQ(view.DividerPos(), fittedDivider(c.font, *c.captions)) << "at the least width";
+    view.resize(900, 400);
   }
 }
 

@@ -535,50 +535,67 @@ TEST(DeviceConfiguration, AnEventRowOfTheNotificationsShowsItsPage) {
   EXPECT_EQ(title, "Notification: Event");
 }
 
-// The configuration window's inspector reads as the main one: every caption of a detector and
-// of a module shows whole beside its value (the two message lines told apart), at the size
-// the window opens with, and the values keep room for their widest editor.
-TEST(DeviceConfiguration, TheInspectorShowsEveryCaptionWhole) {
+// The configuration window fits a 1024 pixels wide screen and its inspector reads as the main
+// one: every caption of a detector and of a module shows whole beside its value (the two
+// message lines told apart), at the window's least width as on a 1024 x 768 screen, and the
+// values keep room for their widest editor. The least width is what the window's layout asks
+// of the window manager (its minimumSizeHint, set as its minimum width).
+TEST(DeviceConfiguration, TheWindowFitsA1024ScreenWithEveryCaptionWhole) {
   ShellProject shell(TChannel::Vexo_Mavro, TAuthority::Editor);
   TVexoPanel* panel = shell.showPanel("LOBBY", TPanelType::Pelm500);
   ASSERT_TRUE(panel);
   ASSERT_TRUE(panel->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
   ASSERT_TRUE(panel->AddDevice(1, 130, TDeviceModel::Drosk_MM1, true, 1));
-  QStringList cut;
-  QStringList captions;
-  int valueRoom = 0;
-  int editorWidth = 0;
+  constexpr int kScreenWidth = 1024;
+  QStringList seen;
   ModalScript script({[&](QDialog* dialog) {
     auto* config = dynamic_cast<TFormConfig*>(dialog);
     ASSERT_TRUE(config);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(config));
     const struct {
+      const char* kind;
       int tab;
       int grid;
       int address;
-    } devices[] = {{0, 1, 7}, {1, 2, 130}};
+    } devices[] = {{"detector", 0, 1, 7}, {"module", 1, 2, 130}};
     for (const auto& device : devices) {
+      SCOPED_TRACE(device.kind);
+      config->setWindowState(Qt::WindowMaximized);
       config->pcDeviceConfig->setCurrentIndex(device.tab);
       ASSERT_TRUE(ClickAddressCell(config->Grid(device.grid), 3, device.address));
-      QCoreApplication::processEvents();
-      TPropSheetView& sheet = *config->ObjectInspector->GridProps;
-      const QFontMetrics metrics(sheet.font());
-      const int room = sheet.columnWidth(0) - 2 * TPropSheetDelegate::kTextIndent;
-      for (int row = 0; row < sheet.model()->rowCount(); ++row) {
-        const QString caption = sheet.model()->index(row, 0).data().toString();
-        captions << caption;
-        if (metrics.horizontalAdvance(caption) > room) cut << caption;
+      settleLayouts();
+      const int least = config->minimumSizeHint().width();
+      EXPECT_LE(least, kScreenWidth);
+      EXPECT_LE(config->minimumWidth(), kScreenWidth);
+      for (const int width : {least, kScreenWidth}) {
+        SCOPED_TRACE(width);
+        config->setWindowState(Qt::WindowNoState);
+        config->resize(width, 768);
+        settleLayouts();
+        EXPECT_EQ(config->width(), width);
+        TPropSheetView& sheet = *config->ObjectInspector->GridProps;
+        const QFontMetrics metrics(sheet.font());
+        const int room = sheet.columnWidth(0) - 2 * TPropSheetDelegate::kTextIndent;
+        QStringList cut;
+        for (int row = 0; row < sheet.model()->rowCount(); ++row) {
+          const QString caption = sheet.model()->index(row, 0).data().toString();
+          seen << caption;
+          if (metrics.horizontalAdvance(caption) > room) cut << caption;
+        }
+        EXPECT_EQ(cut.join(", ").toStdString(), "") << "cut captions";
+        // The sheet lies inside the window, its values with room for an address.
+        const QRect inWindow(sheet.viewport()->mapTo(config, QPoint(0, 0)),
+                             sheet.viewport()->size());
+        EXPECT_TRUE(config->rect().contains(inWindow));
+        EXPECT_GE(sheet.viewport()->width() - sheet.columnWidth(0),
+                  TPropFrameIP::FramedWidth(
+                      config->ObjectInspector->fPropFrameIP->edCoders[0]->fontMetrics()));
       }
-      valueRoom = sheet.viewport()->width() - sheet.columnWidth(0);
-      editorWidth = TPropFrameIP::FramedWidth(
-          config->ObjectInspector->fPropFrameIP->edCoders[0]->fontMetrics());
     }
     config->btbnClose->click();
   }});
   openConfiguration(shell, "LOBBY");
   EXPECT_TRUE(script.finished());
-  EXPECT_TRUE(captions.contains(QStringLiteral("Message Line 1")));
-  EXPECT_TRUE(captions.contains(QStringLiteral("Message Line 2")));
-  EXPECT_EQ(cut, QStringList()) << "cut captions";
-  EXPECT_GE(valueRoom, editorWidth);
+  EXPECT_TRUE(seen.contains(QStringLiteral("Message Line 1")));
+  EXPECT_TRUE(seen.contains(QStringLiteral("Message Line 2")));
 }

@@ -294,7 +294,8 @@ TEST(MainWindow, NoItemIsEnabledThatDoesNothing) {
 }
 
 // The letters underlined in a menu: each opens one item only. Items that the panel shown
-// hides count too; of the menu bar, the menus that show together.
+// hides count too; of the menu bar, every menu it holds (it takes the letter of a hidden menu
+// as a key as well), which are the menus that show together.
 TEST(MainWindow, NoTwoItemsOfAMenuShareAnUnderlinedLetter) {
   TempHome home;
   seedUsers({{"admin", "pass"}});
@@ -322,7 +323,9 @@ TEST(MainWindow, NoTwoItemsOfAMenuShareAnUnderlinedLetter) {
   for (auto family : {TFormZorvik::TPanelFamily::Vexo, TFormZorvik::TPanelFamily::Conventional}) {
     form.SetShownPanelFamily(family);
     form.UpdateMenusForUserAndPanel();
-    EXPECT_EQ(duplicates(form.menuBar()->actions(), true), QStringList()) << int(family);
+    EXPECT_EQ(duplicates(form.menuBar()->actions(), false), QStringList()) << int(family);
+    for (const QAction* menu : form.menuBar()->actions())
+      EXPECT_TRUE(menu->isVisible()) << menu->text().toStdString();
   }
 }
 

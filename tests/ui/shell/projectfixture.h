@@ -95,6 +95,14 @@ class ShellProject {
   std::unique_ptr<TFormZorvik> form;
 };
 
+// The windows' layouts settle: a container lays itself out again on an event that the one
+// inside it posted, one level at a time (an inspector's least width follows the rows it shows).
+inline void settleLayouts() {
+  for (int level = 0; level < 20; ++level)
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+}
+
 // The inspector's row of the property; -1 when it shows none.
 inline int InspectorRow(const TFormObjectInspector& inspector, const QString& propName) {
   for (int i = 0; i < inspector.PropCount(); ++i)
