@@ -7,6 +7,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/shell/vexomappingsession.h"
+#include "ui/editors/baserelationform.h"
 #include "ui/editors/configform.h"
 #include "ui/editors/correlationform.h"
 #include "ui/editors/userkeysform.h"
@@ -80,9 +81,13 @@ void TFormZorvik::ShowMapForm() {
 namespace {
 
 // A relation editor made for this one use on the addressable panel, shown modally and released;
-// any other panel gets the message instead.
+// any other panel gets the message instead. One relation editor at a time: a node shown again
+// while one is open (a read taken into the project shows the selected node again) opens no
+// second editor over it; `open` names the editor while it is open.
 template <class Form>
-void showRelationEditor(TPanelBase* shown, TAuthority user, QWidget* owner, const char* what) {
+void showRelationEditor(TPanelBase* shown, TAuthority user, QWidget* owner,
+                        QPointer<TFormBaseRelation>& open, const char* what) {
+  if (open && open->isVisible()) return;
   auto* panel = dynamic_cast<TVexoPanel*>(shown);
   if (!panel) {
     prompt().information(QStringLiteral("No Panel Selected or Selected Panel is not a Vexo Panel"));
@@ -92,6 +97,7 @@ void showRelationEditor(TPanelBase* shown, TAuthority user, QWidget* owner, cons
     Form form(owner);
     form.setVexoPanel(panel);
     form.UserType = user;
+    open = &form;
     form.exec();
   } catch (const std::exception& error) {
     prompt().error(QLatin1String(what) + ExceptionText(error));
@@ -100,15 +106,19 @@ void showRelationEditor(TPanelBase* shown, TAuthority user, QWidget* owner, cons
 
 }  // namespace
 
+TFormBaseRelation* TFormZorvik::RelationEditor() const { return fRelationEditor; }
+
 void TFormZorvik::ShowZoneEditor() {
-  showRelationEditor<TFormZone>(fPanel.get(), CurrentAuthority(), this, "ShowZoneEditor ");
+  showRelationEditor<TFormZone>(fPanel.get(), CurrentAuthority(), this, fRelationEditor,
+                                "ShowZoneEditor ");
 }
 
 void TFormZorvik::ShowCorrelationEditor() {
-  showRelationEditor<TFormCorrelation>(fPanel.get(), CurrentAuthority(), this,
+  showRelationEditor<TFormCorrelation>(fPanel.get(), CurrentAuthority(), this, fRelationEditor,
                                        "ShowCorrelationEditor ");
 }
 
 void TFormZorvik::ShowUserKeyEditor() {
-  showRelationEditor<TFormUserKeys>(fPanel.get(), CurrentAuthority(), this, "ShowUserKeyEditor ");
+  showRelationEditor<TFormUserKeys>(fPanel.get(), CurrentAuthority(), this, fRelationEditor,
+                                    "ShowUserKeyEditor ");
 }

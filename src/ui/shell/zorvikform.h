@@ -61,6 +61,7 @@ class TDefaultDevices;
 class TdmExport;
 class TFormCommunication;
 class TLogonWindow;
+class TFormBaseRelation;
 class TFormConfig;
 class TFormMap;
 class TFormEventNotification;
@@ -321,6 +322,8 @@ class TFormZorvik : public QMainWindow,
   // The correlation-group and user-key editors, likewise.
   void ShowCorrelationEditor();
   void ShowUserKeyEditor();
+  // The zone, correlation-group or user-key editor while it is open; nullptr otherwise.
+  TFormBaseRelation* RelationEditor() const;
   // The loop device configuration window while it is open; nullptr otherwise.
   TFormConfig* ConfigForm() const { return fConfigForm; }
 
@@ -900,6 +903,7 @@ class TFormZorvik : public QMainWindow,
   bool fIsPnlRnmd = false;
   TFormConfig* fConfigForm = nullptr;
   TFormMap* fMapForm = nullptr;
+  QPointer<TFormBaseRelation> fRelationEditor;  // the one relation editor open, if any
   int fConfigFormsShown = 0;  // how often the loop configuration window was opened
   std::unique_ptr<TPanelBase> fPanel;
   std::unique_ptr<TVexoPanel> fActualPanel;

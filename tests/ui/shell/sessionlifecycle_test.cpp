@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "comm/session/sessionfakes.h"
@@ -23,6 +24,7 @@
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/editors/baserelationform.h"
 #include "ui/shell/projectform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "wire/linkfakes.h"
@@ -392,5 +394,157 @@ TEST_F(SessionLifecycle, APanelRenamedWhileConnectedLeavesTheSessionOnItsCurrent
   EXPECT_TRUE(GetCommStatusForm()->LogLines().contains("Reading Actual Devices Done"))
       << log().toStdString();
 }
+
+// The relation editors a node of the panel opens: the zone, correlation-group and user-key
+// editors, by node kind.
+struct RelationNode {
+  int kind;
+  const char* name;
+};
+
+// Answers the relation editors in the order they come to the top as the modal window, looking
+// every 20 ms (they are shown before they are made modal, so their showing is not what tells);
+// an editor met when no answer is left is cancelled and counted. Other windows (the read's
+// progress) are left to end by themselves.
+class ModalPoll {
+ public:
+  explicit ModalPoll(std::deque<ModalScript::Answer> answers) : answers_(std::move(answers)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+    timer_.start(20);
+  }
+  bool finished() const { return answers_.empty(); }
+  int unexpected() const { return unexpected_; }
+
+ private:
+  void poll() {
+    auto* window = dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget());
+    if (!window) return;
+    for (const QPointer<QDialog>& met : met_)
+      if (met == window) return;
+    met_ << window;
+    if (answers_.empty()) {
+      ++unexpected_;
+      window->reject();
+      return;
+    }
+    // Answered outside the poll, which goes on meanwhile: an answer may wait for the next one.
+    QTimer::singleShot(0, &timer_, [window = QPointer<QDialog>(window),
+                                    answer = std::move(answers_.front())] {
+      if (window) answer(window);
+    });
+    answers_.pop_front();
+  }
+
+  std::deque<ModalScript::Answer> answers_;
+  QList<QPointer<QDialog>> met_;
+  QTimer timer_;
+  int unexpected_ = 0;
+};
+
+class RelationEditorOpen : public SessionLifecycle,
+                           public ::testing::WithParamInterface<RelationNode> {
+ protected:
+  // The relation editor's node chosen in the tree; the editor opens modally from there.
+  void openEditor() {
+    QTreeWidgetItem* node = FindNodeByKind(shell.node("PANEL1"), GetParam().kind);
+    ASSERT_TRUE(node);
+    for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    shell.tree().setCurrentItem(node);
+  }
+  // How many relation editors are shown at this moment.
+  static int editorsShown() {
+    int shown = 0;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dynamic_cast<TFormBaseRelation*>(window) && window->isVisible()) ++shown;
+    return shown;
+  }
+  // Everything the editor offers is made a member of its first relation, and its window is
+  // drawn: that reaches every object its lists and properties show.
+  static void addEverything(TFormBaseRelation& editor) {
+    editor.grab();
+    const std::pair<QTreeWidget*, QPushButton*> moves[] = {
+        {editor.lvSourceInputs, editor.btnAddInput}, {editor.lvSourceOutputs, editor.btnAddOutput}};
+    for (auto [list, add] : moves) {
+      if (!list->isVisible() || !add->isEnabled() || list->topLevelItemCount() == 0) continue;
+      list->selectAll();
+      QTest::mouseClick(add, Qt::LeftButton);
+      QCoreApplication::processEvents();
+    }
+    editor.grab();
+  }
+};
+
+// The editor's node shown again while its editor is open (as the end of a read shows the
+// selected node again) opens no second editor over the first.
+TEST_P(RelationEditorOpen, ItsNodeShownAgainOpensNoSecondEditor) {
+  int shownAtOnce = 0;
+  ModalPoll script({[&](QDialog* dialog) {
+    ASSERT_TRUE(dynamic_cast<TFormBaseRelation*>(dialog)) << dialog->objectName().toStdString();
+    form().ShowSelectedNode();
+    shownAtOnce = editorsShown();
+    dialog->reject();
+  }});
+  openEditor();
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(shownAtOnce, 1);
+  EXPECT_EQ(form().RelationEditor(), nullptr);
+}
+
+// A read taken into the project while a relation editor is open makes the panel's objects
+// anew: the open editor, which shows the old ones, closes before they go, and the node shown
+// again opens one editor on the objects read. Nothing reaches a freed
+// object (the editor's lists once held the old objects, and a second editor opened over it).
+TEST_P(RelationEditorOpen, AReadTakenIntoTheProjectReopensTheEditorOnTheObjectsRead) {
+  connect();
+  manager()->PanelStatusTimer().stop();
+  shell.messages.answer = Prompt::Yes;
+  // The read's first reply is held back, so that the editor is open before the read ends.
+  simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+  form().Item("VexoReadFromPanel")->trigger();
+  int shownAtOnce = 0;
+  bool overwritten = false, closedFirst = false;
+  TVexoPanel* reopenedOn = nullptr;
+  ModalPoll script(
+      {[&](QDialog* dialog) {
+         auto* editor = dynamic_cast<TFormBaseRelation*>(dialog);
+         ASSERT_TRUE(editor) << dialog->objectName().toStdString();
+         shownAtOnce = std::max(shownAtOnce, editorsShown());
+         overwritten = waitUntil([&] {
+           return shell.messages.shown.contains("Overwrite CU data with panel data?") &&
+                  !form().RelationEditor();
+         }, 60000);
+         QCoreApplication::processEvents();
+         closedFirst = !editor->isVisible();
+         // Still open, it is used as the user would: its objects must still be there.
+         if (editor->isVisible()) {
+           addEverything(*editor);
+           editor->reject();
+         }
+       },
+       [&](QDialog* dialog) {
+         auto* editor = dynamic_cast<TFormBaseRelation*>(dialog);
+         ASSERT_TRUE(editor) << dialog->objectName().toStdString();
+         shownAtOnce = std::max(shownAtOnce, editorsShown());
+         reopenedOn = editor->VexoPanel();
+         addEverything(*editor);
+         editor->reject();
+       }});
+  openEditor();
+  ASSERT_TRUE(waitUntil([&] { return script.finished(); }, 60000)) << log().toStdString();
+  ASSERT_TRUE(overwritten) << log().toStdString();
+  EXPECT_EQ(script.unexpected(), 0);
+  EXPECT_EQ(shownAtOnce, 1);
+  EXPECT_TRUE(closedFirst);
+  EXPECT_EQ(reopenedOn, panel());
+  EXPECT_EQ(form().RelationEditor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, RelationEditorOpen,
+                         ::testing::Values(RelationNode{93, "Zones"},
+                                           RelationNode{910, "CorrelationGroups"},
+                                           RelationNode{911, "UserKeys"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
