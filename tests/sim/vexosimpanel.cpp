@@ -201,6 +201,7 @@ QByteArray VexoSimPanel::answer(const QByteArray& request) {
   SimRequest logged{byteAt(request, 2), byteAt(request, 3), request.mid(4)};
   requests_.push_back(logged);
   countRun(logged);
+  if (refusals.contains(logged.command)) return refusal(logged.tag, refusals.value(logged.command));
   bool refuse = false;
   quint8 reason = 0;
   const QByteArray body = content(logged, &refuse, &reason);

@@ -30,6 +30,8 @@ class VexoSimPanel {
   bool callBack = false;
   // Configuration writes are refused with reason 4 (level-2 password needed).
   bool refuseWrites = false;
+  // Requests refused, by command, with the reason given.
+  QMap<quint8, quint8> refusals;
   // Internal-point ranges by category: start and end (0xFFFF for an empty category).
   QMap<quint8, std::pair<quint16, quint16>> pointRanges;
   // Status bytes B1 to B21 of the status reply (reply bytes 32 to 52).

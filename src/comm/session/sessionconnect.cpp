@@ -248,7 +248,12 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
   // for it learns at once that it failed, not from the log alone.
   const bool operationBroken = ErrorId == TComErrorType::etRetryFailed && ChainInFlight() &&
                                fSMConnectionStatus != TConnectionStatusType::ctTryingToConnect;
-  if (*reaction->shown) ShowInfo(sessionText(reaction->shown), reaction->popup || operationBroken);
+  QString shown = *reaction->shown ? sessionText(reaction->shown) : QString();
+  // Retries given up on a request the panel refused say so: the panel answered, and said no.
+  if (ErrorId == TComErrorType::etRetryFailed && fCurrentLink &&
+      !fCurrentLink->LastRefusal().isEmpty())
+    shown += QStringLiteral("\r\n") + fCurrentLink->LastRefusal();
+  if (!shown.isEmpty()) ShowInfo(shown, reaction->popup || operationBroken);
   switch (ErrorId) {
     case TComErrorType::etConnectError:
       ShowInfo(sessionText("Disconnected..."));

@@ -25,6 +25,7 @@ constexpr quint32 kIPAccounts = 8;
 
 void TVexoSessionManager::Configuration_Download(const TExecuteEvent& ExecuteEvent) {
   OnConfiguration_DownloadReady = ExecuteEvent;
+  fWriteReachedPanel = false;
   BeginOperation(TSessionOperation::Configuration_Download,
                  [this] { OnStart_Configuration_Download(); });
 }
@@ -73,6 +74,7 @@ void TVexoSessionManager::OnStart_Configuration_Download() {
   SetReplyHandler([this](const QByteArray&) { OnPanelConfigAcknowledged(); });
   FDevice_List_Process_Type = TDeviceListProcessType::dtDownload;
   ShowInfo(sessionText("Sending Panel Configuration"));
+  fWriteReachedPanel = true;
   SendConfigurationRecord(kPanelDest, 0, 0, [this] { return records_->PanelRecord(*FExpectedPanel); });
 }
 
@@ -173,14 +175,16 @@ void TVexoSessionManager::SendDeviceRecord() {
         return records_->DeviceRecord(*FExpectedPanel, *device, ActualDatabaseVersion());
       });
   if (!sent) return;
-  ShowInfo(sessionText(FDeviceIndex == 0 ? "Retrieving Device Configuration Loop %d Device Index %d"
-                                         : "Sending Device Configuration Loop %d Device Index %d ",
+  // The acknowledgement names the same device as the record sent: a technician finds the
+  // device a write stopped at from the log.
+  ShowInfo(sessionText("Sending Device Configuration Loop %d Device Index %d",
                        {FLoopIndex, address}));
 }
 
 void TVexoSessionManager::OnDeviceConfigAcknowledged() {
+  TPropDevice* device = FExpectedPanel->GetDevice(FLoopIndex, FDeviceIndex);
   ShowInfo(sessionText("Device Configuration Loop %d Device Index %d Acknowledged",
-                       {FLoopIndex, FDeviceIndex}));
+                       {FLoopIndex, device ? device->Device_Address() : FDeviceIndex + 1}));
   ++FDeviceIndex;
   if (FDeviceIndex < FExpectedPanel->GetNumDevices(FLoopIndex)) {
     SendDeviceRecord();

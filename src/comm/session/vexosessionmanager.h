@@ -181,6 +181,9 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // ---- Operation frame ----
   // Whether a chain of reply handlers is in flight (the current link has a reply handler).
   bool ChainInFlight() const;
+  // The configuration write last started has sent its panel record: from then on the panel
+  // holds what it acknowledged of the write, whatever ends it.
+  bool WriteReachedPanel() const { return fWriteReachedPanel; }
   // Runs aEvent on a connected session, else offers to connect and runs it once connected.
   void CheckConnection(const std::function<void()>& aEvent);
   // Waits in the busy box while the link is busy; false when the user gave up.
@@ -452,6 +455,7 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   TVexoPanel* FMappingPanel = nullptr;
   TPanelStatus_UploadType FPanelStatus_UploadType = TPanelStatus_UploadType::ptStatusOnly;
   bool fSessionError = false;
+  bool fWriteReachedPanel = false;
   // A status poll is under way; the reason the last poll's reply could not be handled, until
   // a poll ends well. The same reason again at every refresh is said once, then only logged.
   bool fPolling = false;

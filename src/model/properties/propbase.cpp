@@ -215,10 +215,11 @@ bool TPropBase::AfterPropertyWrite(const QString& propName) {
 void TPropBase::BeforePropertyRead(const QString& propName) {
   if (fSetting) return;
   // An owner that fails, answers "" or answers a text that is no value of the property
-  // leaves the field as it was; a failure is noted.
+  // leaves the field as it was (a row whose empty text is a value takes ""); a failure is noted.
   try {
     QString text;
-    if (!FireGetProperty(propName, text) || text.isEmpty()) return;
+    if (!FireGetProperty(propName, text)) return;
+    if (text.isEmpty() && !containsNoCase(meta().emptyValues, propName)) return;
     const TPropDesc* desc = Props().find(propName);
     if (!desc || desc->isReadOnly()) return;
     FlagGuard getting(fGetting);

@@ -167,6 +167,7 @@ void TPropMetaBuilder::Rows(std::initializer_list<TPropMetaRow> rows) {
     }
     if (row.disabled) addOnce(data_.disabled, name);
     if (row.hidden) addOnce(data_.hidden, name);
+    if (row.emptyIsValue) addOnce(data_.emptyValues, name);
   }
 }
 
@@ -248,12 +249,13 @@ bool TPropMetaData::operator==(const TPropMetaData& other) const {
         d.propNames.size(),  d.captions.size(),  d.valueTexts.size(), d.baseTypes.size(),
         d.maxLengths.size(), d.minLengths.size(), d.minValues.size(), d.maxValues.size(),
         d.errors.size(),     d.disabled.size(),  d.hidden.size(),     d.enumHidden.size(),
-        d.permanentDisables.size(), d.order.size(), d.sorted.size(), 0};
+        d.permanentDisables.size(), d.order.size(), d.sorted.size(), d.emptyValues.size()};
   };
   return sizes(*this) == sizes(other) && propNames == other.propNames &&
          hidden == other.hidden && disabled == other.disabled && enumHidden == other.enumHidden &&
          permanentDisables == other.permanentDisables && order == other.order &&
-         sorted == other.sorted && baseTypes == other.baseTypes &&
+         sorted == other.sorted && emptyValues == other.emptyValues &&
+         baseTypes == other.baseTypes &&
          maxLengths == other.maxLengths && minLengths == other.minLengths &&
          minValues == other.minValues && maxValues == other.maxValues && errors == other.errors &&
          captions == other.captions && valueTexts == other.valueTexts;

@@ -75,6 +75,8 @@ struct TPropMetaRow {
   const char* invalidMessage = nullptr;    // kind NoValid
   bool hidden = false;
   bool disabled = false;
+  // An empty text the owner holds is the value, not a gap that leaves the object's default.
+  bool emptyIsValue = false;
 };
 
 // The text shown for one value of an enumeration property.
@@ -127,6 +129,7 @@ struct TPropMetaData : QSharedData {
   QStringList permanentDisables;
   QStringList order;
   QStringList sorted;
+  QStringList emptyValues;  // rows whose owner's empty text is their value
 
   // Every list the same (lists sharing their data compare at once).
   bool operator==(const TPropMetaData& other) const;

@@ -4,7 +4,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QThread>
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convcommlog.h"
@@ -56,6 +55,7 @@ void TFormCommunication::SetCommand(quint8 command) {
 
 void TFormCommunication::Dial() {
   MemoComm->clear();
+  fFailureShown = false;
   if (fPanel && link_) link_->Dial();
 }
 
@@ -78,22 +78,35 @@ void TFormCommunication::installHandlers() {
     for (const QString& line : ConvPacketLogLines(packet, incoming)) AddLine(line);
   };
   link_->OnError = [this](QObject*, int, const QString& message, bool popUp) {
-    if (popUp)
+    // One failed operation shows one box: what else went wrong with it goes to the log.
+    if (popUp && !fFailureShown) {
+      fFailureShown = true;
       prompt().information(message);
-    else
+    } else {
       AddLine(message);
+    }
   };
 }
 
 void TFormCommunication::btnHangUpClick() {
+  if (OnHangUp)
+    OnHangUp();
+  else
+    HangUp();
+}
+
+void TFormCommunication::HangUp() {
   if (!link_) return;
   // A failure while hanging up must not keep the user from leaving the call.
   try {
     if (fPanel) fPanel->EnableUpdate(true);
+    // The terminate request and the modem's escape must not meet on the line: with a session
+    // open the panel's answer to the request hangs the line up (a blocking pause here would
+    // hold the request back until after the escape, leaving the modem in the call).
+    const bool session = link_->Connected();
     link_->TerminateCommunications();
     if (!link_->DirectMode()) {
-      if (HangUpPauseMs > 0) QThread::msleep(static_cast<unsigned long>(HangUpPauseMs));
-      link_->HangUp();
+      if (!session) link_->HangUp();
       if (OnModemLightOff) OnModemLightOff();
     }
   } catch (const std::exception& error) {

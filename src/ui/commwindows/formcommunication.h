@@ -17,8 +17,6 @@ class TCommunication;
 
 class TFormCommunication : public QWidget {
  public:
-  static constexpr int kDefaultHangUpPauseMs = 2000;
-
   // `link` is the program's one conventional link (not owned).
   explicit TFormCommunication(TCommunication* link, QWidget* parent = nullptr);
   ~TFormCommunication() override;
@@ -32,6 +30,11 @@ class TFormCommunication : public QWidget {
 
   // Adds one line; the log keeps the newest 5000.
   void AddLine(const QString& line);
+  // Ends the call: a session open is ended by the terminate request, whose answer hangs the
+  // modem line up; a modem line with no session (dialling, waiting) is hung up at once.
+  void HangUp();
+  // The Hang Up button: the owner's Hang Up when it set one (the main window's item), so that
+  // both end a call the same way; otherwise HangUp.
   void btnHangUpClick();
   void btnExitClick();
 
@@ -40,10 +43,10 @@ class TFormCommunication : public QWidget {
   QPushButton* btnExit;
   QStatusBar* StatusBar;
   bool Closed = false;
-  // The blocking pause between the terminate request and the hang-up of a modem line.
-  int HangUpPauseMs = kDefaultHangUpPauseMs;
   // Switches off the main window's modem light after a modem hang-up.
   std::function<void()> OnModemLightOff;
+  // The owner's Hang Up, run by the window's button.
+  std::function<void()> OnHangUp;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -53,4 +56,6 @@ class TFormCommunication : public QWidget {
   QPointer<TCommunication> link_;
   ConvLinkPanel* fPanel = nullptr;
   bool handlersInstalled_ = false;
+  // The operation dialled last has popped up a box already.
+  bool fFailureShown = false;
 };

@@ -573,6 +573,19 @@ void TFormObjectInspector::focusIfAllowed(QWidget* control) {
   }
 }
 
+bool TFormObjectInspector::rowLocked(const QString& propName) const {
+  return fReadOnly || fProp->IsDisable(propName);
+}
+
+void TFormObjectInspector::setReadOnly(bool readOnly) {
+  if (fReadOnly == readOnly) return;
+  fReadOnly = readOnly;
+  fModel->setReadOnly(readOnly);
+  // An editor open on a row now locked goes; one of a row unlocked opens again.
+  ShowEditors(false);
+  if (fProp && Row() >= 0 && Row() < PropCount()) selectRow(Row(), false);
+}
+
 void TFormObjectInspector::DrawGridPropValueSelectCell(int row) { selectRow(row, true); }
 
 void TFormObjectInspector::selectRow(int row, bool focus) {
@@ -595,7 +608,7 @@ void TFormObjectInspector::selectRow(int row, bool focus) {
   if (fModel->revealed().compare(propName, Qt::CaseInsensitive) != 0) fModel->setRevealed({});
   ShowHelp(fProp->HelpFileName(propName));
   const bool previous = std::exchange(fFocus, focus);
-  if (fProp->IsDisable(propName)) {
+  if (rowLocked(propName)) {
     focusIfAllowed(GridProps);
   } else {
     try {
@@ -799,7 +812,7 @@ void TFormObjectInspector::PlaceEditor(QWidget* editor, Button button) {
 
 void TFormObjectInspector::ReplaceEditor() {
   if (!fProp || !fOpenEditor || fOpenEditor->isHidden()) return;
-  if (fProp->IsDisable(GetPropName(Row()))) return;
+  if (rowLocked(GetPropName(Row()))) return;
   PlaceEditor(fOpenEditor, fButton);
 }
 
@@ -872,7 +885,7 @@ void TFormObjectInspector::cellPressed(int row, int column, QPoint at) {
 void TFormObjectInspector::ToggleCheckBox(int row) {
   const QString propName = GetPropName(row);
   // A read-only row is not changed by a click either.
-  if (fProp->IsDisable(propName)) return;
+  if (rowLocked(propName)) return;
   bool checked = false;
   try {
     checked = PropCellChecked(*fProp, propName);

@@ -89,6 +89,10 @@ class TFormObjectInspector : public QWidget {
   void ShowHelpPanel(bool ShowIt);
   void ShowPanelObjectInspector(bool ShowIt);
   void HideObjectDescriptor();
+  // Every row read-only while set: no editor opens and no check box toggles. For an object
+  // that must not change for a while (its values are being replaced from elsewhere).
+  void setReadOnly(bool readOnly);
+  bool ReadOnly() const { return fReadOnly; }
   // Shows or hides all fourteen editors and frames; the button is always hidden.
   void ShowEditors(bool ShowIt);
   // Every editor's Up and Down move the sheet's row.
@@ -234,6 +238,9 @@ class TFormObjectInspector : public QWidget {
   QString fRowName;                    // the property of the current row
   bool fValidating = false;
   bool fFocus = false;
+  bool fReadOnly = false;
+  // The row cannot be changed: read-only by its object or by the whole sheet.
+  bool rowLocked(const QString& propName) const;
   bool fHelpDocked = false;
   bool fVisibleUpdateQueued = false;
 };

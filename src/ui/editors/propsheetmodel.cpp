@@ -86,6 +86,12 @@ void TPropSheetModel::setRevealed(const QString& propName) {
   refreshValues();
 }
 
+void TPropSheetModel::setReadOnly(bool readOnly) {
+  if (fReadOnly == readOnly) return;
+  fReadOnly = readOnly;
+  refreshValues();
+}
+
 void TPropSheetModel::setRows(int rows) {
   if (!fFirst || rows == fRows) {
     refreshValues();
@@ -130,7 +136,7 @@ QVariant TPropSheetModel::data(const QModelIndex& index, int role) const {
         return first.BaseType(propName) == TBaseType::btCheckBox &&
                PropCellChecked(first, propName);
       case DisabledRole:
-        return first.IsDisable(propName);
+        return fReadOnly || first.IsDisable(propName);
       default:
         return {};
     }

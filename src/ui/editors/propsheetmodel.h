@@ -39,6 +39,8 @@ class TPropSheetModel : public QAbstractTableModel {
   // The password row shown in clear (empty: every password masked).
   void setRevealed(const QString& propName);
   const QString& revealed() const { return fRevealed; }
+  // Every row drawn as read-only (the sheet opens no editor).
+  void setReadOnly(bool readOnly);
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -48,4 +50,5 @@ class TPropSheetModel : public QAbstractTableModel {
   QPointer<TPropBase> fFirst;
   int fRows = 0;
   QString fRevealed;
+  bool fReadOnly = false;
 };

@@ -360,10 +360,23 @@ void TFormZorvik::DisconnectConnectedSession() {
     DisconnectFromPanel([this](QObject* sender) { OnDisconnectedFromPanelReady(sender); });
 }
 
-void TFormZorvik::DisconnectAndHideStatusForm() {
-  if (!SessionManager()) return;
+bool TFormZorvik::TransferUnderWay() const {
+  return SessionManager() &&
+         SessionManager()->SMConnectionStatus() != TConnectionStatusType::ctDisconnected &&
+         (fReadUnderWay || (fAddressAtWrite && !fWriteCompleted));
+}
+
+bool TFormZorvik::DisconnectAndHideStatusForm() {
+  if (!SessionManager()) return true;
+  if (TransferUnderWay()) {
+    prompt().information(TranslateString(QStringLiteral(
+        "A read or write with the panel is under way: let it end, or cancel it in the "
+        "Communication Status window, first.")));
+    return false;
+  }
   DisconnectConnectedSession();
   SessionManager()->ShowStatusForm(false);
+  return true;
 }
 
 void TFormZorvik::Connect_Disconnect() {
@@ -423,9 +436,12 @@ void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
   if (aAllow && fReadUnderWay && SessionManager() && SessionManager()->SessionError() &&
       !SessionManager()->ChainInFlight())
     RestoreActualPanelAfterFailedRead();
-  // A write broken off has no completion either, yet may have changed how the program reaches
-  // the panel.
-  if (aAllow && SessionManager() && SessionManager()->SessionError()) TellWhatTheWriteChanged();
+  // A write broken off (an error, a cancel, the line lost) has no completion either, yet the
+  // panel may hold part of it and the project how it reaches the panel may have changed.
+  if (aAllow && fAddressAtWrite && !fWriteCompleted && SessionManager() &&
+      (SessionManager()->SessionError() ||
+       SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected))
+    TellWhatTheWriteChanged(false);
   const bool menu = aAllow && HasRight(CurrentAuthority(), TRight::Communicate);
   setItemEnabled("mnuVexoCommunication", menu);
   setItemEnabled("btnConnect", aAllow);

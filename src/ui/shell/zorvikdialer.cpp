@@ -21,6 +21,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelbase.h"
 #include "model/panels/conventional/convpanel.h"
+#include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/propcomport.h"
 #include "model/properties/conv/proppanel.h"
@@ -103,9 +104,33 @@ ConvObjects convObjects(TPanelBase* panel) {
   return {};
 }
 
-// The values of a read that the project keeps whatever the user answers: the panel's
-// versions and its remote modules.
+// The values every command brings from the panel (the panel check) and a read keeps whatever
+// the user answers: the panel's versions and its remote modules.
 const char* const kKeptPanelValues[] = {"Version", "Revision_Level", "Dialer_Version"};
+
+using Values = std::vector<std::pair<QString, QString>>;
+
+Values panelVersions(const ConvObjects& objects) {
+  Values versions;
+  if (objects.panel)
+    for (const char* name : kKeptPanelValues)
+      versions.emplace_back(QLatin1String(name), objects.panel->GetPropValue(QLatin1String(name)));
+  return versions;
+}
+
+Values remoteModules(const ConvObjects& objects) {
+  Values modules;
+  if (objects.modules)
+    for (const QString& name : objects.modules->GetAllPropNames())
+      modules.emplace_back(name, objects.modules->GetPropValue(name));
+  return modules;
+}
+
+void putValues(TPropBase* object, const Values& values) {
+  if (!object) return;
+  for (const auto& [name, value] : values)
+    if (object->GetPropValue(name) != value) object->SetPropValue(name, value);
+}
 
 // Puts the project's configuration of panel `name` back as it was before a read; a failure
 // is told.
@@ -179,25 +204,44 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   if (command.modemLight) TimerModemLight->start();
   switch (command.before) {
     case Before::SaveOriginal:
-      if (!fPanel->SavePanelAs(VexoFiles().OrigPanelFileName(fPanel->GetPanelName())))
+      if (!fPanel->SavePanelAs(VexoFiles().OrigPanelFileName(fPanel->GetPanelName()))) {
+        if (command.modemLight) StopModemLight();
         throw QuenbyError(TranslateString(QStringLiteral("Cannot save file: ")) +
                           VexoFiles().OrigPanelFileName(fPanel->GetPanelName()));
-      fPanel->EnableUpdate(false);
+      }
       break;
     case Before::SensitivityFilter: fCommunication->DeviceSensitivity = quint8(tag); break;
     case Before::StatusFilter: fCommunication->DeviceStatus = quint8(tag); break;
     case Before::Nothing: break;
   }
-  // Every command may change the panel document (the panel check alone brings the panel's
-  // versions): what it held before is kept, to be put back if the command fails.
-  fPanelBeforeCommand = {fPanel->GetPanelName(), fPanel->DocumentBytes(),
-                         VexoFiles().PanelFileName(fPanel->GetPanelName())};
+  // What the panel held when the command started: a read that fails puts it back, and a
+  // command whose project was left meanwhile tells from it which panel it was for.
+  const bool read = command.before == Before::SaveOriginal;
+  const ConvObjects objects = convObjects(fPanel.get());
+  fPanelBeforeCommand = {fPanel->GetPanelName(),
+                         fPanel->DocumentBytes(),
+                         VexoFiles().PanelFileName(fPanel->GetPanelName()),
+                         read,
+                         CurrentProjectName,
+                         panelVersions(objects),
+                         remoteModules(objects)};
+  if (read) {
+    try {
+      SetReadCopyAside();
+    } catch (...) {
+      if (command.modemLight) StopModemLight();
+      fPanelBeforeCommand = {};
+      throw;
+    }
+  }
   if (!RunDialerCommand(command.code)) {
-    // Nothing was dialled: no call lights the modem and no read holds the panel's updates.
+    // Nothing was dialled: no call lights the modem and no copy waits for a read.
     if (command.modemLight) StopModemLight();
-    if (command.before == Before::SaveOriginal) fPanel->EnableUpdate(true);
+    if (read) DropPanelUnderOperation();
+    LockInspectorDuringRead();
     return;
   }
+  LockInspectorDuringRead();
   switch (command.after) {
     case After::ReadDone:
       fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
@@ -252,8 +296,10 @@ void TFormZorvik::mnuHangUpClick() {
   // An operation cut here fails, and its failure shows the panel again; otherwise the panel
   // shows again here, with the inspector put away for the call.
   const bool cut = fCommunication && fCommunication->OperationOpen();
-  if (fCommunication) fCommunication->TerminateCommunications();
-  if (fFormCommunication) fFormCommunication->hide();
+  if (fFormCommunication) {
+    fFormCommunication->HangUp();
+    fFormCommunication->hide();
+  }
   if (!cut) ShowSelectedNode();
 }
 
@@ -269,7 +315,8 @@ void TFormZorvik::InstallDialerMessages() {
   });
   fMessageTable->Install(WM_CONV_HANGUP, [this](const WindowMessageEvent&) {
     if (fCommunication) fCommunication->HangUp();
-    TimerModemLight->start();
+    // The call is over: the modem's light goes out with it.
+    StopModemLight();
   });
   fMessageTable->Install(WM_CONV_READ_DONE,
                          [this](const WindowMessageEvent&) { ReloadAfterConventionalRead(); });
@@ -307,8 +354,53 @@ void TFormZorvik::ConvUploadReportDone(void (TFormZorvik::*report)()) {
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
 }
 
+void TFormZorvik::SetReadCopyAside() {
+  // The read fills a copy of the panel as the panel answers; the panel shown keeps the
+  // project's values until the read ends and the user takes its values or not.
+  std::unique_ptr<TPanelBase> copy = CreateConvPanel(fPanel->Panel_Type());
+  const QString file = VexoFiles().PanelFileName(fPanel->GetPanelName());
+  if (!copy || !copy->OpenPanel(file) || !copy->RestoreDocument(fPanel->DocumentBytes()))
+    throw QuenbyError(TranslateString(QStringLiteral("Cannot open panel: ")) + file);
+  copy->Initialize();
+  copy->SetPanelName(fPanel->GetPanelName());
+  InstallConvPanelHandlers(copy.get());
+  copy->EnableUpdate(false);
+  fPanelUnderOperation = std::move(copy);
+  fLinkUnderOperation = std::make_unique<ConvPanelLink>(fPanelUnderOperation.get());
+  fReadIntoCopy = true;
+  if (fCommunication) fLinkUnderOperation->Attach(*fCommunication);
+  if (fFormCommunication) fFormCommunication->SetPanel(fLinkUnderOperation.get());
+}
+
+bool TFormZorvik::ShownPanelBeingRead() const {
+  return fReadIntoCopy && fPanel && IsPanelOfLastCommand(fPanel->GetPanelName());
+}
+
+void TFormZorvik::PutBackReportedValues(TPanelBase* panel, const PanelCopy& kept) {
+  if (!panel || panel->GetPanelName() != kept.panelName) return;
+  const ConvObjects objects = convObjects(panel);
+  putValues(objects.panel, kept.versions);
+  putValues(objects.modules, kept.modules);
+}
+
+void TFormZorvik::LockInspectorDuringRead() {
+  const QTreeWidgetItem* node = fcTVProject ? fcTVProject->currentItem() : nullptr;
+  const bool locked = ShownPanelBeingRead() && node && NodeKind(node) > projecttree::kSiteKind;
+  fObjectInspector->setReadOnly(locked);
+  if (fObjectInspectorDock)
+    fObjectInspectorDock->setWindowTitle(
+        locked ? TranslateString(QStringLiteral("Properties (read-only while the panel is read)"))
+               : QStringLiteral("Properties"));
+}
+
 bool TFormZorvik::RestorePanelBeforeCommand() {
   const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  // Another command brought only what the panel reports at its start: that goes back, and
+  // what the user changed while it ran stays.
+  if (!kept.read) {
+    PutBackReportedValues(fPanel.get(), kept);
+    return false;
+  }
   if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
     return false;
   fObjectInspector->setProp(nullptr);
@@ -320,6 +412,9 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 }
 
 void TFormZorvik::ConvOperationFailed() {
+  // No call is up after a failure: the modem's light goes out.
+  StopModemLight();
+  LockInspectorDuringRead();
   if (!TakeBackPanelAtOperationEnd()) return;
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
@@ -327,22 +422,35 @@ void TFormZorvik::ConvOperationFailed() {
   ShowSelectedNode();
 }
 
+QString TFormZorvik::ReadNotTakenReason() const {
+  const PanelCopy& kept = fPanelBeforeCommand;
+  if (fExiting || !kept.read || kept.file.isEmpty() || IsPanelOfLastCommand(kept.panelName))
+    return {};
+  const char* why = !fProjectOpen ? "the project was closed before the read ended"
+                    : CurrentProjectName != kept.project
+                        ? "another project was opened before the read ended"
+                        : "the project was saved as another version before the read ended";
+  return TranslateString(QStringLiteral("The values read from panel \"%1\" were not taken into "
+                                        "the project: %2."))
+      .arg(kept.panelName, TranslateString(QLatin1String(why)));
+}
+
 void TFormZorvik::ReloadAfterConventionalRead() {
-  // The read was for the panel it was started with, whichever is shown now.
-  if (!TakeBackPanelAtOperationEnd()) return;
+  // The read was for the panel it was started with, whichever is shown now; a read whose
+  // project was left is not taken in, and the user is told so rather than left to think it was.
+  const QString notTaken = ReadNotTakenReason();
+  if (!TakeBackPanelAtOperationEnd()) {
+    if (!notTaken.isEmpty()) prompt().information(notTaken);
+    return;
+  }
   if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;
   if (fFormCommunication) fFormCommunication->hide();
   fObjectInspectorDock->hide();
   // What the read brought and the project keeps in any case.
-  std::vector<std::pair<QString, QString>> kept;
-  if (objects.modules)
-    for (const QString& name : objects.modules->GetAllPropNames())
-      kept.emplace_back(name, objects.modules->GetPropValue(name));
-  std::vector<std::pair<QString, QString>> versions;
-  for (const char* name : kKeptPanelValues)
-    versions.emplace_back(QLatin1String(name), objects.panel->GetPropValue(QLatin1String(name)));
+  const Values kept = remoteModules(objects);
+  const Values versions = panelVersions(objects);
 
   SavePanels(false);
   ShowPanelDifferenceReport();
@@ -353,9 +461,8 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   fObjectInspector->setProp(nullptr);
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());
-  if (reopened.modules)
-    for (const auto& [prop, value] : kept) reopened.modules->SetPropValue(prop, value);
-  for (const auto& [prop, value] : versions) reopened.panel->SetPropValue(prop, value);
+  putValues(reopened.modules, kept);
+  putValues(reopened.panel, versions);
   ShowConvPeripherals();
   showMaximized();
   // The node shown before the read comes back with the objects read, in the inspector.

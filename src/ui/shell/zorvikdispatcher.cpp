@@ -331,6 +331,7 @@ void TFormZorvik::ShowSelectedNode() {
       prompt().error(QStringLiteral("Navigate ") + ExceptionText(error));
     }
   }
+  LockInspectorDuringRead();
   UpdateMenusForUserAndPanel();
   fSelectedNode = node;
   // The next node is shown alone unless the page asks again.

@@ -421,7 +421,9 @@ class TFormZorvik : public QMainWindow,
   // panel freed, another project); nothing while not connected.
   void DisconnectConnectedSession();
   // The same, then the Communication Status window hidden: before another panel or project.
-  void DisconnectAndHideStatusForm();
+  // False, with nothing done and the user told why, while a read or write is under way: the
+  // transfer is not cut by a command that only meant to leave the project.
+  bool DisconnectAndHideStatusForm();
   // The display callback handed to the session: the status bar, the Communication Status
   // window's log and, with aPopupMsg, a box once the event has returned.
   void VexoCommunicationDisplayInfo(const QString& DisplayInfo, bool aPopupMsg);
@@ -622,6 +624,9 @@ class TFormZorvik : public QMainWindow,
   // Open the selected panel's document as the panel shown; false (none open) on failure.
   bool OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName);
   bool OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName);
+  // The update handlers and zone-pair rules of a conventional panel object; they act only
+  // while the object is the panel shown.
+  void InstallConvPanelHandlers(TPanelBase* panel);
   bool OpenConvPanelFile(TPanelType aPanelType, const QString& aPanelName,
                          const QString& aHelpFolder);
   bool OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName);
@@ -702,8 +707,14 @@ class TFormZorvik : public QMainWindow,
   void OnConfigurationReadReady(QObject* Sender);
   void ConfigurationWriteDone();
   // Tells the user when the write changed the address the program calls or the password it
-  // logs on with, so that the next connect going elsewhere is no surprise.
-  void TellWhatTheWriteChanged();
+  // logs on with, so that the next connect going elsewhere is no surprise; a write that
+  // ended before its completion (`completed` false) after reaching the panel says that the
+  // panel holds part of the configuration, and names the settings changed nevertheless.
+  void TellWhatTheWriteChanged(bool completed);
+  // A configuration read or write with the addressable panel is under way.
+  bool TransferUnderWay() const;
+  // The inspector and the help window, hidden for a read, come back at its end.
+  void ShowPanesAfterRead();
   void ConfigurationReadDone();
   void ReloadRenamedPnl();
   // After a read that a session error ended: the read panel goes back to its ".ACT" file (or
@@ -918,6 +929,17 @@ class TFormZorvik : public QMainWindow,
   // other panel, until it ends.
   std::unique_ptr<TPanelBase> fPanelUnderOperation;
   std::unique_ptr<ConvPanelLink> fLinkUnderOperation;
+  // A configuration read goes into a copy of the panel, kept aside from its start: the panel
+  // shown holds the project's values, read-only, until the read ends and its values are
+  // offered to the project.
+  bool fReadIntoCopy = false;
+  // Starts a configuration read of the panel shown into a copy of it.
+  void SetReadCopyAside();
+  // True while the panel shown is the one a configuration read is reading from the panel, until
+  // the read's copy is taken back: it holds the project's values and is not changed or saved.
+  bool ShownPanelBeingRead() const;
+  // The inspector is read-only, and its title says so, while the panel shown is being read.
+  void LockInspectorDuringRead();
   std::array<QPointer<QLabel>, 2> fLCDs;
   QMetaObject::Connection fTreeChange;
   QRect fDockRect;
@@ -1015,6 +1037,8 @@ class TFormZorvik : public QMainWindow,
   // the password it logs on with (none known: no write under way).
   std::optional<QString> fAddressAtWrite;
   QString fPasswordAtWrite;
+  // The last write reached "Write to panel complete".
+  bool fWriteCompleted = false;
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
@@ -1031,7 +1055,19 @@ class TFormZorvik : public QMainWindow,
     QString panelName;
     QByteArray document;
     QString file;  // the panel's file, in the project the command was started in
+    // The command is a configuration read, the only one that brings values into the panel
+    // document the user did not give: only its end puts the document back.
+    bool read = false;
+    QString project;  // the project shown when the command started
+    // What the panel reports at the start of every command (its versions and remote modules),
+    // as the project held it: a command that ends without its result puts only these back.
+    std::vector<std::pair<QString, QString>> versions, modules;
   };
+  // Puts the reported values of `kept` back into `panel`, the user's own changes left alone.
+  static void PutBackReportedValues(TPanelBase* panel, const PanelCopy& kept);
+  // Why a configuration read that has just ended is not offered to the project (the project
+  // it was started in was left meanwhile); empty when it is offered or nothing needs saying.
+  QString ReadNotTakenReason() const;
   PanelCopy fPanelBeforeCommand;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;

@@ -146,6 +146,8 @@ void TFormZorvik::AfterLogon() {
   fFormCommunication = std::make_unique<TFormCommunication>(fCommunication);
   fFormCommunication->setObjectName(QStringLiteral("FormCommunication"));
   fFormCommunication->OnModemLightOff = [this] { StopModemLight(); };
+  // The window's Hang Up button ends a call as the Communication menu's item does.
+  fFormCommunication->OnHangUp = [this] { mnuHangUpClick(); };
   fCommunication->OnUpdateStatus = [this](QObject* sender, ConvLinkStatus* status) {
     OnConvStatusUpdate(sender, status);
   };

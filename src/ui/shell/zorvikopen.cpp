@@ -31,6 +31,7 @@
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/conv/proppanel.h"
+#include "model/properties/project/propproject.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexoannunciator.h"
@@ -100,7 +101,13 @@ std::size_t vexoOpenHeapBytes(const QString& aPanelName) {
 
 bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelName) {
   const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_CONV/"));
-  if (auto* brell = opened ? dynamic_cast<TConvPanel*>(fPanel.get()) : nullptr) {
+  if (opened) InstallConvPanelHandlers(fPanel.get());
+  HandPanelToCommunication();
+  return opened;
+}
+
+void TFormZorvik::InstallConvPanelHandlers(TPanelBase* panel) {
+  if (auto* brell = dynamic_cast<TConvPanel*>(panel)) {
     // A panel kept aside for an operation while another is shown changes nothing shown.
     brell->PropPanel()->OnUpdate = [this, brell](TPropBase* sender, const QString& name) {
       if (fPanel.get() == brell) OnBrellPanelUpdate(sender, name);
@@ -108,20 +115,18 @@ bool TFormZorvik::OpenBrellPanel(TPanelType aPanelType, const QString& aPanelNam
     };
     // The zone pairs of a Brell502 and Brell1004; a Brell302's classes are fixed.
     TBrellInterlocks::Install(*brell, [this] { PostInspectorRefresh(); });
-  }
-  HandPanelToCommunication();
-  return opened;
-}
-
-bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
-  const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
-  if (auto* korr = opened ? dynamic_cast<TKorrPanel*>(fPanel.get()) : nullptr) {
+  } else if (auto* korr = dynamic_cast<TKorrPanel*>(panel)) {
     korr->PropPanel()->OnUpdate = [this, korr](TPropBase* sender, const QString& name) {
       if (fPanel.get() == korr) OnKorrPanelUpdate(sender, name);
       return true;
     };
     TKorrInterlocks::Install(*korr, [this] { PostInspectorRefresh(); });
   }
+}
+
+bool TFormZorvik::OpenKorrPanel(TPanelType aPanelType, const QString& aPanelName) {
+  const bool opened = OpenConvPanelFile(aPanelType, aPanelName, QStringLiteral("Brell_PLUS/"));
+  if (opened) InstallConvPanelHandlers(fPanel.get());
   HandPanelToCommunication();
   return opened;
 }
@@ -130,9 +135,9 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
                                     const QString& aHelpFolder) {
   SavePanels(true);
   FreePanels();
-  // The panel an operation is still reading into is shown as it is, not a second copy of it
-  // from its file.
-  const bool underOperation = fPanelUnderOperation &&
+  // The panel an operation is still working on is shown as it is, not a second copy of it
+  // from its file; a read goes into a copy of its own, and the panel shows from its file.
+  const bool underOperation = !fReadIntoCopy && fPanelUnderOperation &&
                               fPanelUnderOperation->GetPanelName() == aPanelName &&
                               IsPanelOfLastCommand(aPanelName);
   std::unique_ptr<TPanelBase> panel = underOperation ? nullptr : CreateConvPanel(aPanelType);
@@ -372,9 +377,11 @@ void TFormZorvik::SavePanels(bool aFree) {
   // A panel kept aside for an operation is saved with them once the operation has ended.
   TPanelBase* keptAside =
       fCommunication && fCommunication->OperationOpen() ? nullptr : fPanelUnderOperation.get();
+  // The panels of a project kept as shipped (the training project) are never written.
+  const bool keptAsShipped = fPropProject && fPropProject->KeptAsShipped();
   for (TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
                             static_cast<TPanelBase*>(fDiagnosticPanel.get()), keptAside}) {
-    if (!panel) continue;
+    if (!panel || keptAsShipped) continue;
     // A panel an operation is still reading into is saved once the operation has ended: a read
     // cut off leaves its file as it was.
     if (panel == fPanel.get() && LinkBusyWithShownPanel()) continue;
@@ -426,6 +433,7 @@ void TFormZorvik::ReleasePanelUnderOperation() {
 
 void TFormZorvik::DropPanelUnderOperation() {
   if (!fPanelUnderOperation) return;
+  fReadIntoCopy = false;
   fLinkUnderOperation.reset();
   fPanelUnderOperation.reset();
   HandPanelToCommunication();
@@ -436,7 +444,17 @@ void TFormZorvik::TakeBackPanelUnderOperation() {
   // Taken out first: what ends the operation decides what of it is saved.
   std::unique_ptr<TPanelBase> panel = std::move(fPanelUnderOperation);
   std::unique_ptr<ConvPanelLink> link = std::move(fLinkUnderOperation);
-  SavePanels(true);
+  if (ShownPanelBeingRead()) {
+    // The panel shown while its copy was read held the project's values, read-only; the copy
+    // holds them too (an edit made before the read included), and is what the read's end
+    // saves or puts back.
+    FreePanel();
+    FreeActualPanel();
+    FreeDiagnosticPanel();
+  } else {
+    SavePanels(true);
+  }
+  fReadIntoCopy = false;
   fPanel = std::move(panel);
   fPanelLink = std::move(link);
   if (fCommunication) fPanelLink->Attach(*fCommunication);
@@ -462,8 +480,20 @@ bool TFormZorvik::PanelUnderOperationStays() {
   const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
   if (fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == kept.panelName &&
       !kept.document.isEmpty() && QFileInfo::exists(kept.file)) {
+    // A read brought values nobody agreed to take; any other command's panel holds only what
+    // the user gave it, and is saved as leaving its project saves a panel.
     QString reason;
-    if (!SaveStringToFile(kept.file, kept.document, &reason))
+    if (kept.read) {
+      SaveStringToFile(kept.file, kept.document, &reason);
+    } else {
+      try {
+        PutBackReportedValues(fPanelUnderOperation.get(), kept);
+        fPanelUnderOperation->SavePanel();
+      } catch (const std::exception& error) {
+        reason = ExceptionText(error);
+      }
+    }
+    if (!reason.isEmpty())
       prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + kept.file + ": " +
                      reason);
   }

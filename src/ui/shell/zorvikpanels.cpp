@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "comm/conventional/communication.h"
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -147,8 +148,7 @@ bool TFormZorvik::ConfirmDisconnectBeforeSwitch() {
     attachTreeChange(attached);
     return false;
   }
-  DisconnectAndHideStatusForm();
-  return true;
+  return DisconnectAndHideStatusForm();
 }
 
 void TFormZorvik::PrepareVexoFrontPage() {
@@ -284,6 +284,22 @@ void TFormZorvik::ShowPanelStatus() {
 
 bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString& NewName) {
   fIsPnlRnmd = false;
+  // The panel under a conventional operation keeps its name and file while the operation
+  // runs: its end reports on, puts back or saves that panel under the name it started with.
+  if (fCommunication && fCommunication->OperationOpen() && IsPanelOfLastCommand(OldName)) {
+    prompt().information(TranslateString(QStringLiteral("Cannot rename panel \"%1\" while "
+                                                        "connected"))
+                             .arg(OldName));
+    if (fPanelNode) fPanelNode->setText(0, OldName);
+    return false;
+  }
+  // Renaming moves the panel's files: the training project stays as shipped.
+  if (fPropProject->KeptAsShipped()) {
+    prompt().information(TranslateString(
+        QStringLiteral("The training project stays as shipped: its panels cannot be renamed")));
+    if (fPanelNode) fPanelNode->setText(0, OldName);
+    return false;
+  }
   bool result = true;
   if (fPanel) {
     SavePanels(false);

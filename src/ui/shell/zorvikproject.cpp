@@ -93,13 +93,13 @@ void TFormZorvik::OnProjectDeleted() {
 }
 
 void TFormZorvik::mnuManageProjectClick() {
-  DisconnectAndHideStatusForm();
+  if (!DisconnectAndHideStatusForm()) return;
   if (!RunProjectManager(TFormProject::foAll)) return;
   SelectNodeByKind(0, false);
 }
 
 void TFormZorvik::mnuOpenProjectClick() {
-  DisconnectAndHideStatusForm();
+  if (!DisconnectAndHideStatusForm()) return;
   SavePanels(false);
   imgNarrator->hide();
   if (!RunProjectManager(TFormProject::foOpen)) return;

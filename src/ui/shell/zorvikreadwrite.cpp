@@ -148,6 +148,7 @@ void TFormZorvik::btnWriteToPanelClick() {
     reach.SetPanel(panel);
     fAddressAtWrite = reach.TcpAddress().value_or(QString());
     fPasswordAtWrite = reach.Password();
+    fWriteCompleted = false;
     SessionManager()->Configuration_Download(
         [this](QObject* sender) { OnConfigurationWriteReady(sender); });
   } catch (const std::exception& error) {
@@ -164,7 +165,8 @@ QString TFormZorvik::TransferCompleteText(const QString& text) const {
 }
 
 void TFormZorvik::OnConfigurationWriteReady(QObject*) {
-  if (SessionManager() && !SessionManager()->SessionError())
+  fWriteCompleted = SessionManager() && !SessionManager()->SessionError();
+  if (fWriteCompleted)
     GetCommStatusForm()->ProcessComplete(
         TransferCompleteText(QStringLiteral("Write to panel complete")));
   fMessageTable->Post(WM_CONFIG_WRITE_DONE);
@@ -172,9 +174,9 @@ void TFormZorvik::OnConfigurationWriteReady(QObject*) {
 }
 
 void TFormZorvik::ConfigurationWriteDone() {
-  EnableCommunicationGUI(true);
   // Said before the session is opened again, at what may now be another address.
-  TellWhatTheWriteChanged();
+  TellWhatTheWriteChanged(fWriteCompleted);
+  EnableCommunicationGUI(true);
   if (fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
       CurrentPanelConnectionType() == TConnectionType::ctTcpIp)
     ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
@@ -186,28 +188,43 @@ void TFormZorvik::ConfigurationWriteDone() {
 // The panel record makes the panel's own address and its level 2 password those the program
 // calls and logs on with, since the panel answers with them once written. The user set other
 // values: the window says which changed, never showing a password.
-void TFormZorvik::TellWhatTheWriteChanged() {
+void TFormZorvik::TellWhatTheWriteChanged(bool completed) {
   if (!fAddressAtWrite) return;
   const QString addressBefore = *std::exchange(fAddressAtWrite, std::nullopt);
   const QString passwordBefore = std::exchange(fPasswordAtWrite, QString());
+  // A write that never reached the panel changed nothing, there or here.
+  if (!completed && !(SessionManager() && SessionManager()->WriteReachedPanel())) return;
   TVexoPanel* panel = vexoPanel();
-  if (!panel) return;
-  SessionLinkPanel reach;
-  reach.SetPanel(panel);
   QStringList changes;
-  const QString address = reach.TcpAddress().value_or(QString());
-  if (address != addressBefore)
-    changes << TranslateString(QStringLiteral(
-                   "The TCP/IP address the program connects to was changed from %1 to %2."))
-                   .arg(addressBefore, address);
-  if (reach.Password() != passwordBefore)
-    changes << TranslateString(QStringLiteral(
-        "The password used to connect (the panel's Password row) was changed to the panel's level 2 password."));
-  if (changes.isEmpty()) return;
-  for (const QString& change : changes) GetCommStatusForm()->OnLinkInfo(this, change);
-  PostInfoMessage(
-      TranslateString(QStringLiteral("Writing to the panel changed how the program connects to it:")) +
-      QStringLiteral("\r\n") + changes.join(QStringLiteral("\r\n")));
+  if (panel) {
+    SessionLinkPanel reach;
+    reach.SetPanel(panel);
+    const QString address = reach.TcpAddress().value_or(QString());
+    if (address != addressBefore)
+      changes << TranslateString(QStringLiteral(
+                     "The TCP/IP address the program connects to was changed from %1 to %2."))
+                     .arg(addressBefore, address);
+    if (reach.Password() != passwordBefore)
+      changes << TranslateString(QStringLiteral(
+          "The password used to connect (the panel's Password row) was changed to the panel's level 2 password."));
+  }
+  QStringList lines;
+  if (!completed) {
+    lines << TranslateString(QStringLiteral(
+        "The write to the panel ended before it was complete: the panel holds a partial "
+        "configuration. Write to the panel again."));
+    if (!changes.isEmpty())
+      lines << TranslateString(QStringLiteral("These project settings were changed nevertheless:"));
+  } else if (!changes.isEmpty()) {
+    lines << TranslateString(
+        QStringLiteral("Writing to the panel changed how the program connects to it:"));
+  }
+  if (lines.isEmpty()) return;
+  lines << changes;
+  // The status log keeps what changed, and that the write is partial.
+  for (const QString& line : completed ? changes : lines)
+    GetCommStatusForm()->OnLinkInfo(this, line);
+  PostInfoMessage(lines.join(QStringLiteral("\r\n")));
 }
 
 // ---- Read ----
@@ -261,7 +278,6 @@ void TFormZorvik::ConfigurationReadDone() {
     EnableCommunicationGUI(true);
     TestFrequencyDefaulted = false;
     RestoreActualPanelAfterFailedRead();
-    if (fObjectInspector->Prop()) ShowObjectInspector();
     return;
   }
   try {
@@ -302,7 +318,7 @@ void TFormZorvik::ConfigurationReadDone() {
   }
   TestFrequencyDefaulted = false;
   // Whatever the answer, the read is over and the inspector shows the node's objects again.
-  if (fObjectInspector->Prop()) ShowObjectInspector();
+  ShowPanesAfterRead();
 }
 
 void TFormZorvik::MarkPanelRead(QTreeWidgetItem* node) {
@@ -315,8 +331,16 @@ void TFormZorvik::MarkPanelRead(QTreeWidgetItem* node) {
     PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
 }
 
+void TFormZorvik::ShowPanesAfterRead() {
+  QWidget* help = fObjectInspector->FormWebHelp;
+  if (help->isWindow() && fFloatingHelpWasVisible) help->show();
+  if (fInspectorWasVisible || fObjectInspector->Prop()) ShowObjectInspector();
+}
+
 void TFormZorvik::RestoreActualPanelAfterFailedRead() {
   fReadUnderWay = false;
+  // However the read ended, the panes it put away come back.
+  ShowPanesAfterRead();
   TVexoPanel* actual = actualVexoPanel();
   if (!actual) return;
   const QString name = actual->GetPanelName();

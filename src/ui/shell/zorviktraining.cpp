@@ -191,8 +191,10 @@ bool TFormZorvik::EnterTrainingMode() {
     return false;
   }
   // The training project's panels are its own: nothing is read from or written into the
-  // project that was open before.
+  // project that was open before. The lessons play on it as shipped: the program never saves
+  // it, so every lesson starts from the same panel.
   fPropProject->setFolder(folder);
+  fPropProject->setKeptAsShipped(true);
   BuildProjectTree(QStringLiteral("Training"));
   ShowProjectView();
   if (QTreeWidgetItem* root = fcTVProject->currentItem())

@@ -21,6 +21,39 @@ constexpr int kRefusalLength = 5;
 constexpr int kWrongPasswordReason = 3;
 constexpr int kLevel2PasswordReason = 4;
 
+// The requests as a refusal names them.
+struct RequestName {
+  quint8 command;
+  const char* name;
+};
+constexpr RequestName kRequestNames[] = {
+    {VexoCmd::StatusRequest, "Panel Status"},
+    {VexoCmd::EventHistory, "Event History"},
+    {VexoCmd::ConfigurationDownload, "Configuration Download"},
+    {VexoCmd::ConfigurationUpload, "Configuration Upload"},
+    {VexoCmd::TerminateCommunications, "Terminate Communications"},
+    {VexoCmd::InitiateSession, "Initiate Session"},
+    {VexoCmd::WalkTestReport, "Walk Test"},
+    {VexoCmd::DeviceStatusReport, "Device Status"},
+    {VexoCmd::DeviceSensitivityReport, "Device Sensitivity"},
+    {VexoCmd::AnalogSystemStatusReport, "Analog Status"},
+    {VexoCmd::DeviceActualConfiguration, "Device Actual Configuration"},
+    {VexoCmd::LoopProgressReport, "Loop Progress"},
+    {VexoCmd::MappingErrorsReport, "Mapping Errors"},
+    {VexoCmd::MessageCountersReport, "Message Counters"},
+    {VexoCmd::ValidDeviceListReport, "Valid Device List"},
+    {VexoCmd::StartCLI, "Start CLI"},
+    {VexoCmd::LoopDeviceStatusReport, "Loop Device Status"},
+    {VexoCmd::InternalPointRange, "Internal Point Range"},
+    {VexoCmd::GetPanelDBVersion, "Panel Database Version"},
+};
+
+QString requestName(quint8 command) {
+  for (const RequestName& row : kRequestNames)
+    if (row.command == command) return sysText(row.name);
+  return QStringLiteral("0x%1").arg(command, 2, 16, QLatin1Char('0')).toUpper();
+}
+
 }  // namespace
 
 TVexoBaseCommunication::TVexoBaseCommunication(ILinkPort* AComPort, QObject* parent)
@@ -44,6 +77,7 @@ TVexoBaseCommunication::~TVexoBaseCommunication() {
 void TVexoBaseCommunication::SetCommand(quint8 value) {
   fExtCommand = value;
   fNumTry = 1;
+  fLastRefusal.clear();
 }
 
 void TVexoBaseCommunication::SetReplyTimeOut(int ms) { FVexoCUTimeOutTimer.setInterval(ms); }
@@ -153,9 +187,17 @@ bool TVexoBaseCommunication::CheckLength() {
 }
 
 bool TVexoBaseCommunication::CheckRefusal() {
-  if (fDataStream.size() != kRefusalLength || static_cast<quint8>(fDataStream[3]) != kRefusal)
+  if (fDataStream.size() != kRefusalLength || static_cast<quint8>(fDataStream[3]) != kRefusal) {
+    fLastRefusal.clear();
     return true;
+  }
   const int reason = static_cast<quint8>(fDataStream[4]);
+  // The request is asked again as for a lost reply; meanwhile the status line, and the
+  // message if the retries give up, say that the panel refused it rather than failed to answer.
+  if (!(reason == kWrongPasswordReason && fCommand == VexoCmd::InitiateSession)) {
+    fLastRefusal = sysText("The panel refused the %1 request").arg(requestName(fCommand));
+    ShowDisplayInfo(fLastRefusal, false);
+  }
   if (reason == kLevel2PasswordReason)
     ReportError(5000 + reason, sysText("The write operation requires a") + QStringLiteral("\r\n") +
                                    sysText("user to log on with a level 2 password at the panel"));

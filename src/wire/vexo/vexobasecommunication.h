@@ -109,6 +109,9 @@ class TVexoBaseCommunication : public QObject {
   void SetOldAccessCode(bool value) { fOldAccessCode = value; }
   quint8 Tag() const { return fTag; }
   quint8 CommandInFlight() const { return fCommand; }
+  // What the panel refused last ("The panel refused the Analog Status request"), kept until a
+  // reply is taken or another command starts; empty when nothing was refused.
+  const QString& LastRefusal() const { return fLastRefusal; }
   int NumTry() const { return fNumTry; }
   // Whether the request now answered (or awaited) was sent more than once. A panel that
   // answers a resend cannot be told from one that answers a lost request's successor.
@@ -229,6 +232,7 @@ class TVexoBaseCommunication : public QObject {
   bool fWriteToPanel = false;
   quint8 fTag = 0;
   quint8 fCommand = 0;
+  QString fLastRefusal;
   TConnectionStatusType FConnectionStatus = TConnectionStatusType::ctDisconnected;
   int fNumTry = 1;
   bool fRequestResent = false;

@@ -39,7 +39,6 @@ struct CommunicationLog : ::testing::Test {
     ini.UpdateFile();
     link = std::make_unique<TCommunication>(&port, nullptr, 0);
     form = std::make_unique<TFormCommunication>(link.get());
-    form->HangUpPauseMs = 0;
     form->OnModemLightOff = [this] { ++modemLightOffs; };
     form->show();
   }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -131,17 +132,22 @@ class TarnRoad : public ::testing::Test {
 
 // A write makes the panel's own address and level 2 password those the program calls and
 // logs on with. When that changes what the user had set, the window says so (never showing a
-// password), also when the write breaks off after the panel record; when nothing changes it
-// says nothing.
+// password); a write broken off after the panel record says first that the panel holds a
+// partial configuration; when nothing changes it says nothing. A panel without an address of
+// its own (0.0.0.0) leaves the address the program calls as it was.
 TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
   const QString header = "Writing to the panel changed how the program connects to it:";
   const QString addressLine =
       "The TCP/IP address the program connects to was changed from 127.0.0.1 to 127.0.0.2.";
   const QString passwordLine =
       "The password used to connect (the panel's Password row) was changed to the panel's level 2 password.";
+  const QString partial =
+      "The write to the panel ended before it was complete: the panel holds a partial "
+      "configuration. Write to the panel again.";
+  const QString nevertheless = "These project settings were changed nevertheless:";
   struct Case {
     const char* name;
-    int ownLastOctet;
+    int ownLastOctet;  // 0: the panel has no address of its own, 0.0.0.0
     QString level2;
     bool broken;       // the panel closes the connection once the panel record is written
     QStringList said;  // the lines of the box, none when nothing changed
@@ -150,11 +156,17 @@ TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
       {"nothing changed", 1, "0000", false, {}},
       {"the password only", 1, "4321", false, {passwordLine}},
       {"address and password", 2, "4321", false, {addressLine, passwordLine}},
+      {"no address of the panel's own", 0, "0000", false, {}},
       {"a write broken off", 2, "0000", true, {addressLine}},
+      {"a write broken off, nothing changed", 1, "0000", true, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     configure(2);
+    if (c.ownLastOctet == 0) {
+      TPropVexoPanel& own = *panel()->PropPanel();
+      own.setIP1(0), own.setIP2(0), own.setIP3(0);
+    }
     panel()->PropPanel()->setIP4(c.ownLastOctet);
     panel()->PropPanel()->setLevel_2_Password(c.level2);
     press("btnConnect");
@@ -178,17 +190,29 @@ TEST_F(TarnRoad, AWriteSaysWhenItChangesHowTheProgramReachesThePanel) {
     // The end of the write is handled from the message it posted, and that posts the box.
     QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents();
-    const QStringList told = shell.messages.shown.filter(header);
-    if (c.said.isEmpty()) {
+    const QStringList told = shell.messages.shown.filter(c.broken ? partial : header);
+    if (c.broken) {
+      // Whatever changed, the box begins by saying the write is partial; it never reads as
+      // a write that went through.
+      ASSERT_EQ(told.size(), 1) << shell.messages.shown.join('|').toStdString() << "\n" << log().toStdString();
+      EXPECT_EQ(told.first(),
+                c.said.isEmpty() ? partial
+                                 : partial + "\r\n" + nevertheless + "\r\n" + c.said.join("\r\n"));
+      EXPECT_TRUE(shell.messages.shown.filter(header).isEmpty());
+      EXPECT_TRUE(logged("(INFO) " + partial)) << log().toStdString();
+    } else if (c.said.isEmpty()) {
       EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
     } else {
       ASSERT_EQ(told.size(), 1) << shell.messages.shown.join('|').toStdString() << "\n" << log().toStdString();
       EXPECT_EQ(told.first(), header + "\r\n" + c.said.join("\r\n"));
-      for (const QString& line : c.said) EXPECT_TRUE(logged("(INFO) " + line)) << log().toStdString();
       EXPECT_FALSE(told.first().contains(c.level2));
       EXPECT_FALSE(told.first().contains("0000"));
     }
-    EXPECT_EQ(panel()->PropTCPIP()->IP4(), c.ownLastOctet);
+    for (const QString& line : c.said) EXPECT_TRUE(logged("(INFO) " + line)) << log().toStdString();
+    EXPECT_FALSE(shell.messages.shown.join('|').contains("0.0.0.0"));
+    // The address the program calls: the panel's own, or as it was when the panel has none.
+    EXPECT_EQ(panel()->PropTCPIP()->IP1(), 127);
+    EXPECT_EQ(panel()->PropTCPIP()->IP4(), c.ownLastOctet == 0 ? 1 : c.ownLastOctet);
     EXPECT_EQ(panel()->PropPanel()->Password(), c.level2);
     if (c.broken) {
       EXPECT_FALSE(logged("Write to panel complete"));
@@ -364,11 +388,14 @@ TEST_F(TarnRoad, APanelThatClosesTheConnectionLeavesTheWindowDisconnected) {
 }
 
 // The panel closes the connection in the middle of a read: the read ends at once with a
-// message box, the window shows the session closed, and nothing is asked.
+// message box, the window shows the session closed, nothing is asked, and the inspector the
+// read put away is back.
 TEST_F(TarnRoad, AConnectionClosedInTheMiddleOfAReadIsDeclaredAtOnce) {
   configure(2);
   press("btnConnect");
   ASSERT_TRUE(connected());
+  auto* dock = form().findChild<QDockWidget*>("dockProperties");
+  ASSERT_TRUE(dock && dock->isVisible());
   const int from = simulator.answered();
   QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
     if (simulator.answered() == from + 8) simulator.dropTcpClient();
@@ -386,6 +413,7 @@ TEST_F(TarnRoad, AConnectionClosedInTheMiddleOfAReadIsDeclaredAtOnce) {
   QTest::qWait(200);
   EXPECT_FALSE(shell.messages.shown.contains("Overwrite CU data with panel data?"));
   EXPECT_FALSE(logged("Read from panel complete"));
+  EXPECT_TRUE(dock->isVisible());
 }
 
 // A Tarn1000 configured with one loop on a panel of two, whose answer about its second loop
@@ -658,6 +686,111 @@ TEST_F(TarnRoad, AWriteReadBackShowsNoDifference) {
     press("btnConnect");
     ASSERT_TRUE(disconnected());
   }
+}
+
+// While a write runs, Management > Project... and Project > New are refused, saying why, and the
+// write goes on to its end; its log names each device as it is sent and as it is acknowledged.
+// A write the user cancels in the Communication Status window during the device records ends
+// with a box saying the panel holds a partial configuration.
+TEST_F(TarnRoad, AWriteIsNotCutByLeavingTheProjectAndACancelledOneSaysItIsPartial) {
+  const QString partial =
+      "The write to the panel ended before it was complete: the panel holds a partial "
+      "configuration. Write to the panel again.";
+  const QString refused =
+      "A read or write with the panel is under way: let it end, or cancel it in the "
+      "Communication Status window, first.";
+  configure(2);
+  panel()->DeleteAllDevices();
+  const std::vector<std::pair<int, int>> devices = {{1, 3}, {1, 5}, {1, 9}, {2, 7}};
+  for (const auto& [loop, address] : devices)
+    ASSERT_TRUE(panel()->AddDevice(loop, address, TDeviceModel::Tarn_PHD, true, 1));
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(3000);
+  GetCommStatusForm()->AddLogMessages({});
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  int writes = 0;
+  QStringList tried;
+  auto during = QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.requests().back().command != 0x83 || ++writes != 2) return;
+    QTimer::singleShot(0, [&] {
+      for (const char* item : {"mnuManageProject", "mnuNewProject"}) {
+        QAction* action = form().Item(QLatin1String(item));
+        if (!action || !action->isEnabled()) continue;
+        tried << item;
+        action->trigger();
+      }
+    });
+  });
+  press("btnWriteToPanel");
+  ASSERT_TRUE(waitUntil([&] { return logged("Write to panel complete"); }, 60000))
+      << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  QObject::disconnect(during);
+  EXPECT_EQ(tried, (QStringList{"mnuManageProject", "mnuNewProject"}));
+  EXPECT_EQ(shell.messages.shown.count(refused), 2) << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(shell.project().Project_Name(), "Road");
+  // Each device: sent, then acknowledged, under the same address, before the next is sent.
+  const QStringList lines = GetCommStatusForm()->LogLines();
+  qsizetype at = 0;
+  for (const auto& [loop, address] : devices) {
+    const QString sent = QStringLiteral("Sending Device Configuration Loop %1 Device Index %2").arg(loop).arg(address);
+    const QString acknowledged = QStringLiteral("Device Configuration Loop %1 Device Index %2 Acknowledged").arg(loop).arg(address);
+    const qsizetype s = lines.indexOf(sent, at);
+    ASSERT_GE(s, 0) << sent.toStdString() << "\n" << lines.join('\n').toStdString();
+    const qsizetype a = lines.indexOf(acknowledged, s);
+    ASSERT_EQ(a, s + 1) << acknowledged.toStdString() << "\n" << lines.join('\n').toStdString();
+    at = a;
+  }
+  EXPECT_FALSE(lines.join('|').contains("Retrieving Device Configuration"));
+  ASSERT_TRUE(connected());
+
+  // The next write cancelled at its second device record.
+  writes = 0;
+  shell.messages.shown.clear();
+  GetCommStatusForm()->AddLogMessages({});
+  auto cancel = QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.requests().back().command != 0x83 || ++writes != 3) return;
+    QTimer::singleShot(0, [] { GetCommStatusForm()->btbnMulti->click(); });
+  });
+  press("btnWriteToPanel");
+  ASSERT_TRUE(waitUntil([&] { return shell.messages.shown.contains(partial); }, 60000))
+      << log().toStdString() << " / " << shell.messages.shown.join('|').toStdString();
+  QObject::disconnect(cancel);
+  EXPECT_TRUE(shell.messages.shown.contains("Are you sure that you want to disconnect?"));
+  EXPECT_FALSE(logged("Write to panel complete"));
+  ASSERT_TRUE(disconnected());
+}
+
+// A panel that refuses a request is asked again, and when the retries give up, the status log
+// and the message say it refused, naming the request.
+TEST_F(TarnRoad, ARefusedRequestIsNamedWhenTheRetriesGiveUp) {
+  configure(2);
+  simulator.panel.refusals[0x93] = 1;
+  press("btnConnect");
+  ASSERT_TRUE(connected());
+  CurrentVexoLink()->SetReplyTimeOut(1500);
+  const QString refusal = "The panel refused the Analog Status request";
+  bool ended = false;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    shell.messages.shown.clear();
+    GetCommStatusForm()->AddLogMessages({});
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+    ended = waitUntil([&] { return !shell.messages.shown.isEmpty(); }, 30000);
+    QCoreApplication::sendPostedEvents();
+  });
+  windows.reset();
+  form().Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(ended) << log().toStdString();
+  const long refusals = std::count_if(simulator.requests().begin(), simulator.requests().end(),
+                                      [](const SimRequest& r) { return r.command == 0x93; });
+  EXPECT_EQ(refusals, 3) << "asked again twice";
+  EXPECT_EQ(shell.messages.shown.first(),
+            "Retry Failed and Communications Were Aborted\r\n" + refusal)
+      << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(logged(refusal)) << log().toStdString();
+  windows = std::make_unique<ModalScript>(std::deque<ModalScript::Answer>{});
 }
 
 }  // namespace

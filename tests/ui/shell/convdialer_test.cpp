@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QStatusBar>
 #include <QProcess>
@@ -410,7 +412,6 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
     korr->PropPanel()->SetPropValue("Version", "01.00.00");
     ASSERT_NE(korr->PropPanel()->GetPropValue("Version"), readVersion);
     const QByteArray readDocument = korr->DocumentBytes();
-    const QByteArray readFileBefore = fileBytes(readFile);
     const QByteArray otherFileBefore = fileBytes(otherFile);
 
     shell.messages.shown.clear();
@@ -430,7 +431,11 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
       shell.tree().setCurrentItem(readNode);
       drainEvents();
       ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
-      EXPECT_EQ(shell.window().Panel(), korr);
+      // The panel shows the project's values, not the read's, until the read ends.
+      ASSERT_TRUE(shell.window().Panel());
+      EXPECT_EQ(shell.window().Panel()->GetPanelName(), "KORR");
+      EXPECT_EQ(withoutStamp(shell.window().Panel()->DocumentBytes()), withoutStamp(readDocument));
+      EXPECT_TRUE(shell.window().ObjectInspector()->ReadOnly());
     }
 
     ASSERT_TRUE(waitUntil([&] {
@@ -455,7 +460,7 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
 
     // The panel read holds the read's values, or what it held before a read cut off: in its
     // file, saved as another panel is shown, or in the document still shown, its file as it
-    // was before the read.
+    // was before the read or as leaving it saved it.
     std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
     ASSERT_TRUE(saved->OpenPanel(readFile));
     saved->Initialize();
@@ -465,7 +470,7 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
       EXPECT_EQ(read->PropPanel()->GetPropValue("Version"), readVersion);
     } else if (c.backAgain) {
       EXPECT_EQ(withoutStamp(shown->DocumentBytes()), withoutStamp(readDocument));
-      EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readFileBefore));
+      EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readDocument));
     } else {
       EXPECT_EQ(withoutStamp(fileBytes(readFile)), withoutStamp(readDocument));
     }
@@ -696,59 +701,100 @@ TEST(ConvRoad, ABrellByModemAndASundleByCableTakeTurnsInOneRun) {
                          "History Report: Road\\SUNDLE", "Status Report: Road\\BRELL"}));
 }
 
+// A Brell panel of the model, dialled through the simulator program's modem from the real
+// main window, its node selected, its passcode and telephone number set.
+class BrellByModem {
+ public:
+  explicit BrellByModem(const char* model)
+      : brell({"--model", model, "--passcode", "1357", "--history", "2", "--modem",
+               "--guard-time", "250"}) {}
+
+  void open(TPanelType type) {
+    ASSERT_FALSE(brell.line().isEmpty());
+    RegIniObj().SetSerialDevice(TSerialPortUse::ConventionalModem, brell.line());
+    shell.newProject("Road");
+    shell.addPanel("BRELL", type);
+    link()->SetUpPauseMs = 0;
+    modem()->GuardTimeMs = 250;
+    modem()->RetryWaitMs = 500;
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node("BRELL"));
+    drainEvents();
+    auto* panel = dynamic_cast<TConvPanel*>(form().Panel());
+    ASSERT_TRUE(panel);
+    panel->PropPanel()->SetPropValue("Old_Passcode", "1357");
+    for (TPropBase* dialer : {static_cast<TPropBase*>(panel->PropDialer()),
+                              static_cast<TPropBase*>(panel->PropKorrDialer())})
+      if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
+  }
+  TFormZorvik& form() { return shell.window(); }
+  TCommunication* link() { return form().Communication(); }
+  ModemLine* modem() { return link()->TapiDevice(); }
+  // Runs the command to its report, answered at the modem's first dial.
+  void callToItsReport(const char* item) {
+    int previews = 0;
+    ModalScript report({[&](QDialog* dialog) {
+      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
+      dialog->reject();
+    }});
+    QAction* action = form().Item(QLatin1String(item));
+    ASSERT_TRUE(action && action->isEnabled());
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
+        << shell.messages.shown.join('|').toStdString()
+        << form().FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
+    EXPECT_EQ(modem()->Attempts(), 1) << "answered at the first dial";
+    EXPECT_TRUE(modem()->Carrier());
+  }
+  // The modem line idle, its port let go and no carrier: the call is over.
+  void callEnds() {
+    ASSERT_TRUE(waitUntil([&] {
+      return modem()->state() == ModemLine::State::Idle && !modem()->Port()->isOpen();
+    }, 30000)) << form().FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
+    EXPECT_FALSE(modem()->Carrier());
+  }
+
+  SimulatorProgram brell;
+  ShellProject shell{TChannel::Vexo_Mavro};
+};
+
 // Hang Up ends the modem's call: the next command dials afresh and the modem answers the dial
 // at its first attempt, which it could not while the call it held were still up (its "AT"
 // commands would go to the panel as call data). Each hang-up leaves the modem line idle with
 // the port let go. The escape before "ATH0" must follow a silence of at least the modem's
 // guard time, or the modem takes "+++" for call data and keeps the call.
 TEST(ConvRoad, AfterAHangUpTheNextCommandDialsAndIsAnswered) {
-  SimulatorProgram brell({"--model", "Brell1004", "--passcode", "1357", "--history", "2",
-                          "--modem", "--guard-time", "250"});
-  ASSERT_FALSE(brell.line().isEmpty());
-  ShellProject shell{TChannel::Vexo_Mavro};
-  RegIniObj().SetSerialDevice(TSerialPortUse::ConventionalModem, brell.line());
-  shell.newProject("Road");
-  shell.addPanel("BRELL", TPanelType::Brell1004);
-  TFormZorvik& form = shell.window();
-  TCommunication* link = form.Communication();
-  link->SetUpPauseMs = 0;
-  ModemLine* modem = link->TapiDevice();
-  modem->GuardTimeMs = 250;
-  modem->RetryWaitMs = 500;
-  shell.root()->setExpanded(true);
-  shell.tree().setCurrentItem(shell.node("BRELL"));
-  drainEvents();
-  auto* panel = dynamic_cast<TConvPanel*>(form.Panel());
-  ASSERT_TRUE(panel);
-  panel->PropPanel()->SetPropValue("Old_Passcode", "1357");
-  for (TPropBase* dialer : {static_cast<TPropBase*>(panel->PropDialer()),
-                            static_cast<TPropBase*>(panel->PropKorrDialer())})
-    if (dialer) dialer->SetPropValue("Phone_Number", "5551234");
-
+  BrellByModem road("Brell1004");
+  ASSERT_NO_FATAL_FAILURE(road.open(TPanelType::Brell1004));
   // Several calls in turn: a hang-up that leaves the call up fails on any of them.
   for (int call = 1; call <= 8; ++call) {
     const char* item = call % 2 ? "mnuReadPanelStatus" : "mnuReadPanelHistory";
     SCOPED_TRACE(testing::Message() << "call " << call << ", " << item);
-    int previews = 0;
-    ModalScript report({[&](QDialog* dialog) {
-      previews += dynamic_cast<ReportPreview*>(dialog) != nullptr;
-      dialog->reject();
-    }});
-    QAction* action = form.Item(QLatin1String(item));
-    ASSERT_TRUE(action && action->isEnabled());
-    action->trigger();
-    ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
-        << shell.messages.shown.join('|').toStdString()
-        << form.FormCommunication()->MemoComm->toPlainText().right(1500).toStdString();
-    EXPECT_EQ(modem->Attempts(), 1) << "answered at the first dial";
-    EXPECT_TRUE(modem->Carrier());
-    form.Item("mnuHangUp")->trigger();
-    ASSERT_TRUE(waitUntil([&] {
-      return modem->state() == ModemLine::State::Idle && !modem->Port()->isOpen();
-    }, 30000));
-    EXPECT_FALSE(modem->Carrier());
+    ASSERT_NO_FATAL_FAILURE(road.callToItsReport(item));
+    road.form().Item("mnuHangUp")->trigger();
+    ASSERT_NO_FATAL_FAILURE(road.callEnds());
   }
-  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_TRUE(road.shell.messages.shown.isEmpty())
+      << road.shell.messages.shown.join('|').toStdString();
+}
+
+// The Communication window's Hang Up button ends a call as the menu's item does: after it, and
+// Exit, the next command dials and the modem answers at its first attempt, call after call,
+// with nothing popping up.
+TEST(ConvRoad, TheWindowsHangUpButtonEndsACallAsTheMenuDoes) {
+  BrellByModem road("Brell502");
+  ASSERT_NO_FATAL_FAILURE(road.open(TPanelType::Brell502));
+  TFormCommunication* window = road.form().FormCommunication();
+  for (int call = 1; call <= 3; ++call) {
+    SCOPED_TRACE(testing::Message() << "call " << call);
+    ASSERT_NO_FATAL_FAILURE(road.callToItsReport("mnuReadPanelStatus"));
+    ASSERT_TRUE(window->isVisible());
+    window->btnHangUp->click();
+    ASSERT_NO_FATAL_FAILURE(road.callEnds());
+    if (window->isVisible()) window->btnExit->click();
+  }
+  EXPECT_TRUE(road.shell.messages.shown.isEmpty())
+      << road.shell.messages.shown.join('|').toStdString();
 }
 
 // A Korr-family status read names the NACs as the project does (its IDCs keep what the panel
@@ -777,10 +823,10 @@ TEST_F(ConvDialer, AStatusReadNamesTheNACsAsTheProjectDoesAndShowsThePanelAgain)
 }
 
 // Leaving the project while a command runs on one of its panels: Project > Close, or another
-// project opened that has a panel of the same name. The command's end asks and shows nothing
-// (no question, no report, no panel page), leaves the project shown and its panels alone, and
-// the panel left keeps in its file what it held when the command started, an edit made just
-// before it included.
+// project opened that has a panel of the same name. The command's end asks nothing and shows
+// no report or panel page (a read says it was not taken in, and why), leaves the project shown
+// and its panels alone, and the panel left keeps in its file what it held when the command
+// started, an edit made just before it included.
 TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoOtherProject) {
   shell.show();
   const QString roadFile = VexoFiles().PanelFileName("KORR");
@@ -850,7 +896,17 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
     waitUntil([] { return false; }, 300);
     drainEvents();
 
-    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+    // A read's end says it was not taken in, and why; another command's end has nothing to say.
+    if (QLatin1String(c.item) == QLatin1String("mnuReadPanelDialer")) {
+      EXPECT_EQ(shell.messages.shown,
+                QStringList(QStringLiteral("The values read from panel \"KORR\" were not taken "
+                                           "into the project: %1.")
+                                .arg(c.leave == Leave::Close
+                                         ? "the project was closed before the read ended"
+                                         : "another project was opened before the read ended")));
+    } else {
+      EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+    }
     EXPECT_EQ(windows.unexpected(), 0) << windows.shown().join('|').toStdString();
     EXPECT_EQ(withoutStamp(fileBytes(roadFile)).toStdString(), withoutStamp(documentBefore).toStdString());
     EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
@@ -991,6 +1047,216 @@ TEST_F(ConvDialer, AnotherPanelChosenDuringAReadKeepsItsFileWhateverEndsTheRead)
     EXPECT_EQ(withoutStamp(fileBytes(chosenFile)).toStdString(),
               withoutStamp(chosenBefore).toStdString());
   }
+}
+
+// While a write or a status read runs, the inspector is usable: an edit made then stays
+// however the command ends (hung up, the panel falling silent, or to its end), and the panel
+// under the command cannot be renamed: the refusal names it, and its name and file stay.
+TEST_F(ConvDialer, AnEditMadeWhileACommandRunsStaysAndItsPanelKeepsItsName) {
+  shell.show();
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetReplyTimeOut(2000);
+  QTreeWidgetItem* panelNode = shell.node("KORR");
+  ASSERT_TRUE(panelNode);
+  const QString file = VexoFiles().PanelFileName("KORR");
+  enum class End { HungUp, Silent, Done };
+  const struct {
+    const char* name;
+    const char* item;
+    End end;
+  } cases[] = {{"a write hung up", "mnuWritePanelDialer", End::HungUp},
+               {"a write the panel falls silent in", "mnuWritePanelDialer", End::Silent},
+               {"a status read hung up", "mnuReadPanelStatus", End::HungUp},
+               {"a status read to its end", "mnuReadPanelStatus", End::Done}};
+  int edit = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(select(panelNode));
+    shell.messages.shown.clear();
+    simulator.panel.clearRequests();
+    simulator.answerOnly(c.end == End::Silent ? 4 : -1);
+    simulator.byteDelayMs = c.end == End::Done ? 1 : 5;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick(c.item);
+    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    // The panel's node chosen again shows its objects in the inspector.
+    shell.selectRoot();
+    drainEvents();
+    shell.tree().setCurrentItem(panelNode);
+    drainEvents();
+    ASSERT_TRUE(link->OperationOpen()) << "the command is still under way";
+    auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    ASSERT_EQ(form.ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_FALSE(form.ObjectInspector()->ReadOnly());
+    const QString delay = QString::number(6 + ++edit);
+    typeInInspector(*form.ObjectInspector(), "AC_Fail_Delay", delay,
+                    form.ObjectInspector()->fPropIntegerEditor);
+    ASSERT_EQ(korr->PropPanel()->GetPropValue("AC_Fail_Delay"), delay);
+    typeInInspector(*form.ObjectInspector(), "Panel_Name", "FOYER");
+    EXPECT_TRUE(shell.messages.shown.contains("Cannot rename panel \"KORR\" while connected"))
+        << shell.messages.shown.join('|').toStdString();
+    EXPECT_EQ(korr->PropPanel()->GetPropValue("Panel_Name"), "KORR");
+    EXPECT_EQ(panelNode->text(0), "KORR");
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(VexoFiles().PanelFileName("FOYER")));
+    if (c.end == End::HungUp) pick("mnuHangUp");
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); },
+                          60000))
+        << shell.messages.shown.join('|').toStdString();
+    waitUntil([] { return false; }, 300);
+    drainEvents();
+    korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(korr->GetPanelName(), "KORR");
+    EXPECT_EQ(korr->PropPanel()->GetPropValue("AC_Fail_Delay"), delay);
+    shell.selectRoot();
+    drainEvents();
+    std::unique_ptr<TPanelBase> saved = CreateConvPanel(TPanelType::Korr502);
+    ASSERT_TRUE(saved->OpenPanel(file));
+    saved->Initialize();
+    EXPECT_EQ(dynamic_cast<TKorrPanel*>(saved.get())->PropPanel()->GetPropValue("AC_Fail_Delay"),
+              delay);
+  }
+}
+
+// While its own read runs, the panel shows the project's values, read-only, and says so; the
+// read's end brings its values (taken), or leaves the project's (cut off), and the inspector
+// takes edits again.
+TEST_F(ConvDialer, APanelBeingReadShowsTheProjectsValuesReadOnly) {
+  shell.show();
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetReplyTimeOut(2000);
+  QTreeWidgetItem* panelNode = shell.node("KORR");
+  auto* dock = form.findChild<QDockWidget*>("dockProperties");
+  const QString readVersion = "01.0A.23";  // what the simulated panel answers
+  enum class End { Taken, Cut };
+  for (End end : {End::Taken, End::Cut}) {
+    SCOPED_TRACE(end == End::Taken ? "taken" : "cut off");
+    TKorrPanel* korr = select(panelNode);
+    ASSERT_TRUE(korr);
+    korr->PropPanel()->SetPropValue("Version", "01.00.00");
+    korr->PropPanel()->SetPropValue("AC_Fail_Delay", "7");
+    shell.messages.shown.clear();
+    shell.messages.answer = Prompt::Yes;
+    simulator.answerOnly(end == End::Cut ? 12 : -1);
+    simulator.byteDelayMs = 3;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelDialer");
+    ASSERT_TRUE(waitUntil([&] { return link->CommandInFlight() == ConvStep::PanelRead; }, 30000))
+        << shell.messages.shown.join('|').toStdString();
+    shell.selectRoot();
+    drainEvents();
+    EXPECT_FALSE(form.ObjectInspector()->ReadOnly()) << "the project's node is not being read";
+    shell.tree().setCurrentItem(panelNode);
+    drainEvents();
+    ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
+    korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    ASSERT_EQ(form.ObjectInspector()->Prop(), korr->PropPanel());
+    EXPECT_EQ(InspectorCellText(*form.ObjectInspector(), "Version"), "01.00.00");
+    EXPECT_EQ(InspectorCellText(*form.ObjectInspector(), "AC_Fail_Delay"), "7");
+    EXPECT_TRUE(form.ObjectInspector()->ReadOnly());
+    EXPECT_TRUE(dock->windowTitle().contains("read-only")) << dock->windowTitle().toStdString();
+    // No row opens an editor.
+    form.ObjectInspector()->setRow(InspectorRow(*form.ObjectInspector(), "AC_Fail_Delay"));
+    EXPECT_TRUE(form.ObjectInspector()->fPropIntegerEditor->isHidden());
+    form.ObjectInspector()->setRow(InspectorRow(*form.ObjectInspector(), "Panel_Name"));
+    EXPECT_TRUE(form.ObjectInspector()->fPropNameEditor->isHidden());
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && dock->isVisible(); }, 60000))
+        << shell.messages.shown.join('|').toStdString();
+    waitUntil([] { return false; }, 300);
+    drainEvents();
+    EXPECT_EQ(shell.messages.shown.contains("Overwrite CU data with panel data?"),
+              end == End::Taken);
+    korr = dynamic_cast<TKorrPanel*>(form.Panel());
+    ASSERT_TRUE(korr);
+    EXPECT_EQ(korr->PropPanel()->GetPropValue("Version"),
+              end == End::Taken ? readVersion : QString("01.00.00"));
+    if (end == End::Cut) {
+      EXPECT_EQ(korr->PropPanel()->GetPropValue("AC_Fail_Delay"), "7");
+    }
+    EXPECT_FALSE(form.ObjectInspector()->ReadOnly());
+    EXPECT_EQ(dock->windowTitle(), "Properties");
+  }
+}
+
+// The modem picture goes dark when the call is over: after Hang Up, once the panel has
+// answered the terminate request, and after a command that failed.
+TEST_F(ConvDialer, TheModemLightGoesOutWhenTheCallIsOver) {
+  shell.show();
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  link->SetReplyTimeOut(2000);
+  ASSERT_TRUE(select(shell.node("KORR")));
+  auto* modem = form.findChild<QLabel*>("imgModem");
+  QTimer* light = form.findChild<QTimer*>("TimerModemLight");
+  ASSERT_TRUE(modem && light);
+  light->setInterval(10);
+  const QImage dark = ModemFrame(-1).toImage();
+  enum class End { HungUp, Failed };
+  for (End end : {End::HungUp, End::Failed}) {
+    SCOPED_TRACE(end == End::HungUp ? "hung up" : "failed");
+    simulator.answerOnly(end == End::Failed ? 2 : -1);
+    simulator.byteDelayMs = 0;
+    ModalScript previews({[](QDialog* d) { d->reject(); }});
+    pick("mnuReadPanelStatus");
+    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen(); }, 30000));
+    if (end == End::HungUp) {
+      // The session is still open: Hang Up ends it, and the panel's answer ends the call.
+      ASSERT_TRUE(link->Connected());
+      simulator.panel.clearRequests();
+      pick("mnuHangUp");
+      ASSERT_TRUE(waitUntil([&] {
+        return std::any_of(simulator.requests().begin(), simulator.requests().end(),
+                           [](const ConvSimRequest& r) { return r.command == 0x85; }) &&
+               !link->RequestInFlight();
+      }, 30000));
+    }
+    waitUntil([] { return false; }, 300);
+    drainEvents();
+    EXPECT_FALSE(light->isActive());
+    EXPECT_EQ(modem->pixmap().toImage(), dark);
+  }
+}
+
+// An IDC zone whose name is empty shows empty, is written to the panel empty and reads back
+// empty; a named zone keeps its name both ways.
+TEST_F(ConvDialer, AnEmptyZoneNameStaysEmptyThroughAWriteAndARead) {
+  shell.show();
+  TFormZorvik& form = shell.window();
+  TKorrPanel* korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  korr->GetPropIDCZone(1)->SetPropValue("Description", "");
+  korr->GetPropIDCZone(2)->SetPropValue("Description", "Lobby");
+  shell.selectRoot();
+  drainEvents();
+  korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  EXPECT_EQ(korr->GetPropIDCZone(1)->GetPropValue("Description"), "");
+  form.ObjectInspector()->setProp(korr->GetPropIDCZone(1));
+  EXPECT_EQ(InspectorCellText(*form.ObjectInspector(), "Description"), "");
+
+  pick("mnuWritePanelDialer");
+  TCommunication* link = form.Communication();
+  ASSERT_TRUE(waitUntil([&] { return link->OperationOpen(); }, 30000));
+  ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen(); }, 60000))
+      << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  ASSERT_TRUE(select(shell.node("KORR")));
+  shell.messages.answer = Prompt::Yes;
+  ModalScript previews({[](QDialog* d) { d->reject(); }});
+  pick("mnuReadPanelDialer");
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?");
+  }, 30000)) << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  korr = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(korr);
+  EXPECT_EQ(korr->GetPropIDCZone(1)->GetPropValue("Description"), "");
+  EXPECT_EQ(korr->GetPropIDCZone(2)->GetPropValue("Description").trimmed(), "Lobby");
 }
 
 }  // namespace

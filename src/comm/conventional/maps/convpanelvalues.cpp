@@ -584,8 +584,13 @@ QByteArray ConvPanelValues::DialerBlockData(DialerBlock block, int n) {
       return line.isEmpty() ? QByteArray(ConvMap::kDisplayBytes, '\0')
                             : ConvMap::PackDisplayText(line);
     }
-    case DialerBlock::IDCText:
-      return korr_ ? ConvMap::PackDisplayText(korr_->GetPropIDCZone(n)->Description()) : QByteArray();
+    case DialerBlock::IDCText: {
+      if (!korr_) return {};
+      // As a display line: an empty name is all zero bytes, which reads back empty.
+      const QString name = korr_->GetPropIDCZone(n)->Description();
+      return name.isEmpty() ? QByteArray(ConvMap::kDisplayBytes, '\0')
+                            : ConvMap::PackDisplayText(name);
+    }
     default:
       return {};
   }

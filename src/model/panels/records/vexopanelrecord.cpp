@@ -181,11 +181,15 @@ void TVexoPanel::SaveToStream(QByteArray& aStream) {
               panel.Marketplace() == TCountry::International && SeftiSensors ? 1 : 0);
   kLayout.put(record, P::TCPIPPort, static_cast<uint16_t>(fPropTCPIP->TCP_IP_Port()));
 
-  // The panel answers the program with its level 2 password and at its own address.
-  fPropTCPIP->setIP1(panel.IP1());
-  fPropTCPIP->setIP2(panel.IP2());
-  fPropTCPIP->setIP3(panel.IP3());
-  fPropTCPIP->setIP4(panel.IP4());
+  // The panel answers the program with its level 2 password and at its own address; a panel
+  // with no address of its own (0.0.0.0: no TCP/IP) leaves the address the program calls as it
+  // is, there being nothing to call at that one.
+  if (panel.IP1() || panel.IP2() || panel.IP3() || panel.IP4()) {
+    fPropTCPIP->setIP1(panel.IP1());
+    fPropTCPIP->setIP2(panel.IP2());
+    fPropTCPIP->setIP3(panel.IP3());
+    fPropTCPIP->setIP4(panel.IP4());
+  }
   panel.setPassword(panel.Level_2_Password());
 
   aStream = record;

@@ -72,7 +72,7 @@ TPropKorrIDCZone::TPropKorrIDCZone(QObject* owner) : TPropBase(owner) {
 // clang-format off
 QUENBY_PROPERTY_META(TPropKorrIDCZone, meta) {
   meta.Rows({
-      {.name = "Description", .maxLength = 16},
+      {.name = "Description", .maxLength = 16, .emptyIsValue = true},
       {.name = "IDC_Class", .caption = "Class"},
       {.name = "Coder1", .caption = "Coder", .editor = TBaseType::btCoder, .maxLength = 2,
        .minValue = 0, .maxValue = 15, .rangeMessage = kCoderMessage},
@@ -98,7 +98,7 @@ TPropKorrNACZone::TPropKorrNACZone(QObject* owner) : TPropBase(owner) {
 }
 
 QUENBY_PROPERTY_META(TPropKorrNACZone, meta) {
-  meta.Rows({{.name = "Description", .maxLength = 16}});
+  meta.Rows({{.name = "Description", .maxLength = 16, .emptyIsValue = true}});
 }
 
 TKorrOutputType TPropKorrNACZone::Output_Type() {

@@ -19,7 +19,9 @@ TPropIDCZone::TPropIDCZone(QObject* owner) : TPropBase(owner) {
   fTrbl_Reporting = TAccountType::Account_1;
 }
 
-QUENBY_PROPERTY_META(TPropIDCZone, meta) { meta.Rows({{.name = "Description", .maxLength = 16}}); }
+QUENBY_PROPERTY_META(TPropIDCZone, meta) {
+  meta.Rows({{.name = "Description", .maxLength = 16, .emptyIsValue = true}});
+}
 
 TPropNACZone::TPropNACZone(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("Brell_CONV\\");
@@ -31,7 +33,9 @@ TPropNACZone::TPropNACZone(QObject* owner) : TPropBase(owner) {
   fSilenceable = TNoYes::Yes;
 }
 
-QUENBY_PROPERTY_META(TPropNACZone, meta) { meta.Rows({{.name = "Description", .maxLength = 16}}); }
+QUENBY_PROPERTY_META(TPropNACZone, meta) {
+  meta.Rows({{.name = "Description", .maxLength = 16, .emptyIsValue = true}});
+}
 
 TPropNAC3Zone::TPropNAC3Zone(QObject* owner) : TPropNACZone(owner) {}
 

@@ -246,6 +246,7 @@ bool TPropProject::OpenProject(const QString& FileName) {
   try {
     fProject = LoadProject(FileName);
     fOpenError.clear();
+    fKeptAsShipped = false;
     return true;
   } catch (const QuenbyError& error) {
     fOpenError = error.text();
@@ -255,6 +256,7 @@ bool TPropProject::OpenProject(const QString& FileName) {
 
 bool TPropProject::SaveProject() {
   if (fProject.isNull()) return false;
+  if (fKeptAsShipped) return true;
   const QString fileName = fProject.OwnerDocument().fileName();
   if (!QFileInfo::exists(fileName)) return false;
   // The window saves the project at every node selected: a file that already holds what would

@@ -64,8 +64,13 @@ class TPropProject : public TPropStorageItem {
   // with the document.
   bool OpenProject(const QString& FileName);
   const QString& OpenError() const { return fOpenError; }
-  // False when no document is open, its file no longer exists or writing fails.
+  // False when no document is open, its file no longer exists or writing fails; true with
+  // nothing written while the project is kept as shipped.
   bool SaveProject();
+  // A project shown but never written back in place (the training project, which stays as it
+  // was shipped); opening another project ends it.
+  void setKeptAsShipped(bool kept) { fKeptAsShipped = kept; }
+  bool KeptAsShipped() const { return fKeptAsShipped; }
   bool SaveProjectAs(const QString& FileName);
   bool IsOpen() const { return !fProject.isNull(); }
   const projectdoc::TXMLProjectType& Document() const { return fProject; }
@@ -141,6 +146,7 @@ class TPropProject : public TPropStorageItem {
   projectdoc::TXMLProjectType fProject;
   activitydoc::TXMLActivitiesType fActivities;
   QString fOpenError;
+  bool fKeptAsShipped = false;
 };
 
 // A region of the open project, addressed by RegionNum.

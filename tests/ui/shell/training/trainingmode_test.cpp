@@ -838,3 +838,26 @@ TEST(TrainingMode, ALessonWithoutAVoiceStaysUntilEachNarrationIsRead) {
   EXPECT_LT(lessonEnd - shown[1].at, 3000);
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
 }
+
+// Exit while a lesson plays: the program saves nothing of the training project, whose panel,
+// project and lesson files stay as shipped for the next lesson.
+TEST(TrainingMode, ExitDuringALessonLeavesTheTrainingProjectAsShipped) {
+  ShellProject shell(TChannel::Harnel, TAuthority::Administrator,
+                     [] { RegIniObj().SetTraining(true); });
+  shell.show();
+  TFormZorvik& form = shell.window();
+  const auto shipped = filesUnder(VexoFiles().TrainingDir());
+  ASSERT_FALSE(shipped.empty());
+  LessonPlayer lesson(shell);
+  lesson.play("Acknowledge and silence an alarm", [&](int narration) {
+    if (narration == 2) form.Item("mnuExit")->trigger();
+  });
+  EXPECT_FALSE(form.isVisible());
+  shell.form.reset();
+  const auto after = filesUnder(VexoFiles().TrainingDir());
+  for (const auto& [path, bytes] : shipped) {
+    const auto found = after.find(path);
+    ASSERT_NE(found, after.end()) << path.toStdString();
+    EXPECT_EQ(found->second, bytes) << path.toStdString();
+  }
+}
