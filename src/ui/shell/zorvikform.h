@@ -224,6 +224,11 @@ class TFormZorvik : public QMainWindow,
   void mnuSaveClick();
   void mnuSaveAsClick();
   void mnuCloseClick();
+  // Closes the project shown as Project > Close does; false, said why, while a panel is
+  // connected.
+  bool CloseProject();
+  // Project > Import; an import over the project shown closes it first and shows it again.
+  void mnuImportClick();
   // The manager's Management button: the full manager once more.
   void OnProjectManagement();
   // The project or version shown was deleted in the manager: the view closes.
