@@ -8,7 +8,10 @@
 //
 // One request is in flight at a time, and it ends: with a good reply, with "Transmission
 // Failed" after the third damaged reply, or with the same error when no reply comes within the
-// reply time-out. Everything runs on the thread that owns the link.
+// reply time-out. Replies carry no request tag: a reply whose length does not fit its request
+// is no answer to it, and what the line still holds of an ended call is dropped when the next
+// call starts. Every operation ends once: with its own event, or with OnFail. Everything runs
+// on the thread that owns the link.
 //
 // Over a telephone line the link dials the panel through its modem line, which shares the
 // dial port; a panel that calls back is answered on the same port (the answer port of the
