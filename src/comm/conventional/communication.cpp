@@ -309,7 +309,7 @@ void TCommunication::DispatchReply() {
     case ConvStep::WalkTest:
       // The walk-test record is accepted, whatever it holds; a refusal is no walk test.
       if (ReplyRefused())
-        UnusableReply();
+        EndOnUnusableReply();
       else
         CompleteOperation();
       return;
@@ -341,9 +341,10 @@ bool TCommunication::ReplyFits() const {
 QString TCommunication::ReplyText() const {
   if (ReplyRefused())
     return sysText("the panel refused the request (code %1).").arg(DataByte(2));
+  // The bytes after len, as the request counts them.
   return sysText("the panel's answer does not fit the request (%1 bytes where %2 were expected).")
-      .arg(std::max(0, DataByte(0) - 2))
-      .arg(fReplyShape.len - 2);
+      .arg(std::max(0, DataByte(0) - kReplyOverhead))
+      .arg(fReplyShape.len - kReplyOverhead);
 }
 
 void TCommunication::ReplyUnusable(int ErrNum, const QString& ErrMsg) {
@@ -354,7 +355,7 @@ void TCommunication::ReplyUnusable(int ErrNum, const QString& ErrMsg) {
   EndOperation(false);
 }
 
-void TCommunication::UnusableReply() {
+void TCommunication::EndOnUnusableReply() {
   if (!ReplyRefused()) ReportError(4, sysText("Packet Size Error"), false);
   OperationFailed(ReplyText());
 }

@@ -256,7 +256,7 @@ class TCommunication : public QObject {
   // the operation ends without its result. Nothing of the reply is stored.
   void ReplyUnusable(int ErrNum, const QString& ErrMsg);
   // The same for a step with no error of its own: a reply of another shape is a size error.
-  void UnusableReply();
+  void EndOnUnusableReply();
   // The panel's answer in words, for the message of a failed operation.
   QString ReplyText() const;
 

@@ -253,7 +253,7 @@ void TCommunication::SessionReply() {
   if (!ReplyFits() && !ReplyRefused()) {
     // An answer of another shape (a frame left from another request, a cut reply) says
     // nothing about the session.
-    UnusableReply();
+    EndOnUnusableReply();
     return;
   }
   TPropPanel* panel = Panel ? Panel->PropPanel() : nullptr;
@@ -298,7 +298,7 @@ void TCommunication::SessionReply() {
 void TCommunication::PanelCheckReply() {
   if (!ReplyFits()) {
     // No status block: nothing is decoded or stored.
-    UnusableReply();
+    EndOnUnusableReply();
     return;
   }
   StatusDecode();

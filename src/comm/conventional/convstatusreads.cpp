@@ -164,7 +164,7 @@ void TCommunication::StatusDecode() {
 
 void TCommunication::StatusReply() {
   if (!ReplyFits()) {
-    UnusableReply();
+    EndOnUnusableReply();
     return;
   }
   StatusDecode();
