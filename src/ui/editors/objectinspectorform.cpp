@@ -1149,6 +1149,9 @@ void TFormObjectInspector::showEvent(QShowEvent* e) {
   FormWebHelp->show();
   UpdateLayout();
   ReplaceEditor();
+  // Put away meanwhile (a write hides the tool windows), the objects may have changed: an open
+  // editor shows its row's present value, so that Return never stores one from before.
+  if (fProp && fOpenEditor) Refresh();
 }
 
 void TFormObjectInspector::hideEvent(QHideEvent* e) {
