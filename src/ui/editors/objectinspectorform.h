@@ -24,6 +24,7 @@
 
 #include "model/properties/propmeta.h"
 #include "ui/widgets/propeditor.h"
+#include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/propframeip.h"
 #include "ui/widgets/webhelpform.h"
 
@@ -236,6 +237,17 @@ class TFormObjectInspector : public QWidget {
   bool fFocus = false;
   bool fHelpDocked = false;
   bool fVisibleUpdateQueued = false;
+  // Whether the sheet shows objects of `panel` (nullptr: of any panel).
+  bool HoldsObjectsOf(const TPanelBase* panel) const;
+  // The panel's objects about to go: an open editor writes its value and the sheet lets go of
+  // every object (they are the shown panel's, or its project's, which go with it).
+  // Another panel's objects going (a rename reopens the read and diagnostic companions of the
+  // panel shown) leave the sheet as it is.
+  PanelObjectsNotice::Listener fPanelObjectsGo{[this](const TPanelBase* panel) {
+    if (!HoldsObjectsOf(panel)) return;
+    if (fProp || !fProps.isEmpty()) setProp(nullptr);
+    VexoPanel = nullptr;
+  }};
 };
 
 // The main window's inspector: it shows the help topics of the windows that have no sheet of

@@ -2,6 +2,7 @@
 // link and dials; the link's events come back as window messages, whose handlers reload the
 // panel after a read, show the reports of an upload and rebuild the tree after a write.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
@@ -236,8 +237,11 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (unfinished) RestorePanelBeforeCommand();
   }
   fExiting = true;
-  // A communication window left open would keep the program running without its window.
-  if (fFormCommunication) fFormCommunication->hide();
+  // Exit ends the program whatever windows are open: a window left on screen (the
+  // communication windows, which stay on top) would keep it running, and polling the panel,
+  // without its main window.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->hide();
   QMainWindow::closeEvent(event);
 }
 
@@ -311,7 +315,7 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
   const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
   if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
     return false;
-  fObjectInspector->setProp(nullptr);
+  PanelObjectsGo(fPanel.get());
   if (!fPanel->RestoreDocument(kept.document))
     prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
                    fPanel->GetLastError());
@@ -320,7 +324,15 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
 }
 
 void TFormZorvik::ConvOperationFailed() {
-  if (!TakeBackPanelAtOperationEnd()) return;
+  if (!PanelUnderOperationStays()) return;
+  // Another panel is shown meanwhile: it stays shown as it is, with whatever session it has
+  // (an addressable panel's connect is what hung the call up). The command's panel is put
+  // back as it was before the command, saved and let go without being shown.
+  if (fPanelUnderOperation) {
+    PutBackPanelUnderOperation();
+    if (fObjectInspector->Prop()) ShowObjectInspector();
+    return;
+  }
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.
@@ -350,7 +362,7 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   const QString panelFile = VexoFiles().PanelFileName(name);
   if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
     RestoreOriginalPanelFile(name);
-  fObjectInspector->setProp(nullptr);
+  PanelObjectsGo(fPanel.get());
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());
   if (reopened.modules)

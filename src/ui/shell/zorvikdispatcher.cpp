@@ -427,6 +427,9 @@ void TFormZorvik::showVexoNode(int code) {
         BindPanelStatus();
         ShowMapForm();
       }
+      // While the window was open its panel may have gone (another node shown, the project
+      // closed): the panel shown now is the one to show.
+      panel = dynamic_cast<TVexoPanel*>(fPanel.get());
       selectPanelNode();
       if (panel && row->object != VexoObject::None) inspectAndShow(false, nullptr, panel->PropPanel());
       break;

@@ -661,6 +661,9 @@ class TFormZorvik : public QMainWindow,
   bool IsPanelOfLastCommand(const QString& aPanelName) const;
   // Saves and frees the panel kept aside for an operation once the operation has ended.
   void ReleasePanelUnderOperation();
+  // A command that failed while another panel is shown: its panel, kept aside, gets the
+  // document it had before the command, is saved and freed; the panel shown is left alone.
+  void PutBackPanelUnderOperation();
   // Frees the panel kept aside for an operation unsaved.
   void DropPanelUnderOperation();
   void FreeActualPanel();
@@ -674,6 +677,9 @@ class TFormZorvik : public QMainWindow,
   // The open diagnostics window's pages, Connect and Refresh buttons.
   void EnableDiagnosticsWindow(bool aAllow);
   void FreePanels();
+  // Tells every window, grid, editor and inspector that holds objects of `panel` (nothing for
+  // nullptr) that they are about to be freed or made anew: each lets go of them first.
+  void PanelObjectsGo(const TPanelBase* panel);
   // Saves the configured, read and diagnostic panels and, with aFree, frees them; the mapped
   // panel is neither saved nor freed.
   void SavePanels(bool aFree);

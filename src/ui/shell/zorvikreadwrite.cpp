@@ -281,12 +281,9 @@ void TFormZorvik::ConfigurationReadDone() {
             "version of CU.\r\nDuring this conversion to hours, value of Dialer\r\nTransmission "
             "Test Frequency is not in the range of 0\r\nto 240 hours.\r\nHence this value is "
             "defaulted to 6hrs.")));
-      // The panel's objects are made anew from the file: the inspector lets go of them first,
-      // and an open relation editor, which shows them, closes (what it changed is already in
-      // them, which the user chose to replace); the node shown again opens it on the objects
-      // read.
-      fObjectInspector->setProp(nullptr);
-      if (fRelationEditor) fRelationEditor->reject();
+      // The panel's objects are made anew from the file: whatever shows them lets go of them
+      // first; the node shown again shows the objects read.
+      PanelObjectsGo(panel);
       OverwritePanelWithRead(*panel, *actual);
       // The simulated display shows the banner the panel was read with.
       ShowPanelBanner();
