@@ -94,7 +94,7 @@ TEST(HelpSet, EveryAddressTheProgramBuildsHasItsPage) {
       ++contexts;
       expectPage(HelpFileAddress(page), QStringLiteral("context %1").arg(context));
     }
-  EXPECT_EQ(contexts, 14);
+  EXPECT_EQ(contexts, 16);
   expectPage(HelpFileAddress("Help_topics/About_the_User_Manager.htm"), "user manager");
   // The windows' own embedded pages.
   for (const char* topic : {"OpenProject", "NewProject", "DeleteProject", "ProjectManager",
