@@ -39,6 +39,8 @@
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/numericform.h"
 #include "ui/widgets/propenumeditor.h"
@@ -196,6 +198,7 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Configuration"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  SetWindowHelpContext(*this, kDeviceConfigurationHelpContext);
 
   pcDeviceConfig = new QTabWidget;
   pcDeviceConfig->setObjectName(QStringLiteral("pcDeviceConfig"));

@@ -65,6 +65,8 @@ TFormProject::TFormProject(TUsers& users, TPropProject& project, QWidget* parent
     : QDialog(parent), fUsers(users), fProject(project) {
   setObjectName(QStringLiteral("FormProject"));
   setWindowTitle(tr_("Project Manager"));
+  // F1 opens the page its help pane shows: the page of what the window is opened for.
+  SetWindowHelpAddress(*this, [this] { return fHelpAddress; });
 
   lvProject = list(this, "lvProject", {tr_("Project Name")});
   lvProject->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -19,6 +19,7 @@
 #include "model/properties/vexo/defaultdevices.h"
 #include "shellfixture.h"
 #include "ui/shell/actiongate.h"
+#include "ui/shell/addpaneltypes.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
       {TChannel::Vexo_Yorl, {"Korr302", "Korr502", "Korr1004", "Olvar1", "Olvar2", "Olvar4"},
        "Migrate to Olvar4", "tsYorlPanel"},
       {TChannel::Vexo_Fennic,
-       {"Sundle302", "Sundle502", "Sundle1004", "Quarn64", "Quarn250", "Quarn1000"},
+       {"Sundle302", "Sundle502", "Sundle1004", "Quarn64", "Quarn250", "-"},
        "Migrate to Tarn1000", "tsFennicPanel"},
   };
   for (const ChannelCase& c : cases) {
@@ -76,6 +77,13 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
 
     EXPECT_EQ(captions(form, kMenuItems), c.addPanel);
     EXPECT_EQ(captions(form, kPopupItems), c.addPanel);
+    // Every Add Panel item offered adds the panel it names.
+    for (const QString& name : kMenuItems + kPopupItems) {
+      const QAction* item = form.Item(name);
+      if (!item->isVisible()) continue;
+      const std::optional<TPanelType> type = AddPanelTypeOf(item->data().toInt(), c.channel);
+      EXPECT_TRUE(type && enumToStr(*type) == item->text()) << name.toStdString();
+    }
     EXPECT_EQ(form.Item("PopUpChangePanelToBrell1000")->text(), c.migrate);
     const bool releasing =
         c.channel != TChannel::Vexo_Tarn && c.channel != TChannel::Vexo_Fennic;

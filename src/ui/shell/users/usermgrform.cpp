@@ -26,6 +26,7 @@
 #include "ui/shell/users/addusertypeform.h"
 #include "ui/shell/users/userprojform.h"
 #include "ui/shell/users/usertypes.h"
+#include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/rights.h"
 
@@ -205,12 +206,13 @@ void TFormUserMgr::BuildMenus() {
   help->setObjectName(QStringLiteral("mnuHelp"));
   QAction* topic = help->addAction(tr_("Help &Topic"));
   topic->setObjectName(QStringLiteral("mnuHelpTopic"));
-  topic->setShortcut(QKeySequence(Qt::Key_F1));
   connect(topic, &QAction::triggered, this, [] { OpenHelpFile(); });
   QAction* about = help->addAction(tr_("On User &Manager"));
   about->setObjectName(QStringLiteral("mnuHelpUserManager"));
-  connect(about, &QAction::triggered, this,
-          [] { OpenHelpFile(QStringLiteral("Help_topics/About_the_User_Manager.htm")); });
+  // F1 opens the window's own page, as in every window that has one.
+  about->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(about, &QAction::triggered, this, [] { OpenHelpContext(kUserManagerHelpContext); });
+  SetWindowHelpContext(*this, kUserManagerHelpContext);
 }
 
 void TFormUserMgr::showEvent(QShowEvent* event) {

@@ -63,7 +63,7 @@ TEST(VexoPanel, ValuesShownBeforeTheOwnerAnswers) {
       {"Voltage", "120"},
       {"Number_of_Loops", "1"},
       {"Annunciator_Class", "B"},
-      {"Connection_Type", "ctModem"},
+      {"Connection_Type", "Modem"},  // as the Communication window names it
       {"DST_Start_Month", "January"},
       {"Model", "Brell302"},
   };
@@ -223,7 +223,7 @@ TEST(VexoConnections, SerialLineSettingsAndLoops) {
   loop.LoopNum = 2;
   owner.stored["Fast_Group_Range"] = "gr126to150";
   EXPECT_EQ(loop.Fast_Group_Range(), TLoopFastGroupRange::gr126To150);
-  EXPECT_EQ(loop.DisplayValue("Fast_Group_Range", "gr1To25"), "gr1To25");
+  EXPECT_EQ(loop.DisplayValue("Fast_Group_Range", "gr1To25"), "1 To 25");  // as the Devices page
   EXPECT_TRUE(loop.HelpFileName("Mapping").endsWith("Vexo\\LoopMapping.HTM"));
 }
 
