@@ -132,7 +132,15 @@ bool ActionGate::Live(QAction* action) const {
 
 void ActionGate::Reapply() {
   if (!fClosed) return;
-  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) Apply(it.key());
+  // The items with a handler and the submenus holding them; a control without a handler was
+  // disabled when the gate took it, and code that enables it by itself keeps it.
+  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) {
+    if (fHandled.contains(it.key())) {
+      Apply(it.key());
+    } else if (QAction* action = FindAction(it.key()); action && submenuOf(action)) {
+      Apply(action);
+    }
+  }
 }
 
 void ActionGate::Apply(const QString& name) {
