@@ -75,8 +75,9 @@ const ControlRow kControls[] = {
     {"mnuReadDeviceStatus", TRight::Communicate, true},
     {"mnuReadDeviceSensitivity", TRight::Communicate, true},
     {"mnuReadAddrAnalogSystemStatus", TRight::Communicate, true},
-    {"mnuComPort", TRight::Communicate, true},
-    {"mnuHangUp", TRight::Communicate, true},
+    // The port's settings and hanging the line up reach no panel in particular.
+    {"mnuComPort", TRight::Communicate},
+    {"mnuHangUp", TRight::Communicate},
     {"mnuVexoCommunication", TRight::Communicate, true},
     {"VexoConnect", TRight::Communicate, true},
     {"VexoDisconnect", TRight::Communicate, true},
@@ -91,8 +92,8 @@ const ControlRow kControls[] = {
     {"PopUpChangePasscode", TRight::Communicate, true},
     {"PopUpReadPanelStatus", TRight::Communicate, true},
     {"PopUpReadPanelHistory", TRight::Communicate, true},
-    {"PopUpComPort", TRight::Communicate, true},
-    {"PopUpHangUp", TRight::Communicate, true},
+    {"PopUpComPort", TRight::Communicate},
+    {"PopUpHangUp", TRight::Communicate},
     {"mnuStatusDiagnostic", TRight::Communicate, true},
 
     // Front-page controls that store a value in the panel's file: how the panel is reached.
