@@ -308,6 +308,8 @@ TEST(UserRights, EveryTypeCanDoExactlyWhatItMayAfterEveryStep) {
       world.check("connected");
 
       world.shell.messages.answer = Prompt::Yes;
+      // What the session does on its own once connected (the panel's status) ends first.
+      ASSERT_TRUE(waitUntil([&] { return !world.manager()->ChainInFlight(); }));
       const int reads = world.logged("Read from panel complete");
       QTest::mouseClick(pageButton(form, "btnReadFromPanel"), Qt::LeftButton);
       ASSERT_TRUE(waitUntil([&] { return world.logged("Read from panel complete") > reads; },
@@ -319,6 +321,7 @@ TEST(UserRights, EveryTypeCanDoExactlyWhatItMayAfterEveryStep) {
       EXPECT_EQ(world.shown(kOverwrite), changes ? 1 : 0);
       world.check("Read From Panel, its question answered Yes");
 
+      ASSERT_TRUE(waitUntil([&] { return !world.manager()->ChainInFlight(); }));
       const int writes = world.logged("Write to panel complete");
       QTest::mouseClick(pageButton(form, "btnWriteToPanel"), Qt::LeftButton);
       world.check("Write To Panel started", true);
