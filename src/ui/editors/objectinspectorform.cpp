@@ -420,6 +420,7 @@ void TFormObjectInspector::bindFirst(TPropBase* prop) {
   cbObjectDesc->setCurrentIndex(0);
   fProps.append(prop);
   fProp = prop;
+  if (OnBind) OnBind(prop);
   watchObject(prop);
   prop->OnVisibleUpdate = [this](TPropBase*) { visibleUpdateArrived(); };
   fModel->setSheet(prop, prop->PropCount());
@@ -507,6 +508,7 @@ bool TFormObjectInspector::AddProp(TPropBase* aProp) {
     if (listed->objectName().compare(aProp->objectName(), Qt::CaseInsensitive) == 0) return false;
   }
   fProps.append(aProp);
+  if (OnBind) OnBind(aProp);
   watchObject(aProp);
   HideUncommonRows(aProp);
   addCaption(aProp);

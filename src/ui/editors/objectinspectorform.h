@@ -125,6 +125,9 @@ class TFormObjectInspector : public QWidget {
   // Lets the owner dock the help window when it is not docked in the inspector.
   TDock OnDock;
   TOnExitName OnExitName;
+  // Runs for each object put on the sheet, before its rows show: the owner makes the rows
+  // read-only where its user may change nothing.
+  std::function<void(TPropBase*)> OnBind;
   bool CanFloatHelp = true;
   TVexoPanel* VexoPanel = nullptr;
   bool NoError = true;

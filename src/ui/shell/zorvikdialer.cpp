@@ -360,14 +360,19 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   ShowPanelDifferenceReport();
   const QString name = fPanel->GetPanelName();
   const QString panelFile = VexoFiles().PanelFileName(name);
-  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
+  // A user who may not change the project is not asked: the project keeps its own data.
+  const bool takeIn = ValuesEditable(ControlContext());
+  if (!takeIn ||
+      !prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
     RestoreOriginalPanelFile(name);
   PanelObjectsGo(fPanel.get());
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());
-  if (reopened.modules)
-    for (const auto& [prop, value] : kept) reopened.modules->SetPropValue(prop, value);
-  for (const auto& [prop, value] : versions) reopened.panel->SetPropValue(prop, value);
+  if (takeIn) {
+    if (reopened.modules)
+      for (const auto& [prop, value] : kept) reopened.modules->SetPropValue(prop, value);
+    for (const auto& [prop, value] : versions) reopened.panel->SetPropValue(prop, value);
+  }
   ShowConvPeripherals();
   showMaximized();
   // The node shown before the read comes back with the objects read, in the inspector.

@@ -21,6 +21,7 @@
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
 #include "ui/shell/cataloguereading.h"
+#include "ui/shell/controlrights.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/idlesteps.h"
@@ -156,11 +157,16 @@ class TFormZorvik : public QMainWindow,
 
   // The panel shown; set by the code that opens and frees panels.
   TPanelFamily ShownPanelFamily() const { return fPanelFamily; }
-  void SetShownPanelFamily(TPanelFamily family) { fPanelFamily = family; }
+  void SetShownPanelFamily(TPanelFamily family);
 
   // Applies the logged-on user's rights and the panel shown to the Configure, Project,
   // Communication and Reports menus; run again whenever the node or project changes.
   void UpdateMenusForUserAndPanel();
+  // What the rights depend on now: the user logged on and whether a panel shows.
+  TControlContext ControlContext() const;
+  // Takes every control of the window back to what the rights allow (ControlAllowed): after
+  // the logon, every command, and whenever the panel shown changes.
+  void ApplyRights();
 
   // A menu or pop-up item by its name; nullptr for an unknown name.
   QAction* Item(const QString& name) const;

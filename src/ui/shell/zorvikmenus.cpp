@@ -13,6 +13,7 @@
 
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/addpaneltypes.h"
+#include "ui/shell/controlrights.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -202,6 +203,11 @@ QWidget* panel(QWidget* parent, const char* name) {
 void TFormZorvik::buildControls() {
   setWindowTitle(QStringLiteral("Quenby"));
   resize(1024, 720);
+
+  // No item is enabled beyond what the rights of the user logged on allow, and after every
+  // command they are applied again.
+  fGate.SetAllowed([this](const QString& name) { return ControlAllowed(name, ControlContext()); });
+  fGate.SetAfterCommand([this] { ApplyRights(); });
 
   PopupMenuAdd = new QMenu(this);
   PopupMenuAdd->setObjectName(QStringLiteral("PopupMenuAdd"));

@@ -21,7 +21,6 @@
 #include "ui/shell/importform.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/users/usermgrform.h"
-#include "ui/widgets/rights.h"
 #include "ui/shell/saveasform.h"
 #include "ui/shell/zorvikform.h"
 
@@ -71,9 +70,9 @@ bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {
 }
 
 void TFormZorvik::UpdateProjectItems() {
-  const bool save = fProjectOpen && HasRight(CurrentAuthority(), TRight::SaveProject);
-  setItemEnabled("mnuSave", save);
-  setItemEnabled("mnuSaveAs", save);
+  // Who may save is the rights' (ControlAllowed).
+  setItemEnabled("mnuSave", fProjectOpen);
+  setItemEnabled("mnuSaveAs", fProjectOpen);
   setItemEnabled("mnuReportSystemProject", fProjectOpen);
 }
 

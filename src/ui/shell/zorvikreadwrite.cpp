@@ -265,13 +265,16 @@ void TFormZorvik::ConfigurationReadDone() {
     return;
   }
   try {
-    MarkPanelRead(fcTVProject->currentItem());
+    // A user who may not change the project keeps the read as the read (the No answer): the
+    // project, its panel entry included, stays as it was.
+    const bool takeIn = ValuesEditable(ControlContext());
+    if (takeIn) MarkPanelRead(fcTVProject->currentItem());
     EnableCommunicationGUI(true);
     const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
     // Said before the question, not posted to open over it and hide it.
     ShowPostedBox(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
                                  : left);
-    if (panel && actual &&
+    if (panel && actual && takeIn &&
         prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
       WaitCursor wait;
       if (panel->PropDialer() && panel->PropDialer()->Transmission_Test_Frequency() == 6 &&

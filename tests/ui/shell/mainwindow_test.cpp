@@ -483,7 +483,7 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
       // type                configure save   manage communicate addInMenu addInPopup
       {TAuthority::Administrator, true, true, true, true, true, true},
       {TAuthority::Owner, true, true, false, true, true, true},
-      {TAuthority::Editor, false, true, false, true, true, false},
+      {TAuthority::Editor, false, true, false, true, false, false},
       {TAuthority::auOperator, false, false, false, true, false, false},
       {TAuthority::Visitor, false, false, false, false, false, false},
   };
@@ -529,8 +529,8 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     EXPECT_EQ(enabled("mnuVexoCommunication"), c.communicate);
     for (const char* button : {"btnReadFromPanel", "btnWriteToPanel"})
       EXPECT_EQ(form.findChild<QWidget*>(button)->isEnabled(), c.communicate) << button;
-    // Every user, a Visitor too, may connect and disconnect.
-    EXPECT_TRUE(form.findChild<QWidget*>("btnConnect")->isEnabled());
+    // Connecting is communicating: no Visitor connects.
+    EXPECT_EQ(form.findChild<QWidget*>("btnConnect")->isEnabled(), c.communicate);
     EXPECT_EQ(enabled("mnuSaveAsTemplate"), c.configure);
 
     form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Conventional);

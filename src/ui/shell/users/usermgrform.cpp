@@ -23,6 +23,7 @@
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/dialogparts.h"
+#include "ui/shell/users/newuserpasswordform.h"
 #include "ui/shell/users/addusertypeform.h"
 #include "ui/shell/users/userprojform.h"
 #include "ui/shell/users/usertypes.h"
@@ -74,7 +75,9 @@ TFormUserMgr::TFormUserMgr(TUsers& users, TPropProject& project, QWidget* parent
   lvUsers->viewport()->setAcceptDrops(true);
   lvUsers->viewport()->installEventFilter(this);
   lvUsers->installEventFilter(this);
-  connect(lvUsers, &QTreeWidget::currentItemChanged, this, [this] { ShowSelectedUser(); });
+  // A click makes a row current before it selects it; the user shown follows the selection,
+  // so a click and the arrow keys alike show the user chosen.
+  connect(lvUsers, &QTreeWidget::itemSelectionChanged, this, [this] { ShowSelectedUser(); });
   lvProjects = reportList(this, "lvProjects", {tr_("Project Name")});
 
   pnlObjectInspector = new QWidget(this);
@@ -380,11 +383,18 @@ void TFormUserMgr::Log(const QString& activity) {
 }
 
 void TFormUserMgr::AddUser(TAuthority type) {
+  // The new user's password first: without one the user could never log on.
+  TFormNewUserPassword password(this);
+  if (password.exec() != QDialog::Accepted) return;
   const int before = fUsers.NumUsers();
   // Adding builds the user views again: the sheet lets go of the old ones first.
   ObjectInspector->setProp(nullptr);
   fUsers.AddUser(type);
   const bool added = fUsers.NumUsers() > before;
+  if (added) {
+    TPropUser* user = fUsers.GetPropUser(fUsers.NumUsers() - 1);
+    if (user) user->setPassword(password.Password());
+  }
   BuildUserList();
   if (lvUsers->topLevelItemCount() > 0) SelectUserRow(lvUsers->topLevelItemCount() - 1);
   if (!added) {
