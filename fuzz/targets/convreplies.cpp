@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   link.Status = &status;
   link.MemoryMap = &map;
   link.SetCommand(operation);
-  link.SendRequest(step, 0x81, {});
+  // Any shape fits: every handler meets replies of every length.
+  link.SendRequest(step, 0x81, {}, {});
   link.PacketHandler(FrameConvDataStream(stream));
   FUZZ_CHECK(!link.RequestInFlight() || port.writes >= 2,
              "a handled reply left its request waiting with nothing new sent");

@@ -318,11 +318,14 @@ int run(const QStringList& args) {
   };
   for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
     if (handWritten(handFolder, topic.page)) continue;
-    const QString className = QString::fromLatin1(topic.className);
-    if (!intros.contains(className) && !missingIntros.contains(className))
-      missingIntros.append(className);
     const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
     TPropBase* device = catalogues.deviceFor(topic, *object);
+    // A model's page is asked for by whichever device class met the model first; the page is
+    // about the device the catalogue makes of it (a module's page introduces a module).
+    const char* introduced = device ? registeredName(*device) : nullptr;
+    const QString className = QString::fromLatin1(introduced ? introduced : topic.className);
+    if (!intros.contains(className) && !missingIntros.contains(className))
+      missingIntros.append(className);
     const bool offered = device || !dynamic_cast<TCatalogueDevice*>(object.get());
     addPage(topic, renderPage(topic, device ? *device : *object, intros.value(className), offered));
   }

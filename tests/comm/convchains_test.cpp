@@ -104,7 +104,7 @@ TEST_F(ConvChains, ABrell302WithItsOwnDialerWritesAndReadsEveryBlockInOrder) {
   run(ConvOperation::WritePanelAndDialer);
   EXPECT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
   EXPECT_EQ(dialerRequests().join(' '),
-            QStringLiteral("W 0074+24 W 008c+24 W 00a4+20 W 00c4+33 W 00e5+30 W 0104+15 "
+            QStringLiteral("W 0074+24 W 008c+24 W 00a4+20 W 00c4+33 W 00e5+31 W 0104+15 "
                            "W 0113+15 W 0122+15 W 01e5+3 W 01e8+3 W 01f1+1 W 025e+17 W 026f+17"));
   EXPECT_EQ(recorder->events.mid(recorder->events.size() - 2),
             (QStringList{"info:DIALER Download Successful", "download"}));

@@ -175,7 +175,7 @@ TEST_F(ConvLink, DialerStepRepliesGoToTheMemoryMapOthersAreAccepted) {
   FakeMemoryMap map;
   link->MemoryMap = &map;
   for (const quint8 step : {quint8(66), quint8(4), quint8(153), quint8(144), quint8(200)}) {
-    link->SendRequest(step, 0x84, hex("01 02 00 01"));
+    link->SendRequest(step, 0x84, hex("01 02 00 01"), {});
     deliver(replyTo("08 84 01 02 00 01"));
     EXPECT_FALSE(link->RequestInFlight()) << int(step);
     EXPECT_EQ(link->NumTry(), 1);

@@ -161,6 +161,7 @@ const Setting kSettings[] = {
     {BrellOwnDialer, "Event_NAC_Trouble", "_42_Event_Digit_2", "Z"},
     {BrellOwnDialer, "Event_Restore_Restore", "NAC_42_Restore_First_Digit", "4"},
     {BrellOwnDialer, "Event_Restore_Restore", "IDC_42_Restore_First_Digit", "5"},
+    {BrellOwnDialer, "Event_Restore_Restore", "System_42_Restore_First_Digit", "6"},
     {BrellKorrDialer, "Event_Restore_Restore", "System_42_Restore_First_Digit", "8"},
     {Korr, "Event_System_AC_Failure", "CID", "302"},
     {Korr, "Event_System_AC_Failure", "Account", "Account_2"},
@@ -300,10 +301,7 @@ TEST_F(ConvPanelValuesRoundTrip, WhatIsWrittenReadsBackIntoAnotherDocument) {
       after.erase(stamp);
     }
     const Dump fresh = dump(*open(m, "C.XML"));
-    if (m.kind == BrellOwnDialer) {
-      // The system restore digit is read from the dialer but never written to it.
-      lost("Event_Restore_Restore.System_42_Restore_First_Digit", "0");
-    } else {
+    if (m.kind != BrellOwnDialer) {
       // The Korr-type dialer keeps the daylight-saving bit but does not report it.
       lost("PANEL.Daylight_Saving_Time", fresh.at("PANEL.Daylight_Saving_Time"));
     }

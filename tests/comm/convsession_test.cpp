@@ -166,7 +166,11 @@ TEST_F(ConvSession, EachOperationCodeStartsItsOwnRequest) {
     simulator.panel.modelCode = c.family == Family::Korr ? 6 : 5;
     map.block = QByteArray(1, '\x55');
     run(c.code);
-    EXPECT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
+    // A panel of neither family has nothing to read or write: the operation ends at once.
+    EXPECT_EQ(recorder->errors().join('|').toStdString(),
+              c.family == Family::Other ? "popup:2:The operation with the panel failed: there "
+                                          "is nothing of this panel to read or write."
+                                        : "");
     ASSERT_GE(simulator.requests().size(), 2u);
     EXPECT_EQ(commands()[0], 0x86);
     EXPECT_EQ(commands()[1], 0x81);
@@ -203,7 +207,7 @@ TEST_F(ConvSession, AModelCodeOfFFStopsAfterTheStatusIsStored) {
   simulator.panel.modelCode = 0xFF;
   run(ConvOperation::ReadStatus);
   EXPECT_EQ(commands(), (std::vector<int>{0x86, 0x81}));
-  EXPECT_TRUE(recorder->errors().isEmpty());
+  EXPECT_EQ(recorder->errors(), QStringList{"popup:8:The panel did not report its model (code FF)"});
   EXPECT_EQ(recorder->only("status").size(), 1);
   EXPECT_TRUE(QFileInfo::exists(home.file("P1.STA")));
 }

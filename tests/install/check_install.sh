@@ -2,7 +2,7 @@
 # Installs the build in <build folder> into a temporary prefix and checks what a desktop
 # needs from it: the program and its channel links, a desktop entry that passes
 # desktop-file-validate and starts the installed program, the icon it names (the drawing and
-# every PNG size, each of its own size), an action of that entry for every channel link, and
+# every PNG size, each of its own size), an action of that entry for each set of panels the channel links offer, and
 # AppStream metadata that passes appstreamcli; then builds the Debian package of the build with
 # CPack and checks it with lintian (no errors).
 set -uo pipefail
@@ -48,13 +48,15 @@ check "the entry is in Utility and Engineering" \
   grep -qx 'Categories=Utility;Engineering;' "$desktop"
 exec_line=$(sed -n '/^\[Desktop Entry\]/,/^\[Desktop Action/s/^Exec=//p' "$desktop")
 check "the entry starts the installed program ($exec_line)" test -x "$usr/bin/${exec_line%% *}"
-# Every channel starts from the desktop: one action per channel link, starting that link.
+# Every action starts an installed channel link of its own name (which panels each one offers,
+# one action per set of panels, is checked with the program's own tables by the shell tests).
 actions=$(sed -n 's/^Actions=//p' "$desktop" | tr ';' '\n' | sed '/^$/d' | sort | tr '\n' ' ')
 links=$(find "$usr/bin" -type l -lname quenby -printf '%f\n' | sort | tr '\n' ' ')
-check "one desktop action per channel link ($links)" test "$actions" = "$links"
+check "the desktop entry has actions" test -n "$actions"
 for action in $actions; do
   check "the action $action starts its channel" \
     test "$(sed -n "/^\[Desktop Action $action\]/,/^\[/s/^Exec=//p" "$desktop")" = "$action"
+  check "the action $action names a channel link ($links)" grep -qw -- "$action" <<<"$links"
 done
 icon=$(sed -n 's/^Icon=//p' "$desktop")
 check "the drawing of icon $icon" test -s "$usr/share/icons/hicolor/scalable/apps/$icon.svg"

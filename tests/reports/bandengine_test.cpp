@@ -1,6 +1,8 @@
 #include "reports/frame/reportengine.h"
 
 #include <gtest/gtest.h>
+#include <QFontMetricsF>
+#include <map>
 
 #include "documents/transforms/dataset.h"
 
@@ -152,6 +154,72 @@ TEST(BandEngine, WithoutPrintIfEmptyNoRowsMeanNoPages) {
   EXPECT_EQ(engine.prepare().pages.size(), 1u);
   engine.printIfEmpty = false;
   EXPECT_EQ(engine.prepare().pages.size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The text items of the first page, by text.
+std::map<QString, const ReportItem*> textsByName(const PreparedReport& report) {
+  std::map<QString, const ReportItem*> out;
+  for (const ReportItem& item : report.pages.at(0).items)
+    if (item.kind == ReportItem::Kind::Text) out[item.text] = &item;
+  return out;
+}
+
+// A text wider than its place never runs into the text beside it: with blanks it wraps inside
+// its place and its line grows (what lies below moves down by as much, the shading across the
+// line grows with it); a word wider than the place is shortened with an ellipsis; a text that
+// fits stays as it is, on one line.
+TEST(BandEngine, ATextWiderThanItsPlaceWrapsOrIsShortenedNeverRunsOn) {
+  const struct {
+    const char* text;
+    const char* printed;  // the text as placed
+    bool wraps;
+  } cases[] = {
+      {"Smoke", "Smoke", false},
+      {"Smoke/Heat + CO Supv Latching", "Smoke/Heat + CO Supv Latching", true},
+      {"Smoke/Heat+CO_Supv_Latching_Device", nullptr, false},
+  };
+  const QFont font = ReportFont(9);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReportEngine engine("Columns");
+    ReportBand& band = engine.addBand(BandType::Detail, 32);
+    band.addShape({0, 0, 300, 16}, Qt::lightGray);  // the first line's shading
+    band.addLabel({0, 0, 80, 16}, QString::fromLatin1(c.text), font);
+    band.addLabel({80, 0, 100, 16}, "0100000016", font);
+    band.addLabel({0, 16, 80, 16}, "Below", font);
+    const PreparedReport report = engine.prepare();
+    const auto texts = textsByName(report);
+    const ReportItem* serial = texts.at("0100000016");
+    const ReportItem* below = texts.at("Below");
+    const ReportItem* text = nullptr;
+    for (const auto& [name, item] : texts)
+      if (item != serial && item != below) text = item;
+    ASSERT_NE(text, nullptr);
+    if (c.printed) {
+      EXPECT_EQ(text->text, c.printed);
+    } else {
+      EXPECT_TRUE(text->text.endsWith(QChar(0x2026))) << text->text.toStdString();
+      EXPECT_TRUE(QString::fromLatin1(c.text).startsWith(text->text.chopped(1)));
+    }
+    EXPECT_EQ(bool(text->flags & Qt::TextWordWrap), c.wraps);
+    // Whatever prints fits its place.
+    const QFontMetricsF metrics(font);
+    const QRectF drawn = metrics.boundingRect(text->rect, text->flags, text->text);
+    EXPECT_LE(drawn.width(), text->rect.width() + 0.5);
+    EXPECT_LE(drawn.height(), text->rect.height() + 0.5);
+    const double grown = text->rect.height() - 16;
+    EXPECT_EQ(grown > 1, c.wraps);
+    EXPECT_NEAR(below->rect.top(), text->rect.top() + 16 + grown, 0.01);
+    EXPECT_NEAR(serial->rect.top(), text->rect.top(), 0.01);
+    for (const ReportItem& item : report.pages[0].items)
+      if (item.kind == ReportItem::Kind::Fill) {
+        EXPECT_NEAR(item.rect.height(), 16 + grown, 0.01);
+      }
+  }
 }
 
 }  // namespace

@@ -186,6 +186,40 @@ std::vector<PdfWord> PdfWords(const QString& pdfFile) {
   return words;
 }
 
+QStringList OverlappingWords(const std::vector<PdfWord>& words) {
+  constexpr double kHair = 0.5;  // points
+  QStringList found;
+  for (size_t i = 0; i < words.size(); ++i)
+    for (size_t j = i + 1; j < words.size(); ++j) {
+      const PdfWord &a = words[i], &b = words[j];
+      if (a.page != b.page) continue;
+      const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      const double lower = std::min(a.bottom - a.top, b.bottom - b.top);
+      if (across > kHair && down > lower / 2)
+        found << QStringLiteral("%1 | %2 (page %3)").arg(a.text, b.text).arg(a.page);
+    }
+  return found;
+}
+
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text) {
+  // Other texts of the line may come between the lines of a wrapped text: the words follow
+  // each other within a few lines' worth of words.
+  constexpr size_t kWithin = 40;
+  const QStringList wanted = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (size_t start = 0; start < words.size() && !wanted.isEmpty(); ++start) {
+    if (words[start].text != wanted.front()) continue;
+    std::vector<PdfWord> run{words[start]};
+    for (size_t at = start + 1; at < words.size() && at < start + kWithin &&
+                                run.size() < size_t(wanted.size());
+         ++at)
+      if (words[at].page == words[start].page && words[at].text == wanted[qsizetype(run.size())])
+        run.push_back(words[at]);
+    if (run.size() == size_t(wanted.size())) return run;
+  }
+  return {};
+}
+
 QString OfficePdf(const QString& document, const QString& folder) {
   QProcess office;
   office.setWorkingDirectory(folder);

@@ -47,6 +47,12 @@ struct PdfWord {
   double left = 0, top = 0, right = 0, bottom = 0;
 };
 std::vector<PdfWord> PdfWords(const QString& pdfFile);
+// Words of one printed line that run into each other: pairs whose boxes overlap across more
+// than a hair, each as "left | right (page n)"; empty when no text runs into another.
+QStringList OverlappingWords(const std::vector<PdfWord>& words);
+// The words of `text` (split at blanks) found in `words` in their order, close after each
+// other and on one page; empty when they are not all there.
+std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& text);
 
 // The document converted to PDF by the office suite's word processor, run headless with a
 // user profile of its own in `folder` (so that runs side by side do not share one); the PDF's

@@ -1,5 +1,7 @@
 #include "sim/convsimulator.h"
 
+#include <QRandomGenerator>
+
 namespace {
 constexpr quint8 kFlag = 0x7E;
 constexpr quint8 kEscape = 0x7D;
@@ -114,10 +116,13 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
   }
   if (answerLimit_ >= 0 && answered_++ >= answerLimit_) return;
   bool flip = false;
+  int copies = 1;
   if (!faults_.empty()) {
     const Fault fault = faults_.front();
     faults_.pop_front();
     switch (fault.kind) {
+      case FaultKind::None:
+        break;
       case FaultKind::Drop:
         return;
       case FaultKind::CrcFlip:
@@ -126,7 +131,23 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
       case FaultKind::Refuse:
         reply = ConvSimPanel::reply(QByteArray::fromHex("FF") + QByteArray(1, static_cast<char>(fault.value)));
         break;
+      case FaultKind::Short:
+        reply = ConvSimPanel::reply(reply.mid(1, std::max<qsizetype>(0, reply.size() - 1 - fault.value)));
+        break;
+      case FaultKind::Repeat:
+        copies = 2;
+        break;
+      case FaultKind::Random: {
+        QRandomGenerator random(static_cast<quint32>(fault.value));
+        QByteArray data(random.bounded(0, 48), '\0');
+        for (char& c : data) c = static_cast<char>(random.bounded(256));
+        reply = ConvSimPanel::reply(data);
+        break;
+      }
+      case FaultKind::Stale:
+        send(frame(ConvSimPanel::reply(QByteArray(33, '\x21'))));
+        break;
     }
   }
-  send(frame(reply, flip));
+  for (int i = 0; i < copies; ++i) send(frame(reply, flip));
 }

@@ -16,9 +16,14 @@ class ConvSimulator : public QObject {
 
  public:
   enum class FaultKind {
+    None,     // the reply as it is (a fault further on waits behind it)
     Drop,     // no reply
     CrcFlip,  // the checksum's low byte inverted
     Refuse,   // a refusal (len 5, 0xFF, reason `value`) instead of the reply
+    Short,    // the reply without its last `value` data bytes (all of them at most)
+    Repeat,   // the reply, then the same frame once more
+    Random,   // well-framed random data (seeded by `value`) of a random length
+    Stale,    // a frame of another request's reply (a 33-byte block), then the reply
   };
   struct Fault {
     FaultKind kind;

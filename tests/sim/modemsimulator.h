@@ -26,6 +26,8 @@ class ModemSimulator : public QObject {
 
   // Opens the pseudo-terminal pair; returns the path of the side a program opens.
   QString openPty();
+  // The modem goes away (switched off or unplugged): its line closes.
+  void unplug() { pty_.close(); }
 
   // The panel behind the modem: the call's bytes go to `toPanel`; the panel answers through
   // fromPanel (dropped while no call is up).

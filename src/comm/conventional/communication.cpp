@@ -12,6 +12,7 @@
 #include "wire/port/linkport.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
+#include "model/properties/history/prophistory.h"
 
 namespace {
 
@@ -55,7 +56,12 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
     lostConnection_ = connect(fApdComPort, &ILinkPort::lost, this, [this](const QString& reason) {
       const QString text = sysText("The connection to the panel was lost:") + u' ' + reason;
       ReportInfo(text);
-      if (fInFlight) GiveUp(text);
+      // A modem's call went with its port: the next operation dials again.
+      if (!fSetUpDirect) fConnected = false;
+      if (fInFlight)
+        GiveUp(text);
+      else if (fOperationOpen && !fSetUpDirect)
+        OperationFailed(text);
     });
   }
   InitializeCom();
@@ -143,10 +149,11 @@ void TCommunication::InitializeApdComPort(int speed) {
 // ---- Requests ----
 
 void TCommunication::SendRequest(quint8 replySelector, quint8 commandByte,
-                                 const QByteArray& payload) {
+                                 const QByteArray& payload, ConvReplyShape shape) {
   fDataStream.clear();
   fDataStreamPos = 0;
   fCommand = replySelector;
+  fReplyShape = shape;
   WriteToDataStream(static_cast<quint8>(payload.size() + 4));
   WriteToDataStream(commandByte);
   fDataStream.append(payload);
@@ -178,9 +185,14 @@ void TCommunication::CollectBytes(const QByteArray& batch) {
   fCollected.Collect(
       batch,
       [this](const QByteArray& frame) {
-        // Handled from the event loop, never inside the port's read notification.
+        // Handled from the event loop, never inside the port's read notification; a frame of
+        // a call that has ended meanwhile is dropped.
         QMetaObject::invokeMethod(
-            this, [this, frame] { PacketHandler(frame); }, Qt::QueuedConnection);
+            this,
+            [this, frame, call = fCallNumber] {
+              if (call == fCallNumber) PacketHandler(frame);
+            },
+            Qt::QueuedConnection);
       },
       [this] {
         if (fConnected) ReportError(4, sysText("Packet Size Error"), false);
@@ -218,9 +230,23 @@ void TCommunication::PacketHandler(const QByteArray& frame) {
       return;
     }
     GiveUp(sysText("the panel's reply arrived damaged each time it was sent."));
+  } catch (const std::exception& error) {
+    // A reply that could not be handled ends the operation it belongs to, saying why.
+    fInFlight = false;
+    fReplyTimer.stop();
+    OperationFailed(sysText("the panel's reply could not be handled:") + u' ' +
+                    QString::fromLocal8Bit(error.what()));
   } catch (...) {
-    qWarning("Conventional link: a failure while handling a received frame was ignored");
+    fInFlight = false;
+    fReplyTimer.stop();
+    OperationFailed(sysText("the panel's reply could not be handled."));
   }
+}
+
+void TCommunication::DropLeftOvers() {
+  ++fCallNumber;
+  fCollected.Clear();
+  if (fApdComPort) fApdComPort->discardInput();
 }
 
 void TCommunication::GiveUp(const QString& reason) {
@@ -239,6 +265,8 @@ void TCommunication::OperationFailed(const QString& reason) {
 }
 
 void TCommunication::EndOperation(bool completed) {
+  // What a history read has brought is kept, however the read ends.
+  SaveHistoryRead();
   if (!std::exchange(fOperationOpen, false) || completed) return;
   if (OnFail) OnFail(this);
 }
@@ -279,8 +307,11 @@ void TCommunication::DispatchReply() {
       SessionReply();
       return;
     case ConvStep::WalkTest:
-      // The walk-test record is accepted; nothing follows.
-      CompleteOperation();
+      // The walk-test record is accepted, whatever it holds; a refusal is no walk test.
+      if (ReplyRefused())
+        EndOnUnusableReply();
+      else
+        CompleteOperation();
       return;
     default:
       // The dialer and access-code steps belong to the memory map; any other reply, the walk
@@ -299,6 +330,34 @@ quint8 TCommunication::ReadFromDataStream() {
 
 quint8 TCommunication::DataByte(qsizetype index) const {
   return index >= 0 && index < fDataStream.size() ? static_cast<quint8>(fDataStream[index]) : 0;
+}
+
+bool TCommunication::ReplyRefused() const { return DataByte(0) == 5 && DataByte(1) == kRefusal; }
+
+bool TCommunication::ReplyFits() const {
+  return !ReplyRefused() && fReplyShape.Fits(DataByte(0));
+}
+
+QString TCommunication::ReplyText() const {
+  if (ReplyRefused())
+    return sysText("the panel refused the request (code %1).").arg(DataByte(2));
+  // The bytes after len, as the request counts them.
+  return sysText("the panel's answer does not fit the request (%1 bytes where %2 were expected).")
+      .arg(std::max(0, DataByte(0) - kReplyOverhead))
+      .arg(fReplyShape.len - kReplyOverhead);
+}
+
+void TCommunication::ReplyUnusable(int ErrNum, const QString& ErrMsg) {
+  ReportError(ErrNum, ErrMsg, false);
+  QString answer = ReplyText();
+  answer[0] = answer[0].toUpper();
+  ReportInfo(answer);
+  EndOperation(false);
+}
+
+void TCommunication::EndOnUnusableReply() {
+  if (!ReplyRefused()) ReportError(4, sysText("Packet Size Error"), false);
+  OperationFailed(ReplyText());
 }
 
 // ---- Reports ----

@@ -8,7 +8,10 @@
 //
 // One request is in flight at a time, and it ends: with a good reply, with "Transmission
 // Failed" after the third damaged reply, or with the same error when no reply comes within the
-// reply time-out. Everything runs on the thread that owns the link.
+// reply time-out. Replies carry no request tag: a reply whose length does not fit its request
+// is no answer to it, and what the line still holds of an ended call is dropped when the next
+// call starts. Every operation ends once: with its own event, or with OnFail. Everything runs
+// on the thread that owns the link.
 //
 // Over a telephone line the link dials the panel through its modem line, which shares the
 // dial port; a panel that calls back is answered on the same port (the answer port of the
@@ -30,6 +33,7 @@
 class ILinkPort;
 class ModemLine;
 class TPropComPort;
+class TPropHistory;
 
 inline constexpr int WM_CONV_AUTOANSWER = 1025;
 inline constexpr int WM_CONV_HANGUP = 1026;
@@ -81,6 +85,29 @@ QString PanelModelCodeName(quint8 code, TPanelType projectType);
 // The event name of a history record's code (1 to 30) for a Brell or a Korr document; empty
 // for any other code.
 QString ConvHistoryEventText(ConvLinkPanel::Family family, int code);
+
+// What a reply that fits the request in flight looks like: its len byte, and for a paged reply
+// the size of the records that may follow a reply of that len. A refusal (len 5, 0xFF and a
+// reason) is told apart before the shape is looked at.
+struct ConvReplyShape {
+  int len = 0;     // 0: any reply fits (a reply nothing decodes)
+  int record = 0;  // 0: exactly `len`
+  bool Fits(int replyLen) const {
+    if (len == 0) return true;
+    if (record == 0) return replyLen == len;
+    return replyLen >= len && (replyLen - len) % record == 0;
+  }
+};
+
+// The len byte of replies: the bytes around the data (len and the two checksum bytes), an
+// acceptance code alone, the session's acceptance and result, and the status block.
+inline constexpr int kReplyOverhead = 3;
+inline constexpr int kAcceptanceReplyLen = kReplyOverhead + 1;
+inline constexpr int kSessionReplyLen = kReplyOverhead + 2;
+inline constexpr int kStatusReplyLen = kReplyOverhead + 31;
+// An event-history page: the next offset, then records of 8 bytes.
+inline constexpr int kHistoryRecordSize = 8;
+inline constexpr ConvReplyShape kHistoryPageShape{kReplyOverhead + 1, kHistoryRecordSize};
 
 using TOnPacket = std::function<void(QObject* Sender, const QByteArray& Packet, bool InComing)>;
 using TOnUpdateStatus = std::function<void(QObject* Sender, ConvLinkStatus* Status)>;
@@ -199,8 +226,10 @@ class TCommunication : public QObject {
 
   // ---- Requests ----
   // The steps every request builder shares: the reply selector, a fresh data stream of len,
-  // the command byte and the payload, the frame, the send.
-  void SendRequest(quint8 replySelector, quint8 commandByte, const QByteArray& payload);
+  // the command byte and the payload, the frame, the send. `shape` is what a reply must look
+  // like to be read as this request's answer.
+  void SendRequest(quint8 replySelector, quint8 commandByte, const QByteArray& payload,
+                   ConvReplyShape shape);
   // Frames the data stream into the command packet.
   void FrameDataStream();
   // Sends the command packet as it is.
@@ -218,6 +247,18 @@ class TCommunication : public QObject {
   void WriteToDataStream(quint8 value) { fDataStream.append(static_cast<char>(value)); }
   void SeekDataStream(qsizetype position) { fDataStreamPos = position; }
   quint8 DataByte(qsizetype index) const;
+  // The reply dispatched is a refusal (len 5, 0xFF, reason).
+  bool ReplyRefused() const;
+  // The reply dispatched is an answer of the shape its request asked for, not a refusal.
+  bool ReplyFits() const;
+  // The reply dispatched cannot be used (a refusal, or a reply of another shape than the
+  // request's): the step's own error is told, then what the panel answered (in the log), and
+  // the operation ends without its result. Nothing of the reply is stored.
+  void ReplyUnusable(int ErrNum, const QString& ErrMsg);
+  // The same for a step with no error of its own: a reply of another shape is a size error.
+  void EndOnUnusableReply();
+  // The panel's answer in words, for the message of a failed operation.
+  QString ReplyText() const;
 
   // ---- Reports ----
   void ReportInfo(const QString& text);
@@ -279,6 +320,12 @@ class TCommunication : public QObject {
   void DispatchReply();
   // Ends the request in flight as failed, and tells why.
   void GiveUp(const QString& reason);
+  // A new call starts: whatever the line still holds of an earlier one (a frame under way,
+  // frames not yet handled, bytes not yet read) is dropped, so no old frame is taken for the
+  // answer to the new call's first request.
+  void DropLeftOvers();
+  // The history read so far is saved (once per read), whether the read ended or failed.
+  void SaveHistoryRead();
   // Tells, in a message the user must close, that the operation failed and why.
   void OperationFailed(const QString& reason);
   void ReplyTimedOut();
@@ -313,6 +360,13 @@ class TCommunication : public QObject {
   QByteArray fRequestStream;  // the unframed request of the command packet
   QByteArray fCommandPacket;
   QByteArray fReceivePacket;
+  // What a fitting answer to the request in flight looks like.
+  ConvReplyShape fReplyShape;
+  // Counts the calls; a frame collected during an earlier call is not handled in a later one.
+  int fCallNumber = 0;
+  // The history read under way, saved once when the read ends, and its last page.
+  std::unique_ptr<TPropHistory> fHistory;
+  QByteArray fLastHistoryPage;
   int fHistoryID = 0;
   int fWalkTestID = 0;
   bool fOldAccessCode = false;

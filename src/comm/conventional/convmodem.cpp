@@ -9,6 +9,7 @@
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
 #include "model/properties/conv/propcomport.h"
+#include "model/properties/history/prophistory.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumbe
 
 void TCommunication::Dial() {
   fOperationOpen = true;
+  DropLeftOvers();
   if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
     // A call left up (a status read ends without hanging up) is ended properly, so the modem
     // is back in command mode for the next dial; the cable is set up once the port is free.
@@ -40,6 +42,9 @@ void TCommunication::Dial() {
     return;
   }
   FollowPortChoice();
+  // Over a modem the line is up only while the modem has a call: a modem that lost its call
+  // or came back in command mode would take the requests for commands and echo them.
+  if (fConnected && !DirectMode() && !fApdTapiDevice->Carrier()) fConnected = false;
   if (fConnected || DirectMode()) {
     // The line is up: the passcode last known to be in the panel is tried first; a panel
     // that called back has opened the session already.
@@ -67,6 +72,8 @@ void TCommunication::Dial() {
 void TCommunication::ModemConnect(int speed) {
   ReportInfo(withNumber("Connected at %d", QString::number(speed)));
   fConnected = true;
+  // The modem's own text before the call is no frame of the call.
+  DropLeftOvers();
   fOldAccessCode = true;
   if (fAutoAnswer)
     OperationStart();
@@ -121,13 +128,14 @@ void TCommunication::AnswerLine(const QString& line) {
     fConnected = true;
     // Frames of the call now go to the frame collector, from a clean start.
     fApdTapiDevice->OnLine = nullptr;
-    fCollected.Clear();
+    DropLeftOvers();
     pause(CallBackPauseBeforeMs);
     // The panel opened the session by calling: only the panel check follows.
     CheckPanelType();
     pause(CallBackPauseAfterMs);
   } catch (...) {
-    qWarning("Conventional link: a failure while answering a call-back was ignored");
+    // The call-back cannot go on: the operation waiting for it ends, saying so.
+    OperationFailed(sysText("the panel's call-back could not be answered."));
   }
 }
 
@@ -174,6 +182,7 @@ bool TCommunication::OperationRunning() const {
 }
 
 void TCommunication::StopOperation() {
+  SaveHistoryRead();
   fOperationOpen = false;
   OnUpdate = nullptr;
   OnUpLoad = nullptr;

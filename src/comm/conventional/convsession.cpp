@@ -7,6 +7,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "model/properties/history/prophistory.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr quint8 kNoModel = 0xFF;
 constexpr int kPasscodeLength = 8;
 constexpr int kBrellBlockLength = 35;
 constexpr int kKorrBlockLength = 47;
+constexpr int kModuleBytes = 2;
 
 // The family format of codes 4, 6 and 11 by the project's model; empty for a Brell model.
 QString familyFormat(TPanelType type) {
@@ -117,13 +119,14 @@ void TCommunication::InitiateSession() {
   if (TPropPanel* panel = Panel ? Panel->PropPanel() : nullptr)
     passcode = panel->GetPropValue(fOldAccessCode ? QStringLiteral("Old_Passcode")
                                                   : QStringLiteral("Passcode"));
-  SendRequest(ConvStep::InitiateSession, ConvCmd::InitiateSession, PackPasscode(passcode));
+  SendRequest(ConvStep::InitiateSession, ConvCmd::InitiateSession, PackPasscode(passcode),
+              {kSessionReplyLen});
 }
 
 void TCommunication::CheckPanelType() {
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Check Panel Type"));
-  SendRequest(ConvStep::PanelCheck, ConvCmd::StatusRequest, {});
+  SendRequest(ConvStep::PanelCheck, ConvCmd::StatusRequest, {}, {kStatusReplyLen});
 }
 
 void TCommunication::WalkTestReport(quint16 EventID) {
@@ -133,7 +136,8 @@ void TCommunication::WalkTestReport(quint16 EventID) {
   payload.append(static_cast<char>(EventID >> 8));
   payload.append(static_cast<char>(EventID & 0xFF));
   payload.append(char(1));
-  SendRequest(ConvStep::WalkTest, ConvCmd::WalkTest, payload);
+  // Nothing decodes the walk-test record: any answer will do.
+  SendRequest(ConvStep::WalkTest, ConvCmd::WalkTest, payload, {});
 }
 
 void TCommunication::TerminateCommunications() {
@@ -141,7 +145,7 @@ void TCommunication::TerminateCommunications() {
   if (!fConnected) return;
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Terminating Communication"));
-  SendRequest(ConvStep::Terminate, ConvCmd::TerminateCommunications, {});
+  SendRequest(ConvStep::Terminate, ConvCmd::TerminateCommunications, {}, {kAcceptanceReplyLen});
 }
 
 void TCommunication::PanelUpLoad(quint16 Addr, quint8 DataSize) {
@@ -152,7 +156,9 @@ void TCommunication::PanelUpLoad(quint16 Addr, quint8 DataSize) {
   payload.append(static_cast<char>(DataSize));
   payload.append(static_cast<char>(Addr & 0xFF));
   payload.append(static_cast<char>(Addr >> 8));
-  SendRequest(ConvStep::PanelRead, ConvCmd::ReadMemory, payload);
+  // The bytes read, then the two module bytes.
+  SendRequest(ConvStep::PanelRead, ConvCmd::ReadMemory, payload,
+              {kReplyOverhead + DataSize + kModuleBytes});
 }
 
 void TCommunication::PanelBlockDownLoad(const QByteArray& block) {
@@ -160,7 +166,9 @@ void TCommunication::PanelBlockDownLoad(const QByteArray& block) {
   ReportInfo(sysText("Write To Panel"));
   QByteArray payload(3, '\0');  // the panel's memory, address 0 (low byte first)
   payload.append(block);
-  SendRequest(ConvStep::PanelWrite, ConvCmd::WriteMemory, payload);
+  // The block echoed, then the two module bytes.
+  SendRequest(ConvStep::PanelWrite, ConvCmd::WriteMemory, payload,
+              {kReplyOverhead + static_cast<int>(block.size()) + kModuleBytes});
   ReportInfo(sysText("This operation may take a minute.  Please wait!"));
 }
 
@@ -169,38 +177,61 @@ void TCommunication::PanelBlockDownLoad(const QByteArray& block) {
 void TCommunication::OperationStart() {
   const ConvLinkPanel::Family fam = family();
   const bool conventional = fam != ConvLinkPanel::Family::Other;
+  // An operation with nothing to send for this panel ends at once, rather than leaving the
+  // call waiting for a reply that no request asked for.
+  const auto nothingToSend = [this] {
+    OperationFailed(sysText("there is nothing of this panel to read or write."));
+  };
   switch (fExtCommand) {
     case ConvOperation::WritePanelAndDialer:
     case ConvOperation::WritePanelBlock:
-      if (conventional && MemoryMap) PanelBlockDownLoad(MemoryMap->PanelBlock(*Panel));
+      if (conventional && MemoryMap)
+        PanelBlockDownLoad(MemoryMap->PanelBlock(*Panel));
+      else
+        nothingToSend();
       return;
     case ConvOperation::ReadPanelAndDialer:
     case ConvOperation::ReadPanelBlock:
-      if (conventional) PanelUpLoad(0, static_cast<quint8>(PanelBlockLength(fam)));
+      if (conventional)
+        PanelUpLoad(0, static_cast<quint8>(PanelBlockLength(fam)));
+      else
+        nothingToSend();
       return;
     case ConvOperation::ChangePasscode:
-      if (MemoryMap) MemoryMap->ChangeAccessCode(*this);
+      if (MemoryMap)
+        MemoryMap->ChangeAccessCode(*this);
+      else
+        nothingToSend();
       return;
     case ConvOperation::WriteDialer:
       ReportInfo(QStringLiteral(" "));
       ReportInfo(sysText("DIALER Download"));
-      if (!conventional) return;
       fAccountNum = 1;
-      if (MemoryMap) MemoryMap->StartDialerWrite(*this);
+      if (conventional && MemoryMap)
+        MemoryMap->StartDialerWrite(*this);
+      else
+        nothingToSend();
       return;
     case ConvOperation::ReadDialer:
       ReportInfo(QStringLiteral(" "));
       ReportInfo(sysText("DIALER UpLoad"));
-      if (!conventional) return;
       fAccountNum = 1;
-      if (MemoryMap) MemoryMap->StartDialerRead(*this);
+      if (conventional && MemoryMap)
+        MemoryMap->StartDialerRead(*this);
+      else
+        nothingToSend();
       return;
     case ConvOperation::ReadStatus:
       StatusRequest();
       return;
     case ConvOperation::ReadHistory:
-      if (!conventional) return;
+      if (!conventional) {
+        nothingToSend();
+        return;
+      }
       fHistoryID = 1;
+      fHistory.reset();
+      fLastHistoryPage.clear();
       EventHistory(0);
       return;
     case ConvOperation::WalkTest:
@@ -219,8 +250,14 @@ void TCommunication::OperationStart() {
 void TCommunication::SessionReply() {
   const quint8 acceptance = DataByte(1);
   const quint8 result = DataByte(2);
+  if (!ReplyFits() && !ReplyRefused()) {
+    // An answer of another shape (a frame left from another request, a cut reply) says
+    // nothing about the session.
+    EndOnUnusableReply();
+    return;
+  }
   TPropPanel* panel = Panel ? Panel->PropPanel() : nullptr;
-  if (acceptance == kAccepted) {
+  if (acceptance == kAccepted && (result == kSessionOpened || result == kWaitingForCallBack)) {
     // The passcode accepted is the one the panel now holds.
     if (!fOldAccessCode && panel)
       panel->SetPropValue(QStringLiteral("Old_Passcode"),
@@ -228,7 +265,7 @@ void TCommunication::SessionReply() {
     if (result == kSessionOpened) {
       ReportInfo(sysText("Session initiated"));
       CheckPanelType();
-    } else if (result == kWaitingForCallBack) {
+    } else {
       ReportInfo(sysText("Waiting for callback"));
       fNumTry = 1;
       PostMainWindowMessage(WM_CONV_AUTOANSWER);
@@ -243,14 +280,36 @@ void TCommunication::SessionReply() {
       ReportError(6, sysText("Passcode Incorrect"), true);
       EndOperation(false);
     }
+    return;
   }
+  // Any other answer opens no session: nothing further is sent, and the operation ends
+  // naming what the panel said.
+  const QString text =
+      acceptance == kRefusal
+          ? sysText("The panel refused the session (code %1)").arg(result)
+          : sysText("The panel did not open the session (answer %1 %2)")
+                .arg(acceptance, 2, 16, QLatin1Char('0'))
+                .arg(result, 2, 16, QLatin1Char('0'))
+                .toUpper();
+  ReportError(7, text, true);
+  EndOperation(false);
 }
 
 void TCommunication::PanelCheckReply() {
+  if (!ReplyFits()) {
+    // No status block: nothing is decoded or stored.
+    EndOnUnusableReply();
+    return;
+  }
   StatusDecode();
   if (OnUpdateStatus) OnUpdateStatus(this, Status);
   const quint8 code = DataByte(1);
-  if (code == kNoModel || !Panel) return;
+  if (code == kNoModel || !Panel) {
+    // The status is stored and shown; the operation cannot go on without the panel's model.
+    ReportError(8, sysText("The panel did not report its model (code FF)"), true);
+    EndOperation(false);
+    return;
+  }
   const TPanelType projectType = Panel->Panel_Type();
   const quint8 expected = ExpectedPanelModelCode(projectType);
   if (code != expected) {
@@ -301,6 +360,12 @@ void TCommunication::PanelCheckReply() {
 void TCommunication::PanelWriteReply() {
   // The echo is compared with the request as built, before escaping: a block byte of 0x7D or
   // 0x7E must not read as a difference.
+  // A refusal, or an echo shorter or longer than the block written, is no write: the panel
+  // may hold anything but the block.
+  if (!ReplyFits()) {
+    ReplyUnusable(9, sysText("Panel Write Error"));
+    return;
+  }
   const int len = DataByte(0);
   constexpr int kFirstDataByte = 5;
   for (int i = 0; i < len - 5; ++i) {
@@ -328,32 +393,35 @@ void TCommunication::PanelWriteReply() {
 }
 
 void TCommunication::PanelReadReply() {
-  const int len = DataByte(0);
-  if (len == 5 && DataByte(1) == kRefusal) {
-    ReportError(10, sysText("Error Reading Panel"), false);
-    EndOperation(false);
+  // A refusal, or fewer bytes than the block asked for, is no read: nothing is stored.
+  if (!ReplyFits()) {
+    ReplyUnusable(10, sysText("Error Reading Panel"));
     return;
   }
   const ConvLinkPanel::Family fam = family();
-  if (fam != ConvLinkPanel::Family::Other && MemoryMap) {
-    const int count = PanelBlockLength(fam);
-    const bool stored = MemoryMap->DecodePanelBlock(*Panel, fDataStream.mid(1, count));
-    MemoryMap->DecodeModuleBytes(*Panel, DataByte(1 + count), DataByte(2 + count));
-    // As for a dialer block: the read goes on, but it says what it could not keep.
-    if (!stored)
-      ReportInfo(sysText("Warning: a value read from the panel could not be stored"));
-    else if (fam == ConvLinkPanel::Family::Brell)
-      ReportInfo(sysText("Panel Read Successful"));
-    if (fExtCommand == ConvOperation::ReadPanelBlock) RaiseUpdate();
+  if (fam == ConvLinkPanel::Family::Other || !MemoryMap) {
+    OperationFailed(sysText("there is nothing of this panel to read or write."));
+    return;
   }
-  if (fExtCommand == ConvOperation::ReadPanelAndDialer && MemoryMap) {
+  const int count = PanelBlockLength(fam);
+  const bool stored = MemoryMap->DecodePanelBlock(*Panel, fDataStream.mid(1, count));
+  MemoryMap->DecodeModuleBytes(*Panel, DataByte(1 + count), DataByte(2 + count));
+  // As for a dialer block: the read goes on, but it says what it could not keep.
+  if (!stored)
+    ReportInfo(sysText("Warning: a value read from the panel could not be stored"));
+  else if (fam == ConvLinkPanel::Family::Brell)
+    ReportInfo(sysText("Panel Read Successful"));
+  if (fExtCommand == ConvOperation::ReadPanelAndDialer) {
     fAccountNum = 1;
     MemoryMap->StartDialerRead(*this);
+  } else {
+    RaiseUpdate();
   }
 }
 
 void TCommunication::TerminateReply() {
-  if (DataByte(1) != 0) return;
+  // Only an acceptance hangs up; the operation ended when the request was sent.
+  if (!ReplyFits() || DataByte(1) != 0) return;
   fConnected = DirectMode();
   PostMainWindowMessage(WM_CONV_HANGUP);
 }

@@ -16,7 +16,6 @@ constexpr quint8 kRefusal = 0xFF;
 constexpr int kStatusIDCBytes = 15;
 constexpr int kStatusNACs = 4;
 constexpr int kMaxStatusIDCs = 10;
-constexpr int kHistoryRecordSize = 8;
 constexpr int kFirstHistoryYear = 2001;
 
 // The flags of one status byte, bit 0 first; an empty name is a bit that is not decoded.
@@ -102,7 +101,7 @@ QString ConvHistoryEventText(ConvLinkPanel::Family family, int code) {
 void TCommunication::StatusRequest() {
   ReportInfo(QStringLiteral(" "));
   ReportInfo(sysText("Status Request"));
-  SendRequest(ConvStep::StatusRequest, ConvCmd::StatusRequest, {});
+  SendRequest(ConvStep::StatusRequest, ConvCmd::StatusRequest, {}, {kStatusReplyLen});
 }
 
 void TCommunication::EventHistory(quint8 Offset) {
@@ -111,7 +110,7 @@ void TCommunication::EventHistory(quint8 Offset) {
   QByteArray payload;
   payload.append(char(0));
   payload.append(static_cast<char>(Offset));
-  SendRequest(ConvStep::EventHistory, ConvCmd::EventHistory, payload);
+  SendRequest(ConvStep::EventHistory, ConvCmd::EventHistory, payload, kHistoryPageShape);
 }
 
 // ---- Status ----
@@ -164,6 +163,10 @@ void TCommunication::StatusDecode() {
 }
 
 void TCommunication::StatusReply() {
+  if (!ReplyFits()) {
+    EndOnUnusableReply();
+    return;
+  }
   StatusDecode();
   ReportInfo(sysText("Status Requested"));
   RaiseUpLoad();
@@ -172,21 +175,32 @@ void TCommunication::StatusReply() {
 // ---- Event history ----
 
 void TCommunication::EventHistoryReply() {
-  const int len = DataByte(0);
-  if (len == 5 && DataByte(1) == kRefusal) {
-    ReportError(16, sysText("Error Reading event History"), false);
-    EndOperation(false);
+  if (!ReplyFits()) {
+    ReplyUnusable(16, sysText("Error Reading event History"));
     return;
   }
-  const quint8 nextOffset = DataByte(1);
-  const int records = std::max(0, (len - 4) / kHistoryRecordSize);
-  const ConvLinkPanel::Family fam = family();
-  std::unique_ptr<TPropHistory> history;
-  if (fam != ConvLinkPanel::Family::Other) {
-    history = std::make_unique<TPropHistory>();
-    history->setPanelName(Panel->GetPanelName());
+  // Replies carry no request tag: a page equal to the one before is that page again (a line
+  // that repeats what it carries, or a panel that never moves on), and the read ends.
+  if (fDataStream == fLastHistoryPage) {
+    OperationFailed(sysText("the panel sent the same history page twice."));
+    return;
   }
+  fLastHistoryPage = fDataStream;
+  const int len = DataByte(0);
+  const quint8 nextOffset = DataByte(1);
+  const int records = (len - kHistoryPageShape.len) / kHistoryRecordSize;
+  const ConvLinkPanel::Family fam = family();
+  if (fam != ConvLinkPanel::Family::Other && !fHistory) {
+    fHistory = std::make_unique<TPropHistory>();
+    fHistory->setPanelName(Panel->GetPanelName());
+  }
+  bool full = false;
   for (int r = 0; r < records; ++r) {
+    // The history keeps so many records: a read that reaches them ends there.
+    if (fHistoryID > TPropHistory::MaxRecords) {
+      full = true;
+      break;
+    }
     SeekDataStream(2 + r * kHistoryRecordSize);
     const int month = ReadFromDataStream();
     const int day = ReadFromDataStream();
@@ -196,31 +210,42 @@ void TCommunication::EventHistoryReply() {
     const quint8 event = ReadFromDataStream();
     const int id = ReadFromDataStream();
     const quint8 outcome = ReadFromDataStream();
-    if (history) {
-      history->AddHistory(fHistoryID);
-      history->HistoryID = fHistoryID;
+    if (fHistory) {
+      fHistory->AddHistory(fHistoryID);
+      fHistory->HistoryID = fHistoryID;
       // A record with an impossible date is kept with an empty date.
-      history->setDate(historydoc::HistoryDateText(month, day, year));
-      history->setTime(QStringLiteral("%1:%2")
-                           .arg(hour, 2, 10, QLatin1Char('0'))
-                           .arg(minute, 2, 10, QLatin1Char('0')));
-      history->setState((event & 0x80) ? QStringLiteral("Activation")
-                                       : QStringLiteral("Restoration"));
+      fHistory->setDate(historydoc::HistoryDateText(month, day, year));
+      fHistory->setTime(QStringLiteral("%1:%2")
+                            .arg(hour, 2, 10, QLatin1Char('0'))
+                            .arg(minute, 2, 10, QLatin1Char('0')));
+      fHistory->setState((event & 0x80) ? QStringLiteral("Activation")
+                                        : QStringLiteral("Restoration"));
       const int code = event & 0x7F;
-      if (code >= 1 && code <= 30) history->setCode(ConvHistoryEventText(fam, code));
-      history->setID(QString::number(id));
-      history->setSuccess(accountText(outcome >> 4));
-      history->setDelivery(accountText(outcome & 0x0F));
+      if (code >= 1 && code <= 30) fHistory->setCode(ConvHistoryEventText(fam, code));
+      fHistory->setID(QString::number(id));
+      fHistory->setSuccess(accountText(outcome >> 4));
+      fHistory->setDelivery(accountText(outcome & 0x0F));
     }
     ++fHistoryID;
   }
-  if (history) history->SaveHistory();
-  history.reset();
-  if (records > 0) {
+  if (records > 0 && !full) {
     EventHistory(nextOffset);
+    return;
+  }
+  // The history file is written once, when the read has ended.
+  const bool saved = !fHistory || fHistory->SaveHistory();
+  fHistory.reset();
+  if (!saved) {
+    OperationFailed(sysText("the history read could not be saved."));
     return;
   }
   if (Panel) Panel->SavePanel();
   ReportInfo(sysText("Event History Read Successful"));
   RaiseUpLoad();
+}
+
+void TCommunication::SaveHistoryRead() {
+  if (!fHistory) return;
+  fHistory->SaveHistory();
+  fHistory.reset();
 }

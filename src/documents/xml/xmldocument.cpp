@@ -592,30 +592,50 @@ struct TreeFaults : pugi::xml_tree_walker {
   }
 };
 
-// Offset of the first reference to character 0 in markup, or -1. The parser ends the value
-// there, silently dropping the rest of it; comments, CDATA sections, processing
-// instructions and the document type hold no references and are skipped.
+// Offset of the first reference to character 0, or -1. The parser ends the value there,
+// silently dropping the rest of it. The text is walked as the parser walks it: in content,
+// comments, CDATA sections, processing instructions and the document type hold no references
+// and are skipped; inside a tag every character is looked at, and its quoted values hold what
+// would open such markup elsewhere ("<?", "<!--") as ordinary text. Markup left open is not
+// well-formed and the parse refuses it; its text is looked at all the same.
 ptrdiff_t nullReferenceAt(const QByteArray& text) {
   static const struct {
-    QByteArray open;
-    QByteArray close;
+    QByteArrayView open;
+    QByteArrayView close;
   } kSkipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
-  const qsizetype size = text.size();
+  const QByteArrayView all(text);
+  const qsizetype size = all.size();
+  bool inTag = false;
+  char quote = 0;  // the quote of the attribute value the walk stands in, if any
   for (qsizetype i = 0; i < size; ++i) {
-    if (text[i] == '<') {
+    const char c = all[i];
+    if (inTag) {
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '>') {
+        inTag = false;
+      }
+    } else if (c == '<') {
+      inTag = true;
       for (const auto& skipped : kSkipped) {
-        if (!QByteArrayView(text).sliced(i).startsWith(skipped.open)) continue;
-        const qsizetype end = text.indexOf(skipped.close, i + skipped.open.size());
-        if (end < 0) return -1;
-        i = end;
+        if (!all.sliced(i).startsWith(skipped.open)) continue;
+        const qsizetype end = all.indexOf(skipped.close, i + skipped.open.size());
+        if (end >= 0) {
+          inTag = false;
+          i = end + skipped.close.size() - 1;
+        }
         break;
       }
-    } else if (text[i] == '&' && i + 1 < size && text[i + 1] == '#') {
+      continue;
+    }
+    if (c == '&' && i + 1 < size && all[i + 1] == '#') {
       qsizetype k = i + 2;
-      if (k < size && text[k] == 'x') ++k;
+      if (k < size && all[k] == 'x') ++k;
       const qsizetype digits = k;
-      while (k < size && text[k] == '0') ++k;
-      if (k > digits && k < size && text[k] == ';') return i;
+      while (k < size && all[k] == '0') ++k;
+      if (k > digits && k < size && all[k] == ';') return i;
     }
   }
   return -1;

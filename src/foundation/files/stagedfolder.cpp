@@ -1,6 +1,7 @@
 #include "foundation/files/stagedfolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,6 +55,16 @@ QString syncTree(const QString& folder) {
   return syncFolder(folder);
 }
 
+// Whether the folder is where a disk is mounted (the root included): such a folder cannot be
+// renamed or exchanged, and a staging folder beside it lies on another disk.
+bool isMountPoint(const QString& folder) {
+  struct stat self {}, parent {};
+  const QByteArray path = encoded(folder);
+  if (::stat(path.constData(), &self) != 0 || !S_ISDIR(self.st_mode)) return false;
+  if (::stat((path + "/..").constData(), &parent) != 0) return false;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
 bool unsupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
 QString failed(const QString& destination, const QString& reason) {
@@ -71,6 +82,8 @@ bool IsStagingName(const QString& name) {
 }
 
 QString PrepareStagingFolder(const QString& destination, QString& staging) {
+  if (isMountPoint(destination))
+    return failed(destination, QStringLiteral("the folder is a mount point and cannot be replaced"));
   staging = StagingFolderFor(destination);
   if (QFileInfo::exists(staging) || QFileInfo(staging).isSymLink()) DeleteFolderTree(staging);
   if (!QDir().mkdir(staging))
@@ -121,23 +134,47 @@ QString PutInPlace(const QString& staging, const QString& destination) {
   return {};
 }
 
+namespace {
+
+// Removes the staging folder `name` of `dir` (or puts the old content of a swapped folder back
+// where its place is empty).
+void removeLeftover(const QDir& dir, const QString& name) {
+  const QString path = dir.filePath(name);
+  if (name.endsWith(kReplacedSuffix)) {
+    const QString original = dir.filePath(name.mid(1, name.size() - 1 - kReplacedSuffix.size()));
+    if (!QFileInfo::exists(original) && QFile::rename(path, original)) return;
+  }
+  if (!DeleteFolderTree(path))
+    qWarning("A folder left by an interrupted save could not be deleted: %s", qPrintable(path));
+}
+
+void removeLeftovers(const QDir& dir) {
+  for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    if (IsStagingName(name)) removeLeftover(dir, name);
+}
+
+}  // namespace
+
 void RemoveStagingLeftovers(const QString& folder) {
-  const auto clean = [](const QDir& dir) {
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
-      if (!IsStagingName(name)) continue;
-      const QString path = dir.filePath(name);
-      if (name.endsWith(kReplacedSuffix)) {
-        const QString original = dir.filePath(name.mid(1, name.size() - 1 - kReplacedSuffix.size()));
-        if (!QFileInfo::exists(original) && QFile::rename(path, original)) continue;
-      }
-      if (!DeleteFolderTree(path))
-        qWarning("A folder left by an interrupted save could not be deleted: %s", qPrintable(path));
-    }
-  };
   const QDir top(folder);
-  clean(top);
-  for (const QString& name : top.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-    if (!IsStagingName(name)) clean(QDir(top.filePath(name)));
+  removeLeftovers(top);
+  for (const QFileInfo& entry :
+       top.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (IsStagingName(entry.fileName())) continue;
+    removeLeftovers(QDir(entry.filePath()));
+    // A linked folder is staged beside where the link leads: only its own staging folders
+    // are looked for there, whatever else that folder holds.
+    if (!entry.isSymLink()) continue;
+    // Where it leads may be gone aside itself, by a swap killed half-way.
+    const QString resolved = entry.canonicalFilePath();
+    const QFileInfo target(resolved.isEmpty() ? QDir::cleanPath(entry.symLinkTarget()) : resolved);
+    if (target.fileName().isEmpty()) continue;
+    const QDir beside = target.dir();
+    for (const QString& suffix : {kStagingSuffix, kReplacedSuffix}) {
+      const QString name = u'.' + target.fileName() + suffix;
+      if (QFileInfo(beside.filePath(name)).isDir()) removeLeftover(beside, name);
+    }
+  }
 }
 
 }  // namespace stagedfolder

@@ -17,7 +17,7 @@ QString StagingFolderFor(const QString& destination);
 bool IsStagingName(const QString& name);
 
 // Makes an empty staging folder for `destination`, removing one a killed run left; the reason
-// of a failure, or "".
+// of a failure, or "". A destination where a disk is mounted is refused: it cannot be replaced.
 QString PrepareStagingFolder(const QString& destination, QString& staging);
 
 // Puts the synced staging folder in place of `destination`: a destination that does not exist
@@ -29,7 +29,8 @@ QString PutInPlace(const QString& staging, const QString& destination);
 
 // Removes the staging folders directly inside `folder` and inside each of its sub-folders
 // (the projects folder: staged projects and staged versions). Old content kept aside by a
-// swap that was killed half-way goes back where it was when its place is empty.
+// swap that was killed half-way goes back where it was when its place is empty. A sub-folder
+// that is a link had its staging folders beside where it leads: those are removed too.
 void RemoveStagingLeftovers(const QString& folder);
 
 }  // namespace stagedfolder

@@ -24,6 +24,17 @@ void add(TypeTexts& table, std::initializer_list<TPropValueText> texts) {
 const TypeTexts& typeTexts() {
   static const TypeTexts table = [] {
     TypeTexts table;
+    // As the windows show them: the User Manager's user types, the Devices page's fast group
+    // ranges, the Communication window's connection methods.
+    add<TAuthority>(table, {{"auOperator", "Operator"}});
+    add<TLoopFastGroupRange>(table, {{"grNone", "None"},
+                                     {"gr1To25", "1 To 25", false},
+                                     {"gr101To125", "101 To 125", false},
+                                     {"gr126To150", "126 To 150", false},
+                                     {"gr151To175", "151 To 175", false}});
+    add<TConnectionType>(table, {{"ctModem", "Modem"},
+                                 {"ctComPort", "COM Port", false},
+                                 {"ctTcpIp", "TCP/IP", false}});
     add<TVexoACFailDelay>(table, {{"saOff", "Off"},
                                   {"sa1_hour", "1 hour"},
                                   {"sa2_hours", "2 hours"},

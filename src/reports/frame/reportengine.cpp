@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
+#include <map>
 #include <algorithm>
 #include <set>
 
@@ -23,11 +25,45 @@ const QImage& measuringDevice() {
   return device;
 }
 
+// Printers and PDF writers lay a text out at their own resolution, a little wider or
+// narrower than it measures here: a text fits its place only with this much to spare, and
+// a wrapped text is measured this much narrower, so that no device needs a line more.
+constexpr double kFitSpare = 0.97;
+
 double wrappedHeight(const ReportControl& control, const QString& text) {
   if (text.isEmpty()) return 0;  // an empty memo takes no room
   QFontMetricsF metrics(control.font, &measuringDevice());
-  const QRectF bounds(0, 0, control.rect.width(), 1e7);
+  const QRectF bounds(0, 0, control.rect.width() * kFitSpare, 1e7);
   return metrics.boundingRect(bounds, control.align | Qt::TextWordWrap, text).height();
+}
+
+// The widest of the parts of a text, split where `separator` matches.
+double widest(const QFontMetricsF& metrics, const QString& text, const QRegularExpression& separator) {
+  double width = 0;
+  for (const QString& part : text.split(separator, Qt::SkipEmptyParts))
+    width = std::max(width, metrics.horizontalAdvance(part));
+  return width;
+}
+
+// How a text that is wider than its place prints: wrapped at its blanks inside its place (its
+// line grows), or, when a single word is wider than the place, shortened with an ellipsis.
+// A text never runs into the text beside it.
+enum class Fit { AsIs, Wrap, Elide };
+Fit fitOf(const ReportControl& control, const QString& text) {
+  if (control.wordWrap) return Fit::Wrap;
+  if (text.isEmpty()) return Fit::AsIs;
+  static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
+  static const QRegularExpression blank(QStringLiteral("\\s+"));
+  QFontMetricsF metrics(control.font, &measuringDevice());
+  const double room = control.rect.width() * kFitSpare;
+  if (widest(metrics, text, lineBreak) <= room) return Fit::AsIs;
+  return widest(metrics, text, blank) <= room ? Fit::Wrap : Fit::Elide;
+}
+
+QString elided(const ReportControl& control, const QString& text) {
+  QFontMetricsF metrics(control.font, &measuringDevice());
+  QString flat = text.simplified();
+  return metrics.elidedText(flat, Qt::ElideRight, control.rect.width() * kFitSpare);
 }
 
 }  // namespace
@@ -64,7 +100,14 @@ class ReportEngine::Run {
     for (ReportBand* band : titles_) printBand(*band);
     for (ReportBand* band : details_) printDetail(*band);
     for (ReportBand* band : summaries_) printBand(*band);
-    finishPage();
+    // A page that holds nothing but its headers (what was to come on it printed nothing) is
+    // no page of the report; the one before it was finished when it began.
+    if (!pageHasBody_ && result_.pages.size() > 1) {
+      result_.pages.pop_back();
+      --pageNumber_;
+    } else {
+      finishPage();
+    }
     return std::move(result_);
   }
 
@@ -73,6 +116,8 @@ class ReportEngine::Run {
     const ReportControl* control;
     PrintText print;
     double height;
+    bool wrap = false;
+    double top = 0;  // inside the band, once the lines above it have grown
   };
 
   bool nothingToPrint() {
@@ -99,6 +144,7 @@ class ReportEngine::Run {
     // The headers of the details whose rows go on from the previous page.
     for (ReportBand* header : openHeaders_) printBand(*header, Place::Top);
     bodyTop_ = y_;
+    pageHasBody_ = false;
   }
 
   void finishPage() {
@@ -127,7 +173,11 @@ class ReportEngine::Run {
     if (band.header) openHeaders_.push_back(band.header);
     if (rows) {
       datasets_.push_back(rows);
-      for (rows->first(); !rows->eof(); rows->next()) printRow(band);
+      for (rows->first(); !rows->eof(); rows->next()) {
+        // The last row keeps its footer (a closing rule) on its page.
+        const bool last = rows->recNo() == rows->recordCount() - 1;
+        printRow(band, last && band.footer && band.subDetails.empty() ? nominalHeight(*band.footer) : 0);
+      }
       datasets_.pop_back();
     } else {
       printRow(band);
@@ -136,8 +186,8 @@ class ReportEngine::Run {
     if (band.footer) printBand(*band.footer);
   }
 
-  void printRow(ReportBand& band) {
-    printBand(band);
+  void printRow(ReportBand& band, double keepWith = 0) {
+    printBand(band, Place::Flow, keepWith);
     for (ReportBand* sub : band.subDetails) printDetail(*sub);
   }
 
@@ -176,21 +226,36 @@ class ReportEngine::Run {
   void printBand(ReportBand& band, Place place = Place::Flow, double keepWith = 0) {
     if (band.beforePrint && !band.beforePrint()) return;
     std::vector<Evaluated> controls;
-    double height = band.height;
     for (const ReportControl& control : band.controls) {
       if (!control.visible) continue;
       Evaluated each{&control, initialText(control), control.rect.height()};
       if (control.kind != ReportControl::Kind::PageNumber && control.onPrint)
         control.onPrint(each.print);
       if (!each.print.visible) continue;
-      if (control.wordWrap)
-        each.height = std::max(each.height, wrappedHeight(control, each.print.text));
-      height = std::max(height, control.rect.top() + each.height);
+      if (control.kind != ReportControl::Kind::Shape &&
+          control.kind != ReportControl::Kind::PageNumber) {
+        switch (fitOf(control, each.print.text)) {
+          case Fit::AsIs: break;
+          case Fit::Wrap:
+            each.wrap = true;
+            each.height = std::max(each.height, wrappedHeight(control, each.print.text));
+            break;
+          case Fit::Elide: each.print.text = elided(control, each.print.text); break;
+        }
+      }
       controls.push_back(std::move(each));
     }
+    const double height = growLines(band, controls);
     if (place == Place::Flow) {
       const bool breakHere = band.newPage || y_ + height + keepWith > footerTop();
+      if (breakHere && controls.empty() && !band.newPage) {
+        // Nothing to show: its room at the foot of the page is no reason for a new page.
+        y_ = footerTop();
+        if (band.child) printBand(*band.child, place);
+        return;
+      }
       if (breakHere && y_ > bodyTop_) newPage();
+      if (!controls.empty()) pageHasBody_ = true;
     }
     // The spreadsheet holds the headers once and no footers.
     const bool exported =
@@ -198,6 +263,39 @@ class ReportEngine::Run {
     placeControls(controls, exported);
     y_ += height;
     if (band.child) printBand(*band.child, place);
+  }
+
+  // A line that grows to hold a wrapped text moves everything below it down by as much, and
+  // stretches what reaches across it (a row's shading, a box's frame, a text of several
+  // lines); the band grows with it. Sets every control's top and height; returns the band's
+  // height.
+  static double growLines(const ReportBand& band, std::vector<Evaluated>& controls) {
+    constexpr double kNear = 0.5;
+    std::map<double, double> growth;  // by the bottom of the line that grows: how much
+    for (const Evaluated& each : controls) {
+      const double grows = each.height - each.control->rect.height();
+      if (grows > kNear) {
+        double& most = growth[each.control->rect.bottom()];
+        most = std::max(most, grows);
+      }
+    }
+    // How far down what lies below `y` moves; `through` counts a line ending at `y` itself.
+    const auto shift = [&growth](double y, bool through) {
+      double total = 0;
+      for (const auto& [bottom, grows] : growth)
+        if (through ? bottom <= y + kNear : bottom < y - kNear) total += grows;
+      return total;
+    };
+    double height = band.height + shift(band.height, true);
+    for (Evaluated& each : controls) {
+      const QRectF& rect = each.control->rect;
+      const bool shape = each.control->kind == ReportControl::Kind::Shape;
+      each.top = rect.top() + shift(rect.top(), true);
+      each.height = std::max(each.height,
+                             rect.bottom() + shift(rect.bottom(), shape) - each.top);
+      height = std::max(height, each.top + each.height);
+    }
+    return height;
   }
 
   void placeControls(std::vector<Evaluated>& controls, bool exported) {
@@ -211,6 +309,7 @@ class ReportEngine::Run {
         if (!each.print.visible) continue;
       }
       QRectF rect = control.rect.translated(origin);
+      rect.moveTop(origin.y() + each.top);
       rect.setHeight(each.height);
       ReportItem item;
       item.rect = rect;
@@ -223,7 +322,7 @@ class ReportEngine::Run {
         item.kind = ReportItem::Kind::Text;
         item.text = each.print.text;
         item.font = control.font;
-        item.flags = control.align | (control.wordWrap ? Qt::TextWordWrap : 0);
+        item.flags = control.align | (each.wrap ? Qt::TextWordWrap : 0);
         item.color = each.print.color;
         item.background = each.print.background;
         item.exported = exported && control.exported;
@@ -241,6 +340,7 @@ class ReportEngine::Run {
   int pageNumber_ = 0;
   double y_ = 0;
   double bodyTop_ = 0;
+  bool pageHasBody_ = false;  // a band of the body printed something on the page
 };
 
 ReportEngine::ReportEngine(QString title, QPageLayout::Orientation orientation)

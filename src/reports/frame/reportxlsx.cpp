@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "foundation/modules/programmodule.h"
 #include "foundation/quenbyerror.h"
@@ -10,6 +12,10 @@ namespace {
 
 // Texts that start closer together than this (page units) share a column.
 constexpr double kSameColumn = 3;
+// A text that starts closer than this (page units) to a column caption of the line of captions
+// above it stands under that caption: a value set out from its column's edge, or a caption set
+// in from its values', shares the caption's column.
+constexpr double kUnderCaption = 8;
 // The width of a character of the sheet's standard font, in page units (96 per inch).
 constexpr double kUnitsPerCharacter = 7;
 
@@ -43,13 +49,23 @@ ReportSheet PreparedReportSheet(const PreparedReport& report) {
   sheet.landscape = report.orientation == QPageLayout::Landscape;
   std::vector<std::vector<const ReportItem*>> lines;
   std::vector<double> lefts;
+  std::map<const ReportItem*, double> columnLeft;  // where each text's column starts
   double right = 0;
   for (const ReportPage& page : report.pages) {
+    std::vector<const ReportItem*> captions;  // the last line of column captions on the page
     for (PageLine& line : PageLines(page, true)) {
+      const bool captionLine = line.texts.size() > 1 && std::all_of(line.texts.begin(), line.texts.end(),
+                                           [](const ReportItem* text) { return text->font.bold(); });
       for (const ReportItem* text : line.texts) {
-        lefts.push_back(text->rect.left());
+        double left = text->rect.left();
+        if (!captionLine)
+          for (const ReportItem* caption : captions)
+            if (std::abs(caption->rect.left() - left) < kUnderCaption) left = caption->rect.left();
+        columnLeft[text] = left;
+        lefts.push_back(left);
         right = std::max(right, text->rect.right());
       }
+      if (captionLine) captions = line.texts;
       lines.push_back(std::move(line.texts));
     }
   }
@@ -70,7 +86,7 @@ ReportSheet PreparedReportSheet(const PreparedReport& report) {
   for (const std::vector<const ReportItem*>& line : lines) {
     const size_t first = sheet.cells.size();
     for (const ReportItem* text : line) {
-      const int column = columnAt(text->rect.left());
+      const int column = columnAt(columnLeft[text]);
       const QString printed = text->text.trimmed();
       if (sheet.cells.size() > first && sheet.cells.back().column == column) {
         // Two texts starting at one place of the line: one cell holds both.

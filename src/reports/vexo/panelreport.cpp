@@ -331,7 +331,9 @@ class TFormReportVexoPanel::Layout {
                                {"Last Modified", "LastModified", dateText}},
                               panel_);
     band.addShape(QRectF(0, top, 305, infoEnd - top + 2), QColor());
-    const double contactTop = infoEnd + 10;
+    // A whole line below the Info box: the Contact box's lines stay on the lines of the
+    // Operation box beside them, so that a document of table rows holds both at their height.
+    const double contactTop = infoEnd + kRow;
     label(band, QRectF(0, contactTop, 300, kRow), tr("Contact"));
     const double contactEnd =
         addPairs(band, 0, contactTop + kRow, 130, 170,

@@ -157,6 +157,12 @@ void setImage(QTreeWidgetItem* item, int index) {
 TFormBaseRelation::TFormBaseRelation(QWidget* parent) : QDialog(parent) {
   FLoopSelected.fill(false);
   buildControls();
+  fPanelObjectsGo.emplace([this](const TPanelBase* panel) {
+    if (!FVexoPanel || !NoticeConcerns(panel, FVexoPanel)) return;
+    if (fRenaming) finishRename(true);
+    reject();
+    FVexoPanel = nullptr;
+  });
 }
 
 TFormBaseRelation::~TFormBaseRelation() { ClearRelationList(); }

@@ -11,10 +11,12 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "model/panels/vexo/relationmembership.h"
 #include "model/properties/propenums.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 class QCheckBox;
 class QLabel;
@@ -215,4 +217,7 @@ class TFormBaseRelation : public QDialog {
   bool fShown = false;
   bool fRenaming = false;
   QList<int> fSplitterSizes;  // the sizes before the splitter's handle was grabbed
+  // The panel's objects about to go: a name being edited is kept and the editor closes (what it
+  // changed is already in the objects). Heard before the grids it made.
+  std::optional<PanelObjectsNotice::Listener> fPanelObjectsGo;
 };

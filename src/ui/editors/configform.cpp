@@ -39,6 +39,8 @@
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/numericform.h"
 #include "ui/widgets/propenumeditor.h"
@@ -196,6 +198,7 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Configuration"));
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  SetWindowHelpContext(*this, kDeviceConfigurationHelpContext);
 
   pcDeviceConfig = new QTabWidget;
   pcDeviceConfig->setObjectName(QStringLiteral("pcDeviceConfig"));
@@ -289,16 +292,33 @@ TFormConfig::TFormConfig(QWidget* parent) : QDialog(parent) {
   for (int g = 1; g <= kGrids; ++g) buildTab(g);
   pcDeviceConfig->setCurrentIndex(0);
   connect(pcDeviceConfig, &QTabWidget::currentChanged, this, [this](int index) { tabChanged(index); });
+  fPanelObjectsGo.emplace([this](const TPanelBase* panel) { panelObjectsGo(panel); });
 }
 
-TFormConfig::~TFormConfig() {
-  // No device keeps an event that reaches the freed window.
+TFormConfig::~TFormConfig() { releasePanel(); }
+
+void TFormConfig::releasePanel() {
+  if (!fPanel) return;
+  // No device keeps an event that reaches the window.
   DetachDeviceEvents(fPanel);
-  if (fPanel) {
-    for (int loop = 1; loop <= 4; ++loop) {
-      for (auto& [address, device] : fPanel->LoopDevices(loop)) TDeviceEditReactions::Unwatch(device);
-    }
-  }
+  for (int loop = 1; loop <= 4; ++loop)
+    for (auto& [address, device] : fPanel->LoopDevices(loop)) TDeviceEditReactions::Unwatch(device);
+  for (TPropEnumEditor* editor : fPropEnumEditor)
+    if (editor) editor->setProp(nullptr);
+  for (TPropStringEditor* editor : fPropStringEditor)
+    if (editor) editor->setProp(nullptr);
+  clearNotifications();
+  ObjectInspector->setProp(nullptr);
+  fReactions.reset();
+  fPanel = nullptr;
+}
+
+void TFormConfig::panelObjectsGo(const TPanelBase* panel) {
+  if (!fPanel || !NoticeConcerns(panel, fPanel)) return;
+  // Closed as its own Close closes it: an open cell editor writes its value first.
+  hideEditors();
+  releasePanel();
+  reject();
 }
 
 void TFormConfig::buildTab(int g) {
@@ -1184,7 +1204,9 @@ bool TFormConfig::eventFilter(QObject* watched, QEvent* e) {
         const QString typed = key->text();
         const bool control = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Return ||
                              key->key() == Qt::Key_Enter || key->key() == Qt::Key_Left ||
-                             key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab;
+                             key->key() == Qt::Key_Right || key->key() == Qt::Key_Tab ||
+                             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Home ||
+                             key->key() == Qt::Key_End || key->matches(QKeySequence::SelectAll);
         if (!control && !(typed.size() == 1 && typed.at(0).isDigit())) return true;
       }
       break;

@@ -19,10 +19,12 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "model/properties/deviceenums.h"
 #include "model/properties/propenums.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 class QLabel;
 class QLineEdit;
@@ -207,6 +209,8 @@ class TFormConfig : public QDialog {
   // The notification grid shows the device's notifications besides those it shows.
   void notify(TPropDevice* device);
   void clearNotifications();
+  // Lets go of every object of the panel: no device keeps an event that reaches the window.
+  void releasePanel();
 
   TVexoPanel* fPanel = nullptr;
   std::array<TMavroColorStringGrid*, kGrids> fGrids{};
@@ -236,4 +240,9 @@ class TFormConfig : public QDialog {
   QPoint fDragStart;
   QString fError;
   std::unique_ptr<TDeviceEditReactions> fReactions;
+  // The panel's objects about to go: an open cell editor writes its value, the window lets go
+  // of them and closes. Listening from the end of the construction, the window is heard before
+  // the grids and editors it made.
+  void panelObjectsGo(const TPanelBase* panel);
+  std::optional<PanelObjectsNotice::Listener> fPanelObjectsGo;
 };

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "ui/widgets/propbinding.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 class TMavroColorStringGrid;
 class TPropCIDEditor;
@@ -101,4 +102,9 @@ class TFormEventNotification : public QWidget {
   TPropList fNotifications;
   QList<QWidget*> fEditors;
   bool fFilling = false;
+  // The panel's objects about to go: an open editor writes its value and the grid lets go of
+  // every list (the notifications it shows belong to the panel shown).
+  PanelObjectsNotice::Listener fPanelObjectsGo{[this](const TPanelBase*) {
+    if (!fProps.isEmpty() || fProp) Clear();
+  }};
 };

@@ -137,6 +137,12 @@ TFormEvNotificationMultiSelect::TFormEvNotificationMultiSelect(TVexoPanel* aVexo
   }
   FillRelations();
   connect(lvRelations, &QTreeWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
+  fPanelObjectsGo.emplace([this](const TPanelBase* panel) {
+    if (!isVisible() || !NoticeConcerns(panel, VexoPanel)) return;
+    EventNotification->HideEditors();
+    if (btnSave->isEnabled()) ApplyToSelected();
+    done(QDialog::Accepted);
+  });
 }
 
 TFormEvNotificationMultiSelect::~TFormEvNotificationMultiSelect() {

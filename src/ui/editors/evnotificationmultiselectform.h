@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/properties/propenums.h"
@@ -91,4 +92,7 @@ class TFormEvNotificationMultiSelect : public QDialog {
   std::vector<std::unique_ptr<TPropNotification>> fMerged;
   QSet<int> fSelected;
   QStringList MergedEventNames;
+  // The panel's objects about to go: the dialog closes as its Close button closes it (what it
+  // shows applied). Heard before the grid it made.
+  std::optional<PanelObjectsNotice::Listener> fPanelObjectsGo;
 };

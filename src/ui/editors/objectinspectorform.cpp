@@ -1,5 +1,7 @@
 #include "ui/editors/objectinspectorform.h"
 
+#include "model/panels/base/panelbase.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -418,6 +420,7 @@ void TFormObjectInspector::bindFirst(TPropBase* prop) {
   cbObjectDesc->setCurrentIndex(0);
   fProps.append(prop);
   fProp = prop;
+  if (OnBind) OnBind(prop);
   watchObject(prop);
   prop->OnVisibleUpdate = [this](TPropBase*) { visibleUpdateArrived(); };
   fModel->setSheet(prop, prop->PropCount());
@@ -505,6 +508,7 @@ bool TFormObjectInspector::AddProp(TPropBase* aProp) {
     if (listed->objectName().compare(aProp->objectName(), Qt::CaseInsensitive) == 0) return false;
   }
   fProps.append(aProp);
+  if (OnBind) OnBind(aProp);
   watchObject(aProp);
   HideUncommonRows(aProp);
   addCaption(aProp);
@@ -1162,6 +1166,32 @@ void TFormObjectInspector::showEvent(QShowEvent* e) {
   FormWebHelp->show();
   UpdateLayout();
   ReplaceEditor();
+  // Put away meanwhile (a write hides the tool windows), the objects may have changed: an open
+  // editor shows its row's present value, so that Return never stores one from before.
+  if (fProp && fOpenEditor) Refresh();
+}
+
+namespace {
+
+// Whether a notice about `panel` concerns the object `held`: it belongs to that panel (a panel
+// owns its objects as their ancestor), or to no panel known (then it concerns it, to be safe).
+bool NoticeConcernsObject(const TPanelBase* panel, const QObject* held) {
+  bool ownedByAPanel = false;
+  for (const QObject* up = held; up; up = up->parent()) {
+    if (up == panel) return true;
+    if (dynamic_cast<const TPanelBase*>(up)) ownedByAPanel = true;
+  }
+  return !ownedByAPanel;
+}
+
+}  // namespace
+
+bool TFormObjectInspector::HoldsObjectsOf(const TPanelBase* panel) const {
+  if (!panel || (VexoPanel && NoticeConcerns(panel, VexoPanel))) return true;
+  if (fProp && NoticeConcernsObject(panel, fProp)) return true;
+  for (const TPropBase* prop : fProps)
+    if (NoticeConcernsObject(panel, prop)) return true;
+  return false;
 }
 
 void TFormObjectInspector::hideEvent(QHideEvent* e) {

@@ -24,6 +24,7 @@
 
 #include "model/properties/propmeta.h"
 #include "ui/widgets/propeditor.h"
+#include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/propframeip.h"
 #include "ui/widgets/webhelpform.h"
 
@@ -128,6 +129,9 @@ class TFormObjectInspector : public QWidget {
   // Lets the owner dock the help window when it is not docked in the inspector.
   TDock OnDock;
   TOnExitName OnExitName;
+  // Runs for each object put on the sheet, before its rows show: the owner makes the rows
+  // read-only where its user may change nothing.
+  std::function<void(TPropBase*)> OnBind;
   bool CanFloatHelp = true;
   TVexoPanel* VexoPanel = nullptr;
   bool NoError = true;
@@ -243,6 +247,17 @@ class TFormObjectInspector : public QWidget {
   bool rowLocked(const QString& propName) const;
   bool fHelpDocked = false;
   bool fVisibleUpdateQueued = false;
+  // Whether the sheet shows objects of `panel` (nullptr: of any panel).
+  bool HoldsObjectsOf(const TPanelBase* panel) const;
+  // The panel's objects about to go: an open editor writes its value and the sheet lets go of
+  // every object (they are the shown panel's, or its project's, which go with it).
+  // Another panel's objects going (a rename reopens the read and diagnostic companions of the
+  // panel shown) leave the sheet as it is.
+  PanelObjectsNotice::Listener fPanelObjectsGo{[this](const TPanelBase* panel) {
+    if (!HoldsObjectsOf(panel)) return;
+    if (fProp || !fProps.isEmpty()) setProp(nullptr);
+    VexoPanel = nullptr;
+  }};
 };
 
 // The main window's inspector: it shows the help topics of the windows that have no sheet of

@@ -88,13 +88,19 @@ bool ActionGate::Handle(const QString& name, std::function<void()> handler) {
   return Connect(name, std::move(handler), action, action ? nullptr : FindButton(name));
 }
 
-// The item, or else the button, runs the handler.
+// The item, or else the button, runs the handler: never one the rights keep from the user,
+// however it is triggered; then what the command changed is held against the rights again.
 bool ActionGate::Connect(const QString& name, std::function<void()> handler, QAction* action,
                          QAbstractButton* button) {
+  const auto run = [this, name, handler, root = QPointer<QObject>(fRoot)] {
+    if (!IsAllowed(name)) return;
+    handler();
+    if (root && fAfterCommand) fAfterCommand();
+  };
   if (action) {
-    QObject::connect(action, &QAction::triggered, fRoot, [handler] { handler(); });
+    QObject::connect(action, &QAction::triggered, fRoot, run);
   } else if (button) {
-    QObject::connect(button, &QAbstractButton::clicked, fRoot, [handler] { handler(); });
+    QObject::connect(button, &QAbstractButton::clicked, fRoot, run);
   } else {
     return false;
   }
@@ -124,17 +130,31 @@ bool ActionGate::Live(QAction* action) const {
   return fHandled.contains(name) || !fWanted.contains(name);
 }
 
+void ActionGate::Reapply() {
+  if (!fClosed) return;
+  // The items with a handler and the submenus holding them; a control without a handler was
+  // disabled when the gate took it, and code that enables it by itself keeps it.
+  for (auto it = fWanted.cbegin(); it != fWanted.cend(); ++it) {
+    if (fHandled.contains(it.key())) {
+      Apply(it.key());
+    } else if (QAction* action = FindAction(it.key()); action && submenuOf(action)) {
+      Apply(action);
+    }
+  }
+}
+
 void ActionGate::Apply(const QString& name) {
   if (QAction* action = FindAction(name)) {
     Apply(action);
   } else if (auto* button = FindButton(name)) {
-    button->setEnabled(fWanted.value(name) && fHandled.contains(name));
+    button->setEnabled(fWanted.value(name) && fHandled.contains(name) && IsAllowed(name));
   }
 }
 
 void ActionGate::Apply(QAction* action) {
   const QString name = action->objectName();
-  if (fWanted.contains(name)) action->setEnabled(fWanted.value(name) && Live(action));
+  if (fWanted.contains(name))
+    action->setEnabled(fWanted.value(name) && IsAllowed(name) && Live(action));
   // The submenus holding the item may have come alive or died with it.
   for (QObject* holder : action->associatedObjects())
     if (auto* menu = qobject_cast<QMenu*>(holder))

@@ -3,7 +3,8 @@
 // Keeps the main window honest: a menu item or button is enabled only when the user's rights
 // and the panel shown allow it AND a handler does something with it. Items of features that
 // are not built yet therefore stay disabled on their own, whatever the rights say; a submenu
-// is enabled only while one of its items is.
+// is enabled only while one of its items is. Nor is one enabled that the user's rights keep
+// disabled, whoever asks for it.
 
 #include <QHash>
 #include <QList>
@@ -44,6 +45,14 @@ class ActionGate {
 
   bool IsHandled(const QString& name) const { return fHandled.contains(name); }
 
+  // What the rights allow of the control named: it is enabled only while allowed too. Reapply
+  // once what the rights depend on (the user, the panel shown) changed.
+  void SetAllowed(std::function<bool(const QString&)> allowed) { fAllowed = std::move(allowed); }
+  bool IsAllowed(const QString& name) const { return !fAllowed || fAllowed(name); }
+  void Reapply();
+  // Runs after the handler of every item and button (the rights applied again).
+  void SetAfterCommand(std::function<void()> after) { fAfterCommand = std::move(after); }
+
   // The window's own named items and buttons; not the ones Qt makes inside its widgets
   // (tab scrollers, dock title buttons).
   static bool IsOwnControl(const QObject* control);
@@ -78,4 +87,6 @@ class ActionGate {
   QSet<QString> fHandled;
   QHash<QString, bool> fWanted;
   QHash<QString, Control> fControls;
+  std::function<bool(const QString&)> fAllowed;
+  std::function<void()> fAfterCommand;
 };

@@ -27,10 +27,6 @@ namespace {
 
 QString translated(const char* text) { return TranslateString(QLatin1String(text)); }
 
-QString withSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
 }  // namespace
 
 TFormCSVExport::TFormCSVExport(TdmExport& exporter, QWidget* parent)
@@ -89,7 +85,7 @@ void TFormCSVExport::showEvent(QShowEvent* event) {
 
 void TFormCSVExport::FormShow() {
   PanelName = FExpCSVFileName;
-  FExpCSVFilePath = withSlash(VexoFiles().AppPath());
+  FExpCSVFilePath = FolderWithSlash(VexoFiles().AppPath());
   edFilePath->setText(FExpCSVFilePath);
   SetExpCSVFileName(VexoFiles().ExportCSVFileName(PanelName));
   FIPAccounts.clear();
@@ -155,7 +151,7 @@ void TFormCSVExport::SelectFileBtnClick() {
   dialog.selectFile(lblExportFileName->text());
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QFileInfo chosen(dialog.selectedFiles().first());
-  edFilePath->setText(withSlash(chosen.absolutePath()));
+  edFilePath->setText(FolderWithSlash(chosen.absolutePath()));
   SetExpCSVFileName(chosen.fileName());
 }
 
@@ -192,7 +188,7 @@ bool TFormCSVExport::Export() {
     prompt().error(translated("Please enter valid file path."));
     return false;
   }
-  FExpCSVFilePath = withSlash(folder);
+  FExpCSVFilePath = FolderWithSlash(folder);
   if (!QDir(FExpCSVFilePath).exists()) {
     if (!prompt().confirm(translated("Directory does not exists!  Create directory?"))) return false;
     if (!QDir().mkpath(FExpCSVFilePath)) {

@@ -22,6 +22,10 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   return buttons;
 }
 
+QString FolderWithSlash(const QString& folder) {
+  return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
 QPushButton* DialogButton(QWidget* parent, const char* name, const char* caption) {
   auto* button = new QPushButton(TranslateString(QString::fromLatin1(caption)), parent);
   button->setObjectName(QLatin1String(name));

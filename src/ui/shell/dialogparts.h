@@ -11,7 +11,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class QString;
 class QWidget;
+
+// A folder as the export dialogs show and join it: ending in "/".
+QString FolderWithSlash(const QString& folder);
 
 // OK ("btnOK") and Cancel ("btnCancel") accepting and rejecting the dialog.
 QDialogButtonBox* OkCancelButtons(QDialog* dialog);

@@ -22,14 +22,6 @@
 #include "ui/shell/archive/projectarchive.h"
 #include "ui/shell/dialogparts.h"
 
-namespace {
-
-QString withSlash(const QString& folder) {
-  return folder.endsWith(u'/') ? folder : folder + u'/';
-}
-
-}  // namespace
-
 TFormExport::TFormExport(QWidget* parent) : QDialog(parent), fOldDir(QDir::currentPath()) {
   setObjectName(QStringLiteral("FormExport"));
   setWindowTitle(TranslateString(QStringLiteral("Export Project")));
@@ -57,7 +49,7 @@ TFormExport::TFormExport(QWidget* parent) : QDialog(parent), fOldDir(QDir::curre
 
   FillExportProjectList();
   if (lvProject->currentItem()) {
-    ExportPath = withSlash(VexoFiles().AppPath());
+    ExportPath = FolderWithSlash(VexoFiles().AppPath());
     edFilePath->setText(ExportPath);
     setExpFileName(VexoFiles().ExportFileName(lvProject->currentItem()->text(0)));
   }
@@ -93,7 +85,7 @@ void TFormExport::sbDirClick() {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QFileInfo chosen(dialog.selectedFiles().first());
   QDir::setCurrent(chosen.absolutePath());
-  edFilePath->setText(withSlash(chosen.absolutePath()));
+  edFilePath->setText(FolderWithSlash(chosen.absolutePath()));
   setExpFileName(chosen.fileName());
 }
 
@@ -118,7 +110,7 @@ bool TFormExport::Export() {
                          TranslateString(QStringLiteral("Please enter valid file path.")));
     return false;
   }
-  ExportPath = withSlash(folder);
+  ExportPath = FolderWithSlash(folder);
   if (!QDir(ExportPath).exists()) {
     if (!prompt().confirm(
             TranslateString(QStringLiteral("Directory does not exists!  Create directory?"))))

@@ -106,9 +106,11 @@ bool IsUsableProjectName(const QString& name) {
 }
 
 // The project documents of an imported copy take the name of the folder the copy went to (an
-// archive made from another project, or renamed at import); the reason of a failure, else "".
+// archive made from another project, or renamed at import); the reasons of the documents that
+// could not be renamed, one a line, else "". Every version is tried, whatever another met.
 QString NameImportedProject(const QString& project) {
   const QDir folder(VexoFiles().ProjectPath(project));
+  QStringList failures;
   for (const QString& version : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     const QString file = VexoFiles().ProjFileName(project, version);
     if (!QFileInfo::exists(file)) continue;
@@ -119,10 +121,10 @@ QString NameImportedProject(const QString& project) {
       document.Set_Name(project);
       document.OwnerDocument().saveToFile();
     } catch (const QuenbyError& error) {
-      return error.text();
+      failures << error.text();
     }
   }
-  return {};
+  return failures.join(u'\n');
 }
 
 QString AskProjectName() {
@@ -140,10 +142,12 @@ QString TFormImport::ChooseProjectName(const QString& archive) {
   const QString existing =
       projectversions::EntryIgnoringCase(VexoFiles().ProjectsDir(), name);
   if (existing.isEmpty()) return name;
+  // Overwriting a project is never what a hasty Return does.
   if (prompt().confirm(TranslateString(QStringLiteral("Project \"%1\" aleady exists.")).arg(name) +
-                       QStringLiteral("\n\r") +
-                       TranslateString(
-                           QStringLiteral("Do you want to overwrite the existing project?"))))
+                           QStringLiteral("\n\r") +
+                           TranslateString(
+                               QStringLiteral("Do you want to overwrite the existing project?")),
+                       Prompt::No))
     return existing;
   if (!prompt().confirm(TranslateString(QStringLiteral("Rename project? ")))) return {};
   return AskProjectName();
@@ -154,11 +158,16 @@ void TFormImport::Import() {
   if (!CheckImportVersion(archive)) return;
   const QString project = ChooseProjectName(archive);
   if (project.isEmpty()) return;
+  // Only an existing folder is overwritten: a new name was refused when one existed.
+  if (OnOverwrite && QFileInfo::exists(VexoFiles().ProjectPath(project)) && !OnOverwrite(project))
+    return;
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure =
       projectarchive::ExtractProjectArchive(archive, VexoFiles().ProjectPath(project));
-  if (failure.isEmpty()) failure = NameImportedProject(project);
+  // The project is in place from here: a document that could not take its new name is said,
+  // and the project is the user's all the same.
+  const QString unnamed = failure.isEmpty() ? NameImportedProject(project) : QString();
   QApplication::restoreOverrideCursor();
   if (failure.isEmpty()) {
     StatusMessage->setText(TranslateString(QStringLiteral("Importing project:")) +
@@ -176,5 +185,10 @@ void TFormImport::Import() {
     prompt().error(TranslateString(QStringLiteral("Error: Unable to import %1")).arg(project));
     return;
   }
+  if (!unnamed.isEmpty())
+    prompt().warning(TranslateString(QStringLiteral("Imported, but not every version could be "
+                                                    "named %1:"))
+                         .arg(project) +
+                     QStringLiteral("\n") + unnamed);
   prompt().information(TranslateString(QStringLiteral("%1 imported")).arg(project));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,10 @@ class TFormImport : public QDialog {
   QPushButton* BitBtnCancel = nullptr;
 
   void done(int result) override;
+
+  // Asked before an existing project folder is overwritten, with the project's name: false
+  // stops the import (the one asked has said why).
+  std::function<bool(const QString& project)> OnOverwrite;
 
  private:
   void SelectFileBtnClick();

@@ -26,6 +26,7 @@
 #include "model/properties/project/projectversions.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
+#include "ui/widgets/rights.h"
 #include "ui/shell/projectnameform.h"
 #include "ui/shell/userform.h"
 #include "ui/widgets/helppages.h"
@@ -65,6 +66,8 @@ TFormProject::TFormProject(TUsers& users, TPropProject& project, QWidget* parent
     : QDialog(parent), fUsers(users), fProject(project) {
   setObjectName(QStringLiteral("FormProject"));
   setWindowTitle(tr_("Project Manager"));
+  // F1 opens the page its help pane shows: the page of what the window is opened for.
+  SetWindowHelpAddress(*this, [this] { return fHelpAddress; });
 
   lvProject = list(this, "lvProject", {tr_("Project Name")});
   lvProject->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -153,7 +156,9 @@ void TFormProject::setOperation(TFormOperation operation) {
   const Variant variant = [this, operation]() -> Variant {
     switch (operation) {
       case foOpen:
-        return {"Open Project", {BitBtnOpenProject, BitBtnRenameProject, BitBtnManagement}};
+        // Owners have no New... in the Project menu: they create projects here.
+        return {"Open Project",
+                {BitBtnOpenProject, BitBtnNewProject, BitBtnRenameProject, BitBtnManagement}};
       case foNew:
         return {"New Project", {BitBtnNewProject, BitBtnRenameProject, BitBtnManagement}};
       case foDelete:
@@ -173,6 +178,8 @@ void TFormProject::setOperation(TFormOperation operation) {
     button->setVisible(variant.buttons.contains(button));
   // Management belongs to administrators, and the full manager is what it opens.
   if (!IsAdministrator() || operation == foAll) BitBtnManagement->hide();
+  if (operation == foOpen && !HasRight(CurrentUserType(), TRight::CreateProjects))
+    BitBtnNewProject->hide();
 }
 
 void TFormProject::ShowUserAssociation(bool show) {
@@ -193,11 +200,10 @@ void TFormProject::showEvent(QShowEvent* event) {
 void TFormProject::FormActivate() {
   FillProjectList(QString());
   RemovedDir.clear();
-  const TAuthority user =
-      fUsers.CurrentUser() ? fUsers.CurrentUser()->User_Type() : TAuthority::Visitor;
-  BitBtnNewProject->setEnabled(user == TAuthority::Administrator || user == TAuthority::Owner);
-  BitBtnDeleteProject->setEnabled(user == TAuthority::Administrator);
-  BitBtnDeleteVersion->setEnabled(user == TAuthority::Administrator);
+  const TAuthority user = CurrentUserType();
+  BitBtnNewProject->setEnabled(HasRight(user, TRight::CreateProjects));
+  BitBtnDeleteProject->setEnabled(HasRight(user, TRight::ManageUsersAndProjects));
+  BitBtnDeleteVersion->setEnabled(HasRight(user, TRight::ManageUsersAndProjects));
   lvProject->setFocus();
   static const char* const kTopics[] = {"OpenProject", "NewProject", "DeleteProject",
                                         "ProjectManager"};
@@ -220,6 +226,11 @@ bool TFormProject::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+TAuthority TFormProject::CurrentUserType() const {
+  // Nobody logged on has no rights: the last type has the fewest.
+  return fUsers.CurrentUser() ? fUsers.CurrentUser()->User_Type() : TAuthority::Visitor;
 }
 
 bool TFormProject::IsAdministrator() const {

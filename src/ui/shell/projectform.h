@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "model/properties/propenums.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -83,6 +85,7 @@ class TFormProject : public QDialog {
   QString SelectedVersion() const;
   void Log(const QString& text);
   bool IsAdministrator() const;
+  TAuthority CurrentUserType() const;
   // Deletes what is left of a project that lost its last version.
   void ForgetProject(const QString& project);
 

@@ -458,7 +458,7 @@ void TFormZorvik::EnableConnectionMethod(bool aEnable) {
   for (const char* name : {"rgVexoConnectionMethod", "pnlVexoSerialDevice"}) {
     if (QWidget* control =
             fVexoControls ? fVexoControls->find<QWidget*>(QLatin1String(name)) : nullptr)
-      control->setEnabled(aEnable);
+      control->setEnabled(aEnable && fGate.IsAllowed(QLatin1String(name)));
     else
       setItemEnabled(name, aEnable);
   }

@@ -2,6 +2,7 @@
 // link and dials; the link's events come back as window messages, whose handlers reload the
 // panel after a read, show the reports of an upload and rebuild the tree after a write.
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QFile>
@@ -280,8 +281,11 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (unfinished) RestorePanelBeforeCommand();
   }
   fExiting = true;
-  // A communication window left open would keep the program running without its window.
-  if (fFormCommunication) fFormCommunication->hide();
+  // Exit ends the program whatever windows are open: a window left on screen (the
+  // communication windows, which stay on top) would keep it running, and polling the panel,
+  // without its main window.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window != this && window->isVisible()) window->hide();
   QMainWindow::closeEvent(event);
 }
 
@@ -403,7 +407,7 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
   }
   if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
     return false;
-  fObjectInspector->setProp(nullptr);
+  PanelObjectsGo(fPanel.get());
   if (!fPanel->RestoreDocument(kept.document))
     prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
                    fPanel->GetLastError());
@@ -415,7 +419,16 @@ void TFormZorvik::ConvOperationFailed() {
   // No call is up after a failure: the modem's light goes out.
   StopModemLight();
   LockInspectorDuringRead();
-  if (!TakeBackPanelAtOperationEnd()) return;
+  if (!PanelUnderOperationStays()) return;
+  // Another panel is shown meanwhile: it stays shown as it is, with whatever session it has
+  // (an addressable panel's connect is what hung the call up). The command's panel, kept
+  // aside, gets back what the command had brought into it, is saved and let go unshown.
+  if (fPanelUnderOperation && !ShownPanelBeingRead()) {
+    PutBackPanelUnderOperation();
+    if (fObjectInspector->Prop()) ShowObjectInspector();
+    return;
+  }
+  TakeBackPanelUnderOperation();
   if (RestorePanelBeforeCommand()) ShowConvPeripherals();
   // The node shown before the command comes back with the project's values, in the
   // inspector, which went away for the call only.
@@ -456,13 +469,18 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   ShowPanelDifferenceReport();
   const QString name = fPanel->GetPanelName();
   const QString panelFile = VexoFiles().PanelFileName(name);
-  if (!prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
+  // A user who may not change the project is not asked: the project keeps its own data.
+  const bool takeIn = ValuesEditable(ControlContext());
+  if (!takeIn ||
+      !prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
     RestoreOriginalPanelFile(name);
-  fObjectInspector->setProp(nullptr);
+  PanelObjectsGo(fPanel.get());
   if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
   const ConvObjects reopened = convObjects(fPanel.get());
-  putValues(reopened.modules, kept);
-  putValues(reopened.panel, versions);
+  if (takeIn) {
+    putValues(reopened.modules, kept);
+    putValues(reopened.panel, versions);
+  }
   ShowConvPeripherals();
   showMaximized();
   // The node shown before the read comes back with the objects read, in the inspector.

@@ -322,10 +322,6 @@ void TFormZorvik::ShowSelectedNode() {
           else if (panelKind >= 3 && panelKind <= 8)
             showConvNode(panelKind, kind);
         }
-        const TAuthority user = CurrentAuthority();
-        if (fObjectInspector->Prop() &&
-            (user == TAuthority::auOperator || user == TAuthority::Visitor))
-          for (TPropBase* shown : fObjectInspector->Props()) shown->DisableAll();
       }
     } catch (const std::exception& error) {
       prompt().error(QStringLiteral("Navigate ") + ExceptionText(error));
@@ -403,8 +399,9 @@ void TFormZorvik::showVexoNode(int code) {
       }
       inspectAndShow(row->multiSelect && fMultiSelected, control,
                      vexoObject(*panel, row->object, n));
-      // A connection method's node chooses that method, as a click on its item does.
-      if (code >= 951 && code <= 953) {
+      // A connection method's node chooses that method, as a click on its item does, for a
+      // user who may choose it.
+      if (code >= 951 && code <= 953 && ValuesEditable(ControlContext())) {
         auto* group = frontControl<QButtonGroup*>(TPanelFamily::Vexo,
                                                   QStringLiteral("rgVexoConnectionMethodItems"));
         QAbstractButton* item = group ? group->button(code - 951) : nullptr;
@@ -428,6 +425,9 @@ void TFormZorvik::showVexoNode(int code) {
         BindPanelStatus();
         ShowMapForm();
       }
+      // While the window was open its panel may have gone (another node shown, the project
+      // closed): the panel shown now is the one to show.
+      panel = dynamic_cast<TVexoPanel*>(fPanel.get());
       selectPanelNode();
       if (panel && row->object != VexoObject::None) inspectAndShow(false, nullptr, panel->PropPanel());
       break;

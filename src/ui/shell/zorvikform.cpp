@@ -1,5 +1,6 @@
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
 #include "ui/diagnostics/frame/vexodiagnosticssession.h"
+#include "ui/shell/controlrights.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/childindex.h"
 #include "model/properties/training.h"
@@ -140,12 +141,30 @@ bool TFormZorvik::Handle(const QString& name, std::function<void()> handler) {
   return fGate.Handle(name, std::move(handler));
 }
 
+void TFormZorvik::SetShownPanelFamily(TPanelFamily family) {
+  if (std::exchange(fPanelFamily, family) != family) ApplyRights();
+}
+
+TControlContext TFormZorvik::ControlContext() const {
+  return {fLoggedOn, CurrentAuthority(), fPanelFamily != TPanelFamily::None};
+}
+
+void TFormZorvik::ApplyRights() {
+  fGate.Reapply();
+  // The connection method is no gated item: its group box follows the rights here.
+  if (fVexoControls)
+    if (auto* method = fVexoControls->find<QWidget*>(QStringLiteral("rgVexoConnectionMethod")))
+      if (!fGate.IsAllowed(method->objectName())) method->setEnabled(false);
+}
+
 void TFormZorvik::setItemEnabled(const char* name, bool enabled) {
+  // The gate holds what is wanted and enables only what the rights allow of it.
   if (fGate.SetWanted(QLatin1String(name), enabled)) return;
+  const bool allowed = fGate.IsAllowed(QLatin1String(name));
   if (QAction* action = Item(QLatin1String(name)))
-    action->setEnabled(enabled);
+    action->setEnabled(enabled && allowed);
   else if (auto* widget = findChild<QWidget*>(QLatin1String(name)))
-    widget->setEnabled(enabled);
+    widget->setEnabled(enabled && allowed);
   else
     // A control of front pages not made yet: enabled or not as asked when they are made.
     fLaterEnables[QByteArray(name)] = enabled;
@@ -241,6 +260,11 @@ void TFormZorvik::paintOwnBackgrounds(QWidget* root) {
 void TFormZorvik::CreateObjectInspector() {
   fObjectInspector = new TFormObjectInspector();
   fObjectInspector->EditorProcessArrowKey();
+  // Whatever binds an object (a node, a press on the front page, the end of an operation),
+  // a user who may not change values gets its rows read-only.
+  fObjectInspector->OnBind = [this](TPropBase* prop) {
+    if (!ValuesEditable(ControlContext())) prop->DisableAll();
+  };
   // The help topics of windows without a sheet of their own go to this one's help pane.
   setMainObjectInspector(fObjectInspector);
   // Errors of the inspector's editors are shown once the event that found them has ended.

@@ -21,6 +21,7 @@
 #include "model/properties/propenums.h"
 #include "ui/shell/actiongate.h"
 #include "ui/shell/cataloguereading.h"
+#include "ui/shell/controlrights.h"
 #include "ui/diagnostics/frame/diagnosticshost.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/idlesteps.h"
@@ -156,11 +157,16 @@ class TFormZorvik : public QMainWindow,
 
   // The panel shown; set by the code that opens and frees panels.
   TPanelFamily ShownPanelFamily() const { return fPanelFamily; }
-  void SetShownPanelFamily(TPanelFamily family) { fPanelFamily = family; }
+  void SetShownPanelFamily(TPanelFamily family);
 
   // Applies the logged-on user's rights and the panel shown to the Configure, Project,
   // Communication and Reports menus; run again whenever the node or project changes.
   void UpdateMenusForUserAndPanel();
+  // What the rights depend on now: the user logged on and whether a panel shows.
+  TControlContext ControlContext() const;
+  // Takes every control of the window back to what the rights allow (ControlAllowed): after
+  // the logon, every command, and whenever the panel shown changes.
+  void ApplyRights();
 
   // A menu or pop-up item by its name; nullptr for an unknown name.
   QAction* Item(const QString& name) const;
@@ -224,6 +230,11 @@ class TFormZorvik : public QMainWindow,
   void mnuSaveClick();
   void mnuSaveAsClick();
   void mnuCloseClick();
+  // Closes the project shown as Project > Close does; false, said why, while a panel is
+  // connected.
+  bool CloseProject();
+  // Project > Import; an import over the project shown closes it first and shows it again.
+  void mnuImportClick();
   // The manager's Management button: the full manager once more.
   void OnProjectManagement();
   // The project or version shown was deleted in the manager: the view closes.
@@ -661,6 +672,9 @@ class TFormZorvik : public QMainWindow,
   bool IsPanelOfLastCommand(const QString& aPanelName) const;
   // Saves and frees the panel kept aside for an operation once the operation has ended.
   void ReleasePanelUnderOperation();
+  // A command that failed while another panel is shown: its panel, kept aside, gets the
+  // document it had before the command, is saved and freed; the panel shown is left alone.
+  void PutBackPanelUnderOperation();
   // Frees the panel kept aside for an operation unsaved.
   void DropPanelUnderOperation();
   void FreeActualPanel();
@@ -674,6 +688,9 @@ class TFormZorvik : public QMainWindow,
   // The open diagnostics window's pages, Connect and Refresh buttons.
   void EnableDiagnosticsWindow(bool aAllow);
   void FreePanels();
+  // Tells every window, grid, editor and inspector that holds objects of `panel` (nothing for
+  // nullptr) that they are about to be freed or made anew: each lets go of them first.
+  void PanelObjectsGo(const TPanelBase* panel);
   // Saves the configured, read and diagnostic panels and, with aFree, frees them; the mapped
   // panel is neither saved nor freed.
   void SavePanels(bool aFree);

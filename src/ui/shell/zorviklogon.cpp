@@ -46,7 +46,7 @@ void TFormZorvik::Logon() {
   StopModemLight();
   fBrellDialersOwnerDrawn = true;
   OwnerDrawBrellDialers();
-  setItemEnabled("mnuReportSystem", CurrentAuthority() == TAuthority::Administrator);
+  setItemEnabled("mnuReportSystem", true);
 }
 
 void TFormZorvik::OwnerDrawBrellDialers() {
@@ -214,42 +214,28 @@ void TFormZorvik::UpdateMenusForUserAndPanel() {
     setItemVisible("mnuVexoCommunication", false);
   }
 
-  const TAuthority user = CurrentAuthority();
   if (fObjectInspector)
-    fObjectInspector->CanRevealSecrets = HasRight(user, TRight::RevealPasswords);
-  const bool editTree = HasRight(user, TRight::EditProjectTree);
-  const bool manage = HasRight(user, TRight::ManageUsersAndProjects);
-  const bool communicate = shown && HasRight(user, TRight::Communicate);
-  setItemEnabled("MnuConfigure", editTree);
+    fObjectInspector->CanRevealSecrets = HasRight(CurrentAuthority(), TRight::RevealPasswords);
+  // What the panel shown offers; the user's rights narrow each item (ControlAllowed).
+  setItemEnabled("MnuConfigure", true);
   for (const char* name : {"mnuCommunication", "mnuVexoCommunication", "btnWriteToPanel",
-                           "btnReadFromPanel"})
-    setItemEnabled(name, communicate);
-  // Every user may connect and disconnect; reading and writing need the right.
-  setItemEnabled("btnConnect", shown);
+                           "btnReadFromPanel", "btnConnect"})
+    setItemEnabled(name, shown);
   for (const char* name : {"mnuNewProject", "mnuDeleteProject", "mnuImport", "mnuExport"})
-    setItemEnabled(name, manage);
+    setItemEnabled(name, true);
   UpdateProjectItems();
-  setItemEnabled("mnuSaveAsTemplate", shown && editTree);
-  setItemEnabled("mnuDeleteTemplate", editTree);
-  setItemEnabled("mnuReportSystemUser", HasRight(user, TRight::SystemReports));
+  setItemEnabled("mnuSaveAsTemplate", shown);
+  setItemEnabled("mnuDeleteTemplate", true);
+  setItemEnabled("mnuReportSystemUser", true);
   UpdateTrainingMenu();
-
-  // Users who may not change values add nothing to the tree either.
-  if (!HasRight(user, TRight::ChangeValues))
-    for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel", "mnuAddRegion",
-                             "MnuAddSite", "mnuAddPanel"})
-      setItemEnabled(name, false);
+  ApplyRights();
 }
 
 void TFormZorvik::SetManagementMenus() {
   const TAuthority user = CurrentAuthority();
   setItemVisible("mnuManagement", HasRight(user, TRight::ManageUsersAndProjects));
-  setItemEnabled("mnuDelete", HasRight(user, TRight::EditProjectTree));
-  setItemEnabled("PopupDelete", HasRight(user, TRight::EditProjectTree));
-  // What the Configure menu is allowed, not what it shows: it stays closed while none of
-  // its items has a handler.
-  const bool configure = fGate.IsWanted(QStringLiteral("MnuConfigure"));
-  for (const char* name : {"PopupAddRegion", "PopupAddSite", "PopupAddPanel"})
-    setItemEnabled(name, configure);
-  setItemEnabled("PopUpChangePanelToBrell1000", user == TAuthority::Administrator);
+  // The rights decide these (ControlAllowed).
+  for (const char* name : {"mnuDelete", "PopupDelete", "PopupAddRegion", "PopupAddSite",
+                           "PopupAddPanel", "PopUpChangePanelToBrell1000"})
+    setItemEnabled(name, true);
 }

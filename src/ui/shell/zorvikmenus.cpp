@@ -12,6 +12,8 @@
 #include <QVBoxLayout>
 
 #include "foundation/translation/resstrings.h"
+#include "ui/shell/addpaneltypes.h"
+#include "ui/shell/controlrights.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -164,37 +166,6 @@ const MenuRow kMenus[] = {
 };
 // clang-format on
 
-// The Add Panel captions of a channel: the three conventional items, the three addressable
-// items (none: hidden) and the migrate item of the pop-up (none: the design caption).
-struct AddPanelCaptions {
-  TChannel channel;
-  const char* conventional[3];
-  const char* addressable[3];
-  const char* migrateTo;
-};
-
-// clang-format off
-const AddPanelCaptions kAddPanelCaptions[] = {
-    {TChannel::Harnel, {"Sundle302", "Sundle502", "Sundle1004"}, {}, nullptr},
-    {TChannel::Mavro, {"Korr302", "Korr502", "Korr1004"}, {}, nullptr},
-    {TChannel::Tarn, {"Tarn3", "Tarn5", "Tarn10"}, {}, nullptr},
-    {TChannel::Vexo_Tarn, {"Tarn3", "Tarn5", "Tarn10"}, {"Tarn64", "Tarn254", "Tarn1000"},
-     "Tarn1000"},
-    {TChannel::Vexo_Mavro, {"Korr302", "Korr502", "Korr1004"}, {"Pelm64", "Pelm500", "Pelm1000"},
-     "Pelm1000"},
-    {TChannel::Vexo_Yorl, {"Korr302", "Korr502", "Korr1004"}, {"Olvar1", "Olvar2", "Olvar4"},
-     "Olvar4"},
-    {TChannel::Vexo_Fennic, {"Sundle302", "Sundle502", "Sundle1004"},
-     {"Quarn64", "Quarn250", "Quarn1000"}, nullptr},
-};
-// clang-format on
-
-const AddPanelCaptions& captionsOf(TChannel channel) {
-  for (const AddPanelCaptions& row : kAddPanelCaptions)
-    if (row.channel == channel) return row;
-  return kAddPanelCaptions[0];
-}
-
 // The menu bar takes the underlined letter of every menu it holds as a key, shown or not, and
 // hands a key held by two menus to each in turn: the Communication menu of the panel family
 // not shown took every other Alt+C, which then opened nothing. A hidden menu leaves the bar,
@@ -232,6 +203,11 @@ QWidget* panel(QWidget* parent, const char* name) {
 void TFormZorvik::buildControls() {
   setWindowTitle(QStringLiteral("Quenby"));
   resize(1024, 720);
+
+  // No item is enabled beyond what the rights of the user logged on allow, and after every
+  // command they are applied again.
+  fGate.SetAllowed([this](const QString& name) { return ControlAllowed(name, ControlContext()); });
+  fGate.SetAfterCommand([this] { ApplyRights(); });
 
   PopupMenuAdd = new QMenu(this);
   PopupMenuAdd->setObjectName(QStringLiteral("PopupMenuAdd"));
@@ -291,33 +267,35 @@ void TFormZorvik::buildControls() {
 
 namespace {
 
-// Captions the three conventional items and captions and shows the three addressable items
-// of one Add Panel menu.
-void applyAddPanelCaptions(const TFormZorvik& form, const AddPanelCaptions& captions,
+// Captions the three conventional items and the three addressable items of one Add Panel
+// menu by the panels they add (tags 6 to 11); an item that adds no panel on the channel is not
+// offered.
+void applyAddPanelCaptions(const TFormZorvik& form, TChannel channel,
                            const std::array<const char*, 3>& conventional,
                            const std::array<const char*, 3>& addressable) {
   for (int i = 0; i < 3; ++i) {
-    form.Item(QLatin1String(conventional[i]))->setText(QLatin1String(captions.conventional[i]));
+    if (const std::optional<TPanelType> type = AddPanelTypeOf(6 + i, channel))
+      form.Item(QLatin1String(conventional[i]))->setText(enumToStr(*type));
     QAction* item = form.Item(QLatin1String(addressable[i]));
-    item->setVisible(isAddressableChannel(captions.channel));
-    if (captions.addressable[i]) item->setText(QLatin1String(captions.addressable[i]));
+    const std::optional<TPanelType> type = AddPanelTypeOf(9 + i, channel);
+    item->setVisible(type.has_value());
+    if (type) item->setText(enumToStr(*type));
   }
 }
 
 }  // namespace
 
 void TFormZorvik::SetAddPanelMenuCaptions() {
-  applyAddPanelCaptions(*this, captionsOf(fChannel),
+  applyAddPanelCaptions(*this, fChannel,
                         {"mnuAddKorr302", "mnuAddKorr502", "mnuAddKorr1004"},
                         {"mnuAddVexoSmall", "mnuAddVexoLarge", "mnuAddVexoExtended"});
 }
 
 void TFormZorvik::SetAddPanelPopupCaptions() {
-  const AddPanelCaptions& captions = captionsOf(fChannel);
-  applyAddPanelCaptions(*this, captions, {"PopupKorr302", "PopupKorr502", "PopupKorr1004"},
+  applyAddPanelCaptions(*this, fChannel, {"PopupKorr302", "PopupKorr502", "PopupKorr1004"},
                         {"PopUpVexoSmall", "PopUpVexoLarge", "PopUpVexoExtended"});
-  if (captions.migrateTo)
+  // A panel migrates to the largest addressable panel the channel adds.
+  if (const std::optional<TPanelType> largest = AddPanelTypeOf(11, fChannel))
     Item(QStringLiteral("PopUpChangePanelToBrell1000"))
-        ->setText(TranslateString(QStringLiteral("Migrate to ")) +
-                  QLatin1String(captions.migrateTo));
+        ->setText(TranslateString(QStringLiteral("Migrate to ")) + enumToStr(*largest));
 }

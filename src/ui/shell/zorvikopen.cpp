@@ -42,6 +42,7 @@
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/waitingform.h"
 
 namespace {
@@ -333,6 +334,7 @@ bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QStrin
                                 const QString& aPanelName) {
   // A panel opened again (renamed) may be held by an open session, which reads into it: it goes
   // only once the session holds what replaces it.
+  PanelObjectsGo(field.get());
   const std::unique_ptr<TVexoPanel> replaced = std::move(field);
   const auto handOver = [&] {
     if (replaced && SessionManager()) SessionManager()->ReplacePanel(replaced.get(), field.get());
@@ -374,6 +376,12 @@ bool TFormZorvik::OpenVexoDiagnosticFile(const QString& aPanelName) {
 // ---- Saving and freeing ----
 
 void TFormZorvik::SavePanels(bool aFree) {
+  // Whatever shows objects of the panels about to be freed lets go of them before they are
+  // saved, so that an open editor's value is saved with them.
+  if (aFree)
+    for (const TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
+                                    static_cast<TPanelBase*>(fDiagnosticPanel.get())})
+      PanelObjectsGo(panel);
   // A panel kept aside for an operation is saved with them once the operation has ended.
   TPanelBase* keptAside =
       fCommunication && fCommunication->OperationOpen() ? nullptr : fPanelUnderOperation.get();
@@ -398,15 +406,16 @@ void TFormZorvik::SavePanels(bool aFree) {
   }
 }
 
+void TFormZorvik::PanelObjectsGo(const TPanelBase* panel) {
+  if (panel) PanelObjectsNotice::Send(panel);
+}
+
 void TFormZorvik::FreePanel() {
   if (!fPanel) return;
+  PanelObjectsGo(fPanel.get());
   DisconnectConnectedSession();
   // The session, whatever its state, lets go of the panels it was opened on with them.
   if (SessionManager()) SessionManager()->ReleasePanels();
-  // The inspector and the conventional link let go of the panel's objects before they end.
-  fObjectInspector->setProp(nullptr);
-  fObjectInspector->VexoPanel = nullptr;
-  fEventNotification->Clear();
   for (QPointer<QLabel>& label : fLCDs) label = nullptr;
   if (LinkBusyWithShownPanel()) {
     // The operation still reads into this panel: it is kept aside, not freed, and its banner
@@ -437,6 +446,22 @@ void TFormZorvik::DropPanelUnderOperation() {
   fLinkUnderOperation.reset();
   fPanelUnderOperation.reset();
   HandPanelToCommunication();
+}
+
+void TFormZorvik::PutBackPanelUnderOperation() {
+  if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
+  const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  // A read put its values in: the document from before goes back. Any other command brought
+  // only what the panel reports at its start; what the user changed stays.
+  if (!kept.read) {
+    PutBackReportedValues(fPanelUnderOperation.get(), kept);
+  } else if (!kept.document.isEmpty() && fPanelUnderOperation->GetPanelName() == kept.panelName) {
+    if (!fPanelUnderOperation->RestoreDocument(kept.document))
+      prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
+                     fPanelUnderOperation->GetLastError());
+    fPanelUnderOperation->EnableUpdate(true);
+  }
+  ReleasePanelUnderOperation();
 }
 
 void TFormZorvik::TakeBackPanelUnderOperation() {
@@ -506,9 +531,20 @@ bool TFormZorvik::IsPanelOfLastCommand(const QString& aPanelName) const {
          VexoFiles().PanelFileName(aPanelName) == fPanelBeforeCommand.file;
 }
 
-void TFormZorvik::FreeActualPanel() { fActualPanel.reset(); }
-void TFormZorvik::FreeActualMapPanel() { fActualMapPanel.reset(); }
-void TFormZorvik::FreeDiagnosticPanel() { fDiagnosticPanel.reset(); }
+void TFormZorvik::FreeActualPanel() {
+  PanelObjectsGo(fActualPanel.get());
+  fActualPanel.reset();
+}
+
+void TFormZorvik::FreeActualMapPanel() {
+  PanelObjectsGo(fActualMapPanel.get());
+  fActualMapPanel.reset();
+}
+
+void TFormZorvik::FreeDiagnosticPanel() {
+  PanelObjectsGo(fDiagnosticPanel.get());
+  fDiagnosticPanel.reset();
+}
 
 void TFormZorvik::FreePanels() {
   FreePanel();

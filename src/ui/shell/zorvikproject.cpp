@@ -1,6 +1,8 @@
 // The Project menu's project commands: the project manager in its variants, Save, Save As a
 // new version, Close, Import and Export; and Management > User..., the user manager.
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include "foundation/common/prompt.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
+#include "model/properties/project/projectversions.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
@@ -18,7 +21,6 @@
 #include "ui/shell/importform.h"
 #include "ui/shell/projectform.h"
 #include "ui/shell/users/usermgrform.h"
-#include "ui/widgets/rights.h"
 #include "ui/shell/saveasform.h"
 #include "ui/shell/zorvikform.h"
 
@@ -30,11 +32,7 @@ void TFormZorvik::SetUpProjectCommands() {
   Handle(QStringLiteral("mnuSave"), [this] { mnuSaveClick(); });
   Handle(QStringLiteral("mnuSaveAs"), [this] { mnuSaveAsClick(); });
   Handle(QStringLiteral("mnuClose"), [this] { mnuCloseClick(); });
-  Handle(QStringLiteral("mnuImport"), [this] {
-    TFormImport dialog(*fUsers, fUsers->CurrentUser() ? fUsers->CurrentUser()->UserNum : -1,
-                       this);
-    dialog.exec();
-  });
+  Handle(QStringLiteral("mnuImport"), [this] { mnuImportClick(); });
   Handle(QStringLiteral("mnuExport"), [this] {
     SavePanels(false);
     TFormExport dialog(this);
@@ -72,9 +70,9 @@ bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {
 }
 
 void TFormZorvik::UpdateProjectItems() {
-  const bool save = fProjectOpen && HasRight(CurrentAuthority(), TRight::SaveProject);
-  setItemEnabled("mnuSave", save);
-  setItemEnabled("mnuSaveAs", save);
+  // Who may save is the rights' (ControlAllowed).
+  setItemEnabled("mnuSave", fProjectOpen);
+  setItemEnabled("mnuSaveAs", fProjectOpen);
   setItemEnabled("mnuReportSystemProject", fProjectOpen);
 }
 
@@ -146,16 +144,58 @@ void TFormZorvik::mnuSaveAsClick() {
   }
 }
 
-void TFormZorvik::mnuCloseClick() {
+void TFormZorvik::mnuCloseClick() { CloseProject(); }
+
+bool TFormZorvik::CloseProject() {
   if (fSessionManager &&
       fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected) {
     prompt().information(
         TranslateString(QStringLiteral("Cannot close project when panel is connected")));
-    return;
+    return false;
   }
   HideToolWindows();
   SavePanels(true);
   CloseProjectView();
   setItemEnabled("mnuReportPanel", false);
   setItemEnabled("mnuTool", false);
+  return true;
+}
+
+void TFormZorvik::mnuImportClick() {
+  TFormImport dialog(*fUsers, fUsers->CurrentUser() ? fUsers->CurrentUser()->UserNum : -1,
+                     this);
+  // The project shown, when the import overwrites it, is closed first (saved, as Close saves
+  // it) and opened again from what the import left: otherwise the window would go on showing
+  // the project as it was, and its next save (at the latest at exit) would write that over
+  // the import.
+  QString reopen, version;
+  dialog.OnOverwrite = [&](const QString& project) {
+    if (!fProjectOpen || !fPropProject->IsOpen() ||
+        project.compare(CurrentProjectName, Qt::CaseInsensitive) != 0)
+      return true;
+    const QString shownVersion = QDir(fPropProject->Folder()).dirName();
+    fPropProject->SaveProject();
+    if (!CloseProject()) return false;
+    fPropProject->CloseProject();
+    reopen = project;
+    version = shownVersion;
+    return true;
+  };
+  dialog.exec();
+  if (reopen.isEmpty()) return;
+  // The version shown before stays (an import replaces files, it removes none); the newest one
+  // where it has gone all the same.
+  if (!QFileInfo::exists(VexoFiles().ProjFileName(reopen, version)))
+    version = projectversions::LatestVersion(reopen);
+  if (!fPropProject->OpenProject(VexoFiles().ProjFileName(reopen, version))) {
+    prompt().error(TranslateString(QStringLiteral("Cannot open project: ")) +
+                   fPropProject->OpenError());
+    return;
+  }
+  fPropProject->setProject_Name(reopen);
+  fPropProject->setFolder(VexoFiles().ProjectVersionPath(reopen, version));
+  CurrentProjectName = reopen;
+  BuildProjectTree(CurrentProjectName);
+  ShowProjectView();
+  SelectNodeByKind(0, false);
 }

@@ -281,13 +281,16 @@ void TFormZorvik::ConfigurationReadDone() {
     return;
   }
   try {
-    MarkPanelRead(fcTVProject->currentItem());
+    // A user who may not change the project keeps the read as the read (the No answer): the
+    // project, its panel entry included, stays as it was.
+    const bool takeIn = ValuesEditable(ControlContext());
+    if (takeIn) MarkPanelRead(fcTVProject->currentItem());
     EnableCommunicationGUI(true);
     const QString left = SessionManager() ? SessionManager()->Loop0Notice() : QString();
     // Said before the question, not posted to open over it and hide it.
     ShowPostedBox(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
                                  : left);
-    if (panel && actual &&
+    if (panel && actual && takeIn &&
         prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
       WaitCursor wait;
       if (panel->PropDialer() && panel->PropDialer()->Transmission_Test_Frequency() == 6 &&
@@ -297,12 +300,9 @@ void TFormZorvik::ConfigurationReadDone() {
             "version of CU.\r\nDuring this conversion to hours, value of Dialer\r\nTransmission "
             "Test Frequency is not in the range of 0\r\nto 240 hours.\r\nHence this value is "
             "defaulted to 6hrs.")));
-      // The panel's objects are made anew from the file: the inspector lets go of them first,
-      // and an open relation editor, which shows them, closes (what it changed is already in
-      // them, which the user chose to replace); the node shown again opens it on the objects
-      // read.
-      fObjectInspector->setProp(nullptr);
-      if (fRelationEditor) fRelationEditor->reject();
+      // The panel's objects are made anew from the file: whatever shows them lets go of them
+      // first; the node shown again shows the objects read.
+      PanelObjectsGo(panel);
       OverwritePanelWithRead(*panel, *actual);
       // The simulated display shows the banner the panel was read with.
       ShowPanelBanner();

@@ -54,10 +54,6 @@ const LoopControls kLoops[] = {
 // clang-format on
 constexpr int kLoopCount = 4;
 
-bool readOnlyUser(TAuthority user) {
-  return user == TAuthority::auOperator || user == TAuthority::Visitor;
-}
-
 }  // namespace
 
 // ---- Building the Devices tab ----
@@ -230,7 +226,6 @@ void TFormZorvik::imgVexoNACsMouseDown(int n, bool ctrl) {
   vexoPage()->setCurrentWidget(vexoPage()->findChild<QWidget*>(QStringLiteral("tsVexoNACs")));
   TPropBase* nac = panel->GetPropNACZone(n);
   if (!InspectProperty(fMultiSelected, fPnlVexoNACs[size_t(n - 1)], nac)) return;
-  if (readOnlyUser(CurrentAuthority())) nac->DisableAll();
   ShowObjectInspector();
 }
 

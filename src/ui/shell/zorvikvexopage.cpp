@@ -249,12 +249,11 @@ void TFormZorvik::cbAnnunciatorClick(int n) {
 
 void TFormZorvik::tsVexoAnnunciatorsShow() {
   for (int n = 1; n <= kAnnunciators; ++n) UpdateAnnunciatorImage(n);
-  const TAuthority user = CurrentAuthority();
-  const bool readOnly = user == TAuthority::auOperator || user == TAuthority::Visitor;
+  const bool editable = ValuesEditable(ControlContext());
   for (int n = 1; n <= kAnnunciators; ++n)
     if (auto* installed =
             frontControl<QCheckBox*>(TPanelFamily::Vexo, QStringLiteral("cbAnnunciator%1").arg(n)))
-      installed->setEnabled(!readOnly);
+      installed->setEnabled(editable);
 }
 
 void TFormZorvik::AnnunciatorChanged(TPropBase* Sender, const QString& PropName) {

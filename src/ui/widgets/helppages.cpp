@@ -32,6 +32,8 @@ const HelpContextRow kHelpContexts[] = {
     {12, "Help_topics/Diagnostics_Device_History.HTM"},
     {kComPortHelpContext, "Help_topics/COM_Port_Setting.HTM"},
     {kReportPreviewHelpContext, "Help_topics/Report_Preview.HTM"},
+    {kUserManagerHelpContext, "Help_topics/About_the_User_Manager.htm"},
+    {kDeviceConfigurationHelpContext, "Help_topics/Task_Add_Devices.HTM"},
 };
 // clang-format on
 

@@ -28,6 +28,8 @@ QString HelpContextPage(int context);
 // The help contexts of windows that have no number of their own elsewhere.
 inline constexpr int kComPortHelpContext = 13;
 inline constexpr int kReportPreviewHelpContext = 14;
+inline constexpr int kUserManagerHelpContext = 15;
+inline constexpr int kDeviceConfigurationHelpContext = 16;
 
 // Shows the page of `address` in `browser`, or a short note naming the page by its title when
 // it is not installed (never the address, which means nothing to a reader). Returns the file

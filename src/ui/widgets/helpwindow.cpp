@@ -18,14 +18,14 @@ THelpWindow* gHelpWindow = nullptr;
 const char* const kWindowHelp = "quenbyWindowHelp";
 class WindowHelp : public QObject {
  public:
-  WindowHelp(QWidget& window, std::function<int()> context)
-      : QObject(&window), context_(std::move(context)) {
+  WindowHelp(QWidget& window, std::function<QString()> address)
+      : QObject(&window), address_(std::move(address)) {
     setObjectName(QLatin1String(kWindowHelp));
   }
-  int context() const { return context_(); }
+  QString address() const { return address_(); }
 
  private:
-  std::function<int()> context_;
+  std::function<QString()> address_;
 };
 
 const WindowHelp* windowHelpOf(const QWidget& window) {
@@ -106,9 +106,15 @@ void OpenHelpFile(const QString& page) { THelpWindow::Open(HelpFileAddress(page)
 
 void OpenHelpContext(int context) { OpenHelpFile(HelpContextPage(context)); }
 
-void SetWindowHelpContext(QWidget& window, std::function<int()> context) {
+void SetWindowHelpAddress(QWidget& window, std::function<QString()> address) {
   delete windowHelpOf(window);
-  new WindowHelp(window, std::move(context));
+  new WindowHelp(window, std::move(address));
+}
+
+void SetWindowHelpContext(QWidget& window, std::function<int()> context) {
+  SetWindowHelpAddress(window, [context = std::move(context)] {
+    return HelpFileAddress(HelpContextPage(context()));
+  });
 }
 
 void SetWindowHelpContext(QWidget& window, int context) {
@@ -117,5 +123,5 @@ void SetWindowHelpContext(QWidget& window, int context) {
 
 void OpenWindowHelp(const QWidget& window) {
   const WindowHelp* help = windowHelpOf(window);
-  OpenHelpFile(help ? HelpContextPage(help->context()) : QString());
+  THelpWindow::Open(help ? help->address() : HelpFileAddress());
 }

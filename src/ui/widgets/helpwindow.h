@@ -43,5 +43,8 @@ void OpenHelpContext(int context);
 // for when the key is pressed, so that a window of several pages names the one shown.
 void SetWindowHelpContext(QWidget& window, std::function<int()> context);
 void SetWindowHelpContext(QWidget& window, int context);
+// The same for a window whose page is not in the help file: any help address, asked for when
+// the key is pressed (a window that shows its own page beside its controls names that page).
+void SetWindowHelpAddress(QWidget& window, std::function<QString()> address);
 // Opens the help page of `window`; the help index for a window without one.
 void OpenWindowHelp(const QWidget& window);

@@ -35,6 +35,9 @@ class TPropBinding {
   void commit(const QString& value) const;
   // Writes every object's old value back; failures are ignored.
   void restore() const;
+  // Takes every object's present value as its old value (a value stored by Return is no
+  // longer undone by Escape).
+  void keepPresentValues() { readOldValues(); }
 
  private:
   void readOldValues();

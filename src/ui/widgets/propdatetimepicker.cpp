@@ -1,6 +1,7 @@
 #include "ui/widgets/propdatetimepicker.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 
 #include "foundation/quenbyerror.h"
@@ -72,10 +73,23 @@ void TPropDateTimePicker::HandleKeyDown(int& key, Qt::KeyboardModifiers) {
     RestoreOldValues();
     showBoundValue(true);
     key = 0;
+  } else if ((key == Qt::Key_Return || key == Qt::Key_Enter) && Prop()) {
+    // Return stores the value shown: Escape afterwards changes nothing.
+    fBinding.keepPresentValues();
+    OldValues = fBinding.oldValues();
+    OldValue = OldValues.value(0);
   }
 }
 
 void TPropDateTimePicker::keyPressEvent(QKeyEvent* e) {
+  // With the whole value selected (Ctrl+A), what is typed replaces it from its first part on;
+  // the control would otherwise refuse a key typed over several parts at once.
+  const QString typed = e->text();
+  if (typed.size() == 1 && typed.at(0).isDigit() && lineEdit()->hasSelectedText() &&
+      lineEdit()->selectedText() == lineEdit()->text()) {
+    setCurrentSectionIndex(0);
+    setSelectedSection(sectionAt(0));
+  }
   int key = e->key();
   guarded("key", [&] { HandleKeyDown(key, e->modifiers()); });
   if (key == 0) {

@@ -18,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -189,7 +190,9 @@ class TPropModemPhoneEditor : public TPropStringEditor {
   QString fToldText;
   // The refused text kept for the number it was typed over (object and property).
   QString fRefusedText;
-  const TPropBase* fRefusedProp = nullptr;
+  // Held so that it reads nullptr once the object is freed: an object made later at its
+  // address is another number.
+  QPointer<const TPropBase> fRefusedProp;
   QString fRefusedPropName;
   // Puts the kept refused text back when bound again to its number; forgets it otherwise.
   void keepRefusedText();

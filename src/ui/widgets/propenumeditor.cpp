@@ -141,8 +141,10 @@ void TPropEnumEditor::SelectByFirstLetter(QChar letter) {
 }
 
 void TPropEnumEditor::HandleDblClick() {
-  if (count() == 0) return;
+  if (count() == 0 || !Prop()) return;
+  // The next value is picked as a click in the list picks it: stored at once, not only shown.
   setCurrentIndex(currentIndex() + 1 < count() ? currentIndex() + 1 : 0);
+  guarded("writing the pick", [this] { HandleChange(); });
 }
 
 bool TPropEnumEditor::event(QEvent* e) {

@@ -118,12 +118,21 @@ ModemLine::ModemLine(ILinkPort* port, QObject* parent) : QObject(parent), port_(
     answerTimer_.start(current_.waitMs);
   });
   // Connected before any link binds the port, so a batch is read here first.
-  if (port_)
+  if (port_) {
     receivedConnection_ = connect(port_, &ILinkPort::received, this, &ModemLine::received);
+    // A port that went away took the call with it: a modem that comes back on that port is
+    // in command mode, with no call to send data over.
+    lostConnection_ = connect(port_, &ILinkPort::lost, this, [this] {
+      if (state_ == State::Idle && !carrier_) return;
+      state_ = State::Idle;
+      endCall();
+    });
+  }
 }
 
 ModemLine::~ModemLine() {
   QObject::disconnect(receivedConnection_);
+  QObject::disconnect(lostConnection_);
   QObject::disconnect(openedConnection_);
   QObject::disconnect(openFailedConnection_);
 }

@@ -147,6 +147,7 @@ class ModemLine : public QObject {
 
   ILinkPort* port_;
   QMetaObject::Connection receivedConnection_;
+  QMetaObject::Connection lostConnection_;
   QMetaObject::Connection openedConnection_;
   QMetaObject::Connection openFailedConnection_;
   State state_ = State::Idle;

@@ -30,6 +30,9 @@ class ILinkPort : public QObject {
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
   virtual void write(const QByteArray& bytes) = 0;
+  // Drops what was received and not yet delivered: a new call starts, and nothing the line
+  // still holds of an earlier one belongs to it.
+  virtual void discardInput() {}
 
  signals:
   void opened();

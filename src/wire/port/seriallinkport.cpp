@@ -57,6 +57,10 @@ void SerialLinkPort::write(const QByteArray& bytes) {
   emit written(bytes);
 }
 
+void SerialLinkPort::discardInput() {
+  if (isOpen()) port_->readAll();
+}
+
 void SerialLinkPort::portError(bool lineGone) {
   // A read or write that fails on an open port, or a device that disappeared, means the line
   // is gone: waiting for replies on it would only run out the time-outs. (A pseudo-terminal

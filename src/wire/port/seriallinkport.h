@@ -25,6 +25,7 @@ class SerialLinkPort : public ILinkPort {
   void close() override;
   bool isOpen() const override { return port_ && port_->isOpen(); }
   void write(const QByteArray& bytes) override;
+  void discardInput() override;
 
  private:
   // The device, made on the first open; false (the open failed) when the module is missing.

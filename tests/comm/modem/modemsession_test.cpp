@@ -398,6 +398,26 @@ TEST_F(ConvOverModem, AnOperationWhileTheTerminatedCallIsStillUpNeedsNoNewSessio
   EXPECT_EQ(modem.dialTimes.size(), 1u);
 }
 
+// A call left up (the window closed with Exit, not Hang Up) whose modem then went away: the
+// modem that comes back on the port is in command mode, so the next operation dials again
+// rather than sending its session to the modem as if it were the panel.
+TEST_F(ConvOverModem, AModemThatCameBackWithoutACallIsDialledFirst) {
+  readStatus();
+  ASSERT_TRUE(link->Connected());
+  modem.unplug();
+  ASSERT_TRUE(waitUntil([&] { return !link->Connected() && lineReleased(); }));
+
+  ModemSimulator back;
+  UsePort(back.openPty(), false);
+  back.guardTimeMs = kGuardMs;
+  back.connectPanel(simulator);
+  simulator.panel.clearRequests();
+  readStatus();
+  EXPECT_EQ(back.commands, (QStringList{"ATZ", "ATDT5550199"}));
+  EXPECT_EQ(requests(), (std::vector<int>{0x86, 0x81, 0x81}));
+  EXPECT_TRUE(recorder->errors().isEmpty()) << recorder->errors().join('|').toStdString();
+}
+
 TEST_F(ConvOverModem, AFailedDialIsLoggedAndLeavesTheLinkIdle) {
   modem.dialResults = {"NO DIALTONE", "BUSY", "NO ANSWER"};
   link->SetCommand(ConvOperation::ReadStatus);

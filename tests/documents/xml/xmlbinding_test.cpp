@@ -614,6 +614,29 @@ TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
       {"a reference to character 0, which would cut the text short",
        "<Sample Name=\"\xC3\xA9\">\n<!-- &#0; --><![CDATA[&#0;]]>x&#x00;y</Sample>",
        "Character reference to an invalid character (line 2, position 31)"},
+      // What opens markup in content is plain text inside a quoted value: the reference after
+      // it is still one, whether in text or in a value, and whether that markup closes or not.
+      {"a reference to character 0 after \"<?\" in a value",
+       "<Sample Note=\"a<?b\"><C>Hall&#0;Annex</C></Sample>",
+       "Character reference to an invalid character (line 1, position 28)"},
+      {"a reference to character 0 after \"<!--\" in a value",
+       "<Sample Note=\"a<!--b\"><C>Hall&#0;Annex</C></Sample>",
+       "Character reference to an invalid character (line 1, position 30)"},
+      {"a reference to character 0 after \"<![CDATA[\" in a value",
+       "<Sample Note=\"<![CDATA[\"><C>Hall&#0;Annex</C></Sample>",
+       "Character reference to an invalid character (line 1, position 33)"},
+      {"a reference to character 0 after \"<!DOCTYPE\" in a value",
+       "<Sample Note=\"<!DOCTYPE\"><C>Hall&#0;Annex</C></Sample>",
+       "Character reference to an invalid character (line 1, position 33)"},
+      {"a value holding a reference to character 0 after \"<?\" in another value",
+       "<Sample Note=\"<?\" Label=\"Hall&#x0;Annex\"/>",
+       "Character reference to an invalid character (line 1, position 30)"},
+      {"\"<?\" and its close \"?>\" in two values around the reference",
+       "<Sample Note=\"<?\"><C Label=\"&#0;\" Tag=\"?>\"/></Sample>",
+       "Character reference to an invalid character (line 1, position 29)"},
+      {"a double quote inside a single-quoted value",
+       "<Sample Note='\"<?'><C>Hall&#0;Annex</C></Sample>",
+       "Character reference to an invalid character (line 1, position 27)"},
       {"a carriage return referenced in element text, which saving would turn into a line feed",
        "<Sample Name=\"\xC3\xA9\">x&#13;y</Sample>",
        "Character reference to a carriage return in element text (line 1, position 18)"},
@@ -644,6 +667,32 @@ TEST(XmlBinding, EncodingDecidedOnceFromTheRealDeclaration) {
       error = e.text();
     }
     EXPECT_EQ(error.toStdString(), c.error ? c.error : "");
+  }
+}
+
+TEST(XmlBinding, AFileWhoseReferenceToCharacterZeroFollowsMarkupInAValueIsRefused) {
+  // Opened from a file, as the program opens a panel document: the text after the reference
+  // would have been lost at the first save.
+  TempHome home;
+  const QByteArray texts[] = {
+      "<V e=\"<?\">&#0;</V>",
+      "<VexoPanel Note=\"a<?b\"><Name>Hall&#0;Annex</Name></VexoPanel>",
+      "<VexoPanel Note=\"a<!--b\" Name=\"Hall&#0;Annex\"/>",
+  };
+  for (const QByteArray& text : texts) {
+    SCOPED_TRACE(text.toStdString());
+    const QString file = home.file("Panel.XML");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(text);
+    out.close();
+    try {
+      XmlDocument::load(file);
+      ADD_FAILURE() << "opened";
+    } catch (const QuenbyError& e) {
+      EXPECT_TRUE(e.text().contains("Character reference to an invalid character"))
+          << e.text().toStdString();
+    }
   }
 }
 

@@ -96,6 +96,16 @@ TEST_F(HistoryTest, ARecordsFieldsLandInItsElementAndNewRecordsStandFirst) {
   EXPECT_THROW(history.AddHistory(history.NumHistory() + 2), QuenbyError);
 }
 
+// A read that has added records in front of an old marker: the trim keeps them, so the next
+// record's place is never past the end.
+TEST_F(HistoryTest, ATrimKeepsTheRecordsInFrontOfTheNewOne) {
+  writeHistory(2001, {10});
+  TPropHistory history;
+  history.setPanelName("P1");
+  ASSERT_TRUE(history.AddHistory(50));
+  EXPECT_EQ(history.NumHistory(), 50);
+}
+
 TEST_F(HistoryTest, AFullHistoryIsTrimmedFromTheEnd) {
   struct Case {
     int count;

@@ -2,9 +2,12 @@
 // rendered to PDF and read back as text.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <pugixml.hpp>
+#include <functional>
+#include <memory>
 
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
@@ -309,6 +312,57 @@ TEST_F(DiffReports, KorrComparesEachBlockByItsRule) {
       EXPECT_EQ(text.count(kNoDifferences), noDifferences - 1);
     } else {
       EXPECT_EQ(text.count(kNoDifferences), noDifferences) << text.toStdString();
+    }
+  }
+}
+
+// The longest event names print whole in their column of the difference reports of both
+// families: no word is cut, and no text runs into the one beside it, in the PDF and in the RTF
+// as the word processor lays it out.
+TEST_F(DiffReports, LongEventNamesPrintWholeBesideTheirDifferences) {
+  const DocEdit dact{"/Panel", "Dialer_Model", "BrellDACT"};
+  const QByteArray brell = PanelDocument(
+      TPanelType::Brell1004,
+      {dact, {"//SystemEvent[@Name='Dialer_Delivery_Failure']", "CID", "398"},
+       {"//SystemEvent[@Name='AC_Failure']", "Event_Digit_1", "7"}});
+  const QByteArray korr = PanelDocument(
+      TPanelType::Korr1004,
+      {{"//SystemEvent[@Name='Transformer_2_Trouble']", "CID", "399"},
+       {"//SystemEvent[@Name='Dialer_Delivery_Trouble']", "Act_42_Digit_1", "7"}});
+  const struct {
+    const char* name;
+    QByteArray panel, saved;
+    std::function<std::unique_ptr<ConvDiffReportForm>()> make;
+    QStringList events;
+  } cases[] = {
+      {"Brell", brell, PanelDocument(TPanelType::Brell1004, {dact}),
+       [] { return std::make_unique<TFormDiffReportConvPanel>(); },
+       {"Dialer Delivery Failure", "AC Failure"}},
+      {"Korr", korr, PanelDocument(TPanelType::Korr1004, {}),
+       [] { return std::make_unique<TFormDiffReportKorrPanel>(); },
+       {"Transformer 2 Trouble", "Dialer Delivery Trouble"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteDataFile("Panel1.XML", c.panel);
+    WriteDataFile("Panel1.ORG", c.saved);
+    const std::unique_ptr<ConvDiffReportForm> report = c.make();
+    report->SetProjectName(QStringLiteral("Site A"));
+    report->SetPanelFileName(QStringLiteral("Panel1"));
+    const QString pdf = home_.file(QString(c.name) + ".pdf"), rtf = home_.file(QString(c.name) + ".rtf");
+    report->SavePdf(pdf);
+    report->SaveRtf(rtf);
+    const QString folder = home_.file("office");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString drawn = OfficePdf(rtf, folder);
+    ASSERT_FALSE(drawn.isEmpty());
+    for (const QString& file : {pdf, drawn}) {
+      SCOPED_TRACE(file.toStdString());
+      const std::vector<PdfWord> words = PdfWords(file);
+      for (const QString& event : c.events)
+        EXPECT_FALSE(WordsOf(words, event).empty()) << event.toStdString();
+      const QStringList overlapping = OverlappingWords(words);
+      EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join('\n').toStdString();
     }
   }
 }

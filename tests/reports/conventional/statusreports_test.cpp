@@ -13,6 +13,7 @@
 #include "reports/conventional/convdocuments.h"
 #include "reports/conventional/reportconvhistory.h"
 #include "reports/conventional/reportpanelstatus.h"
+#include "reports/exportreaders.h"
 #include "reports/frame/reportengine.h"
 
 namespace {
@@ -101,6 +102,39 @@ TEST_F(StatusReports, EveryTextFitsBeforeTheNextOnItsLine) {
   EXPECT_TRUE(text.contains("Annunciator Supervision Trouble"));
   EXPECT_TRUE(text.contains("Annunciator Communication Trouble"));
   EXPECT_TRUE(text.contains("Service Detector"));
+}
+
+// The spreadsheet of the status report: each "Component" and "Status" caption of the system
+// table stands over the column of its values, so that a filter or a sort on "Status" takes
+// the words "Yes" and "No" under it.
+TEST_F(StatusReports, TheSpreadsheetKeepsEveryCaptionOverItsValues) {
+  TFormReportPanelStatus report;
+  report.SetProjectName("Site A");
+  report.SetStatusFileName(statusFile({}));
+  report.SetNumNAC(4);
+  report.SetNumIDC(10);
+  const QString xlsx = home_.file("status.xlsx");
+  report.SaveXlsx(xlsx);
+  const auto rows = XlsxRows(xlsx);
+  const SheetPlace first = FindCell(rows, "Component");
+  ASSERT_GE(first.row, 0);
+  int statuses = 0, components = 0;
+  for (size_t column = 0; column < rows[size_t(first.row)].size(); ++column) {
+    const QString caption = rows[size_t(first.row)][column].text;
+    if (caption.isEmpty()) continue;
+    for (int row = first.row + 1; row <= first.row + 3; ++row) {
+      const QString value = CellText(rows, row, int(column));
+      if (caption == "Status") {
+        EXPECT_TRUE(value == "Yes" || value == "No") << "row " << row << ": " << value.toStdString();
+      } else {
+        EXPECT_EQ(caption, "Component");
+        EXPECT_FALSE(value.isEmpty() || value == "Yes" || value == "No") << "row " << row;
+      }
+    }
+    ++(caption == "Status" ? statuses : components);
+  }
+  EXPECT_EQ(statuses, 3);
+  EXPECT_EQ(components, 3);
 }
 
 TEST_F(StatusReports, YesInAnyCaseIsRedAndEveryOtherValueWhite) {

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QRegularExpression>
 #include <map>
 
@@ -45,6 +46,16 @@ class PanelReport : public VexoReportTest {
     return report;
   }
   QStringList printed(const char* name) { return linesOf(pdfPages(*open(), name)); }
+  // The report saved as `name`.pdf, and its RTF as the office suite's word processor draws it
+  // (empty when it could not).
+  std::pair<QString, QString> pdfAndDrawnRtf(const QString& name) {
+    auto report = open();
+    const QString pdf = home.file(name + ".pdf"), rtf = home.file(name + ".rtf");
+    report->SavePdf(pdf);
+    report->SaveRtf(rtf);
+    const QString folder = home.file("office");
+    return {pdf, QDir().mkpath(folder) ? OfficePdf(rtf, folder) : QString()};
+  }
 };
 
 TEST_F(PanelReport, SerialNumbersMappingAndLoopHeadingsFollowThePanel) {
@@ -298,6 +309,131 @@ TEST_F(PanelReport, TheSpreadsheetKeepsThePanelDataBoxesSideBySide) {
   EXPECT_EQ(month.column, daylight.column);
   EXPECT_EQ(CellText(rows, month.row, start.column), "March");
   EXPECT_EQ(CellText(rows, month.row, FindCell(rows, "End").column), "November");
+}
+
+// A device type wider than its column wraps inside its row, in the PDF and in the RTF as the
+// word processor lays it out: every word of it prints between the column's caption and the
+// next column's, and the serial number beside it stays whole; no word of the pages runs into
+// another.
+TEST_F(PanelReport, ALongDeviceTypeWrapsInsideItsColumnInThePdfAndTheRtf) {
+  addDevice(1, 1, TDeviceModel::Drosk2_PHCOS);
+  ASSERT_NE(device(1, 1), nullptr);
+  device(1, 1)->SetPropValue("Device_Type", "dtSmokeHeat_CO_Supv_Latching");
+  const QString type = QStringLiteral("Smoke/Heat + CO Supv Latching");
+  ASSERT_EQ(GetDevicetype(&panel, "1", "1"), type);
+  save();
+  editSaved("//Detector", "SerialNumber", "0100000016");
+  const auto [pdf, drawn] = pdfAndDrawnRtf("wrap");
+  ASSERT_FALSE(drawn.isEmpty());
+  for (const QString& file : {pdf, drawn}) {
+    SCOPED_TRACE(file.toStdString());
+    const std::vector<PdfWord> words = PdfWords(file);
+    const std::vector<PdfWord> printed = WordsOf(words, type);
+    ASSERT_EQ(printed.size(), 5u) << "the device type is not whole";
+    // The captions of the detector table it stands in: the last ones above it on its page.
+    std::vector<PdfWord> above;
+    for (const PdfWord& word : words)
+      if (word.page == printed[0].page && word.bottom <= printed[0].top) above.push_back(word);
+    std::vector<PdfWord> captions;
+    for (std::vector<PdfWord> rest = above;;) {
+      const std::vector<PdfWord> found = WordsOf(rest, "Device Type Serial Number");
+      if (found.empty()) break;
+      captions = found;
+      rest.erase(rest.begin(), std::find_if(rest.begin(), rest.end(), [&](const PdfWord& word) {
+                   return word.left == found[0].left && word.top == found[0].top;
+                 }) + 1);
+    }
+    ASSERT_EQ(captions.size(), 4u);
+    const double left = captions[0].left, next = captions[2].left;
+    for (const PdfWord& word : printed) {
+      EXPECT_GE(word.left, left - 1) << word.text.toStdString();
+      EXPECT_LE(word.right, next) << word.text.toStdString();
+    }
+    const std::vector<PdfWord> serial = WordsOf(words, "0100000016");
+    ASSERT_EQ(serial.size(), 1u);
+    EXPECT_GE(serial[0].left, next - 1);
+    const QStringList overlapping = OverlappingWords(words);
+    EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join('\n').toStdString();
+  }
+}
+
+// Whether every page holds something of the report's body, not only the page's headers: the
+// body is what the spreadsheet holds, the headers of later pages are not.
+QStringList pagesWithoutBody(const PreparedReport& report) {
+  QStringList empty;
+  for (size_t page = 0; page < report.pages.size(); ++page) {
+    const auto& items = report.pages[page].items;
+    if (std::none_of(items.begin(), items.end(), [](const ReportItem& item) {
+          return item.kind == ReportItem::Kind::Text && item.exported && !item.text.trimmed().isEmpty();
+        }))
+      empty << QString("page %1 of %2").arg(page + 1).arg(report.pages.size());
+  }
+  return empty;
+}
+
+// No report ends with (or holds) a page of nothing but its headers: the Pelm500 report of five
+// detectors and three modules, and the Olvar4 report with any number of detectors from 1 to
+// 60 (the end of its tables falling at every place of a page).
+TEST_F(PanelReport, NoPageHoldsOnlyItsHeaders) {
+  {
+    OpenedPanel pelm{folder, TPanelType::Pelm500, "Pelm.XML"};
+    for (int address = 1; address <= 5; ++address)
+      ASSERT_NE(pelm.panel->AddDevice(1, address, TDeviceModel::Drosk_PS, true, 1), nullptr);
+    for (int address = 1; address <= 3; ++address)
+      ASSERT_NE(pelm.panel->AddDevice(1, 5 + address, TDeviceModel::Drosk_MM1, true, 1), nullptr);
+    pelm.panel->SavePanel();
+    TFormReportVexoPanel report;
+    report.SetExpectedPanel(pelm.panel.get());
+    report.SetProjectName("Site A");
+    report.SetPanelFileName(pelm.file);
+    const PreparedReport prepared = report.Prepare();
+    const QStringList empty = pagesWithoutBody(prepared);
+    EXPECT_TRUE(empty.isEmpty()) << "Pelm500: " << empty.join(", ").toStdString();
+  }
+  addDevice(1, 1, TDeviceModel::Drosk_MM1);
+  for (int detectors = 1; detectors <= 60; ++detectors) {
+    addDevice(2, detectors + 1, TDeviceModel::Drosk_PS);
+    save();
+    const PreparedReport prepared = open()->Prepare();
+    const QStringList empty = pagesWithoutBody(prepared);
+    EXPECT_TRUE(empty.isEmpty()) << detectors << " detectors: " << empty.join(", ").toStdString();
+  }
+}
+
+// The Panel Data page of the RTF as the word processor lays it out: every line of the Info,
+// Contact and Operation boxes as far below the box's first line as on the PDF page, so that no
+// line is squeezed between its neighbours ("EN_US" keeps its underscore) and the boxes keep
+// the gap between them.
+TEST_F(PanelReport, TheRtfKeepsTheLinesOfThePanelDataBoxesAtTheirHeight) {
+  save();
+  editSaved("/VexoPanel", "Language", "EN_US");
+  const auto [pdf, drawn] = pdfAndDrawnRtf("data");
+  ASSERT_FALSE(drawn.isEmpty());
+  const QStringList captions = {"Market",      "Last Modified", "Contact Name", "City",
+                                "E-Mail Address", "Banner Line 1", "Language",  "Annunciator Class",
+                                "Day Time",    "Standalone Mode"};
+  // The top of each caption below "Printer Type", in points.
+  const auto offsets = [&captions](const QString& file) {
+    const std::vector<PdfWord> words = PdfWords(file);
+    const std::vector<PdfWord> first = WordsOf(words, "Printer Type");
+    std::vector<double> out;
+    EXPECT_FALSE(first.empty()) << file.toStdString();
+    for (const QString& caption : captions) {
+      const std::vector<PdfWord> found = WordsOf(words, caption);
+      EXPECT_FALSE(found.empty()) << caption.toStdString();
+      out.push_back(found.empty() || first.empty() ? -1000 : found[0].top - first[0].top);
+    }
+    return out;
+  };
+  const std::vector<double> page = offsets(pdf), document = offsets(drawn);
+  for (qsizetype i = 0; i < captions.size(); ++i)
+    EXPECT_NEAR(document[size_t(i)], page[size_t(i)], 1.5) << captions[i].toStdString();
+  const std::vector<PdfWord> words = PdfWords(drawn);
+  const std::vector<PdfWord> language = WordsOf(words, "EN_US");
+  ASSERT_EQ(language.size(), 1u);
+  const std::vector<PdfWord> next = WordsOf(words, "Annunciator Class");
+  ASSERT_FALSE(next.empty());
+  EXPECT_LE(language[0].bottom, next[0].top + 1) << "the Language line runs into the next";
 }
 
 // The number in the first filled cell after the first of the row.

@@ -286,6 +286,17 @@ TEST(ConfigForm, QuantityIsANumberWithinTheGrid) {
   quantity->clear();
   f.form.Grid(1)->setFocus();
   EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+  // Ctrl+A selects the whole quantity, so that what is typed replaces it; Delete and Home work.
+  quantity->setFocus();
+  QTest::keyClick(quantity, Qt::Key_End);
+  QTest::keyClick(quantity, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(quantity->selectedText(), QStringLiteral("1"));
+  QTest::keyClicks(quantity, QStringLiteral("3"));
+  EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+  QTest::keyClick(quantity, Qt::Key_Home);
+  QTest::keyClick(quantity, Qt::Key_Delete);
+  QTest::keyClicks(quantity, QStringLiteral("2"));
+  EXPECT_EQ(quantity->text(), QStringLiteral("2"));
 }
 
 TEST(ConfigForm, SelectAllPutsTheDevicesOfTheGridOnTheSheet) {

@@ -548,6 +548,26 @@ TEST(ObjectInspector, RefreshShowsValuesChangedBehindTheSheet) {
   EXPECT_EQ(sheet.cellText(sheet.rowOf("Description")), "Hall");
 }
 
+// An editor left open while the inspector was put away (as during a write) on a row whose value
+// changed meanwhile shows the new value when the inspector comes back: Return then stores that
+// value, not the one shown before.
+TEST(ObjectInspector, AnOpenEditorShowsTheValueItsRowGotWhileTheSheetWasAway) {
+  InspectorSheet sheet;
+  TFormObjectInspector& inspector = sheet.inspector;
+  sheet.first.setDescription("Lobby");
+  inspector.setProp(&sheet.first);
+  ASSERT_TRUE(sheet.show());
+  sheet.click(sheet.rowOf("Description"), 0);
+  ASSERT_EQ(inspector.fPropStringEditor->text(), "Lobby");
+  inspector.hide();
+  sheet.firstDocument.stored["Description"] = "Hall";
+  inspector.show();
+  EXPECT_EQ(inspector.fPropStringEditor->text(), "Hall");
+  QTest::keyClick(inspector.fPropStringEditor, Qt::Key_Return);
+  QTest::keyClick(inspector.fPropStringEditor, Qt::Key_Escape);
+  EXPECT_EQ(sheet.first.GetPropValue("Description"), "Hall");
+}
+
 TEST(ObjectInspector, AMarkedControlIsRedUntilTheSheetIsBoundAgain) {
   InspectorSheet sheet;
   QWidget page;

@@ -27,7 +27,9 @@
 #include "model/properties/conv/propstatus.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
+#include "sessionwindows.h"
 #include "sim/convsimulator.h"
+#include "ui/commwindows/commstatusform.h"
 #include "sim/simprogram.h"
 #include "ui/commwindows/formcommunication.h"
 #include "ui/editors/objectinspectorform.h"
@@ -379,6 +381,43 @@ TEST_F(ConvDialer, AReadCutAnywhereLeavesTheProjectAsItWas) {
 // started for, whether it ends with its values taken or cut off; the other panel's file and
 // document stay as they were, and the window shows that panel's own values. The panel read,
 // selected again before the read ends, is the one the read goes into, not a copy from its file.
+// Connect on an addressable panel of the project while a write runs on a conventional one: the
+// connect hangs the conventional call up, which ends the write as failed; the addressable panel
+// shown stays shown with its session, which connects at the first Connect.
+TEST_F(ConvDialer, ConnectOnAnAddressablePanelDuringAWriteOnAnotherConnectsAtOnce) {
+  VexoSimulator vexo;
+  const quint16 port = vexo.listenTcp();
+  ASSERT_NE(port, 0);
+  shell.addPanel("VEXO", TPanelType::Pelm500);
+  TKorrPanel* korr = select(shell.node("KORR"));
+  ASSERT_TRUE(korr);
+  simulator.byteDelayMs = 3;
+  shell.messages.answer = Prompt::Yes;
+  pick("mnuWritePanelDialer");
+  ASSERT_TRUE(waitUntil([&] { return !simulator.requests().empty(); }, 30000));
+  ASSERT_TRUE(shell.window().Communication()->OperationOpen());
+
+  shell.tree().setCurrentItem(shell.node("VEXO"));
+  drainEvents();
+  auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+  ASSERT_TRUE(panel);
+  CallSimulatorOverTcp(*panel, port);
+  shareAPassword(*panel, vexo);
+  shell.window().Connect_Disconnect();
+  TVexoSessionManager* manager = shell.window().SessionManager();
+  EXPECT_TRUE(waitUntil([&] {
+    return manager->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+           !shell.window().Communication()->OperationOpen();
+  }, 30000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  drainEvents();
+  EXPECT_EQ(manager->SMConnectionStatus(), TConnectionStatusType::ctConnected)
+      << GetCommStatusForm()->LogLines().join('|').toStdString();
+  EXPECT_EQ(shell.window().Panel(), panel);
+  closeOpenSession(shell);
+  // The written panel opens again.
+  EXPECT_TRUE(select(shell.node("KORR")));
+}
+
 TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
   shell.addPanel("OTHER", TPanelType::Korr502);
   QTreeWidgetItem* readNode = shell.node("KORR");

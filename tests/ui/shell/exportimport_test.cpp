@@ -178,6 +178,25 @@ TEST_F(ImportTest, AnExistingProjectIsOverwrittenOrTheImportTakesANewName) {
   EXPECT_EQ(messages.shown.last(), "alpha imported");
 }
 
+// A version whose project document cannot be read is imported as it stands: the import
+// succeeded, so the project is the user's, and the message says which document kept its name.
+TEST_F(ImportTest, ADocumentThatCannotTakeTheNewNameIsSaidAndTheProjectIsStillGiven) {
+  const QString archive = archiveFile(
+      "delta.Vexo", zipArchive({{"01_00_00/Project.XML", "<Project Name=\"old\""},
+                                {"02_00_00/Project.XML", "<Project Name=\"old\"/>"}},
+                               "8"));
+  import(archive);
+  ASSERT_EQ(messages.shown.size(), 2) << messages.shown.join('|').toStdString();
+  EXPECT_TRUE(messages.shown[0].startsWith("Imported, but not every version could be named delta:\n"))
+      << messages.shown[0].toStdString();
+  EXPECT_TRUE(messages.shown[0].contains(VexoFiles().ProjFileName("delta", "01_00_00")))
+      << messages.shown[0].toStdString();
+  EXPECT_EQ(messages.shown[1], "delta imported");
+  EXPECT_TRUE(assigned("delta"));
+  EXPECT_EQ(projectName("delta", "02_00_00"), "delta");
+  EXPECT_EQ(tree(VexoFiles().ProjectPath("delta"))["01_00_00/Project.XML"], "<Project Name=\"old\"");
+}
+
 TEST_F(ImportTest, AFileNameThatMakesNoProjectNameAsksForOne) {
   const QString archive =
       archiveFile(".x.Vexo", zipArchive({{"01_00_00/Project.XML", "<Project/>"}}, "8"));
@@ -307,6 +326,53 @@ TEST(ExportImportWindow, ExportThenImportRoundTripsAProjectThroughTheMainWindow)
   EXPECT_EQ(imported, expected);
   TUsers& users = *shell.window().Users();
   EXPECT_TRUE(users.IsProjAssignedToUser(users.CurrentUser()->User_ID(), "backup"));
+}
+
+// An import over the project shown: the question that overwrites it defaults to No; Yes closes
+// the project (saved, as Close saves it) and shows it again as imported, so that neither the
+// window nor the exit puts the values it held before back over the import.
+TEST(ExportImportWindow, AnImportOverTheOpenProjectShowsTheImportAndExitKeepsIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.show();
+  shell.newProject("RoadT6");
+  const QString file = VexoFiles().ProjFileName("RoadT6", ShellProject::kVersion);
+  shell.project().setContact_Name("Archived");
+  ASSERT_TRUE(shell.project().SaveProject());
+  QTemporaryDir outside;
+  const QString archive = outside.filePath("RoadT6.Vexo");
+  ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("RoadT6"), archive), "");
+  shell.project().setContact_Name("BeforeImport");
+
+  struct Defaults : PromptRecorder {
+    Button message(Kind kind, const QString& title, const QString& text, int buttons,
+                   Button defaultButton) override {
+      defaults << defaultButton;
+      return PromptRecorder::message(kind, title, text, buttons, defaultButton);
+    }
+    QList<Button> defaults;
+  } messages;
+  ModalScript importing({[&archive](QDialog* window) {
+    typeInto(window, "edImportFile", archive);
+    click(window, "BitBtnImport");
+  }});
+  shell.window().Item("mnuImport")->trigger();
+  EXPECT_TRUE(importing.finished());
+  ASSERT_EQ(messages.shown,
+            QStringList({"Project \"RoadT6\" aleady exists.\n\rDo you want to overwrite the "
+                         "existing project?",
+                         "RoadT6 imported"}));
+  EXPECT_EQ(messages.defaults.first(), Prompt::No);
+
+  // The window shows the project as imported, its tree included.
+  EXPECT_EQ(shell.project().Contact_Name(), "Archived");
+  ASSERT_TRUE(shell.root());
+  EXPECT_EQ(shell.root()->text(0), "RoadT6");
+  EXPECT_EQ(CurrentProjectName, "RoadT6");
+  EXPECT_EQ(projectdoc::LoadProject(file).Get_ContactName(), "Archived");
+  // Project > Exit.
+  shell.window().Item("mnuExit")->trigger();
+  shell.form.reset();
+  EXPECT_EQ(projectdoc::LoadProject(file).Get_ContactName(), "Archived");
 }
 
 }  // namespace

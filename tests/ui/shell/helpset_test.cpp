@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "model/panels/vexo/vexopanel.h"
@@ -93,7 +94,7 @@ TEST(HelpSet, EveryAddressTheProgramBuildsHasItsPage) {
       ++contexts;
       expectPage(HelpFileAddress(page), QStringLiteral("context %1").arg(context));
     }
-  EXPECT_EQ(contexts, 14);
+  EXPECT_EQ(contexts, 16);
   expectPage(HelpFileAddress("Help_topics/About_the_User_Manager.htm"), "user manager");
   // The windows' own embedded pages.
   for (const char* topic : {"OpenProject", "NewProject", "DeleteProject", "ProjectManager",
@@ -422,6 +423,17 @@ TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
        },
        "Diagnostics: "},
       {"AboutBox", [&] { form.Item("mnuAbout")->trigger(); }, "Quenby"},
+      {"FormUserMgr", [&] { form.Item("mnuUsers")->trigger(); }, "User Manager"},
+      {"FormProject", [&] { form.Item("mnuManageProject")->trigger(); }, "Project Manager"},
+      {"FormProject", [&] { form.Item("mnuOpenProject")->trigger(); }, "Open Project"},
+      {"FormConfig",
+       [&] {
+         QTreeWidgetItem* configuration = FindNodeByKind(vexo, 991);
+         for (QTreeWidgetItem* branch = configuration->parent(); branch; branch = branch->parent())
+           branch->setExpanded(true);
+         project.shell.tree().setCurrentItem(configuration);
+       },
+       "Adding devices to a loop"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
@@ -450,6 +462,45 @@ TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
   }
   EXPECT_TRUE(project.shell.messages.shown.isEmpty())
       << project.shell.messages.shown.join('\n').toStdString();
+}
+
+// The pages of the diagnostics window say how its pages are chosen as the window shows them:
+// by the tabs along its top.
+TEST(HelpSet, TheDiagnosticsPagesSayWhereTheWindowsTabsAre) {
+  HelpProject project;
+  TFormZorvik& form = project.shell.window();
+  project.shell.tree().setCurrentItem(project.shell.node("VEXO"));
+  QTabWidget::TabPosition position = QTabWidget::West;
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window || window->objectName() != QLatin1String("FormDiagnostics")) return;
+    poll.stop();
+    seen = true;
+    if (auto* tabs = window->findChild<QTabWidget*>()) position = tabs->tabPosition();
+    window->close();
+  });
+  poll.start();
+  form.Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(seen);
+  const std::map<QTabWidget::TabPosition, QString> words = {
+      {QTabWidget::North, "along the top"}, {QTabWidget::West, "on the left"},
+      {QTabWidget::South, "along the bottom"}, {QTabWidget::East, "on the right"}};
+  for (int context : {6, 7, 8, 9, 12}) {
+    QFile page(HelpPageFile(HelpFileAddress(HelpContextPage(context))));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << context;
+    QTextDocument document;
+    document.setHtml(QString::fromLatin1(page.readAll()));
+    const QString text = document.toPlainText().simplified();
+    const qsizetype at = text.indexOf("Its pages are");
+    ASSERT_GE(at, 0) << page.fileName().toStdString();
+    const QString says = text.mid(at, text.indexOf(';', at) - at);
+    for (const auto& [where, phrase] : words)
+      EXPECT_EQ(says.contains(phrase), where == position)
+          << page.fileName().toStdString() << ": " << says.toStdString();
+  }
 }
 
 namespace {
@@ -579,4 +630,97 @@ TEST(HelpSet, ARowsPageListsWhatTheInspectorOffersAndTheUnitOfItsNumber) {
   // Each model but the one a fresh device holds has its own pages.
   EXPECT_GE(pages, int(unoffered.size()) - 1)
       << QStringList(unoffered.values()).join(' ').toStdString();
+}
+
+namespace {
+
+// Whether the catalogue's model of that name is a detector; nullopt for a name it has not.
+std::optional<bool> catalogueDetector(const QString& modelName) {
+  QFile table(VexoFiles().AppPath() + "tblModels.XML");
+  if (!table.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QString text = QString::fromLatin1(table.readAll());
+  const QRegularExpression row("<Model [^>]*Name=\"" + QRegularExpression::escape(modelName) +
+                               "\"[^>]*Detector=\"(\\d)\"");
+  const QRegularExpressionMatch match = row.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1) == "1";
+}
+
+}  // namespace
+
+// Every page of the embedded set as a reader finds it: the page of a device model introduces
+// the kind of device the model is (a module's page a module, not a detector head), and no page
+// lists a value by its internal name ("auOperator", "gr1To25", "ctModem"): the values read as
+// the windows show them.
+TEST(HelpSet, EveryPageIntroducesItsDeviceAndListsValuesInTheWindowsWords) {
+  HelpProject project;
+  const QString root = QFileInfo(HelpPageFile(embedded("index.HTM"))).path();
+  ASSERT_TRUE(QFileInfo(root).isDir()) << root.toStdString();
+  static const QRegularExpression object("<p class=\"object\">(.*?)</p>");
+  static const QRegularExpression internalName("^[a-z]{1,3}[A-Z0-9]\\w*$");
+  int pages = 0, modelPages = 0;
+  QStringList wrongKind, internal;
+  for (QDirIterator it(root, {"*.HTM", "*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();) {
+    const QString file = it.next();
+    ++pages;
+    QFile page(file);
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromLatin1(page.readAll());
+    for (const QString& value : listedValues(file))
+      if (internalName.match(value).hasMatch()) internal << file.mid(root.size()) + ": " + value;
+    const QRegularExpressionMatch said = object.match(html);
+    if (!said.hasMatch()) continue;
+    QTextDocument text;
+    text.setHtml(said.captured(1));
+    // "Module — Model: MM1"
+    const QString line = text.toPlainText();
+    const qsizetype dash = line.indexOf(QString(" %1 Model: ").arg(QChar(0x2014)));
+    if (dash < 0) continue;
+    const QString introduced = line.left(dash);
+    const QString model = line.mid(line.indexOf("Model: ") + 7).trimmed();
+    const std::optional<bool> detector = catalogueDetector(model);
+    if (!detector) continue;
+    ++modelPages;
+    if ((introduced == "Detector") != *detector)
+      wrongKind << file.mid(root.size()) + ": " + line;
+  }
+  EXPECT_GT(pages, 500);
+  EXPECT_GT(modelPages, 100);
+  EXPECT_TRUE(wrongKind.isEmpty()) << wrongKind.size() << " pages:\n"
+                                   << wrongKind.join('\n').toStdString();
+  EXPECT_TRUE(internal.isEmpty()) << internal.join('\n').toStdString();
+}
+
+// The pages of a conventional panel of the Korr family name it as the project tree of each
+// program does: Sundle1004 where the tree shows Sundle panels, Tarn10 where it shows Tarn
+// panels, Korr1004 where it shows Korr panels.
+TEST(HelpSet, AKorrFamilyPanelsPageNamesThePanelAsTheTreeDoes) {
+  const struct {
+    TChannel channel;
+    TPanelType type;
+    const char* family;
+  } cases[] = {{TChannel::Vexo_Fennic, TPanelType::Sundle1004, "Sundle"},
+               {TChannel::Harnel, TPanelType::Sundle502, "Sundle"},
+               {TChannel::Vexo_Tarn, TPanelType::Tarn10, "Tarn"},
+               {TChannel::Vexo_Mavro, TPanelType::Korr1004, "Korr"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    ShellProject shell(c.channel);
+    shell.show();
+    shell.newProject("Family");
+    shell.addPanel("PANEL", c.type);
+    shell.tree().setCurrentItem(shell.node("PANEL"));
+    TFormWebHelp& pane = *shell.window().ObjectInspector()->FormWebHelp;
+    EXPECT_TRUE(pane.wbHelp->documentTitle().contains(c.family))
+        << pane.wbHelp->documentTitle().toStdString();
+    TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+    for (int row = 0; row < inspector.PropCount(); ++row) {
+      inspector.setRow(row);
+      const QString title = pane.wbHelp->documentTitle();
+      if (title.contains(':')) {
+        EXPECT_TRUE(title.contains(c.family)) << title.toStdString();
+      }
+    }
+  }
 }

@@ -442,34 +442,43 @@ TEST(InspectorKeys, CtrlASelectsTheWholeValueAndEscapeAfterReturnKeepsIt) {
 
   // A value refused on Return says why, also where the row names no text of its own (the
   // address editor's octets too), and the stored value is put back in the box.
+  // Every octet of the address is 0 to 255, refused alike: one above that would be dialled.
   struct Refusal {
     const char* row;
+    const char* prop;
     std::function<QLineEdit*()> editor;
     const char* typed;
-    const char* stored;
+    const char* stored;  // nullptr: what the panel holds before
     const char* message;
   };
+  const auto octet = [&](int k) {
+    return [&inspector, k] { return static_cast<QLineEdit*>(inspector.fPropFrameIP->edCoders[k]); };
+  };
   const Refusal refusals[] = {
-      {"TCP_IP_Port", [&] { return inspector.fPropIntegerEditor; }, "70000", "4002",
-       "The value must be from 1025 to 65535"},
-      {"IP1", [&] { return inspector.fPropFrameIP->edCoders[0]; }, "300", "192",
-       "The value must be from 0 to 255"},
+      {"TCP_IP_Port", "TCP_IP_Port", [&] { return inspector.fPropIntegerEditor; }, "70000",
+       "4002", "The value must be from 1025 to 65535"},
+      {"IP1", "IP1", octet(0), "300", "192", "The value must be from 0 to 255"},
+      {"IP1", "IP2", octet(1), "300", nullptr, "The value must be from 0 to 255"},
+      {"IP1", "IP3", octet(2), "256", nullptr, "The value must be from 0 to 255"},
+      {"IP1", "IP4", octet(3), "999", nullptr, "The value must be from 0 to 255"},
   };
   for (const Refusal& c : refusals) {
-    SCOPED_TRACE(c.row);
+    SCOPED_TRACE(c.prop);
     shell.messages.shown.clear();
     clickNode(tree, tcpNode);
     inspector.setRow(InspectorRow(inspector, QLatin1String(c.row)));
     QLineEdit* editor = c.editor();
     ASSERT_TRUE(editor && editor->isVisible());
+    const QString stored = c.stored ? QString::fromLatin1(c.stored)
+                                    : panel->PropTCPIP()->GetPropValue(QLatin1String(c.prop));
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QLatin1String(c.typed));
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(shell.messages.shown, QStringList{QLatin1String(c.message)});
-    EXPECT_EQ(panel->PropTCPIP()->GetPropValue(QLatin1String(c.row)), QLatin1String(c.stored));
-    EXPECT_EQ(editor->text(), QLatin1String(c.stored));
+    EXPECT_EQ(panel->PropTCPIP()->GetPropValue(QLatin1String(c.prop)), stored);
+    EXPECT_EQ(editor->text(), stored);
   }
 
   // The configuration window, opened from the panel's Configuration node, takes the same keys

@@ -19,6 +19,7 @@
 #include "model/properties/vexo/defaultdevices.h"
 #include "shellfixture.h"
 #include "ui/shell/actiongate.h"
+#include "ui/shell/addpaneltypes.h"
 #include "ui/shell/zorvikform.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
       {TChannel::Vexo_Yorl, {"Korr302", "Korr502", "Korr1004", "Olvar1", "Olvar2", "Olvar4"},
        "Migrate to Olvar4", "tsYorlPanel"},
       {TChannel::Vexo_Fennic,
-       {"Sundle302", "Sundle502", "Sundle1004", "Quarn64", "Quarn250", "Quarn1000"},
+       {"Sundle302", "Sundle502", "Sundle1004", "Quarn64", "Quarn250", "-"},
        "Migrate to Tarn1000", "tsFennicPanel"},
   };
   for (const ChannelCase& c : cases) {
@@ -76,6 +77,13 @@ TEST(MainWindow, EveryChannelCreatesItsMenusFilesAndCatalogue) {
 
     EXPECT_EQ(captions(form, kMenuItems), c.addPanel);
     EXPECT_EQ(captions(form, kPopupItems), c.addPanel);
+    // Every Add Panel item offered adds the panel it names.
+    for (const QString& name : kMenuItems + kPopupItems) {
+      const QAction* item = form.Item(name);
+      if (!item->isVisible()) continue;
+      const std::optional<TPanelType> type = AddPanelTypeOf(item->data().toInt(), c.channel);
+      EXPECT_TRUE(type && enumToStr(*type) == item->text()) << name.toStdString();
+    }
     EXPECT_EQ(form.Item("PopUpChangePanelToBrell1000")->text(), c.migrate);
     const bool releasing =
         c.channel != TChannel::Vexo_Tarn && c.channel != TChannel::Vexo_Fennic;
@@ -475,7 +483,7 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
       // type                configure save   manage communicate addInMenu addInPopup
       {TAuthority::Administrator, true, true, true, true, true, true},
       {TAuthority::Owner, true, true, false, true, true, true},
-      {TAuthority::Editor, false, true, false, true, true, false},
+      {TAuthority::Editor, false, true, false, true, false, false},
       {TAuthority::auOperator, false, false, false, true, false, false},
       {TAuthority::Visitor, false, false, false, false, false, false},
   };
@@ -521,8 +529,8 @@ TEST(MainWindow, TheMenusFollowTheRightsOfTheUserType) {
     EXPECT_EQ(enabled("mnuVexoCommunication"), c.communicate);
     for (const char* button : {"btnReadFromPanel", "btnWriteToPanel"})
       EXPECT_EQ(form.findChild<QWidget*>(button)->isEnabled(), c.communicate) << button;
-    // Every user, a Visitor too, may connect and disconnect.
-    EXPECT_TRUE(form.findChild<QWidget*>("btnConnect")->isEnabled());
+    // Connecting is communicating: no Visitor connects.
+    EXPECT_EQ(form.findChild<QWidget*>("btnConnect")->isEnabled(), c.communicate);
     EXPECT_EQ(enabled("mnuSaveAsTemplate"), c.configure);
 
     form.SetShownPanelFamily(TFormZorvik::TPanelFamily::Conventional);

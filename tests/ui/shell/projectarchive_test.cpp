@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <map>
 
 #include "common/faultycalls.h"
@@ -204,6 +208,64 @@ TEST_F(ProjectArchiveTest, AnImportOverALinkedProjectWritesWhereTheProjectIs) {
   EXPECT_TRUE(failure.contains(project + "/02_00_00/Project.XML")) << failure.toStdString();
   EXPECT_FALSE(failure.contains("staging")) << failure.toStdString();
   EXPECT_EQ(readFile(kept + "/02_00_00/Project.XML"), "<Project Version=\"2\"/>");
+}
+
+// A killed import over a linked project leaves its staging folder beside where the link leads,
+// not in the projects folder: the start-up clean-up looks there too, for that folder's own
+// staging folders only.
+TEST_F(ProjectArchiveTest, AKilledImportOverALinkedProjectLeavesNothingAfterTheNextStart) {
+  const QString kept = dir.filePath("disk/alpha");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("disk")));
+  ASSERT_TRUE(QDir().rename(project, kept));
+  ASSERT_TRUE(QFile::link(kept, project));
+  writeFile(dir.filePath("disk/.other.staging/kept.txt"), "not ours");
+  writeFile(dir.filePath("disk/notes.txt"), "beside");
+  const QString archive = archiveOf(zipArchive({{"01_00_00/Project.XML", "new"}}, "8"));
+  const auto before = tree(dir.path());
+  const faultycalls::Outcome outcome = faultycalls::run(
+      faultycalls::Fault::KilledAtWrite, 0, [&] { return ExtractProjectArchive(archive, project); });
+  ASSERT_TRUE(outcome.struck);
+  ASSERT_TRUE(QFileInfo(dir.filePath("disk/.alpha.staging")).isDir());
+  stagedfolder::RemoveStagingLeftovers(dir.filePath("Projects"));
+  EXPECT_FALSE(QFileInfo::exists(dir.filePath("disk/.alpha.staging")));
+  EXPECT_EQ(tree(dir.path()), before);
+}
+
+// A project folder where a disk is mounted cannot be exchanged with a staged copy: the import
+// says so in words, with nothing copied or written. Run in a mount namespace of its own, where
+// the test may mount a disk of memory; skipped where it may not.
+TEST_F(ProjectArchiveTest, AnImportOverAMountPointIsRefusedInWords) {
+  const QString mounted = dir.filePath("disk");
+  ASSERT_TRUE(QDir().mkpath(mounted));
+  const QString archive = archiveOf(zipArchive({{"01_00_00/Project.XML", "new"}}, "8"));
+  const QString linked = dir.filePath("Projects/beta");
+  ASSERT_TRUE(QFile::link(mounted, linked));
+  const auto mount = [&] {
+    return ::unshare(CLONE_NEWNS) == 0 &&
+           ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("quenby-test", QFile::encodeName(mounted).constData(), "tmpfs", 0, nullptr) == 0;
+  };
+  // Whether this test may mount at all, asked in a child that ends at once.
+  const pid_t probe = ::fork();
+  if (probe == 0) ::_exit(mount() ? 0 : 1);
+  int status = 0;
+  ASSERT_EQ(::waitpid(probe, &status, 0), probe);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EXIT(
+      {
+        if (!mount()) ::_exit(2);
+        writeFile(mounted + "/01_00_00/Project.XML", "on the disk");
+        for (const QString& target : {mounted, linked}) {
+          const QString failure = ExtractProjectArchive(archive, target);
+          std::fprintf(stderr, "%s\n", qPrintable(failure));
+          if (failure != mounted + ": the folder is a mount point and cannot be replaced" ||
+              readFile(mounted + "/01_00_00/Project.XML") != "on the disk" ||
+              QFileInfo::exists(dir.filePath(".disk.staging")))
+            ::_exit(1);
+        }
+        ::_exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ProjectArchiveTest, AFileThatIsNoArchiveCannotBeReadOrExtracted) {

@@ -25,6 +25,8 @@
 #include "ui/diagnostics/map/formmap.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/editors/baserelationform.h"
+#include "ui/editors/configform.h"
+#include "ui/editors/eventnotificationform.h"
 #include "ui/shell/projectform.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "wire/linkfakes.h"
@@ -82,6 +84,12 @@ class SessionLifecycle : public VexoPanelWindow {
     ASSERT_TRUE(button && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
   }
+
+ public:
+  using VexoPanelWindow::form;
+  void openMapWindow() { openMap(); }
+
+ protected:
   // A click on a node of the project tree as the window system delivers it, so that a modal
   // window above the main window takes it as it would a user's.
   void clickNode(QTreeWidgetItem* node) {
@@ -104,6 +112,21 @@ class SessionLifecycle : public VexoPanelWindow {
     form().Item("mnuStatusDiagnostic")->trigger();
   }
 };
+
+// Exit ends the program whatever windows are open: the Communication Status window, which
+// stays on top and was left open by a diagnostics refresh, goes with the main window, so that
+// the last window of the program closes.
+TEST_F(SessionLifecycle, ExitEndsTheProgramWithTheCommunicationStatusWindowOpen) {
+  connect();
+  GetCommStatusForm()->show();
+  ASSERT_TRUE(GetCommStatusForm()->isVisible());
+  form().Item("mnuExit")->trigger();
+  EXPECT_FALSE(form().isVisible());
+  EXPECT_FALSE(GetCommStatusForm()->isVisible());
+  // No window of the program is left on screen: the application's loop ends.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
 
 // The project manager closes as the user cancels it.
 ModalScript::Answer cancelManager() {
@@ -548,3 +571,180 @@ INSTANTIATE_TEST_SUITE_P(Editors, RelationEditorOpen,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// Every window that holds objects of the panel, opened as a user opens it with an item chosen
+// and an editor open, against every event that frees the panel's objects or makes them anew
+// while it is open. After each the program runs on, the window is closed (or shows objects
+// that live), and nothing freed is reached (the sanitizer build reports any touch).
+struct HolderWindow {
+  const char* name;
+  int node;  // the tree node that opens it (0: none)
+  // Opens the window otherwise (a button or menu item); it runs modally until it closes.
+  std::function<void(SessionLifecycle&)> open;
+  // The window, once it is the modal window on screen.
+  std::function<QWidget*()> find;
+  // An item chosen and an editor opened in it, as a user leaves it.
+  std::function<void(QWidget*)> prepare;
+};
+
+struct FreeingEvent {
+  const char* name;
+  bool connected;  // the panel is connected and a read runs when the window opens
+  // Whether a window on the panel's diagnostic objects closes too (they go with the panel).
+  bool freesDiagnostics;
+};
+
+// The device the configuration window's row 7 shows; its notification rows fill the window's
+// grid and its first cell editor opens.
+void chooseDevice(QWidget* window) {
+  auto* form = dynamic_cast<TFormConfig*>(window);
+  ASSERT_TRUE(form);
+  TMavroColorStringGrid* grid = form->Grid(1);
+  grid->scrollTo(grid->model()->index(6, 3));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(3, 7).center());
+  EXPECT_GT(form->EventNotification->BoundLists().size(), 0);
+  form->grab();
+}
+
+std::ostream& operator<<(std::ostream& out, const HolderWindow& w) { return out << w.name; }
+std::ostream& operator<<(std::ostream& out, const FreeingEvent& e) { return out << e.name; }
+
+const HolderWindow kHolderWindows[] = {
+    {"DeviceConfiguration", 991, nullptr,
+     [] { return dynamic_cast<TFormConfig*>(QApplication::activeModalWidget()); }, chooseDevice},
+    {"ZoneEditor", 93, nullptr,
+     [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
+     [](QWidget* w) { w->grab(); }},
+    {"CorrelationEditor", 910, nullptr,
+     [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
+     [](QWidget* w) { w->grab(); }},
+    {"UserKeyEditor", 911, nullptr,
+     [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
+     [](QWidget* w) { w->grab(); }},
+    {"Map", 0, [](SessionLifecycle& t) { t.openMapWindow(); },
+     [] { return dynamic_cast<TFormMap*>(QApplication::activeModalWidget()); },
+     [](QWidget* w) { w->grab(); }},
+    {"Diagnostics", 0,
+     [](SessionLifecycle& t) { t.form().Item("mnuStatusDiagnostic")->trigger(); },
+     [] {
+       TFormDiagnostics* window = FormDiagnostics();
+       return window && QApplication::activeModalWidget() == window ? window : nullptr;
+     },
+     [](QWidget* w) { w->grab(); }},
+};
+
+const FreeingEvent kFreeingEvents[] = {
+    {"ReadTakenIn", true, false},
+    {"AnotherPanelShown", false, true},
+    {"PanelDeleted", false, true},
+    {"ProjectClosed", false, true},
+};
+
+class WindowOverFreedObjects
+    : public SessionLifecycle,
+      public ::testing::WithParamInterface<std::tuple<HolderWindow, FreeingEvent>> {
+ protected:
+  const HolderWindow& window() const { return std::get<0>(GetParam()); }
+  const FreeingEvent& event() const { return std::get<1>(GetParam()); }
+
+  // What frees the objects, run while the window is open.
+  void happen() {
+    const std::string name = event().name;
+    if (name == "ReadTakenIn") {
+      ASSERT_TRUE(waitUntil([&] {
+        return shell.messages.shown.contains("Overwrite CU data with panel data?");
+      }, 60000)) << log().toStdString();
+    } else if (name == "AnotherPanelShown") {
+      select("PANEL2");
+      ASSERT_EQ(panel()->GetPanelName(), "PANEL2");
+    } else if (name == "PanelDeleted") {
+      select("PANEL1");
+      ASSERT_TRUE(form().Item("mnuDelete")->isEnabled());
+      form().Item("mnuDelete")->trigger();
+      ASSERT_FALSE(shell.node("PANEL1"));
+    } else if (name == "ProjectClosed") {
+      ASSERT_TRUE(form().Item("mnuClose")->isEnabled());
+      form().Item("mnuClose")->trigger();
+      ASSERT_FALSE(form().Panel());
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+}  // namespace
+
+TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
+  ASSERT_TRUE(panel()->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
+  shell.messages.answer = Prompt::Yes;
+  if (event().connected) {
+    connect();
+    manager()->PanelStatusTimer().stop();
+    // The read's first reply is held back, so that the window is open before the read ends.
+    simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
+    form().Item("VexoReadFromPanel")->trigger();
+  }
+  QPointer<QWidget> held;
+  bool prepared = false, happened = false, stillShown = false;
+  // The first window met is the one the test opened; one met after the event is the node shown
+  // again on the new objects: it is used (drawn) and closed.
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* found = window().find();
+    if (!found || found == held) return;
+    if (held || prepared) {
+      QTimer::singleShot(0, found, [found] {
+        found->grab();
+        found->close();
+      });
+      return;
+    }
+    held = found;
+    QTimer::singleShot(0, found, [&, found] {
+      window().prepare(found);
+      prepared = true;
+      happen();
+      happened = true;
+      stillShown = held && held->isVisible();
+      // Still open, it is used as the user would: what it holds must still be there.
+      if (stillShown) {
+        held->grab();
+        held->close();
+      }
+    });
+  });
+  poll.start(20);
+  if (window().node) {
+    QTreeWidgetItem* node = FindNodeByKind(shell.node("PANEL1"), window().node);
+    ASSERT_TRUE(node);
+    for (QTreeWidgetItem* branch = node->parent(); branch; branch = branch->parent())
+      branch->setExpanded(true);
+    shell.tree().setCurrentItem(node);
+  } else {
+    window().open(*this);
+  }
+  ASSERT_TRUE(waitUntil([&] { return happened && !QApplication::activeModalWidget(); }, 60000))
+      << log().toStdString();
+  poll.stop();
+  EXPECT_TRUE(prepared);
+  const bool freesIt = std::string(window().name) != "Diagnostics" || event().freesDiagnostics;
+  if (freesIt) {
+    EXPECT_FALSE(stillShown);
+  }
+  // The program runs on: the panel that is left opens again (the project closed, the next
+  // project opened shows its own).
+  QCoreApplication::processEvents();
+  if (std::string(event().name) == "ProjectClosed") return;
+  QTreeWidgetItem* left = shell.node("PANEL1") ? shell.node("PANEL1") : shell.node("PANEL2");
+  ASSERT_TRUE(left);
+  shell.tree().setCurrentItem(left);
+  EXPECT_TRUE(panel());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifetime, WindowOverFreedObjects,
+    ::testing::Combine(::testing::ValuesIn(kHolderWindows), ::testing::ValuesIn(kFreeingEvents)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+    });

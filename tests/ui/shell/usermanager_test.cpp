@@ -26,6 +26,15 @@ QAction* menuItem(QWidget& window, const char* name) {
   return item;
 }
 
+// The answer to the new user's password window: the password typed twice, then OK.
+ModalScript::Answer givePassword(const QString& password = QStringLiteral("pw")) {
+  return [password](QDialog* window) {
+    typeInto(window, "edPassword", password);
+    typeInto(window, "edConfirmPassword", password);
+    click(window, "btnOK");
+  };
+}
+
 class UserManagerTest : public ::testing::Test {
  protected:
   TUsers& users() { return *shell.window().Users(); }
@@ -62,7 +71,10 @@ TEST_F(UserManagerTest, TheOnlyAdministratorStaysWhileASecondOneMayGo) {
   EXPECT_EQ(shell.messages.shown.last(), "Cannot delete last administrator");
   EXPECT_EQ(users().NumUsers(), 2);
 
-  form.AddUser(TAuthority::Administrator);
+  {
+    ModalScript password({givePassword()});
+    form.AddUser(TAuthority::Administrator);
+  }
   const QString second = userName(2);
   selectRow(*form.lvUsers, second);
   // The Delete key of the list deletes as the button does.
@@ -108,7 +120,10 @@ TEST_F(UserManagerTest, AnAdministratorAddedWhileAdministratorsAreHiddenSelectsT
   menuItem(form, "mnuViewAdministrator")->trigger();
   EXPECT_EQ(rows(*form.lvUsers), QStringList({"ed"}));
 
-  menuItem(form, "mnuAddAdministrator")->trigger();
+  {
+    ModalScript password({givePassword()});
+    menuItem(form, "mnuAddAdministrator")->trigger();
+  }
   ASSERT_EQ(users().NumUsers(), 3);
   EXPECT_EQ(users().GetPropUser(2)->User_Type(), TAuthority::Administrator);
   EXPECT_EQ(rows(*form.lvUsers), QStringList({"ed"}));
@@ -125,6 +140,7 @@ TEST_F(UserManagerTest, AnAdministratorAddedWhileAdministratorsAreHiddenSelectsT
 TEST_F(UserManagerTest, AnAddedUserIsLoggedByTheNameGiven) {
   TFormUserMgr& form = open();
   const int before = activityTexts(shell.project()).size();
+  ModalScript passwords({givePassword(), givePassword()});
   form.AddUser(TAuthority::Editor);
   const QString placeholder = userName(1);
   typeInInspector(*form.ObjectInspector, "User_Name", "alice");
@@ -208,7 +224,7 @@ TEST_F(UserManagerTest, TheAddUserButtonAddsTheTypeChosenAndCancelAddsNothing) {
       if (c.row < 0) return click(dialog, "btnCancel");
       types->setCurrentRow(c.row);
       click(dialog, "btnOK");
-    }});
+    }, givePassword()});
     click(&form, "BitBtnAddUser");
     if (c.row < 0) {
       EXPECT_EQ(users().NumUsers(), expected);
@@ -217,6 +233,74 @@ TEST_F(UserManagerTest, TheAddUserButtonAddsTheTypeChosenAndCancelAddsNothing) {
     ASSERT_EQ(users().NumUsers(), ++expected);
     EXPECT_EQ(users().GetPropUser(expected - 1)->User_Type(), c.type);
   }
+}
+
+// A click on a user row shows that user, as the arrow keys do: a password typed next goes to
+// the user clicked.
+TEST_F(UserManagerTest, AClickOnARowShowsTheUserClicked) {
+  addUser("ed", TAuthority::Editor);
+  addUser("olga", TAuthority::auOperator);
+  TFormUserMgr& form = open();
+  for (const char* name : {"olga", "admin", "ed"}) {
+    SCOPED_TRACE(name);
+    const auto found = form.lvUsers->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const QRect row = form.lvUsers->visualItemRect(found.first());
+    QTest::mouseClick(form.lvUsers->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(form.lvUsers->currentItem()->text(0), name);
+    EXPECT_EQ(InspectorCellText(*form.ObjectInspector, "User_Name"), name);
+  }
+  TFormObjectInspector& inspector = *form.ObjectInspector;
+  inspector.setRow(InspectorRow(inspector, "First_Name"));
+  QLineEdit* box = InspectorOpenBox(inspector);
+  ASSERT_TRUE(box);
+  box->selectAll();
+  QTest::keyClicks(box, "Eddie");
+  inspector.ValidateValues();
+  EXPECT_EQ(users().GetUser(1, "First_Name"), "Eddie");
+  EXPECT_EQ(users().GetUser(2, "First_Name"), "");
+  QTest::keyClick(form.lvUsers, Qt::Key_Up);
+  EXPECT_EQ(InspectorCellText(*form.ObjectInspector, "User_Name"), "admin");
+}
+
+// A user added in the manager is given a password, typed twice, and logs on with it; a
+// password left empty or typed differently the second time is refused, and Cancel adds nobody.
+TEST_F(UserManagerTest, AnAddedUserIsGivenAPasswordTwiceAndLogsOnWithIt) {
+  TFormUserMgr& form = open();
+  {
+    ModalScript script({[](QDialog* window) { click(window, "btnCancel"); }});
+    form.AddUser(TAuthority::Editor);
+    EXPECT_EQ(script.shown(), QStringList{"FormNewUserPassword"});
+  }
+  EXPECT_EQ(users().NumUsers(), 1);
+
+  QStringList refusals;
+  ModalScript script({[this, &refusals](QDialog* window) {
+    const auto attempt = [&](const QString& first, const QString& second) {
+      typeInto(window, "edPassword", first);
+      typeInto(window, "edConfirmPassword", second);
+      click(window, "btnOK");
+      EXPECT_TRUE(window->isVisible());
+      refusals << shell.messages.shown.last();
+    };
+    attempt("", "");
+    attempt("secret", "secrte");
+    typeInto(window, "edPassword", "secret");
+    typeInto(window, "edConfirmPassword", "secret");
+    click(window, "btnOK");
+  }});
+  form.AddUser(TAuthority::Editor);
+  EXPECT_EQ(refusals, QStringList({"Please enter password", "The passwords do not match"}));
+  ASSERT_EQ(users().NumUsers(), 2);
+
+  // The users file as the next start reads it.
+  TUsers list;
+  list.OpenUser(VexoFiles().UserFileName());
+  list.LoadUsers();
+  const QString name = list.GetUser(1, "User_Name");
+  EXPECT_FALSE(list.Logon(name, "secrte"));
+  EXPECT_TRUE(list.Logon(name, "secret")) << list.Error().toStdString();
+  EXPECT_EQ(list.CurrentUser()->User_Type(), TAuthority::Editor);
 }
 
 TEST_F(UserManagerTest, TheViewStylesShowTheColumnsInReportOnly) {
@@ -294,9 +378,9 @@ TEST_F(UserManagerTest, ManagementUserOpensTheManagerFromTheMainWindow) {
     QTest::mouseClick(types->viewport(), Qt::LeftButton, {}, visitor.center());
     QTest::mouseDClick(types->viewport(), Qt::LeftButton, {}, visitor.center());
     click(dialog, "BitBtnClose");
-  }});
+  }, givePassword()});
   item->trigger();
-  EXPECT_EQ(script.shown(), QStringList{"FormUserMgr"});
+  EXPECT_EQ(script.shown(), QStringList({"FormUserMgr", "FormNewUserPassword"}));
   EXPECT_EQ(listed, QStringList({"admin", "ed"}));
   ASSERT_EQ(users().NumUsers(), 3);
   EXPECT_EQ(users().GetUser(2, "User_Type"), "Visitor");
@@ -315,7 +399,8 @@ TEST_F(UserManagerTest, EnterInTheAddUserWindowAddsAVisitor) {
                         auto* types = dialog->findChild<QListWidget*>("lvUserType");
                         offered = types->currentItem()->text();
                         QTest::keyClick(types, Qt::Key_Return);
-                      }});
+                      },
+                      givePassword()});
   shell.window().Item("mnuUsers")->trigger();
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(offered, "Visitor");

@@ -199,14 +199,17 @@ class VisitorCommunication : public VexoCommunication {
   VisitorCommunication() : VexoCommunication(TAuthority::Visitor) {}
 };
 
-TEST_F(VisitorCommunication, AVisitorConnectsAndDisconnectsButNeitherReadsNorWrites) {
-  press("btnConnect");
-  ASSERT_TRUE(connected());
-  for (const char* name : {"btnReadFromPanel", "btnWriteToPanel", "mnuVexoCommunication"})
+TEST_F(VisitorCommunication, AVisitorNeitherConnectsNorReadsNorWrites) {
+  for (const char* name : {"btnConnect", "btnReadFromPanel", "btnWriteToPanel",
+                           "mnuVexoCommunication", "VexoConnect", "mnuStatusDiagnostic",
+                           "rgVexoConnectionMethod"})
     EXPECT_FALSE(enabled(name)) << name;
-  press("btnConnect");
-  ASSERT_TRUE(disconnected());
-  EXPECT_FALSE(enabled("btnReadFromPanel"));
+  // However it is asked for, no session opens.
+  form().Item("VexoConnect")->trigger();
+  button("btnConnect")->click();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(manager()->SMConnectionStatus(), ctDisconnected);
+  EXPECT_TRUE(simulator.requests().empty());
 }
 
 

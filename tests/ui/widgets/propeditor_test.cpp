@@ -417,3 +417,47 @@ TEST(PropEditors, CommentTextsConvertBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A modem number refused on leaving stays in the box for its own object only: an object made
+// later at the freed one's address (a panel read again makes its objects anew) shows its own
+// number, not the text refused for the object gone.
+TEST(PropEditors, ARefusedModemNumberIsForgottenWithItsObject) {
+  PromptRecorder prompt;
+  TestWindow host;
+  auto* editor = new TPropModemPhoneEditor(&host.window);
+  editor->resize(150, 20);
+  QStringList errors;
+  editor->OnShowError = [&](QObject*, const QString& text) { errors << text; };
+  TestDocument document;
+  alignas(TPropEditorTestItem) unsigned char place[sizeof(TPropEditorTestItem)];
+
+  auto* gone = new (place) TPropEditorTestItem;
+  gone->ConnectOwner(&document);
+  document.stored["Dial"] = "123";
+  editor->SetProp(gone, "Dial");
+  ASSERT_TRUE(host.open(editor));
+  editor->selectAll();
+  QTest::keyClicks(editor, "12x");
+  host.leave();
+  ASSERT_EQ(errors.size(), 1);
+  ASSERT_TRUE(editor->HoldsRefusedText());
+  // Bound again to the same object, the refused text comes back to be corrected.
+  editor->setProp(nullptr);
+  editor->SetProp(gone, "Dial");
+  EXPECT_EQ(editor->text(), "12x");
+
+  editor->setProp(nullptr);
+  gone->~TPropEditorTestItem();
+  auto* made = new (place) TPropEditorTestItem;
+  made->ConnectOwner(&document);
+  document.stored["Dial"] = "555";
+  editor->SetProp(made, "Dial");
+  EXPECT_EQ(editor->text(), "555");
+  EXPECT_FALSE(editor->HoldsRefusedText());
+  editor->setProp(nullptr);
+  made->~TPropEditorTestItem();
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "common/recordingprompt.h"
@@ -151,8 +153,26 @@ TEST(PropEnumEditor, HostKeysMoveBetweenRowsInsteadOfChangingTheValue) {
   EXPECT_EQ(moves, QStringList({"up", "down", "right", "left"}));
   EXPECT_EQ(sheet.editor->currentText(), "Monday");
   EXPECT_TRUE(sheet.firstDocument.writes.isEmpty());
+}
 
-  sheet.editor->HandleDblClick();  // the next item, written by no one
-  EXPECT_EQ(sheet.editor->currentText(), "Tuesday");
-  EXPECT_EQ(sheet.values("Day"), QStringList({"Monday", "Sunday"}));
+// A double-click picks the next value as a pick in the list does: stored at once, so that
+// Return and leaving the row keep what is shown.
+TEST(PropEnumEditor, ADoubleClickStoresTheNextValueItShows) {
+  ChoiceSheet sheet;
+  sheet.first.setDay(TWeekDay::Monday);
+  sheet.second.setDay(TWeekDay::Monday);
+  ASSERT_TRUE(sheet.open("Day"));
+  const int at = sheet.editor->currentIndex();
+  const QString next = sheet.editor->itemText((at + 1) % sheet.editor->count());
+  ASSERT_NE(next, "Monday");
+  const QPointF middle = QPointF(sheet.editor->rect().center());
+  QMouseEvent click(QEvent::MouseButtonDblClick, middle, sheet.editor->mapToGlobal(middle),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(sheet.editor, &click);
+  EXPECT_EQ(sheet.editor->currentText(), next);
+  EXPECT_EQ(sheet.values("Day"), QStringList({next, next}));
+  sheet.key(Qt::Key_Return);
+  sheet.host.leave();
+  EXPECT_EQ(sheet.values("Day"), QStringList({next, next}));
+  EXPECT_EQ(sheet.editor->currentText(), next);
 }

@@ -87,6 +87,22 @@ TEST(PropDateTimePickers, TimeIsStoredAsTwentyFourHourText) {
   EXPECT_EQ(sheet.editor->time(), QTime(8, 30));
 }
 
+// Ctrl+A selects the whole time and what is typed replaces it; Return stores it, so that
+// Escape afterwards changes nothing.
+TEST(PropDateTimePickers, SelectAllThenTypingReplacesTheTimeAndReturnKeepsIt) {
+  TextSheet<TPropTimePicker> sheet("08:30", "11:00");
+  ASSERT_TRUE(sheet.open());
+  QTest::keyClick(sheet.editor, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(sheet.editor, "20");
+  EXPECT_EQ(sheet.editor->time().hour(), 20);
+  EXPECT_EQ(sheet.values().value(0).left(3), "20:");
+  QTest::keyClick(sheet.editor, Qt::Key_Return);
+  const QStringList stored = sheet.values();
+  QTest::keyClick(sheet.editor, Qt::Key_Escape);
+  EXPECT_EQ(sheet.values(), stored);
+  EXPECT_EQ(sheet.editor->time().hour(), 20);
+}
+
 TEST(PropDateTimePickers, EscInADatePickerRestoresTheBoundValue) {
   const QString bound = QDate(2021, 3, 4).toString(ShortDateFormat());
   TextSheet<TPropDatePicker> sheet(bound, QDate(2020, 1, 1).toString(ShortDateFormat()));

@@ -8,7 +8,6 @@ using ConvMap::DialerBlock;
 namespace {
 
 constexpr quint8 kAccepted = 0x00;
-constexpr quint8 kRefusal = 0xFF;
 
 enum class Counter { None, Account, Zone, Line };
 
@@ -110,10 +109,15 @@ void ConvMemoryChains::write(TCommunication& link, DialerBlock block, int n) {
   link.ReportInfo(block == DialerBlock::AccessCode ? QString::fromLatin1(title)
                                                    : numbered(title, row->counter, n));
   const auto place = ConvMap::DialerBlockPlace(layout, block, n, values_.KorrPanel());
-  if (!place) return;
+  if (!place) {
+    noPlace(link);
+    return;
+  }
+  // The dialer answers a write with its acceptance code alone.
   link.SendRequest(row->writeStep, ConvCmd::WriteMemory,
                    ConvMap::WritePayload(ConvMap::kDialerMemory, place->address,
-                                         values_.DialerBlockData(block, n)));
+                                         values_.DialerBlockData(block, n)),
+                   {kAcceptanceReplyLen});
 }
 
 void ConvMemoryChains::read(TCommunication& link, DialerBlock block, int n) {
@@ -121,10 +125,20 @@ void ConvMemoryChains::read(TCommunication& link, DialerBlock block, int n) {
   link.ReportInfo(QStringLiteral(" "));
   link.ReportInfo(numbered(row->readTitle, row->counter, n));
   const auto place = ConvMap::DialerBlockPlace(values_.DialerLayout(), block, n, values_.KorrPanel());
-  if (!place) return;
+  if (!place) {
+    noPlace(link);
+    return;
+  }
   link.SendRequest(row->readStep, ConvCmd::ReadMemory,
                    ConvMap::ReadPayload(ConvMap::kDialerMemory, place->address,
-                                        static_cast<quint8>(place->readLength)));
+                                        static_cast<quint8>(place->readLength)),
+                   {kReplyOverhead + place->readLength});
+}
+
+void ConvMemoryChains::noPlace(TCommunication& link) {
+  // A chain that cannot go on ends its operation rather than leaving it waiting.
+  link.ReportError(2, sysText("Transmission Failed"), false);
+  link.EndOperation(false);
 }
 
 void ConvMemoryChains::StartDialerWrite(TCommunication& link) {
@@ -150,19 +164,18 @@ void ConvMemoryChains::HandleReply(TCommunication& link, quint8 command) {
   if (isWrite) {
     // Anything but an acceptance ends the chain with the step's error: a refusal, and also an
     // answer the panel has no meaning for, which must not pass for success.
-    if (link.DataByte(1) != kAccepted) {
-      link.ReportError(row->writeError + (isNumbered ? n : 0),
-                       numbered(row->writeMessage, row->counter, n), false);
-      link.EndOperation(false);
+    if (!link.ReplyFits() || link.DataByte(1) != kAccepted) {
+      link.ReplyUnusable(row->writeError + (isNumbered ? n : 0),
+                         numbered(row->writeMessage, row->counter, n));
       return;
     }
     writeAccepted(link, row->block);
     return;
   }
-  if (link.DataByte(0) == 5 && link.DataByte(1) == kRefusal) {
-    link.ReportError(row->readError + (isNumbered ? n : 0),
-                     numbered(row->readMessage, row->counter, n), false);
-    link.EndOperation(false);
+  // A refusal, or fewer (or more) bytes than the block asked for: nothing is stored.
+  if (!link.ReplyFits()) {
+    link.ReplyUnusable(row->readError + (isNumbered ? n : 0),
+                       numbered(row->readMessage, row->counter, n));
     return;
   }
   const QByteArray& reply = link.DataStream();

@@ -53,6 +53,8 @@ class ConvMemoryChains : public ConvMemoryMap {
   void write(TCommunication& link, ConvMap::DialerBlock block, int n);
   void read(TCommunication& link, ConvMap::DialerBlock block, int n);
   void writeAccepted(TCommunication& link, ConvMap::DialerBlock block);
+  // A block the dialer layout has no place for: the operation ends without its result.
+  void noPlace(TCommunication& link);
   void readDecoded(TCommunication& link, ConvMap::DialerBlock block);
   // The number of a block under way: its counter's value, 1 for a block with no number.
   int counter(TCommunication& link, ConvMap::DialerBlock block);

@@ -360,7 +360,8 @@ constexpr MapRow kAddressMap[] = {
     {DialerBlock::Account, 92, 24, 24, 24, 129, 24, 24, 24},
     {DialerBlock::Settings, 0x00A4, 0, 20, 20, 0x00C9, 0, 30, 30},
     {DialerBlock::SystemWrite1, 0x00C4, 0, 33, 0, 0x00E9, 0, 44, 0},
-    {DialerBlock::SystemWrite2, 0x00E5, 0, 30, 0, 0x0115, 0, 44, 0},
+    // The BrellDACT second write carries the system restore digit after entry 21 (0x0103).
+    {DialerBlock::SystemWrite2, 0x00E5, 0, 31, 0, 0x0115, 0, 44, 0},
     {DialerBlock::SystemRead1, 0x00C4, 0, 0, 30, 0x00E9, 0, 0, 40},
     {DialerBlock::SystemRead2, 0x00E2, 0, 0, 30, 0x0111, 0, 0, 40},
     {DialerBlock::SystemRead3, 0x0100, 0, 0, 4, 0x0139, 0, 0, 8},

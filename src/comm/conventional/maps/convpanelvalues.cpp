@@ -420,6 +420,11 @@ QByteArray ConvPanelValues::systemWrite(int part) {
       TPropBase* e = systemEvent(ConvMap::kBrellSystemOrder[i]);
       out += ConvMap::PackEventEntry3(codesOf(e, kBrellDigits), accountOf(e, "Account"), 0);
     }
+    // The dialer keeps the system restore digit in the byte after the last entry, where the
+    // read takes it from: written there, a write followed by a read changes nothing.
+    if (part == 2 && brell_)
+      out += static_cast<char>(ConvMap::HexDigitValue(
+          textOf(brell_->GetPropRestoreEvent(1), "System_42_Restore_First_Digit")));
     return out;
   }
   if (korr_) {

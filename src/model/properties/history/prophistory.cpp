@@ -1,6 +1,7 @@
 #include "model/properties/history/prophistory.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 #include "foundation/files/savestring.h"
@@ -79,6 +80,8 @@ bool TPropHistory::AddHistory(int HistoryID) {
         break;
       }
     }
+    // The records before the new one's place stay: a trim never leaves the place past the end.
+    keep = std::max(keep, HistoryID - 1);
     for (int last = count - 1; last >= keep; --last) fHistory.Delete(last);
   }
   fHistory.Insert(HistoryID - 1);

@@ -73,6 +73,8 @@ class TPropProject : public TPropStorageItem {
   bool KeptAsShipped() const { return fKeptAsShipped; }
   bool SaveProjectAs(const QString& FileName);
   bool IsOpen() const { return !fProject.isNull(); }
+  // Lets the document go unsaved: nothing writes it after its files were replaced.
+  void CloseProject() { fProject = {}; }
   const projectdoc::TXMLProjectType& Document() const { return fProject; }
 
   // Values by property name (ignoring case); a name a level does not store reads "" and

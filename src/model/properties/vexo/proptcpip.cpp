@@ -6,9 +6,9 @@
 QUENBY_PROPERTY_META(TPropTCPIP, meta) {
   meta.Rows({
       {.name = "IP1", .caption = "IP", .editor = TBaseType::btIP, .maxLength = 3, .maxValue = 255},
-      {.name = "IP2", .maxLength = 3, .hidden = true},
-      {.name = "IP3", .maxLength = 3, .hidden = true},
-      {.name = "IP4", .maxLength = 3, .hidden = true},
+      {.name = "IP2", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "IP3", .maxLength = 3, .maxValue = 255, .hidden = true},
+      {.name = "IP4", .maxLength = 3, .maxValue = 255, .hidden = true},
       {.name = "TCP_IP_Port", .minValue = 1025, .maxValue = 65535},
       {.name = "Refresh_Rate", .caption = "Refresh Rate", .minValue = 3, .maxValue = 30,
        .rangeMessage = kRefreshRateMessage},

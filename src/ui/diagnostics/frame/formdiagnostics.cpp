@@ -192,6 +192,11 @@ TFormDiagnostics::TFormDiagnostics(DiagnosticsHost& aHost, QWidget* parent)
   fLedTimer.setInterval(kLedInterval);
   connect(&fLedTimer, &QTimer::timeout, this, [this] { ledTimerTimer(); });
   fLedTimer.start();
+  fPanelObjectsGo.emplace([this](const TPanelBase* panel) {
+    if (!fDiagnosticsPanel || !NoticeConcerns(panel, fDiagnosticsPanel)) return;
+    close();
+    fDiagnosticsPanel = nullptr;
+  });
 }
 
 TFormDiagnostics::~TFormDiagnostics() {

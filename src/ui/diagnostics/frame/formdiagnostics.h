@@ -4,9 +4,11 @@
 #include <QStringList>
 #include <QTimer>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "diagnostics/dispatch/diagnosticdispatcher.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 class DiagnosticsHost;
 class QLabel;
@@ -103,6 +105,8 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
 
   DiagnosticsHost& fHost;
   TVexoPanel* fDiagnosticsPanel = nullptr;
+  // The objects of the panel it shows about to go: the window closes as its Close closes it.
+  std::optional<PanelObjectsNotice::Listener> fPanelObjectsGo;
   bool fShown = false;
   bool fClosed = false;
   std::array<bool, 4> fLoopSelected{};

@@ -314,9 +314,20 @@ TFormMap::TFormMap(TAuthority User, bool SerialNumbersSupported, QWidget* parent
   connect(fLoopSelection, &QComboBox::currentIndexChanged, this,
           [this](int index) { LoopSelectionChange(index); });
   resize(1000, 700);
+  fPanelObjectsGo.emplace([this](const TPanelBase* panel) {
+    if (!fExpectedPanel && !fActualPanel) return;
+    if (panel && panel != fExpectedPanel && panel != fActualPanel) return;
+    if (isVisible()) done(QDialog::Rejected);
+    releasePanels();
+  });
 }
 
 TFormMap::~TFormMap() {
+  releasePanels();
+  if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
+}
+
+void TFormMap::releasePanels() {
   // The devices outlive the window: none may call back into it or its comparison window.
   BindExpected(nullptr);
   fDeviceUpdate.reset();
@@ -326,7 +337,10 @@ TFormMap::~TFormMap() {
   }
   // The Coder1 rows the map hid show again; every other device is left as the map found it.
   fCoder1Rows->ShowAgain();
-  if (fSession) fSession->SetOnCloseCommunication(std::move(fOnCloseCommunication));
+  fGuards.reset();
+  fExpectedPanel = nullptr;
+  fActualPanel = nullptr;
+  EnableRetrieveData();
 }
 
 void TFormMap::setSession(MappingSession* Session) {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "documents/xml/xmlsweepahead.h"
 #include "model/properties/propenums.h"
 #include "ui/diagnostics/map/loopmaplink.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -178,6 +180,11 @@ class TFormMap : public QDialog, public TLoopMapLink {
   QPointer<TPropDevice> fSelectedExpected;
   MappingSession* fSession = nullptr;
   std::function<void()> fOnCloseCommunication;
+  // Lets go of both panels: no device keeps an event or a hidden row of the window's.
+  void releasePanels();
+  // The objects of either panel about to go: the window closes as its Close closes it (what
+  // was mapped kept) and lets go of them.
+  std::optional<PanelObjectsNotice::Listener> fPanelObjectsGo;
 
   TMavroColorStringGrid* fGrid = nullptr;
   QComboBox* fLoopSelection = nullptr;

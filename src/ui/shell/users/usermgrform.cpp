@@ -23,9 +23,11 @@
 #include "model/properties/users/users.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/dialogparts.h"
+#include "ui/shell/users/newuserpasswordform.h"
 #include "ui/shell/users/addusertypeform.h"
 #include "ui/shell/users/userprojform.h"
 #include "ui/shell/users/usertypes.h"
+#include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/rights.h"
 
@@ -73,7 +75,9 @@ TFormUserMgr::TFormUserMgr(TUsers& users, TPropProject& project, QWidget* parent
   lvUsers->viewport()->setAcceptDrops(true);
   lvUsers->viewport()->installEventFilter(this);
   lvUsers->installEventFilter(this);
-  connect(lvUsers, &QTreeWidget::currentItemChanged, this, [this] { ShowSelectedUser(); });
+  // A click makes a row current before it selects it; the user shown follows the selection,
+  // so a click and the arrow keys alike show the user chosen.
+  connect(lvUsers, &QTreeWidget::itemSelectionChanged, this, [this] { ShowSelectedUser(); });
   lvProjects = reportList(this, "lvProjects", {tr_("Project Name")});
 
   pnlObjectInspector = new QWidget(this);
@@ -205,12 +209,13 @@ void TFormUserMgr::BuildMenus() {
   help->setObjectName(QStringLiteral("mnuHelp"));
   QAction* topic = help->addAction(tr_("Help &Topic"));
   topic->setObjectName(QStringLiteral("mnuHelpTopic"));
-  topic->setShortcut(QKeySequence(Qt::Key_F1));
   connect(topic, &QAction::triggered, this, [] { OpenHelpFile(); });
   QAction* about = help->addAction(tr_("On User &Manager"));
   about->setObjectName(QStringLiteral("mnuHelpUserManager"));
-  connect(about, &QAction::triggered, this,
-          [] { OpenHelpFile(QStringLiteral("Help_topics/About_the_User_Manager.htm")); });
+  // F1 opens the window's own page, as in every window that has one.
+  about->setShortcut(QKeySequence(Qt::Key_F1));
+  connect(about, &QAction::triggered, this, [] { OpenHelpContext(kUserManagerHelpContext); });
+  SetWindowHelpContext(*this, kUserManagerHelpContext);
 }
 
 void TFormUserMgr::showEvent(QShowEvent* event) {
@@ -378,11 +383,18 @@ void TFormUserMgr::Log(const QString& activity) {
 }
 
 void TFormUserMgr::AddUser(TAuthority type) {
+  // The new user's password first: without one the user could never log on.
+  TFormNewUserPassword password(this);
+  if (password.exec() != QDialog::Accepted) return;
   const int before = fUsers.NumUsers();
   // Adding builds the user views again: the sheet lets go of the old ones first.
   ObjectInspector->setProp(nullptr);
   fUsers.AddUser(type);
   const bool added = fUsers.NumUsers() > before;
+  if (added) {
+    TPropUser* user = fUsers.GetPropUser(fUsers.NumUsers() - 1);
+    if (user) user->setPassword(password.Password());
+  }
   BuildUserList();
   if (lvUsers->topLevelItemCount() > 0) SelectUserRow(lvUsers->topLevelItemCount() - 1);
   if (!added) {

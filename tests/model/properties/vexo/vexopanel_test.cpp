@@ -63,7 +63,7 @@ TEST(VexoPanel, ValuesShownBeforeTheOwnerAnswers) {
       {"Voltage", "120"},
       {"Number_of_Loops", "1"},
       {"Annunciator_Class", "B"},
-      {"Connection_Type", "ctModem"},
+      {"Connection_Type", "Modem"},  // as the Communication window names it
       {"DST_Start_Month", "January"},
       {"Model", "Brell302"},
   };
@@ -175,6 +175,10 @@ TEST(VexoPanel, LimitsAndMessagesOfTheEditors) {
        "Adjustment value must be from 0 to 255"},
       {&panel, "DST_ADjustment", none, 0, 0, 255, TErrorType::MinVal, ""},
       {&panel, "SubNetMask4", none, 3, 0, 255, TErrorType::MaxVal, ""},
+      {&tcpip, "IP1", none, 3, 0, 255, TErrorType::MaxVal, ""},
+      {&tcpip, "IP2", none, 3, 0, 255, TErrorType::MaxVal, ""},
+      {&tcpip, "IP3", none, 3, 0, 255, TErrorType::MaxVal, ""},
+      {&tcpip, "IP4", none, 3, 0, 255, TErrorType::MaxVal, ""},
       {&tcpip, "TCP_IP_Port", none, 0, 1025, 65535, TErrorType::MaxVal, ""},
       {&tcpip, "TCP_IP_Port", none, 0, 1025, 65535, TErrorType::MinVal, ""},
       {&tcpip, "Refresh_Rate", none, 0, 3, 30, TErrorType::MinVal,
@@ -219,7 +223,7 @@ TEST(VexoConnections, SerialLineSettingsAndLoops) {
   loop.LoopNum = 2;
   owner.stored["Fast_Group_Range"] = "gr126to150";
   EXPECT_EQ(loop.Fast_Group_Range(), TLoopFastGroupRange::gr126To150);
-  EXPECT_EQ(loop.DisplayValue("Fast_Group_Range", "gr1To25"), "gr1To25");
+  EXPECT_EQ(loop.DisplayValue("Fast_Group_Range", "gr1To25"), "1 To 25");  // as the Devices page
   EXPECT_TRUE(loop.HelpFileName("Mapping").endsWith("Vexo\\LoopMapping.HTM"));
 }
 
