@@ -154,7 +154,9 @@ TEST_P(ConfigurationRoundTrip, EveryKindOfFaultOnTheWayLeavesItWhole) {
     }
   };
   prepare();
-  ASSERT_TRUE(connectAt(18, 250));
+  // Short enough that a dropped reply is resent soon, long enough that a reply slowed by a
+  // loaded machine is not taken for one: only the faults made here are resent.
+  ASSERT_TRUE(connectAt(18, 1000));
   injectEach();
   ASSERT_TRUE(write()) << window.lines.join('|').toStdString();
   EXPECT_EQ(simulator.faultsPending(), 0) << "every fault met a reply of the write";
