@@ -276,6 +276,12 @@ TEST(DiagnosticsWindow, TheAnalogStatusPageChartsTheStoredSamples) {
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
 }
 
+// The Advanced Counters page shows, for as long as a test keeps this.
+struct CountersPageShown {
+  CountersPageShown() { RegIniObj().SetDiagnostics(true); }
+  ~CountersPageShown() { RegIniObj().SetDiagnostics(false); }
+};
+
 // Refresh on a connected two-loop panel: the diagnostic upload against the panel simulator over
 // loopback TCP fills and saves both documents, and the pages list what it brought.
 TEST(DiagnosticsWindow, RefreshOnAConnectedTwoLoopPanelSavesTheMappingErrorsAndCountersOfBothLoops) {
@@ -285,10 +291,7 @@ TEST(DiagnosticsWindow, RefreshOnAConnectedTwoLoopPanelSavesTheMappingErrorsAndC
   const quint16 port = simulator.listenTcp();
   ASSERT_NE(port, 0);
   ShellProject shell(TChannel::Vexo_Mavro);
-  // The Advanced Counters page shows, for as long as this test runs.
-  RegIniObj().SetDiagnostics(true);
-  const std::unique_ptr<void, void (*)(void*)> counterPage(
-      &shell, [](void*) { RegIniObj().SetDiagnostics(false); });
+  const CountersPageShown counterPage;
   TFormZorvik& form = shell.window();
   // The selected panel at the version of the panel it reaches: the loop status is kept in that
   // version's layout, which is the one the session counts the loops by.
@@ -591,3 +594,62 @@ TEST(DiagnosticsWindow, MessageBoxesOpenOverTheWindowsThatStayOnTop) {
 }
 
 }  // namespace
+
+// The texts the window gives a moment from `from` to `to`, second by second.
+QStringList momentTexts(const QDateTime& from, const QDateTime& to) {
+  QStringList texts;
+  for (QDateTime t = from.addSecs(-1); t <= to.addSecs(1); t = t.addSecs(1))
+    texts << FloatStrToDateTimeStr(FloatToStrUS(DateTimeToDayCount(t)), QString());
+  return texts;
+}
+
+// A refresh that ended with "Diagnostics Upload Complete" dates every page it filled with the
+// moment it completed, a panel without devices too, and a rebuild of the Device Faults list
+// (a loop box taken off and on) keeps that date.
+TEST(DiagnosticsWindow, ARefreshDatesEveryPageItFilledWithTheMomentItCompleted) {
+  VexoSimulator simulator;
+  simulator.panel.dbVersion = 18;
+  const quint16 port = simulator.listenTcp();
+  ASSERT_NE(port, 0);
+  ShellProject shell(TChannel::Vexo_Mavro);
+  const CountersPageShown counterPage;
+  TFormZorvik& form = shell.window();
+  ASSERT_TRUE(selectCallingPelmPanel(shell, simulator, port, "18"));
+  form.Connect_Disconnect();
+  TVexoSessionManager* manager = form.SessionManager();
+  ASSERT_TRUE(waitUntil(
+      [&] { return manager->SMConnectionStatus() == TConnectionStatusType::ctConnected; }))
+      << shell.messages.shown.join('|').toStdString();
+
+  QDateTime clicked, completed;
+  QString before, afterRefresh, afterRebuild, mapping, counters;
+  bool done = false;
+  whenDiagnosticsShown([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    auto* label = window.findChild<QLabel*>("lblLastUpdateDS_Value");
+    ASSERT_TRUE(label);
+    before = label->text().trimmed();
+    clicked = QDateTime::currentDateTime();
+    QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+    done = waitUntil([&] { return window.PageControl()->isEnabled(); }, 30000);
+    completed = QDateTime::currentDateTime();
+    afterRefresh = label->text();
+    mapping = window.findChild<QLabel*>("lblLastUpdateME_Value")->text();
+    counters = window.findChild<QLabel*>("lblLastUpdateMC_Value")->text();
+    TLoopCheckBox* loop1 = window.Page("tbsDeviceTroubles")->LoopBox(1);
+    QTest::mouseClick(loop1, Qt::LeftButton);
+    QTest::mouseClick(loop1, Qt::LeftButton);
+    afterRebuild = label->text();
+  });
+  form.Item("mnuStatusDiagnostic")->trigger();
+  ASSERT_TRUE(done) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  EXPECT_TRUE(GetCommStatusForm()->LogLines().contains("Diagnostics Upload Complete"))
+      << GetCommStatusForm()->LogLines().join('|').toStdString();
+  EXPECT_EQ(before, "N/A");
+  const QStringList moments = momentTexts(clicked, completed);
+  for (const QString& shown : {afterRefresh, afterRebuild, mapping, counters})
+    EXPECT_TRUE(moments.contains(shown)) << shown.toStdString() << " not in "
+                                         << moments.join(", ").toStdString();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+  closeOpenSession(shell);
+}

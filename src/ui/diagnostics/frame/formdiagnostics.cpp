@@ -1,6 +1,7 @@
 #include "ui/diagnostics/frame/formdiagnostics.h"
 
 #include <QCloseEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -14,6 +15,7 @@
 
 #include "diagnostics/advanced/analogstatus.h"
 #include "diagnostics/advanced/messagecounter.h"
+#include "diagnostics/common/diagnosticfile.h"
 #include "diagnostics/devicestatus/devicestatehistory.h"
 #include "diagnostics/loopstatus/loopprogress.h"
 #include "diagnostics/loopstatus/panelstatus.h"
@@ -49,6 +51,22 @@ TFormDiagnostics* gFormDiagnostics = nullptr;
 int gStatusRefreshRate = 0;
 
 constexpr int kLedInterval = 1000;
+
+// When the devices of a diagnostic panel were last uploaded in this run, by the panel's
+// diagnostic file (which names project, version and panel): the panel's own stamp is moved by
+// every save of the project and cannot tell a panel without devices from one never uploaded.
+QHash<QString, QString>& deviceUploads() {
+  static QHash<QString, QString> uploads;
+  return uploads;
+}
+
+QString diagnosticFileOf(TVexoPanel& aPanel) {
+  return VexoFiles().DiagnosticPanelFileName(aPanel.PanelName());
+}
+
+QString uploadedAt(TVexoPanel* aPanel) {
+  return aPanel ? deviceUploads().value(diagnosticFileOf(*aPanel)) : QString();
+}
 
 const char* const kComPortHint =
     "Set the \"RS232 CU Enable\" option on the panel before communicating";
@@ -316,7 +334,7 @@ void TFormDiagnostics::InitializeDiagnostics() {
   Collect(errors, [this] { fLoopStatus->ReloadLoopStatusList(); });
   Collect(errors, [this] { fLoopStatus->Refresh_LoopProgress(); });
   UpdateLoopSelections(true);
-  Collect(errors, [this] { fDeviceFaults->Refresh_DeviceStatus(fHost.DiagnosticPanel()); });
+  Collect(errors, [this] { RebuildDeviceFaults(); });
   Collect(errors, [this] { Refresh_MappingErrors(); });
   Collect(errors, [this] { Refresh_MessageCounters(); });
   Collect(errors, [this] { fAnalogStatus->PrepareCharts(); });
@@ -385,6 +403,8 @@ void TFormDiagnostics::StartDiagnosticUpload() {
   QPointer<TFormDiagnostics> window(this);
   DiagnosticsHost* host = &fHost;
   session.PanelDiagnostic_Upload([window, host](QObject*) {
+    if (TVexoPanel* panel = host->DiagnosticsSessionManager().DiagnosticPanel())
+      deviceUploads().insert(diagnosticFileOf(*panel), DiagnosticNowText());
     if (window) window->fPages->setEnabled(true);
     host->EnableCommunicationGUI(true);
     QStringList failures;
@@ -425,8 +445,13 @@ void TFormDiagnostics::Refresh_AnalogStatus() { fAnalogStatus->Refresh_AnalogSta
 void TFormDiagnostics::Refresh_DeviceStatus() {
   LightLeds(Page(QStringLiteral("tbsDeviceTroubles")));
   QStringList errors;
-  Collect(errors, [this] { fDeviceFaults->Refresh_DeviceStatus(fHost.DiagnosticPanel()); });
+  Collect(errors, [this] { RebuildDeviceFaults(); });
   ReportAll(errors);
+}
+
+void TFormDiagnostics::RebuildDeviceFaults() {
+  TVexoPanel* panel = fHost.DiagnosticPanel();
+  fDeviceFaults->Refresh_DeviceStatus(panel, uploadedAt(panel));
 }
 void TFormDiagnostics::Refresh_DeviceHistory() {
   LightLeds(Page(QStringLiteral("tbsDeviceHistory")));

@@ -96,6 +96,8 @@ class TFormDiagnostics : public QDialog, public DiagnosticsView {
  private:
   void FormShow();
   void InitializeDiagnostics();
+  // The Device Faults list of the diagnostic panel, dated by its last upload in this run.
+  void RebuildDeviceFaults();
   void StartPolling();
   void StopPolling();
   void FormClose();

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "diagnostics/devicestatus/devicestatehistory.h"
+#include "foundation/common/textroutines.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -65,7 +66,7 @@ TDeviceFaultsPage::TDeviceFaultsPage(TDiagnosticsPage& aPage,
   column->addWidget(fList, 1);
 }
 
-void TDeviceFaultsPage::Refresh_DeviceStatus(TVexoPanel* aPanel) {
+void TDeviceFaultsPage::Refresh_DeviceStatus(TVexoPanel* aPanel, const QString& aUploadedAt) {
   // The state bits mean what the database version of the panel now selected says: a connect
   // since the last refresh may have changed it.
   if (aPanel) LoadDeviceStateLookups(VexoFiles().DiagDeviceStatusHistory(aPanel->PanelName()));
@@ -84,7 +85,9 @@ void TDeviceFaultsPage::Refresh_DeviceStatus(TVexoPanel* aPanel) {
     SetProgressPosition(j);
   });
   fRows = std::move(list.rows);
-  fLastUpdate->setText(list.lastUpdate);
+  // A completed upload dates the list, whether or not it found any device.
+  fLastUpdate->setText(aUploadedAt.isEmpty() ? list.lastUpdate
+                                             : FloatStrToDateTimeStr(aUploadedAt, QString()));
   QList<QTreeWidgetItem*> items;
   for (int i = 0; i < static_cast<int>(fRows.size()); ++i) {
     auto* item = new QTreeWidgetItem(fRows[i].columns);

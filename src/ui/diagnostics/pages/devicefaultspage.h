@@ -23,8 +23,10 @@ class TDeviceFaultsPage : public QWidget {
 
   // Rebuilds the list from the panel and records the samples; without a panel the rows stay,
   // nothing is recorded and the counters read 0/0/0. A failure (the history cannot be
-  // written) raises after the list is shown.
-  void Refresh_DeviceStatus(TVexoPanel* aPanel);
+  // written) raises after the list is shown. `aUploadedAt` (a day count, "" for none) is when
+  // the panel's devices were last uploaded in this run of the program: "Last Update" shows
+  // it; without it, when the panel was saved, as long as loop 1 has a device.
+  void Refresh_DeviceStatus(TVexoPanel* aPanel, const QString& aUploadedAt = QString());
   // The tooltip of a row as shown (lines broken), "" for a row without a device.
   QString RowTooltip(QTreeWidgetItem* aRow) const;
   // The row's device line, nullptr for none.
