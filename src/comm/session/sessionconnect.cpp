@@ -216,6 +216,7 @@ void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
     return;
   }
 
+  if (services_.diagnostics) services_.diagnostics->PanelSessionStarts();
   Dispatch(DiagnosticKind::PanelStatus, aStream);
   ShowInfo(sessionText("Connected") + sessionText(" to ") + PanelName());
   fSMConnectionStatus = TConnectionStatusType::ctConnected;

@@ -130,6 +130,8 @@ class DiagnosticDispatch {
  public:
   virtual ~DiagnosticDispatch() = default;
   virtual void DispatchDiagnosticStream(DiagnosticKind Kind, const QByteArray& Stream) = 0;
+  // A session with the panel begins: the status reply dispatched next is its first.
+  virtual void PanelSessionStarts() {}
 };
 
 // The panel status as the last dispatched status reply left it.

@@ -50,7 +50,7 @@ void TDiagnosticDispatcher::DispatchLoopStatus(const QByteArray& Stream) {
   TPanelStatus& status = TPanelStatus::Instance();
   const bool changed = status.FromStream(Stream);
   if (fView) {
-    if (changed) {
+    if (changed || status.NewestOpenedSession()) {
       fView->Refresh_LoopStatus();
       if (fView) fView->UpdateLoopSelections(false);
     } else {
@@ -60,6 +60,10 @@ void TDiagnosticDispatcher::DispatchLoopStatus(const QByteArray& Stream) {
   }
   const TDiagnosticsMainWindow& mainWindow = DiagnosticsMainWindow();
   if (mainWindow.UpdateVexoFacia) mainWindow.UpdateVexoFacia();
+}
+
+void TDiagnosticDispatcher::PanelSessionStarts() {
+  if (TPanelStatus* status = TPanelStatus::Existing()) status->StartSession();
 }
 
 bool TDiagnosticDispatcher::MappingInProgress() { return TPanelStatus::Instance().MappingInProgress(); }

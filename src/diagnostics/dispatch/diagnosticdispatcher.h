@@ -13,8 +13,8 @@ class DiagnosticsView {
   virtual void LightCommStatusLed() = 0;
   virtual void Refresh_LoopProgress() = 0;
   virtual void Refresh_AnalogStatus() = 0;
-  // A changed loop status: the Loop Status page is rebuilt, then the loop selections are
-  // brought up to date (false: not on the user's request).
+  // A changed loop status, or the first of a session: the Loop Status page is rebuilt, then
+  // the loop selections are brought up to date (false: not on the user's request).
   virtual void Refresh_LoopStatus() = 0;
   virtual void UpdateLoopSelections(bool aUserRequest) = 0;
   // A repeated loop status: only the moment of the last update (local date-time text) is
@@ -50,6 +50,8 @@ class TDiagnosticDispatcher : public DiagnosticDispatch, public PanelStatusSourc
 
   // A null array is no reply: nothing at all happens, not even the LED.
   void DispatchDiagnosticStream(DiagnosticKind Kind, const QByteArray& Stream) override;
+  // The loop status's next reply opens the session (nothing before TPanelStatus exists).
+  void PanelSessionStarts() override;
 
   // Both raise "Call TPanelStatus.Create() to instantiate object" before TPanelStatus exists.
   bool MappingInProgress() override;

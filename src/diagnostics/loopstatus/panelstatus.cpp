@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "diagnostics/common/diagnosticsmainwindow.h"
 #include "diagnostics/common/statustype.h"
@@ -157,6 +158,8 @@ void TPanelStatus::LoadLookup() {
 void TPanelStatus::SetFileName(const QString& aFileName) {
   const QString oldName = fFileName;
   fFileName = aFileName;
+  // Another history holds none of the session's statuses.
+  if (fXMLLoopStatus.isNull() || aFileName != oldName) forgetSession();
   try {
     // A panel without a history yet gets an empty one that its first status writes: binding
     // the history, which every selection of the panel does, writes nothing.
@@ -218,6 +221,14 @@ bool TPanelStatus::FromStream(const QByteArray& aStream) {
     LoopStatusRecordToXML(status, item);
   }
 
+  fNewestOpenedSession = fSessionPending;
+  if (fSessionPending) {
+    fSessionPending = false;
+    fSessionStatuses = 1;
+    fSessionStart = now;
+  } else if (changed && fSessionStatuses > 0) {
+    fSessionStatuses = std::min(fSessionStatuses + 1, fXMLLoopStatus.Count());
+  }
   fMappingInProgress = mapping;
   for (size_t i = 0; i < loops.size(); ++i) *loopFlags[i] = loops[i];
   fLedStatus = led;
@@ -312,5 +323,17 @@ void TPanelStatus::Save() {
 void TPanelStatus::ClearXML() {
   if (fXMLLoopStatus.isNull()) return;
   for (int i = fXMLLoopStatus.Count() - 2; i >= 1; --i) fXMLLoopStatus.Delete(i);
+  fSessionStatuses = std::min(fSessionStatuses, 1);
   Save();
+}
+
+void TPanelStatus::StartSession() {
+  fSessionPending = true;
+}
+
+void TPanelStatus::forgetSession() {
+  fSessionPending = false;
+  fNewestOpenedSession = false;
+  fSessionStatuses = 0;
+  fSessionStart.clear();
 }

@@ -102,6 +102,18 @@ class TPanelStatus {
   // nothing when the lookup lacks the ID.
   std::optional<TLoopStatusHistoryRow> LookupRow(int aId, const QString& aWhen);
 
+  // A session with the panel begins: its first status reply opens it. The statuses of an
+  // earlier session, or of another panel once behind the same name, are not its conditions.
+  void StartSession();
+  // How many of the newest statuses the panel reported in the session last opened in this run
+  // (0 when none was: the history alone tells). The oldest of them may be one the panel had
+  // reported before and repeated at the session's start: within the session it dates from
+  // SessionStart.
+  int SessionStatuses() const { return fSessionStatuses; }
+  const QString& SessionStart() const { return fSessionStart; }
+  // Whether the newest reply was the first of a session.
+  bool NewestOpenedSession() const { return fNewestOpenedSession; }
+
   // Writes the bound history to FileName; nothing while none is bound.
   void Save();
   // Keeps only the newest status and the last one (the baseline of a new history), then
@@ -122,6 +134,7 @@ class TPanelStatus {
  private:
   TPanelStatus() = default;
   void LoadLookup();
+  void forgetSession();
 
   QString fFileName;
   loopstatusdoc::TXMLLoopStatusType fXMLLoopStatus;
@@ -131,4 +144,8 @@ class TPanelStatus {
   bool fLoop2Available = false;
   bool fLoop3Available = false;
   bool fLoop4Available = false;
+  bool fSessionPending = false;
+  bool fNewestOpenedSession = false;
+  int fSessionStatuses = 0;
+  QString fSessionStart;
 };

@@ -36,6 +36,8 @@
 #include "model/properties/users/users.h"
 #include "ui/shell/comportform.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/saveasform.h"
+#include "ui/widgets/mavrospinedit.h"
 #include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/serialportchooser.h"
 #include "wire/linkfakes.h"
@@ -861,8 +863,9 @@ TEST_F(ConvDialer, AStatusReadNamesTheNACsAsTheProjectDoesAndShowsThePanelAgain)
   EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
 }
 
-// Leaving the project while a command runs on one of its panels: Project > Close, or another
-// project opened that has a panel of the same name. The command's end asks nothing and shows
+// Leaving the project while a command runs on one of its panels: Project > Close, another
+// project opened that has a panel of the same name, or (for a read) the project saved as a new
+// version. The command's end asks nothing and shows
 // no report or panel page (a read says it was not taken in, and why), leaves the project shown
 // and its panels alone, and the panel left keeps in its file what it held when the command
 // started, an edit made just before it included.
@@ -885,19 +888,24 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
   ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
   TCommunication* link = shell.window().Communication();
 
-  enum class Leave { Close, OpenOther };
+  enum class Leave { Close, OpenOther, SaveAs };
   struct Case {
     const char* item;
     Leave leave;
   };
   const Case cases[] = {
       {"mnuReadPanelDialer", Leave::Close},  {"mnuReadPanelDialer", Leave::OpenOther},
-      {"mnuWritePanelDialer", Leave::Close}, {"mnuWritePanelDialer", Leave::OpenOther},
-      {"mnuReadPanelHistory", Leave::Close}, {"mnuReadPanelHistory", Leave::OpenOther},
+      {"mnuReadPanelDialer", Leave::SaveAs}, {"mnuWritePanelDialer", Leave::Close},
+      {"mnuWritePanelDialer", Leave::OpenOther}, {"mnuReadPanelHistory", Leave::Close},
+      {"mnuReadPanelHistory", Leave::OpenOther},
   };
+  const char* const leaveNames[] = {", closed", ", other opened", ", saved as a new version"};
+  const char* const reasons[] = {"the project was closed before the read ended",
+                                 "another project was opened before the read ended",
+                                 "the project was saved as another version before the read ended"};
   int edit = 0;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.item << (c.leave == Leave::Close ? ", closed" : ", other opened"));
+    SCOPED_TRACE(testing::Message() << c.item << leaveNames[int(c.leave)]);
     // Road shown again, its panel selected and edited, the edit not saved yet.
     ASSERT_TRUE(shell.project().OpenProject(VexoFiles().ProjFileName("Road", ShellProject::kVersion)));
     shell.project().setFolder(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion));
@@ -922,10 +930,20 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
         selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Other");
         click(window, "BitBtnOpenProject");
       });
+    // Each Save As makes the next minor version of Road.
+    const QString newVersion = QStringLiteral("01_%1_00").arg(edit, 2, 10, QLatin1Char('0'));
+    if (c.leave == Leave::SaveAs)
+      answers.push_back([&](QDialog* window) {
+        auto* saveAs = dynamic_cast<TFormSaveAs*>(window);
+        ASSERT_TRUE(saveAs);
+        saveAs->seMinorVersion->setValue(edit);
+        click(window, "BitBtnOk");
+      });
     ModalScript windows(answers);
     pick(c.item);
     ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
-    pick(c.leave == Leave::Close ? "mnuClose" : "mnuOpenProject");
+    const char* const leaveItems[] = {"mnuClose", "mnuOpenProject", "mnuSaveAs"};
+    pick(leaveItems[int(c.leave)]);
     drainEvents();
     ASSERT_TRUE(link->OperationOpen()) << "the command is still under way";
     ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); },
@@ -940,15 +958,23 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
       EXPECT_EQ(shell.messages.shown,
                 QStringList(QStringLiteral("The values read from panel \"KORR\" were not taken "
                                            "into the project: %1.")
-                                .arg(c.leave == Leave::Close
-                                         ? "the project was closed before the read ended"
-                                         : "another project was opened before the read ended")));
+                                .arg(reasons[int(c.leave)])));
     } else {
       EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
     }
     EXPECT_EQ(windows.unexpected(), 0) << windows.shown().join('|').toStdString();
-    EXPECT_EQ(withoutStamp(fileBytes(roadFile)).toStdString(), withoutStamp(documentBefore).toStdString());
     EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
+    EXPECT_TRUE(withoutStamp(fileBytes(roadFile)) == withoutStamp(documentBefore));
+    if (c.leave == Leave::SaveAs) {
+      // The new version, shown, holds the panel as it was when the command started, the edit
+      // included, as does the version left.
+      EXPECT_EQ(shell.project().Project_Name(), "Road");
+      EXPECT_EQ(shell.project().Version(), newVersion);
+      const QString newFile = VexoFiles().PanelFileName("KORR");
+      ASSERT_TRUE(newFile.startsWith(VexoFiles().ProjectVersionPath("Road", newVersion)));
+      EXPECT_TRUE(withoutStamp(fileBytes(newFile)) == withoutStamp(documentBefore));
+      continue;
+    }
     if (c.leave == Leave::Close) {
       EXPECT_FALSE(shell.window().Panel());
       EXPECT_TRUE(!shell.window().ShownPage() || shell.window().ShownPage()->isHidden());

@@ -653,3 +653,80 @@ TEST(DiagnosticsWindow, ARefreshDatesEveryPageItFilledWithTheMomentItCompleted) 
   EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
   closeOpenSession(shell);
 }
+
+// The Loop and Date Time columns of the Loop Status list, row by row.
+QList<std::pair<QString, QString>> loopStatusRows(TFormDiagnostics& window) {
+  QList<std::pair<QString, QString>> rows;
+  QTreeWidget* list = window.LoopStatusPage()->LoopStatusList();
+  for (int i = 0; i < list->topLevelItemCount(); ++i)
+    rows << std::pair{list->topLevelItem(i)->text(1), list->topLevelItem(i)->text(3)};
+  return rows;
+}
+
+// A session with a four-loop panel an hour ago, then one with the same panel cut down to two
+// loops: the Loop Status list shows what the second session's panel reports, loops 1 and 2
+// only, each condition dated within that session, whether the window opens during the second
+// session or before it, the session then started from the window's Connect.
+TEST(DiagnosticsWindow, TheLoopStatusListShowsTheConnectedSessionsLoopsAndTimes) {
+  for (const bool fromTheWindow : {false, true}) {
+    SCOPED_TRACE(fromTheWindow ? "connected from the window" : "window opened connected");
+    VexoSimulator simulator;
+    simulator.panel.dbVersion = 18;
+    simulator.panel.setLoops(4);
+    const quint16 port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+    ShellProject shell(TChannel::Vexo_Mavro);
+    TFormZorvik& form = shell.window();
+    ASSERT_TRUE(selectCallingPelmPanel(shell, simulator, port, "18"));
+    TVexoSessionManager* manager = form.SessionManager();
+    const auto connected = [&] {
+      return manager->SMConnectionStatus() == TConnectionStatusType::ctConnected;
+    };
+    form.Connect_Disconnect();
+    ASSERT_TRUE(waitUntil([&] { return connected() && TPanelStatus::Instance().Loop4Available(); }))
+        << shell.messages.shown.join('|').toStdString();
+    closeOpenSession(shell);
+    // The first session an hour back.
+    const loopstatusdoc::TXMLLoopStatusType history = TPanelStatus::Instance().XMLLoopStatus();
+    for (int k = 0; k < history.Count(); ++k) {
+      double day = 0;  // the baseline's "N/A" stays
+      if (StrToFloatUS(history.Get_LoopStatusItem(k).Get_DateTime(), &day))
+        history.Get_LoopStatusItem(k).Set_DateTime(FloatToStrUS(day - 1.0 / 24));
+    }
+    simulator.panel.setLoops(2);
+
+    const QDateTime secondSession = QDateTime::currentDateTime();
+    const auto secondConnected = [&] {
+      return connected() && TPanelStatus::Instance().Loop2Available() &&
+             !TPanelStatus::Instance().Loop4Available();
+    };
+    if (!fromTheWindow) {
+      form.Connect_Disconnect();
+      ASSERT_TRUE(waitUntil(secondConnected)) << shell.messages.shown.join('|').toStdString();
+    }
+    QList<std::pair<QString, QString>> rows;
+    bool reached = false;
+    whenDiagnosticsShown([&](TFormDiagnostics& window) {
+      if (fromTheWindow) {
+        QTest::mouseClick(window.ConnectButton(), Qt::LeftButton);
+        reached = waitUntil([&] { return secondConnected() && window.ConnectButton()->isEnabled(); });
+      } else {
+        reached = true;
+      }
+      rows = loopStatusRows(window);
+    });
+    form.Item("mnuStatusDiagnostic")->trigger();
+    ASSERT_TRUE(reached) << shell.messages.shown.join('|').toStdString();
+    const QStringList moments = momentTexts(secondSession, QDateTime::currentDateTime());
+    QStringList loops;
+    for (const auto& [loop, when] : rows) {
+      loops << loop;
+      EXPECT_TRUE(moments.contains(when)) << loop.toStdString() << " " << when.toStdString();
+    }
+    loops.removeDuplicates();
+    loops.sort();
+    EXPECT_EQ(loops.join(u' ').toStdString(), "Loop1 Loop2");
+    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+    closeOpenSession(shell);
+  }
+}

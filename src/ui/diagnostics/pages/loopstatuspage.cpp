@@ -251,6 +251,18 @@ std::array<bool, 3> TLoopStatusPage::LoopsPresent(const std::array<bool, 3>& aAv
   return present;
 }
 
+std::vector<TLoopStatusRecord> TLoopStatusPage::SessionHistory() const {
+  const TPanelStatus& status = TPanelStatus::Instance();
+  const loopstatusdoc::TXMLLoopStatusType& history = status.XMLLoopStatus();
+  std::vector<TLoopStatusRecord> records;
+  if (history.isNull()) return records;
+  int count = history.Count();
+  if (status.SessionStatuses() > 0) count = std::min(count, status.SessionStatuses());
+  for (int k = 0; k < count; ++k)
+    records.push_back(status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(k)));
+  return records;
+}
+
 void TLoopStatusPage::ReloadLoopStatusList() {
   HideMappingIndicators();
   SetProgressText(QStringLiteral("Loading Loop Status"));
@@ -258,12 +270,10 @@ void TLoopStatusPage::ReloadLoopStatusList() {
   const loopstatusdoc::TXMLLoopStatusType history = status.XMLLoopStatus();
   fLoopAvailable = {};
   ResetLoopPanels();
-  fHistory.clear();
-  if (!history.isNull()) {
-    fLastUpdateLS->setText(lastUpdateText(history.Get_LastUpdate()));
-    for (int k = 0, count = history.Count(); k < count; ++k)
-      fHistory.push_back(status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(k)));
-  }
+  // Built anew when the panel's session starts again: no row of an earlier one stays.
+  fList->clear();
+  if (!history.isNull()) fLastUpdateLS->setText(lastUpdateText(history.Get_LastUpdate()));
+  fHistory = SessionHistory();
   if (!fHistory.empty()) {
     const TLoopStatusRecord& newest = fHistory.front();
     fLoopAvailable = LoopsAvailableIn(newest);
@@ -293,17 +303,23 @@ void TLoopStatusPage::AddActiveLoopStatusItem(int aByte, int aBit) {
   std::vector<TLoopStatusRecord> decoded;
   const std::vector<TLoopStatusRecord>* records = &fHistory;
   if (fHistory.empty()) {
-    for (int k = 0, count = history.Count(); k < count; ++k)
-      decoded.push_back(status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(k)));
+    decoded = SessionHistory();
     records = &decoded;
   }
+  if (records->empty()) return;
   const int onset = LoopStatusOnsetIndex(*records, aByte, aBit);
-  AddLoopStatusItem(LoopStatusBitId(aByte, aBit), history.Get_LoopStatusItem(onset));
+  // Set since the session began: dated by its first reply, which may have repeated a status
+  // stored before.
+  const bool sinceStart = status.SessionStatuses() > 0 &&
+                          onset == static_cast<int>(records->size()) - 1;
+  AddLoopStatusItem(LoopStatusBitId(aByte, aBit),
+                    sinceStart ? status.SessionStart()
+                               : history.Get_LoopStatusItem(onset).Get_DateTime());
 }
 
-void TLoopStatusPage::AddLoopStatusItem(int aId, const TXMLLoopStatusItemType& aItem) {
+void TLoopStatusPage::AddLoopStatusItem(int aId, const QString& aWhen) {
   const std::optional<TLoopStatusHistoryRow> row =
-      LoopStatusConditionRow(TPanelStatus::Instance(), aId, lastUpdateText(aItem.Get_DateTime()),
+      LoopStatusConditionRow(TPanelStatus::Instance(), aId, lastUpdateText(aWhen),
                              LoopsPresent(LoopsAvailable()));
   if (!row) return;
   auto* item = new QTreeWidgetItem(QStringList{row->caption} + row->subItems);
@@ -322,11 +338,23 @@ void TLoopStatusPage::RemoveLoopStatusItem(int aId) {
 }
 
 void TLoopStatusPage::Refresh_LoopStatus() {
-  HideMappingIndicators();
-  ResetLoopPanels();
   TPanelStatus& status = TPanelStatus::Create();
   fPage.Led(QStringLiteral("ledLoopStatus"))->setValue(true);
   const loopstatusdoc::TXMLLoopStatusType history = status.XMLLoopStatus();
+  // The first status of a session, and one with other loops than the status before, may leave
+  // no row as it stands: the list is built again from the newest status.
+  const bool anew = [&] {
+    if (status.NewestOpenedSession()) return true;
+    if (history.isNull() || history.Count() < 2) return false;
+    return LoopsAvailableIn(status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(0))) !=
+           LoopsAvailableIn(status.XMLToLoopStatusRecordTo(history.Get_LoopStatusItem(1)));
+  }();
+  if (anew) {
+    ReloadLoopStatusList();
+    return;
+  }
+  HideMappingIndicators();
+  ResetLoopPanels();
   if (!history.isNull()) fLastUpdateLS->setText(lastUpdateText(history.Get_LastUpdate()));
   if (!history.isNull() && history.Count() > 1) {
     const TXMLLoopStatusItemType newestItem = history.Get_LoopStatusItem(0);
@@ -343,7 +371,7 @@ void TLoopStatusPage::Refresh_LoopStatus() {
         const bool set = TestBit(newest[byte], bit);
         if (set != TestBit(previous[byte], bit)) {
           if (set)
-            AddLoopStatusItem(id, newestItem);
+            AddLoopStatusItem(id, newestItem.Get_DateTime());
           else
             RemoveLoopStatusItem(id);
         }

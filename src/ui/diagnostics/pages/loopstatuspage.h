@@ -36,13 +36,16 @@ class TLoopStatusPage : public QWidget {
   void ShowMappingIndicators(bool aVisible, int aLoop);
   void ArrangeLoopPanels();
   void ResetLoopPanels();
-  // Builds the list from the newest status (the window opening).
+  // Builds the list from the newest status (the window opening, a session starting).
   void ReloadLoopStatusList();
-  // A condition set in the newest status, dated with the status that first reported it.
+  // A condition set in the newest status, dated with the status that first reported it in
+  // the panel's session last opened (in the whole history when none was in this run).
   void AddActiveLoopStatusItem(int aByte, int aBit);
-  void AddLoopStatusItem(int aId, const loopstatusdoc::TXMLLoopStatusItemType& aItem);
+  // A row of the condition, dated `aWhen` (a stored day count).
+  void AddLoopStatusItem(int aId, const QString& aWhen);
   void RemoveLoopStatusItem(int aId);
-  // Applies the difference between the two newest statuses.
+  // Applies the difference between the two newest statuses; builds the list anew for the first
+  // status of a session and for one whose loops differ from the status before.
   void Refresh_LoopStatus();
   // A repeated status: only the moment of the last update.
   void ShowLoopStatusUnchanged(const QString& aLastUpdate);
@@ -83,6 +86,9 @@ class TLoopStatusPage : public QWidget {
   // A mapping-enabled bit shows its loop's indicators; a loop that is not there (as
   // `aPresent`, loops 2 to 4, tells) shows none, whatever its bit says.
   void HonourMappingEnabled(int aId, bool aSet, const std::array<bool, 3>& aPresent);
+  // The decoded statuses of the panel's session last opened, newest first; the whole history
+  // when no session was opened in this run.
+  std::vector<TLoopStatusRecord> SessionHistory() const;
 
   TDiagnosticsPage& fPage;
   DiagnosticsHost& fHost;
