@@ -1,5 +1,7 @@
 #include "sim/convsimulator.h"
 
+#include <utility>
+
 #include <QRandomGenerator>
 
 namespace {
@@ -21,7 +23,22 @@ ConvSimulator::ConvSimulator(QObject* parent) : QObject(parent) {
   connect(&slowTimer_, &QTimer::timeout, this, &ConvSimulator::sendNextByte);
 }
 
+void ConvSimulator::releaseReplies() {
+  holding_ = false;
+  const QByteArray held = std::exchange(held_, QByteArray());
+  if (!held.isEmpty()) send(held);
+}
+
+void ConvSimulator::dropHeldReplies() {
+  holding_ = false;
+  held_.clear();
+}
+
 void ConvSimulator::send(const QByteArray& bytes) {
+  if (holding_) {
+    held_.append(bytes);
+    return;
+  }
   if (byteDelayMs <= 0 && slowBytes_.isEmpty()) {
     writeLine(bytes);
     return;

@@ -49,6 +49,16 @@ class ConvSimulator : public QObject {
   void attachLine(std::function<void(const QByteArray&)> writer) { lineWriter_ = std::move(writer); }
   void lineBytes(const QByteArray& bytes);
 
+  // Keeps every reply from now on until the test lets them go: an operation is then under way
+  // for certain, however slowly the test's own steps run. Mind the link's reply timeout.
+  void holdReplies() { holding_ = true; }
+  // Whether a reply is held (the request it answers has come in).
+  bool replyHeld() const { return !held_.isEmpty(); }
+  // Sends what was held, in order, and answers as before.
+  void releaseReplies();
+  // Forgets what was held (nobody is listening any more) and answers as before.
+  void dropHeldReplies();
+
   void inject(Fault fault) { faults_.push_back(fault); }
   const std::vector<ConvSimRequest>& requests() const { return panel.requests(); }
   // Requests whose frame, length or checksum was bad (not answered).
@@ -72,6 +82,8 @@ class ConvSimulator : public QObject {
   QTimer slowTimer_;
   bool inFrame_ = false;
   int badRequests_ = 0;
+  bool holding_ = false;
+  QByteArray held_;
   int answerLimit_ = -1;
   int answered_ = 0;
 };

@@ -74,6 +74,22 @@ class ConvDialer : public ::testing::Test {
     ASSERT_TRUE(item && item->isEnabled()) << name;
     item->trigger();
   }
+  // Starts the command of a menu item with the panel's replies held back from the first one:
+  // until releaseHeld the command is under way for certain, however slowly the test's own
+  // steps run on a loaded machine. The link waits for the held reply as long as it takes.
+  [[nodiscard]] bool pickHeld(const char* name) {
+    TCommunication* link = shell.window().Communication();
+    timeOutBeforeHold_ = link->ReplyTimeOut();
+    link->SetReplyTimeOut(kHeldReplyTimeOutMs);
+    simulator.holdReplies();
+    pick(name);
+    return waitUntil([&] { return simulator.replyHeld(); }, 30000);
+  }
+  void releaseHeld() {
+    shell.window().Communication()->SetReplyTimeOut(timeOutBeforeHold_);
+    simulator.releaseReplies();
+  }
+
   // A whole read, its difference report closed and the overwrite answered No.
   void readAnsweringNo() {
     shell.messages.answer = Prompt::No;
@@ -85,8 +101,12 @@ class ConvDialer : public ::testing::Test {
     drainEvents();
   }
 
+  // Longer than any step of a test on a loaded machine.
+  static constexpr int kHeldReplyTimeOutMs = 120000;
+
   ShellProject shell{TChannel::Vexo_Mavro};
   ConvSimulator simulator;
+  int timeOutBeforeHold_ = 0;
 };
 
 TEST_F(ConvDialer, AWriteOverTheDirectPortDialsWithoutANumberAndSelectsThePanelAgain) {
@@ -235,8 +255,7 @@ TEST_F(ConvDialer, OnlyThePanelBeingReadAndItsRegionCannotBeDeleted) {
   ModalScript previews({[](QDialog* d) { d->reject(); }});
   TCommunication* link = shell.window().Communication();
   shell.messages.answer = Prompt::Yes;
-  pick("mnuReadPanelDialer");
-  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  ASSERT_TRUE(pickHeld("mnuReadPanelDialer"));
   struct Case {
     const char* node;
     const char* refusal;  // empty: deleted
@@ -263,6 +282,7 @@ TEST_F(ConvDialer, OnlyThePanelBeingReadAndItsRegionCannotBeDeleted) {
   }
   EXPECT_EQ(shell.node("INNER"), panelNode);
   // The read ends as usual, with the panel still there.
+  releaseHeld();
   ASSERT_TRUE(waitUntil([&] {
     return shell.messages.shown.contains("Overwrite CU data with panel data?");
   }, 60000)) << shell.messages.shown.join('|').toStdString()
@@ -461,8 +481,7 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
     simulator.byteDelayMs = 2;
     shell.messages.answer = Prompt::Yes;
     ModalScript previews({[](QDialog* d) { d->reject(); }});
-    pick("mnuReadPanelDialer");
-    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    ASSERT_TRUE(pickHeld("mnuReadPanelDialer"));
     shell.tree().setCurrentItem(otherNode);
     drainEvents();
     ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
@@ -478,6 +497,7 @@ TEST_F(ConvDialer, SelectingAnotherPanelDuringAReadLeavesThatPanelAlone) {
       EXPECT_EQ(withoutStamp(shell.window().Panel()->DocumentBytes()), withoutStamp(readDocument));
       EXPECT_TRUE(shell.window().ObjectInspector()->ReadOnly());
     }
+    releaseHeld();
 
     ASSERT_TRUE(waitUntil([&] {
       return !link->OperationOpen() && !link->RequestInFlight() &&
@@ -940,12 +960,12 @@ TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoO
         click(window, "BitBtnOk");
       });
     ModalScript windows(answers);
-    pick(c.item);
-    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    ASSERT_TRUE(pickHeld(c.item));
     const char* const leaveItems[] = {"mnuClose", "mnuOpenProject", "mnuSaveAs"};
     pick(leaveItems[int(c.leave)]);
     drainEvents();
     ASSERT_TRUE(link->OperationOpen()) << "the command is still under way";
+    releaseHeld();
     ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); },
                           60000))
         << shell.messages.shown.join('|').toStdString();
@@ -1006,11 +1026,11 @@ TEST_F(ConvDialer, APasscodeChangeEndingWithAnotherPanelShownLetsItsPanelGo) {
   korr->PropPanel()->SetPropValue("Passcode", "1357");
   simulator.byteDelayMs = 5;
   ModalScript windows({});
-  pick("mnuChangeAccessCode");
-  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  ASSERT_TRUE(pickHeld("mnuChangeAccessCode"));
   shell.tree().setCurrentItem(shell.node("OTHER"));
   drainEvents();
   ASSERT_TRUE(link->OperationOpen()) << "the change is still under way";
+  releaseHeld();
   ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); }, 60000))
       << shell.messages.shown.join('|').toStdString();
   waitUntil([] { return false; }, 300);
@@ -1073,8 +1093,8 @@ TEST_F(ConvDialer, AnotherPanelChosenDuringAReadKeepsItsFileWhateverEndsTheRead)
     simulator.answerOnly(c.end == End::Cut ? 6 : -1);
     simulator.byteDelayMs = 5;
     ModalScript previews({[](QDialog* d) { d->reject(); }});
-    pick("mnuReadPanelDialer");
-    ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+    // The panel's first reply waits until the other panel is chosen.
+    ASSERT_TRUE(pickHeld("mnuReadPanelDialer"));
     shell.tree().setCurrentItem(shell.node(c.chosen));
     drainEvents();
     ASSERT_TRUE(link->OperationOpen()) << "the read is still under way";
@@ -1084,9 +1104,11 @@ TEST_F(ConvDialer, AnotherPanelChosenDuringAReadKeepsItsFileWhateverEndsTheRead)
       pick("mnuExit");
       EXPECT_FALSE(shell.window().isVisible());
       shell.form.reset();
+      simulator.dropHeldReplies();
       EXPECT_EQ(withoutStamp(fileBytes(readFile)).toStdString(),
                 withoutStamp(documentBefore).toStdString());
     } else {
+      releaseHeld();
       const QString question = c.end == End::Taken ? "Overwrite CU data with panel data?"
                                                    : "The operation with the panel failed";
       ASSERT_TRUE(waitUntil([&] {
