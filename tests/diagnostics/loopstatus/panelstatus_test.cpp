@@ -312,6 +312,37 @@ TEST_F(PanelStatus, BindingTheSameNameKeepsTheDocumentAndAnotherNameLoadsItsFile
   EXPECT_EQ(history().Count(), 2);
 }
 
+// A session counts the statuses the panel reported in it: its first reply opens it, a repeat
+// of the stored newest status too (dated from the session's start), and every change adds one.
+// Clearing keeps the newest; another panel's history holds none of them.
+TEST_F(PanelStatus, ASessionCountsTheStatusesReportedInIt) {
+  TPanelStatus& s = atVersion(18);
+  ASSERT_TRUE(s.FromStream(reply(18, {{1, 0x01}})));
+  ASSERT_TRUE(s.FromStream(reply(18, {{1, 0x03}})));
+  EXPECT_EQ(s.SessionStatuses(), 0);  // none opened in this run
+
+  s.StartSession();
+  EXPECT_FALSE(s.FromStream(reply(18, {{1, 0x03}})));
+  EXPECT_TRUE(s.NewestOpenedSession());
+  EXPECT_EQ(s.SessionStatuses(), 1);
+  EXPECT_EQ(s.SessionStart(), history().Get_LastUpdate());
+  EXPECT_NE(item(0).Get_DateTime(), "N/A");
+  EXPECT_FALSE(s.FromStream(reply(18, {{1, 0x03}})));
+  EXPECT_FALSE(s.NewestOpenedSession());
+  EXPECT_EQ(s.SessionStatuses(), 1);
+  for (quint8 b : {0x07, 0x0F}) ASSERT_TRUE(s.FromStream(reply(18, {{1, b}})));
+  EXPECT_EQ(s.SessionStatuses(), 3);
+  EXPECT_EQ(history().Count(), 5);
+
+  s.ClearXML();
+  EXPECT_EQ(s.SessionStatuses(), 1);
+  s.StartSession();
+  s.SetFileName(home.file("Panel2.DLS"));
+  EXPECT_EQ(s.SessionStatuses(), 0);
+  EXPECT_TRUE(s.FromStream(reply(18, {{2, 0x01}})));
+  EXPECT_FALSE(s.NewestOpenedSession()) << "the session began with another panel's history";
+}
+
 // A history that cannot be read leaves nothing bound: the next reply is refused and no file is
 // written, until a readable history is bound again.
 TEST_F(PanelStatus, AnUnreadableHistoryBindsNothingAndRefusesReplies) {
