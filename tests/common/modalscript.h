@@ -13,6 +13,8 @@
 
 // Answers the modal windows in the order they are shown: each answer gets the window once it
 // runs its own event loop. A window shown when no answer is left is cancelled and counted.
+// The busy box is no question: it waits for a poll the panel link began on its own (a test
+// cannot tell when one starts) and closes itself, so it is left to do that, as a user would.
 class ModalScript : public QObject {
  public:
   using Answer = std::function<void(QDialog*)>;
@@ -32,7 +34,8 @@ class ModalScript : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show) {
       auto* dialog = qobject_cast<QDialog*>(watched);
-      if (dialog && dialog->isWindow() && dialog->isModal()) {
+      if (dialog && dialog->isWindow() && dialog->isModal() &&
+          dialog->objectName() != QLatin1String("BusyForm")) {
         QPointer<QDialog> window(dialog);
         shown_ << dialog->objectName();
         QTimer::singleShot(0, this, [this, window] {
