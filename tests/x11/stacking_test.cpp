@@ -18,11 +18,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "comm/conventional/communication.h"
+#include "comm/convfakes.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/savestring.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/settings/reginiobj.h"
+#include "model/panels/conventional/korrpanel.h"
 #include "reports/filters/basefilter.h"
+#include "sim/convsimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/commwindows/formcommunication.h"
 #include "ui/commwindows/formtftpserver.h"
@@ -342,4 +346,87 @@ TEST(OnTheScreen, TheKeyboardOpensTheMenuBarsMenusEveryTime) {
                                    "alt+c: " + communication, "alt+p: mnuProject",
                                    "alt+c: " + communication, "alt+p: mnuProject"}));
   }
+}
+
+// A box opened while a conventional panel is read, the Communication window up: at the read's
+// end that window goes and comes back, and the box stays above it, its No taking the click
+// where the Communication window lies over it. The box belongs to the main window: a window
+// that stays on top coming back must not bury it, leaving the program waiting on a box no
+// one sees.
+TEST(OnTheScreen, ABoxOpenDuringAReadStaysAboveTheCommunicationWindowAtTheReadsEnd) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.show();
+  shell.newProject("Road");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  ASSERT_TRUE(shell.project().AddRegion(1, "South"));
+  shell.window().BuildProjectTree(CurrentProjectName);
+  ConvSimulator simulator;
+  const QString path = simulator.openPty();
+  ASSERT_FALSE(path.isEmpty());
+  UseDirectPort(shell.home.file("Zorvik.INI"), path);
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  ASSERT_TRUE(link);
+  link->SetUpPauseMs = 0;
+  link->InitializeCom();
+  simulator.panel.modelCode = 6;
+  simulator.panel.setPasscode("2468");
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  drainEvents();
+  auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(korr);
+  korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
+  // Slow enough for the box to open while the read runs.
+  simulator.byteDelayMs = 2;
+
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  TFormCommunication& communication = *form.FormCommunication();
+  QAction* read = form.Item("mnuReadPanelDialer");
+  ASSERT_TRUE(read && read->isEnabled());
+  read->trigger();
+  ASSERT_TRUE(communication.isVisible());
+  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  shell.tree().setCurrentItem(shell.node("South"));
+  drainEvents();
+
+  // The read's end brings its difference report (closed) and the overwrite question
+  // (answered No) over the box; then the Communication window shows again.
+  bool readEnded = false;
+  Click click;
+  auto* answers = new QTimer;
+  answers->setInterval(50);
+  QObject::connect(answers, &QTimer::timeout, [&readEnded] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (box->text() == "Overwrite CU data with panel data?") {
+        readEnded = true;
+        box->button(QMessageBox::No)->click();
+      }
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    }
+  });
+  whenModal<QMessageBox>([&](QMessageBox& box) {
+    ASSERT_EQ(box.text(), "Are you sure to delete the region?");
+    answers->start();
+    ASSERT_TRUE(waitUntil([&] { return readEnded && communication.isVisible(); }, 60000))
+        << "the read did not end";
+    answers->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&communication, 20000));
+    // The window manager has taken the window shown again.
+    waitUntil([] { return false; }, 500);
+    click = clickWithCover(box, *box.button(QMessageBox::No), communication);
+  });
+  QAction* remove = form.Item("mnuDelete");
+  ASSERT_TRUE(remove && remove->isEnabled());
+  remove->trigger();
+  delete answers;
+  setPrompt(&shell.messages);
+  EXPECT_TRUE(readEnded);
+  EXPECT_TRUE(click.windowAbove);
+  EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
+  EXPECT_TRUE(shell.node("South")) << "No keeps the region";
 }

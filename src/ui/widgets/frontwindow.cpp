@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <vector>
@@ -47,7 +48,10 @@ class FrontWatch : public QObject {
         if (watched->isWidgetType()) {
           auto* widget = static_cast<QWidget*>(watched);
           if (widget->isWindow()) {
-            if (event->type() == QEvent::Show) placeInFront(*widget);
+            if (event->type() == QEvent::Show) {
+              placeInFront(*widget);
+              if (staysOnTop(*widget)) keepBoxesAbove(widget);
+            }
             noteInFront(widget);
           }
         }
@@ -77,6 +81,37 @@ class FrontWatch : public QObject {
       return seen.isNull() || seen == window;
     });
     order.emplace_back(window);
+  }
+
+  // A window that stays on top shows while boxes are open (the Communication window coming
+  // back at the end of a call, a box opened while it was away or while it showed): the window
+  // manager stacks it above them all, a box that was a window of it having lost its owner when
+  // it went. Every such box, the modal one that holds the program first among them, is put
+  // back above it once the window is on the screen: it joins the layer of the windows that
+  // stay on top, the latest shown last, so the latest is in front.
+  void keepBoxesAbove(QWidget* shown) {
+    QPointer<QWidget> onTop = shown;
+    QTimer::singleShot(0, this, [this, onTop] {
+      if (!onTop || !onTop->isVisible()) return;
+      std::vector<QPointer<QWidget>> boxes;
+      for (const QPointer<QWidget>& seen : order)
+        if (seen && seen != onTop && seen->isVisible() && opensInFront(*seen) &&
+            (seen->isModal() || seen->property(kKeptInFront).toBool()))
+          boxes.push_back(seen);
+      // The modal window in front last of all: it is the one that takes the input.
+      if (QWidget* modal = QApplication::activeModalWidget();
+          modal && modal != onTop && modal->isVisible() && opensInFront(*modal)) {
+        std::erase(boxes, QPointer<QWidget>(modal));
+        boxes.emplace_back(modal);
+      }
+      for (const QPointer<QWidget>& box : boxes) {
+        QWindow* handle = box ? box->windowHandle() : nullptr;
+        if (!handle) continue;
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        handle->raise();
+        box->setProperty(kKeptInFront, true);
+      }
+    });
   }
 
   // Called as the window shows, before it reaches the screen: the window system takes the
