@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTreeWidget>
+#include <QComboBox>
 #include <QWindow>
 #include <cerrno>
 #include <fcntl.h>
@@ -34,6 +36,7 @@
 #include "ui/shell/comportform.h"
 #include "ui/shell/messageboxprompt.h"
 #include "ui/shell/projectfixture.h"
+#include "ui/shell/projecttree.h"
 #include "ui/widgets/helpwindow.h"
 #include "wire/linkfakes.h"
 
@@ -429,4 +432,130 @@ TEST(OnTheScreen, ABoxOpenDuringAReadStaysAboveTheCommunicationWindowAtTheReadsE
   EXPECT_TRUE(click.windowAbove);
   EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
   EXPECT_TRUE(shell.node("South")) << "No keeps the region";
+}
+
+namespace {
+
+// Counts the key events of `key` that reach a widget of a window of type T: watched on the
+// widgets themselves, after what the application's filters let through.
+template <typename T>
+class KeysReaching : public QObject {
+ public:
+  explicit KeysReaching(Qt::Key key) : key_(key) { qApp->installEventFilter(&shows_); }
+  ~KeysReaching() override { qApp->removeEventFilter(&shows_); }
+  QStringList seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == key_)
+      seen << QStringLiteral("%1 %2").arg(event->type() == QEvent::KeyPress ? "press" : "release",
+                                          watched->objectName());
+    return false;
+  }
+
+ private:
+  // Watches every widget of each window of type T as it shows.
+  struct Shows : QObject {
+    KeysReaching* owner;
+    explicit Shows(KeysReaching* o) : owner(o) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && dynamic_cast<T*>(watched)) {
+        auto* window = static_cast<QWidget*>(watched);
+        window->installEventFilter(owner);
+        for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(owner);
+      }
+      return false;
+    }
+  } shows_{this};
+  Qt::Key key_;
+};
+
+// Holds a key down through the X server until the first modal window of type T shows, and
+// long enough after for the server to repeat it; then lets it go and runs `look` on the window.
+template <typename T>
+void holdKeyIntoModal(const char* key, const std::function<void(T&)>& look) {
+  whenModal<T>([key, look](T& window) {
+    // The server repeats a held key after 660 ms, 25 times a second.
+    waitUntil([] { return false; }, 1500);
+    x11("xdotool", {"keyup", key});
+    waitUntil([] { return false; }, 300);
+    look(window);
+  });
+  x11("xdotool", {"keydown", key});
+}
+
+}  // namespace
+
+// A key that opens a window as it goes down and is held: its repeats and its release stay out
+// of the window it opened. End on the project tree reaches the map node, which opens the map
+// (whose default button, Accept All, a repeated Return would press). Return on the tree's
+// Delete opens the question, default Yes: the Return held must not answer it.
+TEST(OnTheScreen, AKeyThatOpenedTheMapDoesNotReachIt) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.showPanel("TARN", TPanelType::Tarn1000);
+  TFormZorvik& form = shell.window();
+  QTreeWidgetItem* map = FindNodeByKind(shell.node("TARN"), 992);
+  ASSERT_TRUE(map);
+  for (QTreeWidgetItem* branch = map->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  form.activateWindow();
+  shell.tree().setFocus();
+  ASSERT_TRUE(waitUntil([&] { return shell.tree().hasFocus(); }));
+
+  KeysReaching<QDialog> reaching(Qt::Key_End);
+  bool opened = false;
+  holdKeyIntoModal<QDialog>("End", [&](QDialog& window) {
+    opened = window.findChild<QComboBox*>("cbLoopSelection") != nullptr;
+  });
+  ASSERT_TRUE(waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 30000))
+      << "End did not open the map";
+  EXPECT_TRUE(reaching.seen.isEmpty()) << reaching.seen.join(", ").toStdString();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(OnTheScreen, AReturnThatAskedADeleteDoesNotAnswerIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.show();
+  shell.newProject("Lab");
+  ASSERT_TRUE(shell.project().AddRegion(0, "South"));
+  TFormZorvik& form = shell.window();
+  form.BuildProjectTree(CurrentProjectName);
+  shell.root()->setExpanded(true);
+  QTreeWidgetItem* south = shell.node("South");
+  ASSERT_TRUE(south);
+  form.activateWindow();
+  ASSERT_TRUE(waitUntil([&] { return form.isActiveWindow(); }));
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+
+  // The tree's menu over the region, its Delete chosen.
+  emit shell.tree().customContextMenuRequested(shell.tree().visualItemRect(south).center());
+  ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  QAction* remove = form.Item("PopupDelete");
+  ASSERT_TRUE(remove && remove->isVisible() && remove->isEnabled());
+  menu->setActiveAction(remove);
+
+  KeysReaching<QMessageBox> reaching(Qt::Key_Return);
+  bool asked = false;
+  Click click;
+  holdKeyIntoModal<QMessageBox>("Return", [&](QMessageBox& box) {
+    asked = true;
+    EXPECT_EQ(box.text(), "Are you sure to delete the region?");
+    if (!box.isVisible()) return;
+    click.windowAbove = true;
+    const QMetaObject::Connection noted = QObject::connect(
+        box.button(QMessageBox::No), &QAbstractButton::clicked, [&click] { click.reached = true; });
+    clickAt(middleOf(*box.button(QMessageBox::No)));
+    waitUntil([&click] { return click.reached; });
+    QObject::disconnect(noted);
+  });
+  ASSERT_TRUE(waitUntil([&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+  setPrompt(&shell.messages);
+  EXPECT_TRUE(reaching.seen.isEmpty()) << reaching.seen.join(", ").toStdString();
+  EXPECT_TRUE(click.windowAbove) << "the box was gone before the user read it";
+  EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
+  EXPECT_TRUE(shell.node("South")) << "a held Return deleted the region";
 }

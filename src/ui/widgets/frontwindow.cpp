@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <map>
 #include <vector>
 
 #include "ui/widgets/helpwindow.h"
@@ -15,6 +16,9 @@ namespace {
 // Marks a window the watch put in front, so that it is given back its own owner when it shows
 // again with no window on top left.
 const char* const kKeptInFront = "quenbyKeptInFront";
+// When the program opened a window, counted in windows opened: a key held since before then
+// does not reach it.
+const char* const kShownAt = "quenbyShownAt";
 
 bool staysOnTop(const QWidget& window) {
   return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -49,6 +53,7 @@ class FrontWatch : public QObject {
           auto* widget = static_cast<QWidget*>(watched);
           if (widget->isWindow()) {
             if (event->type() == QEvent::Show) {
+              if (opensInFront(*widget)) widget->setProperty(kShownAt, ++shown_);
               placeInFront(*widget);
               if (staysOnTop(*widget)) keepBoxesAbove(widget);
             }
@@ -56,15 +61,19 @@ class FrontWatch : public QObject {
           }
         }
         break;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyRelease:
       case QEvent::KeyPress:
         if (watched->isWidgetType()) {
-          const auto* key = static_cast<QKeyEvent*>(event);
+          auto* key = static_cast<QKeyEvent*>(event);
+          if (!keyForWindow(*key, *static_cast<QWidget*>(watched))) {
+            // Accepted, a held key's shortcut override stops its shortcut too.
+            key->accept();
+            return true;
+          }
+          if (event->type() != QEvent::KeyPress) break;
           if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            QWidget* window = static_cast<QWidget*>(watched)->window();
-            // A list or menu open over a window is part of that window.
-            while (window->windowType() == Qt::Popup && window->parentWidget())
-              window = window->parentWidget()->window();
-            OpenWindowHelp(*window);
+            OpenWindowHelp(*keyWindow(*static_cast<QWidget*>(watched)));
             return true;
           }
         }
@@ -76,6 +85,46 @@ class FrontWatch : public QObject {
   }
 
  private:
+  // The window a key event goes to: a list or menu open over a window is part of it.
+  static QWidget* keyWindow(QWidget& receiver) {
+    QWidget* window = receiver.window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+      window = window->parentWidget()->window();
+    return window;
+  }
+
+  // Whether a key event may reach the window of `receiver`. A key that opened a window as it
+  // went down (Return on a menu's Delete, End on the project tree reaching the map) is still
+  // held as that window shows: its repeats and its release belong to the window it was
+  // pressed in, never to the one it opened, where a repeated Return would press the default
+  // button of a question nobody read.
+  bool keyForWindow(const QKeyEvent& key, QWidget& receiver) {
+    const int code = key.key();
+    if (code == 0 || code == Qt::Key_unknown) return true;
+    if (key.type() != QEvent::KeyRelease && !key.isAutoRepeat()) {
+      // One press is offered to the widget with the focus, then to each parent in turn: it
+      // went down once, before what its first handler opened.
+      const bool passedUp = &key == lastPress_ && lastReceiver_ &&
+                            receiver.isAncestorOf(lastReceiver_);
+      lastPress_ = &key;
+      lastReceiver_ = &receiver;
+      if (!passedUp) held_[code] = shown_;
+    }
+    const auto down = held_.find(code);
+    if (down == held_.end()) return true;
+    const quint64 windowShown = keyWindow(receiver)->property(kShownAt).toULongLong();
+    const bool reaches = windowShown <= down->second;
+    // The key is up: whatever shows from now on may take it again.
+    if (key.type() == QEvent::KeyRelease && !key.isAutoRepeat()) held_.erase(down);
+    return reaches;
+  }
+
+  // How many windows the program opened so far; the count when each key still held went down.
+  quint64 shown_ = 0;
+  std::map<int, quint64> held_;
+  const QKeyEvent* lastPress_ = nullptr;
+  QPointer<QWidget> lastReceiver_;
+
   void noteInFront(QWidget* window) {
     std::erase_if(order, [window](const QPointer<QWidget>& seen) {
       return seen.isNull() || seen == window;
