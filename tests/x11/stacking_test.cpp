@@ -216,6 +216,40 @@ TEST_F(CommunicationShowing, AnErrorBoxOpensAboveTheCommunicationWindow) {
   EXPECT_TRUE(click.reached) << "the click on OK did not reach the box";
 }
 
+// A window that stays on top showing while a question is open (a call's window coming up
+// behind a box the user has not answered yet): the question stays above it, its No clickable
+// where that window lies over it.
+TEST(OnTheScreen, AQuestionStaysAboveAWindowThatStaysOnTopShowingAfterIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  const struct {
+    const char* name;
+    QWidget* window;
+  } onTop[] = {
+      {"Communication", form.FormCommunication()},
+      {"Communication Status", GetCommStatusForm()},
+  };
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  for (const auto& top : onTop) {
+    SCOPED_TRACE(top.name);
+    form.activateWindow();
+    Click click;
+    whenModal<QMessageBox>([&](QMessageBox& box) {
+      showWindow(*top.window);
+      // The window manager has taken the window.
+      waitUntil([] { return false; }, 300);
+      click = clickWithCover(box, *box.button(QMessageBox::No), *top.window);
+    });
+    EXPECT_FALSE(prompt().confirm(QStringLiteral("Delete the panel?")));
+    EXPECT_TRUE(click.windowAbove);
+    EXPECT_TRUE(click.reached) << "the click on No did not reach the question";
+    top.window->hide();
+  }
+  setPrompt(&shell.messages);
+}
+
 // The diagnostics window's Help, clicked through the X server: the help window comes out
 // above the diagnostics window, where it lies over it, and takes the clicks.
 TEST(OnTheScreen, TheDiagnosticsHelpOpensAboveTheDiagnosticsWindow) {

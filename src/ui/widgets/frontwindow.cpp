@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -101,27 +102,42 @@ class FrontWatch : public QObject {
   bool keyForWindow(const QKeyEvent& key, QWidget& receiver) {
     const int code = key.key();
     if (code == 0 || code == Qt::Key_unknown) return true;
-    if (key.type() != QEvent::KeyRelease && !key.isAutoRepeat()) {
+    const bool release = key.type() == QEvent::KeyRelease;
+    if (!release && !key.isAutoRepeat()) {
       // One press is offered to the widget with the focus, then to each parent in turn: it
       // went down once, before what its first handler opened.
       const bool passedUp = &key == lastPress_ && lastReceiver_ &&
                             receiver.isAncestorOf(lastReceiver_);
       lastPress_ = &key;
       lastReceiver_ = &receiver;
-      if (!passedUp) held_[code] = shown_;
+      Held& held = held_[code];
+      // The server repeats a held key as a release and a press of one moment; read a moment
+      // too late, the pair is taken for a key let go and pressed again, which it is not.
+      const bool repeated = !held.down && key.timestamp() != 0 &&
+                            key.timestamp() == held.releasedAt;
+      if (!passedUp && !repeated) held.shownAt = shown_;
+      held.down = true;
     }
-    const auto down = held_.find(code);
-    if (down == held_.end()) return true;
-    const quint64 windowShown = keyWindow(receiver)->property(kShownAt).toULongLong();
-    const bool reaches = windowShown <= down->second;
+    const auto held = held_.find(code);
+    if (held == held_.end() || !held->second.down) return true;
+    const bool reaches =
+        keyWindow(receiver)->property(kShownAt).toULongLong() <= held->second.shownAt;
     // The key is up: whatever shows from now on may take it again.
-    if (key.type() == QEvent::KeyRelease && !key.isAutoRepeat()) held_.erase(down);
+    if (release && !key.isAutoRepeat()) {
+      held->second.down = false;
+      held->second.releasedAt = key.timestamp();
+    }
     return reaches;
   }
 
-  // How many windows the program opened so far; the count when each key still held went down.
+  // How many windows the program opened so far; for each key, the count when it went down.
   quint64 shown_ = 0;
-  std::map<int, quint64> held_;
+  struct Held {
+    quint64 shownAt = 0;
+    bool down = false;
+    quint64 releasedAt = 0;
+  };
+  std::map<int, Held> held_;
   const QKeyEvent* lastPress_ = nullptr;
   QPointer<QWidget> lastReceiver_;
 
@@ -133,29 +149,31 @@ class FrontWatch : public QObject {
   }
 
   // A window that stays on top shows while boxes are open (the Communication window coming
-  // back at the end of a call, a box opened while it was away or while it showed): the window
-  // manager stacks it above them all, a box that was a window of it having lost its owner when
-  // it went. Every such box, the modal one that holds the program first among them, is put
-  // back above it once the window is on the screen: it joins the layer of the windows that
-  // stay on top, the latest shown last, so the latest is in front.
+  // back at the end of a call over a box opened while it was away or while it showed, the
+  // Communication Status window of an operation over a question): the window manager stacks
+  // it above them, a box that was a window of it having lost its owner when it went. Each such
+  // box is put back above it once the window is on the screen, the latest shown last: it joins
+  // the layer of the windows that stay on top. A box is a message box, or a window kept in
+  // front of this very window; other windows (the maximised map, whose Retrieve Data brings
+  // the Communication Status window up) stay under it as before.
   void keepBoxesAbove(QWidget* shown) {
     QPointer<QWidget> onTop = shown;
     QTimer::singleShot(0, this, [this, onTop] {
-      if (!onTop || !onTop->isVisible()) return;
+      if (!onTop || !onTop->isVisible() || !onTop->windowHandle()) return;
       std::vector<QPointer<QWidget>> boxes;
-      for (const QPointer<QWidget>& seen : order)
-        if (seen && seen != onTop && seen->isVisible() && opensInFront(*seen) &&
-            (seen->isModal() || seen->property(kKeptInFront).toBool()))
+      for (const QPointer<QWidget>& seen : order) {
+        if (!seen || seen == onTop || !seen->isVisible() || !opensInFront(*seen)) continue;
+        const QWindow* handle = seen->windowHandle();
+        if (seen->inherits("QMessageBox") ||
+            (handle && handle->transientParent() == onTop->windowHandle()))
           boxes.push_back(seen);
-      // The modal window in front last of all: it is the one that takes the input.
-      if (QWidget* modal = QApplication::activeModalWidget();
-          modal && modal != onTop && modal->isVisible() && opensInFront(*modal)) {
-        std::erase(boxes, QPointer<QWidget>(modal));
-        boxes.emplace_back(modal);
       }
+      // The modal box in front last of all: it is the one that takes the input.
+      std::stable_partition(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
+        return box != QApplication::activeModalWidget();
+      });
       for (const QPointer<QWidget>& box : boxes) {
-        QWindow* handle = box ? box->windowHandle() : nullptr;
-        if (!handle) continue;
+        QWindow* handle = box->windowHandle();
         handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
         handle->raise();
         box->setProperty(kKeptInFront, true);
