@@ -103,7 +103,7 @@ class FrontWatch : public QObject {
     const int code = key.key();
     if (code == 0 || code == Qt::Key_unknown) return true;
     const bool release = key.type() == QEvent::KeyRelease;
-    if (!release && !key.isAutoRepeat()) {
+    if (!release) {
       // One press is offered to the widget with the focus, then to each parent in turn: it
       // went down once, before what its first handler opened.
       const bool passedUp = &key == lastPress_ && lastReceiver_ &&
@@ -113,8 +113,8 @@ class FrontWatch : public QObject {
       Held& held = held_[code];
       // The server repeats a held key as a release and a press of one moment; read a moment
       // too late, the pair is taken for a key let go and pressed again, which it is not.
-      const bool repeated = !held.down && key.timestamp() != 0 &&
-                            key.timestamp() == held.releasedAt;
+      const bool repeated =
+          key.isAutoRepeat() || (key.timestamp() != 0 && key.timestamp() == held.releasedAt);
       if (!passedUp && !repeated) held.shownAt = shown_;
       held.down = true;
     }
