@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTreeWidget>
+#include <QComboBox>
 #include <QWindow>
 #include <cerrno>
 #include <fcntl.h>
@@ -18,11 +20,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "comm/conventional/communication.h"
+#include "comm/convfakes.h"
 #include "foundation/common/prompt.h"
 #include "foundation/files/savestring.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/settings/reginiobj.h"
+#include "model/panels/conventional/korrpanel.h"
 #include "reports/filters/basefilter.h"
+#include "sim/convsimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/commwindows/formcommunication.h"
 #include "ui/commwindows/formtftpserver.h"
@@ -30,6 +36,7 @@
 #include "ui/shell/comportform.h"
 #include "ui/shell/messageboxprompt.h"
 #include "ui/shell/projectfixture.h"
+#include "ui/shell/projecttree.h"
 #include "ui/widgets/helpwindow.h"
 #include "wire/linkfakes.h"
 
@@ -209,6 +216,40 @@ TEST_F(CommunicationShowing, AnErrorBoxOpensAboveTheCommunicationWindow) {
   EXPECT_TRUE(click.reached) << "the click on OK did not reach the box";
 }
 
+// A window that stays on top showing while a question is open (a call's window coming up
+// behind a box the user has not answered yet): the question stays above it, its No clickable
+// where that window lies over it.
+TEST(OnTheScreen, AQuestionStaysAboveAWindowThatStaysOnTopShowingAfterIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.showPanel("BRELL", TPanelType::Brell1004);
+  TFormZorvik& form = shell.window();
+  const struct {
+    const char* name;
+    QWidget* window;
+  } onTop[] = {
+      {"Communication", form.FormCommunication()},
+      {"Communication Status", GetCommStatusForm()},
+  };
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  for (const auto& top : onTop) {
+    SCOPED_TRACE(top.name);
+    form.activateWindow();
+    Click click;
+    whenModal<QMessageBox>([&](QMessageBox& box) {
+      showWindow(*top.window);
+      // The window manager has taken the window.
+      waitUntil([] { return false; }, 300);
+      click = clickWithCover(box, *box.button(QMessageBox::No), *top.window);
+    });
+    EXPECT_FALSE(prompt().confirm(QStringLiteral("Delete the panel?")));
+    EXPECT_TRUE(click.windowAbove);
+    EXPECT_TRUE(click.reached) << "the click on No did not reach the question";
+    top.window->hide();
+  }
+  setPrompt(&shell.messages);
+}
+
 // The diagnostics window's Help, clicked through the X server: the help window comes out
 // above the diagnostics window, where it lies over it, and takes the clicks.
 TEST(OnTheScreen, TheDiagnosticsHelpOpensAboveTheDiagnosticsWindow) {
@@ -342,4 +383,213 @@ TEST(OnTheScreen, TheKeyboardOpensTheMenuBarsMenusEveryTime) {
                                    "alt+c: " + communication, "alt+p: mnuProject",
                                    "alt+c: " + communication, "alt+p: mnuProject"}));
   }
+}
+
+// A box opened while a conventional panel is read, the Communication window up: at the read's
+// end that window goes and comes back, and the box stays above it, its No taking the click
+// where the Communication window lies over it. The box belongs to the main window: a window
+// that stays on top coming back must not bury it, leaving the program waiting on a box no
+// one sees.
+TEST(OnTheScreen, ABoxOpenDuringAReadStaysAboveTheCommunicationWindowAtTheReadsEnd) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.show();
+  shell.newProject("Road");
+  shell.addPanel("KORR", TPanelType::Korr502);
+  ASSERT_TRUE(shell.project().AddRegion(1, "South"));
+  shell.window().BuildProjectTree(CurrentProjectName);
+  ConvSimulator simulator;
+  const QString path = simulator.openPty();
+  ASSERT_FALSE(path.isEmpty());
+  UseDirectPort(shell.home.file("Zorvik.INI"), path);
+  TFormZorvik& form = shell.window();
+  TCommunication* link = form.Communication();
+  ASSERT_TRUE(link);
+  link->SetUpPauseMs = 0;
+  link->InitializeCom();
+  simulator.panel.modelCode = 6;
+  simulator.panel.setPasscode("2468");
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("KORR"));
+  drainEvents();
+  auto* korr = dynamic_cast<TKorrPanel*>(form.Panel());
+  ASSERT_TRUE(korr);
+  korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
+  // Slow enough for the box to open while the read runs.
+  simulator.byteDelayMs = 2;
+
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  TFormCommunication& communication = *form.FormCommunication();
+  QAction* read = form.Item("mnuReadPanelDialer");
+  ASSERT_TRUE(read && read->isEnabled());
+  read->trigger();
+  ASSERT_TRUE(communication.isVisible());
+  ASSERT_TRUE(waitUntil([&] { return link->RequestInFlight(); }, 30000));
+  shell.tree().setCurrentItem(shell.node("South"));
+  drainEvents();
+
+  // The read's end brings its difference report (closed) and the overwrite question
+  // (answered No) over the box; then the Communication window shows again.
+  bool readEnded = false;
+  Click click;
+  auto* answers = new QTimer;
+  answers->setInterval(50);
+  QObject::connect(answers, &QTimer::timeout, [&readEnded] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (box->text() == "Overwrite CU data with panel data?") {
+        readEnded = true;
+        box->button(QMessageBox::No)->click();
+      }
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    }
+  });
+  whenModal<QMessageBox>([&](QMessageBox& box) {
+    ASSERT_EQ(box.text(), "Are you sure to delete the region?");
+    answers->start();
+    ASSERT_TRUE(waitUntil([&] { return readEnded && communication.isVisible(); }, 60000))
+        << "the read did not end";
+    answers->stop();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&communication, 20000));
+    // The window manager has taken the window shown again.
+    waitUntil([] { return false; }, 500);
+    click = clickWithCover(box, *box.button(QMessageBox::No), communication);
+  });
+  QAction* remove = form.Item("mnuDelete");
+  ASSERT_TRUE(remove && remove->isEnabled());
+  remove->trigger();
+  delete answers;
+  setPrompt(&shell.messages);
+  EXPECT_TRUE(readEnded);
+  EXPECT_TRUE(click.windowAbove);
+  EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
+  EXPECT_TRUE(shell.node("South")) << "No keeps the region";
+}
+
+namespace {
+
+// Counts the key events of `key` that reach a widget of a window of type T: watched on the
+// widgets themselves, after what the application's filters let through.
+template <typename T>
+class KeysReaching : public QObject {
+ public:
+  explicit KeysReaching(Qt::Key key) : key_(key) { qApp->installEventFilter(&shows_); }
+  ~KeysReaching() override { qApp->removeEventFilter(&shows_); }
+  QStringList seen;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        static_cast<QKeyEvent*>(event)->key() == key_)
+      seen << QStringLiteral("%1 %2").arg(event->type() == QEvent::KeyPress ? "press" : "release",
+                                          watched->objectName());
+    return false;
+  }
+
+ private:
+  // Watches every widget of each window of type T as it shows.
+  struct Shows : QObject {
+    KeysReaching* owner;
+    explicit Shows(KeysReaching* o) : owner(o) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show && dynamic_cast<T*>(watched)) {
+        auto* window = static_cast<QWidget*>(watched);
+        window->installEventFilter(owner);
+        for (QWidget* child : window->findChildren<QWidget*>()) child->installEventFilter(owner);
+      }
+      return false;
+    }
+  } shows_{this};
+  Qt::Key key_;
+};
+
+// Holds a key down through the X server until the first modal window of type T shows, and
+// long enough after for the server to repeat it; then lets it go and runs `look` on the window.
+template <typename T>
+void holdKeyIntoModal(const char* key, const std::function<void(T&)>& look) {
+  whenModal<T>([key, look](T& window) {
+    // The server repeats a held key after 660 ms, 25 times a second.
+    waitUntil([] { return false; }, 1500);
+    x11("xdotool", {"keyup", key});
+    waitUntil([] { return false; }, 300);
+    look(window);
+  });
+  x11("xdotool", {"keydown", key});
+}
+
+}  // namespace
+
+// A key that opens a window as it goes down and is held: its repeats and its release stay out
+// of the window it opened. End on the project tree reaches the map node, which opens the map
+// (whose default button, Accept All, a repeated Return would press). Return on the tree's
+// Delete opens the question, default Yes: the Return held must not answer it.
+TEST(OnTheScreen, AKeyThatOpenedTheMapDoesNotReachIt) {
+  ShellProject shell(TChannel::Vexo_Tarn);
+  shell.showPanel("TARN", TPanelType::Tarn1000);
+  TFormZorvik& form = shell.window();
+  QTreeWidgetItem* map = FindNodeByKind(shell.node("TARN"), 992);
+  ASSERT_TRUE(map);
+  for (QTreeWidgetItem* branch = map->parent(); branch; branch = branch->parent())
+    branch->setExpanded(true);
+  form.activateWindow();
+  shell.tree().setFocus();
+  ASSERT_TRUE(waitUntil([&] { return shell.tree().hasFocus(); }));
+
+  KeysReaching<QDialog> reaching(Qt::Key_End);
+  bool opened = false;
+  holdKeyIntoModal<QDialog>("End", [&](QDialog& window) {
+    opened = window.findChild<QComboBox*>("cbLoopSelection") != nullptr;
+  });
+  ASSERT_TRUE(waitUntil([&] { return opened && !QApplication::activeModalWidget(); }, 30000))
+      << "End did not open the map";
+  EXPECT_TRUE(reaching.seen.isEmpty()) << reaching.seen.join(", ").toStdString();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
+}
+
+TEST(OnTheScreen, AReturnThatAskedADeleteDoesNotAnswerIt) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  shell.show();
+  shell.newProject("Lab");
+  ASSERT_TRUE(shell.project().AddRegion(0, "South"));
+  TFormZorvik& form = shell.window();
+  form.BuildProjectTree(CurrentProjectName);
+  shell.root()->setExpanded(true);
+  QTreeWidgetItem* south = shell.node("South");
+  ASSERT_TRUE(south);
+  form.activateWindow();
+  ASSERT_TRUE(waitUntil([&] { return form.isActiveWindow(); }));
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+
+  // The tree's menu over the region, its Delete chosen.
+  emit shell.tree().customContextMenuRequested(shell.tree().visualItemRect(south).center());
+  ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_TRUE(menu);
+  QAction* remove = form.Item("PopupDelete");
+  ASSERT_TRUE(remove && remove->isVisible() && remove->isEnabled());
+  menu->setActiveAction(remove);
+
+  KeysReaching<QMessageBox> reaching(Qt::Key_Return);
+  bool asked = false;
+  Click click;
+  holdKeyIntoModal<QMessageBox>("Return", [&](QMessageBox& box) {
+    asked = true;
+    EXPECT_EQ(box.text(), "Are you sure to delete the region?");
+    if (!box.isVisible()) return;
+    click.windowAbove = true;
+    const QMetaObject::Connection noted = QObject::connect(
+        box.button(QMessageBox::No), &QAbstractButton::clicked, [&click] { click.reached = true; });
+    clickAt(middleOf(*box.button(QMessageBox::No)));
+    waitUntil([&click] { return click.reached; });
+    QObject::disconnect(noted);
+  });
+  ASSERT_TRUE(waitUntil([&] { return asked && !QApplication::activeModalWidget(); }, 30000));
+  setPrompt(&shell.messages);
+  EXPECT_TRUE(reaching.seen.isEmpty()) << reaching.seen.join(", ").toStdString();
+  EXPECT_TRUE(click.windowAbove) << "the box was gone before the user read it";
+  EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
+  EXPECT_TRUE(shell.node("South")) << "a held Return deleted the region";
 }

@@ -2,6 +2,7 @@
 // the hand-off of objects to the inspector, the node dispatcher for the project's own levels
 // and the panel node, and renaming a panel or the project from the inspector.
 #include <QAction>
+#include <QBoxLayout>
 #include <QDockWidget>
 #include <QDir>
 #include <QListWidget>
@@ -35,6 +36,7 @@
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/mavrocolorstringgrid.h"
 #include "ui/widgets/rights.h"
 #include "ui/widgets/waitingform.h"
 
@@ -195,15 +197,25 @@ void TFormZorvik::SetFrontPagesVisible(bool Visible) {
 
 void TFormZorvik::ShowEventNotificationWindow(const QList<TPropNotification*>& Props,
                                               const QString& HelpPrefix) {
-  QWidget* client = fEventNotification->parentWidget();
   if (fObjectInspector->Props().size() == 1) fEventNotification->Clear();
   fEventNotification->HelpPrefix = HelpPrefix;
   fEventNotification->AddProps(Props);
-  // At the left edge of the client area, its bottom on the status bar.
-  if (client && client != this) {
-    const int width = std::min(client->width(), 640);
-    fEventNotification->resize(width, fEventNotification->height());
-    fEventNotification->move(0, std::max(0, client->height() - fEventNotification->height()));
+  // At the foot of the Events page, laid out under its list and its button: laid over the
+  // client area it covered the project tree beside the page and, in a window taller than the
+  // page's controls need, the page's own button.
+  QWidget* page = vexoPage() ? vexoPage()->findChild<QWidget*>(QStringLiteral("tsVexoEvents"))
+                             : nullptr;
+  if (auto* layout = page ? qobject_cast<QBoxLayout*>(page->layout()) : nullptr) {
+    if (fEventNotification->parentWidget() != page) {
+      fEventNotification->setParent(page);
+      layout->addWidget(fEventNotification);
+    }
+    // Every row shown, up to half the page: the list above keeps its room.
+    const int rowHeight = TFormEventNotification::kDefaultRowHeight + 15;
+    const int rows = std::max(2, fEventNotification->sgEventNotification->RowCount());
+    fEventNotification->setMaximumWidth(640);
+    fEventNotification->setFixedHeight(
+        std::max(2 * rowHeight, std::min(rows * rowHeight, page->height() / 2)));
   }
   // Users who may not change values read the settings only.
   fEventNotification->setEnabled(HasRight(CurrentAuthority(), TRight::ChangeValues));

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 #include "ui/widgets/helpwindow.h"
@@ -14,6 +17,9 @@ namespace {
 // Marks a window the watch put in front, so that it is given back its own owner when it shows
 // again with no window on top left.
 const char* const kKeptInFront = "quenbyKeptInFront";
+// When the program opened a window, counted in windows opened: a key held since before then
+// does not reach it.
+const char* const kShownAt = "quenbyShownAt";
 
 bool staysOnTop(const QWidget& window) {
   return window.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
@@ -47,20 +53,28 @@ class FrontWatch : public QObject {
         if (watched->isWidgetType()) {
           auto* widget = static_cast<QWidget*>(watched);
           if (widget->isWindow()) {
-            if (event->type() == QEvent::Show) placeInFront(*widget);
+            if (event->type() == QEvent::Show) {
+              if (opensInFront(*widget)) widget->setProperty(kShownAt, ++shown_);
+              placeInFront(*widget);
+              if (staysOnTop(*widget)) keepBoxesAbove(widget);
+            }
             noteInFront(widget);
           }
         }
         break;
+      case QEvent::ShortcutOverride:
+      case QEvent::KeyRelease:
       case QEvent::KeyPress:
         if (watched->isWidgetType()) {
-          const auto* key = static_cast<QKeyEvent*>(event);
+          auto* key = static_cast<QKeyEvent*>(event);
+          if (!keyForWindow(*key, *static_cast<QWidget*>(watched))) {
+            // Accepted, a held key's shortcut override stops its shortcut too.
+            key->accept();
+            return true;
+          }
+          if (event->type() != QEvent::KeyPress) break;
           if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
-            QWidget* window = static_cast<QWidget*>(watched)->window();
-            // A list or menu open over a window is part of that window.
-            while (window->windowType() == Qt::Popup && window->parentWidget())
-              window = window->parentWidget()->window();
-            OpenWindowHelp(*window);
+            OpenWindowHelp(*keyWindow(*static_cast<QWidget*>(watched)));
             return true;
           }
         }
@@ -72,11 +86,99 @@ class FrontWatch : public QObject {
   }
 
  private:
+  // The window a key event goes to: a list or menu open over a window is part of it.
+  static QWidget* keyWindow(QWidget& receiver) {
+    QWidget* window = receiver.window();
+    while (window->windowType() == Qt::Popup && window->parentWidget())
+      window = window->parentWidget()->window();
+    return window;
+  }
+
+  // Whether a key event may reach the window of `receiver`. A key that opened a window as it
+  // went down (Return on a menu's Delete, End on the project tree reaching the map) is still
+  // held as that window shows: its repeats and its release belong to the window it was
+  // pressed in, never to the one it opened, where a repeated Return would press the default
+  // button of a question nobody read.
+  bool keyForWindow(const QKeyEvent& key, QWidget& receiver) {
+    const int code = key.key();
+    if (code == 0 || code == Qt::Key_unknown) return true;
+    const bool release = key.type() == QEvent::KeyRelease;
+    if (!release) {
+      // One press is offered to the widget with the focus, then to each parent in turn: it
+      // went down once, before what its first handler opened.
+      const bool passedUp = &key == lastPress_ && lastReceiver_ &&
+                            receiver.isAncestorOf(lastReceiver_);
+      lastPress_ = &key;
+      lastReceiver_ = &receiver;
+      Held& held = held_[code];
+      // The server repeats a held key as a release and a press of one moment; read a moment
+      // too late, the pair is taken for a key let go and pressed again, which it is not.
+      const bool repeated =
+          key.isAutoRepeat() || (key.timestamp() != 0 && key.timestamp() == held.releasedAt);
+      if (!passedUp && !repeated) held.shownAt = shown_;
+      held.down = true;
+    }
+    const auto held = held_.find(code);
+    if (held == held_.end() || !held->second.down) return true;
+    const bool reaches =
+        keyWindow(receiver)->property(kShownAt).toULongLong() <= held->second.shownAt;
+    // The key is up: whatever shows from now on may take it again.
+    if (release && !key.isAutoRepeat()) {
+      held->second.down = false;
+      held->second.releasedAt = key.timestamp();
+    }
+    return reaches;
+  }
+
+  // How many windows the program opened so far; for each key, the count when it went down.
+  quint64 shown_ = 0;
+  struct Held {
+    quint64 shownAt = 0;
+    bool down = false;
+    quint64 releasedAt = 0;
+  };
+  std::map<int, Held> held_;
+  const QKeyEvent* lastPress_ = nullptr;
+  QPointer<QWidget> lastReceiver_;
+
   void noteInFront(QWidget* window) {
     std::erase_if(order, [window](const QPointer<QWidget>& seen) {
       return seen.isNull() || seen == window;
     });
     order.emplace_back(window);
+  }
+
+  // A window that stays on top shows while boxes are open (the Communication window coming
+  // back at the end of a call over a box opened while it was away or while it showed, the
+  // Communication Status window of an operation over a question): the window manager stacks
+  // it above them, a box that was a window of it having lost its owner when it went. Each such
+  // box is put back above it once the window is on the screen, the latest shown last: it joins
+  // the layer of the windows that stay on top. A box is a message box, or a window kept in
+  // front of this very window; other windows (the maximised map, whose Retrieve Data brings
+  // the Communication Status window up) stay under it as before.
+  void keepBoxesAbove(QWidget* shown) {
+    QPointer<QWidget> onTop = shown;
+    QTimer::singleShot(0, this, [this, onTop] {
+      if (!onTop || !onTop->isVisible() || !onTop->windowHandle()) return;
+      std::vector<QPointer<QWidget>> boxes;
+      for (const QPointer<QWidget>& seen : order) {
+        if (!seen || seen == onTop || !seen->isVisible() || !opensInFront(*seen)) continue;
+        const QWindow* handle = seen->windowHandle();
+        if (seen->inherits("QMessageBox") ||
+            (handle && handle->transientParent() == onTop->windowHandle()))
+          boxes.push_back(seen);
+      }
+      // The modal box in front last of all: it is the one that takes the input.
+      std::stable_partition(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
+        return box != QApplication::activeModalWidget();
+      });
+      for (const QPointer<QWidget>& box : boxes) {
+        QWindow* handle = box->windowHandle();
+        handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+        handle->raise();
+        box->setProperty(kKeptInFront, true);
+      }
+    });
   }
 
   // Called as the window shows, before it reaches the screen: the window system takes the

@@ -9,6 +9,12 @@
 // window in front: transient for it, which keeps it above that window and takes it out of
 // another window's modality.
 //
+// A window that stays on top showing while a box is open (the Communication window shown again
+// at the end of a call) does not bury the box: the box goes back above it.
+//
+// A key that opens a window as it goes down keeps its repeats and its release out of that
+// window while it is held: a held Return does not answer the question it asked.
+//
 // The same watch gives F1 to every window: it opens the help page of the window the key was
 // pressed in (see SetWindowHelpContext in helpwindow.h), or the help index.
 

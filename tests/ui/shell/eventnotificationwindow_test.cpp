@@ -49,12 +49,8 @@ TEST(EventNotificationWindow, TheEventsNodeShowsTheFirstEventsNotificationsInThe
   EXPECT_EQ(shown, NotificationsOf(*first));
   ASSERT_FALSE(shown.isEmpty());
   EXPECT_TRUE(f.window().isVisible());
-  EXPECT_EQ(f.window().parentWidget(), form.findChild<QWidget*>("pnlClient"));
   EXPECT_EQ(f.window().HelpPrefix, "System_Event");
   EXPECT_TRUE(f.window().isEnabled());
-  // At the left edge, its bottom on the bottom of the client area.
-  EXPECT_EQ(f.window().x(), 0);
-  EXPECT_EQ(f.window().geometry().bottom(), f.window().parentWidget()->height() - 1);
   TMavroColorStringGrid& grid = *f.window().sgEventNotification;
   EXPECT_EQ(grid.Cells(0, 1), shown.first()->Event());
 
@@ -76,6 +72,45 @@ TEST(EventNotificationWindow, TheEventsNodeShowsTheFirstEventsNotificationsInThe
   form.SelectNodeByKind(91, false);
   EXPECT_FALSE(f.window().isVisible());
   EXPECT_TRUE(f.shell.messages.shown.isEmpty()) << f.shell.messages.shown.join('\n').toStdString();
+}
+
+// The window lies on the Events page, under its list and its button, at every size of the main
+// window: laid over the client area it covered the bottom of the project tree and, maximised,
+// the page's "Multi-Select Event Notifications" button.
+TEST(EventNotificationWindow, TheWindowLiesOnTheEventsPageBesideTheTreeAtEverySize) {
+  EventsNode f(TAuthority::Administrator);
+  ASSERT_TRUE(f.panel);
+  TFormZorvik& form = f.shell.window();
+  auto* tree = form.findChild<QWidget*>("pnlProject");
+  auto* page = form.findChild<QWidget*>("tsVexoEvents");
+  auto* button = form.findChild<QPushButton*>("btnMultiSelectEvents");
+  auto* events = form.findChild<QListWidget*>("lbVexoEvents");
+  ASSERT_TRUE(tree && page && button && events);
+  const auto onScreen = [](QWidget* widget) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+  };
+  const struct {
+    const char* size;
+    Qt::WindowState state;
+  } sizes[] = {{"normal", Qt::WindowNoState}, {"maximised", Qt::WindowMaximized}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(size.size);
+    form.setWindowState(size.state);
+    settleLayouts();
+    form.SelectNodeByKind(91, false);
+    form.SelectNodeByKind(96, false);
+    settleLayouts();
+    ASSERT_TRUE(f.window().isVisible());
+    const QRect window = onScreen(&f.window());
+    EXPECT_FALSE(window.intersects(onScreen(tree))) << "over the project tree";
+    EXPECT_FALSE(window.intersects(onScreen(button))) << "over the page's button";
+    EXPECT_FALSE(window.intersects(onScreen(events))) << "over the page's list";
+    EXPECT_TRUE(onScreen(page).contains(window)) << "outside the Events page";
+    EXPECT_GT(events->height(), 0);
+    // Every row of the first event's notifications is shown.
+    const TMavroColorStringGrid& grid = *f.window().sgEventNotification;
+    EXPECT_GE(grid.viewport()->height(), grid.CellRect(0, grid.RowCount() - 1).bottom());
+  }
 }
 
 TEST(EventNotificationWindow, UsersWhoMayNotChangeValuesOnlyReadTheNotifications) {
