@@ -939,9 +939,9 @@ TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
       happen();
       happened = true;
       stillShown = held && held->isVisible();
-      // Still open, it is used as the user would: what it holds must still be there.
+      // Still open, it is used again as the user would: what it holds must still be there.
       if (stillShown) {
-        held->grab();
+        window().prepare(held);
         held->close();
       }
     });
