@@ -2,6 +2,7 @@
 
 #include "foundation/translation/resstrings.h"
 #include "reports/frame/reportpreview.h"
+#include "ui/widgets/panelobjectsnotice.h"
 
 ReportForm::ReportForm(const QString& title, QPageLayout::Orientation orientation)
     : engine_(TranslateString(title), orientation) {
@@ -23,6 +24,12 @@ PreparedReport ReportForm::Prepare() { return engine_.prepare(); }
 void ReportForm::Preview(QWidget* parent, bool onTop) {
   ReportPreview preview(*this, parent);
   if (onTop) preview.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // The preview prepares its pages at every repaint: it closes before the objects of the
+  // panel it reads go.
+  const PanelObjectsNotice::Listener panelObjectsGo([this, &preview](const TPanelBase* panel) {
+    const TPanelBase* read = PanelRead();
+    if (read && NoticeConcerns(panel, read) && preview.isVisible()) preview.reject();
+  });
   preview.exec();
 }
 

@@ -16,6 +16,7 @@
 #include "reports/frame/reportexport.h"
 
 class QWidget;
+class TPanelBase;
 
 class ReportForm {
  public:
@@ -51,6 +52,11 @@ class ReportForm {
   void SavePrepared(const QString& fileName) { SavePdf(fileName); }
   void SaveRtf(const QString& fileName);
   void SaveXlsx(const QString& fileName);
+
+  // The panel whose objects the report reads as it prepares its pages, at every repaint of
+  // its preview; nullptr when it reads only the files and values it was given. Its preview
+  // closes before those objects go.
+  virtual const TPanelBase* PanelRead() const { return nullptr; }
 
  protected:
   // The report's own resets at the start of a preparation, before OnStartReport.

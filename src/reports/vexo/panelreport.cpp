@@ -1126,6 +1126,8 @@ TFormReportVexoPanel::TFormReportVexoPanel()
 
 TFormReportVexoPanel::~TFormReportVexoPanel() = default;
 
+const TPanelBase* TFormReportVexoPanel::PanelRead() const { return fPanel; }
+
 void TFormReportVexoPanel::SetProjectName(const QString& name) {
   fProjectName = name;
   layout_->projectLabel->text = name;

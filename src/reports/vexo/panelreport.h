@@ -26,6 +26,7 @@ class TFormReportVexoPanel : public ReportForm {
   // set before the file.
   TVexoPanel* ExpectedPanel() const { return fPanel; }
   void SetExpectedPanel(TVexoPanel* panel) { fPanel = panel; }
+  const TPanelBase* PanelRead() const override;
   // Reads the panel document through the panel transformation, then writes and reads back the
   // panel's correlations document; errors (a missing file, a .COR that cannot be written)
   // reach the caller.

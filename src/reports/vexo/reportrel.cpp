@@ -37,6 +37,8 @@ QString captionText(const char* text) { return TranslateString(QLatin1String(tex
 
 }  // namespace
 
+const TPanelBase* TFormReportREL::PanelRead() const { return fPanel; }
+
 TFormReportREL::TFormReportREL()
     : ReportForm(QStringLiteral("Releasing Report"), QPageLayout::Portrait),
       feed_(VexoFiles().VexoPanelTransformFile()) {

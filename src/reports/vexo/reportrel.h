@@ -22,6 +22,7 @@ class TFormReportREL : public ReportForm {
   // The panel object of the document; set before the file.
   TVexoPanel* ExpectedPanel() const { return fPanel; }
   void SetExpectedPanel(TVexoPanel* panel) { fPanel = panel; }
+  const TPanelBase* PanelRead() const override;
   // Reads the panel document through the panel transformation; its errors reach the caller.
   const QString& PanelFileName() const { return fPanelFileName; }
   void SetPanelFileName(const QString& fileName);

@@ -81,6 +81,8 @@ void TFormReportVexoSensitivity::BeforePrint() {
   }
 }
 
+const TPanelBase* TFormReportVexoSensitivity::PanelRead() const { return fPanel; }
+
 QString TFormReportVexoSensitivity::COLifeText(const QString& stored) {
   if (fennic_) return {};
   Dataset* shown = rows();

@@ -26,6 +26,7 @@ class TFormReportVexoSensitivity : public TFormVexoListReport {
   // The panel whose devices tell whether a row's detector has a CO sensor; set before the
   // data file. Not owned.
   TVexoPanel* fPanel = nullptr;
+  const TPanelBase* PanelRead() const override;
 
   // What the CO life column prints for the current row of the rows.
   QString COLifeText(const QString& stored);

@@ -34,6 +34,7 @@
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/windowplacement.h"
 
 namespace {
@@ -281,6 +282,9 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (unfinished) RestorePanelBeforeCommand();
   }
   fExiting = true;
+  // Every window that holds panel objects closes as its own Close closes it, keeping what it
+  // holds, before the windows are hidden and the exit saves and frees the panels.
+  PanelObjectsNotice::Send(nullptr);
   // Exit ends the program whatever windows are open: a window left on screen (the
   // communication windows, which stay on top) would keep it running, and polling the panel,
   // without its main window.

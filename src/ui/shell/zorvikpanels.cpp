@@ -6,10 +6,12 @@
 #include <QDockWidget>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "comm/conventional/communication.h"
@@ -315,7 +317,18 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
   bool result = true;
   if (fPanel) {
     SavePanels(false);
+    // An addressable panel reads its renamed file back and makes its devices anew: whatever
+    // shows the panel's objects lets go of them first. The panel's own object stays, and the
+    // inspector, which let go of it too, shows it again once the rename is done.
+    auto* vexo = dynamic_cast<TVexoPanel*>(fPanel.get());
+    const QPointer<TPropBase> shown = fObjectInspector->Prop();
+    if (vexo) vexo->OnBeforeDevicesRemade = [this, vexo] { PanelObjectsGo(vexo); };
     result = fPanel->RenamePanel(OldName, NewName);
+    if (vexo) vexo->OnBeforeDevicesRemade = nullptr;
+    if (result && shown)
+      QTimer::singleShot(0, this, [this, shown] {
+        if (shown && !fObjectInspector->Prop()) fObjectInspector->setProp(shown);
+      });
     fIsPnlRnmd = result;
   }
   if (!fPanelNode) return result;

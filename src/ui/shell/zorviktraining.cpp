@@ -181,6 +181,9 @@ QWidget* TFormZorvik::FindControlByName(const QString& Name) const {
 bool TFormZorvik::EnterTrainingMode() {
   const QString folder = VexoFiles().TrainingDir();
   CurrentProjectName = folder;
+  // The project left keeps what its panels hold, as Close keeps it (the training project's
+  // own panels are never written).
+  SavePanels(true);
   CloseProjectView();
   try {
     if (!fPropProject->OpenProject(folder + QStringLiteral("Project.xml")))

@@ -6,6 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -14,10 +19,17 @@
 
 #include "comm/session/sessionfakes.h"
 #include "comm/session/vexosessionmanager.h"
+#include "documents/project/project.h"
+#include "foundation/files/savestring.h"
+#include "foundation/files/vexofiles.h"
+#include "foundation/settings/reginiobj.h"
+#include "model/properties/users/users.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/vexo/propvexozone.h"
 #include "projectfixture.h"
+#include "reports/frame/reportpreview.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
@@ -27,7 +39,10 @@
 #include "ui/editors/baserelationform.h"
 #include "ui/editors/configform.h"
 #include "ui/editors/eventnotificationform.h"
+#include "ui/editors/evnotificationmultiselectform.h"
 #include "ui/shell/projectform.h"
+#include "ui/shell/saveasform.h"
+#include "ui/widgets/mavrospinedit.h"
 #include "ui/widgets/mavrocolorstringgrid.h"
 #include "wire/linkfakes.h"
 #include "wire/vexo/vexobasecommunication.h"
@@ -104,6 +119,19 @@ class SessionLifecycle : public VexoPanelWindow {
       return manager()->SMConnectionStatus() == ctDisconnected && !manager()->ChainInFlight() &&
              !simulator.panel.sessionOpen();
     });
+  }
+
+  // PANEL1 renamed FOYER in the inspector's row of its name.
+  void renameToFoyer() {
+    // The panel's own rows in the inspector, as choosing its node shows them.
+    shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+    ASSERT_EQ(form().ObjectInspector()->Prop(), panel()->PropPanel());
+    typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
+    ASSERT_TRUE(shell.node("FOYER"));
+    // The inspector shows the renamed panel's own rows again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form().ObjectInspector()->Prop(), panel()->PropPanel());
   }
 
   // Tools > Status / Diagnostic: `look` runs once the window is up, then the window closes.
@@ -390,17 +418,35 @@ TEST_F(SessionLifecycle, AReadTakenIntoTheProjectWhileTheMapIsOpenLeavesTheMapNo
   EXPECT_EQ(form().MapForm(), nullptr);
 }
 
+// The program's exit with the map open: the map closes as its own Close closes it, keeping what
+// was mapped (hidden by the exit, it once let the mapped panel go unsaved).
+TEST_F(SessionLifecycle, AnExitWithTheMapOpenKeepsWhatWasMapped) {
+  const QString mappedFile = VexoFiles().ActualMapPanelFileName("PANEL1");
+  const auto mappedDetectors = [&] {
+    QFile file(mappedFile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count("<Detector ") : -1;
+  };
+  ASSERT_EQ(mappedDetectors(), 0);
+  ASSERT_TRUE(form().ActualMapPanel()->AddDevice(1, 7, TDeviceModel::Drosk_PHS, true, 1));
+  bool exited = false;
+  ModalScript script({[&](QDialog* dialog) {
+    ASSERT_TRUE(dynamic_cast<TFormMap*>(dialog)) << dialog->objectName().toStdString();
+    form().Item("mnuExit")->trigger();
+    exited = !form().isVisible() && !dialog->isVisible();
+  }});
+  openMap();
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(exited);
+  shell.form.reset();
+  EXPECT_EQ(mappedDetectors(), 1);
+}
+
 // A panel renamed while connected has its read, mapped and diagnostic panels opened again under
 // the new name: the session reads into those, not into the ones let go (the diagnostics' loop
 // status once read the freed read panel).
 TEST_F(SessionLifecycle, APanelRenamedWhileConnectedLeavesTheSessionOnItsCurrentPanels) {
   connect();
-  // The panel's own rows in the inspector, as choosing its node shows them.
-  shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
-  shell.tree().setCurrentItem(shell.node("PANEL1"));
-  ASSERT_EQ(form().ObjectInspector()->Prop(), panel()->PropPanel());
-  typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
-  ASSERT_TRUE(shell.node("FOYER"));
+  renameToFoyer();
   ASSERT_EQ(manager()->SMConnectionStatus(), ctConnected);
   EXPECT_EQ(manager()->ActualPanel(), form().ActualPanel());
   EXPECT_EQ(manager()->MappingPanel(), form().ActualMapPanel());
@@ -578,6 +624,10 @@ namespace {
 // and an editor open, against every event that frees the panel's objects or makes them anew
 // while it is open. After each the program runs on, the window is closed (or shows objects
 // that live), and nothing freed is reached (the sanitizer build reports any touch).
+// Which objects of the panel a window holds, or an event frees or makes anew: the configured
+// panel's, or its read, mapped and diagnostic companions'.
+enum Held : unsigned { Configured = 1, Companions = 2, Everything = Configured | Companions };
+
 struct HolderWindow {
   const char* name;
   int node;  // the tree node that opens it (0: none)
@@ -587,13 +637,18 @@ struct HolderWindow {
   std::function<QWidget*()> find;
   // An item chosen and an editor opened in it, as a user leaves it.
   std::function<void(QWidget*)> prepare;
+  unsigned holds;
 };
+
+enum class Link { None, Connected, Reading };
 
 struct FreeingEvent {
   const char* name;
-  bool connected;  // the panel is connected and a read runs when the window opens
-  // Whether a window on the panel's diagnostic objects closes too (they go with the panel).
-  bool freesDiagnostics;
+  // How the panel talks to the simulator when the window opens (Reading: a read is under way).
+  Link link;
+  unsigned frees;
+  // The panel node that opens afterwards (nullptr: the project shown has gone).
+  const char* panelLeft;
 };
 
 // The device the configuration window's row 7 shows; its notification rows fill the window's
@@ -611,36 +666,135 @@ void chooseDevice(QWidget* window) {
 std::ostream& operator<<(std::ostream& out, const HolderWindow& w) { return out << w.name; }
 std::ostream& operator<<(std::ostream& out, const FreeingEvent& e) { return out << e.name; }
 
+QWidget* modalOf(const std::function<bool(QWidget*)>& is) {
+  QWidget* modal = QApplication::activeModalWidget();
+  return modal && is(modal) ? modal : nullptr;
+}
+
 const HolderWindow kHolderWindows[] = {
     {"DeviceConfiguration", 991, nullptr,
-     [] { return dynamic_cast<TFormConfig*>(QApplication::activeModalWidget()); }, chooseDevice},
+     [] { return dynamic_cast<TFormConfig*>(QApplication::activeModalWidget()); }, chooseDevice,
+     Configured},
     {"ZoneEditor", 93, nullptr,
      [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
-     [](QWidget* w) { w->grab(); }},
+     [](QWidget* w) { w->grab(); }, Configured},
     {"CorrelationEditor", 910, nullptr,
      [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
-     [](QWidget* w) { w->grab(); }},
+     [](QWidget* w) { w->grab(); }, Configured},
     {"UserKeyEditor", 911, nullptr,
      [] { return dynamic_cast<TFormBaseRelation*>(QApplication::activeModalWidget()); },
-     [](QWidget* w) { w->grab(); }},
+     [](QWidget* w) { w->grab(); }, Configured},
     {"Map", 0, [](SessionLifecycle& t) { t.openMapWindow(); },
      [] { return dynamic_cast<TFormMap*>(QApplication::activeModalWidget()); },
-     [](QWidget* w) { w->grab(); }},
+     [](QWidget* w) { w->grab(); }, Everything},
     {"Diagnostics", 0,
      [](SessionLifecycle& t) { t.form().Item("mnuStatusDiagnostic")->trigger(); },
      [] {
        TFormDiagnostics* window = FormDiagnostics();
        return window && QApplication::activeModalWidget() == window ? window : nullptr;
      },
-     [](QWidget* w) { w->grab(); }},
+     [](QWidget* w) { w->grab(); }, Companions},
+    // The panel's Events node, an event chosen in its list, then Multi-Select.
+    {"MultiSelectEvents", 0,
+     [](SessionLifecycle& t) {
+       t.form().SelectNodeByKind(96, false);
+       auto* events = t.form().findChild<QListWidget*>("lbVexoEvents");
+       ASSERT_GT(events->count(), 3);
+       events->setCurrentRow(3);
+       QTest::mouseClick(t.form().findChild<QPushButton*>("btnMultiSelectEvents"),
+                         Qt::LeftButton);
+     },
+     [] {
+       return modalOf([](QWidget* w) {
+         return dynamic_cast<TFormEvNotificationMultiSelect*>(w) != nullptr;
+       });
+     },
+     [](QWidget* w) { w->grab(); }, Configured},
+    // The configuration report prepares its pages from the panel's objects at every repaint.
+    {"ConfigurationReport", 0,
+     [](SessionLifecycle& t) { t.form().Item("mnuPanelConfiguration")->trigger(); },
+     [] { return modalOf([](QWidget* w) { return dynamic_cast<ReportPreview*>(w) != nullptr; }); },
+     [](QWidget* w) {
+       dynamic_cast<ReportPreview*>(w)->previewWidget()->updatePreview();
+       w->grab();
+     },
+     Configured},
 };
 
 const FreeingEvent kFreeingEvents[] = {
-    {"ReadTakenIn", true, false},
-    {"AnotherPanelShown", false, true},
-    {"PanelDeleted", false, true},
-    {"ProjectClosed", false, true},
+    {"ReadTakenIn", Link::Reading, Configured, "PANEL1"},
+    {"AnotherPanelShown", Link::None, Everything, "PANEL1"},
+    {"PanelDeleted", Link::None, Everything, "PANEL2"},
+    {"RegionDeleted", Link::None, Everything, "PANEL2"},
+    {"ProjectClosed", Link::None, Everything, nullptr},
+    {"RenamedWhileConnected", Link::Connected, Everything, "FOYER"},
+    {"AnotherProjectOpened", Link::None, Everything, nullptr},
+    {"AnotherVersionOpened", Link::None, Everything, "PANEL1"},
+    {"SavedAsNewVersion", Link::None, Everything, "PANEL1"},
+    {"TrainingEntered", Link::None, Everything, nullptr},
+    {"Exit", Link::None, Everything, nullptr},
 };
+
+// The project manager offers the project to the user.
+void assignProject(TFormZorvik& form, const QString& name) {
+  TUsers& users = *form.Users();
+  users.AddUserProj(users.CurrentUser()->UserNum, name);
+}
+
+// A project of one version and no panel, which the project manager offers the user.
+void makeProject(TFormZorvik& form, const QString& name, const QString& version) {
+  VexoFiles().CreateNewProjFolder(name, version);
+  ASSERT_TRUE(SaveStringToFile(VexoFiles().ProjFileName(name, version),
+                               projectdoc::NewProjectDocument(name, version).toLatin1()));
+  assignProject(form, name);
+}
+
+// The Help menu offers the training items, and the training folder holds a project.
+void offerTraining() {
+  RegIniObj().SetTraining(true);
+  const QString dir = VexoFiles().TrainingDir();
+  ASSERT_TRUE(QDir().mkpath(dir));
+  if (!QFileInfo::exists(dir + "Project.xml")) {
+    ASSERT_TRUE(SaveStringToFile(
+        dir + "Project.xml",
+        projectdoc::NewProjectDocument("Training", ShellProject::kVersion).toLatin1()));
+  }
+}
+
+// Answers the first modal window of type T once its own loop runs, leaving every other window
+// alone (a window the event opens again on the new objects is the test's to close).
+template <class T>
+class AnswerOnce {
+ public:
+  explicit AnswerOnce(std::function<void(T*)> answer) : answer_(std::move(answer)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* window = dynamic_cast<T*>(QApplication::activeModalWidget());
+      if (!window || !answer_) return;
+      // Seen on two looks in a row: its own loop runs.
+      if (std::exchange(seen_, window) != window) return;
+      std::exchange(answer_, nullptr)(window);
+    });
+    timer_.start(20);
+  }
+  bool finished() const { return !answer_; }
+
+ private:
+  std::function<void(T*)> answer_;
+  QPointer<QWidget> seen_;
+  QTimer timer_;
+};
+
+// Help > New Macro "Lesson": the training mode opens its project.
+void enterTraining(TFormZorvik& form) {
+  AnswerOnce<QInputDialog> name([](QInputDialog* input) {
+    input->setTextValue("Lesson");
+    input->accept();
+  });
+  ASSERT_TRUE(form.Item("mnuNewMacro")->isEnabled());
+  form.Item("mnuNewMacro")->trigger();
+  ASSERT_TRUE(name.finished());
+  ASSERT_TRUE(form.PropProject()->KeptAsShipped());
+}
 
 class WindowOverFreedObjects
     : public SessionLifecycle,
@@ -648,6 +802,22 @@ class WindowOverFreedObjects
  protected:
   const HolderWindow& window() const { return std::get<0>(GetParam()); }
   const FreeingEvent& event() const { return std::get<1>(GetParam()); }
+
+  // The project manager opens the project's version.
+  static void openInManager(TFormProject* manager, const QString& project,
+                            const QString& version) {
+    const auto choose = [](QTreeWidget& list, const QString& text) {
+      const auto found = list.findItems(text, Qt::MatchExactly);
+      if (found.size() == 1) list.setCurrentItem(found.first());
+      return found.size() == 1;
+    };
+    if (!choose(*manager->lvProject, project) || !choose(*manager->lvVersion, version)) {
+      ADD_FAILURE() << "cannot open " << project.toStdString() << " " << version.toStdString();
+      manager->reject();
+      return;
+    }
+    click(manager, "BitBtnOpenProject");
+  }
 
   // What frees the objects, run while the window is open.
   void happen() {
@@ -664,12 +834,72 @@ class WindowOverFreedObjects
       ASSERT_TRUE(form().Item("mnuDelete")->isEnabled());
       form().Item("mnuDelete")->trigger();
       ASSERT_FALSE(shell.node("PANEL1"));
+    } else if (name == "RegionDeleted") {
+      QTreeWidgetItem* region = shell.node("Region");
+      ASSERT_TRUE(region);
+      shell.tree().setCurrentItem(region);
+      ASSERT_TRUE(form().Item("mnuDelete")->isEnabled());
+      form().Item("mnuDelete")->trigger();
+      ASSERT_FALSE(shell.node("PANEL1"));
     } else if (name == "ProjectClosed") {
       ASSERT_TRUE(form().Item("mnuClose")->isEnabled());
       form().Item("mnuClose")->trigger();
       ASSERT_FALSE(form().Panel());
+    } else if (name == "RenamedWhileConnected") {
+      renameToFoyer();
+      ASSERT_EQ(manager()->SMConnectionStatus(), ctConnected);
+    } else if (name == "AnotherProjectOpened" || name == "AnotherVersionOpened") {
+      const bool other = name == "AnotherProjectOpened";
+      if (other) makeProject(form(), "Other", ShellProject::kVersion);
+      AnswerOnce<TFormProject> script([other](TFormProject* manager) {
+        openInManager(manager, other ? "Other" : "Life",
+                      other ? ShellProject::kVersion : QString("01_00_01"));
+      });
+      ASSERT_TRUE(form().Item("mnuOpenProject")->isEnabled());
+      form().Item("mnuOpenProject")->trigger();
+      ASSERT_TRUE(script.finished());
+      ASSERT_EQ(shell.project().Project_Name(), other ? "Other" : "Life");
+    } else if (name == "SavedAsNewVersion") {
+      AnswerOnce<TFormSaveAs> script([](TFormSaveAs* saveAs) {
+        saveAs->seMinorVersion->setValue(2);
+        click(saveAs, "BitBtnOk");
+      });
+      ASSERT_TRUE(form().Item("mnuSaveAs")->isEnabled());
+      form().Item("mnuSaveAs")->trigger();
+      ASSERT_TRUE(script.finished());
+      ASSERT_EQ(shell.project().Version(), "01_02_00");
+    } else if (name == "TrainingEntered") {
+      enterTraining(form());
+    } else if (name == "Exit") {
+      form().Item("mnuExit")->trigger();
+      ASSERT_FALSE(form().isVisible());
     }
     QCoreApplication::processEvents();
+  }
+
+  void SetUp() override {
+    SessionLifecycle::SetUp();
+    const std::string name = event().name;
+    if (name == "RegionDeleted") {
+      // PANEL1's region is given a name, so that the tree shows it as a node of its own.
+      ASSERT_TRUE(shell.project().SetRegionInfo(0, "ItemName", "Region"));
+      form().BuildProjectTree(CurrentProjectName);
+      shell.root()->setExpanded(true);
+      select("PANEL1");
+      ASSERT_TRUE(shell.node("Region"));
+      ASSERT_EQ(panel()->GetPanelName(), "PANEL1");
+    }
+    if (name == "AnotherVersionOpened") {
+      // A second version of the project, copied from the first.
+      assignProject(form(), "Life");
+      const QString from = VexoFiles().ProjectVersionPath("Life", ShellProject::kVersion);
+      const QString to = VexoFiles().ProjectVersionPath("Life", "01_00_01");
+      form().Item("mnuSave")->trigger();
+      ASSERT_TRUE(QDir().mkpath(to));
+      for (const QString& file : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + "/" + file, to + "/" + file)) << file.toStdString();
+    }
+    if (name == "TrainingEntered") offerTraining();
   }
 };
 
@@ -678,14 +908,16 @@ class WindowOverFreedObjects
 TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
   ASSERT_TRUE(panel()->AddDevice(1, 7, TDeviceModel::Drosk_PS, true, 1));
   shell.messages.answer = Prompt::Yes;
-  if (event().connected) {
+  if (event().link != Link::None) {
     connect();
     manager()->PanelStatusTimer().stop();
+  }
+  if (event().link == Link::Reading) {
     // The read's first reply is held back, so that the window is open before the read ends.
     simulator.inject({VexoSimulator::FaultKind::Delay, 1500});
     form().Item("VexoReadFromPanel")->trigger();
   }
-  QPointer<QWidget> held;
+  QPointer<QWidget> held, shownAgain;
   bool prepared = false, happened = false, stillShown = false;
   // The first window met is the one the test opened; one met after the event is the node shown
   // again on the new objects: it is used (drawn) and closed.
@@ -694,10 +926,10 @@ TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
     QWidget* found = window().find();
     if (!found || found == held) return;
     if (held || prepared) {
-      QTimer::singleShot(0, found, [found] {
-        found->grab();
-        found->close();
-      });
+      // Closed once its own loop runs: seen on two looks in a row.
+      if (std::exchange(shownAgain, found) != found) return;
+      found->grab();
+      found->close();
       return;
     }
     held = found;
@@ -707,9 +939,9 @@ TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
       happen();
       happened = true;
       stillShown = held && held->isVisible();
-      // Still open, it is used as the user would: what it holds must still be there.
+      // Still open, it is used again as the user would: what it holds must still be there.
       if (stillShown) {
-        held->grab();
+        window().prepare(held);
         held->close();
       }
     });
@@ -728,18 +960,22 @@ TEST_P(WindowOverFreedObjects, TheWindowLetsGoBeforeTheObjectsGo) {
       << log().toStdString();
   poll.stop();
   EXPECT_TRUE(prepared);
-  const bool freesIt = std::string(window().name) != "Diagnostics" || event().freesDiagnostics;
-  if (freesIt) {
+  if (window().holds & event().frees) {
     EXPECT_FALSE(stillShown);
   }
-  // The program runs on: the panel that is left opens again (the project closed, the next
-  // project opened shows its own).
+  // The program runs on: the panel that is left opens again; after the exit the window's end
+  // saves and frees what is left.
   QCoreApplication::processEvents();
-  if (std::string(event().name) == "ProjectClosed") return;
-  QTreeWidgetItem* left = shell.node("PANEL1") ? shell.node("PANEL1") : shell.node("PANEL2");
+  if (std::string(event().name) == "Exit") {
+    shell.form.reset();
+    return;
+  }
+  if (!event().panelLeft) return;
+  QTreeWidgetItem* left = shell.node(event().panelLeft);
   ASSERT_TRUE(left);
   shell.tree().setCurrentItem(left);
-  EXPECT_TRUE(panel());
+  ASSERT_TRUE(panel());
+  EXPECT_EQ(panel()->GetPanelName(), event().panelLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -748,3 +984,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
     });
+
+// Entering the training mode leaves the open project as Close leaves it: what its panel holds
+// is saved before the panel's objects go (they once went unsaved, and an edit with them).
+TEST_F(SessionLifecycle, EnteringTheTrainingModeSavesTheOpenPanel) {
+  offerTraining();
+  panel()->GetPropZone(1)->setMessage_Line_1("EAST WING");
+  const QString file = VexoFiles().PanelFileName("PANEL1");
+  enterTraining(form());
+  QFile saved(file);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("EAST WING"));
+}

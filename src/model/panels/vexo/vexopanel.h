@@ -242,7 +242,11 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // Stamps and saves a copy under FileName (and the .EXT beside it for an .XML panel); the
   // document keeps its own file. False when no document is bound.
   bool SavePanelAs(const QString& FileName) override;
+  // Moves the panel's files to the new name and reads the moved document back; its devices are
+  // made anew from it (OnBeforeDevicesRemade is told first).
   bool RenamePanel(const QString& OldPanelName, const QString& NewPanelName) override;
+  // Told once a rename goes ahead, before the devices made from the replaced document go.
+  std::function<void()> OnBeforeDevicesRemade;
   // The base's status document, then the NAC zone names copied into it.
   bool NewStatus(const QString& aFileName) override;
 

@@ -111,6 +111,7 @@ bool TVexoPanel::RenamePanel(const QString& OldPanelName, const QString& NewPane
   if (ProjectFolderSource* project = files.PropProject())
     RenamePanelFiles(project->Folder(), OldPanelName, NewPanelName);
 
+  if (OnBeforeDevicesRemade) OnBeforeDevicesRemade();
   const TOnUpdateProperty onUpdate = std::exchange(fPropPanel->OnUpdate, nullptr);
   fXMLVexoPanel = vexodoc::LoadVexoPanel(newFile);
   fXMLVexoPanel.OwnerDocument().setFileName(newFile);

@@ -548,12 +548,12 @@ TEST(TrainingMode, TrainingNeverWritesIntoTheProjectOpenBefore) {
   t.shell.addPanel("Office", TPanelType::Brell302);
   t.shell.tree().setCurrentItem(t.shell.node("Office"));
   ASSERT_EQ(t.form().ShownPage(), t.element<QTabWidget>("pcBrell302"));
-  t.trigger("mnuSave");
   const QString site = VexoFiles().ProjectPath("Site");
+  // Entering the training mode saves the project left, as Close saves it; nothing after that
+  // is written into it.
+  t.newMacro("Walk");
   const auto before = filesUnder(site);
   ASSERT_FALSE(before.empty());
-
-  t.newMacro("Walk");
   press(t.element("btnBrell302WalkTest"));
   click(t.recorder(), "btnExit");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
