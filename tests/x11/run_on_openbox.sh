@@ -64,5 +64,9 @@ if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; the
   exit 1
 fi
 
+# No session bus here: with a display and no bus address, the bus library would start one by
+# forking from a thread of the program, and a fork of a many-threaded sanitized program can
+# hang in the child for good. An address that names nothing makes it give up at once.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus"
 echo "display $DISPLAY with openbox"
 QT_QPA_PLATFORM=xcb "$@"

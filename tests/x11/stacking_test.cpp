@@ -106,6 +106,13 @@ QList<WId> stackingOrder() {
 
 // Whether the window manager stacks `upper` above `lower`.
 bool stackedAbove(QWidget& upper, QWidget& lower) {
+  const auto above = [&upper, &lower] {
+    const QList<WId> order = stackingOrder();
+    return order.indexOf(upper.winId()) > order.indexOf(lower.winId());
+  };
+  // The window manager stacks a window as it maps it, late on a loaded machine: the stack is
+  // judged once it settled, as a user sees it a moment later.
+  waitUntil(above, 5000);
   const QList<WId> order = stackingOrder();
   const qsizetype up = order.indexOf(upper.winId()), down = order.indexOf(lower.winId());
   EXPECT_GT(up, down) << upper.windowTitle().toStdString() << " is not above "

@@ -62,6 +62,9 @@ class FrontWatch : public QObject {
           }
         }
         break;
+      case QEvent::Expose:
+        if (auto* window = qobject_cast<QWindow*>(watched)) cameOnScreen(*window);
+        break;
       case QEvent::ShortcutOverride:
       case QEvent::KeyRelease:
       case QEvent::KeyPress:
@@ -156,7 +159,32 @@ class FrontWatch : public QObject {
   // the layer of the windows that stay on top. A box is a message box, or a window kept in
   // front of this very window; other windows (the maximised map, whose Retrieve Data brings
   // the Communication Status window up) stay under it as before.
+  // The window manager stacks the window as it maps it, which may be well after the window
+  // showed on a loaded machine: the boxes go back above it then too.
   void keepBoxesAbove(QWidget* shown) {
+    arriving_.emplace_back(shown);
+    raiseBoxesAbove(shown);
+  }
+
+  void cameOnScreen(QWindow& window) {
+    if (!window.isExposed()) return;
+    std::erase_if(arriving_, [](const QPointer<QWidget>& onTop) {
+      return !onTop || !onTop->isVisible();
+    });
+    const auto arrived = std::find_if(arriving_.begin(), arriving_.end(),
+                                      [&window](const QPointer<QWidget>& onTop) {
+                                        return onTop->windowHandle() == &window;
+                                      });
+    if (arrived == arriving_.end()) return;
+    QWidget* onTop = *arrived;
+    arriving_.erase(arrived);
+    raiseBoxesAbove(onTop);
+  }
+
+  // Windows that stay on top, shown and not yet on the screen.
+  std::vector<QPointer<QWidget>> arriving_;
+
+  void raiseBoxesAbove(QWidget* shown) {
     QPointer<QWidget> onTop = shown;
     QTimer::singleShot(0, this, [this, onTop] {
       if (!onTop || !onTop->isVisible() || !onTop->windowHandle()) return;
