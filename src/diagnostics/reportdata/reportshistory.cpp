@@ -33,6 +33,10 @@ TReports_History::TReports_History()
     : fFile(historyreportdoc::LoadHistory, NewHistoryReportDocument, "history report",
             decltype(fFile)::Missing::StayMissing) {}
 
+TVexoPanel* TReports_History::VexoPanel() const { return fVexoPanel; }
+
+void TReports_History::SetVexoPanel(TVexoPanel* aPanel) { fVexoPanel = aPanel; }
+
 void TReports_History::FromStream(const QByteArray& aStream) {
   fFile.Bound();
   for (qsizetype at = 0; aStream.size() - at >= kRecordSize; at += kRecordSize) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 
 #include "diagnostics/common/diagnosticfile.h"
@@ -19,9 +20,9 @@ class TReports_History : public DiagnosticDecoder {
   TReports_History();
 
   // The panel whose devices name what a bit 16 trouble is; none keeps "General Fault". Not
-  // owned.
-  TVexoPanel* VexoPanel() const { return fVexoPanel; }
-  void SetVexoPanel(TVexoPanel* aPanel) { fVexoPanel = aPanel; }
+  // owned: a panel freed while its upload still runs (its project closed) is forgotten.
+  TVexoPanel* VexoPanel() const;
+  void SetVexoPanel(TVexoPanel* aPanel);
 
   // A missing file is written empty first; raises when it cannot be written or read.
   const QString& Filename() const { return fFile.FileName(); }
@@ -40,6 +41,6 @@ class TReports_History : public DiagnosticDecoder {
   void AddHistoryRecord(const QByteArray& record, int bit);
   QString TroubleText(const QByteArray& record, int bit) const;
 
-  TVexoPanel* fVexoPanel = nullptr;
+  QPointer<TVexoPanel> fVexoPanel;
   DiagnosticFile<historyreportdoc::TXMLHistoryType> fFile;
 };

@@ -186,6 +186,23 @@ TEST_F(ReportData, BitSixteenIsNamedByTheModelOfThePanelsDevice) {
   EXPECT_EQ(event(history().XMLHistory().Count() - 1).Get_Status(), "Active General Fault");
 }
 
+// The panel an upload was started for is freed while its replies still come (its project
+// closed): the records are named as without a panel, never from the freed devices.
+TEST_F(ReportData, APanelFreedDuringItsUploadIsNotReadAgain) {
+  {
+    OpenedPanel gone{folder, TPanelType::Olvar4};
+    gone.panel->PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
+    ASSERT_NE(gone.panel->AddDevice(1, 5, TDeviceModel(2), true, 1), nullptr);
+    history().SetVexoPanel(gone.panel.get());
+  }
+  EXPECT_EQ(history().VexoPanel(), nullptr);
+  Event e;
+  e.address = 4;
+  e.mask = 1u << 16;
+  history().FromStream(e.bytes());
+  EXPECT_EQ(event(history().XMLHistory().Count() - 1).Get_Status(), "Active General Fault");
+}
+
 TEST_F(ReportData, DateAndTimeAreTheUsersShortDateAndLongTime) {
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
   history().FromStream(Event().bytes());
