@@ -145,6 +145,85 @@ TEST(BandEngine, AHeadingGoesToTheNextPageWithItsFirstRow) {
   }
 }
 
+// A heading printed as a band of its own (a section's title, the column headings over its
+// lines) never ends a page: when the line after it goes to the next page, the heading goes
+// with it and stands right above it; one that already heads its page stays there.
+TEST(BandEngine, AHeadingBandGoesToTheNextPageWithWhatFollowsIt) {
+  const QFont font = ReportFont(9);
+  const struct {
+    double room;  // under the filler on the first page
+    double line;  // the height of what follows the headings
+    int page;     // where the headings and the line print
+  } cases[] = {{70, 16, 1}, {40, 16, 2}, {20, 16, 2}, {0, 11 * 96, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.room);
+    ReportEngine engine("Sections");
+    engine.addBand(BandType::PageFooter, 20).addLabel({0, 0, 100, 20}, "Footer", font);
+    const double body = 11 * 96 - engine.margins.top() - engine.margins.bottom() - 20;
+    engine.addBand(BandType::Detail, body - c.room).addLabel({0, 0, 200, 20}, "Filler", font);
+    ReportBand& title = engine.addBand(BandType::Detail, 26);
+    title.keepWithNext = true;
+    title.addLabel({0, 6, 300, 18}, "Off Premises Defaults", font);
+    // A band that prints nothing between them changes nothing.
+    engine.addBand(BandType::Detail, 4).beforePrint = [] { return false; };
+    ReportBand& headings = engine.addBand(BandType::Detail, 14);
+    headings.keepWithNext = true;
+    headings.addLabel({20, 0, 200, 14}, "Attribute", font);
+    engine.addBand(BandType::Detail, std::min(c.line, body - 40))
+        .addLabel({20, 0, 200, 16}, "No differences found", font);
+
+    const PreparedReport report = engine.prepare();
+    const std::vector<Placed> texts = placed(report);
+    EXPECT_EQ(pageOf(texts, "Filler"), 1);
+    EXPECT_EQ(pageOf(texts, "Off Premises Defaults"), c.page);
+    EXPECT_EQ(pageOf(texts, "Attribute"), c.page);
+    EXPECT_EQ(pageOf(texts, "No differences found"), c.page);
+    // In their order, one under the other, on the page they print on.
+    std::map<QString, QRectF> at;
+    for (const ReportItem& item : report.pages.at(size_t(c.page - 1)).items)
+      if (item.kind == ReportItem::Kind::Text) at[item.text] = item.rect;
+    EXPECT_NEAR(at["Attribute"].top(), at["Off Premises Defaults"].top() - 6 + 26, 0.01);
+    EXPECT_NEAR(at["No differences found"].top(), at["Attribute"].top() + 14, 0.01);
+    if (c.page == 2) {
+      EXPECT_NEAR(at["Off Premises Defaults"].top(), engine.margins.top() + 6, 0.01);
+    }
+  }
+  // Headings that already head their page stay when what follows does not fit under them.
+  ReportEngine engine("Sections");
+  const double body = 11 * 96 - engine.margins.top() - engine.margins.bottom();
+  ReportBand& title = engine.addBand(BandType::Detail, 26);
+  title.keepWithNext = true;
+  title.addLabel({0, 6, 300, 18}, "Loop", font);
+  engine.addBand(BandType::Detail, body).addLabel({0, 0, 200, 16}, "Tall", font);
+  const std::vector<Placed> texts = placed(engine.prepare());
+  EXPECT_EQ(pageOf(texts, "Loop"), 1);
+  EXPECT_EQ(pageOf(texts, "Tall"), 2);
+}
+
+// A caption given the room of its own text (measured to the unit, as a caption that a value
+// follows right after) prints whole on one line, however little is left to spare.
+TEST(BandEngine, ACaptionGivenRoomForItsTextPrintsWhole) {
+  for (const QFont& font : {ReportFont(10, true), ReportFont(9, true), ReportFont(9)}) {
+    for (const char* caption : {"Page:", "Account ID:", "User Name", "Telco Account", "W"}) {
+      SCOPED_TRACE(caption);
+      const QString text = QString::fromLatin1(caption);
+      ReportEngine engine("Captions");
+      ReportBand& band = engine.addBand(BandType::Detail, 40);
+      band.addLabel({0, 0, ReportTextWidth(font, text), 16}, text, font);
+      band.addCaption({0, 20}, 16, text, font);
+      const PreparedReport report = engine.prepare();
+      int whole = 0;
+      for (const ReportItem& item : report.pages.at(0).items) {
+        EXPECT_EQ(item.text, text);
+        EXPECT_FALSE(item.flags & Qt::TextWordWrap);
+        EXPECT_NEAR(item.rect.height(), 16, 0.01);
+        whole += item.text == text;
+      }
+      EXPECT_EQ(whole, 2);
+    }
+  }
+}
+
 TEST(BandEngine, WithoutPrintIfEmptyNoRowsMeanNoPages) {
   auto zones = zonesWithDevices();
   while (!zones->isEmpty()) zones->deleteCurrent();
@@ -191,13 +270,16 @@ TEST(BandEngine, ATextWiderThanItsPlaceWrapsOrIsShortenedNeverRunsOn) {
     band.addLabel({0, 0, 80, 16}, QString::fromLatin1(c.text), font);
     band.addLabel({80, 0, 100, 16}, "0100000016", font);
     band.addLabel({0, 16, 80, 16}, "Below", font);
+    // The second line of the column beside it: nothing grew above it.
+    band.addLabel({180, 16, 100, 16}, "Latched", font);
     const PreparedReport report = engine.prepare();
     const auto texts = textsByName(report);
     const ReportItem* serial = texts.at("0100000016");
     const ReportItem* below = texts.at("Below");
+    const ReportItem* beside = texts.at("Latched");
     const ReportItem* text = nullptr;
     for (const auto& [name, item] : texts)
-      if (item != serial && item != below) text = item;
+      if (item != serial && item != below && item != beside) text = item;
     ASSERT_NE(text, nullptr);
     if (c.printed) {
       EXPECT_EQ(text->text, c.printed);
@@ -215,6 +297,8 @@ TEST(BandEngine, ATextWiderThanItsPlaceWrapsOrIsShortenedNeverRunsOn) {
     EXPECT_EQ(grown > 1, c.wraps);
     EXPECT_NEAR(below->rect.top(), text->rect.top() + 16 + grown, 0.01);
     EXPECT_NEAR(serial->rect.top(), text->rect.top(), 0.01);
+    EXPECT_NEAR(beside->rect.top(), text->rect.top() + 16, 0.01);
+    EXPECT_NEAR(beside->rect.height(), 16, 0.01);
     for (const ReportItem& item : report.pages[0].items)
       if (item.kind == ReportItem::Kind::Fill) {
         EXPECT_NEAR(item.rect.height(), 16 + grown, 0.01);

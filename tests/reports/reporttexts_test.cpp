@@ -28,6 +28,7 @@
 #include "reports/vexo/vexodevicereports.h"
 #include "reports/vexo/vexohistoryreports.h"
 #include "reports/vexodiff/diffreport.h"
+#include "reports/exportreaders.h"
 #include "vexo/vexoreportfixture.h"
 
 namespace {
@@ -65,19 +66,15 @@ class EveryTextTranslated {
   QLocale saved_;
 };
 
-class ReportTexts : public VexoReportTest {};
-
-TEST_F(ReportTexts, EveryCaptionAndTitleOfEveryReportIsTranslated) {
-  EveryTextTranslated french(home);
-  ASSERT_TRUE(french.ready);
-  ASSERT_EQ(TranslateString("Page:"), kMark + "Page:");
-
-  const std::vector<std::pair<const char*, std::function<std::unique_ptr<ReportForm>()>>> reports = {
+// Every kind of report the program makes.
+using ReportMaker = std::pair<const char*, std::function<std::unique_ptr<ReportForm>()>>;
+std::vector<ReportMaker> everyReport(TVexoPanel* panel) {
+  return {
       {"Vexo panel", [] { return std::make_unique<TFormReportVexoPanel>(); }},
       {"Vexo dialer", [] { return std::make_unique<TFormReportVexoDialer>(); }},
       {"REL", [] { return std::make_unique<TFormReportREL>(); }},
       {"validation", [] { return std::make_unique<TFormProjectValidationReport>(); }},
-      {"Vexo difference", [this] { return std::make_unique<TFormDiffReportVexoPanel>(&panel); }},
+      {"Vexo difference", [panel] { return std::make_unique<TFormDiffReportVexoPanel>(panel); }},
       {"Vexo history", [] { return std::make_unique<TFormReportVexoHistory>(); }},
       {"Vexo walk test", [] { return std::make_unique<TFormReportVexoWalkTest>(); }},
       {"Vexo device status", [] { return std::make_unique<TFormReportVexoDeviceStatus>(); }},
@@ -92,7 +89,16 @@ TEST_F(ReportTexts, EveryCaptionAndTitleOfEveryReportIsTranslated) {
       {"user", [] { return std::make_unique<TFormReportUser>(); }},
       {"activity", [] { return std::make_unique<TFormReportActivity>(); }},
   };
-  for (const auto& [name, make] : reports) {
+}
+
+class ReportTexts : public VexoReportTest {};
+
+TEST_F(ReportTexts, EveryCaptionAndTitleOfEveryReportIsTranslated) {
+  EveryTextTranslated french(home);
+  ASSERT_TRUE(french.ready);
+  ASSERT_EQ(TranslateString("Page:"), kMark + "Page:");
+
+  for (const auto& [name, make] : everyReport(&panel)) {
     SCOPED_TRACE(name);
     const std::unique_ptr<ReportForm> report = make();
     EXPECT_TRUE(report->title().startsWith(kMark)) << report->title().toStdString();
@@ -101,6 +107,56 @@ TEST_F(ReportTexts, EveryCaptionAndTitleOfEveryReportIsTranslated) {
         if (control.kind == ReportControl::Kind::Label && control.text.contains(letter)) {
           EXPECT_TRUE(control.text.startsWith(kMark)) << control.text.toStdString();
         }
+  }
+}
+
+// Every caption of every report that was given the room of its whole text (a caption measured
+// to its text, "Page:" before the page number, a column heading as wide as its caption) prints
+// whole in the PDF and the RTF the program writes: nothing is shortened to "...", nothing
+// breaks onto a second line. Each caption is printed in a place as wide as its own, in its font
+// and alignment, one caption a line.
+TEST_F(ReportTexts, EveryCaptionGivenRoomForItsTextPrintsWholeInThePdfAndTheRtf) {
+  ReportForm copies(QStringLiteral("Captions"), QPageLayout::Landscape);
+  QStringList captions;
+  for (const auto& [name, make] : everyReport(&panel)) {
+    const std::unique_ptr<ReportForm> report = make();
+    for (const auto& band : report->engine().bands())
+      for (const ReportControl& control : band->controls) {
+        if (control.kind != ReportControl::Kind::Label || !control.text.contains(letter) ||
+            control.text.contains(u'\n') ||
+            ReportTextWidth(control.font, control.text) > control.rect.width())
+          continue;
+        ReportBand& line = copies.engine().addBand(BandType::Detail, control.rect.height() + 2);
+        ReportControl& copy = line.addLabel(
+            QRectF(0, 0, control.rect.width(), control.rect.height()),
+            control.text, control.font);
+        copy.align = control.align;
+        captions << control.text.simplified();
+      }
+  }
+  ASSERT_GT(captions.size(), 300);
+  ASSERT_TRUE(captions.contains("Page:"));
+  ASSERT_TRUE(captions.contains("Account ID:"));
+
+  const PreparedReport prepared = copies.Prepare();
+  QStringList printed;
+  for (const ReportPage& page : prepared.pages)
+    for (const ReportItem& item : page.items)
+      if (item.kind == ReportItem::Kind::Text) {
+        EXPECT_FALSE(item.flags & Qt::TextWordWrap) << item.text.toStdString();
+        printed << item.text.simplified();
+      }
+  EXPECT_EQ(printed, captions);
+
+  const QString pdf = home.file("captions.pdf"), rtf = home.file("captions.rtf");
+  copies.SavePdf(pdf);
+  copies.SaveRtf(rtf);
+  const QString pdfText = PdfTextLines(pdf).join('\n');
+  const QString rtfText = RtfPlainText(rtf);
+  for (const auto& [format, text] : {std::pair{"PDF", pdfText}, std::pair{"RTF", rtfText}}) {
+    SCOPED_TRACE(format);
+    EXPECT_FALSE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_EQ(LinesMissingInOrder(captions, text).join(" | ").toStdString(), "");
   }
 }
 

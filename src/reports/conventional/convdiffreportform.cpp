@@ -145,6 +145,7 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
   heading.addLabel(QRectF(kRecordLeft, 4, width - 8, 20), TranslateString(QLatin1String(block.caption)),
                    ReportFont(11, true));
   heading.height = 26;
+  heading.keepWithNext = true;
   std::vector<ReportColumn> columns;
   if (block.recordCaption)
     columns.push_back({kRecordLeft, kAttributeLeft - kRecordLeft, QLatin1String(block.recordCaption)});

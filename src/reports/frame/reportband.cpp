@@ -1,5 +1,7 @@
 #include "reports/frame/reportband.h"
 
+#include "reports/frame/reportengine.h"
+
 ReportControl& ReportBand::add(ReportControl::Kind kind, const QRectF& rect, const QString& text,
                                const QFont& font) {
   ReportControl control;
@@ -14,6 +16,12 @@ ReportControl& ReportBand::add(ReportControl::Kind kind, const QRectF& rect, con
 ReportControl& ReportBand::addLabel(const QRectF& rect, const QString& caption,
                                     const QFont& font) {
   return add(ReportControl::Kind::Label, rect, caption, font);
+}
+
+ReportControl& ReportBand::addCaption(const QPointF& at, double height, const QString& caption,
+                                      const QFont& font) {
+  // One unit more than the text measures, so that rounding never leaves it short.
+  return addLabel(QRectF(at, QSizeF(ReportTextWidth(font, caption) + 1, height)), caption, font);
 }
 
 ReportControl& ReportBand::addField(const QRectF& rect, const QString& field, const QFont& font) {

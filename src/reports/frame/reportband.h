@@ -75,6 +75,9 @@ class ReportBand {
   std::function<bool()> beforePrint;
   // Starts on a fresh page (unless the page has had nothing but its headers).
   bool newPage = false;
+  // A heading: never the last thing on a page. When what prints next goes to a new page, the
+  // heading goes with it (unless it already stands at the top of its page).
+  bool keepWithNext = false;
   // Detail bands: the rows it prints, asked when the band's turn comes, so that a sub-detail
   // can name the nested set of its master's current row. Empty prints the band once.
   DatasetSource dataSet;
@@ -90,6 +93,9 @@ class ReportBand {
 
   // Adds a control and returns it for further settings.
   ReportControl& addLabel(const QRectF& rect, const QString& caption, const QFont& font);
+  // A caption as wide as its text (its place made for it), its top left corner at `at`.
+  ReportControl& addCaption(const QPointF& at, double height, const QString& caption,
+                            const QFont& font);
   ReportControl& addField(const QRectF& rect, const QString& field, const QFont& font);
   ReportControl& addShape(const QRectF& rect, const QColor& fill);
   ReportControl& addDateTime(const QRectF& rect, const QFont& font);

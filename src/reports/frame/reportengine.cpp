@@ -3,7 +3,8 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
-#include <map>
+#include <functional>
+#include <optional>
 #include <algorithm>
 #include <set>
 
@@ -26,8 +27,9 @@ const QImage& measuringDevice() {
 }
 
 // Printers and PDF writers lay a text out at their own resolution, a little wider or
-// narrower than it measures here: a text fits its place only with this much to spare, and
-// a wrapped text is measured this much narrower, so that no device needs a line more.
+// narrower than it measures here: a text of the data fits its place only with this much to
+// spare, and a wrapped text is measured this much narrower, so that no device needs a line
+// more.
 constexpr double kFitSpare = 0.97;
 
 double wrappedHeight(const ReportControl& control, const QString& text) {
@@ -47,7 +49,9 @@ double widest(const QFontMetricsF& metrics, const QString& text, const QRegularE
 
 // How a text that is wider than its place prints: wrapped at its blanks inside its place (its
 // line grows), or, when a single word is wider than the place, shortened with an ellipsis.
-// A text never runs into the text beside it.
+// A text never runs into the text beside it. A caption (a label's own text) was given its
+// place for itself, often measured to the unit: it needs no spare, and prints whole as long
+// as it measures within its place.
 enum class Fit { AsIs, Wrap, Elide };
 Fit fitOf(const ReportControl& control, const QString& text) {
   if (control.wordWrap) return Fit::Wrap;
@@ -55,7 +59,8 @@ Fit fitOf(const ReportControl& control, const QString& text) {
   static const QRegularExpression lineBreak(QStringLiteral("\\r\\n|\\r|\\n"));
   static const QRegularExpression blank(QStringLiteral("\\s+"));
   QFontMetricsF metrics(control.font, &measuringDevice());
-  const double room = control.rect.width() * kFitSpare;
+  const bool caption = control.kind == ReportControl::Kind::Label && text == control.text;
+  const double room = control.rect.width() * (caption ? 1.0 : kFitSpare);
   if (widest(metrics, text, lineBreak) <= room) return Fit::AsIs;
   return widest(metrics, text, blank) <= room ? Fit::Wrap : Fit::Elide;
 }
@@ -254,47 +259,120 @@ class ReportEngine::Run {
         if (band.child) printBand(*band.child, place);
         return;
       }
-      if (breakHere && y_ > bodyTop_) newPage();
+      if (breakHere && y_ > bodyTop_) {
+        if (heading_ && heading_->page == result_.pages.size() && heading_->top > bodyTop_)
+          carryHeading();
+        else
+          newPage();
+      }
       if (!controls.empty()) pageHasBody_ = true;
     }
     // The spreadsheet holds the headers once and no footers.
     const bool exported =
         place == Place::Flow || (place == Place::Top && pageNumber_ == 1);
+    if (place == Place::Flow && !controls.empty()) {
+      if (!band.keepWithNext)
+        heading_.reset();
+      else if (!heading_ || heading_->page != result_.pages.size())
+        heading_ = Heading{result_.pages.size(), result_.pages.back().items.size(), y_, y_};
+    }
     placeControls(controls, exported);
     y_ += height;
+    if (heading_ && band.keepWithNext && place == Place::Flow) heading_->bottom = y_;
     if (band.child) printBand(*band.child, place);
   }
 
-  // A line that grows to hold a wrapped text moves everything below it down by as much, and
-  // stretches what reaches across it (a row's shading, a box's frame, a text of several
-  // lines); the band grows with it. Sets every control's top and height; returns the band's
-  // height.
+  // Ends the page above the headings that were to stand over what comes next, and prints
+  // them again at the top of the next page.
+  void carryHeading() {
+    std::vector<ReportItem>& items = result_.pages.back().items;
+    std::vector<ReportItem> carried(items.begin() + qsizetype(heading_->firstItem), items.end());
+    items.erase(items.begin() + qsizetype(heading_->firstItem), items.end());
+    const double top = heading_->top, bottom = heading_->bottom;
+    heading_.reset();
+    y_ = top;
+    newPage();
+    const double offset = y_ - top;
+    for (ReportItem& item : carried) {
+      item.rect.translate(0, offset);
+      result_.pages.back().items.push_back(std::move(item));
+    }
+    y_ += bottom - top;
+    pageHasBody_ = true;
+  }
+
+  // A text that grows to hold its wrapped lines moves down what lies under it (below it and
+  // across its width, and so on down), and stretches what holds it (a line's shading, a box's
+  // frame), keeping the room under it; what stands beside it stays where it is, also where a
+  // shading that reaches across both grows behind it. The band grows as far as its lowest
+  // control has moved, keeping its room under it. Sets every control's top and height;
+  // returns the band's height.
   static double growLines(const ReportBand& band, std::vector<Evaluated>& controls) {
     constexpr double kNear = 0.5;
-    std::map<double, double> growth;  // by the bottom of the line that grows: how much
-    for (const Evaluated& each : controls) {
-      const double grows = each.height - each.control->rect.height();
-      if (grows > kNear) {
-        double& most = growth[each.control->rect.bottom()];
-        most = std::max(most, grows);
+    const size_t count = controls.size();
+    const bool grows = std::any_of(controls.begin(), controls.end(), [](const Evaluated& each) {
+      return each.height > each.control->rect.height() + kNear;
+    });
+    if (!grows) {
+      double height = band.height;
+      for (Evaluated& each : controls) {
+        each.top = each.control->rect.top();
+        height = std::max(height, each.control->rect.bottom());
       }
+      return height;
     }
-    // How far down what lies below `y` moves; `through` counts a line ending at `y` itself.
-    const auto shift = [&growth](double y, bool through) {
-      double total = 0;
-      for (const auto& [bottom, grows] : growth)
-        if (through ? bottom <= y + kNear : bottom < y - kNear) total += grows;
-      return total;
+    const auto rectOf = [&controls](size_t i) -> const QRectF& { return controls[i].control->rect; };
+    const auto across = [&](size_t a, size_t b) {
+      return std::min(rectOf(a).right(), rectOf(b).right()) -
+                 std::max(rectOf(a).left(), rectOf(b).left()) > kNear;
     };
-    double height = band.height + shift(band.height, true);
-    for (Evaluated& each : controls) {
-      const QRectF& rect = each.control->rect;
-      const bool shape = each.control->kind == ReportControl::Kind::Shape;
-      each.top = rect.top() + shift(rect.top(), true);
-      each.height = std::max(each.height,
-                             rect.bottom() + shift(rect.bottom(), shape) - each.top);
-      height = std::max(height, each.top + each.height);
-    }
+    // `a` lies under `b`'s bottom edge; `a` lies inside `b`'s height.
+    const auto under = [&](size_t a, size_t b) {
+      return a != b && rectOf(b).bottom() <= rectOf(a).top() + kNear && across(a, b);
+    };
+    const auto within = [&](size_t a, size_t b) {
+      return rectOf(a).top() >= rectOf(b).top() - kNear &&
+             rectOf(a).bottom() <= rectOf(b).bottom() + kNear;
+    };
+    const auto shape = [&controls](size_t i) {
+      return controls[i].control->kind == ReportControl::Kind::Shape;
+    };
+    // Of two in the same lines, the shape holds the text.
+    const auto inside = [&](size_t a, size_t b) {
+      return a != b && within(a, b) && across(a, b) && (!within(b, a) || (shape(b) && !shape(a)));
+    };
+    enum class State { Open, Busy, Done };
+    std::vector<State> state(count, State::Open);
+    std::vector<double> moved(count, 0);  // how far its bottom went down
+    // Each control's place, from those above and inside it; a control met again while its
+    // place is worked out (a loop of zero-height controls) counts as not moved.
+    std::function<double(size_t)> bottomMoved = [&](size_t i) -> double {
+      if (state[i] == State::Busy) return 0;
+      if (state[i] == State::Done) return moved[i];
+      state[i] = State::Busy;
+      Evaluated& each = controls[i];
+      const QRectF& rect = rectOf(i);
+      double down = 0;
+      for (size_t above = 0; above < count; ++above)
+        if (!shape(above) && under(i, above)) down = std::max(down, bottomMoved(above));
+      double bottom = rect.top() + down + each.height;  // its own height, grown when it wraps
+      double lowest = rect.top();
+      for (size_t held = 0; held < count; ++held)
+        if (inside(held, i)) lowest = std::max(lowest, rectOf(held).bottom());
+      for (size_t held = 0; held < count; ++held)
+        if (inside(held, i))
+          bottom = std::max(bottom, rectOf(held).bottom() + bottomMoved(held) + rect.bottom() - lowest);
+      each.top = rect.top() + down;
+      each.height = bottom - each.top;
+      moved[i] = bottom - rect.bottom();
+      state[i] = State::Done;
+      return moved[i];
+    };
+    double lowest = 0, height = band.height;
+    for (size_t i = 0; i < count; ++i) lowest = std::max(lowest, rectOf(i).bottom());
+    const double room = std::max(0.0, band.height - lowest);
+    for (size_t i = 0; i < count; ++i)
+      height = std::max(height, rectOf(i).bottom() + bottomMoved(i) + room);
     return height;
   }
 
@@ -341,6 +419,14 @@ class ReportEngine::Run {
   double y_ = 0;
   double bodyTop_ = 0;
   bool pageHasBody_ = false;  // a band of the body printed something on the page
+  // The headings printed last on the page (bands kept with what follows): the page (counted
+  // from 1), where their items start, and where they start and end down the page.
+  struct Heading {
+    size_t page;
+    size_t firstItem;
+    double top, bottom;
+  };
+  std::optional<Heading> heading_;
 };
 
 ReportEngine::ReportEngine(QString title, QPageLayout::Orientation orientation)

@@ -51,8 +51,11 @@ std::vector<PageLine> PageLines(const ReportPage& page, bool exportedOnly) {
     if (item.kind == ReportItem::Kind::Text && !item.text.trimmed().isEmpty() &&
         (item.exported || !exportedOnly))
       texts.push_back(&item);
+  // Of texts that start together, the shortest makes the line: a text grown to several lines
+  // beside it reaches into the lines below, which hold the texts that start there.
   std::stable_sort(texts.begin(), texts.end(), [](const ReportItem* a, const ReportItem* b) {
-    return a->rect.top() < b->rect.top();
+    if (a->rect.top() != b->rect.top()) return a->rect.top() < b->rect.top();
+    return a->rect.height() < b->rect.height();
   });
   std::vector<PageLine> lines;
   for (const ReportItem* text : texts) {

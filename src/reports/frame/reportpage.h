@@ -60,7 +60,7 @@ void RenderReportPage(QPainter& painter, const ReportPage& page);
 // one's height, lines top to bottom and texts left to right. Blank texts are left out, and,
 // when `exportedOnly`, texts the spreadsheet does not hold.
 struct PageLine {
-  double top = 0, bottom = 0;  // of the line's first text; the texts may reach lower
+  double top = 0, bottom = 0;  // of the line's first (shortest) text; others may reach lower
   std::vector<const ReportItem*> texts;
 };
 std::vector<PageLine> PageLines(const ReportPage& page, bool exportedOnly = false);

@@ -165,8 +165,12 @@ QByteArray cellText(const ReportItem& text, Tables& tables) {
 
 // One strip of the page, from `top` to `bottom`, as a table row of exact height: the texts
 // of its line (if any) in cells at their places, and cells between them and around the
-// grounds that cover the strip, each shaded and bordered as the page is there.
-QByteArray stripRow(double top, double bottom, const PageLine* line, const std::vector<Ground>& grounds,
+// grounds that cover the strip, each shaded and bordered as the page is there. A text that
+// reaches below its strip (wrapped onto more lines than the texts beside it) starts a cell
+// merged down through the strips it reaches into: `spanning` are those cells of the strips
+// above that reach into this one.
+QByteArray stripRow(double top, double bottom, std::vector<TextCell> texts,
+                    const std::vector<TextCell>& spanning, const std::vector<Ground>& grounds,
                     double contentRight, Tables& tables) {
   // The fills over the strip's middle and the frames that reach into it: a strip of a line
   // may hold an edge of a ground that starts or ends within the line.
@@ -179,15 +183,25 @@ QByteArray stripRow(double top, double bottom, const PageLine* line, const std::
     if (over && ground.rect.right() > kPageMargin && ground.rect.left() < contentRight)
       covering.push_back(&ground);
   }
-  const std::vector<TextCell> texts = line ? textCells(*line, contentRight) : std::vector<TextCell>();
+  // The line's texts keep out of the cells merged down from above.
+  for (TextCell& cell : texts)
+    for (const TextCell& above : spanning) {
+      if (cell.right <= above.left + kNear || cell.left >= above.right - kNear) continue;
+      if (cell.left < above.left)
+        cell.right = above.left;
+      else
+        cell.left = std::min(above.right, cell.right - 1);
+    }
+  std::vector<TextCell> cells = texts;
+  cells.insert(cells.end(), spanning.begin(), spanning.end());
 
   // Cell edges: the texts' cells, and the grounds' edges that fall between texts.
   std::vector<double> edges;
-  for (const TextCell& cell : texts) edges.insert(edges.end(), {cell.left, cell.right});
+  for (const TextCell& cell : cells) edges.insert(edges.end(), {cell.left, cell.right});
   for (const Ground* ground : covering)
     for (double x : {ground->rect.left(), ground->rect.right()}) {
       x = std::clamp(x, kPageMargin, contentRight);
-      const bool inText = std::any_of(texts.begin(), texts.end(), [x](const TextCell& cell) {
+      const bool inText = std::any_of(cells.begin(), cells.end(), [x](const TextCell& cell) {
         return x > cell.left + kNear && x < cell.right - kNear;
       });
       if (!inText) edges.push_back(x);
@@ -208,7 +222,17 @@ QByteArray stripRow(double top, double bottom, const PageLine* line, const std::
     const TextCell* text = nullptr;
     for (const TextCell& cell : texts)
       if (std::abs(cell.left - left) < kNear) text = &cell;
+    bool merged = false;  // the lower part of a cell above
+    for (const TextCell& cell : spanning)
+      if (std::abs(cell.left - left) < kNear) {
+        text = &cell;
+        merged = true;
+      }
     QByteArray cell;
+    if (merged)
+      cell += "\\clvmrg";
+    else if (text && text->text->rect.bottom() > bottom + kNear)
+      cell += "\\clvmgf";
     if (text) {
       const int flags = text->text->flags;
       cell += (flags & Qt::AlignVCenter) ? "\\clvertalc" : (flags & Qt::AlignBottom) ? "\\clvertalb" : "\\clvertalt";
@@ -233,7 +257,8 @@ QByteArray stripRow(double top, double bottom, const PageLine* line, const std::
       if (std::abs(ground->rect.right() - right) < 2) cell += "\\clbrdrr" + border;
     }
     row += cell + "\\cellx" + QByteArray::number(twips(right - kPageMargin)) + '\n';
-    contents += text ? cellText(*text->text, tables) : QByteArray("\\pard\\plain\\intbl\\fs2\\cell\n");
+    contents += text && !merged ? cellText(*text->text, tables)
+                                : QByteArray("\\pard\\plain\\intbl\\fs2\\cell\n");
   }
   return row + contents + "\\row\n";
 }
@@ -273,12 +298,17 @@ QByteArray pageRtf(const ReportPage& page, bool first, double contentRight, Tabl
   out += "\\sb0\\sa0\\sl-" + QByteArray::number(std::max(1, twips(firstTop - kPageMargin))) +
          "\\slmult0{\\fs2 }\\par\n";
   size_t next = 0;
+  std::vector<TextCell> spanning;  // cells of the strips above that reach further down
   for (size_t i = 0; i + 1 < kept.size(); ++i) {
     const double top = kept[i], bottom = kept[i + 1];
     while (next < lines.size() && lineBottoms[next] <= top + kNear) ++next;
     const PageLine* line =
         next < lines.size() && std::abs(lines[next].top - top) < kNear ? &lines[next] : nullptr;
-    out += stripRow(top, bottom, line, grounds, contentRight, tables);
+    std::erase_if(spanning, [top](const TextCell& cell) { return cell.text->rect.bottom() <= top + kNear; });
+    const std::vector<TextCell> texts = line ? textCells(*line, contentRight) : std::vector<TextCell>();
+    out += stripRow(top, bottom, texts, spanning, grounds, contentRight, tables);
+    for (const TextCell& cell : texts)
+      if (cell.text->rect.bottom() > bottom + kNear) spanning.push_back(cell);
   }
   return out;
 }

@@ -1,7 +1,5 @@
 #include "reports/vexo/reportvexodialer.h"
 
-#include <QFontMetricsF>
-
 #include "documents/internalpoints/internalpoints.h"
 #include "documents/transforms/dataset.h"
 #include "foundation/files/filewriters.h"
@@ -38,14 +36,12 @@ QString caption(const char* text) { return TranslateString(QLatin1String(text));
 void addHeading(ReportBand& band, double width, const std::function<const Heading*()>& heading,
                 bool continued) {
   const QFont bold = ReportFont(10, true), plain = ReportFont(10);
-  const QFontMetricsF boldMetrics(bold);
   // A caption and its value 4 pixels right of it, shown while `shows` holds.
   const auto captioned = [&](double left, const QString& text, std::function<bool()> shows,
                              std::function<QString()> value) {
-    const double captionWidth = boldMetrics.horizontalAdvance(text) + 1;
-    band.addLabel(QRectF(left, 4, captionWidth, 18), text, bold).onPrint =
-        [shows](PrintText& print) { print.visible = shows(); };
-    band.addLabel(QRectF(left + captionWidth + 4, 4, 150, 18), {}, plain).onPrint =
+    ReportControl& label = band.addCaption(QPointF(left, 4), 18, text, bold);
+    label.onPrint = [shows](PrintText& print) { print.visible = shows(); };
+    band.addLabel(QRectF(label.rect.right() + 4, 4, 150, 18), {}, plain).onPrint =
         [shows, value](PrintText& print) {
           print.visible = shows();
           print.text = value();
@@ -75,11 +71,9 @@ void addHeading(ReportBand& band, double width, const std::function<const Headin
 void addPageFooter(ReportEngine& report) {
   ReportBand& footer = report.addBand(BandType::PageFooter, 24);
   const QFont bold = ReportFont(10, true);
-  const QString page = caption("Page:");
-  const double pageWidth = QFontMetricsF(bold).horizontalAdvance(page) + 1;
-  const double left = report.contentWidth() - 120;
-  footer.addLabel(QRectF(left, 4, pageWidth, kLine), page, bold);
-  footer.addPageNumber(QRectF(left + pageWidth + 10, 4, 60, kLine), ReportFont(10));
+  const ReportControl& page =
+      footer.addCaption(QPointF(report.contentWidth() - 120, 4), kLine, caption("Page:"), bold);
+  footer.addPageNumber(QRectF(page.rect.right() + 10, 4, 60, kLine), ReportFont(10));
 }
 
 }  // namespace

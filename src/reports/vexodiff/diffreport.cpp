@@ -137,6 +137,7 @@ class TFormDiffReportVexoPanel::Builder {
                            std::function<bool()> when = {}) {
     ReportBand& band = once(parent, 26);
     band.beforePrint = std::move(when);
+    band.keepWithNext = true;
     band.addLabel(QRectF(0, 6, width_, 18), tr(caption), ReportFont(11, true));
     return band;
   }
@@ -156,6 +157,7 @@ class TFormDiffReportVexoPanel::Builder {
   ReportBand& headingsBand(ReportBand* parent, std::function<bool()> when) {
     ReportBand& band = once(parent, 2);
     band.beforePrint = std::move(when);
+    band.keepWithNext = true;
     headings(band);
     return band;
   }
@@ -163,6 +165,7 @@ class TFormDiffReportVexoPanel::Builder {
   void recordHeader(ReportBand& band, const char* caption, const char* field, Fmt format,
                     double valueLeft = 120) {
     band.height = 20;
+    band.keepWithNext = true;
     band.addLabel(QRectF(0, 2, valueLeft, 16), tr(caption), ReportFont(10, true));
     band.addField(QRectF(valueLeft, 2, 400, 16), QLatin1String(field), ReportFont(10, true))
         .onPrint = [format](PrintText& print) { print.text = formatted(format, print.text); };
@@ -360,6 +363,7 @@ class TFormDiffReportVexoPanel::Builder {
                            std::function<bool()> separatorWhen = {}) {
     ReportBand& event = sub(parent, 20, rows(which));
     event.beforePrint = std::move(headerWhen);
+    event.keepWithNext = true;
     event.addLabel(QRectF(kCaptionLeft, 2, 50, 16), tr("Event:"), ReportFont(9, true));
     event.addField(QRectF(kCaptionLeft + 60, 2, 400, 16), QStringLiteral("Name"), ReportFont(9))
         .onPrint = OnTranslate();
@@ -435,6 +439,7 @@ class TFormDiffReportVexoPanel::Builder {
     sectionTitle(nullptr, "System Events");
     noDifferences(nullptr, [this] { return isEmpty(Set::SystemEvents); });
     ReportBand& event = each(nullptr, Set::SystemEvents, 20);
+    event.keepWithNext = true;
     event.addLabel(QRectF(0, 2, 110, 16), tr("System Event:"), ReportFont(10, true));
     event.addField(QRectF(120, 2, 400, 16), QStringLiteral("Name"), ReportFont(10, true))
         .onPrint = OnTranslate();

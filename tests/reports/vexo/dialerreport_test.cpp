@@ -1,6 +1,8 @@
 #include <QFile>
+#include <QRegularExpression>
 
 #include "foundation/common/textroutines.h"
+#include "reports/exportreaders.h"
 #include "model/properties/vexo/propvexonaczone.h"
 #include "reports/vexo/reportvexodialer.h"
 #include "vexoreportfixture.h"
@@ -89,6 +91,17 @@ TEST_F(DialerReport, AccountsNotInUseAreDisabledNotes) {
   EXPECT_EQ(all.count("This IP Account is disabled"), ipSettings);
   EXPECT_TRUE(all.contains("Vexo Dialer Report"));
   EXPECT_TRUE(all.contains("Site A"));
+  // Every page's number follows its whole caption, in the PDF and in the RTF.
+  for (int page = 0; page < pages.size(); ++page) {
+    EXPECT_TRUE(pages[page].contains(QRegularExpression(QString("Page:\\s+%1\\b").arg(page + 1))))
+        << pages[page].toStdString();
+  }
+  const QString rtf = home.file("dialer-disabled.rtf");
+  report->SaveRtf(rtf);
+  const QString text = RtfPlainText(rtf);
+  EXPECT_EQ(text.count("Page:"), pages.size()) << text.toStdString();
+  EXPECT_GE(text.count("Account ID:"), ipSettings + 1);
+  for (const QString& printed : {all, text}) EXPECT_FALSE(printed.contains(QChar(0x2026)));
 }
 
 TEST_F(DialerReport, EachEventOfADeviceIsALineWithItsCodeWhereTheAccountPrintsCodes) {

@@ -313,8 +313,8 @@ TEST_F(PanelReport, TheSpreadsheetKeepsThePanelDataBoxesSideBySide) {
 
 // A device type wider than its column wraps inside its row, in the PDF and in the RTF as the
 // word processor lays it out: every word of it prints between the column's caption and the
-// next column's, and the serial number beside it stays whole; no word of the pages runs into
-// another.
+// next column's, the serial number beside it stays whole, and the values of the columns beside
+// it keep their lines; no word of the pages runs into another.
 TEST_F(PanelReport, ALongDeviceTypeWrapsInsideItsColumnInThePdfAndTheRtf) {
   addDevice(1, 1, TDeviceModel::Drosk2_PHCOS);
   ASSERT_NE(device(1, 1), nullptr);
@@ -354,6 +354,22 @@ TEST_F(PanelReport, ALongDeviceTypeWrapsInsideItsColumnInThePdfAndTheRtf) {
     EXPECT_GE(serial[0].left, next - 1);
     const QStringList overlapping = OverlappingWords(words);
     EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join('\n').toStdString();
+    // The Follows column's three values (from the row's first line, one above the type's)
+    // stand a line apart beside the wrapped type: only what lies under the type moves down
+    // with it.
+    const auto follows = std::find_if(above.rbegin(), above.rend(),
+                                      [](const PdfWord& word) { return word.text == "Follows"; });
+    ASSERT_NE(follows, above.rend());
+    std::vector<PdfWord> values;
+    for (const PdfWord& word : words)
+      if (word.page == printed[0].page && std::abs(word.left - follows->left) < 4 &&
+          word.top > printed[0].top - 14 && word.top < printed.back().bottom + 30)
+        values.push_back(word);
+    ASSERT_EQ(values.size(), 3u);
+    std::sort(values.begin(), values.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.top < b.top; });
+    EXPECT_NEAR(values[2].top - values[1].top, values[1].top - values[0].top, 1.5);
+    EXPECT_LT(values[2].top, printed.back().bottom);
   }
 }
 

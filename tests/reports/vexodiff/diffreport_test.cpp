@@ -5,6 +5,7 @@
 #include "model/properties/vexo/propdevice.h"
 #include "reports/vexodiff/diffreport.h"
 #include "reports/exportreaders.h"
+#include "reports/testreport.h"
 #include "vexodifffixture.h"
 
 namespace {
@@ -290,3 +291,90 @@ TEST_F(DiffReport, ADeviceDifferingOnlyInUnprintedValuesHasNoEmptyHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A section's title, or the column headings over its rows: what must never end a page.
+bool isHeading(const QString& text) {
+  return kSections.contains(text) || text == "Vexo CU Data";
+}
+
+}  // namespace
+
+// A section's title never ends a page alone: when the sections before it (zones and panel
+// settings that differ) bring "Off Premises Defaults" to the foot of a page where its "No
+// differences found" no longer fits, the title goes to the next page with it; no page's last
+// line is a title or the column headings; in the prepared pages and in the PDF.
+TEST_F(DiffReport, ASectionTitleStaysWithItsFirstLine) {
+  const char* const settings[][2] = {{"BannerLine1", "Lobby"}, {"BannerLine2", "East"},
+                                     {"Date", "2026-05-06"},   {"StandAlone", "Yes"},
+                                     {"ACFailDelay", "3"},     {"ResetInhibit", "Yes"}};
+  saveWithOneDate();
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(actualOpened.file.toLocal8Bit().constData()));
+  std::unique_ptr<TFormDiffReportVexoPanel> report;
+  // The report with the first `zones` zones' first message line and the first `rows` settings
+  // changed in the read copy.
+  const auto prepared = [&](int zones, int rows) {
+    pugi::xml_document document;
+    document.reset(saved);
+    pugi::xml_node root = document.child("VexoPanel");
+    int changed = 0;
+    for (pugi::xml_node zone : root.child("Zones").children())
+      if (changed++ < zones)
+        zone.attribute("MessageLine1").set_value(qPrintable(QString("Changed %1").arg(changed)));
+    EXPECT_GE(changed, zones);
+    for (int row = 0; row < rows; ++row) root.attribute(settings[row][0]).set_value(settings[row][1]);
+    EXPECT_TRUE(document.save_file(actualOpened.file.toLocal8Bit().constData(), "  ",
+                                   pugi::format_default, pugi::encoding_latin1));
+    report = std::make_unique<TFormDiffReportVexoPanel>(&panel);
+    report->SetPanelName("Panel1");
+    return report->Prepare();
+  };
+  // The page (from 0) and the top of the title.
+  const auto title = [](const PreparedReport& pages) -> std::pair<int, double> {
+    for (size_t page = 0; page < pages.pages.size(); ++page)
+      for (const ReportItem& item : pages.pages[page].items)
+        if (item.text == "Off Premises Defaults") return {int(page), item.rect.top()};
+    ADD_FAILURE() << "no Off Premises Defaults";
+    return {-1, 0};
+  };
+  // Where the title lands as zones and settings are added, one at a time.
+  // (The first zone and the first setting also take the place of "No differences found".)
+  const double base = title(prepared(1, 1)).second;
+  const double zoneStep = title(prepared(2, 1)).second - base;
+  const double rowStep = title(prepared(1, 2)).second - base;
+  ASSERT_GT(zoneStep, rowStep);
+  ASSERT_GT(rowStep, 10);
+  // The title's band (26 high, the title 6 below its top) with room under it for less than
+  // the line of 18 that follows it.
+  double footer = 11 * 96 - report->engine().margins.bottom();
+  for (const auto& band : report->engine().bands())
+    if (band->type == BandType::PageFooter) footer -= band->height;
+  const double target = footer - 26 - 9 + 6;
+  const int zones = 1 + int((target - base) / zoneStep);
+  const int rows = 1 + qRound((target - base - (zones - 1) * zoneStep) / rowStep);
+  ASSERT_LE(rows, int(std::size(settings)));
+  SCOPED_TRACE(QString("%1 zones, %2 settings").arg(zones).arg(rows).toStdString());
+
+  const std::vector<QStringList> pages = PageTexts(prepared(zones, rows));
+  for (size_t page = 0; page < pages.size(); ++page) {
+    const QStringList& texts = pages[page];
+    const qsizetype footerAt = texts.lastIndexOf("Page:");
+    ASSERT_GT(footerAt, 0);
+    EXPECT_FALSE(isHeading(texts[footerAt - 1]))
+        << "page " << page + 1 << " ends with " << texts[footerAt - 1].toStdString();
+  }
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[1].value(0), "Off Premises Defaults");
+  EXPECT_EQ(pages[1].value(1), "No differences found");
+
+  const QStringList pdf = pdfPages(*report, "diff-title-foot.pdf");
+  ASSERT_GE(pdf.size(), 2);
+  QStringList lines;
+  for (const QString& line : pdf[1].split('\n'))
+    if (!line.simplified().isEmpty()) lines << line.simplified();
+  EXPECT_EQ(lines.mid(0, 2), QStringList({"Off Premises Defaults", "No differences found"}));
+  for (const QString& line : pdf[0].split('\n'))
+    EXPECT_NE(line.simplified(), "Off Premises Defaults");
+}
