@@ -15,6 +15,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <typeindex>
 #include <typeinfo>
 
 #include "diagnostics/mapping/connector.h"
@@ -87,7 +89,7 @@ QString editorText(TBaseType type) {
     case TBaseType::btDate: return QStringLiteral("A date, chosen in the calendar of the cell.");
     case TBaseType::btTime: return QStringLiteral("A time of day (hours and minutes).");
     case TBaseType::btCoder:
-      return QStringLiteral("A coder pattern of four digits, written like 3-0-0-0.");
+      return QStringLiteral("A coder pattern of four numbers, written like 3-0-0-0.");
     case TBaseType::btIP:
     case TBaseType::btIPAddress:
       return QStringLiteral("An IP address of four numbers from 0 to 255, written like 192.168.1.20.");
@@ -191,8 +193,11 @@ QString upToSet(const QString& page) { return QStringLiteral("../").repeated(pag
 // never reaches the inspector, and its bare values (internal names, every model) are nothing a
 // technician meets.
 // `alsoAsking`: other objects that show this page, whose values the page lists as well.
+// `models`: the names the programs show for the models of the devices that ask for the page,
+// which the page names instead of the one it was made for.
 QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro,
-                   bool offered, const std::vector<TPropBase*>& alsoAsking = {}) {
+                   bool offered, const std::vector<TPropBase*>& alsoAsking = {},
+                   const QStringList& models = {}) {
   const QString& prop = topic.propName;
   const QString caption = object.DisplayDesc(prop);
   const QString objectTitle = intro.title.isEmpty() ? QString::fromLatin1(topic.className)
@@ -207,7 +212,9 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   out << "<p class=\"object\">" << esc(objectTitle);
   if (!topic.conditionValue.isEmpty())
     out << " &mdash; " << esc(object.DisplayDesc(topic.conditionProp)) << ": "
-        << esc(object.DisplayValue(topic.conditionProp, topic.conditionValue));
+        << esc(topic.conditionProp == QLatin1String("Model") && !models.isEmpty()
+                   ? models.join(QStringLiteral(" or "))
+                   : object.DisplayValue(topic.conditionProp, topic.conditionValue));
   out << "</p>\n";
   out << intro.html;
   out << "<h2>This field</h2>\n<table>\n";
@@ -220,18 +227,23 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
     out << "<tr><th>Entry</th><td>Text.</td></tr>\n";
   else
     out << "<tr><th>Entry</th><td>A choice from the list of the cell.</td></tr>\n";
+  // A coder row holds four numbers ("3-0-0-0"), edited each in a field of its own: the
+  // row's limits are those of each number, not of the whole value.
+  const bool coder = object.BaseType(prop) == TBaseType::btCoder;
+  const char* const each = coder ? "each of the four numbers: " : "";
   if (object.CheckLength(prop)) {
     const int most = object.MaxLength(prop, 0);
     const int least = object.MinLength(prop);
-    out << "<tr><th>Length</th><td>";
-    if (least > 0) out << "at least " << least << " characters; ";
-    if (most > 0) out << "at most " << most << " characters";
+    const char* const unitOfLength = coder ? " digits" : " characters";
+    out << "<tr><th>Length</th><td>" << each;
+    if (least > 0) out << "at least " << least << unitOfLength << "; ";
+    if (most > 0) out << "at most " << most << unitOfLength;
     out << "</td></tr>\n";
   }
   const QString unit = intro.units.value(prop.toLower());
   if (!unit.isEmpty()) out << "<tr><th>Unit</th><td>" << esc(unit) << "</td></tr>\n";
   if (object.CheckMinMax(prop)) {
-    out << "<tr><th>Range</th><td>from " << object.MinValue(prop) << " to "
+    out << "<tr><th>Range</th><td>" << each << "from " << object.MinValue(prop) << " to "
         << object.MaxValue(prop);
     if (!unit.isEmpty()) out << ' ' << esc(unit);
     out << "</td></tr>\n";
@@ -253,10 +265,24 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
     QStringList shown;
     std::vector<TPropBase*> asking{&object};
     asking.insert(asking.end(), alsoAsking.begin(), alsoAsking.end());
+    // A value one program words otherwise (a model's name) is listed in both words.
+    const TChannel running = CurrentChannel;
+    const auto wordedBy = [running](TPropBase* asker, const QString& prop, const QString& value,
+                                    TChannel channel) {
+      CurrentChannel = channel;
+      const QString text = asker->DisplayValue(prop, value);
+      CurrentChannel = running;
+      return text;
+    };
     for (TPropBase* asker : asking)
       for (const QString& value : desc->enumeration->names())
-        if (!value.isEmpty() && !asker->IsEnumHidden(prop, value))
-          shown.append(asker->DisplayValue(prop, value));
+        if (!value.isEmpty() && !asker->IsEnumHidden(prop, value)) {
+          QStringList words;
+          for (const TChannel channel : {running, TChannel::Vexo_Yorl, TChannel::Vexo_Tarn})
+            if (const QString text = wordedBy(asker, prop, value, channel); !words.contains(text))
+              words.append(text);
+          shown.append(words.join(QStringLiteral(" or ")));
+        }
     shown.removeDuplicates();
     if (!shown.isEmpty()) {
       out << "<h2>Values</h2>\n<ul>\n";
@@ -316,18 +342,68 @@ int run(const QStringList& args) {
     written.insert(topic.page.toLower());
     ++pages;
   };
+  // The kinds of device (registered classes) whose rows ask for each page, in lower case: a
+  // row every device has (its address, its message lines) asks for one page from detectors
+  // and modules alike.
+  QHash<QString, QSet<QString>> deviceKinds;
+  {
+    std::map<std::type_index, QString> names;
+    for (TCatalogueDevice* device : catalogues.devices()) {
+      TPropBase& object = device->PropObject();
+      auto named = names.find(typeid(object));
+      if (named == names.end())
+        named = names.emplace(typeid(object), QString::fromLatin1(registeredName(object))).first;
+      for (const QString& row : object.GetAllPropNames())
+        deviceKinds[EmbeddedTopicPage(object.HelpFileName(row)).toLower()].insert(named->second);
+    }
+  }
+  // A model's pages are asked for under the model's name as the program shows it, which one
+  // program words otherwise for a few models: by page, in lower case, the names shown for the
+  // models of the devices that ask for it.
+  QHash<QString, QStringList> modelNames;
+  {
+    const TChannel running = CurrentChannel;
+    for (const TChannel channel : {running, TChannel::Vexo_Yorl}) {
+      CurrentChannel = channel;
+      for (TCatalogueDevice* device : catalogues.devices()) {
+        TPropBase& object = device->PropObject();
+        const QString name = object.DisplayValue(QStringLiteral("Model"), enumToStr(device->Model()));
+        for (const QString& row : {QStringLiteral("Device_Type"), QStringLiteral("Model")}) {
+          const QString page = EmbeddedTopicPage(object.HelpFileName(row)).toLower();
+          QStringList& names = modelNames[page];
+          if (!names.contains(name)) names.append(name);
+        }
+      }
+    }
+    CurrentChannel = running;
+  }
   for (const TPropHelpTopic& topic : PropertyHelpTopics()) {
     if (handWritten(handFolder, topic.page)) continue;
     const std::unique_ptr<TPropBase> object = MakeTopicObject(topic);
     TPropBase* device = catalogues.deviceFor(topic, *object);
     // A model's page is asked for by whichever device class met the model first; the page is
-    // about the device the catalogue makes of it (a module's page introduces a module).
+    // about the device the catalogue makes of it (a module's page introduces a module). A page
+    // that several kinds of device ask for introduces devices.
     const char* introduced = device ? registeredName(*device) : nullptr;
-    const QString className = QString::fromLatin1(introduced ? introduced : topic.className);
+    QString className = QString::fromLatin1(introduced ? introduced : topic.className);
+    if (deviceKinds.value(topic.page.toLower()).size() > 1) className = QStringLiteral("TPropDevice");
     if (!intros.contains(className) && !missingIntros.contains(className))
       missingIntros.append(className);
     const bool offered = device || !dynamic_cast<TCatalogueDevice*>(object.get());
-    addPage(topic, renderPage(topic, device ? *device : *object, intros.value(className), offered));
+    TPropBase& shown = device ? *device : *object;
+    // A device that asks for this page only under the other wording of its model is shown
+    // here in that wording, as that program shows it.
+    const TChannel running = CurrentChannel;
+    const auto pageUnder = [&](TChannel channel) {
+      CurrentChannel = channel;
+      const QString page = EmbeddedTopicPage(shown.HelpFileName(topic.propName));
+      CurrentChannel = running;
+      return page.compare(topic.page, Qt::CaseInsensitive) == 0;
+    };
+    if (!pageUnder(running) && pageUnder(TChannel::Vexo_Yorl)) CurrentChannel = TChannel::Vexo_Yorl;
+    addPage(topic, renderPage(topic, shown, intros.value(className), offered, {},
+                              modelNames.value(topic.page.toLower())));
+    CurrentChannel = running;
   }
   // A device asks for its model's pages under the model's name in the catalogue, which for a
   // few models is not the name the topics were made under ("PDD" for both PDD models, "RZI"
@@ -363,7 +439,8 @@ int run(const QStringList& args) {
   for (const Asked& page : asked) {
     const QString className = QString::fromLatin1(page.topic.className);
     addPage(page.topic, renderPage(page.topic, *page.devices.front(), intros.value(className), true,
-                                   {page.devices.begin() + 1, page.devices.end()}));
+                                   {page.devices.begin() + 1, page.devices.end()},
+                                   modelNames.value(page.topic.page.toLower())));
   }
   // One style sheet serves the help file and the embedded pages.
   entries << "<file alias=\"" << kEmbedFolder << "/Embedded_Topics/quenby.css\">" << args[2]

@@ -694,7 +694,8 @@ TEST(HelpSet, EveryPageIntroducesItsDeviceAndListsValuesInTheWindowsWords) {
 
 // The pages of a conventional panel of the Korr family name it as the project tree of each
 // program does: Sundle1004 where the tree shows Sundle panels, Tarn10 where it shows Tarn
-// panels, Korr1004 where it shows Korr panels.
+// panels, Korr1004 where it shows Korr panels; and every page it opens (its node, the nodes
+// under it, each row of what they inspect) that names the family names it so.
 TEST(HelpSet, AKorrFamilyPanelsPageNamesThePanelAsTheTreeDoes) {
   const struct {
     TChannel channel;
@@ -722,5 +723,26 @@ TEST(HelpSet, AKorrFamilyPanelsPageNamesThePanelAsTheTreeDoes) {
         EXPECT_TRUE(title.contains(c.family)) << title.toStdString();
       }
     }
+    QList<QTreeWidgetItem*> nodes = {shell.node("PANEL")};
+    QStringList wrong;
+    int pages = 0;
+    for (int i = 0; i < nodes.size(); ++i) {
+      for (int child = 0; child < nodes[i]->childCount(); ++child) nodes << nodes[i]->child(child);
+      if (nodes[i]->isDisabled()) continue;
+      shell.tree().setCurrentItem(nodes[i]);
+      QCoreApplication::processEvents();
+      for (int row = -1; row < inspector.PropCount(); ++row) {
+        if (row >= 0) inspector.setRow(row);
+        const QString text = pane.wbHelp->toPlainText();
+        if (text.isEmpty()) continue;
+        ++pages;
+        if (text.contains("Korr") && !text.contains(QLatin1String(c.family)))
+          wrong << nodes[i]->text(0) + " / " + (row >= 0 ? inspector.GetPropName(row) : "") +
+                       ": " + pane.wbHelp->documentTitle();
+      }
+    }
+    EXPECT_GT(pages, 50);
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << "\n" << wrong.join('\n').toStdString();
   }
 }
