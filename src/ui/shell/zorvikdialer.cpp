@@ -183,6 +183,11 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
     return false;
   }
   fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
+  // What the link writes for the command (status, history, the panel) goes to the project it
+  // was started in, or nowhere.
+  fCommunication->OwnProjectStays = [this, home = fPanelBeforeCommand.home] {
+    return StillHome(home, home.panel);
+  };
   // Handled once the link's own handling has returned: the panel document is put back.
   fCommunication->OnFail = [this](QObject*) {
     QTimer::singleShot(0, this, [this] { ConvOperationFailed(); });
@@ -225,6 +230,7 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
                          VexoFiles().PanelFileName(fPanel->GetPanelName()),
                          read,
                          CurrentProjectName,
+                         HomeFor(fPanel->GetPanelName()),
                          panelVersions(objects),
                          remoteModules(objects)};
   if (read) {
@@ -439,27 +445,28 @@ void TFormZorvik::ConvOperationFailed() {
   ShowSelectedNode();
 }
 
-QString TFormZorvik::ReadNotTakenReason() const {
+QString TFormZorvik::OperationNotKeptReason() const {
   const PanelCopy& kept = fPanelBeforeCommand;
-  if (fExiting || !kept.read || kept.file.isEmpty() || IsPanelOfLastCommand(kept.panelName))
-    return {};
-  const char* why = !fProjectOpen ? "the project was closed before the read ended"
-                    : CurrentProjectName != kept.project
-                        ? "another project was opened before the read ended"
-                        : "the project was saved as another version before the read ended";
-  return TranslateString(QStringLiteral("The values read from panel \"%1\" were not taken into "
-                                        "the project: %2."))
-      .arg(kept.panelName, TranslateString(QLatin1String(why)));
+  if (fExiting || kept.file.isEmpty() || IsPanelOfLastCommand(kept.panelName)) return {};
+  const bool sameFile = fProjectOpen && VexoFiles().PanelFileName(kept.panelName) == kept.file;
+  const char* why = !fProjectOpen ? "the project was closed"
+                    : sameFile    ? "the project was replaced (imported or opened again)"
+                    : CurrentProjectName != kept.project ? "another project was opened"
+                                                         : "the project was saved as another version";
+  const QString reason = TranslateString(QLatin1String(why));
+  if (kept.read)
+    return TranslateString(QStringLiteral("The values read from panel \"%1\" were not taken "
+                                          "into the project: %2 before the read ended."))
+        .arg(kept.panelName, reason);
+  return TranslateString(QStringLiteral("Nothing of the command with panel \"%1\" was saved: %2 "
+                                        "before it ended."))
+      .arg(kept.panelName, reason);
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
   // The read was for the panel it was started with, whichever is shown now; a read whose
   // project was left is not taken in, and the user is told so rather than left to think it was.
-  const QString notTaken = ReadNotTakenReason();
-  if (!TakeBackPanelAtOperationEnd()) {
-    if (!notTaken.isEmpty()) prompt().information(notTaken);
-    return;
-  }
+  if (!TakeBackPanelAtOperationEnd()) return;
   if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;

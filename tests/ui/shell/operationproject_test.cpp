@@ -1,0 +1,477 @@
+// An operation with a panel and the project it belongs to, through the real main window: every
+// command that closes, replaces or renames the project or the panel, given while a conventional
+// operation waits for the panel's reply, is refused with the reason and changes no file of
+// either project; the operation then ends in its own project. A project replaced under the
+// operation by no command at all (the same folder, other files) gets nothing from its end.
+#include <QDockWidget>
+#include <QTemporaryDir>
+
+#include "comm/conventional/communication.h"
+#include "comm/convfakes.h"
+#include "filetree.h"
+#include "model/panels/conventional/korrpanel.h"
+#include "model/properties/users/users.h"
+#include "projectfixture.h"
+#include "sessionwindows.h"
+#include "sim/convsimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "ui/shell/projectform.h"
+#include "ui/shell/saveasform.h"
+#include "ui/widgets/mavrospinedit.h"
+#include "ui/shell/archive/projectarchive.h"
+#include "wire/linkfakes.h"
+
+namespace {
+
+enum class Command {
+  Close,
+  OpenOther,
+  NewProject,
+  DeleteProject,
+  ImportOver,
+  SaveAs,
+  RenamePanel,
+  DeletePanel,
+  Training,
+};
+
+const char* const kCommandNames[] = {"Close",  "OpenOther",   "NewProject",
+                                     "DeleteProject", "ImportOver", "SaveAs",
+                                     "RenamePanel", "DeletePanel", "Training"};
+
+// The dialer commands a Korr502 offers, each an operation with the panel.
+const char* const kOperations[] = {"mnuReadPanelDialer", "mnuWritePanelDialer",
+                                   "mnuChangeAccessCode", "mnuReadPanelStatus",
+                                   "mnuReadPanelHistory"};
+
+// The files whose names differ between two snapshots of a folder.
+QStringList changedFiles(const std::map<QString, QByteArray>& before,
+                         const std::map<QString, QByteArray>& after) {
+  QStringList changed;
+  for (const auto& [name, bytes] : before) {
+    const auto found = after.find(name);
+    if (found == after.end())
+      changed << name + " (gone)";
+    else if (found->second != bytes)
+      changed << name;
+  }
+  for (const auto& [name, bytes] : after)
+    if (!before.count(name)) changed << name + " (new)";
+  return changed;
+}
+
+// Project "Road" shown with its Korr502 "KORR" selected, on a direct serial line to the
+// conventional panel simulator; project "Other", offered to the user, has a panel of the same
+// name holding values of its own.
+class OperationProject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shell.show();
+    shell.newProject("Other");
+    shell.addPanel("KORR", TPanelType::Korr502);
+    shell.newProject("Road");
+    shell.addPanel("KORR", TPanelType::Korr502);
+    TUsers& users = *shell.window().Users();
+    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
+    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Road"));
+    archive = outside.filePath("Road.Vexo");
+    ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("Road"), archive), "");
+    const QString path = simulator.openPty();
+    ASSERT_FALSE(path.isEmpty());
+    UseDirectPort(shell.home.file("Zorvik.INI"), path);
+    TCommunication* link = shell.window().Communication();
+    ASSERT_TRUE(link);
+    link->SetUpPauseMs = 0;
+    link->InitializeCom();
+    simulator.panel.modelCode = 6;
+    simulator.panel.setPasscode("2468");
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node("KORR"));
+    drainEvents();
+    auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    ASSERT_TRUE(korr);
+    korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
+    korr->PropPanel()->SetPropValue("Passcode", "1357");
+  }
+
+  // Starts the operation of a menu item with the panel's replies held back: until
+  // releaseHeld it is under way for certain, however slowly the test runs.
+  [[nodiscard]] bool startHeld(const char* item) {
+    TCommunication* link = shell.window().Communication();
+    timeOut_ = link->ReplyTimeOut();
+    link->SetReplyTimeOut(120000);
+    simulator.holdReplies();
+    QAction* action = shell.window().Item(QLatin1String(item));
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return waitUntil([&] { return simulator.replyHeld(); }, 30000);
+  }
+  // Lets the replies go and waits for the operation's end, the windows it opens closed.
+  [[nodiscard]] bool releaseAndEnd() {
+    TCommunication* link = shell.window().Communication();
+    link->SetReplyTimeOut(timeOut_);
+    simulator.releaseReplies();
+    const bool ended = waitUntil(
+        [&] { return !link->OperationOpen() && !link->RequestInFlight(); }, 60000);
+    // Past the end's own handling, posted to the message loop.
+    waitUntil([] { return false; }, 200);
+    drainEvents();
+    return ended;
+  }
+
+  std::map<QString, QByteArray> files(const char* project) {
+    return tree(VexoFiles().ProjectPath(QLatin1String(project)));
+  }
+
+  // Gives the project command as the user gives it; the import's window is answered, any
+  // other window met is closed and counted (the returned number).
+  int give(Command command) {
+    TFormZorvik& window = shell.window();
+    const auto pick = [&](const char* name) {
+      QAction* item = window.Item(QLatin1String(name));
+      ASSERT_TRUE(item && item->isEnabled()) << name;
+      item->trigger();
+    };
+    std::deque<ModalScript::Answer> answers;
+    if (command == Command::ImportOver)
+      answers.push_back([this](QDialog* dialog) {
+        typeInto(dialog, "edImportFile", archive);
+        click(dialog, "BitBtnImport");
+        if (dialog->isVisible()) dialog->reject();
+      });
+    ModalScript windows(answers);
+    switch (command) {
+      case Command::Close: pick("mnuClose"); break;
+      case Command::OpenOther: pick("mnuOpenProject"); break;
+      case Command::NewProject: pick("mnuNewProject"); break;
+      case Command::DeleteProject: pick("mnuDeleteProject"); break;
+      case Command::ImportOver:
+        // The overwrite question answered Yes.
+        shell.messages.answer = Prompt::Yes;
+        pick("mnuImport");
+        break;
+      case Command::SaveAs: pick("mnuSaveAs"); break;
+      case Command::RenamePanel:
+        // A panel being read shows in the inspector read-only: no name can be typed.
+        if (window.ObjectInspector()->Prop() &&
+            window.findChild<QDockWidget*>("dockProperties")->windowTitle() == "Properties")
+          typeInInspector(*window.ObjectInspector(), "Panel_Name", "FOYER");
+        break;
+      case Command::DeletePanel:
+        shell.messages.answer = Prompt::Yes;
+        pick("mnuDelete");
+        break;
+      case Command::Training: window.EnterTrainingMode(); break;
+    }
+    drainEvents();
+    return windows.unexpected() + int(!windows.finished());
+  }
+
+  ShellProject shell{TChannel::Vexo_Mavro};
+  ConvSimulator simulator;
+  QTemporaryDir outside;
+  QString archive;
+  int timeOut_ = 0;
+};
+
+class OperationAndCommand
+    : public OperationProject,
+      public ::testing::WithParamInterface<std::tuple<const char*, Command>> {};
+
+TEST_P(OperationAndCommand, IsRefusedAndTheOperationEndsInItsOwnProject) {
+  const auto [item, command] = GetParam();
+  const bool read = QLatin1String(item) == QLatin1String("mnuReadPanelDialer");
+  ASSERT_TRUE(startHeld(item)) << item;
+  TCommunication* link = shell.window().Communication();
+  const auto roadBefore = files("Road");
+  const auto otherBefore = files("Other");
+  shell.messages.shown.clear();
+  EXPECT_EQ(give(command), 0);
+  ASSERT_TRUE(link->OperationOpen()) << "the operation is still under way";
+  const QString busy = QStringLiteral(
+      "An operation with panel \"KORR\" is under way: let it end, or hang up, first.");
+  QStringList said;
+  switch (command) {
+    case Command::RenamePanel:
+      if (!read) said << "Cannot rename panel \"KORR\" while connected";
+      break;
+    case Command::DeletePanel: said << "Cannot delete panel \"KORR\" while connected"; break;
+    case Command::ImportOver:
+      said << "Project \"Road\" aleady exists.\n\rDo you want to overwrite the existing project?"
+           << busy;
+      break;
+    default: said << busy;
+  }
+  EXPECT_EQ(shell.messages.shown, said);
+  EXPECT_EQ(changedFiles(roadBefore, files("Road")), QStringList());
+  EXPECT_EQ(changedFiles(otherBefore, files("Other")), QStringList());
+  EXPECT_EQ(CurrentProjectName, "Road");
+  EXPECT_TRUE(shell.node("KORR"));
+
+  // The operation ends where it was started: nothing of it reaches the other project, and
+  // nothing says it was dropped.
+  shell.messages.answer = Prompt::No;
+  shell.messages.shown.clear();
+  ModalScript reports({});
+  ASSERT_TRUE(releaseAndEnd()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(changedFiles(otherBefore, files("Other")), QStringList());
+  for (const QString& text : shell.messages.shown)
+    EXPECT_FALSE(text.contains("was saved") || text.contains("not taken") ||
+                 text.contains("failed"))
+        << text.toStdString();
+  if (QLatin1String(item) == QLatin1String("mnuReadPanelHistory")) {
+    EXPECT_TRUE(files("Road").count("01_00_00/KORR.HST"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OperationAndCommand,
+    ::testing::Combine(::testing::ValuesIn(kOperations),
+                       ::testing::Values(Command::Close, Command::OpenOther, Command::NewProject,
+                                         Command::ImportOver,
+                                         Command::SaveAs, Command::RenamePanel,
+                                         Command::DeletePanel, Command::Training)),
+    [](const auto& info) {
+      return QString::fromLatin1(std::get<0>(info.param)).mid(3).toStdString() + "_" +
+             kCommandNames[int(std::get<1>(info.param))];
+    });
+
+// The project replaced under an operation by no command (an import's files put in place and
+// opened, as any path the commands do not guard might): the operation's end writes nothing
+// into the project now at that path, and says what became of it.
+class OperationUnderReplacedProject : public OperationProject,
+                                      public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(OperationUnderReplacedProject, WritesNothingThereAndSaysSo) {
+  const char* item = GetParam();
+  const bool read = QLatin1String(item) == QLatin1String("mnuReadPanelDialer");
+  ASSERT_TRUE(startHeld(item)) << item;
+  TPropProject& project = shell.project();
+  const QString folder = VexoFiles().ProjectPath("Road");
+  // The archive holds Road as it was made: its panel, then, without what this run gave it.
+  project.CloseProject();
+  ASSERT_EQ(projectarchive::ExtractProjectArchive(archive, folder), "");
+  ASSERT_TRUE(project.OpenProject(VexoFiles().ProjFileName("Road", ShellProject::kVersion)));
+  const auto imported = files("Road");
+  const auto otherBefore = files("Other");
+  shell.messages.answer = Prompt::No;
+  shell.messages.shown.clear();
+  ModalScript reports({});
+  ASSERT_TRUE(releaseAndEnd()) << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(changedFiles(imported, files("Road")), QStringList());
+  EXPECT_EQ(changedFiles(otherBefore, files("Other")), QStringList());
+  EXPECT_EQ(reports.shown(), QStringList());
+  const QString why = "the project was replaced (imported or opened again)";
+  EXPECT_EQ(shell.messages.shown,
+            QStringList(read ? QStringLiteral("The values read from panel \"KORR\" were not "
+                                              "taken into the project: %1 before the read ended.")
+                                   .arg(why)
+                             : QStringLiteral("Nothing of the command with panel \"KORR\" was "
+                                              "saved: %1 before it ended.")
+                                   .arg(why)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OperationUnderReplacedProject, ::testing::ValuesIn(kOperations),
+                         [](const auto& info) {
+                           return QString::fromLatin1(info.param).mid(3).toStdString();
+                         });
+
+// ---- The addressable family ----
+
+// Project "Road" shown with its Pelm500 "PANEL1" set to reach the panel simulator over TCP;
+// project "Other", offered to the user, has a panel of the same name.
+class VexoOperationProject : public VexoPanelWindow {
+ protected:
+  VexoOperationProject() : VexoPanelWindow("Road", {"PANEL1"}, true) {}
+
+  void SetUp() override {
+    shell.show();
+    shell.newProject("Other");
+    shell.addPanel("PANEL1", TPanelType::Pelm500);
+    TUsers& users = *form().Users();
+    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
+    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Road"));
+    VexoPanelWindow::SetUp();
+    archive = outside.filePath("Road.Vexo");
+    ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("Road"), archive), "");
+  }
+
+  void connect() {
+    form().Connect_Disconnect();
+    ASSERT_TRUE(waitUntil([&] {
+      return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+             enabled("btnConnect");
+    }));
+  }
+  std::map<QString, QByteArray> files(const char* project) {
+    return tree(VexoFiles().ProjectPath(QLatin1String(project)));
+  }
+  // The panel's files in the version folder of "Road", by name.
+  QStringList panelFiles(const char* panel) {
+    return QDir(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion))
+        .entryList({QLatin1String(panel) + ".*"}, QDir::Files);
+  }
+
+  QTemporaryDir outside;
+  QString archive;
+};
+
+enum class VexoOperation { Connected, Reading };
+
+// A project command given while the session is connected (polling the panel's status) or a
+// read is under way: a read is never cut, so every such command is refused while it runs;
+// with a session alone, Close, Delete and an import over the project are refused as connected,
+// and the commands that leave the project disconnect first. Nothing reaches the other project.
+class VexoOperationAndCommand
+    : public VexoOperationProject,
+      public ::testing::WithParamInterface<std::tuple<VexoOperation, Command>> {};
+
+TEST_P(VexoOperationAndCommand, IsRefusedOrDisconnectsFirst) {
+  const auto [operation, command] = GetParam();
+  // The shared command driver works on the conventional fixture's window; the same steps here.
+  connect();
+  if (operation == VexoOperation::Reading) {
+    manager()->PanelStatusTimer().stop();
+    CurrentVexoLink()->SetReplyTimeOut(120000);
+    simulator.inject({VexoSimulator::FaultKind::Hold});
+    form().Item("VexoReadFromPanel")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  }
+  const auto roadBefore = files("Road");
+  const auto otherBefore = files("Other");
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  const auto pick = [&](const char* name) {
+    QAction* item = form().Item(QLatin1String(name));
+    ASSERT_TRUE(item && item->isEnabled()) << name;
+    item->trigger();
+  };
+  {
+    std::deque<ModalScript::Answer> answers;
+    if (command == Command::ImportOver)
+      answers.push_back([this](QDialog* dialog) {
+        typeInto(dialog, "edImportFile", archive);
+        click(dialog, "BitBtnImport");
+        if (dialog->isVisible()) dialog->reject();
+      });
+    if (command == Command::OpenOther)
+      answers.push_back([](QDialog* window) {
+        selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Other");
+        click(window, "BitBtnOpenProject");
+      });
+    if (command == Command::SaveAs)
+      answers.push_back([](QDialog* window) {
+        dynamic_cast<TFormSaveAs*>(window)->seMinorVersion->setValue(1);
+        click(window, "BitBtnOk");
+      });
+    ModalScript windows(answers);
+    switch (command) {
+      case Command::Close: pick("mnuClose"); break;
+      case Command::OpenOther: pick("mnuOpenProject"); break;
+      case Command::NewProject: pick("mnuNewProject"); break;
+      case Command::DeleteProject: pick("mnuDeleteProject"); break;
+      case Command::ImportOver: pick("mnuImport"); break;
+      case Command::SaveAs: pick("mnuSaveAs"); break;
+      case Command::RenamePanel:
+        // The inspector is put away while a read runs: no name can be typed then.
+        if (operation == VexoOperation::Connected) {
+          shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
+          shell.tree().setCurrentItem(shell.node("PANEL1"));
+          typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
+        }
+        break;
+      case Command::DeletePanel: pick("mnuDelete"); break;
+      case Command::Training: form().EnterTrainingMode(); break;
+    }
+    drainEvents();
+  }
+  const QString busy = QStringLiteral(
+      "A read or write with the panel is under way: let it end, or cancel it in the "
+      "Communication Status window, first.");
+  const QString overwrite =
+      "Project \"Road\" aleady exists.\n\rDo you want to overwrite the existing project?";
+  const bool reading = operation == VexoOperation::Reading;
+  QStringList said;
+  bool refused = true;
+  switch (command) {
+    case Command::Close: said << "Cannot close project when panel is connected"; break;
+    case Command::DeletePanel: said << "Cannot delete panel while connected"; break;
+    case Command::ImportOver: said << overwrite << "Cannot close project when panel is connected"; break;
+    case Command::RenamePanel: refused = reading; break;
+    default:
+      if (reading) said << busy;
+      refused = reading;
+  }
+  EXPECT_EQ(shell.messages.shown, said);
+  if (refused) {
+    EXPECT_EQ(changedFiles(roadBefore, files("Road")), QStringList());
+    EXPECT_EQ(changedFiles(otherBefore, files("Other")), QStringList());
+    EXPECT_EQ(CurrentProjectName, "Road");
+  } else if (command == Command::OpenOther || command == Command::NewProject ||
+             command == Command::SaveAs || command == Command::Training) {
+    // Left: the session was ended first, so no poll writes into the project left.
+    EXPECT_EQ(manager()->SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+  }
+  if (reading) {
+    // The read, let go, ends in its own project and is offered there.
+    shell.messages.answer = Prompt::No;
+    shell.messages.shown.clear();
+    simulator.releaseHeld();
+    CurrentVexoLink()->SetReplyTimeOut(5000);
+    EXPECT_TRUE(waitUntil([&] {
+      return shell.messages.shown.contains("Overwrite CU data with panel data?");
+    }, 60000)) << shell.messages.shown.join('|').toStdString();
+    EXPECT_EQ(changedFiles(otherBefore, files("Other")), QStringList());
+  }
+  // Nothing of the session reaches the other project.
+  for (const auto& [name, bytes] : files("Other"))
+    if (name.contains("PANEL1")) {
+      EXPECT_EQ(otherBefore.at(name), bytes) << name.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VexoOperationAndCommand,
+    ::testing::Combine(::testing::Values(VexoOperation::Connected, VexoOperation::Reading),
+                       ::testing::Values(Command::Close, Command::OpenOther, Command::NewProject,
+                                         Command::ImportOver,
+                                         Command::SaveAs, Command::RenamePanel,
+                                         Command::DeletePanel, Command::Training)),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param) == VexoOperation::Connected ? "Connected"
+                                                                              : "Reading") +
+             "_" + kCommandNames[int(std::get<1>(info.param))];
+    });
+
+// A panel renamed while connected, the Communication Status window up: the tree, the files and
+// the log follow, the rename is said nowhere twice, and the status polls that come after it
+// write under the new name only, also after Exit.
+TEST_F(VexoOperationProject, ARenameWhileConnectedIsMadeOnceAndNothingFollowsUnderTheOldName) {
+  connect();
+  GetCommStatusForm()->ShowStatusForm(true);
+  shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  shell.messages.shown.clear();
+  typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
+  // The status window takes the focus, as the user clicks it.
+  GetCommStatusForm()->activateWindow();
+  GetCommStatusForm()->setFocus();
+  drainEvents();
+  ASSERT_TRUE(shell.node("FOYER"));
+  EXPECT_FALSE(shell.node("PANEL1"));
+  EXPECT_EQ(shell.messages.shown, QStringList());
+  // Two polls of the panel's status go by.
+  const size_t asked = simulator.requests().size();
+  manager()->PanelStatusTimer().setInterval(50);
+  ASSERT_TRUE(waitUntil([&] { return simulator.requests().size() >= asked + 4; }, 30000));
+  drainEvents();
+  EXPECT_EQ(panelFiles("PANEL1"), QStringList());
+  EXPECT_FALSE(panelFiles("FOYER").isEmpty());
+  EXPECT_EQ(shell.messages.shown, QStringList());
+  EXPECT_EQ(activityTexts(shell.project()).count("Rename panel from PANEL1 to FOYER"), 1);
+  closeOpenSession(shell);
+  shell.form.reset();
+  EXPECT_EQ(panelFiles("PANEL1"), QStringList());
+}
+
+}  // namespace
