@@ -1102,8 +1102,13 @@ class TFormZorvik : public QMainWindow,
   // Whether the end of an operation started at `home` still belongs to the project shown and
   // its panel `panel`: only then may it write, ask or show anything of that panel.
   bool StillHome(const OperationHome& home, const QString& panel) const;
-  // Where the addressable read or write last started was started.
+  // Where the addressable read or write, and the report upload, last started were started.
   OperationHome fTransferHome;
+  OperationHome fReportHome;
+  // A report upload was asked and its report has not been shown yet.
+  bool fReportUploadAsked = false;
+  // A report upload is still coming in on the connected session.
+  bool ReportUploadUnderWay() const;
   // What became of an addressable read or write whose project or panel went before it ended;
   // empty while its end belongs to the panel shown.
   QString TransferNotKeptReason(bool read) const;

@@ -307,7 +307,7 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
   // The panel under a conventional operation keeps its name and file while the operation
   // runs: its end reports on, puts back or saves that panel under the name it started with.
   if ((fCommunication && fCommunication->OperationOpen() && IsPanelOfLastCommand(OldName)) ||
-      TransferUnderWay()) {
+      TransferUnderWay() || ReportUploadUnderWay()) {
     prompt().information(TranslateString(QStringLiteral("Cannot rename panel \"%1\" while "
                                                         "connected"))
                              .arg(OldName));

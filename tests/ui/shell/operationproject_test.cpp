@@ -443,6 +443,47 @@ INSTANTIATE_TEST_SUITE_P(
              "_" + kCommandNames[int(std::get<1>(info.param))];
     });
 
+// A report upload under way on the connected session: the panel keeps its name until the
+// upload's report is shown (the upload fills the file named when it was asked), and the report
+// then shows for the panel it was asked for.
+class ReportUploadAndRename : public VexoOperationProject,
+                              public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ReportUploadAndRename, TheRenameWaitsForTheReport) {
+  connect();
+  manager()->PanelStatusTimer().stop();
+  CurrentVexoLink()->SetReplyTimeOut(120000);
+  simulator.inject({VexoSimulator::FaultKind::Hold});
+  shell.messages.answer = Prompt::Yes;
+  ModalScript previews({});
+  QAction* item = form().Item(QLatin1String(GetParam()));
+  ASSERT_TRUE(item && item->isEnabled());
+  item->trigger();
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  shell.messages.shown.clear();
+  typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
+  EXPECT_EQ(shell.messages.shown,
+            QStringList("Cannot rename panel \"PANEL1\" while connected"));
+  EXPECT_TRUE(shell.node("PANEL1"));
+  shell.messages.shown.clear();
+  simulator.releaseHeld();
+  CurrentVexoLink()->SetReplyTimeOut(5000);
+  ASSERT_TRUE(waitUntil([&] { return !previews.shown().isEmpty(); }, 60000))
+      << shell.messages.shown.join('|').toStdString();
+  EXPECT_EQ(shell.messages.shown, QStringList());
+  EXPECT_EQ(panelFiles("FOYER"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReportUploadAndRename,
+                         ::testing::Values("mnuReportPanelHistory", "mnuReportPanelWalkTest",
+                                           "mnuReportDeviceSensitivity",
+                                           "mnuReportPanelDeviceStatus"),
+                         [](const auto& info) {
+                           return QString::fromLatin1(info.param).mid(9).toStdString();
+                         });
+
 // A panel renamed while connected, the Communication Status window up: the tree, the files and
 // the log follow, the rename is said nowhere twice, and the status polls that come after it
 // write under the new name only, also after Exit.
