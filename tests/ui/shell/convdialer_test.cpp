@@ -25,6 +25,7 @@
 #include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "convline.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sessionwindows.h"
@@ -48,25 +49,10 @@ class ConvDialer : public ::testing::Test {
   void SetUp() override {
     shell.newProject("Road");
     shell.addPanel("KORR", TPanelType::Korr502);
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    UseDirectPort(shell.home.file("Zorvik.INI"), path);
-    TCommunication* link = shell.window().Communication();
-    ASSERT_TRUE(link);
-    link->SetUpPauseMs = 0;
-    link->InitializeCom();
-    simulator.panel.modelCode = 6;
-    simulator.panel.setPasscode("2468");
+    LinkToConvSimulator(shell, simulator);
   }
 
-  TKorrPanel* select(QTreeWidgetItem* node) {
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(node);
-    drainEvents();
-    auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
-    if (korr) korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
-    return korr;
-  }
+  TKorrPanel* select(QTreeWidgetItem* node) { return SelectKorrPanel(shell, node); }
   void pick(const char* name) {
     QAction* item = shell.window().Item(QLatin1String(name));
     ASSERT_TRUE(item && item->isEnabled()) << name;

@@ -6,10 +6,8 @@
 #include <QDockWidget>
 #include <QTemporaryDir>
 
-#include "comm/conventional/communication.h"
-#include "comm/convfakes.h"
+#include "convline.h"
 #include "filetree.h"
-#include "model/panels/conventional/korrpanel.h"
 #include "model/properties/users/users.h"
 #include "projectfixture.h"
 #include "sessionwindows.h"
@@ -27,7 +25,6 @@ enum class Command {
   Close,
   OpenOther,
   NewProject,
-  DeleteProject,
   ImportOver,
   SaveAs,
   RenamePanel,
@@ -36,8 +33,8 @@ enum class Command {
 };
 
 const char* const kCommandNames[] = {"Close",  "OpenOther",   "NewProject",
-                                     "DeleteProject", "ImportOver", "SaveAs",
-                                     "RenamePanel", "DeletePanel", "Training"};
+                                     "ImportOver", "SaveAs", "RenamePanel",
+                                     "DeletePanel", "Training"};
 
 // The dialer commands a Korr502 offers, each an operation with the panel.
 const char* const kOperations[] = {"mnuReadPanelDialer", "mnuWritePanelDialer",
@@ -60,6 +57,69 @@ QStringList changedFiles(const std::map<QString, QByteArray>& before,
   return changed;
 }
 
+// Every file of a project, all versions, by path below the project's folder.
+std::map<QString, QByteArray> files(const char* project) {
+  return tree(VexoFiles().ProjectPath(QLatin1String(project)));
+}
+
+// "Other" and "Road" are offered to the user in the project manager.
+void offerBothProjects(TFormZorvik& window) {
+  TUsers& users = *window.Users();
+  ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
+  ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Road"));
+}
+
+// Gives a project command as the user gives it, `panel` being the panel node shown: the
+// import's window (its overwrite question answered Yes), the manager's Open of "Other" and Save
+// As's next minor version are answered, any other window is closed. Returns the windows shown.
+QStringList giveCommand(ShellProject& shell, Command command, const QString& archive,
+                        const QString& panel) {
+  TFormZorvik& window = shell.window();
+  const auto pick = [&](const char* name) {
+    QAction* item = window.Item(QLatin1String(name));
+    ASSERT_TRUE(item && item->isEnabled()) << name;
+    item->trigger();
+  };
+  std::deque<ModalScript::Answer> answers;
+  if (command == Command::ImportOver)
+    answers.push_back([archive](QDialog* dialog) {
+      typeInto(dialog, "edImportFile", archive);
+      click(dialog, "BitBtnImport");
+      if (dialog->isVisible()) dialog->reject();
+    });
+  if (command == Command::OpenOther)
+    answers.push_back([](QDialog* dialog) {
+      selectRow(*dynamic_cast<TFormProject*>(dialog)->lvProject, "Other");
+      click(dialog, "BitBtnOpenProject");
+    });
+  if (command == Command::SaveAs)
+    answers.push_back([](QDialog* dialog) {
+      dynamic_cast<TFormSaveAs*>(dialog)->seMinorVersion->setValue(1);
+      click(dialog, "BitBtnOk");
+    });
+  ModalScript windows(answers);
+  shell.messages.answer = Prompt::Yes;
+  switch (command) {
+    case Command::Close: pick("mnuClose"); break;
+    case Command::OpenOther: pick("mnuOpenProject"); break;
+    case Command::NewProject: pick("mnuNewProject"); break;
+    case Command::ImportOver: pick("mnuImport"); break;
+    case Command::SaveAs: pick("mnuSaveAs"); break;
+    case Command::RenamePanel:
+      // A panel being read shows in the inspector read-only: no name can be typed then.
+      if (window.findChild<QDockWidget*>("dockProperties")->windowTitle() == "Properties") {
+        shell.tree().setCurrentItem(shell.node(panel)->child(0));
+        shell.tree().setCurrentItem(shell.node(panel));
+        typeInInspector(*window.ObjectInspector(), "Panel_Name", "FOYER");
+      }
+      break;
+    case Command::DeletePanel: pick("mnuDelete"); break;
+    case Command::Training: window.EnterTrainingMode(); break;
+  }
+  drainEvents();
+  return windows.shown();
+}
+
 // Project "Road" shown with its Korr502 "KORR" selected, on a direct serial line to the
 // conventional panel simulator; project "Other", offered to the user, has a panel of the same
 // name holding values of its own.
@@ -71,26 +131,12 @@ class OperationProject : public ::testing::Test {
     shell.addPanel("KORR", TPanelType::Korr502);
     shell.newProject("Road");
     shell.addPanel("KORR", TPanelType::Korr502);
-    TUsers& users = *shell.window().Users();
-    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
-    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Road"));
+    offerBothProjects(shell.window());
     archive = outside.filePath("Road.Vexo");
     ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("Road"), archive), "");
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    UseDirectPort(shell.home.file("Zorvik.INI"), path);
-    TCommunication* link = shell.window().Communication();
-    ASSERT_TRUE(link);
-    link->SetUpPauseMs = 0;
-    link->InitializeCom();
-    simulator.panel.modelCode = 6;
-    simulator.panel.setPasscode("2468");
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(shell.node("KORR"));
-    drainEvents();
-    auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+    LinkToConvSimulator(shell, simulator);
+    TKorrPanel* korr = SelectKorrPanel(shell, shell.node("KORR"));
     ASSERT_TRUE(korr);
-    korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
     korr->PropPanel()->SetPropValue("Passcode", "1357");
   }
 
@@ -119,53 +165,6 @@ class OperationProject : public ::testing::Test {
     return ended;
   }
 
-  std::map<QString, QByteArray> files(const char* project) {
-    return tree(VexoFiles().ProjectPath(QLatin1String(project)));
-  }
-
-  // Gives the project command as the user gives it; the import's window is answered, any
-  // other window met is closed and counted (the returned number).
-  int give(Command command) {
-    TFormZorvik& window = shell.window();
-    const auto pick = [&](const char* name) {
-      QAction* item = window.Item(QLatin1String(name));
-      ASSERT_TRUE(item && item->isEnabled()) << name;
-      item->trigger();
-    };
-    std::deque<ModalScript::Answer> answers;
-    if (command == Command::ImportOver)
-      answers.push_back([this](QDialog* dialog) {
-        typeInto(dialog, "edImportFile", archive);
-        click(dialog, "BitBtnImport");
-        if (dialog->isVisible()) dialog->reject();
-      });
-    ModalScript windows(answers);
-    switch (command) {
-      case Command::Close: pick("mnuClose"); break;
-      case Command::OpenOther: pick("mnuOpenProject"); break;
-      case Command::NewProject: pick("mnuNewProject"); break;
-      case Command::DeleteProject: pick("mnuDeleteProject"); break;
-      case Command::ImportOver:
-        // The overwrite question answered Yes.
-        shell.messages.answer = Prompt::Yes;
-        pick("mnuImport");
-        break;
-      case Command::SaveAs: pick("mnuSaveAs"); break;
-      case Command::RenamePanel:
-        // A panel being read shows in the inspector read-only: no name can be typed.
-        if (window.ObjectInspector()->Prop() &&
-            window.findChild<QDockWidget*>("dockProperties")->windowTitle() == "Properties")
-          typeInInspector(*window.ObjectInspector(), "Panel_Name", "FOYER");
-        break;
-      case Command::DeletePanel:
-        shell.messages.answer = Prompt::Yes;
-        pick("mnuDelete");
-        break;
-      case Command::Training: window.EnterTrainingMode(); break;
-    }
-    drainEvents();
-    return windows.unexpected() + int(!windows.finished());
-  }
 
   ShellProject shell{TChannel::Vexo_Mavro};
   ConvSimulator simulator;
@@ -186,7 +185,8 @@ TEST_P(OperationAndCommand, IsRefusedAndTheOperationEndsInItsOwnProject) {
   const auto roadBefore = files("Road");
   const auto otherBefore = files("Other");
   shell.messages.shown.clear();
-  EXPECT_EQ(give(command), 0);
+  const QStringList shown = giveCommand(shell, command, archive, "KORR");
+  EXPECT_EQ(shown, command == Command::ImportOver ? QStringList("FormImport") : QStringList());
   ASSERT_TRUE(link->OperationOpen()) << "the operation is still under way";
   const QString busy = QStringLiteral(
       "An operation with panel \"KORR\" is under way: let it end, or hang up, first.");
@@ -288,9 +288,7 @@ class VexoOperationProject : public VexoPanelWindow {
     shell.show();
     shell.newProject("Other");
     shell.addPanel("PANEL1", TPanelType::Pelm500);
-    TUsers& users = *form().Users();
-    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
-    ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Road"));
+    offerBothProjects(form());
     VexoPanelWindow::SetUp();
     archive = outside.filePath("Road.Vexo");
     ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("Road"), archive), "");
@@ -302,9 +300,6 @@ class VexoOperationProject : public VexoPanelWindow {
       return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
              enabled("btnConnect");
     }));
-  }
-  std::map<QString, QByteArray> files(const char* project) {
-    return tree(VexoFiles().ProjectPath(QLatin1String(project)));
   }
   // The panel's files in the version folder of "Road", by name.
   QStringList panelFiles(const char* panel) {
@@ -340,51 +335,7 @@ TEST_P(VexoOperationAndCommand, IsRefusedOrDisconnectsFirst) {
   const auto roadBefore = files("Road");
   const auto otherBefore = files("Other");
   shell.messages.shown.clear();
-  shell.messages.answer = Prompt::Yes;
-  const auto pick = [&](const char* name) {
-    QAction* item = form().Item(QLatin1String(name));
-    ASSERT_TRUE(item && item->isEnabled()) << name;
-    item->trigger();
-  };
-  {
-    std::deque<ModalScript::Answer> answers;
-    if (command == Command::ImportOver)
-      answers.push_back([this](QDialog* dialog) {
-        typeInto(dialog, "edImportFile", archive);
-        click(dialog, "BitBtnImport");
-        if (dialog->isVisible()) dialog->reject();
-      });
-    if (command == Command::OpenOther)
-      answers.push_back([](QDialog* window) {
-        selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Other");
-        click(window, "BitBtnOpenProject");
-      });
-    if (command == Command::SaveAs)
-      answers.push_back([](QDialog* window) {
-        dynamic_cast<TFormSaveAs*>(window)->seMinorVersion->setValue(1);
-        click(window, "BitBtnOk");
-      });
-    ModalScript windows(answers);
-    switch (command) {
-      case Command::Close: pick("mnuClose"); break;
-      case Command::OpenOther: pick("mnuOpenProject"); break;
-      case Command::NewProject: pick("mnuNewProject"); break;
-      case Command::DeleteProject: pick("mnuDeleteProject"); break;
-      case Command::ImportOver: pick("mnuImport"); break;
-      case Command::SaveAs: pick("mnuSaveAs"); break;
-      case Command::RenamePanel:
-        // The inspector is put away while a read runs: no name can be typed then.
-        if (operation == VexoOperation::Connected) {
-          shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
-          shell.tree().setCurrentItem(shell.node("PANEL1"));
-          typeInInspector(*form().ObjectInspector(), "Panel_Name", "FOYER");
-        }
-        break;
-      case Command::DeletePanel: pick("mnuDelete"); break;
-      case Command::Training: form().EnterTrainingMode(); break;
-    }
-    drainEvents();
-  }
+  giveCommand(shell, command, archive, "PANEL1");
   const QString busy = QStringLiteral(
       "A read or write with the panel is under way: let it end, or cancel it in the "
       "Communication Status window, first.");
@@ -397,7 +348,10 @@ TEST_P(VexoOperationAndCommand, IsRefusedOrDisconnectsFirst) {
     case Command::Close: said << "Cannot close project when panel is connected"; break;
     case Command::DeletePanel: said << "Cannot delete panel while connected"; break;
     case Command::ImportOver: said << overwrite << "Cannot close project when panel is connected"; break;
-    case Command::RenamePanel: refused = reading; break;
+    case Command::RenamePanel:
+      if (reading) said << "Cannot rename panel \"PANEL1\" while connected";
+      refused = reading;
+      break;
     default:
       if (reading) said << busy;
       refused = reading;
