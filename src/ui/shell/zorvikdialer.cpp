@@ -14,6 +14,7 @@
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
+#include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
@@ -286,6 +287,18 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     // A command stopped half-way brought nothing the user agreed to take: the project keeps
     // its panel as it was before the command, which the exit then saves.
     if (unfinished) RestorePanelBeforeCommand();
+  }
+  if (TransferUnderWay()) {
+    if (!prompt().confirm(TranslateString(QStringLiteral(
+            "A read or write with the panel is under way. Stop it and exit?")))) {
+      event->ignore();
+      return;
+    }
+    // The session lets go of the panels first, so that nothing arriving later reaches them; a
+    // read stopped half-way brought nothing the user agreed to take, and the exit saves the read
+    // panel as its file held it.
+    SessionManager()->ReleasePanels();
+    if (fReadUnderWay) RestoreActualPanelAfterFailedRead();
   }
   fExiting = true;
   // Every window that holds panel objects closes as its own Close closes it, keeping what it

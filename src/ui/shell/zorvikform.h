@@ -531,8 +531,9 @@ class TFormZorvik : public QMainWindow,
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Exit: an operation with a conventional panel under way is stopped first, when the user
-  // agrees; the communication window goes with the main window.
+  // Exit: an operation with a conventional panel, or an addressable read or write, under way
+  // is stopped first, when the user agrees; the communication window goes with the main
+  // window.
   void closeEvent(QCloseEvent* event) override;
 
  private:

@@ -4,6 +4,7 @@
 // either project; the operation then ends in its own project. A project replaced under the
 // operation by no command at all (the same folder, other files) gets nothing from its end.
 #include <QDockWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "convline.h"
@@ -437,6 +438,42 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportUploadAndRename,
                          [](const auto& info) {
                            return QString::fromLatin1(info.param).mid(9).toStdString();
                          });
+
+// Exit while a read runs asks first: No keeps the program and the read, which ends as ever;
+// Yes stops the read, and the exit saves the read panel as its file held it, not the part read.
+TEST_F(VexoOperationProject, ExitDuringAReadAsksAndKeepsNoPartOfIt) {
+  connect();
+  manager()->PanelStatusTimer().stop();
+  CurrentVexoLink()->SetReplyTimeOut(120000);
+  simulator.inject({VexoSimulator::FaultKind::Hold});
+  form().Item("VexoReadFromPanel")->trigger();
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  const auto before = files("Road");
+  const QString question = "A read or write with the panel is under way. Stop it and exit?";
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::No;
+  EXPECT_FALSE(form().close());
+  EXPECT_EQ(shell.messages.shown, QStringList(question));
+  EXPECT_TRUE(form().isVisible());
+  // A further reply now makes the read a part one.
+  simulator.inject({VexoSimulator::FaultKind::Hold});
+  simulator.releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  shell.messages.shown.clear();
+  shell.messages.answer = Prompt::Yes;
+  EXPECT_TRUE(form().close());
+  EXPECT_EQ(shell.messages.shown, QStringList(question));
+  shell.form.reset();
+  // The read panel is saved again at the exit, under a new time stamp: the rest is as before
+  // the read (the configured panel keeps what the user gave it, saved as every exit saves it).
+  static const QRegularExpression stamp(QStringLiteral(" LastModified=\"[^\"]*\""));
+  const auto unstamped = [](const QByteArray& bytes) {
+    return QString::fromLatin1(bytes).remove(stamp);
+  };
+  const auto after = files("Road");
+  const char* read = "01_00_00/PANEL1.ACT";
+  EXPECT_EQ(unstamped(after.at(read)).toStdString(), unstamped(before.at(read)).toStdString());
+}
 
 // A panel renamed while connected, the Communication Status window up: the tree, the files and
 // the log follow, the rename is said nowhere twice, and the status polls that come after it
