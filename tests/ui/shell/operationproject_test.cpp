@@ -295,6 +295,19 @@ class VexoOperationProject : public VexoPanelWindow {
     ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("Road"), archive), "");
   }
 
+  // Triggers a menu item on the connected session, the panel's next reply held back (the
+  // status polls stopped): until the simulator lets it go the operation is under way for
+  // certain, however slowly the test runs.
+  [[nodiscard]] bool triggerHeld(const char* item) {
+    manager()->PanelStatusTimer().stop();
+    CurrentVexoLink()->SetReplyTimeOut(120000);
+    simulator.inject({VexoSimulator::FaultKind::Hold});
+    QAction* action = form().Item(QLatin1String(item));
+    if (!action || !action->isEnabled()) return false;
+    action->trigger();
+    return waitUntil([&] { return simulator.replyHeld(); }, 30000);
+  }
+
   void connect() {
     form().Connect_Disconnect();
     ASSERT_TRUE(waitUntil([&] {
@@ -324,14 +337,9 @@ class VexoOperationAndCommand
 
 TEST_P(VexoOperationAndCommand, IsRefusedOrDisconnectsFirst) {
   const auto [operation, command] = GetParam();
-  // The shared command driver works on the conventional fixture's window; the same steps here.
   connect();
   if (operation == VexoOperation::Reading) {
-    manager()->PanelStatusTimer().stop();
-    CurrentVexoLink()->SetReplyTimeOut(120000);
-    simulator.inject({VexoSimulator::FaultKind::Hold});
-    form().Item("VexoReadFromPanel")->trigger();
-    ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+    ASSERT_TRUE(triggerHeld("VexoReadFromPanel"));
   }
   const auto roadBefore = files("Road");
   const auto otherBefore = files("Other");
@@ -406,15 +414,9 @@ class ReportUploadAndRename : public VexoOperationProject,
 
 TEST_P(ReportUploadAndRename, TheRenameWaitsForTheReport) {
   connect();
-  manager()->PanelStatusTimer().stop();
-  CurrentVexoLink()->SetReplyTimeOut(120000);
-  simulator.inject({VexoSimulator::FaultKind::Hold});
   shell.messages.answer = Prompt::Yes;
   ModalScript previews({});
-  QAction* item = form().Item(QLatin1String(GetParam()));
-  ASSERT_TRUE(item && item->isEnabled());
-  item->trigger();
-  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  ASSERT_TRUE(triggerHeld(GetParam()));
   shell.tree().setCurrentItem(shell.node("PANEL1")->child(0));
   shell.tree().setCurrentItem(shell.node("PANEL1"));
   shell.messages.shown.clear();
@@ -443,11 +445,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReportUploadAndRename,
 // Yes stops the read, and the exit saves the read panel as its file held it, not the part read.
 TEST_F(VexoOperationProject, ExitDuringAReadAsksAndKeepsNoPartOfIt) {
   connect();
-  manager()->PanelStatusTimer().stop();
-  CurrentVexoLink()->SetReplyTimeOut(120000);
-  simulator.inject({VexoSimulator::FaultKind::Hold});
-  form().Item("VexoReadFromPanel")->trigger();
-  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000));
+  ASSERT_TRUE(triggerHeld("VexoReadFromPanel"));
   const auto before = files("Road");
   const QString question = "A read or write with the panel is under way. Stop it and exit?";
   shell.messages.shown.clear();
