@@ -1,6 +1,7 @@
 #include "sim/vexosimulator.h"
 
 #include <optional>
+#include <utility>
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -203,12 +204,19 @@ void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
     case FaultKind::Join:
       held_ += wire;
       return;
+    case FaultKind::Hold:
+      kept_.emplace_back(line, wire);
+      return;
     case FaultKind::StrayByte:
       send(line, QByteArray(1, static_cast<char>(value)) + wire);
       return;
     default:
       send(line, wire);
   }
+}
+
+void VexoSimulator::releaseHeld() {
+  for (const auto& [line, wire] : std::exchange(kept_, {})) send(line, wire);
 }
 
 void VexoSimulator::send(Line line, const QByteArray& bytes) {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "sim/simpty.h"
 #include "sim/vexosimpanel.h"
@@ -32,6 +33,7 @@ class VexoSimulator : public QObject {
     LongLength, // the reply's length field `value` more than the bytes that follow it
     Content,    // a reply of the request's tag whose content is `content` instead
     Echo,       // the request itself comes back as the reply
+    Hold,       // kept until releaseHeld (mind the link's reply timeout meanwhile)
   };
   struct Fault {
     Fault(FaultKind k = FaultKind::Drop, int v = 0, QByteArray c = {}) : kind(k), value(v), content(std::move(c)) {}
@@ -69,6 +71,9 @@ class VexoSimulator : public QObject {
   // A fault for the reply to the n-th request answered (from 1), before the queued ones.
   void injectAt(int request, Fault fault) { faultsAt_[request] = fault; }
   int answered() const { return answered_; }
+  // Whether a reply is kept by a Hold fault; releaseHeld sends what is kept, in order.
+  bool replyHeld() const { return !kept_.empty(); }
+  void releaseHeld();
   // Faults injected that no reply has met yet.
   int faultsPending() const { return static_cast<int>(faults_.size() + faultsAt_.size()); }
   void clearFaults() {
@@ -97,6 +102,7 @@ class VexoSimulator : public QObject {
   void tcpClientGone(QTcpSocket* socket);
 
   std::deque<Fault> faults_;
+  std::vector<std::pair<Line, QByteArray>> kept_;
   std::map<int, Fault> faultsAt_;
   int answered_ = 0;
   QByteArray held_;  // a joined reply waiting for the next one, already in wire form

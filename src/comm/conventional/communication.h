@@ -163,6 +163,11 @@ class TCommunication : public QObject {
   // passcode change, a walk test, a session with the panel check only). Raised once, after the
   // operation has ended.
   TLinkNotifyEvent OnDone;
+  // Whether the project and panel the operation under way was started for are still the ones
+  // it writes into; unset, they always are. While it says no, the operation writes no file of
+  // its panel (status, history, the panel's own) and ends saying so: a project closed or
+  // replaced under it keeps the path, not the project.
+  std::function<bool()> OwnProjectStays;
 
   // ---- Pauses (tests shorten them) ----
   void SetReplyTimeOut(int ms) { fReplyTimer.setInterval(ms); }
@@ -341,7 +346,8 @@ class TCommunication : public QObject {
   void StatusReply();
   void EventHistoryReply();
   // Decodes the status block into the status model and the panel's property object.
-  void StatusDecode();
+  // False, the operation ended, when its project has gone (nothing is decoded or stored).
+  bool StatusDecode();
 
   ILinkPort* fApdComPort = nullptr;
   std::unique_ptr<ModemLine> fApdTapiDevice;
@@ -366,6 +372,13 @@ class TCommunication : public QObject {
   int fCallNumber = 0;
   // The history read under way, saved once when the read ends, and its last page.
   std::unique_ptr<TPropHistory> fHistory;
+  // The status and history files of the panel the operation was started for, named when it
+  // started: what arrives later belongs there, whatever project is open by then.
+  QString fStatusFile, fHistoryFile;
+  // Named once per operation, when it is started (Dial).
+  void NameOperationFiles();
+  // False, with the operation ended saying why, when the operation's project has gone.
+  bool StillInOwnProject();
   QByteArray fLastHistoryPage;
   int fHistoryID = 0;
   int fWalkTestID = 0;

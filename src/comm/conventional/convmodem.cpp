@@ -29,7 +29,7 @@ QString withNumber(const char* format, const QString& value) {
 bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
 
 void TCommunication::Dial() {
-  fOperationOpen = true;
+  if (!std::exchange(fOperationOpen, true)) NameOperationFiles();
   DropLeftOvers();
   if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
     // A call left up (a status read ends without hanging up) is ended properly, so the modem

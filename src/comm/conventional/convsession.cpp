@@ -301,7 +301,7 @@ void TCommunication::PanelCheckReply() {
     EndOnUnusableReply();
     return;
   }
-  StatusDecode();
+  if (!StatusDecode()) return;
   if (OnUpdateStatus) OnUpdateStatus(this, Status);
   const quint8 code = DataByte(1);
   if (code == kNoModel || !Panel) {

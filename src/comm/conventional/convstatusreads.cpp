@@ -115,8 +115,26 @@ void TCommunication::EventHistory(quint8 Offset) {
 
 // ---- Status ----
 
-void TCommunication::StatusDecode() {
-  if (Panel) Panel->NewStatus(VexoFiles().StatusFileName(Panel->GetPanelName()));
+void TCommunication::NameOperationFiles() {
+  fStatusFile = Panel ? VexoFiles().StatusFileName(Panel->GetPanelName()) : QString();
+  fHistoryFile = Panel ? VexoFiles().PanelHistoryFileName(Panel->GetPanelName()) : QString();
+}
+
+bool TCommunication::StillInOwnProject() {
+  if (!OwnProjectStays || OwnProjectStays()) return true;
+  fHistory.reset();
+  // Logged only: whoever started the operation tells the user what became of it.
+  ReportInfo(sysText("The project was closed or replaced meanwhile: nothing of the answer "
+                     "was saved."));
+  EndOperation(false);
+  return false;
+}
+
+bool TCommunication::StatusDecode() {
+  if (!StillInOwnProject()) return false;
+  if (Panel)
+    Panel->NewStatus(fStatusFile.isEmpty() ? VexoFiles().StatusFileName(Panel->GetPanelName())
+                                           : fStatusFile);
   SeekDataStream(2);
   quint8 firmware[3];
   for (quint8& b : firmware) b = ReadFromDataStream();
@@ -160,6 +178,7 @@ void TCommunication::StatusDecode() {
     writeFlags(part, kSystemCBits, systemC);
   }
   if (Panel) Panel->SaveStatus();
+  return true;
 }
 
 void TCommunication::StatusReply() {
@@ -167,7 +186,7 @@ void TCommunication::StatusReply() {
     EndOnUnusableReply();
     return;
   }
-  StatusDecode();
+  if (!StatusDecode()) return;
   ReportInfo(sysText("Status Requested"));
   RaiseUpLoad();
 }
@@ -190,9 +209,12 @@ void TCommunication::EventHistoryReply() {
   const quint8 nextOffset = DataByte(1);
   const int records = (len - kHistoryPageShape.len) / kHistoryRecordSize;
   const ConvLinkPanel::Family fam = family();
+  if (!StillInOwnProject()) return;
   if (fam != ConvLinkPanel::Family::Other && !fHistory) {
     fHistory = std::make_unique<TPropHistory>();
-    fHistory->setPanelName(Panel->GetPanelName());
+    const QString name = Panel->GetPanelName();
+    fHistory->OpenHistory(
+        name, fHistoryFile.isEmpty() ? VexoFiles().PanelHistoryFileName(name) : fHistoryFile);
   }
   bool full = false;
   for (int r = 0; r < records; ++r) {
@@ -246,6 +268,11 @@ void TCommunication::EventHistoryReply() {
 
 void TCommunication::SaveHistoryRead() {
   if (!fHistory) return;
+  // A read cut after its project went keeps nothing: its file may now be another project's.
+  if (OwnProjectStays && !OwnProjectStays()) {
+    fHistory.reset();
+    return;
+  }
   fHistory->SaveHistory();
   fHistory.reset();
 }

@@ -459,7 +459,9 @@ void TFormProject::DeleteVersion() {
     prompt().information(tr_("Please select project version"));
     return;
   }
-  if (!prompt().confirm(tr_("Are you sure to delete version %1?").arg(version))) return;
+  // A version deleted is gone for good: a Return alone does not delete it.
+  if (!prompt().confirm(tr_("Are you sure to delete version %1?").arg(version), Prompt::No))
+    return;
   const QString folder = VexoFiles().ProjectVersionPath(project, version);
   if (!VexoFiles().DeleteProjectDir(project, version))
     prompt().error(tr_("Some files of the version could not be deleted: ") + folder);

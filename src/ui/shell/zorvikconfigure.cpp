@@ -191,6 +191,12 @@ void TFormZorvik::DeleteSelectedNode() {
   }
   const int category = NodeImage(node);
   if (category == 0) return;
+  // Deleting removes panel files: the training project stays as shipped.
+  if (fPropProject->KeptAsShipped()) {
+    prompt().information(
+        tr_("The training project stays as shipped: nothing of it can be deleted"));
+    return;
+  }
   // The panel under a conventional operation, and the region or site holding it, stay while
   // the operation runs: it would go on with panel objects that are gone. Anything else goes.
   if (fCommunication && fCommunication->OperationRunning()) {
@@ -345,9 +351,9 @@ void TFormZorvik::mnuCreateFromTemplateClick() {
     if (const QString reason = CopyFileReplacing(from, to); !reason.isEmpty())
       failures << to + QStringLiteral(": ") + reason;
   };
-  copy(source, VexoFiles().ActualPanelFileName(newName));
-  copy(source, VexoFiles().ActualMapPanelFileName(newName));
-  copy(source, VexoFiles().DiagnosticPanelFileName(newName));
+  // The template is a configuration: what a panel reported, mapped or diagnosed belongs to
+  // that panel. The new panel keeps the empty read, map and diagnostic copies of a new panel
+  // of its type, as no panel of its own has been read yet.
   const QString extension = VexoFiles().TemplateFileName(name, true);
   if (QFile::exists(extension)) copy(extension, VexoFiles().PanelExtensionFileName(newName));
   if (!failures.isEmpty())

@@ -14,6 +14,7 @@
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
+#include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
@@ -183,6 +184,11 @@ bool TFormZorvik::RunDialerCommand(quint8 Command) {
     return false;
   }
   fCommunication->OnUpdate = [this](QObject*) { fMessageTable->Post(WM_CONV_READ_DONE); };
+  // What the link writes for the command (status, history, the panel) goes to the project it
+  // was started in, or nowhere.
+  fCommunication->OwnProjectStays = [this, home = fPanelBeforeCommand.home] {
+    return StillHome(home, home.panel);
+  };
   // Handled once the link's own handling has returned: the panel document is put back.
   fCommunication->OnFail = [this](QObject*) {
     QTimer::singleShot(0, this, [this] { ConvOperationFailed(); });
@@ -225,6 +231,7 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
                          VexoFiles().PanelFileName(fPanel->GetPanelName()),
                          read,
                          CurrentProjectName,
+                         HomeFor(fPanel->GetPanelName()),
                          panelVersions(objects),
                          remoteModules(objects)};
   if (read) {
@@ -280,6 +287,18 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     // A command stopped half-way brought nothing the user agreed to take: the project keeps
     // its panel as it was before the command, which the exit then saves.
     if (unfinished) RestorePanelBeforeCommand();
+  }
+  if (TransferUnderWay()) {
+    if (!prompt().confirm(TranslateString(QStringLiteral(
+            "A read or write with the panel is under way. Stop it and exit?")))) {
+      event->ignore();
+      return;
+    }
+    // The session lets go of the panels first, so that nothing arriving later reaches them; a
+    // read stopped half-way brought nothing the user agreed to take, and the exit saves the read
+    // panel as its file held it.
+    SessionManager()->ReleasePanels();
+    if (fReadUnderWay) RestoreActualPanelAfterFailedRead();
   }
   fExiting = true;
   // Every window that holds panel objects closes as its own Close closes it, keeping what it
@@ -439,27 +458,28 @@ void TFormZorvik::ConvOperationFailed() {
   ShowSelectedNode();
 }
 
-QString TFormZorvik::ReadNotTakenReason() const {
+QString TFormZorvik::OperationNotKeptReason() const {
   const PanelCopy& kept = fPanelBeforeCommand;
-  if (fExiting || !kept.read || kept.file.isEmpty() || IsPanelOfLastCommand(kept.panelName))
-    return {};
-  const char* why = !fProjectOpen ? "the project was closed before the read ended"
-                    : CurrentProjectName != kept.project
-                        ? "another project was opened before the read ended"
-                        : "the project was saved as another version before the read ended";
-  return TranslateString(QStringLiteral("The values read from panel \"%1\" were not taken into "
-                                        "the project: %2."))
-      .arg(kept.panelName, TranslateString(QLatin1String(why)));
+  if (fExiting || kept.file.isEmpty() || IsPanelOfLastCommand(kept.panelName)) return {};
+  const bool sameFile = fProjectOpen && VexoFiles().PanelFileName(kept.panelName) == kept.file;
+  const char* why = !fProjectOpen ? "the project was closed"
+                    : sameFile    ? "the project was replaced (imported or opened again)"
+                    : CurrentProjectName != kept.project ? "another project was opened"
+                                                         : "the project was saved as another version";
+  const QString reason = TranslateString(QLatin1String(why));
+  if (kept.read)
+    return TranslateString(QStringLiteral("The values read from panel \"%1\" were not taken "
+                                          "into the project: %2 before the read ended."))
+        .arg(kept.panelName, reason);
+  return TranslateString(QStringLiteral("Nothing of the command with panel \"%1\" was saved: %2 "
+                                        "before it ended."))
+      .arg(kept.panelName, reason);
 }
 
 void TFormZorvik::ReloadAfterConventionalRead() {
   // The read was for the panel it was started with, whichever is shown now; a read whose
   // project was left is not taken in, and the user is told so rather than left to think it was.
-  const QString notTaken = ReadNotTakenReason();
-  if (!TakeBackPanelAtOperationEnd()) {
-    if (!notTaken.isEmpty()) prompt().information(notTaken);
-    return;
-  }
+  if (!TakeBackPanelAtOperationEnd()) return;
   if (!fPanel || fPanel->GetPanelName() != fPanelBeforeCommand.panelName) return;
   const ConvObjects objects = convObjects(fPanel.get());
   if (!objects.panel) return;

@@ -235,6 +235,13 @@ class TFormZorvik : public QMainWindow,
   bool CloseProject();
   // Project > Import; an import over the project shown closes it first and shows it again.
   void mnuImportClick();
+  // Every command that closes, replaces or renames the project (Close, Open, New, Delete,
+  // Import over it, Save As, a version switched, rename, training entered), or renames or
+  // deletes the panel an operation is for, asks this first: while an operation with a panel
+  // is under way (a conventional command; an addressable read or write) it is refused with
+  // the reason, and true is returned. Exit alone stops the operation first, when the user
+  // agrees. An operation's end thus always finds its own project and panel.
+  bool RefusedWhileOperation();
   // The manager's Management button: the full manager once more.
   void OnProjectManagement();
   // The project or version shown was deleted in the manager: the view closes.
@@ -524,8 +531,9 @@ class TFormZorvik : public QMainWindow,
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  // Exit: an operation with a conventional panel under way is stopped first, when the user
-  // agrees; the communication window goes with the main window.
+  // Exit: an operation with a conventional panel, or an addressable read or write, under way
+  // is stopped first, when the user agrees; the communication window goes with the main
+  // window.
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -1066,6 +1074,13 @@ class TFormZorvik : public QMainWindow,
   bool fReadUnderWay = false;
   // The window was closed for good: the end of a conventional operation brings nothing back.
   bool fExiting = false;
+  // The project and panel an operation with a panel was started for: the project model's
+  // generation (see TPropProject::Generation) and the panel's name. Any command that closes,
+  // replaces or renames either changes what the operation's end finds, whatever the paths.
+  struct OperationHome {
+    quint64 project = 0;
+    QString panel;
+  };
   // The panel document as it was when the conventional command last started: a command that
   // ends without its result leaves the project as it was.
   struct PanelCopy {
@@ -1076,15 +1091,32 @@ class TFormZorvik : public QMainWindow,
     // document the user did not give: only its end puts the document back.
     bool read = false;
     QString project;  // the project shown when the command started
+    // Where the command was started: its end works on its panel only while it is still there.
+    OperationHome home;
     // What the panel reports at the start of every command (its versions and remote modules),
     // as the project held it: a command that ends without its result puts only these back.
     std::vector<std::pair<QString, QString>> versions, modules;
   };
   // Puts the reported values of `kept` back into `panel`, the user's own changes left alone.
   static void PutBackReportedValues(TPanelBase* panel, const PanelCopy& kept);
-  // Why a configuration read that has just ended is not offered to the project (the project
-  // it was started in was left meanwhile); empty when it is offered or nothing needs saying.
-  QString ReadNotTakenReason() const;
+  OperationHome HomeFor(const QString& panel) const;
+  // Whether the end of an operation started at `home` still belongs to the project shown and
+  // its panel `panel`: only then may it write, ask or show anything of that panel.
+  bool StillHome(const OperationHome& home, const QString& panel) const;
+  // Where the addressable read or write, and the report upload, last started were started.
+  OperationHome fTransferHome;
+  OperationHome fReportHome;
+  // A report upload was asked and its report has not been shown yet.
+  bool fReportUploadAsked = false;
+  // A report upload is still coming in on the connected session.
+  bool ReportUploadUnderWay() const;
+  // What became of an addressable read or write whose project or panel went before it ended;
+  // empty while its end belongs to the panel shown.
+  QString TransferNotKeptReason(bool read) const;
+  // What became of a conventional command whose project was closed or replaced before it
+  // ended (a read is not offered, nothing of any command is saved); empty while it is in its
+  // project still.
+  QString OperationNotKeptReason() const;
   PanelCopy fPanelBeforeCommand;
   QDockWidget* fObjectInspectorDock = nullptr;
   QTimer* TimerModemLight = nullptr;

@@ -498,37 +498,27 @@ bool TFormZorvik::PanelUnderOperationStays() {
                          ? fProjectOpen
                          : IsPanelOfLastCommand(fPanelBeforeCommand.panelName);
   if (stays) return true;
-  // The project the command was started in has gone: nothing of the operation is shown, asked
-  // or kept. The panel's file gets what the panel held when the command started, as leaving
-  // the project would have saved it had no operation been under way; a project deleted
-  // meanwhile gets nothing back.
-  const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
-  if (fPanelUnderOperation && fPanelUnderOperation->GetPanelName() == kept.panelName &&
-      !kept.document.isEmpty() && QFileInfo::exists(kept.file)) {
-    // A read brought values nobody agreed to take; any other command's panel holds only what
-    // the user gave it, and is saved as leaving its project saves a panel.
-    QString reason;
-    if (kept.read) {
-      SaveStringToFile(kept.file, kept.document, &reason);
-    } else {
-      try {
-        PutBackReportedValues(fPanelUnderOperation.get(), kept);
-        fPanelUnderOperation->SavePanel();
-      } catch (const std::exception& error) {
-        reason = ExceptionText(error);
-      }
-    }
-    if (!reason.isEmpty())
-      prompt().error(TranslateString(QStringLiteral("Cannot save file: ")) + kept.file + ": " +
-                     reason);
-  }
+  // The project the command was started in has gone (closed, replaced by an import, another
+  // opened): nothing of the operation is shown, asked or kept, and no file is written, since
+  // the path the command knew may hold another project's panel by now. The user is told.
+  const QString notKept = OperationNotKeptReason();
+  fPanelBeforeCommand = {};
   DropPanelUnderOperation();
+  if (!notKept.isEmpty()) prompt().information(notKept);
   return false;
 }
 
 bool TFormZorvik::IsPanelOfLastCommand(const QString& aPanelName) const {
-  return fProjectOpen && aPanelName == fPanelBeforeCommand.panelName &&
-         VexoFiles().PanelFileName(aPanelName) == fPanelBeforeCommand.file;
+  return !fPanelBeforeCommand.file.isEmpty() && StillHome(fPanelBeforeCommand.home, aPanelName);
+}
+
+TFormZorvik::OperationHome TFormZorvik::HomeFor(const QString& panel) const {
+  return {fPropProject ? fPropProject->Generation() : 0, panel};
+}
+
+bool TFormZorvik::StillHome(const OperationHome& home, const QString& panel) const {
+  return fProjectOpen && fPropProject && fPropProject->Generation() == home.project &&
+         !home.panel.isEmpty() && panel == home.panel;
 }
 
 void TFormZorvik::FreeActualPanel() {

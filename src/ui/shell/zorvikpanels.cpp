@@ -297,10 +297,17 @@ void TFormZorvik::ShowPanelStatus() {
 // ---- Renaming from the inspector ----
 
 bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString& NewName) {
+  // The name's editor may hand the same change in twice (left once, then left again as another
+  // window takes the focus): a rename already made is neither made nor refused again, and
+  // the tree keeps the new name.
+  if (fPanel && OldName != NewName && fPanel->GetPanelName() == NewName &&
+      fPanelName == NewName)
+    return true;
   fIsPnlRnmd = false;
   // The panel under a conventional operation keeps its name and file while the operation
   // runs: its end reports on, puts back or saves that panel under the name it started with.
-  if (fCommunication && fCommunication->OperationOpen() && IsPanelOfLastCommand(OldName)) {
+  if ((fCommunication && fCommunication->OperationOpen() && IsPanelOfLastCommand(OldName)) ||
+      TransferUnderWay() || ReportUploadUnderWay()) {
     prompt().information(TranslateString(QStringLiteral("Cannot rename panel \"%1\" while "
                                                         "connected"))
                              .arg(OldName));
@@ -348,6 +355,8 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
     if (fActualPanel) OpenVexoActualFile(NewName);
     if (fActualMapPanel) OpenVexoActualMapFile(NewName);
     if (fDiagnosticPanel) OpenVexoDiagnosticFile(NewName);
+    // The loop-status history the session's polls add to follows the panel's new name.
+    if (vexoPanel()) BindPanelStatus();
   } else {
     fPanelNode->setText(0, OldName);
   }
@@ -363,6 +372,12 @@ bool TFormZorvik::RenameProjectFromInspector(const QString& OldName, const QStri
     fPropProject->setProject_Name(OldName);
     return false;
   };
+  // The folder moves: nothing of the project may be in use by an operation or a session
+  // still writing under the old name.
+  if (RefusedWhileOperation()) return refuse(QString());
+  if (fSessionManager &&
+      fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected)
+    return refuse(TranslateString(QStringLiteral("Cannot rename project when panel is connected")));
   // A name must stay one folder inside the projects folder.
   if (!projectversions::IsPlainFolderName(NewName))
     return refuse(TranslateString(QStringLiteral("Invalid project name: %1")).arg(NewName));

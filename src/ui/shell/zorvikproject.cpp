@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "comm/conventional/communication.h"
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -78,7 +79,24 @@ void TFormZorvik::UpdateProjectItems() {
 
 void TFormZorvik::OnProjectManagement() { RunProjectManager(TFormProject::foAll); }
 
+bool TFormZorvik::RefusedWhileOperation() {
+  QString reason;
+  if (fCommunication && fCommunication->OperationOpen())
+    reason = TranslateString(QStringLiteral("An operation with panel \"%1\" is under way: let it "
+                                            "end, or hang up, first."))
+                 .arg(fPanelBeforeCommand.panelName);
+  else if (TransferUnderWay())
+    reason = TranslateString(QStringLiteral(
+        "A read or write with the panel is under way: let it end, or cancel it in the "
+        "Communication Status window, first."));
+  if (reason.isEmpty()) return false;
+  prompt().information(reason);
+  return true;
+}
+
 void TFormZorvik::OnProjectDeleted() {
+  // Nothing may write into the project that was shown from here on.
+  fPropProject->CloseProject();
   HidePanelPages();
   // The project's folder is gone: no object of its panels may be saved into it.
   FreePanels();
@@ -91,13 +109,13 @@ void TFormZorvik::OnProjectDeleted() {
 }
 
 void TFormZorvik::mnuManageProjectClick() {
-  if (!DisconnectAndHideStatusForm()) return;
+  if (RefusedWhileOperation() || !DisconnectAndHideStatusForm()) return;
   if (!RunProjectManager(TFormProject::foAll)) return;
   SelectNodeByKind(0, false);
 }
 
 void TFormZorvik::mnuOpenProjectClick() {
-  if (!DisconnectAndHideStatusForm()) return;
+  if (RefusedWhileOperation() || !DisconnectAndHideStatusForm()) return;
   SavePanels(false);
   imgNarrator->hide();
   if (!RunProjectManager(TFormProject::foOpen)) return;
@@ -109,7 +127,10 @@ void TFormZorvik::mnuOpenProjectClick() {
   SelectNodeByKind(0, false);
 }
 
-void TFormZorvik::mnuDeleteProjectClick() { RunProjectManager(TFormProject::foDelete); }
+void TFormZorvik::mnuDeleteProjectClick() {
+  if (RefusedWhileOperation()) return;
+  RunProjectManager(TFormProject::foDelete);
+}
 
 void TFormZorvik::mnuSaveClick() {
   SavePanels(false);
@@ -119,7 +140,7 @@ void TFormZorvik::mnuSaveClick() {
 
 void TFormZorvik::mnuSaveAsClick() {
   const QString oldName = fPropProject->Project_Name();
-  if (oldName.isEmpty()) return;
+  if (oldName.isEmpty() || RefusedWhileOperation()) return;
   SavePanels(false);
   TFormSaveAs dialog(*fPropProject, this);
   dialog.setProject_Name(oldName);
@@ -153,6 +174,7 @@ bool TFormZorvik::CloseProject() {
         TranslateString(QStringLiteral("Cannot close project when panel is connected")));
     return false;
   }
+  if (RefusedWhileOperation()) return false;
   HideToolWindows();
   SavePanels(true);
   CloseProjectView();

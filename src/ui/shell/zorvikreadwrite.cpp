@@ -149,6 +149,7 @@ void TFormZorvik::btnWriteToPanelClick() {
     fAddressAtWrite = reach.TcpAddress().value_or(QString());
     fPasswordAtWrite = reach.Password();
     fWriteCompleted = false;
+    fTransferHome = HomeFor(panel->GetPanelName());
     SessionManager()->Configuration_Download(
         [this](QObject* sender) { OnConfigurationWriteReady(sender); });
   } catch (const std::exception& error) {
@@ -173,7 +174,28 @@ void TFormZorvik::OnConfigurationWriteReady(QObject*) {
   EnableDisableItems(true);
 }
 
+QString TFormZorvik::TransferNotKeptReason(bool read) const {
+  TVexoPanel* panel = vexoPanel();
+  if (StillHome(fTransferHome, panel ? panel->GetPanelName() : QString())) return {};
+  return TranslateString(
+             read ? QStringLiteral("The values read from panel \"%1\" were not taken into the "
+                                   "project: its project or panel was closed, replaced or "
+                                   "renamed before the read ended.")
+                  : QStringLiteral("The write to panel \"%1\" ended after its project or panel "
+                                   "was closed, replaced or renamed: nothing of its end was "
+                                   "kept."))
+      .arg(fTransferHome.panel);
+}
+
 void TFormZorvik::ConfigurationWriteDone() {
+  // The end of a write whose panel or project went meanwhile changes nothing shown now.
+  if (const QString notKept = TransferNotKeptReason(false); !notKept.isEmpty()) {
+    fAddressAtWrite.reset();
+    fPasswordAtWrite.clear();
+    EnableCommunicationGUI(true);
+    prompt().information(notKept);
+    return;
+  }
   // Said before the session is opened again, at what may now be another address.
   TellWhatTheWriteChanged(fWriteCompleted);
   EnableCommunicationGUI(true);
@@ -249,6 +271,7 @@ void TFormZorvik::btnReadFromPanelClick() {
       return;
     }
     fReadUnderWay = true;
+    fTransferHome = HomeFor(actual->GetPanelName());
     // The read empties the read panel and starts its user-key relations afresh itself.
     SessionManager()->Configuration_Upload(
         [this](QObject* sender) { OnConfigurationReadReady(sender); });
@@ -273,6 +296,15 @@ void TFormZorvik::ConfigurationReadDone() {
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
   fReadUnderWay = false;
+  // A read whose project or panel went meanwhile is neither offered nor kept: the panels it
+  // read into went with them.
+  if (const QString notKept = TransferNotKeptReason(true); !notKept.isEmpty()) {
+    EnableCommunicationGUI(true);
+    TestFrequencyDefaulted = false;
+    prompt().information(notKept);
+    ShowPanesAfterRead();
+    return;
+  }
   // A read broken off holds part of the panel: it is neither offered nor kept.
   if (SessionManager() && SessionManager()->SessionError()) {
     EnableCommunicationGUI(true);

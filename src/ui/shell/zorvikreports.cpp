@@ -365,18 +365,38 @@ void TFormZorvik::RunSessionReport(int row) {
   TVexoPanel* panel = vexoPanel();
   if (!panel || !SessionManager()) return;
   report.bind(panel, (VexoFiles().*report.file)(ReportPanelCaption()));
+  fReportHome = HomeFor(panel->GetPanelName());
   const int message = report.ready;
   const TExecuteEvent ready = [this, message](QObject*) { fMessageTable->Post(message); };
   if (prompt().message(Prompt::Kind::Information, {},
                        TranslateString(QStringLiteral(
                            "Would you like to upload new data from panel?")),
-                       Prompt::Yes | Prompt::No, Prompt::Yes) == Prompt::Yes)
+                       Prompt::Yes | Prompt::No, Prompt::Yes) == Prompt::Yes) {
+    fReportUploadAsked = true;
     report.request(*SessionManager(), ready);
-  else
+  } else {
     ready(nullptr);
+  }
+}
+
+bool TFormZorvik::ReportUploadUnderWay() const {
+  return fReportUploadAsked && SessionManager() &&
+         SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+         SessionManager()->ChainInFlight();
 }
 
 void TFormZorvik::SessionReportReady(int message) {
+  fReportUploadAsked = false;
+  // The report is of the panel whose data was uploaded, in its project: once either has gone,
+  // nothing is shown for whatever panel shows now.
+  TVexoPanel* panel = vexoPanel();
+  if (!StillHome(fReportHome, panel ? panel->GetPanelName() : QString())) {
+    prompt().information(TranslateString(QStringLiteral(
+                             "The report of panel \"%1\" is not shown: its project or panel was "
+                             "closed, replaced or renamed before the upload ended."))
+                             .arg(fReportHome.panel));
+    return;
+  }
   for (const ReadyReport& ready : kReadyReports) {
     if (ready.message != message) continue;
     HideToolWindows();

@@ -179,6 +179,7 @@ QWidget* TFormZorvik::FindControlByName(const QString& Name) const {
 }
 
 bool TFormZorvik::EnterTrainingMode() {
+  if (RefusedWhileOperation()) return false;
   const QString folder = VexoFiles().TrainingDir();
   CurrentProjectName = folder;
   // The project left keeps what its panels hold, as Close keeps it (the training project's

@@ -288,10 +288,12 @@ TEST(PanelTemplates, ANewPanelTakesTheTemplatesSettingsUnderItsOwnName) {
   EXPECT_STREQ(root.attribute("Model").value(), "Pelm500");
   for (const char* extension : {".ACT", ".AMP", ".DIA", ".EXT"})
     EXPECT_TRUE(QFile::exists(shell.folder() + "PANEL2" + extension)) << extension;
-  // The read and diagnostic copies are the template's, not the new panel's saved over them.
-  for (const char* extension : {".ACT", ".DIA"}) {
+  // What a panel reported, mapped or diagnosed is no part of a template: the new panel, never
+  // connected, has the read, map and diagnostic copies of a new panel of its type.
+  for (const char* extension : {".ACT", ".AMP", ".DIA"}) {
     auto copy = XmlDocument::load(shell.folder() + "PANEL2" + extension);
-    EXPECT_STREQ(copy->dom().document_element().attribute("BannerLine1").value(), "FROM TEMPLATE")
+    EXPECT_STRNE(copy->dom().document_element().attribute("BannerLine1").value(),
+                 "FROM TEMPLATE")
         << extension;
   }
 }

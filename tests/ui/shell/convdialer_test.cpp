@@ -25,6 +25,7 @@
 #include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "convline.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sessionwindows.h"
@@ -35,8 +36,6 @@
 #include "ui/editors/objectinspectorform.h"
 #include "model/properties/users/users.h"
 #include "ui/shell/comportform.h"
-#include "ui/shell/projectform.h"
-#include "ui/shell/saveasform.h"
 #include "ui/widgets/mavrospinedit.h"
 #include "ui/shell/frontpages/convpictures.h"
 #include "ui/shell/serialportchooser.h"
@@ -50,25 +49,10 @@ class ConvDialer : public ::testing::Test {
   void SetUp() override {
     shell.newProject("Road");
     shell.addPanel("KORR", TPanelType::Korr502);
-    const QString path = simulator.openPty();
-    ASSERT_FALSE(path.isEmpty());
-    UseDirectPort(shell.home.file("Zorvik.INI"), path);
-    TCommunication* link = shell.window().Communication();
-    ASSERT_TRUE(link);
-    link->SetUpPauseMs = 0;
-    link->InitializeCom();
-    simulator.panel.modelCode = 6;
-    simulator.panel.setPasscode("2468");
+    LinkToConvSimulator(shell, simulator);
   }
 
-  TKorrPanel* select(QTreeWidgetItem* node) {
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(node);
-    drainEvents();
-    auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
-    if (korr) korr->PropPanel()->SetPropValue("Old_Passcode", "2468");
-    return korr;
-  }
+  TKorrPanel* select(QTreeWidgetItem* node) { return SelectKorrPanel(shell, node); }
   void pick(const char* name) {
     QAction* item = shell.window().Item(QLatin1String(name));
     ASSERT_TRUE(item && item->isEnabled()) << name;
@@ -881,137 +865,6 @@ TEST_F(ConvDialer, AStatusReadNamesTheNACsAsTheProjectDoesAndShowsThePanelAgain)
   EXPECT_TRUE(text.contains("NACName=\"Lobby bells\"")) << text.toStdString();
   // The inspector, put away for the call, shows the panel again.
   EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
-}
-
-// Leaving the project while a command runs on one of its panels: Project > Close, another
-// project opened that has a panel of the same name, or (for a read) the project saved as a new
-// version. The command's end asks nothing and shows
-// no report or panel page (a read says it was not taken in, and why), leaves the project shown
-// and its panels alone, and the panel left keeps in its file what it held when the command
-// started, an edit made just before it included.
-TEST_F(ConvDialer, ACommandEndingAfterItsProjectWasLeftLosesNothingAndTouchesNoOtherProject) {
-  shell.show();
-  const QString roadFile = VexoFiles().PanelFileName("KORR");
-  // Another project, with a panel of the same name holding values of its own.
-  shell.newProject("Other");
-  shell.addPanel("KORR", TPanelType::Korr502);
-  TKorrPanel* other = select(shell.node("KORR"));
-  ASSERT_TRUE(other);
-  other->GetPropIDCZone(1)->SetPropValue("Description", "Other lobby");
-  shell.selectRoot();
-  drainEvents();
-  const QString otherFile = VexoFiles().PanelFileName("KORR");
-  ASSERT_NE(otherFile, roadFile);
-  const QByteArray otherBefore = fileBytes(otherFile);
-  ASSERT_TRUE(otherBefore.contains("Other lobby"));
-  TUsers& users = *shell.window().Users();
-  ASSERT_TRUE(users.AddUserProj(users.CurrentUser()->UserNum, "Other"));
-  TCommunication* link = shell.window().Communication();
-
-  enum class Leave { Close, OpenOther, SaveAs };
-  struct Case {
-    const char* item;
-    Leave leave;
-  };
-  const Case cases[] = {
-      {"mnuReadPanelDialer", Leave::Close},  {"mnuReadPanelDialer", Leave::OpenOther},
-      {"mnuReadPanelDialer", Leave::SaveAs}, {"mnuWritePanelDialer", Leave::Close},
-      {"mnuWritePanelDialer", Leave::OpenOther}, {"mnuReadPanelHistory", Leave::Close},
-      {"mnuReadPanelHistory", Leave::OpenOther},
-  };
-  const char* const leaveNames[] = {", closed", ", other opened", ", saved as a new version"};
-  const char* const reasons[] = {"the project was closed before the read ended",
-                                 "another project was opened before the read ended",
-                                 "the project was saved as another version before the read ended"};
-  int edit = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.item << leaveNames[int(c.leave)]);
-    // Road shown again, its panel selected and edited, the edit not saved yet.
-    ASSERT_TRUE(shell.project().OpenProject(VexoFiles().ProjFileName("Road", ShellProject::kVersion)));
-    shell.project().setFolder(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion));
-    CurrentProjectName = "Road";
-    shell.window().BuildProjectTree("Road");
-    shell.window().ShowProjectView();
-    TKorrPanel* korr = select(shell.node("KORR"));
-    ASSERT_TRUE(korr);
-    ASSERT_EQ(korr->GetPanelName(), "KORR");
-    const QString edited = QStringLiteral("Road lobby %1").arg(++edit);
-    korr->GetPropIDCZone(1)->SetPropValue("Description", edited);
-    const QByteArray documentBefore = korr->DocumentBytes();
-    ASSERT_FALSE(fileBytes(roadFile).contains(edited.toLatin1()));
-
-    shell.messages.shown.clear();
-    shell.messages.answer = Prompt::Yes;
-    simulator.panel.clearRequests();
-    simulator.byteDelayMs = 5;
-    std::deque<ModalScript::Answer> answers;
-    if (c.leave == Leave::OpenOther)
-      answers.push_back([](QDialog* window) {
-        selectRow(*dynamic_cast<TFormProject*>(window)->lvProject, "Other");
-        click(window, "BitBtnOpenProject");
-      });
-    // Each Save As makes the next minor version of Road.
-    const QString newVersion = QStringLiteral("01_%1_00").arg(edit, 2, 10, QLatin1Char('0'));
-    if (c.leave == Leave::SaveAs)
-      answers.push_back([&](QDialog* window) {
-        auto* saveAs = dynamic_cast<TFormSaveAs*>(window);
-        ASSERT_TRUE(saveAs);
-        saveAs->seMinorVersion->setValue(edit);
-        click(window, "BitBtnOk");
-      });
-    ModalScript windows(answers);
-    ASSERT_TRUE(pickHeld(c.item));
-    const char* const leaveItems[] = {"mnuClose", "mnuOpenProject", "mnuSaveAs"};
-    pick(leaveItems[int(c.leave)]);
-    drainEvents();
-    ASSERT_TRUE(link->OperationOpen()) << "the command is still under way";
-    releaseHeld();
-    ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen() && !link->RequestInFlight(); },
-                          60000))
-        << shell.messages.shown.join('|').toStdString();
-    // Past the end's own handling.
-    waitUntil([] { return false; }, 300);
-    drainEvents();
-
-    // A read's end says it was not taken in, and why; another command's end has nothing to say.
-    if (QLatin1String(c.item) == QLatin1String("mnuReadPanelDialer")) {
-      EXPECT_EQ(shell.messages.shown,
-                QStringList(QStringLiteral("The values read from panel \"KORR\" were not taken "
-                                           "into the project: %1.")
-                                .arg(reasons[int(c.leave)])));
-    } else {
-      EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
-    }
-    EXPECT_EQ(windows.unexpected(), 0) << windows.shown().join('|').toStdString();
-    EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
-    EXPECT_TRUE(withoutStamp(fileBytes(roadFile)) == withoutStamp(documentBefore));
-    if (c.leave == Leave::SaveAs) {
-      // The new version, shown, holds the panel as it was when the command started, the edit
-      // included, as does the version left.
-      EXPECT_EQ(shell.project().Project_Name(), "Road");
-      EXPECT_EQ(shell.project().Version(), newVersion);
-      const QString newFile = VexoFiles().PanelFileName("KORR");
-      ASSERT_TRUE(newFile.startsWith(VexoFiles().ProjectVersionPath("Road", newVersion)));
-      EXPECT_TRUE(withoutStamp(fileBytes(newFile)) == withoutStamp(documentBefore));
-      continue;
-    }
-    if (c.leave == Leave::Close) {
-      EXPECT_FALSE(shell.window().Panel());
-      EXPECT_TRUE(!shell.window().ShownPage() || shell.window().ShownPage()->isHidden());
-    } else {
-      EXPECT_EQ(shell.project().Project_Name(), "Other");
-      // The panel of the same name shows its own project's values.
-      shell.root()->setExpanded(true);
-      shell.tree().setCurrentItem(shell.node("KORR"));
-      drainEvents();
-      auto* shown = dynamic_cast<TKorrPanel*>(shell.window().Panel());
-      ASSERT_TRUE(shown);
-      EXPECT_EQ(shown->GetPropIDCZone(1)->GetPropValue("Description"), "Other lobby");
-      shell.selectRoot();
-      drainEvents();
-      EXPECT_EQ(withoutStamp(fileBytes(otherFile)).toStdString(), withoutStamp(otherBefore).toStdString());
-    }
-  }
 }
 
 // A passcode change ends with nothing to show. Another panel chosen while it runs: at its end

@@ -335,13 +335,19 @@ TEST(ExportImportWindow, AnImportOverTheOpenProjectShowsTheImportAndExitKeepsIt)
   ShellProject shell(TChannel::Vexo_Mavro);
   shell.show();
   shell.newProject("RoadT6");
+  shell.addPanel("P1", TPanelType::Korr502);
   const QString file = VexoFiles().ProjFileName("RoadT6", ShellProject::kVersion);
   shell.project().setContact_Name("Archived");
   ASSERT_TRUE(shell.project().SaveProject());
   QTemporaryDir outside;
   const QString archive = outside.filePath("RoadT6.Vexo");
   ASSERT_EQ(projectarchive::WriteProjectArchive(VexoFiles().ProjectPath("RoadT6"), archive), "");
-  shell.project().setContact_Name("BeforeImport");
+  // The project node shows the value typed since in the inspector.
+  shell.selectRoot();
+  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+  ASSERT_EQ(inspector.Prop(), &shell.project());
+  typeInInspector(inspector, "Contact_Name", "BeforeImport", inspector.fPropStringEditor);
+  ASSERT_EQ(shell.project().Contact_Name(), "BeforeImport");
 
   struct Defaults : PromptRecorder {
     Button message(Kind kind, const QString& title, const QString& text, int buttons,
@@ -369,6 +375,14 @@ TEST(ExportImportWindow, AnImportOverTheOpenProjectShowsTheImportAndExitKeepsIt)
   EXPECT_EQ(shell.root()->text(0), "RoadT6");
   EXPECT_EQ(CurrentProjectName, "RoadT6");
   EXPECT_EQ(projectdoc::LoadProject(file).Get_ContactName(), "Archived");
+  // The inspector shows the imported value, also once the user has left the project node
+  // and come back to it.
+  EXPECT_EQ(InspectorCellText(inspector, "Contact_Name"), "Archived");
+  shell.root()->setExpanded(true);
+  shell.tree().setCurrentItem(shell.node("P1"));
+  shell.selectRoot();
+  EXPECT_EQ(inspector.Prop(), &shell.project());
+  EXPECT_EQ(InspectorCellText(inspector, "Contact_Name"), "Archived");
   // Project > Exit.
   shell.window().Item("mnuExit")->trigger();
   shell.form.reset();

@@ -159,6 +159,25 @@ TEST(ProjectManager, RenamingToAnotherLetterCaseIsADuplicate) {
   EXPECT_EQ(activityTexts(shell.project()).first(), "Project Renamed: alpha -> beta");
 }
 
+// A version deleted is gone for good: its question defaults to No, so a Return keeps it.
+TEST(ProjectManager, AReturnAtTheDeleteVersionQuestionKeepsTheVersion) {
+  ShellProject shell(TChannel::Vexo_Mavro);
+  makeProject(shell, "gamma", {"01_00_00", "01_01_00"});
+  Manager manager(shell);
+  struct Return : PromptRecorder {
+    Button message(Kind kind, const QString& title, const QString& text, int buttons,
+                   Button defaultButton) override {
+      PromptRecorder::message(kind, title, text, buttons, defaultButton);
+      return defaultButton;
+    }
+  } messages;
+  selectRow(*manager.form.lvProject, "gamma");
+  manager.form.DeleteVersion();
+  EXPECT_EQ(messages.shown, QStringList{"Are you sure to delete version 01_01_00?"});
+  EXPECT_TRUE(rows(*manager.form.lvVersion).contains("01_01_00"));
+  EXPECT_TRUE(QFile::exists(VexoFiles().ProjFileName("gamma", "01_01_00")));
+}
+
 TEST(ProjectManager, DeletingTheOnlyVersionRemovesTheWholeProject) {
   ShellProject shell(TChannel::Vexo_Mavro);
   makeProject(shell, "alpha", {"01_00_00"});

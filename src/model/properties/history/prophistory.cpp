@@ -54,7 +54,12 @@ void TPropHistory::setPanelName(QString value) {
 }
 
 bool TPropHistory::CreateHistory(const QString& aPanelName) {
-  fFileName = VexoFiles().PanelHistoryFileName(aPanelName);
+  return OpenHistory(aPanelName, VexoFiles().PanelHistoryFileName(aPanelName));
+}
+
+bool TPropHistory::OpenHistory(const QString& aPanelName, const QString& aFileName) {
+  fPanelName = aPanelName;
+  fFileName = aFileName;
   if (!QFileInfo::exists(fFileName) &&
       !SaveStringToFile(fFileName, historydoc::NewEventHistoriesDocument().toLatin1()))
     throw QuenbyError(QStringLiteral("Cannot create the history file %1").arg(fFileName));

@@ -27,6 +27,8 @@ class TPropHistory : public TPropBase {
   // Opens the panel's history file, writing an empty history first when there is none;
   // true when a history is open. A file that cannot be opened raises QuenbyError.
   bool CreateHistory(const QString& aPanelName);
+  // The same with the file named by the caller (a read names it when it starts).
+  bool OpenHistory(const QString& aPanelName, const QString& aFileName);
   // Trims a long history, then inserts an empty record at HistoryID - 1. A position beyond
   // the end raises QuenbyError.
   bool AddHistory(int HistoryID);

@@ -247,6 +247,7 @@ bool TPropProject::OpenProject(const QString& FileName) {
     fProject = LoadProject(FileName);
     fOpenError.clear();
     fKeptAsShipped = false;
+    ++fGeneration;
     return true;
   } catch (const QuenbyError& error) {
     fOpenError = error.text();

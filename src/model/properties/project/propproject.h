@@ -74,7 +74,16 @@ class TPropProject : public TPropStorageItem {
   bool SaveProjectAs(const QString& FileName);
   bool IsOpen() const { return !fProject.isNull(); }
   // Lets the document go unsaved: nothing writes it after its files were replaced.
-  void CloseProject() { fProject = {}; }
+  void CloseProject() {
+    fProject = {};
+    ++fGeneration;
+  }
+  // Which project the model holds now, as an operation with a panel sees it: it changes with
+  // every document opened (another project or version, the same one again after an import,
+  // the training project) and every close, whatever the folder. An operation keeps the value
+  // it started with; its end writes into its project only while the value is still the same,
+  // since a path alone cannot tell an imported project from the one it replaced.
+  quint64 Generation() const { return fGeneration; }
   const projectdoc::TXMLProjectType& Document() const { return fProject; }
 
   // Values by property name (ignoring case); a name a level does not store reads "" and
@@ -149,6 +158,7 @@ class TPropProject : public TPropStorageItem {
   activitydoc::TXMLActivitiesType fActivities;
   QString fOpenError;
   bool fKeptAsShipped = false;
+  quint64 fGeneration = 0;
 };
 
 // A region of the open project, addressed by RegionNum.

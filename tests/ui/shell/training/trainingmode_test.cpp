@@ -561,6 +561,24 @@ TEST(TrainingMode, TrainingNeverWritesIntoTheProjectOpenBefore) {
   EXPECT_EQ(t.form().PropProject()->Folder(), VexoFiles().TrainingDir());
 }
 
+// The training project stays as shipped: its panel, region or site is not deleted (no file
+// of the training folder goes, none is aimed at in the projects folder), and the user is told.
+TEST(TrainingMode, NothingOfTheTrainingProjectCanBeDeleted) {
+  Trainer t;
+  t.newMacro("Walk");
+  const auto before = filesUnder(VexoFiles().TrainingDir());
+  t.shell.messages.answer = Prompt::Yes;
+  t.shell.root()->setExpanded(true);
+  t.shell.tree().setCurrentItem(t.shell.node("Trainer"));
+  t.shell.messages.shown.clear();
+  t.trigger("mnuDelete");
+  EXPECT_EQ(t.shell.messages.shown,
+            QStringList("The training project stays as shipped: nothing of it can be deleted"));
+  EXPECT_TRUE(t.shell.node("Trainer"));
+  EXPECT_EQ(filesUnder(VexoFiles().TrainingDir()), before);
+  EXPECT_FALSE(QFileInfo::exists(VexoFiles().ProjectsDir() + "Training"));
+}
+
 }  // namespace
 
 namespace {
