@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -15,7 +16,6 @@
 #include "comm/convfakes.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/panels/conventional/convpanel.h"
-#include "model/panels/conventional/createconvpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/proppanel.h"
 #include "projectfixture.h"
@@ -186,6 +186,20 @@ TEST_P(ConvModelRoad, EveryCommandEndsInItsSuccessAndAWriteReadsBackAsWritten) {
   ASSERT_NO_FATAL_FAILURE(run("mnuReadPanelDialer", "DIALER Read Successful", 1, true));
   const auto read = attributes(shell->window().Panel()->DocumentBytes());
   EXPECT_EQ(differences(written, read).join('\n').toStdString(), "");
+  // Every node of the panel shown in turn, as a technician looks the read over, adds nothing
+  // to what the file keeps.
+  {
+    std::vector<QTreeWidgetItem*> nodes;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* n) {
+      nodes.push_back(n);
+      for (int i = 0; i < n->childCount(); ++i) walk(n->child(i));
+    };
+    walk(shell->node("P1"));
+    for (QTreeWidgetItem* n : nodes) {
+      shell->tree().setCurrentItem(n);
+      drainEvents();
+    }
+  }
   // The panel's file as leaving the panel saves it.
   shell->selectRoot();
   drainEvents();
@@ -197,10 +211,9 @@ TEST_P(ConvModelRoad, EveryCommandEndsInItsSuccessAndAWriteReadsBackAsWritten) {
 
   ASSERT_NO_FATAL_FAILURE(run("mnuReadPanelStatus", "Status Requested", 1, false));
   ASSERT_NO_FATAL_FAILURE(run("mnuReadPanelHistory", "Event History Read Successful", 1, false));
-  // Offered only where the model has one.
-  if (offered("mnuReadWalkTest")) {
-    ASSERT_NO_FATAL_FAILURE(run("mnuReadWalkTest", "Walk Test", 1, false));
-  }
+  // No conventional model offers the walk-test read; a model that comes to offer it needs
+  // its row here.
+  EXPECT_FALSE(offered("mnuReadWalkTest"));
   ASSERT_NO_FATAL_FAILURE(run("mnuChangeAccessCode", "Access Code Changed", 0, false));
 }
 
