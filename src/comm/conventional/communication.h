@@ -301,8 +301,6 @@ class TCommunication : public QObject {
   void TerminateAndHangUp();
   static constexpr int kDefaultHangUpWaitMs = 2000;
   int HangUpWaitMs = kDefaultHangUpWaitMs;
-  // A hang-up waits for the panel's answer to the terminate request.
-  bool HangUpPending() const { return fHangUpAfterTerminate; }
 
   // ---- Modem ----
   // Whether the panel document has a number to dial (false without a document).
