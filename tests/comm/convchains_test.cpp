@@ -166,25 +166,32 @@ TEST_F(ConvChains, ARefusalOrAnOddAnswerEndsTheChainWithTheStepsError) {
     quint8 answer;
     const char* error;
     int requests;
+    const char* why;  // the box's reason
   } const cases[] = {
       {"IDC 3 write refused", kBrell302, ConvOperation::WriteDialer, false, 0x0122, 0xFF,
-       "error:23:Error Writing IDC3", 8},
+       "error:23:Error Writing IDC3", 8, "the panel refused the request (code 2)."},
       {"NAC 2 read refused", kBrell302, ConvOperation::ReadDialer, true, 0x01E8, 0xFF,
-       "error:82:Error Reading Dialer NAC2", 11},
+       "error:82:Error Reading Dialer NAC2", 11, "the panel refused the request (code 2)."},
       {"account 2 write answered 01", kBrell302, ConvOperation::WriteDialer, false, 0x008C, 0x01,
-       "error:13:Error writing Dialer Account 2", 2},
+       "error:13:Error writing Dialer Account 2", 2,
+       "the panel did not accept the request (answer 01)."},
       {"Korr IDC text 2 read refused",
        {Family::Korr, TPanelType::Korr302, 4, Layout::KorrDACT, 3, 2}, ConvOperation::ReadDialer,
-       true, 0x02A6, 0xFF, "error:101:Error Reading LCD Text2", 13},
+       true, 0x02A6, 0xFF, "error:101:Error Reading LCD Text2", 13,
+       "the panel refused the request (code 2)."},
       {"line 2 write refused", kBrell302, ConvOperation::WriteDialer, false, 0x026F, 0xFF,
-       "error:98:Error Writing LCD2", 13},
+       "error:98:Error Writing LCD2", 13, "the panel refused the request (code 2)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     start(c.model);
     simulator.panel.refuseDialer = {c.read ? 0x84 : 0x83, c.address, c.answer};
     run(c.operation);
-    EXPECT_EQ(recorder->errors(), QStringList{QString::fromLatin1(c.error)});
+    // The step's error in the log, and why in a box the user closes.
+    EXPECT_EQ(recorder->errors(),
+              (QStringList{QString::fromLatin1(c.error),
+                           "popup:2:The operation with the panel failed: " +
+                               QString::fromLatin1(c.why)}));
     EXPECT_EQ(dialerRequests().size(), c.requests);
     EXPECT_TRUE(recorder->only("download").isEmpty());
     EXPECT_TRUE(recorder->only("update").isEmpty());
@@ -213,7 +220,10 @@ TEST_F(ConvChains, TheAccessCodeChangeWritesOneBlockAtTheAddressOfTheDialer) {
   start(kBrell302);
   values.accessCodeChanges = 0;
   run(ConvOperation::ChangePasscode);
-  EXPECT_EQ(recorder->errors(), QStringList{"error:15:Error changing access code"});
+  EXPECT_EQ(recorder->errors(),
+            (QStringList{"error:15:Error changing access code",
+                         "popup:2:The operation with the panel failed: the panel refused the "
+                         "request (code 2)."}));
   EXPECT_EQ(values.accessCodeChanges, 0);
 }
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QXmlStreamReader>
 #include <algorithm>
 #include <map>
 
 #include "comm/conventional/convpanellink.h"
+#include "common/documentattributes.h"
 #include "common/fixedfolder.h"
 #include "common/temphome.h"
 #include "convfakes.h"
@@ -29,21 +29,6 @@ namespace {
 using Fault = ConvSimulator::Fault;
 using Kind = ConvSimulator::FaultKind;
 
-// The panel object a project panel of `type` is held in: the models of the Korr family's
-// other brands are Korr panels of their size.
-TPanelType panelClass(TPanelType type) {
-  switch (ExpectedPanelModelCode(type)) {
-    case 4:
-      return TPanelType::Korr302;
-    case 6:
-      return TPanelType::Korr502;
-    case 11:
-      return TPanelType::Korr1004;
-    default:
-      return type;
-  }
-}
-
 // One conventional panel of the project on a line of its own to the simulator.
 class ConvRig {
  public:
@@ -55,7 +40,7 @@ class ConvRig {
     UseDirectPort(home.file("Zorvik.INI"), path);
     const TPanelType type = strToEnum(model, TPanelType::Pelm64);
     EXPECT_TRUE(SaveStringToFile(home.file("P1.XML"), NewPanelDocumentText(type, "P1").toLatin1()));
-    panel = CreateConvPanel(panelClass(type));
+    panel = CreateConvPanel(type);
     EXPECT_TRUE(panel && panel->OpenPanel(home.file("P1.XML"))) << model.toStdString();
     if (!panel) return;
     panel->Initialize();
@@ -209,6 +194,8 @@ TEST(ConvOperationEnds, RefusalsAndShortAnswersFailNamingThePanelsAnswer) {
        "7:The panel refused the session (code 4)"},
       {"session answered with one byte", ConvOperation::ReadStatus, 0, {Kind::Short, 1},
        "4:Packet Size Error"},
+      {"session answered 00 0a", ConvOperation::ReadStatus, 0, {Kind::Answer, 0x000A},
+       "7:The panel did not open the session (answer 00 0A)"},
       {"panel block write refused", ConvOperation::WritePanelBlock, 2, {Kind::Refuse, 2},
        "9:Panel Write Error"},
       {"panel block write echo cut", ConvOperation::WritePanelBlock, 2, {Kind::Short, 3},
@@ -254,9 +241,47 @@ TEST(ConvOperationEnds, BytesLeftFromAnEndedCallAreDroppedBeforeTheNextCall) {
   EXPECT_TRUE(rig.errors.isEmpty()) << rig.errors.join('|').toStdString();
 }
 
+// Replies carry no tag, so a frame that arrived before a request was sent is never its answer:
+// a line that repeats the answer before the last dialer block cannot pass that block off as
+// written when the panel refuses it, on any model; a frame shaped like a history page that
+// trails the panel check's answer brings no records into the history read.
+TEST(ConvOperationEnds, AFrameReceivedBeforeARequestIsSentIsNotItsAnswer) {
+  for (const QString& model : ConvSimPanel::modelNames()) {
+    SCOPED_TRACE(model.toStdString());
+    int steps = 0;
+    int lastBlock = 0;
+    {
+      ConvRig rig(model);
+      rig.run(ConvOperation::WritePanelAndDialer);
+      ASSERT_EQ(rig.ends.join('|').toStdString(), "download") << rig.errors.join('|').toStdString();
+      const auto& requests = rig.simulator.requests();
+      steps = static_cast<int>(requests.size());
+      const ConvSimRequest& last = requests.back();
+      ASSERT_EQ(last.command, 0x83);
+      lastBlock = static_cast<quint8>(last.payload[1]) | (static_cast<quint8>(last.payload[2]) << 8);
+    }
+    ConvRig rig(model);
+    rig.simulator.panel.refuseDialer = {0x83, lastBlock, 0xFF};
+    for (int i = 0; i < steps - 2; ++i) rig.simulator.inject({Kind::None});
+    rig.simulator.inject({Kind::Repeat});  // the answer before the last block comes twice
+    rig.run(ConvOperation::WritePanelAndDialer);
+    EXPECT_EQ(rig.ends.join('|').toStdString(), "fail") << rig.errors.join('|').toStdString();
+    EXPECT_EQ(rig.simulator.requests().size(), size_t(steps));
+  }
+  ConvRig rig("Korr1004");
+  rig.simulator.panel.fillHistory(5);
+  rig.simulator.inject({Kind::None});      // the session
+  rig.simulator.inject({Kind::Trailing});  // the panel check, and a page-shaped frame after it
+  rig.run(ConvOperation::ReadHistory);
+  EXPECT_EQ(rig.ends.join('|').toStdString(), "upload") << rig.errors.join('|').toStdString();
+  TPropHistory history;
+  history.setPanelName("P1");
+  EXPECT_EQ(history.NumHistory(), 5);
+}
+
 // A history read reaches the number of records the history keeps and ends there, its records
-// saved once and its success told; a page that repeats the one before ends the read.
-TEST(ConvOperationEnds, AHistoryReadEndsAtTheCapOrAtARepeatedPage) {
+// saved once and its success told; a page the line repeats is read once.
+TEST(ConvOperationEnds, AHistoryReadEndsAtTheCapAndReadsARepeatedPageOnce) {
   {
     ConvRig rig("Brell302");
     // The panel's one-byte page offset runs round: its history never ends by itself.
@@ -275,34 +300,18 @@ TEST(ConvOperationEnds, AHistoryReadEndsAtTheCapOrAtARepeatedPage) {
     rig.simulator.inject({Kind::None});
     rig.simulator.inject({Kind::Repeat});  // the first page comes twice
     rig.run(ConvOperation::ReadHistory);
-    EXPECT_EQ(rig.ends.join('|').toStdString(), "fail");
+    EXPECT_EQ(rig.ends.join('|').toStdString(), "upload") << rig.errors.join('|').toStdString();
     TPropHistory history;
     history.setPanelName("P1");
-    EXPECT_EQ(history.NumHistory(), 3) << "the first page is kept, once";
+    EXPECT_EQ(history.NumHistory(), 9) << "the page repeated before the next request is dropped";
   }
 }
 
-// Every attribute of a panel document by its place ("Panel/Zones[0]/Zone[2]@Name"), its
-// value as the difference report compares it: trimmed of blanks at either end, in upper case.
+// Every attribute of a panel document by its place, its value as the difference report
+// compares it: trimmed of blanks at either end, in upper case.
 std::map<QString, QString> comparableValues(const QByteArray& document) {
-  std::map<QString, QString> out;
-  QXmlStreamReader xml(document);
-  QStringList path;
-  std::vector<std::map<QString, int>> seen(1);
-  while (!xml.atEnd()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      const QString name = xml.name().toString();
-      const int index = seen.back()[name]++;
-      path << QStringLiteral("%1[%2]").arg(name).arg(index);
-      seen.emplace_back();
-      for (const QXmlStreamAttribute& a : xml.attributes())
-        out[path.join('/') + '@' + a.name().toString()] = a.value().toString().trimmed().toUpper();
-    } else if (xml.isEndElement()) {
-      path.removeLast();
-      seen.pop_back();
-    }
-  }
+  std::map<QString, QString> out = DocumentAttributes(document);
+  for (auto& [place, value] : out) value = value.trimmed().toUpper();
   return out;
 }
 

@@ -125,7 +125,8 @@ TEST_F(ConvLink, ARefusalAskingForAResendIsResentSilently) {
   EXPECT_EQ(port.writes[1], port.writes[0]);
   // Another reason is a reply: the history handler reports it.
   deliver(hex("7E 05 FF 03 D8 6C 7E"));
-  EXPECT_EQ(recorder->errors(), QStringList{"error:16:Error Reading event History"});
+  EXPECT_EQ(recorder->errors(),
+            (QStringList{"error:16:Error Reading event History", "popup:2:The operation with the panel failed: the panel refused the request (code 3)."}));
   EXPECT_EQ(port.writes.size(), 2u);
 }
 

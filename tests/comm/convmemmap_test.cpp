@@ -326,10 +326,10 @@ TEST(ConvMemoryMap, DialDigitsAndHexPairsReadBack) {
   EXPECT_EQ(account.retryCount, 7);
   EXPECT_EQ(account.eventFormat, TEventFormat::rf42);
 
-  EXPECT_EQ(UnpackDisplayText(PackDisplayText(QStringLiteral("LOBBY"))),
-            QStringLiteral("LOBBY           "));
+  // The blanks the write fills a text up with do not come back; a leading blank does.
+  EXPECT_EQ(UnpackDisplayText(PackDisplayText(QStringLiteral(" LOBBY"))), QStringLiteral(" LOBBY"));
   EXPECT_EQ(UnpackDisplayText(PackDisplayText(QStringLiteral("\u00DCber the 17th \u20AC character"))),
-            QStringLiteral("\u00DCber the 17th ? "));
+            QStringLiteral("\u00DCber the 17th ?"));
 }
 
 TEST(ConvMemoryMap, BrellDACTSettingsRoundTripAndWhatReadsBackDifferently) {

@@ -310,14 +310,15 @@ TEST_F(ConvPanelValuesRoundTrip, WhatIsWrittenReadsBackIntoAnotherDocument) {
       static const QRegularExpression kSystemDigit2(
           QStringLiteral("^Event_System_.*Digit_2$"));
       if (value == "Z" && kSystemDigit2.match(key).hasMatch()) value = "0";
-      // Texts come back filled with blanks to the display's width.
+      // The display fills a text up with blanks: blanks at its end cannot be told from the
+      // filling and do not come back.
       if (m.kind == Korr && key.endsWith(".Description") && key.startsWith("IDC_Zone_"))
-        value = value.leftJustified(16, ' ', true);
-      // The flags of NAC zones 3 and 4 go out only from a ten-zone Korr panel, but are always
-      // read.
+        while (value.endsWith(u' ')) value.chop(1);
+      // The flags of NAC zones 3 and 4 go out only from a ten-zone Korr panel: a read into a
+      // panel of fewer zones leaves that panel's own.
       if (m.kind == Korr && written->GetNumIDCZones() < 10 &&
           (key.endsWith(".NAC_Zone_3") || key.endsWith(".NAC_Zone_4")))
-        value = "No";
+        value = fresh.at(key);
     }
     if (m.kind == BrellKorrDialer) {
       const QString restore = before.at("Event_Restore_Restore.System_42_Restore_First_Digit");

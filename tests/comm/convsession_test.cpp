@@ -377,7 +377,8 @@ TEST_F(ConvSession, RefusedReadsReportTheirError) {
     start(Family::Brell, TPanelType::Brell302);
     simulator.panel.*c.refuse = true;
     run(c.operation);
-    EXPECT_EQ(recorder->errors(), QStringList{c.error});
+    // The step's error in the log, and the panel's refusal in a box.
+    EXPECT_EQ(recorder->errors(), (QStringList{c.error, "popup:2:The operation with the panel failed: the panel refused the request (code 2)."}));
     EXPECT_FALSE(recorder->events.contains("update"));
     EXPECT_FALSE(recorder->events.contains("upload"));
     simulator.panel.*c.refuse = false;
@@ -437,7 +438,10 @@ TEST_F(ConvSession, AnEchoThatDiffersIsAWriteError) {
   map.block = QByteArray(35, '\x11');
   simulator.panel.damageEcho = true;
   run(ConvOperation::WritePanelAndDialer);
-  EXPECT_EQ(recorder->errors(), QStringList{"error:9:Panel Write Error"});
+  EXPECT_EQ(recorder->errors(),
+            (QStringList{"error:9:Panel Write Error",
+                         "popup:2:The operation with the panel failed: the panel's echo differs "
+                         "from the block written."}));
   EXPECT_FALSE(recorder->events.contains("info:Panel Write Successful"));
   EXPECT_TRUE(map.calls.isEmpty()) << "the dialer write does not start";
 }

@@ -150,6 +150,8 @@ QByteArray ConvSimPanel::content(const ConvSimRequest& r) {
       return QByteArray(1, static_cast<char>(offset + served)) + out;
     }
     case 0x85:
+      if (terminateAnswer < 0) return {};
+      if (terminateAnswer == 0xFF) return bytes({0xFF, 0x02});
       sessionOpen_ = false;
       return bytes({0x00});
     case 0x90:

@@ -49,6 +49,8 @@ class ConvSimPanel {
     quint8 answer = 0;
   };
   DialerAnswer refuseDialer;
+  // How the panel answers the terminate request: 0 accepts, 0xFF refuses, -1 does not answer.
+  int terminateAnswer = 0;
   // Event-history records (8 bytes each), served this many to a page.
   std::vector<QByteArray> history;
   int historyPageSize = 3;

@@ -164,6 +164,14 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
       case FaultKind::Stale:
         send(frame(ConvSimPanel::reply(QByteArray(33, '\x21'))));
         break;
+      case FaultKind::Answer:
+        reply = ConvSimPanel::reply(QByteArray(1, static_cast<char>(fault.value >> 8)) +
+                                    QByteArray(1, static_cast<char>(fault.value & 0xFF)));
+        break;
+      case FaultKind::Trailing:
+        send(frame(reply));
+        reply = ConvSimPanel::reply(QByteArray(33, '\x21'));
+        break;
     }
   }
   for (int i = 0; i < copies; ++i) send(frame(reply, flip));

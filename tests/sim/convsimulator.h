@@ -24,6 +24,8 @@ class ConvSimulator : public QObject {
     Repeat,   // the reply, then the same frame once more
     Random,   // well-framed random data (seeded by `value`) of a random length
     Stale,    // a frame of another request's reply (a 33-byte block), then the reply
+    Trailing, // the reply, then a frame of another request's reply (a 33-byte block)
+    Answer,   // the reply's data replaced by the two bytes of `value`, high byte first
   };
   struct Fault {
     FaultKind kind;

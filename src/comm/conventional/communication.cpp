@@ -42,6 +42,8 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
   fReplyTimer.setSingleShot(true);
   fReplyTimer.setInterval(kDefaultReplyTimeOutMs);
   connect(&fReplyTimer, &QTimer::timeout, this, &TCommunication::ReplyTimedOut);
+  fHangUpTimer.setSingleShot(true);
+  connect(&fHangUpTimer, &QTimer::timeout, this, &TCommunication::HangUpAfterTerminate);
   if (fApdComPort) {
     receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                   [this](const QByteArray& batch) { CollectBytes(batch); });
@@ -168,6 +170,9 @@ void TCommunication::FrameDataStream() {
 }
 
 void TCommunication::SendCommandPacket() {
+  // Nothing the line brought before this request is its answer: a reply repeated, or a frame
+  // left over from an earlier exchange, would otherwise be taken for it.
+  DropLeftOvers();
   fInFlight = true;
   fReplyTimer.start();
   if (fApdComPort) {
@@ -250,11 +255,19 @@ void TCommunication::DropLeftOvers() {
 }
 
 void TCommunication::GiveUp(const QString& reason) {
+  const bool terminate = fCommand == ConvStep::Terminate;
   fInFlight = false;
   fReplyTimer.stop();
   fNumTry = 1;
   ReportError(2, sysText("Transmission Failed"), false);
   if (Panel) Panel->EnableUpdate(true);
+  // The terminate request is sent once the operation has ended: a panel that does not answer
+  // it fails no operation, and a hang-up waiting for its answer goes ahead.
+  if (terminate) {
+    ReportInfo(reason);
+    HangUpAfterTerminate();
+    return;
+  }
   OperationFailed(reason);
 }
 
@@ -341,6 +354,10 @@ bool TCommunication::ReplyFits() const {
 QString TCommunication::ReplyText() const {
   if (ReplyRefused())
     return sysText("the panel refused the request (code %1).").arg(DataByte(2));
+  // An answer of the right size that is no acceptance.
+  if (fReplyShape.Fits(DataByte(0)))
+    return sysText("the panel did not accept the request (answer %1).")
+        .arg(QString::number(DataByte(1), 16).rightJustified(2, u'0').toUpper());
   // The bytes after len, as the request counts them.
   return sysText("the panel's answer does not fit the request (%1 bytes where %2 were expected).")
       .arg(std::max(0, DataByte(0) - kReplyOverhead))
@@ -352,7 +369,8 @@ void TCommunication::ReplyUnusable(int ErrNum, const QString& ErrMsg) {
   QString answer = ReplyText();
   answer[0] = answer[0].toUpper();
   ReportInfo(answer);
-  EndOperation(false);
+  // As every other failure, told in a box the user closes, not only in the log.
+  OperationFailed(ReplyText());
 }
 
 void TCommunication::EndOnUnusableReply() {

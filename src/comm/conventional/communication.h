@@ -257,8 +257,8 @@ class TCommunication : public QObject {
   // The reply dispatched is an answer of the shape its request asked for, not a refusal.
   bool ReplyFits() const;
   // The reply dispatched cannot be used (a refusal, or a reply of another shape than the
-  // request's): the step's own error is told, then what the panel answered (in the log), and
-  // the operation ends without its result. Nothing of the reply is stored.
+  // request's): the step's own error is told, then what the panel answered (in the log and in
+  // a box), and the operation ends without its result. Nothing of the reply is stored.
   void ReplyUnusable(int ErrNum, const QString& ErrMsg);
   // The same for a step with no error of its own: a reply of another shape is a size error.
   void EndOnUnusableReply();
@@ -298,6 +298,14 @@ class TCommunication : public QObject {
   void HangUp();
   // Releases the dial port for another user of the serial port (a modem call is cancelled).
   void ClosePort();
+  // The user's Hang Up: the panel is asked to end the session (an operation still under way
+  // ends without its result). Over a modem the call is then hung up once the panel answers
+  // that request, whatever it answers, or after HangUpWaitMs without an answer; the modem's
+  // escape thus never meets the request on the line, and a panel that refuses or does not
+  // answer cannot keep the line off-hook. A call not yet up is hung up at once.
+  void TerminateAndHangUp();
+  static constexpr int kDefaultHangUpWaitMs = 2000;
+  int HangUpWaitMs = kDefaultHangUpWaitMs;
 
   // ---- Modem ----
   // Whether the panel document has a number to dial (false without a document).
@@ -336,6 +344,8 @@ class TCommunication : public QObject {
   void ReplyTimedOut();
   // Hangs the call up, as HangUp does, leaving the operation open (a call-back answers it).
   void HangUpLine();
+  // The hang-up a TerminateAndHangUp waits for, once (the terminate's answer or the wait).
+  void HangUpAfterTerminate();
   ConvLinkPanel::Family family() const;
 
   void SessionReply();
@@ -368,7 +378,8 @@ class TCommunication : public QObject {
   QByteArray fReceivePacket;
   // What a fitting answer to the request in flight looks like.
   ConvReplyShape fReplyShape;
-  // Counts the calls; a frame collected during an earlier call is not handled in a later one.
+  // Counts the calls and the requests sent; a frame collected before a request was sent is
+  // not handled as its answer.
   int fCallNumber = 0;
   // The history read under way, saved once when the read ends, and its last page.
   std::unique_ptr<TPropHistory> fHistory;
@@ -391,6 +402,9 @@ class TCommunication : public QObject {
   // The connection the line was last set up for: a direct cable or a modem.
   bool fSetUpDirect = false;
   QTimer fReplyTimer;
+  // The user's hang-up waits for the terminate's answer, at most until this timer ends.
+  bool fHangUpAfterTerminate = false;
+  QTimer fHangUpTimer;
   // The frame being collected from the dial port.
   // The frames of the line, gathered from the received batches.
   FrameCollector fCollected{kConvFlag, kConvFlag, kConvLongestFrame};

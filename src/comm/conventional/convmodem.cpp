@@ -1,6 +1,7 @@
 // The conventional link over a telephone line: dialling, the modem line's events, the answer
 // mode of a panel's call-back, hanging up and releasing the port.
 #include <QThread>
+#include <utility>
 
 #include "wire/commtext.h"
 #include "comm/conventional/communication.h"
@@ -145,8 +146,28 @@ void TCommunication::AutoAnswer() {
 }
 
 void TCommunication::HangUp() {
+  fHangUpAfterTerminate = false;
+  fHangUpTimer.stop();
   EndOperation(false);
   HangUpLine();
+}
+
+void TCommunication::TerminateAndHangUp() {
+  const bool session = fConnected;
+  TerminateCommunications();
+  if (DirectMode()) return;
+  if (!session) {
+    HangUp();
+    return;
+  }
+  fHangUpAfterTerminate = true;
+  fHangUpTimer.start(HangUpWaitMs);
+}
+
+void TCommunication::HangUpAfterTerminate() {
+  if (!std::exchange(fHangUpAfterTerminate, false)) return;
+  fHangUpTimer.stop();
+  HangUp();
 }
 
 void TCommunication::HangUpLine() {
@@ -171,6 +192,10 @@ void TCommunication::HangUpLine() {
       fApdTapiDevice->MaxAttempts = 0;
       fApdTapiDevice->CancelCall();
     }
+    // No answer comes over a call that is gone: a request still awaiting one is let go
+    // rather than timing out as a failure later.
+    fInFlight = false;
+    fReplyTimer.stop();
   }
   fConnected = DirectMode();
 }

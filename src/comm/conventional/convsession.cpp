@@ -288,9 +288,8 @@ void TCommunication::SessionReply() {
       acceptance == kRefusal
           ? sysText("The panel refused the session (code %1)").arg(result)
           : sysText("The panel did not open the session (answer %1 %2)")
-                .arg(acceptance, 2, 16, QLatin1Char('0'))
-                .arg(result, 2, 16, QLatin1Char('0'))
-                .toUpper();
+                .arg(QString::number(acceptance, 16).rightJustified(2, u'0').toUpper(),
+                     QString::number(result, 16).rightJustified(2, u'0').toUpper());
   ReportError(7, text, true);
   EndOperation(false);
 }
@@ -374,7 +373,7 @@ void TCommunication::PanelWriteReply() {
         sent < fRequestStream.size() ? static_cast<quint8>(fRequestStream[sent]) : 0;
     if (DataByte(1 + i) != expected) {
       ReportError(9, sysText("Panel Write Error"), false);
-      EndOperation(false);
+      OperationFailed(sysText("the panel's echo differs from the block written."));
       return;
     }
   }
@@ -420,6 +419,17 @@ void TCommunication::PanelReadReply() {
 }
 
 void TCommunication::TerminateReply() {
+  // The user's hang-up goes ahead on the panel's answer, an acceptance or a refusal alike. A
+  // reply of another shape answers a request sent before the terminate: the hang-up waits on
+  // for the terminate's own answer, or until its wait ends, so the modem's escape does not
+  // follow the terminate on the line too closely.
+  if (fHangUpAfterTerminate) {
+    if (ReplyFits() || ReplyRefused())
+      HangUpAfterTerminate();
+    else
+      fInFlight = true;
+    return;
+  }
   // Only an acceptance hangs up; the operation ended when the request was sent.
   if (!ReplyFits() || DataByte(1) != 0) return;
   fConnected = DirectMode();

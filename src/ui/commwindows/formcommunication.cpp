@@ -100,15 +100,10 @@ void TFormCommunication::HangUp() {
   // A failure while hanging up must not keep the user from leaving the call.
   try {
     if (fPanel) fPanel->EnableUpdate(true);
-    // The terminate request and the modem's escape must not meet on the line: with a session
-    // open the panel's answer to the request hangs the line up (a blocking pause here would
-    // hold the request back until after the escape, leaving the modem in the call).
-    const bool session = link_->Connected();
-    link_->TerminateCommunications();
-    if (!link_->DirectMode()) {
-      if (!session) link_->HangUp();
-      if (OnModemLightOff) OnModemLightOff();
-    }
+    // Over a modem the link hangs the call up once the panel has answered the terminate
+    // request, or after a short wait without an answer.
+    link_->TerminateAndHangUp();
+    if (!link_->DirectMode() && OnModemLightOff) OnModemLightOff();
   } catch (const std::exception& error) {
     AddLine(QStringLiteral("Hang Up failed: ") + ExceptionText(error));
   } catch (...) {

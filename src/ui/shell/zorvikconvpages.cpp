@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "comm/conventional/communication.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelbase.h"
 #include "model/properties/conv/proppanel.h"
@@ -332,6 +333,7 @@ void TFormZorvik::PopupDialerMenu(const QPoint& at) {
 
 void TFormZorvik::StopModemLight() {
   TimerModemLight->stop();
+  fModemLightOnCable = false;
   ImageCnt = 1;
   // Frame -1 lights none of the four lights.
   if (imgModem) {
@@ -347,6 +349,10 @@ void TFormZorvik::SetModemFrame(int frameIndex) {
 }
 
 void TFormZorvik::TimerModemLightTimer() {
+  if (fModemLightOnCable && fCommunication && !fCommunication->OperationOpen()) {
+    StopModemLight();
+    return;
+  }
   if (!imgModem || !imgModem->isVisible()) return;
   ImageCnt = ImageCnt >= 4 ? 1 : ImageCnt + 1;
   SetModemFrame(ImageCnt - 1);

@@ -234,12 +234,17 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
                          HomeFor(fPanel->GetPanelName()),
                          panelVersions(objects),
                          remoteModules(objects)};
+  // A read that does not start leaves no copy of the project's panel behind it.
+  const auto dropOriginal = [this, read, name = fPanel->GetPanelName()] {
+    if (read) QFile::remove(VexoFiles().OrigPanelFileName(name));
+  };
   if (read) {
     try {
       SetReadCopyAside();
     } catch (...) {
       if (command.modemLight) StopModemLight();
       fPanelBeforeCommand = {};
+      dropOriginal();
       throw;
     }
   }
@@ -247,9 +252,11 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
     // Nothing was dialled: no call lights the modem and no copy waits for a read.
     if (command.modemLight) StopModemLight();
     if (read) DropPanelUnderOperation();
+    dropOriginal();
     LockInspectorDuringRead();
     return;
   }
+  fModemLightOnCable = command.modemLight && fCommunication->DirectMode();
   LockInspectorDuringRead();
   switch (command.after) {
     case After::ReadDone:
@@ -275,8 +282,18 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
 
 void TFormZorvik::closeEvent(QCloseEvent* event) {
   if (fCommunication && fCommunication->OperationRunning()) {
-    if (!prompt().confirm(TranslateString(QStringLiteral(
-            "An operation with the panel is under way. Stop it and exit?")))) {
+    // Stopping a write leaves the panel holding part of the new configuration and part of the
+    // old: the user is told before choosing.
+    const quint8 code = fCommunication->Command();
+    const bool writing = code == ConvOperation::WritePanelAndDialer ||
+                         code == ConvOperation::WriteDialer ||
+                         code == ConvOperation::WritePanelBlock ||
+                         code == ConvOperation::ChangePasscode;
+    const QString question =
+        writing ? QStringLiteral("The panel is being written. Stopping now leaves it half-written, "
+                                 "and it must be written again. Stop it and exit?")
+                : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
+    if (!prompt().confirm(TranslateString(question))) {
       event->ignore();
       return;
     }

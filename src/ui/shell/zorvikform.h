@@ -975,6 +975,9 @@ class TFormZorvik : public QMainWindow,
   int fZorvikX = 0, fZorvikY = 0;  // the press that started a drag of the page
   int fPhoneX = 0, fPhoneY = 0;    // the press that started a drag of a picture
   int ImageCnt = 0;
+  // The modem light was lit for a conventional command on a cable, where no call stays up
+  // after it: the light goes out with the command.
+  bool fModemLightOnCable = false;
   QLabel* imgModem = nullptr;
   QLabel* imgNarrator = nullptr;
   std::array<QPixmap, 4> ilModem;

@@ -69,6 +69,7 @@ void TFormZorvik::InstallSessionMessages() {
   });
   fMessageTable->Install(WM_SESSION_HANGUP, [this](const WindowMessageEvent&) {
     if (SessionManager()) SessionManager()->HangUp();
+    fModemLightOnCable = false;
     TimerModemLight->start();
   });
   fMessageTable->Install(WM_CONFIG_READ_DONE,

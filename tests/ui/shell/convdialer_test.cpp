@@ -222,6 +222,39 @@ TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
   EXPECT_NE(korr->PropPanel()->GetPropValue("Version"), "01.0A.23");
 }
 
+// Leaving during a write says what stopping it does to the panel.
+TEST_F(ConvDialer, ExitDuringAWriteSaysThePanelIsLeftHalfWritten) {
+  ASSERT_TRUE(select(shell.node("KORR")));
+  ASSERT_TRUE(pickHeld("mnuWritePanelDialer"));
+  shell.messages.answer = Prompt::No;
+  pick("mnuExit");
+  ASSERT_EQ(shell.messages.shown.size(), 1);
+  EXPECT_EQ(shell.messages.shown.first().toStdString(),
+            "The panel is being written. Stopping now leaves it half-written, and it must be "
+            "written again. Stop it and exit?");
+  EXPECT_TRUE(shell.window().Communication()->OperationRunning());
+  releaseHeld();
+  ASSERT_TRUE(waitUntil([&] { return !shell.window().Communication()->OperationOpen(); }, 30000));
+}
+
+// A read that cannot start (over the modem with no number to dial) sends nothing and leaves no
+// copy of the project's panel beside it.
+TEST_F(ConvDialer, AReadThatCannotStartLeavesNoCopyOfThePanel) {
+  {
+    TIniFile ini(shell.home.file("Zorvik.INI"));
+    ini.WriteString("Communication", "UseComport", "No");
+    ini.UpdateFile();
+  }
+  ASSERT_TRUE(select(shell.node("KORR")));
+  ASSERT_FALSE(shell.window().Communication()->DirectMode());
+  pick("mnuReadPanelDialer");
+  drainEvents();
+  EXPECT_EQ(shell.messages.shown, QStringList{"Please enter phone number"});
+  EXPECT_TRUE(simulator.requests().empty());
+  EXPECT_FALSE(QFileInfo::exists(VexoFiles().OrigPanelFileName("KORR")));
+  EXPECT_TRUE(QFileInfo::exists(VexoFiles().PanelFileName("KORR")));
+}
+
 // While a panel is being read, Delete refuses the panel and the region holding it, naming
 // them; another region goes as usual, and the read goes on to its end.
 TEST_F(ConvDialer, OnlyThePanelBeingReadAndItsRegionCannotBeDeleted) {
@@ -1145,6 +1178,9 @@ TEST_F(ConvDialer, TheModemLightGoesOutWhenTheCallIsOver) {
     pick("mnuReadPanelStatus");
     ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen(); }, 30000));
     if (end == End::HungUp) {
+      // On a cable no call stays up after the command: the light goes out with it.
+      ASSERT_TRUE(waitUntil([&] { return !light->isActive(); }, 30000));
+      EXPECT_EQ(modem->pixmap().toImage(), dark);
       // The session is still open: Hang Up ends it, and the panel's answer ends the call.
       ASSERT_TRUE(link->Connected());
       simulator.panel.clearRequests();

@@ -157,6 +157,8 @@ QString UnpackDisplayText(const QByteArray& bytes) {
   QString out;
   for (const char b : bytes)
     if (b != '\0') out += QChar(static_cast<quint8>(b));
+  // The blanks a write fills the text up with are not part of it.
+  while (out.endsWith(u' ')) out.chop(1);
   return out;
 }
 
@@ -310,7 +312,9 @@ void DecodeKorrPanelBlock(const QByteArray& block, KorrPanelValues& v) {
     z.serviceDetector = (at(1) & 0x40) != 0;
     z.nonLatching = (at(1) & 0x20) != 0;
     z.idcClass = (at(1) & 0x10) ? TClassType::A : TClassType::B;
-    for (int k = 0; k < 4; ++k) z.nac[k] = (at(1) & (1 << k)) != 0;
+    // A panel of fewer zones has no NAC 3 and 4: the write leaves their bits out, and the
+    // read leaves the zone's own flags for them as they are.
+    for (int k = 0; k < (v.idcZones == 10 ? 4 : 2); ++k) z.nac[k] = (at(1) & (1 << k)) != 0;
     z.coders = {at(2) >> 4, at(2) & 0x0F, at(3) >> 4, at(3) & 0x0F};
   }
   for (int m = 0; m < kNACSlots; ++m) {

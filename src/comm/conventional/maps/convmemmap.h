@@ -68,7 +68,7 @@ inline constexpr int kDisplayBytes = 17;
 // A display text: 16 character codes (filled with spaces, cut at 16) and a 0 byte. A
 // character with no 8-bit code is written as '?'.
 QByteArray PackDisplayText(const QString& text);
-// Every non-zero byte as its character.
+// Every non-zero byte as its character, without the blanks that fill the text up.
 QString UnpackDisplayText(const QByteArray& bytes);
 
 // ---- Panel blocks ----
