@@ -10,7 +10,6 @@
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "model/panels/panelfakes.h"
-#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
@@ -228,16 +227,10 @@ TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReache
   ASSERT_NE(actual.panel->AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
   ASSERT_NE(actual.panel->AddDevice(1, 6, TDeviceModel::Drosk_PS, true, 1), nullptr);
   actual.panel->SavePanel();
-  DiffActualPanel = actual.panel.get();
-  DiffExpectedPanel = expected->panel.get();
-  const auto forget = qScopeGuard([] {
-    DiffActualPanel = nullptr;
-    DiffExpectedPanel = nullptr;
-  });
   {
     ShownWindows windows;
     PreviewWatcher watcher(saveAs("difference.pdf"));
-    expected->panel->ShowPanelDiffReport("Panel1");
+    expected->panel->ShowPanelDiffReport("Panel1", actual.panel.get());
     ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
     EXPECT_EQ(windows.order, QStringList({"waiting", "preview"}));
     EXPECT_FALSE(waitingAtPreview);
@@ -253,7 +246,7 @@ TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReache
   folder.write("Panel1.XML", "no panel document");
   ShownWindows windows;
   PreviewWatcher watcher;
-  EXPECT_NE(errorText([&] { expected->panel->ShowPanelDiffReport("Panel1"); }), "(no error)");
+  EXPECT_NE(errorText([&] { expected->panel->ShowPanelDiffReport("Panel1", actual.panel.get()); }), "(no error)");
   EXPECT_EQ(watcher.shown(), 0);
   EXPECT_EQ(windows.order, QStringList({"waiting"}));
   EXPECT_EQ(FormWaiting(), nullptr);
