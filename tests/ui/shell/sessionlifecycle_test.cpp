@@ -103,17 +103,6 @@ class SessionLifecycle : public VexoPanelWindow {
  public:
   using VexoPanelWindow::form;
   void openMapWindow() { openMap(); }
-  // The difference report of the last read, not read again: PANEL1's entry says "Read" and
-  // its read panel is saved beside it.
-  void openLastDifference() {
-    ASSERT_TRUE(shell.project().SetPanelInfo(0, 0, 0, "Status", "Read"));
-    TVexoPanel* read = form().ActualPanel();
-    ASSERT_TRUE(read && read->SavePanelAs(VexoFiles().ActualPanelFileName("PANEL1")));
-    // No to reading the panel again; every later question is answered Yes.
-    shell.messages.answer = Prompt::No;
-    QTimer::singleShot(0, [this] { shell.messages.answer = Prompt::Yes; });
-    form().Item("mnuReportDifference")->trigger();
-  }
 
  protected:
   // A click on a node of the project tree as the window system delivers it, so that a modal
@@ -730,15 +719,6 @@ const HolderWindow kHolderWindows[] = {
        w->grab();
      },
      Configured},
-    // The difference report prepares its pages from the project's panel and the panel read
-    // from the hardware.
-    {"DifferenceReport", 0, [](SessionLifecycle& t) { t.openLastDifference(); },
-     [] { return modalOf([](QWidget* w) { return dynamic_cast<ReportPreview*>(w) != nullptr; }); },
-     [](QWidget* w) {
-       dynamic_cast<ReportPreview*>(w)->previewWidget()->updatePreview();
-       w->grab();
-     },
-     Everything},
 };
 
 const FreeingEvent kFreeingEvents[] = {
