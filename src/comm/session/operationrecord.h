@@ -42,6 +42,8 @@ struct TOperationRecord {
   int resent = 0;
   // Why it did not complete; empty when it did.
   QString reason;
+  // The reason was shown in a box as it happened.
+  bool told = false;
   // A write: the panel record went out, so the panel holds what it acknowledged.
   bool reachedPanel = false;
   // It connected by itself and closes that session again at its end.

@@ -265,7 +265,11 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
   if (ErrorId == TComErrorType::etRetryFailed && fCurrentLink &&
       !fCurrentLink->LastRefusal().isEmpty())
     shown += QStringLiteral("\r\n") + fCurrentLink->LastRefusal();
-  if (!shown.isEmpty()) ShowInfo(shown, reaction->popup || operationBroken);
+  if (!shown.isEmpty()) {
+    const bool popup = reaction->popup || operationBroken;
+    ShowInfo(shown, popup);
+    if (popup && RecordOpen() && fRecord.Running()) fRecord.told = true;
+  }
   // Given up on requests the panel refused, the operation was refused for good; any other
   // error that ends the session cut it.
   if (ErrorId == TComErrorType::etRetryFailed)
@@ -297,8 +301,11 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
 
 void TVexoSessionManager::ConnectFailed(const QString& why) {
   if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
-  // An operation that waited for this connect never started.
-  if (RecordOpen() && !ChainInFlight()) EndRecord(TOperationOutcome::Cut, why);
+  // An operation that waited for this connect never started; the connect said why its way.
+  if (RecordOpen() && !ChainInFlight()) {
+    if (fRecord.Running()) fRecord.told = true;
+    EndRecord(TOperationOutcome::Cut, why);
+  }
 }
 
 void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent) {
@@ -344,6 +351,8 @@ void TVexoSessionManager::ReleasePanels() {
     }
     fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
     ShowInfo(sessionText("Disconnected..."));
+    // The panels went with what showed them: nothing more is said of the operation.
+    if (RecordOpen() && fRecord.Running()) fRecord.told = true;
     SettleRecord(TOperationOutcome::Cut, sessionText("Disconnected..."));
     ConnectFailed(sessionText("Disconnected..."));
   }

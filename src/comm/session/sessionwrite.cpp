@@ -64,7 +64,8 @@ void TVexoSessionManager::OnStart_Configuration_Download() {
       main->btnConnectClick();
       main->EnableDisableItems(true);
     }
-    EndRecord(TOperationOutcome::Refused, sessionText("Validation is completed."));
+    // The findings are in the window's log; nothing more is said.
+    EndRecord(TOperationOutcome::Refused);
     return;
   }
   if (window) {
@@ -366,6 +367,7 @@ void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
   SetReplyHandler(nullptr);
   SyncRenamedFilesLater();
   ShowInfo(why, popup);
+  if (popup && RecordOpen() && fRecord.Running()) fRecord.told = true;
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   // The windows that waited for the operation take commands again.
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);

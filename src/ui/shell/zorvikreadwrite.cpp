@@ -111,6 +111,11 @@ void TFormZorvik::AddressableOperationEnded() {
   if (!started()) return;
   const OwnOperation own = std::exchange(fOwnOperation, OwnOperation::None);
   const int reportRow = std::exchange(fOwnReport, -1);
+  // Cut or refused, the operation says why once: in a box of its own unless one said it as
+  // it happened.
+  const bool failed = record.outcome == TOperationOutcome::Cut ||
+                      record.outcome == TOperationOutcome::Refused;
+  if (failed && !record.told && !record.reason.isEmpty()) PostInfoMessage(record.reason);
   switch (own) {
     case OwnOperation::Write: ConfigurationWriteEnded(record); break;
     case OwnOperation::Read: ConfigurationReadEnded(record); break;
