@@ -165,7 +165,11 @@ void VexoSimulator::handleRequest(Line line, const QByteArray& dataStream) {
   const quint8 tag = static_cast<quint8>(dataStream[2]);
   std::optional<Fault> fault;
   ++answered_;
-  if (const auto at = faultsAt_.find(answered_); at != faultsAt_.end()) {
+  const auto on = faultsOn_.find(static_cast<quint8>(dataStream.size() > 3 ? dataStream[3] : 0));
+  if (on != faultsOn_.end() && --on->second.first == 0) {
+    fault = on->second.second;
+    faultsOn_.erase(on);
+  } else if (const auto at = faultsAt_.find(answered_); at != faultsAt_.end()) {
     fault = at->second;
     faultsAt_.erase(at);
   } else if (!faults_.empty()) {

@@ -70,15 +70,21 @@ class VexoSimulator : public QObject {
   void inject(Fault fault) { faults_.push_back(fault); }
   // A fault for the reply to the n-th request answered (from 1), before the queued ones.
   void injectAt(int request, Fault fault) { faultsAt_[request] = fault; }
+  // A fault for the reply to the n-th request (from 1) of that command from now on, before
+  // the queued ones.
+  void injectOnCommand(quint8 command, int nth, Fault fault) {
+    faultsOn_[command] = {nth, fault};
+  }
   int answered() const { return answered_; }
   // Whether a reply is kept by a Hold fault; releaseHeld sends what is kept, in order.
   bool replyHeld() const { return !kept_.empty(); }
   void releaseHeld();
   // Faults injected that no reply has met yet.
-  int faultsPending() const { return static_cast<int>(faults_.size() + faultsAt_.size()); }
+  int faultsPending() const { return static_cast<int>(faults_.size() + faultsAt_.size() + faultsOn_.size()); }
   void clearFaults() {
     faults_.clear();
     faultsAt_.clear();
+    faultsOn_.clear();
   }
   const std::vector<SimRequest>& requests() const { return panel.requests(); }
   // Requests whose frame or length was bad (not answered).
@@ -104,6 +110,8 @@ class VexoSimulator : public QObject {
   std::deque<Fault> faults_;
   std::vector<std::pair<Line, QByteArray>> kept_;
   std::map<int, Fault> faultsAt_;
+  // By command: how many more of its requests pass before the fault.
+  std::map<quint8, std::pair<int, Fault>> faultsOn_;
   int answered_ = 0;
   QByteArray held_;  // a joined reply waiting for the next one, already in wire form
   int badRequests_ = 0;

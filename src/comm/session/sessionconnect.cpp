@@ -146,7 +146,7 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
   fCurrentLink->SetVexoPanel(linkPanel_.get());
   fCurrentLink->OnDisplayInfo = aDisplayEvent;
   fCurrentLink->OnConnectFailed = [this](QObject*) {
-    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+    ConnectFailed(sessionText("Error Connecting"));
   };
   fCurrentLink->OnTryingToConnect = [this](QObject*) {
     if (services_.mainWindow) services_.mainWindow->UpdatingGUIsOnTryingToConnect();
@@ -198,7 +198,7 @@ void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
     FPanelStatusTimer.stop();
     fCurrentLink->Disconnect();
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
-    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+    ConnectFailed(sessionText("Incompatible Database versions"));
     if (CommStatusWindow* window = services_.statusWindow) {
       window->SetMultiButtonCaption(sessionText("Close"));
       window->CloseStatusForm();
@@ -234,13 +234,24 @@ void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
 }
 
 void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
-  fSessionError = true;
+  // A time-out is followed by the request sent again: the operation goes on, and it has
+  // failed only when the link gives up.
+  if (ErrorId == TComErrorType::etTimeOut) {
+    // A terminate request is never sent again: its reply lost, the line is closed already.
+    // An operation that closed its session that way has ended all the same, as it went.
+    if (fCurrentLink && fCurrentLink->CommandInFlight() == VexoCmd::TerminateCommunications)
+      ReportRecord();
+    if (RecordOpen() && fRecord.Running()) ++fRecord.resent;
+  } else {
+    fSessionError = true;
+  }
   const ComErrorReaction* reaction = nullptr;
   for (const ComErrorReaction& row : kComErrorReactions)
     if (row.error == ErrorId) reaction = &row;
   if (!reaction) {
     // etNone and anything unknown: a quiet disconnect.
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
+    EndRecord(TOperationOutcome::Cut);
     return;
   }
   trace(QString::fromLatin1(reaction->trace));
@@ -254,11 +265,24 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
   if (ErrorId == TComErrorType::etRetryFailed && fCurrentLink &&
       !fCurrentLink->LastRefusal().isEmpty())
     shown += QStringLiteral("\r\n") + fCurrentLink->LastRefusal();
-  if (!shown.isEmpty()) ShowInfo(shown, reaction->popup || operationBroken);
+  if (!shown.isEmpty()) {
+    const bool popup = reaction->popup || operationBroken;
+    ShowInfo(shown, popup);
+    if (popup && RecordOpen() && fRecord.Running()) fRecord.told = true;
+  }
+  // Given up on requests the panel refused, the operation was refused for good; any other
+  // error that ends the session cut it.
+  if (ErrorId == TComErrorType::etRetryFailed)
+    SettleRecord(fCurrentLink && !fCurrentLink->LastRefusal().isEmpty()
+                     ? TOperationOutcome::Refused
+                     : TOperationOutcome::Cut,
+                 shown);
+  else if (ErrorId != TComErrorType::etTimeOut)
+    SettleRecord(TOperationOutcome::Cut, shown);
   switch (ErrorId) {
     case TComErrorType::etConnectError:
       ShowInfo(sessionText("Disconnected..."));
-      if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+      ConnectFailed(shown);
       break;
     case TComErrorType::etRetryFailed:
       if (fCurrentLink) fCurrentLink->Disconnect();
@@ -269,6 +293,19 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
       break;
   }
   if (reaction->disconnect) PostMainWindowMessage(WM_SESSION_DISCONNECT);
+  // Only an error that ends the session ends the operation.
+  if (ErrorId == TComErrorType::etRetryFailed || ErrorId == TComErrorType::etConnectError ||
+      reaction->disconnect)
+    ReportRecord();
+}
+
+void TVexoSessionManager::ConnectFailed(const QString& why) {
+  if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+  // An operation that waited for this connect never started; the connect said why its way.
+  if (RecordOpen() && !ChainInFlight()) {
+    if (fRecord.Running()) fRecord.told = true;
+    EndRecord(TOperationOutcome::Cut, why);
+  }
 }
 
 void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent) {
@@ -314,7 +351,10 @@ void TVexoSessionManager::ReleasePanels() {
     }
     fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
     ShowInfo(sessionText("Disconnected..."));
-    if (services_.mainWindow) services_.mainWindow->ConnectToPanelFailed();
+    // The panels went with what showed them: nothing more is said of the operation.
+    if (RecordOpen() && fRecord.Running()) fRecord.told = true;
+    SettleRecord(TOperationOutcome::Cut, sessionText("Disconnected..."));
+    ConnectFailed(sessionText("Disconnected..."));
   }
   FExpectedPanel = nullptr;
   FActualPanel = nullptr;

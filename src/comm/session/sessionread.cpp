@@ -342,10 +342,12 @@ void TVexoSessionManager::FinishConfigurationUpload() {
   if (ActualDatabaseVersion() <= kOldUserKeysUpTo) ConvertOldUserKeys();
   if (!fLoop0PointsRead && FActualPanel && FExpectedPanel)
     FActualPanel->TakeUnreadPointsFrom(*FExpectedPanel);
+  SettleRecord(TOperationOutcome::Complete);
   FinishOperation(TSessionOperation::Configuration_Upload, [this] {
     SetReplyHandler(nullptr);
     ShowUploadComplete();
     if (OnConfiguration_UploadReady) OnConfiguration_UploadReady(this);
+    ReportRecord();
   });
 }
 
@@ -357,10 +359,12 @@ void TVexoSessionManager::ShowUploadComplete() {
 void TVexoSessionManager::OnCUDisconnectFromPanelReady(QObject*) {
   SetReplyHandler(nullptr);
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
-  if (!OnConfiguration_UploadReady) return;
-  ShowUploadComplete();
-  const TExecuteEvent completion = std::exchange(OnConfiguration_UploadReady, nullptr);
-  completion(this);
+  if (OnConfiguration_UploadReady && fRecord.Complete()) {
+    ShowUploadComplete();
+    const TExecuteEvent completion = std::exchange(OnConfiguration_UploadReady, nullptr);
+    completion(this);
+  }
+  ReportRecord();
 }
 
 void TVexoSessionManager::ConvertOldUserKeys() {

@@ -35,10 +35,12 @@ void TVexoSessionManager::FinishReport(DiagnosticKind kind, TSessionOperation op
                                        const char* complete) {
   if (services_.reports) services_.reports->SaveReport(kind);
   ShowInfo(sessionText(what) + sessionText(" Done"));
+  SettleRecord(TOperationOutcome::Complete);
   FinishOperation(operation, [this, ready, complete] {
     SetReplyHandler(nullptr);
     if (*ready) (*ready)(this);
     if (services_.statusWindow) services_.statusWindow->ProcessComplete(sessionText(complete));
+    ReportRecord();
   });
 }
 

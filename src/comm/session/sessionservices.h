@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "comm/session/operationrecord.h"
 #include "model/properties/propenums.h"
 #include "wire/linkevents.h"
 
@@ -54,6 +55,9 @@ class SessionMainWindow {
   virtual TConnectionType CurrentPanelConnectionType() = 0;
   // The Connect button's action: disconnects a connected session.
   virtual void btnConnectClick() = 0;
+  // An operation the user started has ended, however it ended: told once per operation,
+  // after the session it opened by itself is closed when it completed.
+  virtual void OperationEnded(const TOperationRecord& /*record*/) {}
 };
 
 // The Communication Status window, as far as connecting and disconnecting use it.

@@ -208,16 +208,17 @@ void TVexoSessionManager::FinishDeviceListProcess() {
   CommStatusWindow* window = services_.statusWindow;
   // The copies of the device records the upload kept, written without a sync each.
   SyncRenamedFilesLater();
+  // Every device is in, some perhaps only once asked again.
+  SettleRecord(TOperationOutcome::Complete);
   if (FDevice_List_Process_Type == TDeviceListProcessType::dtMapping) {
-    if (!fSessionError) {
-      ShowInfo(sessionText("Mapping Upload Complete"));
-      if (window) window->ProcessComplete(sessionText("Mapping Upload Complete"));
-    }
+    ShowInfo(sessionText("Mapping Upload Complete"));
+    if (window) window->ProcessComplete(sessionText("Mapping Upload Complete"));
     const bool openedItself = fOperationStartStatus == TConnectionStatusType::ctDisconnected;
     FinishOperation(TSessionOperation::Mapping_Upload, [this, openedItself] {
       if (openedItself) ShowInfo(sessionText("Disconnected..."));
       SetReplyHandler(nullptr);
       if (OnMapping_UploadReady) OnMapping_UploadReady(this);
+      ReportRecord();
     });
     return;
   }
@@ -228,4 +229,5 @@ void TVexoSessionManager::FinishDeviceListProcess() {
   // diagnostics hear of the end at once either way.
   FinishOperation(TSessionOperation::PanelDiagnostic_Upload, [] {});
   if (OnPanelDiagnostic_UploadReady) OnPanelDiagnostic_UploadReady(this);
+  ReportRecord();
 }

@@ -25,7 +25,6 @@ constexpr quint32 kIPAccounts = 8;
 
 void TVexoSessionManager::Configuration_Download(const TExecuteEvent& ExecuteEvent) {
   OnConfiguration_DownloadReady = ExecuteEvent;
-  fWriteReachedPanel = false;
   BeginOperation(TSessionOperation::Configuration_Download,
                  [this] { OnStart_Configuration_Download(); });
 }
@@ -65,6 +64,8 @@ void TVexoSessionManager::OnStart_Configuration_Download() {
       main->btnConnectClick();
       main->EnableDisableItems(true);
     }
+    // The findings are in the window's log; nothing more is said.
+    EndRecord(TOperationOutcome::Refused);
     return;
   }
   if (window) {
@@ -74,7 +75,7 @@ void TVexoSessionManager::OnStart_Configuration_Download() {
   SetReplyHandler([this](const QByteArray&) { OnPanelConfigAcknowledged(); });
   FDevice_List_Process_Type = TDeviceListProcessType::dtDownload;
   ShowInfo(sessionText("Sending Panel Configuration"));
-  fWriteReachedPanel = true;
+  fRecord.reachedPanel = true;
   SendConfigurationRecord(kPanelDest, 0, 0, [this] { return records_->PanelRecord(*FExpectedPanel); });
 }
 
@@ -319,6 +320,8 @@ void TVexoSessionManager::OnUserKeyAcknowledged() {
 
 void TVexoSessionManager::FinishConfigurationDownload() {
   if (fCurrentLink) fCurrentLink->EndWriteToPanel();
+  // Every record is acknowledged: what the disconnect after it does changes nothing of that.
+  SettleRecord(TOperationOutcome::Complete);
   // The record copies the write kept, written without a sync each.
   SyncRenamedFilesLater();
   FinishOperation(TSessionOperation::Configuration_Download,
@@ -331,13 +334,31 @@ void TVexoSessionManager::OnCDDisconnectFromPanelReady(QObject*) {
   SetReplyHandler(nullptr);
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
-  if (!OnConfiguration_DownloadReady) return;
-  try {
-    OnConfiguration_DownloadReady(this);
-    OnConfiguration_DownloadReady = nullptr;
-  } catch (const QuenbyError&) {
-    // The completion's own failure does not undo a complete write.
+  // The session closed under an operation still waiting for replies: it was cut.
+  if (RecordOpen() && fRecord.Running() && !ChainInFlight() &&
+      fSMConnectionStatus == TConnectionStatusType::ctDisconnected)
+    SettleRecord(TOperationOutcome::Cut, sessionText("Disconnected..."));
+  if (OnConfiguration_DownloadReady && fRecord.Complete()) {
+    try {
+      OnConfiguration_DownloadReady(this);
+      OnConfiguration_DownloadReady = nullptr;
+    } catch (const QuenbyError&) {
+      // The completion's own failure does not undo a complete write.
+    }
   }
+  ReportRecord();
+}
+
+void TVexoSessionManager::SettleRecord(TOperationOutcome outcome, const QString& reason) {
+  if (!RecordOpen() || !fRecord.Running()) return;
+  fRecord.outcome = outcome;
+  fRecord.reason = reason;
+}
+
+void TVexoSessionManager::ReportRecord() {
+  if (!RecordOpen() || fRecord.Running()) return;
+  fRecordReported = true;
+  if (services_.mainWindow) services_.mainWindow->OperationEnded(fRecord);
 }
 
 void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
@@ -346,6 +367,7 @@ void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
   SetReplyHandler(nullptr);
   SyncRenamedFilesLater();
   ShowInfo(why, popup);
+  if (popup && RecordOpen() && fRecord.Running()) fRecord.told = true;
   if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
   // The windows that waited for the operation take commands again.
   if (services_.mainWindow) services_.mainWindow->EnableCommunicationGUI(true);
@@ -353,4 +375,5 @@ void TVexoSessionManager::AbortOperation(const QString& why, bool popup) {
   // operation that does not record it (a status poll) is that of an older one.
   if (fOpensItsSession && fOperationStartStatus == TConnectionStatusType::ctDisconnected)
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
+  EndRecord(TOperationOutcome::Refused, why);
 }

@@ -195,6 +195,7 @@ void TVexoSessionManager::CheckConnection(const std::function<void()>& aEvent) {
   if (fSMConnectionStatus == TConnectionStatusType::ctTryingToConnect) {
     prompt().information(sessionText("Trying to connect. Please Wait..."));
     if (OnCloseCommunication) OnCloseCommunication();
+    EndRecord(TOperationOutcome::Cancelled, sessionText("Trying to connect. Please Wait..."));
     return;
   }
   SessionMainWindow* window = services_.mainWindow;
@@ -216,6 +217,7 @@ void TVexoSessionManager::CheckConnection(const std::function<void()>& aEvent) {
     OnCloseCommunication();
     ShowStatusForm(false);
   }
+  EndRecord(TOperationOutcome::Cancelled);
 }
 
 bool TVexoSessionManager::WaitForCurrentProcessToFinish() {
@@ -233,7 +235,13 @@ void TVexoSessionManager::BeginOperation(TSessionOperation operation,
   fPolling = false;
   fOpensItsSession = frame.recordsStartStatus;
   if (frame.clearsSessionError) fSessionError = false;
-  if (frame.recordsStartStatus) fOperationStartStatus = fSMConnectionStatus;
+  if (frame.recordsStartStatus) {
+    fOperationStartStatus = fSMConnectionStatus;
+    fRecord = TOperationRecord{};
+    fRecord.operation = operation;
+    fRecord.openedSession = fSMConnectionStatus == TConnectionStatusType::ctDisconnected;
+    fRecordReported = false;
+  }
   if (frame.showsStatusWindow) ShowStatusForm(true);
   if (*frame.firstLine) ShowInfo(sessionText(frame.firstLine));
   if (!frame.keepsCopies) {
@@ -249,7 +257,9 @@ void TVexoSessionManager::BeginOperation(TSessionOperation operation,
 }
 
 bool TVexoSessionManager::WaitToStart(TSessionOperation operation) {
-  return !OperationFrame(operation).waitsForBusyLink || WaitForCurrentProcessToFinish();
+  if (!OperationFrame(operation).waitsForBusyLink || WaitForCurrentProcessToFinish()) return true;
+  if (OperationFrame(operation).recordsStartStatus) EndRecord(TOperationOutcome::Cancelled);
+  return false;
 }
 
 void TVexoSessionManager::FinishOperation(TSessionOperation operation,
@@ -368,7 +378,13 @@ void TVexoSessionManager::CancelOperation() {
   SessionMainWindow* main = services_.mainWindow;
   // The copies kept so far are written before the operation is dropped.
   FinishTraceWrites();
-  if (OnConfiguration_DownloadReady) {
+  // The operation under way says whether it is a write; without one, a write's completion
+  // still waiting does.
+  const bool write = RecordOpen()
+                         ? fRecord.operation == TSessionOperation::Configuration_Download
+                         : static_cast<bool>(OnConfiguration_DownloadReady);
+  SettleRecord(TOperationOutcome::Cancelled, sessionText("Cancelled"));
+  if (write) {
     // The write is abandoned: its completion never fires.
     OnConfiguration_DownloadReady = nullptr;
     if (main)
@@ -382,4 +398,5 @@ void TVexoSessionManager::CancelOperation() {
         if (services_.statusWindow) services_.statusWindow->ProcessComplete(QString());
       });
   }
+  ReportRecord();
 }

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "wire/linkevents.h"
+#include "comm/session/operationrecord.h"
 #include "comm/session/sessionreplies.h"
 #include "comm/session/sessionservices.h"
 
@@ -33,22 +34,10 @@ class TVexoPanel;
 QUENBY_ENUM(TPanelStatus_UploadType, ptAll, ptStatusOnly)
 QUENBY_ENUM(TDeviceListProcessType, dtDiagnostics, dtMapping, dtDownload)
 
-// The operations run on an addressable panel, and how each is framed: whether it clears
-// the session error, saves the state it started in, shows the Communication Status window and
-// with which first line, whether its start waits for a busy link, and how it closes a session
-// it had to open itself.
-enum class TSessionOperation {
-  Configuration_Download,
-  Configuration_Upload,
-  PanelStatus_Upload,
-  PanelDiagnostic_Upload,
-  Mapping_Upload,
-  History_Report,
-  WalkTest_Report,
-  DeviceStatus_Report,
-  DeviceSensitivity_Report,
-  AnalogSystemStatus_Report,
-};
+// How each operation on an addressable panel is framed: whether it clears the session error,
+// saves the state it started in (and so keeps a record of what happened to it), shows the
+// Communication Status window and with which first line, whether its start waits for a busy
+// link, and how it closes a session it had to open itself.
 enum class TSessionClosing {
   Never,
   MainWindowDisconnect,  // through the main window, the end step fired after the terminate
@@ -183,7 +172,12 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   bool ChainInFlight() const;
   // The configuration write last started has sent its panel record: from then on the panel
   // holds what it acknowledged of the write, whatever ends it.
-  bool WriteReachedPanel() const { return fWriteReachedPanel; }
+  bool WriteReachedPanel() const {
+    return fRecord.operation == TSessionOperation::Configuration_Download && fRecord.reachedPanel;
+  }
+  // What happened to the operation last started that keeps a record (every one but the status
+  // poll and the analog status request).
+  const TOperationRecord& Record() const { return fRecord; }
   // Runs aEvent on a connected session, else offers to connect and runs it once connected.
   void CheckConnection(const std::function<void()>& aEvent);
   // Waits in the busy box while the link is busy; false when the user gave up.
@@ -412,6 +406,19 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   // session the operation opened itself is closed.
   // `popup` false: the reason goes to the log and the status bar only.
   void AbortOperation(const QString& why, bool popup = true);
+  // Whether an operation's record is open: started, and the main window not yet told its end.
+  bool RecordOpen() const { return !fRecordReported; }
+  // Decides how the open operation ended; the first outcome holds.
+  void SettleRecord(TOperationOutcome outcome, const QString& reason = {});
+  // Tells the main window, once, how the operation ended, once that is decided.
+  void ReportRecord();
+  void EndRecord(TOperationOutcome outcome, const QString& reason = {}) {
+    SettleRecord(outcome, reason);
+    ReportRecord();
+  }
+  // A connect failed: an operation waiting for it to start is cut; the window's controls
+  // come back.
+  void ConnectFailed(const QString& why);
   // The loops the panel reports present in its newest status (1 without a status source).
   int LoopsPresent();
   // The actual panel's database version; 0 when it is no number.
@@ -455,7 +462,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   TVexoPanel* FMappingPanel = nullptr;
   TPanelStatus_UploadType FPanelStatus_UploadType = TPanelStatus_UploadType::ptStatusOnly;
   bool fSessionError = false;
-  bool fWriteReachedPanel = false;
+  TOperationRecord fRecord;
+  bool fRecordReported = true;
   // A status poll is under way; the reason the last poll's reply could not be handled, until
   // a poll ends well. The same reason again at every refresh is said once, then only logged.
   bool fPolling = false;

@@ -27,10 +27,14 @@ void ReportForm::Preview(QWidget* parent, bool onTop) {
   // The preview prepares its pages at every repaint: it closes before the objects of the
   // panel it reads go.
   const PanelObjectsNotice::Listener panelObjectsGo([this, &preview](const TPanelBase* panel) {
-    const TPanelBase* read = PanelRead();
-    if (read && NoticeConcerns(panel, read) && preview.isVisible()) preview.reject();
+    if (ReadsObjectsOf(panel) && preview.isVisible()) preview.reject();
   });
   preview.exec();
+}
+
+bool ReportForm::ReadsObjectsOf(const TPanelBase* panel) const {
+  const TPanelBase* read = PanelRead();
+  return read && NoticeConcerns(panel, read);
 }
 
 void ReportForm::Print(QPrinter& printer) { PrintPreparedReport(Prepare(), printer); }

@@ -57,6 +57,9 @@ class ReportForm {
   // its preview; nullptr when it reads only the files and values it was given. Its preview
   // closes before those objects go.
   virtual const TPanelBase* PanelRead() const { return nullptr; }
+  // Whether the report reads objects of `panel` (nullptr: of every panel) as it prepares its
+  // pages; a report that reads two panels says so for both.
+  virtual bool ReadsObjectsOf(const TPanelBase* panel) const;
 
  protected:
   // The report's own resets at the start of a preparation, before OnStartReport.

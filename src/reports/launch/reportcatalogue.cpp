@@ -37,11 +37,13 @@ std::unique_ptr<ReportForm> makeProjectValidationReport(const VexoReportRequest&
   return report;
 }
 
-// The report on the request's panel, the expected one; its panel name prepares everything.
+// The report on the request's panel, the expected one, beside the panel read from the
+// hardware; its panel name prepares everything.
 std::unique_ptr<ReportForm> makePanelDiffReport(const VexoReportRequest& request) {
   auto report = std::make_unique<TFormDiffReportVexoPanel>(request.panel);
   report->OnStartReport = request.onStartReport;
   report->SetProjectName(request.projectName);
+  report->SetActualPanel(request.comparedPanel);
   report->SetPanelName(request.fileName);
   return report;
 }

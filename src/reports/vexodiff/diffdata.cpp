@@ -8,7 +8,6 @@
 #include "documents/transforms/xmltransform.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/quenbyerror.h"
-#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -111,7 +110,7 @@ void VexoDiffData::Prepare(const QString& panelName) {
     keys_[i].reset();
   }
   panelName_ = panelName;
-  if (!DiffActualPanel || !DiffExpectedPanel)
+  if (!actual_ || !owner_)
     throw QuenbyError(QStringLiteral("No panel read from the hardware to compare with \"%1\"")
                           .arg(panelName));
   const QString panelTransform = VexoFiles().VexoPanelTransformFile();
@@ -128,7 +127,7 @@ void VexoDiffData::Prepare(const QString& panelName) {
   {
     const loopsdoc::TXMLLoopsType actual = loopsdoc::LoadLoops(actualDevices);
     const loopsdoc::TXMLLoopsType expected = loopsdoc::LoadLoops(expectedDevices);
-    BuildDiffDeviceDocuments(*DiffActualPanel, *DiffExpectedPanel, actual, expected);
+    BuildDiffDeviceDocuments(*actual_, *owner_, actual, expected);
     actual.OwnerDocument().saveToFile(actualDevices);
     expected.OwnerDocument().saveToFile(expectedDevices);
   }

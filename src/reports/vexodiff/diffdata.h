@@ -1,8 +1,9 @@
 #pragma once
 
 // The data of the addressable difference report: the configuration read from the panel (the
-// panel's .ACT document and the panel object DiffActualPanel) beside the project's (.XML and
-// DiffExpectedPanel), as paired datasets reduced to the rows that differ.
+// panel's .ACT document and the panel object read) beside the project's (.XML and the owner,
+// the project's panel object), as paired datasets reduced to the rows that differ. Both panel
+// objects are held only while they live.
 //
 // Preparing writes the per-loop device documents (.ADV, .EDV) from the two panel objects,
 // reads both panel documents through VexoPanel.xtr and both device documents through
@@ -10,6 +11,7 @@
 // through UserKeys.xtr. Only the datasets in memory change; the panel documents keep their
 // content. Every failure reaches the caller.
 
+#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -53,6 +55,11 @@ class VexoDiffData {
   VexoDiffData(const VexoDiffData&) = delete;
   VexoDiffData& operator=(const VexoDiffData&) = delete;
 
+  // The panel object read from the hardware; nullptr once it went.
+  TVexoPanel* ActualPanel() const { return actual_; }
+  void SetActualPanel(TVexoPanel* panel) { actual_ = panel; }
+  TVexoPanel* Owner() const { return owner_; }
+
   // Prepares everything for the panel's files in the open project version.
   void Prepare(const QString& panelName);
 
@@ -75,7 +82,8 @@ class VexoDiffData {
   void limitActivationCounts();
   void openUserKeys(const QString& panelName);
 
-  TVexoPanel* owner_;
+  QPointer<TVexoPanel> owner_;
+  QPointer<TVexoPanel> actual_;
   QString panelName_;
   std::unique_ptr<Dataset> panel_[2];
   std::unique_ptr<Dataset> loops_[2];

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "foundation/translation/resstrings.h"
-#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "reports/frame/reportheader.h"
@@ -87,6 +86,9 @@ class TFormDiffReportVexoPanel::Builder {
  public:
   explicit Builder(TFormDiffReportVexoPanel& report)
       : r_(report), engine_(report.engine()), width_(engine_.contentWidth()) {}
+
+  // The panel read from the hardware; nullptr once it went.
+  TVexoPanel* read() const { return r_.data_.ActualPanel(); }
 
   void build() {
     AddPageFooter(engine_);
@@ -274,7 +276,7 @@ class TFormDiffReportVexoPanel::Builder {
       r_.fDiff = false;
       bool numeric = false;
       const int loops = r_.actualText(Set::Panel, QStringLiteral("NumberOfLoop")).toInt(&numeric);
-      r_.fNumLoop = numeric ? loops : (DiffActualPanel ? DiffActualPanel->GetNumOfLoop() : 0);
+      r_.fNumLoop = numeric ? loops : (read() ? read()->GetNumOfLoop() : 0);
       return true;
     });
     noDifferences(nullptr, [this] {
@@ -334,7 +336,7 @@ class TFormDiffReportVexoPanel::Builder {
           {"NAC Class", "NACClass", Fmt::T},
           {"Correlation IN1", "CorrelationIN1", Fmt::L1},
           {nullptr, "CorrelationIN1", Fmt::L2,
-           [] { return DiffActualPanel && DiffActualPanel->NumCorrelation() > 16; }},
+           [this] { return read() && read()->NumCorrelation() > 16; }},
           {"Correlation OUT", "CorrelationOUT", Fmt::L1},
           {nullptr, "CorrelationOUT", Fmt::L2}});
     separator(zone);
@@ -504,8 +506,8 @@ class TFormDiffReportVexoPanel::Builder {
     const auto both = [this] { return r_.BothHaveDevice(); };
     const auto detector = [this] { return r_.EitherHasDevice() && r_.EitherIsDetector(); };
     const auto serialPanel = [this] {
-      return r_.EitherHasDevice() && (dynamic_cast<TPanelMavro*>(DiffActualPanel) ||
-                                      dynamic_cast<TPanelYorl*>(DiffActualPanel));
+      return r_.EitherHasDevice() && (dynamic_cast<TPanelMavro*>(read()) ||
+                                      dynamic_cast<TPanelYorl*>(read()));
     };
     const auto longType = [this] {
       return r_.EitherHasDevice() &&
@@ -516,7 +518,7 @@ class TFormDiffReportVexoPanel::Builder {
       return [this, both, field] { return both() && longList(Set::Devices, field)(); };
     };
     const auto manyZones = [this, both] {
-      return both() && DiffActualPanel && DiffActualPanel->NumZones() > 16;
+      return both() && read() && read()->NumZones() > 16;
     };
     const auto multiSensor = [this, detector] {
       for (DiffSide side : {DiffSide::Actual, DiffSide::Expected}) {
@@ -732,6 +734,13 @@ TFormDiffReportVexoPanel::~TFormDiffReportVexoPanel() = default;
 void TFormDiffReportVexoPanel::SetProjectName(const QString& name) {
   fProjectName = name;
   projectLabel_->text = name;
+}
+
+void TFormDiffReportVexoPanel::SetActualPanel(TVexoPanel* panel) { data_.SetActualPanel(panel); }
+
+bool TFormDiffReportVexoPanel::ReadsObjectsOf(const TPanelBase* panel) const {
+  if (!panel) return true;
+  return panel == data_.Owner() || panel == data_.ActualPanel();
 }
 
 void TFormDiffReportVexoPanel::SetPanelName(const QString& name) {

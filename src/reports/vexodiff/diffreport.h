@@ -3,8 +3,9 @@
 // The difference report of an addressable panel: the configuration read from the panel
 // (column "Panel Data") beside the project's (column "Vexo CU Data"), section by section,
 // printing a setting only where the two values differ, or "No differences found". Made with
-// the expected panel object as owner; DiffActualPanel and DiffExpectedPanel are set by its
-// caller.
+// the expected panel object as owner, and given the panel object read from the hardware before
+// its panel name; it holds both only while they live, and its preview closes before either
+// goes.
 //
 // Each printed actual row is compared with the expected row at the same position (an actual
 // row without one compares with empty values); nested expected rows follow their master.
@@ -29,6 +30,9 @@ class TFormDiffReportVexoPanel : public ReportForm {
   // Prepares all the report's data for the panel's files: device documents, comparison walk,
   // user-key documents. Its errors reach the caller.
   const QString& PanelName() const { return fPanelName; }
+  // The panel object read from the hardware, compared with the owner; set before the name.
+  void SetActualPanel(TVexoPanel* panel);
+  bool ReadsObjectsOf(const TPanelBase* panel) const override;
   void SetPanelName(const QString& name);
 
   const VexoDiffData& Data() const { return data_; }

@@ -105,7 +105,10 @@ TCommStatusForm::TCommStatusForm(QWidget* parent)
 
 void TCommStatusForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  // Each showing starts a fresh log of its operation.
+  raise();
+}
+
+void TCommStatusForm::StartLog() {
   FBlockMsg = false;
   EventLog->clear();
   EventLog->setFocus();
@@ -121,7 +124,6 @@ void TCommStatusForm::showEvent(QShowEvent* event) {
   SetDefaults();
   setMultiButton(true);
   btnSaveFile->setEnabled(false);
-  raise();
 }
 
 void TCommStatusForm::closeEvent(QCloseEvent* event) {
@@ -134,7 +136,12 @@ void TCommStatusForm::ShowStatusForm(bool ShowIt) {
     hide();
     return;
   }
-  if (!isVisible()) show();
+  // An operation starts: a window out of view starts its log afresh. Shown again later (after
+  // a window that covered it, at the operation's end) it keeps the log it has until then.
+  if (!isVisible()) {
+    StartLog();
+    show();
+  }
   raise();
 }
 

@@ -4,7 +4,8 @@
 // panel, the information and error lines of the link with their counters, a progress bar, a
 // completion line coloured by how the operation went, a Cancel button that offers to
 // disconnect and becomes Close at the end, and saving of the log as a text file. One window
-// serves the program's run; showing it starts a fresh log.
+// serves the program's run; an operation that shows it starts a fresh log, which the window
+// keeps, hidden and shown again, until the next operation shows it.
 
 #include <QDialog>
 #include <functional>
@@ -25,6 +26,7 @@ class TCommStatusForm : public QDialog, public CommStatusWindow {
   void SetSessionManager(StatusWindowSession* session) { session_ = session; }
 
   // ---- CommStatusWindow ----
+  // Shown for an operation that starts: a window not in view starts a fresh log first.
   void ShowStatusForm(bool ShowIt) override;
   // Attaches the window to the link's information and error lines (the current link when
   // none is given), or detaches it when AssignToNil is set.
@@ -82,6 +84,8 @@ class TCommStatusForm : public QDialog, public CommStatusWindow {
 
  private:
   void setMultiButton(bool cancel);
+  // A fresh log: no lines, no counts, the window following the session's current link, Cancel.
+  void StartLog();
   void btbnMultiClickCancel();
   void btnSaveFileClick();
   void placeCounts();

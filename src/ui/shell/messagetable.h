@@ -29,13 +29,12 @@ inline constexpr int WM_CONV_WALKTEST_DONE = 1049;
 inline constexpr int WM_SHOW_ANSI_MESSAGE = 1050;
 inline constexpr int WM_SHOW_MESSAGE = 1051;
 inline constexpr int WM_REFRESH_INSPECTOR = 1052;
-inline constexpr int WM_CONFIG_READ_DONE = 1054;
-inline constexpr int WM_CONFIG_WRITE_DONE = 1055;
+// An addressable operation ended; its record waits in the main window.
+inline constexpr int WM_OPERATION_ENDED = 1054;
 inline constexpr int WM_HISTORY_REPORT_READY = 1056;
 inline constexpr int WM_WALKTEST_REPORT_READY = 1057;
 inline constexpr int WM_SENSITIVITY_REPORT_READY = 1058;
 inline constexpr int WM_DEVICE_STATUS_REPORT_READY = 1059;
-inline constexpr int WM_DIFF_READ_DONE = 1060;
 
 // The name of a message number the main window uses ("WM_SESSION_PACKET"); empty for a
 // number it does not use.

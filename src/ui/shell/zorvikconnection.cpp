@@ -363,7 +363,8 @@ void TFormZorvik::DisconnectConnectedSession() {
 bool TFormZorvik::TransferUnderWay() const {
   return SessionManager() &&
          SessionManager()->SMConnectionStatus() != TConnectionStatusType::ctDisconnected &&
-         (fReadUnderWay || (fAddressAtWrite && !fWriteCompleted));
+         (fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::Write ||
+          fOwnOperation == OwnOperation::DifferenceRead);
 }
 
 bool TFormZorvik::DisconnectAndHideStatusForm() {
@@ -431,17 +432,6 @@ void TFormZorvik::OnConnectedToPanelReady(QObject*) {
 void TFormZorvik::OnDisconnectedFromPanelReady(QObject*) { EnableCommunicationGUI(true); }
 
 void TFormZorvik::EnableCommunicationGUI(bool aAllow) {
-  // A read that a session error ended without its completion (the retries given up, a
-  // record that could not be loaded) is over once the controls are given back.
-  if (aAllow && fReadUnderWay && SessionManager() && SessionManager()->SessionError() &&
-      !SessionManager()->ChainInFlight())
-    RestoreActualPanelAfterFailedRead();
-  // A write broken off (an error, a cancel, the line lost) has no completion either, yet the
-  // panel may hold part of it and the project how it reaches the panel may have changed.
-  if (aAllow && fAddressAtWrite && !fWriteCompleted && SessionManager() &&
-      (SessionManager()->SessionError() ||
-       SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected))
-    TellWhatTheWriteChanged(false);
   const bool menu = aAllow && HasRight(CurrentAuthority(), TRight::Communicate);
   setItemEnabled("mnuVexoCommunication", menu);
   setItemEnabled("btnConnect", aAllow);

@@ -315,7 +315,8 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     // read stopped half-way brought nothing the user agreed to take, and the exit saves the read
     // panel as its file held it.
     SessionManager()->ReleasePanels();
-    if (fReadUnderWay) RestoreActualPanelAfterFailedRead();
+    if (fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::DifferenceRead)
+      RestoreActualPanelAfterFailedRead();
   }
   fExiting = true;
   // Every window that holds panel objects closes as its own Close closes it, keeping what it

@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -432,6 +433,7 @@ class TFormZorvik : public QMainWindow,
   void UpdatingGUIsOnTryingToDisConnect();
   TConnectionType CurrentPanelConnectionType() override;
   void btnConnectClick() override;
+  void OperationEnded(const TOperationRecord& record) override;
   // The Connect button's action by the session's state.
   void Connect_Disconnect() override;
   // Ends a connected session as the Disconnect command does, so that the Communication menu,
@@ -728,19 +730,29 @@ class TFormZorvik : public QMainWindow,
   // The translated text that ends a write or a read in the status window, or none when the
   // session said what it left out.
   QString TransferCompleteText(const QString& text) const;
-  void OnConfigurationWriteReady(QObject* Sender);
-  void OnConfigurationReadReady(QObject* Sender);
-  void ConfigurationWriteDone();
+  // The addressable operations this window starts, and what their end does.
+  enum class OwnOperation { None, Read, Write, DifferenceRead, Report };
+  // Starts one of them: the window remembers what it started until its end is handled.
+  void StartOwnOperation(OwnOperation operation, int reportRow = -1);
+  // The one place where an addressable operation this window started ends: its last message,
+  // its question and what it changes in the project come from the operation's record alone,
+  // handled once, from the message loop after the session is done with the operation.
+  void AddressableOperationEnded();
+  void ConfigurationWriteEnded(const TOperationRecord& record);
+  void ConfigurationReadEnded(const TOperationRecord& record);
+  void DifferenceReadEnded(const TOperationRecord& record);
+  void SessionReportEnded(int row, const TOperationRecord& record);
   // Tells the user when the write changed the address the program calls or the password it
   // logs on with, so that the next connect going elsewhere is no surprise; a write that
-  // ended before its completion (`completed` false) after reaching the panel says that the
-  // panel holds part of the configuration, and names the settings changed nevertheless.
-  void TellWhatTheWriteChanged(bool completed);
+  // ended before it was complete after reaching the panel says that the panel holds part of
+  // the configuration, and names the settings changed nevertheless.
+  void TellWhatTheWriteChanged(const TOperationRecord& record);
+  // The status window shown again with the log of the operation that ended.
+  void ShowStatusLogAgain();
   // A configuration read or write with the addressable panel is under way.
   bool TransferUnderWay() const;
   // The inspector and the help window, hidden for a read, come back at its end.
   void ShowPanesAfterRead();
-  void ConfigurationReadDone();
   void ReloadRenamedPnl();
   // After a read that a session error ended: the read panel goes back to its ".ACT" file (or
   // is left empty when that cannot be opened), so that no save stores part of a read.
@@ -864,11 +876,14 @@ class TFormZorvik : public QMainWindow,
   // The addressable panel's history, walk test, sensitivity and device status: the upload
   // offered first, the report previewed from the message loop when its data is ready.
   void RunSessionReport(int row);
+ public:
+  // The menu items of the addressable panel's reports that offer an upload first.
+  static QStringList SessionReportItems();
+
+ private:
   void SessionReportReady(int message);
   // The Vexo branch of the difference report: a read first, or the last read's data.
   void VexoDifferenceRead();
-  void OnDifferenceReadReady(QObject* Sender);
-  void DifferenceReadDone();
   // The panel, configuration, REL and dialer reports: the tool windows hidden, the project
   // and panels saved, then the report.
   void RunSavedPanelReport(void (TFormZorvik::*report)());
@@ -1065,16 +1080,17 @@ class TFormZorvik : public QMainWindow,
   // the password it logs on with (none known: no write under way).
   std::optional<QString> fAddressAtWrite;
   QString fPasswordAtWrite;
-  // The last write reached "Write to panel complete".
-  bool fWriteCompleted = false;
+  // The addressable operation this window started and whose end it has not handled yet; the
+  // report's row for a report upload.
+  OwnOperation fOwnOperation = OwnOperation::None;
+  int fOwnReport = -1;
+  // The records of operations ended, in order, until the message loop handles them.
+  std::deque<TOperationRecord> fEndedOperations;
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
   bool fEventNotificationWasVisible = false;
   bool fFloatingHelpWasVisible = false;
-  // A read was started and has not been handled to its end: a read that a session error ends
-  // leaves the read panel as its file holds it.
-  bool fReadUnderWay = false;
   // The window was closed for good: the end of a conventional operation brings nothing back.
   bool fExiting = false;
   // The project and panel an operation with a panel was started for: the project model's
@@ -1109,8 +1125,6 @@ class TFormZorvik : public QMainWindow,
   // Where the addressable read or write, and the report upload, last started were started.
   OperationHome fTransferHome;
   OperationHome fReportHome;
-  // A report upload was asked and its report has not been shown yet.
-  bool fReportUploadAsked = false;
   // A report upload is still coming in on the connected session.
   bool ReportUploadUnderWay() const;
   // What became of an addressable read or write whose project or panel went before it ended;

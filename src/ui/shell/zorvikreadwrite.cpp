@@ -72,10 +72,58 @@ void TFormZorvik::InstallSessionMessages() {
     fModemLightOnCable = false;
     TimerModemLight->start();
   });
-  fMessageTable->Install(WM_CONFIG_READ_DONE,
-                         [this](const WindowMessageEvent&) { ConfigurationReadDone(); });
-  fMessageTable->Install(WM_CONFIG_WRITE_DONE,
-                         [this](const WindowMessageEvent&) { ConfigurationWriteDone(); });
+  fMessageTable->Install(WM_OPERATION_ENDED,
+                         [this](const WindowMessageEvent&) { AddressableOperationEnded(); });
+}
+
+// ---- The end of an operation ----
+
+void TFormZorvik::StartOwnOperation(OwnOperation operation, int reportRow) {
+  fOwnOperation = operation;
+  fOwnReport = reportRow;
+}
+
+void TFormZorvik::OperationEnded(const TOperationRecord& record) {
+  // Handled from the message loop: the session is still inside its own step here, and the
+  // disconnect it posted for a session it opened by itself goes first.
+  fEndedOperations.push_back(record);
+  fMessageTable->Post(WM_OPERATION_ENDED);
+}
+
+void TFormZorvik::AddressableOperationEnded() {
+  if (fEndedOperations.empty()) return;
+  const TOperationRecord record = fEndedOperations.front();
+  fEndedOperations.pop_front();
+  using O = TSessionOperation;
+  const auto started = [&] {
+    switch (fOwnOperation) {
+      case OwnOperation::Read:
+      case OwnOperation::DifferenceRead: return record.operation == O::Configuration_Upload;
+      case OwnOperation::Write: return record.operation == O::Configuration_Download;
+      case OwnOperation::Report:
+        return record.operation == O::History_Report || record.operation == O::WalkTest_Report ||
+               record.operation == O::DeviceStatus_Report ||
+               record.operation == O::DeviceSensitivity_Report;
+      case OwnOperation::None: return false;
+    }
+    return false;
+  };
+  // The diagnostics' and the map's uploads end in their own windows.
+  if (!started()) return;
+  const OwnOperation own = std::exchange(fOwnOperation, OwnOperation::None);
+  const int reportRow = std::exchange(fOwnReport, -1);
+  // Cut or refused, the operation says why once: in a box of its own unless one said it as
+  // it happened.
+  const bool failed = record.outcome == TOperationOutcome::Cut ||
+                      record.outcome == TOperationOutcome::Refused;
+  if (failed && !record.told && !record.reason.isEmpty()) PostInfoMessage(record.reason);
+  switch (own) {
+    case OwnOperation::Write: ConfigurationWriteEnded(record); break;
+    case OwnOperation::Read: ConfigurationReadEnded(record); break;
+    case OwnOperation::DifferenceRead: DifferenceReadEnded(record); break;
+    case OwnOperation::Report: SessionReportEnded(reportRow, record); break;
+    case OwnOperation::None: break;
+  }
 }
 
 // ---- Tool windows ----
@@ -149,11 +197,12 @@ void TFormZorvik::btnWriteToPanelClick() {
     reach.SetPanel(panel);
     fAddressAtWrite = reach.TcpAddress().value_or(QString());
     fPasswordAtWrite = reach.Password();
-    fWriteCompleted = false;
     fTransferHome = HomeFor(panel->GetPanelName());
-    SessionManager()->Configuration_Download(
-        [this](QObject* sender) { OnConfigurationWriteReady(sender); });
+    StartOwnOperation(OwnOperation::Write);
+    // Its end is handled from its record, whatever it was.
+    SessionManager()->Configuration_Download([](QObject*) {});
   } catch (const std::exception& error) {
+    StartOwnOperation(OwnOperation::None);
     EnableDisableItems(true);
     prompt().error(TranslateString(QStringLiteral("Write to panel ")) + ExceptionText(error));
   }
@@ -164,15 +213,6 @@ QString TFormZorvik::TransferCompleteText(const QString& text) const {
   // log's last line already: no plain success follows it.
   if (SessionManager() && !SessionManager()->Loop0Notice().isEmpty()) return QString();
   return TranslateString(text);
-}
-
-void TFormZorvik::OnConfigurationWriteReady(QObject*) {
-  fWriteCompleted = SessionManager() && !SessionManager()->SessionError();
-  if (fWriteCompleted)
-    GetCommStatusForm()->ProcessComplete(
-        TransferCompleteText(QStringLiteral("Write to panel complete")));
-  fMessageTable->Post(WM_CONFIG_WRITE_DONE);
-  EnableDisableItems(true);
 }
 
 QString TFormZorvik::TransferNotKeptReason(bool read) const {
@@ -188,7 +228,12 @@ QString TFormZorvik::TransferNotKeptReason(bool read) const {
       .arg(fTransferHome.panel);
 }
 
-void TFormZorvik::ConfigurationWriteDone() {
+void TFormZorvik::ConfigurationWriteEnded(const TOperationRecord& record) {
+  const bool complete = record.Complete();
+  TCommStatusForm* statusForm = GetCommStatusForm();
+  if (complete)
+    statusForm->ProcessComplete(TransferCompleteText(QStringLiteral("Write to panel complete")));
+  EnableDisableItems(true);
   // The end of a write whose panel or project went meanwhile changes nothing shown now.
   if (const QString notKept = TransferNotKeptReason(false); !notKept.isEmpty()) {
     fAddressAtWrite.reset();
@@ -198,25 +243,34 @@ void TFormZorvik::ConfigurationWriteDone() {
     return;
   }
   // Said before the session is opened again, at what may now be another address.
-  TellWhatTheWriteChanged(fWriteCompleted);
+  TellWhatTheWriteChanged(record);
   EnableCommunicationGUI(true);
-  if (fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
+  if (complete && fSessionStateAtWrite == TConnectionStatusType::ctConnected &&
       CurrentPanelConnectionType() == TConnectionType::ctTcpIp)
     ConnectToPanel([this](QObject* sender) { OnConnectedToPanelReady(sender); });
-  if (SessionManager() && !SessionManager()->SessionError()) RestoreToolWindows();
+  if (complete) RestoreToolWindows();
+  ShowStatusLogAgain();
+}
+
+void TFormZorvik::ShowStatusLogAgain() {
   TCommStatusForm* statusForm = GetCommStatusForm();
+  // A window opened meanwhile holds the program (the diagnostics window, a report preview):
+  // the status window, which stays on top, would come over it and over every box the end of
+  // the operation opens there. It keeps its log for later instead.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != statusForm) return;
   if (!statusForm->isActiveWindow()) statusForm->show();
 }
 
 // The panel record makes the panel's own address and its level 2 password those the program
 // calls and logs on with, since the panel answers with them once written. The user set other
 // values: the window says which changed, never showing a password.
-void TFormZorvik::TellWhatTheWriteChanged(bool completed) {
+void TFormZorvik::TellWhatTheWriteChanged(const TOperationRecord& record) {
   if (!fAddressAtWrite) return;
   const QString addressBefore = *std::exchange(fAddressAtWrite, std::nullopt);
   const QString passwordBefore = std::exchange(fPasswordAtWrite, QString());
+  const bool completed = record.Complete();
   // A write that never reached the panel changed nothing, there or here.
-  if (!completed && !(SessionManager() && SessionManager()->WriteReachedPanel())) return;
+  if (!completed && !record.reachedPanel) return;
   TVexoPanel* panel = vexoPanel();
   QStringList changes;
   if (panel) {
@@ -271,32 +325,28 @@ void TFormZorvik::btnReadFromPanelClick() {
       RestoreToolWindows();
       return;
     }
-    fReadUnderWay = true;
     fTransferHome = HomeFor(actual->GetPanelName());
-    // The read empties the read panel and starts its user-key relations afresh itself.
-    SessionManager()->Configuration_Upload(
-        [this](QObject* sender) { OnConfigurationReadReady(sender); });
+    StartOwnOperation(OwnOperation::Read);
+    // The read empties the read panel and starts its user-key relations afresh itself; its
+    // end is handled from its record.
+    SessionManager()->Configuration_Upload([](QObject*) {});
   } catch (const std::exception& error) {
+    StartOwnOperation(OwnOperation::None);
     EnableDisableItems(true);
     prompt().error(TranslateString(QStringLiteral("btnReadFromPanelClick ")) +
                    ExceptionText(error));
   }
 }
 
-void TFormZorvik::OnConfigurationReadReady(QObject*) {
+void TFormZorvik::ConfigurationReadEnded(const TOperationRecord& record) {
   TCommStatusForm* statusForm = GetCommStatusForm();
-  const bool failed = SessionManager() && SessionManager()->SessionError();
-  statusForm->ProcessComplete(
-      failed ? QString() : TransferCompleteText(QStringLiteral("Read from panel complete")));
-  fMessageTable->Post(WM_CONFIG_READ_DONE);
+  statusForm->ProcessComplete(record.Complete()
+                                  ? TransferCompleteText(QStringLiteral("Read from panel complete"))
+                                  : QString());
   EnableDisableItems(true);
-  if (!statusForm->isActiveWindow()) statusForm->show();
-}
-
-void TFormZorvik::ConfigurationReadDone() {
+  ShowStatusLogAgain();
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
-  fReadUnderWay = false;
   // A read whose project or panel went meanwhile is neither offered nor kept: the panels it
   // read into went with them.
   if (const QString notKept = TransferNotKeptReason(true); !notKept.isEmpty()) {
@@ -307,7 +357,7 @@ void TFormZorvik::ConfigurationReadDone() {
     return;
   }
   // A read broken off holds part of the panel: it is neither offered nor kept.
-  if (SessionManager() && SessionManager()->SessionError()) {
+  if (!record.Complete()) {
     EnableCommunicationGUI(true);
     TestFrequencyDefaulted = false;
     RestoreActualPanelAfterFailedRead();
@@ -371,7 +421,6 @@ void TFormZorvik::ShowPanesAfterRead() {
 }
 
 void TFormZorvik::RestoreActualPanelAfterFailedRead() {
-  fReadUnderWay = false;
   // However the read ended, the panes it put away come back.
   ShowPanesAfterRead();
   TVexoPanel* actual = actualVexoPanel();

@@ -19,7 +19,6 @@
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelservices.h"
-#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexo/readconfiguration.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/panels/vexo/vexoreportlauncher.h"
@@ -234,19 +233,17 @@ QUENBY_PANEL_FILE_REPORT(ShowPanelDialerReport, kDialer)
 void TFormZorvik::ShowPanelDifferenceReport() {
   if (!fPanel) return;
   const QString name = fPanel->GetPanelName();
-  QString compared;
-  if (TVexoPanel* vexo = vexoPanel()) {
-    DiffActualPanel = fActualPanel.get();
-    DiffExpectedPanel = vexo;
-    compared = VexoFiles().ActualPanelFileName(name);
-  } else {
-    compared = VexoFiles().OrigPanelFileName(name);
-  }
+  TVexoPanel* vexo = vexoPanel();
+  const QString compared =
+      vexo ? VexoFiles().ActualPanelFileName(name) : VexoFiles().OrigPanelFileName(name);
   if (!QFileInfo::exists(VexoFiles().PanelFileName(name)) || !QFileInfo::exists(compared)) {
     prompt().information(TranslateString(QStringLiteral(" File not found")));
     return;
   }
-  fPanel->ShowPanelDiffReport(name);
+  if (vexo)
+    vexo->ShowPanelDiffReport(name, fActualPanel.get());
+  else
+    fPanel->ShowPanelDiffReport(name);
   AddReportActivity(TranslateString(QStringLiteral("Difference Report ")) + CurrentProjectName +
                     QLatin1Char('\\') + name);
 }
@@ -349,8 +346,6 @@ void TFormZorvik::SetUpReportCommands() {
     fMessageTable->Install(ready.message, [this](const WindowMessageEvent& message) {
       SessionReportReady(message.message());
     });
-  fMessageTable->Install(WM_DIFF_READ_DONE,
-                         [this](const WindowMessageEvent&) { DifferenceReadDone(); });
 }
 
 // ---- Reports through the session ----
@@ -366,27 +361,36 @@ void TFormZorvik::RunSessionReport(int row) {
   if (!panel || !SessionManager()) return;
   report.bind(panel, (VexoFiles().*report.file)(ReportPanelCaption()));
   fReportHome = HomeFor(panel->GetPanelName());
-  const int message = report.ready;
-  const TExecuteEvent ready = [this, message](QObject*) { fMessageTable->Post(message); };
   if (prompt().message(Prompt::Kind::Information, {},
                        TranslateString(QStringLiteral(
                            "Would you like to upload new data from panel?")),
                        Prompt::Yes | Prompt::No, Prompt::Yes) == Prompt::Yes) {
-    fReportUploadAsked = true;
-    report.request(*SessionManager(), ready);
+    StartOwnOperation(OwnOperation::Report, row);
+    // The upload's end is handled from its record.
+    report.request(*SessionManager(), [](QObject*) {});
   } else {
-    ready(nullptr);
+    fMessageTable->Post(report.ready);
   }
 }
 
 bool TFormZorvik::ReportUploadUnderWay() const {
-  return fReportUploadAsked && SessionManager() &&
-         SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
-         SessionManager()->ChainInFlight();
+  return fOwnOperation == OwnOperation::Report && SessionManager() &&
+         SessionManager()->SMConnectionStatus() != TConnectionStatusType::ctDisconnected;
+}
+
+QStringList TFormZorvik::SessionReportItems() {
+  QStringList items;
+  for (const SessionReport& report : kSessionReports) items << QLatin1String(report.item);
+  return items;
+}
+
+void TFormZorvik::SessionReportEnded(int row, const TOperationRecord& record) {
+  // An upload that did not complete has said why; the report shows only what it read whole.
+  if (row < 0 || row >= int(std::size(kSessionReports)) || !record.Complete()) return;
+  SessionReportReady(kSessionReports[row].ready);
 }
 
 void TFormZorvik::SessionReportReady(int message) {
-  fReportUploadAsked = false;
   // The report is of the panel whose data was uploaded, in its project: once either has gone,
   // nothing is shown for whatever panel shows now.
   TVexoPanel* panel = vexoPanel();
@@ -415,9 +419,10 @@ void TFormZorvik::VexoDifferenceRead() {
   TVexoPanel* actual = actualVexoPanel();
   if (!panel || !actual || !SessionManager()) return;
   if (prompt().confirm(TranslateString(QStringLiteral("Do you want to read data from panel?")))) {
-    // The read empties the read panel and starts its user-key relations afresh itself.
-    SessionManager()->Configuration_Upload(
-        [this](QObject* sender) { OnDifferenceReadReady(sender); });
+    StartOwnOperation(OwnOperation::DifferenceRead);
+    // The read empties the read panel and starts its user-key relations afresh itself; its
+    // end is handled from its record.
+    SessionManager()->Configuration_Upload([](QObject*) {});
     return;
   }
   QTreeWidgetItem* node = FindPanelNode(fcTVProject->currentItem());
@@ -437,22 +442,20 @@ void TFormZorvik::VexoDifferenceRead() {
   GetCommStatusForm()->hide();
 }
 
-void TFormZorvik::OnDifferenceReadReady(QObject*) {
-  const bool failed = SessionManager() && SessionManager()->SessionError();
-  GetCommStatusForm()->ProcessComplete(
-      failed ? QString() : TransferCompleteText(QStringLiteral("Read from panel complete")));
-  if (TVexoPanel* panel = vexoPanel()) panel->SavePanel();
-  fMessageTable->Post(WM_DIFF_READ_DONE);
-}
-
-void TFormZorvik::DifferenceReadDone() {
+void TFormZorvik::DifferenceReadEnded(const TOperationRecord& record) {
   TCommStatusForm* statusForm = GetCommStatusForm();
-  statusForm->hide();
-  // A read broken off holds part of the panel: nothing is compared with it.
-  if (SessionManager() && SessionManager()->SessionError()) {
+  statusForm->ProcessComplete(record.Complete()
+                                  ? TransferCompleteText(QStringLiteral("Read from panel complete"))
+                                  : QString());
+  // A read broken off holds part of the panel: nothing is compared with it, and the log
+  // that says why stays in view.
+  if (!record.Complete()) {
+    EnableCommunicationGUI(true);
     RestoreActualPanelAfterFailedRead();
     return;
   }
+  if (TVexoPanel* panel = vexoPanel()) panel->SavePanel();
+  statusForm->hide();
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
   if (!panel || !actual) return;

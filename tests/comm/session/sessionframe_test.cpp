@@ -114,7 +114,8 @@ TEST_F(SessionFrame, EachLinkErrorHasItsLineAndItsFollowUp) {
 
     manager.OnSessionComError(c.error);
     EXPECT_EQ(window.lines, c.lines);
-    EXPECT_TRUE(manager.SessionError());
+    // A time-out is followed by the request sent again: no error unless the link gives up.
+    EXPECT_EQ(manager.SessionError(), c.error != E::etTimeOut);
     EXPECT_EQ(window.calls.contains("ConnectToPanelFailed"), c.failed);
     if (c.error == E::etRetryFailed) {
       EXPECT_FALSE(manager.PanelStatusTimer().isActive());

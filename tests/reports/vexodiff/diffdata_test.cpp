@@ -110,6 +110,7 @@ TEST_F(VexoDiffTest, UserKeysAreComparedThroughFreshDocumentsSortedKeyByKey) {
   EditSavedFile(opened.file, "//UserKeys/UserKey[2]", "CorrelationGroups", "800");
   folder.write("Panel1.AUK", "<?xml version=\"1.0\"?><UserKeys><UserKey Id=\"stale\"/></UserKeys>");
   VexoDiffData data(&panel);
+  data.SetActualPanel(&actual);
   data.Prepare("Panel1");
 
   Dataset* actualKeys = data.actual(DiffSet::KeyDocuments);
@@ -150,6 +151,7 @@ TEST_F(VexoDiffTest, IPSettingsAreNumberedByPosition) {
   saveBoth();
   EditSavedFile(actualOpened.file, "//IPSettings/IPSetting[3]/IPDialer", "HelloTime", "31");
   VexoDiffData data(&panel);
+  data.SetActualPanel(&actual);
   data.Prepare("Panel1");
   Dataset* settings = data.actual(DiffSet::IPSettings);
   ASSERT_EQ(settings->recordCount(), 1);
@@ -161,6 +163,7 @@ TEST_F(VexoDiffTest, AnUnreadableActualDocumentStopsBeforeAnyWorkFileIsWritten) 
   saveBoth();
   folder.write("Panel1.ACT", "this is no panel document");
   VexoDiffData data(&panel);
+  data.SetActualPanel(&actual);
   EXPECT_THAT(errorText([&] { data.Prepare("Panel1"); }).toStdString(),
               ::testing::HasSubstr("Panel1.ACT"));
   for (const char* file : {"Panel1.ADV", "Panel1.EDV", "Panel1.AUK", "Panel1.EUK"})
@@ -171,12 +174,12 @@ TEST_F(VexoDiffTest, ADatabaseVersionThatIsNoNumberStopsThePreparation) {
   setDatabaseVersion("0.0.0");
   saveBoth();
   VexoDiffData data(&panel);
+  data.SetActualPanel(&actual);
   EXPECT_EQ(errorText([&] { data.Prepare("Panel1"); }), "'0.0.0' is not a valid integer value");
 }
 
 TEST_F(VexoDiffTest, WithoutThePanelReadFromTheHardwareThereIsNothingToCompare) {
   saveBoth();
-  DiffActualPanel = nullptr;
   VexoDiffData data(&panel);
   EXPECT_EQ(errorText([&] { data.Prepare("Panel1"); }),
             "No panel read from the hardware to compare with \"Panel1\"");

@@ -28,6 +28,7 @@ class DiffReport : public VexoDiffTest {
   // The report's text lines (blanks made one) and raw lines, the PDF's name printed.
   QStringList print(const char* name) {
     TFormDiffReportVexoPanel report(&panel);
+    report.SetActualPanel(&actual);
     report.SetProjectName("Site A");
     report.SetPanelName("Panel1");
     raw.clear();
@@ -65,16 +66,12 @@ class DiffReport : public VexoDiffTest {
     edit(*actualTarn.panel);
     expectedTarn.panel->SavePanel();
     actualTarn.panel->SavePanel();
-    DiffActualPanel = actualTarn.panel.get();
-    DiffExpectedPanel = expectedTarn.panel.get();
     TFormDiffReportVexoPanel report(expectedTarn.panel.get());
+    report.SetActualPanel(actualTarn.panel.get());
     report.SetPanelName("Panel2");
     QStringList lines;
     for (const QString& page : pdfPages(report, pdf))
       for (const QString& line : page.split('\n')) lines << line.simplified();
-    // Back to the fixture's own pair before these panels end.
-    DiffActualPanel = &actual;
-    DiffExpectedPanel = &panel;
     return section(lines, "Loop");
   }
   QStringList raw;
@@ -111,6 +108,7 @@ TEST_F(DiffReport, TheSpreadsheetLinesTheHeadingsUpWithTheirRows) {
   saveWithOneDate();
   EditSavedFile(actualOpened.file, "/VexoPanel", "StandAlone", "Yes");
   TFormDiffReportVexoPanel report(&panel);
+  report.SetActualPanel(&actual);
   report.SetProjectName("Site A");
   report.SetPanelName("Panel1");
   const QString xlsx = home.file("diff.xlsx");
@@ -232,6 +230,7 @@ TEST_F(DiffReport, PrintingAgainFromThePreviewPrintsTheSamePages) {
   saveWithOneDate();
   EditSavedFile(actualOpened.file, "/VexoPanel", "StandAlone", "Yes");
   TFormDiffReportVexoPanel report(&panel);
+  report.SetActualPanel(&actual);
   int starts = 0;
   report.OnStartReport = [&starts] { ++starts; };
   report.SetPanelName("Panel1");

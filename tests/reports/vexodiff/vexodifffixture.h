@@ -1,25 +1,18 @@
 #pragma once
 
 // Two addressable panels of one name in a project folder: the project's (.XML, the fixture's
-// panel) and the one read from the hardware (.ACT), set as the difference report's globals.
+// panel) and the one read from the hardware (.ACT).
 
-#include "model/panels/vexo/diffpanels.h"
 #include "reports/vexo/vexoreportfixture.h"
 #include "reports/vexodiff/diffdata.h"
 
 // Two panels of one name: the project's (.XML, the fixture's panel) and the one read from the
-// hardware (.ACT), both four loops, set as the report's globals.
+// hardware (.ACT), both four loops.
 class VexoDiffTest : public VexoReportTest {
  protected:
   VexoDiffTest() {
     actual.PropPanel()->setNumber_of_Loops(TNumLoop::nl4);
     setDatabaseVersion("15");
-    DiffActualPanel = &actual;
-    DiffExpectedPanel = &panel;
-  }
-  ~VexoDiffTest() override {
-    DiffActualPanel = nullptr;
-    DiffExpectedPanel = nullptr;
   }
 
   void setDatabaseVersion(const QString& version) {
@@ -34,6 +27,7 @@ class VexoDiffTest : public VexoReportTest {
   std::unique_ptr<VexoDiffData> prepare() {
     saveBoth();
     auto data = std::make_unique<VexoDiffData>(&panel);
+    data->SetActualPanel(&actual);
     data->Prepare("Panel1");
     return data;
   }

@@ -46,7 +46,7 @@ class StatusWindow : public ::testing::Test {
     services.mainWindow = &main;
     services.statusWindow = &form;
     manager.SetServices(services);
-    form.show();
+    form.ShowStatusForm(true);
   }
   QColor lastColour() const {
     const QTextBlock last = form.EventLog->document()->lastBlock();
@@ -76,9 +76,14 @@ TEST_F(StatusWindow, RepeatedLinesAreShownOnceAndBlockedLinesNotAtAll) {
   form.ProcessComplete("Validation is completed.");
   EXPECT_EQ(form.LogLines().mid(3), (QStringList{"Migrated", "Migrated", "Validation is completed."}));
 
-  // Showing the window again starts afresh.
+  // Shown again after a window covered it, the window keeps its log.
+  const QStringList kept = form.LogLines();
   form.hide();
   form.show();
+  EXPECT_EQ(form.LogLines(), kept);
+  // The next operation shows it afresh.
+  form.hide();
+  form.ShowStatusForm(true);
   EXPECT_TRUE(form.LogLines().isEmpty());
   EXPECT_FALSE(form.BlockMsg());
   EXPECT_EQ(form.MultiButtonCaption(), "Cancel");
@@ -101,7 +106,7 @@ TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   };
   for (const Case& c : cases) {
     form.hide();
-    form.show();
+    form.ShowStatusForm(true);
     for (int i = 0; i < c.retries; ++i) form.OnLinkInfo(nullptr, "Retransmitting . . .");
     for (int i = 0; i < c.errors; ++i) form.OnLinkError(nullptr, 5003, "NACK A", true);
     EXPECT_EQ(form.lblRetryCount->text(), QString::number(c.retries));
@@ -150,12 +155,12 @@ TEST(StatusWindowSessionLink, ShowingTheWindowFollowsTheSessionsCurrentLink) {
   TVexoSerialCommunication link(&port);
   OneLinkSession session;
   TCommStatusForm form;
-  form.show();  // no session yet: nothing to follow
+  form.ShowStatusForm(true);  // no session yet: nothing to follow
   EXPECT_FALSE(link.OnInfo);
   form.hide();
   session.link = &link;
   form.SetSessionManager(&session);
-  form.show();
+  form.ShowStatusForm(true);
   link.ReportInfo("Reading Panel Status");
   EXPECT_EQ(form.LogLines(), QStringList{"(INFO) Reading Panel Status"});
 }
@@ -180,7 +185,7 @@ TEST_F(StatusWindow, CancelAsksAndDisconnects) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(&c - cases));
     form.hide();
-    form.show();
+    form.ShowStatusForm(true);
     prompts.shown.clear();
     prompts.answer = c.answer;
     main.disconnects = 0;
@@ -245,7 +250,7 @@ TEST_F(StatusWindow, SavingTheLogWritesOneLinePerLogLine) {
     EXPECT_FALSE(QFile::exists(dir.filePath(c.written + ".txt")));
     EXPECT_EQ(prompts.shown, QStringList{"Logfile is saved successfully."});
     form.hide();
-    form.show();
+    form.ShowStatusForm(true);
     form.AddCommStatusMessage("Reading Panel Status");
     form.AddCommStatusMessage("Gr\u00fc\u00dfe");
   }

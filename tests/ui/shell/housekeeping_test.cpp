@@ -94,19 +94,19 @@ TEST_F(HousekeepingTest, TheRefreshMessageShowsTheInspectorsValuesAgain) {
 
 TEST_F(HousekeepingTest, MessagesReachTheirHandlersInTheOrderPostedAndOthersChangeNothing) {
   QStringList handled;
-  for (const int number : {WM_SESSION_PACKET, WM_CONV_READ_DONE, WM_DIFF_READ_DONE})
+  for (const int number : {WM_SESSION_PACKET, WM_CONV_READ_DONE, WM_DEVICE_STATUS_REPORT_READY})
     table().Install(number, [&handled](const WindowMessageEvent& message) {
       handled << WindowMessageName(message.message());
     });
   MainWindowFake mainWindow(&table());
   // Posted by the communication layer as by the shell.
   PostMainWindowMessage(WM_SESSION_PACKET);
-  table().Post(WM_DIFF_READ_DONE);
+  table().Post(WM_DEVICE_STATUS_REPORT_READY);
   table().Post(WM_CONV_ANALOG_STATUS_DONE);  // a number without a handler
   table().Post(WM_CONV_READ_DONE);
   runLoop();
   EXPECT_EQ(handled,
-            (QStringList{"WM_SESSION_PACKET", "WM_DIFF_READ_DONE", "WM_CONV_READ_DONE"}));
+            (QStringList{"WM_SESSION_PACKET", "WM_DEVICE_STATUS_REPORT_READY", "WM_CONV_READ_DONE"}));
 
   // Taken away, a handler no longer runs.
   table().Install(WM_SESSION_PACKET, nullptr);
@@ -124,9 +124,9 @@ TEST_F(HousekeepingTest, MessagesReachTheirHandlersInTheOrderPostedAndOthersChan
 }
 
 TEST_F(HousekeepingTest, AFailingHandlerShowsItsErrorAndTheNextMessagesStillRun) {
-  table().Install(WM_CONFIG_READ_DONE,
+  table().Install(WM_OPERATION_ENDED,
                   [](const WindowMessageEvent&) { throw QuenbyError("Packet CRC Error"); });
-  table().Post(WM_CONFIG_READ_DONE);
+  table().Post(WM_OPERATION_ENDED);
   form->PostInfoMessage("after");
   runLoop();
   EXPECT_EQ(messages.shown, (QStringList{"Packet CRC Error", "after"}));

@@ -10,13 +10,13 @@
 #include "common/errortext.h"
 #include "common/temphome.h"
 #include "model/panels/panelfakes.h"
-#include "model/panels/vexo/diffpanels.h"
 #include "model/panels/vexopanelfixture.h"
 #include "model/properties/vexo/devicecatalogue.h"
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "reports/frame/reportpreview.h"
 #include "reports/previewwatcher.h"
+#include "ui/widgets/panelobjectsnotice.h"
 #include "shellfixture.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/waitingform.h"
@@ -228,16 +228,10 @@ TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReache
   ASSERT_NE(actual.panel->AddDevice(1, 5, TDeviceModel::Drosk_MM1, true, 1), nullptr);
   ASSERT_NE(actual.panel->AddDevice(1, 6, TDeviceModel::Drosk_PS, true, 1), nullptr);
   actual.panel->SavePanel();
-  DiffActualPanel = actual.panel.get();
-  DiffExpectedPanel = expected->panel.get();
-  const auto forget = qScopeGuard([] {
-    DiffActualPanel = nullptr;
-    DiffExpectedPanel = nullptr;
-  });
   {
     ShownWindows windows;
     PreviewWatcher watcher(saveAs("difference.pdf"));
-    expected->panel->ShowPanelDiffReport("Panel1");
+    expected->panel->ShowPanelDiffReport("Panel1", actual.panel.get());
     ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
     EXPECT_EQ(windows.order, QStringList({"waiting", "preview"}));
     EXPECT_FALSE(waitingAtPreview);
@@ -253,11 +247,45 @@ TEST_F(PanelReports, DifferenceReportComesAfterTheWaitingWindowAndAFailureReache
   folder.write("Panel1.XML", "no panel document");
   ShownWindows windows;
   PreviewWatcher watcher;
-  EXPECT_NE(errorText([&] { expected->panel->ShowPanelDiffReport("Panel1"); }), "(no error)");
+  EXPECT_NE(errorText([&] { expected->panel->ShowPanelDiffReport("Panel1", actual.panel.get()); }), "(no error)");
   EXPECT_EQ(watcher.shown(), 0);
   EXPECT_EQ(windows.order, QStringList({"waiting"}));
   EXPECT_EQ(FormWaiting(), nullptr);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The difference preview prepares its pages from both panels at every repaint. The panel read
+// from the hardware freed under it is no longer read (it prints as having no loops); a notice
+// that either panel's objects go closes the preview first.
+TEST_F(PanelReports, TheDifferencePreviewLetsGoOfThePanelsItCompares) {
+  ASSERT_TRUE(form->LoggedOn());
+  auto expected = panelFile(false);
+  expected->panel->PropPanel()->setDatabase_Version("15");
+  expected->panel->SavePanel();
+  for (const bool noticed : {false, true}) {
+    SCOPED_TRACE(noticed ? "told first" : "freed without a word");
+    auto actual = std::make_unique<OpenedPanel>(folder, TPanelType::Olvar4,
+                                                QStringLiteral("Panel1.ACT"));
+    actual->panel->PropPanel()->setDatabase_Version("15");
+    ASSERT_NE(actual->panel->AddDevice(1, 6, TDeviceModel::Drosk_PS, true, 1), nullptr);
+    actual->panel->SavePanel();
+    bool stillShown = true;
+    PreviewWatcher watcher([&](ReportPreview* preview) {
+      if (noticed) PanelObjectsNotice::Send(actual->panel.get());
+      stillShown = preview->isVisible();
+      actual.reset();
+      // Used again as the user would: its pages are prepared once more.
+      if (stillShown) {
+        preview->previewWidget()->updatePreview();
+        preview->grab();
+      }
+    });
+    TVexoPanel* read = actual->panel.get();
+    expected->panel->ShowPanelDiffReport("Panel1", read);
+    ASSERT_EQ(watcher.shown(), 1) << messages.shown.join("|").toStdString();
+    EXPECT_EQ(stillShown, !noticed);
+    EXPECT_FALSE(actual);
+  }
 }
 
 TEST_F(PanelReports, DialerReportPreviewsTheAccountsAndLeavesThePanelFileAsItWas) {

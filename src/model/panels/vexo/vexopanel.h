@@ -264,6 +264,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void ShowRELReport(const QString& FileName) override;
   void ShowDialerReport(const QString& FileName) override;
   void ShowPanelDiffReport(const QString& aPanelName) override;
+  // The difference report of this panel beside `read`, the panel object read from the
+  // hardware (the report says there is none to compare with when it is nullptr).
+  void ShowPanelDiffReport(const QString& aPanelName, TVexoPanel* read);
   // The device status filter expression and label of the dialog's boxes; false when no box
   // is checked.
   static bool DeviceStatusFilter(const TDeviceStatusFilterChoice& choice, QString& Filter,

@@ -51,6 +51,8 @@ enum class VexoReportKind {
 struct VexoReportRequest {
   VexoReportKind kind = VexoReportKind::Panel;
   TVexoPanel* panel = nullptr;
+  // The difference report only: the panel object read from the hardware.
+  TVexoPanel* comparedPanel = nullptr;
   QString projectName{};
   // The data or panel file the report reads; the panel's name for the difference report.
   QString fileName{};

@@ -237,7 +237,12 @@ void TVexoPanel::ShowDialerReport(const QString& FileName) {
 }
 
 void TVexoPanel::ShowPanelDiffReport(const QString& aPanelName) {
+  ShowPanelDiffReport(aPanelName, nullptr);
+}
+
+void TVexoPanel::ShowPanelDiffReport(const QString& aPanelName, TVexoPanel* read) {
   PreviewVexoReport({.kind = VexoReportKind::PanelDiff,
+                     .comparedPanel = read,
                      .projectName = CurrentProjectName,
                      .fileName = aPanelName},
                     false);

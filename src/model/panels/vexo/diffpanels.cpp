@@ -1,4 +1,0 @@
-#include "model/panels/vexo/diffpanels.h"
-
-TVexoPanel* DiffActualPanel = nullptr;
-TVexoPanel* DiffExpectedPanel = nullptr;

@@ -1,0 +1,363 @@
+// How an addressable operation ends, through the main window against the panel simulator: the
+// session open before or opened by the operation itself over every connection type, the
+// operation's replies all answered, one lost and resent, one refused and then answered, the
+// line cut under it or the operation cancelled, for every operation the window starts on a
+// panel. Its last message, its question and what it leaves in the project follow from how it
+// went, and from nothing else: a write that connected by itself is complete when every
+// record is acknowledged, and a read that needed a resend is offered like any other.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+
+#include "comm/session/vexosessionmanager.h"
+#include "foundation/settings/reginiobj.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propvexodialer.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "projectfixture.h"
+#include "reports/filters/basefilter.h"
+#include "reports/previewwatcher.h"
+#include "sessionwindows.h"
+#include "sim/modemsimulator.h"
+#include "sim/vexosimulator.h"
+#include "ui/commwindows/commstatusform.h"
+#include "wire/linkfakes.h"
+#include "wire/modem/modemline.h"
+#include "wire/port/seriallinkport.h"
+#include "wire/port/tcplinkport.h"
+#include "wire/vexo/vexobasecommunication.h"
+#include "wire/vexo/vexodialercommunication.h"
+#include "wire/vexo/vexoserialcommunication.h"
+#include "wire/vexo/vexotcpipcommunication.h"
+
+namespace {
+
+using enum TConnectionStatusType;
+using FaultKind = VexoSimulator::FaultKind;
+
+// A lost or refused reply is asked again after this long.
+constexpr int kReplyTimeOutMs = 1500;
+
+enum class Happening { Clean, LostAndResent, RefusedThenAnswered, Cut, Cancel };
+const char* const kHappeningNames[] = {"Clean", "LostAndResent", "RefusedThenAnswered", "Cut",
+                                       "Cancel"};
+constexpr Happening kHappenings[] = {Happening::Clean, Happening::LostAndResent,
+                                     Happening::RefusedThenAnswered, Happening::Cut,
+                                     Happening::Cancel};
+
+// What the window does with a complete operation of each kind.
+enum class Ends { Read, Write, Report, DifferenceRead };
+
+struct Operation {
+  QString name;
+  QString trigger;  // a button of the Communication tab or a menu item
+  Ends ends;
+  quint8 command;   // the operation's own request
+  int nth;          // the one of those requests that meets the happening
+};
+
+// The requests the report uploads page through, by their menu item.
+quint8 reportCommand(const QString& item) {
+  if (item == "mnuReportPanelHistory") return VexoCmd::EventHistory;
+  if (item == "mnuReportPanelWalkTest") return VexoCmd::WalkTestReport;
+  if (item == "mnuReportDeviceSensitivity") return VexoCmd::DeviceSensitivityReport;
+  if (item == "mnuReportPanelDeviceStatus") return VexoCmd::DeviceStatusReport;
+  return 0;  // a report upload this table does not know yet: its rows fail
+}
+
+std::vector<Operation> operations() {
+  // A write and a read are well under way at their third record.
+  std::vector<Operation> list = {
+      {"Read", "btnReadFromPanel", Ends::Read, VexoCmd::ConfigurationUpload, 3},
+      {"Write", "btnWriteToPanel", Ends::Write, VexoCmd::ConfigurationDownload, 3},
+      {"DifferenceRead", "mnuReportDifference", Ends::DifferenceRead, VexoCmd::ConfigurationUpload,
+       3},
+  };
+  for (const QString& item : TFormZorvik::SessionReportItems())
+    list.push_back({item.mid(3), item, Ends::Report, reportCommand(item), 1});
+  return list;
+}
+
+struct Row {
+  TConnectionType type;
+  bool connectedFirst;
+  Happening happening;
+  Operation operation;
+};
+
+std::vector<Row> rows() {
+  std::vector<Row> all;
+  // Connected first over TCP/IP; connected on demand over each connection type.
+  std::vector<std::pair<TConnectionType, bool>> reaches = {{TConnectionType::ctTcpIp, true}};
+  for (int type = 0; type < enumType<TConnectionType>().count(); ++type)
+    reaches.push_back({static_cast<TConnectionType>(type), false});
+  for (const auto& [type, first] : reaches)
+    for (const Happening happening : kHappenings)
+      for (const Operation& operation : operations())
+        all.push_back({type, first, happening, operation});
+  return all;
+}
+
+std::string rowName(const ::testing::TestParamInfo<Row>& info) {
+  const Row& row = info.param;
+  return (enumToStr(row.type).mid(2) + (row.connectedFirst ? "First_" : "OnDemand_") +
+          kHappeningNames[static_cast<int>(row.happening)] + "_" + row.operation.name)
+      .toStdString();
+}
+
+const QString kPartial =
+    "The write to the panel ended before it was complete: the panel holds a partial "
+    "configuration. Write to the panel again.";
+const QString kRetryFailed = "Retry Failed and Communications Were Aborted";
+
+class OperationEnd : public ::testing::TestWithParam<Row> {
+ protected:
+  OperationEnd() : shell(TChannel::Vexo_Tarn) {}
+
+  void SetUp() override {
+    const Row& row = GetParam();
+    ASSERT_NE(row.operation.command, 0)
+        << "no request known for " << row.operation.name.toStdString();
+    ASSERT_TRUE(simulator.panel.setModel("Tarn1000"));
+    simulator.panel.setLoops(2);
+    simulator.panel.setPassword("0000");
+    const quint16 port = simulator.listenTcp();
+    ASSERT_NE(port, 0);
+    if (row.type == TConnectionType::ctComPort) {
+      const QString line = simulator.openPty();
+      ASSERT_FALSE(line.isEmpty());
+      RegIniObj().SetSerialDevice(TSerialPortUse::VexoComPort, line);
+    }
+    if (row.type == TConnectionType::ctModem) {
+      modem.guardTimeMs = 20;
+      const QString line = modem.openPty();
+      ASSERT_FALSE(line.isEmpty());
+      modem.connectPanel(simulator);
+      RegIniObj().SetSerialDevice(TSerialPortUse::VexoModem, line);
+    }
+    shell.show();
+    shell.newProject("Road");
+    shell.addPanel("TARN", TPanelType::Tarn1000);
+    shell.root()->setExpanded(true);
+    shell.tree().setCurrentItem(shell.node("TARN"));
+    ASSERT_TRUE(panel());
+    showCommunicationTab(form());
+    configure(port, row.type);
+    shortenLinks();
+    shell.messages.answer = Prompt::Yes;
+  }
+  void TearDown() override { closeOpenSession(shell); }
+
+  // Two loops, the simulator's address, and the panel's own address and level 2 password those
+  // the program calls and logs on with, so that a write leaves them as they are.
+  void configure(quint16 port, TConnectionType type) {
+    panel()->PropPanel()->SetPropValue("Number_of_Loops", QStringLiteral("nl2"));
+    CallSimulatorOverTcp(*panel(), port);
+    TPropVexoPanel& own = *panel()->PropPanel();
+    own.setIP1(127), own.setIP2(0), own.setIP3(0), own.setIP4(1);
+    own.setLevel_2_Password("0000");
+    own.setPassword("0000");
+    panel()->PropCUDialer()->setPhone_Number("5550101");
+    own.setConnection_Type(type);
+  }
+
+  // Links that wait for a lost reply, a dial and a guard time only as long as a test can.
+  void shortenLinks() {
+    manager()->SetLinkFactory(TConnectionType::ctTcpIp, [] {
+      TVexoSessionManager::LinkParts parts;
+      parts.port = std::make_unique<TcpLinkPort>();
+      parts.link = std::make_unique<TVexoTcpIpCommunication>(parts.port.get());
+      parts.link->SetReplyTimeOut(kReplyTimeOutMs);
+      return parts;
+    });
+    manager()->SetLinkFactory(TConnectionType::ctComPort, [] {
+      TVexoSessionManager::LinkParts parts;
+      parts.port = std::make_unique<SerialLinkPort>();
+      parts.link = std::make_unique<TVexoSerialCommunication>(parts.port.get());
+      parts.link->SetReplyTimeOut(kReplyTimeOutMs);
+      return parts;
+    });
+    manager()->SetLinkFactory(TConnectionType::ctModem, [] {
+      TVexoSessionManager::LinkParts parts;
+      parts.port = std::make_unique<SerialLinkPort>();
+      auto link = std::make_unique<TVexoDialerCommunication>(parts.port.get());
+      link->ConnectPauseMs = link->CallBackPauseBeforeMs = link->CallBackPauseAfterMs =
+          link->ClosePortPauseMs = 0;
+      ModemLine& line = *link->TapiDevice();
+      line.RetryWaitMs = 100;
+      line.GuardTimeMs = 20;
+      line.CommandWaitMs = 5000;
+      line.ConnectWaitMs = 5000;
+      link->SetReplyTimeOut(kReplyTimeOutMs);
+      parts.link = std::move(link);
+      return parts;
+    });
+  }
+
+  TFormZorvik& form() { return shell.window(); }
+  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
+  TVexoSessionManager* manager() { return form().SessionManager(); }
+  bool enabled(const QString& name) {
+    if (QAction* item = form().Item(name)) return item->isEnabled();
+    return form().findChild<QWidget*>(name)->isEnabled();
+  }
+  QString log() const { return GetCommStatusForm()->LogLines().join('|'); }
+  // The completion line, " with Retries!" after it when a request was sent again.
+  bool logged(const QString& line) const {
+    const QStringList lines = GetCommStatusForm()->LogLines();
+    return lines.contains(line) || lines.contains(line + " with Retries!");
+  }
+  QString said() const { return shell.messages.shown.join('|'); }
+  QString projectText() const {
+    QFile file(VexoFiles().ProjFileName("Road", ShellProject::kVersion));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+  }
+  QByteArray panelFile() const {
+    QFile file(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion) + "TARN.XML");
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  void cutLine(TConnectionType type) {
+    switch (type) {
+      case TConnectionType::ctTcpIp: simulator.dropTcpClient(); break;
+      case TConnectionType::ctComPort: simulator.closePty(); break;
+      case TConnectionType::ctModem: modem.unplug(); break;
+    }
+  }
+
+  void start(const QString& trigger) {
+    if (QAction* item = form().Item(trigger)) {
+      ASSERT_TRUE(item->isEnabled()) << trigger.toStdString();
+      item->trigger();
+      return;
+    }
+    auto* button = form().findChild<QPushButton*>(trigger);
+    ASSERT_TRUE(button && button->isEnabled()) << trigger.toStdString();
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  VexoSimulator simulator;
+  ModemSimulator modem;
+  ShellProject shell;
+};
+
+TEST_P(OperationEnd, EndsAsItWent) {
+  const Row& row = GetParam();
+  const Operation& op = row.operation;
+  const bool completes = row.happening == Happening::Clean ||
+                         row.happening == Happening::LostAndResent ||
+                         row.happening == Happening::RefusedThenAnswered;
+  if (row.connectedFirst) {
+    QTest::mouseClick(form().findChild<QPushButton*>("btnConnect"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+      return manager()->SMConnectionStatus() == ctConnected && enabled("btnConnect");
+    }, 20000)) << log().toStdString() << " / " << said().toStdString();
+  }
+  // The panel's entry is not "Read" before; the panel file as the project holds it.
+  ASSERT_FALSE(projectText().contains("Status=\"Read\""));
+  const QByteArray panelBefore = panelFile();
+
+  switch (row.happening) {
+    case Happening::Clean:
+    case Happening::Cut: break;
+    case Happening::LostAndResent:
+      simulator.injectOnCommand(op.command, op.nth, {FaultKind::Drop});
+      break;
+    case Happening::RefusedThenAnswered:
+      simulator.injectOnCommand(op.command, op.nth, {FaultKind::Nack, 1});
+      break;
+    case Happening::Cancel:
+      // The reply is held back long enough for the user to cancel the operation waiting for it.
+      simulator.injectOnCommand(op.command, op.nth, {FaultKind::Delay, 60000});
+      break;
+  }
+  int seen = 0;
+  QObject::connect(&simulator, &VexoSimulator::requestAnswered, &simulator, [&] {
+    if (simulator.requests().back().command != op.command || ++seen != op.nth) return;
+    if (row.happening == Happening::Cut) cutLine(row.type);
+    if (row.happening == Happening::Cancel)
+      QTimer::singleShot(0, &simulator, [] {
+        auto* cancel = GetCommStatusForm()->findChild<QPushButton*>("btbnMulti");
+        if (cancel) QTest::mouseClick(cancel, Qt::LeftButton);
+      });
+  });
+
+  PreviewWatcher previews;
+  // A report's filter is taken as it is offered.
+  QTimer filters;
+  QObject::connect(&filters, &QTimer::timeout, [] {
+    if (auto* filter = dynamic_cast<TFormBaseFilter*>(QApplication::activeModalWidget()))
+      filter->accept();
+  });
+  filters.start(20);
+  shell.messages.shown.clear();
+  start(op.trigger);
+
+  // The operation is over once the window takes commands again with the session as the
+  // operation leaves it, and the sign of its end is there.
+  const bool staysConnected = row.connectedFirst && completes;
+  const auto over = [&] {
+    if (!enabled("btnConnect") || !enabled("btnReadFromPanel") || !enabled("mnuVexoCommunication"))
+      return false;
+    if (manager()->SMConnectionStatus() != (staysConnected ? ctConnected : ctDisconnected))
+      return false;
+    if (completes) {
+      switch (op.ends) {
+        case Ends::Read: return said().contains("Overwrite CU data with panel data?");
+        case Ends::Write: return logged("Write to panel complete");
+        case Ends::Report:
+        case Ends::DifferenceRead: return previews.shown() > 0;
+      }
+    }
+    if (row.happening == Happening::Cut && !said().contains(kRetryFailed)) return false;
+    return op.ends != Ends::Write || said().contains(kPartial);
+  };
+  ASSERT_TRUE(waitUntil(over, 60000))
+      << log().toStdString() << "\n / " << said().toStdString() << "\n / connect "
+      << enabled("btnConnect") << " read " << enabled("btnReadFromPanel") << " menu "
+      << enabled("mnuVexoCommunication") << " state " << int(manager()->SMConnectionStatus())
+      << " previews " << previews.shown();
+  // Whatever was posted at the end has been shown.
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+
+  const QStringList shown = shell.messages.shown;
+  switch (op.ends) {
+    case Ends::Read:
+    case Ends::DifferenceRead: {
+      const bool read = op.ends == Ends::Read;
+      EXPECT_EQ(shown.contains("Overwrite CU data with panel data?"), completes && read)
+          << said().toStdString();
+      EXPECT_EQ(shown.count("Read from panel complete"), completes && read ? 1 : 0)
+          << said().toStdString();
+      EXPECT_EQ(logged("Read from panel complete"), completes) << log().toStdString();
+      // Only a read that completed marks the panel "Read"; one broken off leaves its file.
+      EXPECT_EQ(projectText().contains("Status=\"Read\""), completes);
+      if (!completes) {
+        EXPECT_EQ(panelFile(), panelBefore);
+      }
+      if (!read) {
+        EXPECT_EQ(previews.shown(), completes ? 1 : 0);
+      }
+      break;
+    }
+    case Ends::Write:
+      EXPECT_EQ(logged("Write to panel complete"), completes) << log().toStdString();
+      // Broken off after its panel record, the write says once that the panel holds part of it.
+      EXPECT_EQ(shown.count(kPartial), completes ? 0 : 1) << said().toStdString();
+      EXPECT_EQ(panelFile(), panelBefore);
+      break;
+    case Ends::Report:
+      EXPECT_EQ(previews.shown(), completes ? 1 : 0) << said().toStdString();
+      EXPECT_EQ(panelFile(), panelBefore);
+      break;
+  }
+  // A cut says so once; nothing speaks of a failure after an operation that completed.
+  EXPECT_EQ(shown.count(kRetryFailed), row.happening == Happening::Cut ? 1 : 0)
+      << said().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, OperationEnd, ::testing::ValuesIn(rows()), rowName);
+
+}  // namespace
