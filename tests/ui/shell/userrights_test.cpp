@@ -17,6 +17,7 @@
 
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "projectfiles.h"
 #include "projectfixture.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
@@ -84,38 +85,6 @@ const Control kControls[] = {
 };
 // clang-format on
 
-// The documents of a project version, by path below it. What the program keeps of the panel's
-// own answers and of its reports (the read panel, the loop status, the traces sent and
-// received, the validation's findings) is no part of the project. Every save stamps the time
-// it was made; a session records the versions the panel reports, and a write sets the address
-// and password the panel record gives (`communicated`).
-std::map<QString, QString> projectFiles(const QString& folder, bool communicated) {
-  static const QRegularExpression stamp(R"( LastModified="[^"]*")");
-  static const QRegularExpression password(R"((<VexoPanel [^>]*?) Password="[^"]*")");
-  static const QRegularExpression versions(
-      R"((<VexoPanel [^>]*?) (PanelFirmwareVersion|DatabaseVersion)="[^"]*")");
-  static const QRegularExpression address(R"((<TCPIP) IP="[^"]*")");
-  std::map<QString, QString> files;
-  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString relative = QDir(folder).relativeFilePath(path);
-    if (relative.startsWith("Downloaded/") || relative.startsWith("Uploaded/")) continue;
-    const QString suffix = QFileInfo(relative).suffix().toUpper();
-    if (suffix == "ACT" || suffix == "DLS" || suffix == "VAL") continue;
-    QFile file(path);
-    QString text = QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll() : "");
-    text.remove(stamp);
-    if (communicated) {
-      text.replace(password, "\\1").replace(address, "\\1");
-      // Both versions.
-      text.replace(versions, "\\1").replace(versions, "\\1");
-    }
-    files[relative] = text;
-  }
-  return files;
-}
-
 // A project of an addressable Pelm500 talking to the panel simulator over TCP and a
 // conventional Korr1004, on the window of a user of one type.
 class RightsWorld {
@@ -140,11 +109,14 @@ class RightsWorld {
     ASSERT_TRUE(panel());
     port = simulator.listenTcp();
     ASSERT_NE(port, 0);
-    CallSimulatorOverTcp(*panel(), port);
-    shareAPassword(*panel(), simulator);
-    // What the test set up is the project as the user finds it, each panel once saved by the
-    // program.
-    ASSERT_TRUE(panel()->SavePanel());
+    {
+      const SetUpAsAdministrator setUp(user);
+      CallSimulatorOverTcp(*panel(), port);
+      shareAPassword(*panel(), simulator);
+      // What the test set up is the project as the user finds it, each panel once saved by
+      // the program.
+      ASSERT_TRUE(panel()->SavePanel());
+    }
     select("CONV");
     select("PANEL1");
     before = projectFiles(folder(), may(user, Right::Communicate));

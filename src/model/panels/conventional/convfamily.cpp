@@ -14,6 +14,7 @@
 #include "model/panels/conventional/convcommon.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "model/properties/userhold.h"
 
 using namespace convbridge;
 
@@ -78,6 +79,10 @@ bool TConvFamily<Kinds>::SavePanel() {
 template <class Kinds>
 bool TConvFamily<Kinds>::SavePanelAs(const QString& FileName) {
   if (fXMLDocument.isNull()) return false;
+  // A user who may not change values has changed nothing to write.
+  if (!TUserHold::PanelSaveMayWrite(FileName.isEmpty() ? fXMLDocument.OwnerDocument().fileName()
+                                                        : FileName))
+    return true;
   fXMLDocument.Set_LastModified(convpanel::LastModifiedNow());
   fXMLDocument.Refresh();
   fXMLDocument.OwnerDocument().saveToFile(FileName);
