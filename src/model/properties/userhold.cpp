@@ -6,6 +6,7 @@ namespace {
 bool gMayChangeValues = true;
 bool gMayCommunicate = true;
 int gRecording = 0;
+int gOpening = 0;
 // What the panel reported was recorded for a user who may not change values.
 bool gRecordedInLogon = false;
 
@@ -19,14 +20,20 @@ void TUserHold::Set(bool mayChangeValues, bool mayCommunicate) {
   gMayCommunicate = mayCommunicate;
 }
 
-bool TUserHold::ValuesMayChange() { return gMayChangeValues || gRecording > 0; }
+bool TUserHold::ValuesMayChange() { return gMayChangeValues || gRecording > 0 || gOpening > 0; }
 
 bool TUserHold::MayCommunicate() { return gMayCommunicate; }
 
+bool TUserHold::ProjectSaveMayWrite() { return gMayChangeValues || gRecording > 0; }
+
 TUserHold::RecordingPanelReport::RecordingPanelReport() { ++gRecording; }
 
+TUserHold::OpeningPanel::OpeningPanel() { ++gOpening; }
+
+TUserHold::OpeningPanel::~OpeningPanel() { --gOpening; }
+
 bool TUserHold::PanelSaveMayWrite(const QString& path) {
-  if (ValuesMayChange() || gRecordedInLogon) return true;
+  if (gMayChangeValues || gRecording > 0 || gRecordedInLogon) return true;
   return !(path.endsWith(QLatin1String(".XML"), Qt::CaseInsensitive) ||
            path.endsWith(QLatin1String(".EXT"), Qt::CaseInsensitive));
 }

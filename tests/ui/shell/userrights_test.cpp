@@ -19,6 +19,7 @@
 #include "model/panels/vexo/vexopanel.h"
 #include "projectfiles.h"
 #include "projectfixture.h"
+#include "twopanelworld.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
@@ -85,48 +86,15 @@ const Control kControls[] = {
 };
 // clang-format on
 
-// A project of an addressable Pelm500 talking to the panel simulator over TCP and a
-// conventional Korr1004, on the window of a user of one type.
-class RightsWorld {
+// The two panels' project on the window of a user of one type, the project's files as the user
+// found them.
+class RightsWorld : public TwoPanelWorld {
  public:
-  explicit RightsWorld(TAuthority user) : user(user), shell(TChannel::Vexo_Mavro, user) {}
-  ~RightsWorld() {
-    if (shell.form) closeOpenSession(shell);
-  }
-
-  TFormZorvik& form() { return shell.window(); }
-  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
-  TVexoSessionManager* manager() { return form().SessionManager(); }
-  QString folder() const { return VexoFiles().ProjectVersionPath("Rights", ShellProject::kVersion); }
+  explicit RightsWorld(TAuthority user) : TwoPanelWorld(user, "Rights") {}
 
   void build() {
-    shell.show();
-    shell.newProject("Rights");
-    shell.addPanel("PANEL1", TPanelType::Pelm500);
-    shell.addPanel("CONV", TPanelType::Korr1004);
-    shell.root()->setExpanded(true);
-    select("PANEL1");
-    ASSERT_TRUE(panel());
-    port = simulator.listenTcp();
-    ASSERT_NE(port, 0);
-    {
-      const SetUpAsAdministrator setUp(user);
-      CallSimulatorOverTcp(*panel(), port);
-      shareAPassword(*panel(), simulator);
-      // What the test set up is the project as the user finds it, each panel once saved by
-      // the program.
-      ASSERT_TRUE(panel()->SavePanel());
-    }
-    select("CONV");
-    select("PANEL1");
+    TwoPanelWorld::build();
     before = projectFiles(folder(), may(user, Right::Communicate));
-  }
-
-  void select(const char* node) {
-    QTreeWidgetItem* item = shell.node(node);
-    ASSERT_TRUE(item) << node;
-    shell.tree().setCurrentItem(item);
-    QCoreApplication::processEvents();
   }
 
   bool reached(Reach reach) {
@@ -197,10 +165,6 @@ class RightsWorld {
   // main window).
   int logged(const QString& line) { return int(GetCommStatusForm()->LogLines().count(line)); }
 
-  TAuthority user;
-  VexoSimulator simulator;
-  ShellProject shell;
-  quint16 port = 0;
   std::map<QString, QString> before;
 };
 

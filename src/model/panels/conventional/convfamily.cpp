@@ -34,6 +34,8 @@ QString TConvFamily<Kinds>::GetPanelName() {
 }
 template <class Kinds>
 void TConvFamily<Kinds>::SetPanelName(const QString& Value) {
+  // The panel's name follows its file's, whoever is logged on.
+  const TUserHold::OpeningPanel opening;
   fPropPanel->setPanel_Name(Value);
 }
 template <class Kinds>
@@ -208,6 +210,7 @@ void TConvFamily<Kinds>::CopyZoneNamesToStatus(bool idcNames) {
 
 template <class Kinds>
 void TConvFamily<Kinds>::Initialize() {
+  const TUserHold::OpeningPanel opening;
   TPanelBase::Initialize();
   CreatePropPanel();
   CreatePropIDCZones();
