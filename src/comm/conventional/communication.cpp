@@ -13,6 +13,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/propcomport.h"
 #include "model/properties/history/prophistory.h"
+#include "model/properties/userhold.h"
 
 namespace {
 
@@ -206,6 +207,8 @@ void TCommunication::CollectBytes(const QByteArray& batch) {
 
 void TCommunication::PacketHandler(const QByteArray& frame) {
   if (!fConnected) return;
+  // What the reply brings, and what its operation's end keeps of it, is the panel's report.
+  const TUserHold::RecordingPanelReport recording;
   try {
     if (OnPacket) OnPacket(this, frame, true);
     fReceivePacket = frame;

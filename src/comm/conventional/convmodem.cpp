@@ -6,6 +6,7 @@
 #include "wire/commtext.h"
 #include "comm/conventional/communication.h"
 #include "wire/modem/modemline.h"
+#include "model/properties/userhold.h"
 #include "foundation/settings/reginiobj.h"
 #include "wire/port/comportpaths.h"
 #include "wire/port/linkport.h"
@@ -31,6 +32,11 @@ bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumbe
 
 void TCommunication::Dial() {
   if (!std::exchange(fOperationOpen, true)) NameOperationFiles();
+  // Whatever asked for it, no call is made for a user who may not communicate.
+  if (!TUserHold::MayCommunicate()) {
+    OperationFailed(sysText("the user logged on may not communicate with panels."));
+    return;
+  }
   DropLeftOvers();
   if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
     // A call left up (a status read ends without hanging up) is ended properly, so the modem

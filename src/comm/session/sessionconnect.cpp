@@ -13,6 +13,7 @@
 #include "foundation/quenbyerror.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -103,6 +104,11 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
                                          TVexoPanel* aDiagnosticPanel, TVexoPanel* aExpectedPanel,
                                          const TDisplayEvent& aDisplayEvent,
                                          const TExecuteEvent& ExecuteEvent) {
+  // Whatever asked for it, no session opens for a user who may not communicate.
+  if (!TUserHold::MayCommunicate()) {
+    prompt().information(sessionText("The user logged on may not communicate with panels"));
+    return;
+  }
   try {
     if (RegIniObj().Debug()) StartVexoTrace();
   } catch (const QuenbyError& e) {

@@ -17,6 +17,7 @@
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -141,6 +142,8 @@ void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
     AbortOperation(why, !again);
   };
   fCurrentLink->OnDataReady = [this, handler, unhandled](const QByteArray& aStream) {
+    // What the reply brings, and what its operation's end keeps of it, is the panel's report.
+    const TUserHold::RecordingPanelReport recording;
     try {
       handler(aStream);
     } catch (const QuenbyError& e) {

@@ -13,6 +13,8 @@
 
 class TConnector : public TPropBase {
  public:
+  // A line of the map the program draws, not a value of the project.
+  bool heldByUserRights() const override { return false; }
   enum Code {
     OnlyChild = 0,
     Run = 1,

@@ -13,6 +13,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/enumhidekeys.h"
 #include "model/properties/sharedrowchange.h"
+#include "model/properties/userhold.h"
 
 namespace {
 
@@ -197,6 +198,12 @@ void TPropBase::recordCurrentFailure() {
 
 bool TPropBase::AfterPropertyWrite(const QString& propName) {
   if (fGetting) return true;
+  // Whatever window, report or command tried it, a user who may not change values changes
+  // none: the owner and the update handler hear nothing of it.
+  if (!TUserHold::ValuesMayChange() && heldByUserRights() && changesHeldValue(propName)) {
+    refuseHeldWrite(propName);
+    return false;
+  }
   // Hand-written setters pass the relayed name; the published name is kept.
   const TPropDesc* desc = Props().find(propName);
   CurPropName = desc ? desc->name : propName;
@@ -210,6 +217,31 @@ bool TPropBase::AfterPropertyWrite(const QString& propName) {
     recordCurrentFailure();
   }
   return true;
+}
+
+// Only a write that would change what the owner holds is one: an object that no owner answers
+// (a catalogue's model, an item being made) holds nothing, and the program's writes of the value
+// stored already (an item's number, its name kept in step) change nothing.
+bool TPropBase::changesHeldValue(const QString& propName) {
+  if (!relaysAnything()) return false;
+  // The getter gives the new value, not the owner's.
+  FlagGuard setting(fSetting);
+  try {
+    QString stored;
+    if (!FireGetProperty(propName, stored)) return false;
+    return stored.compare(relayText(propName), Qt::CaseInsensitive) != 0;
+  } catch (...) {
+    return true;
+  }
+}
+
+void TPropBase::refuseHeldWrite(const QString& propName) {
+  ++fRelayFailures;
+  fRelayFailureText = TranslateString(QStringLiteral("Your user type may not change values"));
+  qWarning("A change of %s of %s was refused: the user may not change values",
+           qPrintable(propName), qPrintable(objectName()));
+  // The field shows the owner's value again.
+  BeforePropertyRead(propName);
 }
 
 void TPropBase::BeforePropertyRead(const QString& propName) {

@@ -310,6 +310,10 @@ class TPropBase : public QObject {
  protected:
   // The text handed to the owner for a write: the value as text.
   virtual QString relayText(const QString& propName) { return GetPropValue(propName); }
+  // Whether the object holds values of the project that only a user who may change values
+  // changes (TUserHold): most do. Settings and records of the program's own (the user list, the
+  // port settings, what a status or history upload holds) answer false.
+  virtual bool heldByUserRights() const { return true; }
   // Whether a read of the object may ask anyone or a write tell anyone (an owner, an update
   // handler). A copy between two objects that relay nothing skips the relays' work for each
   // value. A class that relays through handlers of its own answers for all of them; any other
@@ -342,6 +346,10 @@ class TPropBase : public QObject {
   void storeText(const TPropDesc& desc, const QString& text);
   // Notes the failure being handled (inside a catch block).
   void recordCurrentFailure();
+  // Whether the write just stored changes what the owner holds of the property.
+  bool changesHeldValue(const QString& propName);
+  // A write a user may not make: noted as a failure, and the field takes the owner's value back.
+  void refuseHeldWrite(const QString& propName);
   void fireVisibleUpdate();
   // Shows or hides the row without telling the visibility handler; whether it changed.
   bool showRow(const QString& propName, bool showIt);

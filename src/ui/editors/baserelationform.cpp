@@ -37,6 +37,7 @@
 #include "ui/editors/dialogkeys.h"
 #include "ui/widgets/listviewhelpers.h"
 #include "ui/widgets/progressform.h"
+#include "ui/widgets/rights.h"
 #include "ui/widgets/waitcursor.h"
 
 namespace {
@@ -349,9 +350,7 @@ void TFormBaseRelation::SetLoopsSelected(int loopNum, bool selection) {
     FLoopSelected[size_t(loopNum - 1)] = selection;
 }
 
-bool TFormBaseRelation::IsReadOnlyUser() const {
-  return UserType == TAuthority::auOperator || UserType == TAuthority::Visitor;
-}
+bool TFormBaseRelation::IsReadOnlyUser() const { return !HasRight(UserType, TRight::ChangeValues); }
 
 void TFormBaseRelation::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -841,7 +840,8 @@ void TFormBaseRelation::relationRowSelected(QTreeWidgetItem* row) {
 }
 
 void TFormBaseRelation::startRename() {
-
+  // The name is a value like any other: a user who may not change values renames nothing.
+  if (IsReadOnlyUser()) return;
   QTreeWidgetItem* shown = lvSelectedCorr->topLevelItemCount() ? lvSelectedCorr->topLevelItem(0)
                                                                 : nullptr;
   if (!shown) return;

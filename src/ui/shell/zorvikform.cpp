@@ -26,6 +26,7 @@
 #include "comm/session/conventionalcontrol.h"
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/base/panelbase.h"
+#include "model/properties/userhold.h"
 #include "model/panels/export/dmexport.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "ui/commwindows/formcommunication.h"
@@ -130,6 +131,8 @@ TFormZorvik::~TFormZorvik() {
   if (vexoMainWindow() == this) setVexoMainWindow(nullptr);
   if (panelShell() == this) setPanelShell(nullptr);
   FormDestroy();
+  // What the values and the sessions below the window allow is no longer this user's.
+  TUserHold::Release();
   // The catalogue's devices were made by the factory: both end here, the catalogue first.
   if (::DefaultDevices == fDefaultDevices) ::DefaultDevices = nullptr;
   delete fDefaultDevices;

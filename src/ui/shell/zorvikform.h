@@ -596,6 +596,10 @@ class TFormZorvik : public QMainWindow,
   void SetManagementMenus();
   TAuthority CurrentAuthority() const override;
   QString CurrentUserName() const;
+  // Reads the type of the user logged on once for the rights applied now (the stored type is
+  // deciphered at each read); every control then asks the type kept. The values, the saves and
+  // the sessions below the window are held to the same rights.
+  void DecideRights();
 
   // ---- Project tree ----
   void buildProjectPane(QWidget* pnlClient);
@@ -1002,6 +1006,8 @@ class TFormZorvik : public QMainWindow,
   // Pages and tabs are being set by the program: tab changes select no node.
   bool fPageChangeByCode = false;
   bool fLoggedOn = false;
+  // The type of the user logged on, as DecideRights last read it.
+  TAuthority fAuthority = TAuthority::Visitor;
   bool fBrellDialersOwnerDrawn = false;
   // Enabling asked of controls of pages not made yet, done when they are made.
   std::map<QByteArray, bool> fLaterEnables;

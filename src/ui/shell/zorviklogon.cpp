@@ -12,6 +12,7 @@
 #include "model/panels/conventional/status.h"
 #include "model/properties/conv/propcomport.h"
 #include "model/properties/project/propproject.h"
+#include "model/properties/userhold.h"
 #include "model/properties/users/users.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "ui/shell/changepasswordform.h"
@@ -128,6 +129,7 @@ bool TFormZorvik::CreateFirstAdministrator() {
 
 void TFormZorvik::AfterLogon() {
   fLoggedOn = true;
+  DecideRights();
   fPropProject->AddActivity(CurrentUserName(), QStringLiteral("User Logon"));
   HideConfigureDelete();
   UpdateMenusForUserAndPanel();
@@ -187,7 +189,15 @@ void TFormZorvik::AddWarmUpSteps() {
 
 TAuthority TFormZorvik::CurrentAuthority() const {
   // Nobody logged on has no rights: the last type has the fewest.
-  return fLoggedOn ? fUsers->CurrentUser()->User_Type() : TAuthority::Visitor;
+  return fLoggedOn ? fAuthority : TAuthority::Visitor;
+}
+
+void TFormZorvik::DecideRights() {
+  // Before the logon nothing of the project is open, and the windows offer nothing.
+  if (!fLoggedOn) return;
+  fAuthority = fUsers->CurrentUser()->User_Type();
+  TUserHold::Set(HasRight(fAuthority, TRight::ChangeValues),
+                 HasRight(fAuthority, TRight::Communicate));
 }
 
 QString TFormZorvik::CurrentUserName() const {
@@ -200,6 +210,7 @@ void TFormZorvik::HideConfigureDelete() {
 }
 
 void TFormZorvik::UpdateMenusForUserAndPanel() {
+  DecideRights();
   const bool shown = fPanelFamily != TPanelFamily::None;
   const bool conventional = fPanelFamily == TPanelFamily::Conventional;
   if (shown) {

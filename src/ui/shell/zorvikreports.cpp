@@ -28,10 +28,12 @@
 #include "reports/project/reportproject.h"
 #include "reports/project/reportuser.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/shell/controlrights.h"
 #include "ui/shell/messagetable.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/exceptiontext.h"
+#include "ui/widgets/rights.h"
 #include "ui/widgets/waitcursor.h"
 #include "ui/widgets/waitingform.h"
 
@@ -361,7 +363,10 @@ void TFormZorvik::RunSessionReport(int row) {
   if (!panel || !SessionManager()) return;
   report.bind(panel, (VexoFiles().*report.file)(ReportPanelCaption()));
   fReportHome = HomeFor(panel->GetPanelName());
-  if (prompt().message(Prompt::Kind::Information, {},
+  // A user who may not communicate is offered no upload: the report shows the data last
+  // uploaded.
+  if (HasRight(CurrentAuthority(), TRight::Communicate) &&
+      prompt().message(Prompt::Kind::Information, {},
                        TranslateString(QStringLiteral(
                            "Would you like to upload new data from panel?")),
                        Prompt::Yes | Prompt::No, Prompt::Yes) == Prompt::Yes) {
@@ -418,7 +423,9 @@ void TFormZorvik::VexoDifferenceRead() {
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
   if (!panel || !actual || !SessionManager()) return;
-  if (prompt().confirm(TranslateString(QStringLiteral("Do you want to read data from panel?")))) {
+  // A user who may not communicate is offered no read: the report compares the read last kept.
+  if (HasRight(CurrentAuthority(), TRight::Communicate) &&
+      prompt().confirm(TranslateString(QStringLiteral("Do you want to read data from panel?")))) {
     StartOwnOperation(OwnOperation::DifferenceRead);
     // The read empties the read panel and starts its user-key relations afresh itself; its
     // end is handled from its record.
@@ -436,7 +443,9 @@ void TFormZorvik::VexoDifferenceRead() {
   HideToolWindows();
   {
     const auto restore = qScopeGuard([this] { RestoreToolWindows(); });
-    if (!panel->SavePanel()) prompt().error(panel->GetLastError());
+    // The project's side is saved as it stands, by a user who may change it.
+    if (ValuesEditable(ControlContext()) && !panel->SavePanel())
+      prompt().error(panel->GetLastError());
     ShowPanelDifferenceReport();
   }
   GetCommStatusForm()->hide();
@@ -454,12 +463,17 @@ void TFormZorvik::DifferenceReadEnded(const TOperationRecord& record) {
     RestoreActualPanelAfterFailedRead();
     return;
   }
-  if (TVexoPanel* panel = vexoPanel()) panel->SavePanel();
+  // The read is the read panel's: the project's panel is saved as it stands only by a user who
+  // may change it.
+  if (TVexoPanel* panel = vexoPanel(); panel && ValuesEditable(ControlContext()))
+    panel->SavePanel();
   statusForm->hide();
   TVexoPanel* panel = vexoPanel();
   TVexoPanel* actual = actualVexoPanel();
   if (!panel || !actual) return;
-  MarkPanelRead(FindPanelNode(fcTVProject->currentItem()));
+  // As after a configuration read: a user who may not change the project leaves its panel
+  // entry as it was.
+  if (ValuesEditable(ControlContext())) MarkPanelRead(FindPanelNode(fcTVProject->currentItem()));
   actual->MatchDualAddressDevices();
   CopyProjectSettingsIntoRead(*panel, *actual);
   if (!actual->SavePanelAs(VexoFiles().ActualPanelFileName(actual->GetPanelName())))

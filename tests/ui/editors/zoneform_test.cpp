@@ -215,6 +215,23 @@ TEST_F(ZoneForm, RenamingTakesOnlyNameCharactersAndRefusesAnEmptyName) {
   EXPECT_EQ(panel().GetPropZone(2)->ZoneName(), "EastWing #2");
 }
 
+// The name list is the one place of the window still live for a user who may not change
+// values: a double-click there opens no editor for such a user.
+TEST_F(ZoneForm, AUserWhoMayNotChangeValuesRenamesNothing) {
+  const QString name = panel().GetPropZone(2)->ZoneName();
+  for (const TAuthority user : {TAuthority::auOperator, TAuthority::Visitor}) {
+    SCOPED_TRACE(enumToStr(user).toStdString());
+    auto form = open(user);
+    chooseZone(*form, 2);
+    doubleClick(form->lvSelectedCorr);
+    EXPECT_FALSE(form->edEditor->isVisible());
+    QTest::keyClicks(form->lvSelectedCorr, "OPZONE");
+    QTest::keyClick(form->lvSelectedCorr, Qt::Key_Return);
+    EXPECT_EQ(panel().GetPropZone(2)->ZoneName(), name);
+    EXPECT_EQ(form->RelationRow(2)->text(1), name);
+  }
+}
+
 TEST_F(ZoneForm, ZonePropertiesAreWrittenAtOnce) {
   TPropVexoZone* zone = panel().GetPropZone(4);
   ASSERT_GE(zone->Event_Notification_Count(), 2);

@@ -407,7 +407,10 @@ TEST(PanelDisplay, PasswordsShowMaskedAndOnlyAnAdministratorReadsOneInClear) {
       TFormObjectInspector& inspector = *shell.window().ObjectInspector();
       TPropBase* shown = inspector.Prop();
       ASSERT_TRUE(shown);
-      shown->SetPropValue(p.row, p.value);
+      {
+        const SetUpAsAdministrator setUp(u.user);
+        shown->SetPropValue(p.row, p.value);
+      }
       const int row = InspectorRow(inspector, p.row);
       ASSERT_GE(row, 0);
       inspector.setRow(row);

@@ -14,6 +14,7 @@
 #include "foundation/files/savestring.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/project/propproject.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "shellfixture.h"
@@ -23,6 +24,22 @@
 #include "ui/shell/zorvikform.h"
 #include "ui/widgets/propeditor.h"
 #include "ui/widgets/propframeip.h"
+#include "ui/widgets/rights.h"
+
+// While one lives, the project is set up as an administrator sets it up before the user of the
+// test logs on: nothing the test writes is held to that user's rights.
+class SetUpAsAdministrator {
+ public:
+  explicit SetUpAsAdministrator(TAuthority user) : user_(user) { TUserHold::Release(); }
+  ~SetUpAsAdministrator() {
+    TUserHold::Set(HasRight(user_, TRight::ChangeValues), HasRight(user_, TRight::Communicate));
+  }
+  SetUpAsAdministrator(const SetUpAsAdministrator&) = delete;
+  SetUpAsAdministrator& operator=(const SetUpAsAdministrator&) = delete;
+
+ private:
+  TAuthority user_;
+};
 
 class ShellProject {
  public:
@@ -30,7 +47,8 @@ class ShellProject {
 
   // `beforeStart` runs in the test's data folder before the window is made (settings).
   explicit ShellProject(TChannel channel, TAuthority user = TAuthority::Administrator,
-                        const std::function<void()>& beforeStart = {}) {
+                        const std::function<void()>& beforeStart = {})
+      : user(user) {
     if (beforeStart) beforeStart();
     seedUsers({{"admin", "pass", user}});
     ModalScript script({logOnAs("admin", "pass")});
@@ -50,6 +68,7 @@ class ShellProject {
 
   // A new project of one empty version, opened and shown with its tree.
   void newProject(const QString& name) {
+    const SetUpAsAdministrator setUp(user);
     VexoFiles().CreateNewProjFolder(name, kVersion);
     ASSERT_TRUE(SaveStringToFile(VexoFiles().ProjFileName(name, kVersion),
                                  projectdoc::NewProjectDocument(name, kVersion).toLatin1()));
@@ -63,6 +82,7 @@ class ShellProject {
   // A panel of the type written and added directly to the project (its own unnamed region
   // and site, after the others); the tree is built again.
   void addPanel(const QString& name, TPanelType type) {
+    const SetUpAsAdministrator setUp(user);
     ASSERT_TRUE(project().NewPanel(type, name));
     ASSERT_TRUE(project().AddPanelAsRegion(project().NumRegion(), name, type));
     form->BuildProjectTree(CurrentProjectName);
@@ -90,6 +110,7 @@ class ShellProject {
     return found.isEmpty() ? nullptr : found.first();
   }
 
+  TAuthority user;
   TempHome home;
   PromptRecorder messages;
   std::unique_ptr<TFormZorvik> form;

@@ -17,7 +17,9 @@
 
 #include "comm/session/vexosessionmanager.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "projectfiles.h"
 #include "projectfixture.h"
+#include "twopanelworld.h"
 #include "sessionwindows.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
@@ -84,77 +86,15 @@ const Control kControls[] = {
 };
 // clang-format on
 
-// The documents of a project version, by path below it. What the program keeps of the panel's
-// own answers and of its reports (the read panel, the loop status, the traces sent and
-// received, the validation's findings) is no part of the project. Every save stamps the time
-// it was made; a session records the versions the panel reports, and a write sets the address
-// and password the panel record gives (`communicated`).
-std::map<QString, QString> projectFiles(const QString& folder, bool communicated) {
-  static const QRegularExpression stamp(R"( LastModified="[^"]*")");
-  static const QRegularExpression password(R"((<VexoPanel [^>]*?) Password="[^"]*")");
-  static const QRegularExpression versions(
-      R"((<VexoPanel [^>]*?) (PanelFirmwareVersion|DatabaseVersion)="[^"]*")");
-  static const QRegularExpression address(R"((<TCPIP) IP="[^"]*")");
-  std::map<QString, QString> files;
-  QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString path = it.next();
-    const QString relative = QDir(folder).relativeFilePath(path);
-    if (relative.startsWith("Downloaded/") || relative.startsWith("Uploaded/")) continue;
-    const QString suffix = QFileInfo(relative).suffix().toUpper();
-    if (suffix == "ACT" || suffix == "DLS" || suffix == "VAL") continue;
-    QFile file(path);
-    QString text = QString::fromLatin1(file.open(QIODevice::ReadOnly) ? file.readAll() : "");
-    text.remove(stamp);
-    if (communicated) {
-      text.replace(password, "\\1").replace(address, "\\1");
-      // Both versions.
-      text.replace(versions, "\\1").replace(versions, "\\1");
-    }
-    files[relative] = text;
-  }
-  return files;
-}
-
-// A project of an addressable Pelm500 talking to the panel simulator over TCP and a
-// conventional Korr1004, on the window of a user of one type.
-class RightsWorld {
+// The two panels' project on the window of a user of one type, the project's files as the user
+// found them.
+class RightsWorld : public TwoPanelWorld {
  public:
-  explicit RightsWorld(TAuthority user) : user(user), shell(TChannel::Vexo_Mavro, user) {}
-  ~RightsWorld() {
-    if (shell.form) closeOpenSession(shell);
-  }
-
-  TFormZorvik& form() { return shell.window(); }
-  TVexoPanel* panel() { return dynamic_cast<TVexoPanel*>(form().Panel()); }
-  TVexoSessionManager* manager() { return form().SessionManager(); }
-  QString folder() const { return VexoFiles().ProjectVersionPath("Rights", ShellProject::kVersion); }
+  explicit RightsWorld(TAuthority user) : TwoPanelWorld(user, "Rights") {}
 
   void build() {
-    shell.show();
-    shell.newProject("Rights");
-    shell.addPanel("PANEL1", TPanelType::Pelm500);
-    shell.addPanel("CONV", TPanelType::Korr1004);
-    shell.root()->setExpanded(true);
-    select("PANEL1");
-    ASSERT_TRUE(panel());
-    port = simulator.listenTcp();
-    ASSERT_NE(port, 0);
-    CallSimulatorOverTcp(*panel(), port);
-    shareAPassword(*panel(), simulator);
-    // What the test set up is the project as the user finds it, each panel once saved by the
-    // program.
-    ASSERT_TRUE(panel()->SavePanel());
-    select("CONV");
-    select("PANEL1");
+    TwoPanelWorld::build();
     before = projectFiles(folder(), may(user, Right::Communicate));
-  }
-
-  void select(const char* node) {
-    QTreeWidgetItem* item = shell.node(node);
-    ASSERT_TRUE(item) << node;
-    shell.tree().setCurrentItem(item);
-    QCoreApplication::processEvents();
   }
 
   bool reached(Reach reach) {
@@ -225,10 +165,6 @@ class RightsWorld {
   // main window).
   int logged(const QString& line) { return int(GetCommStatusForm()->LogLines().count(line)); }
 
-  TAuthority user;
-  VexoSimulator simulator;
-  ShellProject shell;
-  quint16 port = 0;
   std::map<QString, QString> before;
 };
 

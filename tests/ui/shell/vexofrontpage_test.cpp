@@ -275,11 +275,14 @@ TEST(VexoFrontPage, OnPanelsThatFindTheirDevicesTheDevicesTabMapsNoLoop) {
 TEST(VexoFrontPage, AVisitorChangesNoLoopSetting) {
   FrontPage front(TChannel::Vexo_Mavro, TPanelType::Pelm500, TAuthority::Visitor);
   ASSERT_TRUE(front.panel);
-  front.panel->PropPanel()->SetPropValue("Number_of_Loops", "nl2");
   TPropVexoLoop* second = front.panel->GetPropLoop(2);
-  second->setMapping(TNoYes::No);
-  second->setLoop_Class(TClassType::B);
-  second->setFast_Group_Range(TLoopFastGroupRange::gr1To25);
+  {
+    const SetUpAsAdministrator setUp(TAuthority::Visitor);
+    front.panel->PropPanel()->SetPropValue("Number_of_Loops", "nl2");
+    second->setMapping(TNoYes::No);
+    second->setLoop_Class(TClassType::B);
+    second->setFast_Group_Range(TLoopFastGroupRange::gr1To25);
+  }
   front.shown("tsVexoDevices");
   for (const char* name : {"cbVexoLoop2EnableMapping", "rbVexoLoop2ClassA", "rgVexoFastGroupRangeItem1"}) {
     auto* control = front.shown<QAbstractButton>(QLatin1String(name));

@@ -14,6 +14,7 @@
 #include "model/panels/conventional/convcommon.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "model/properties/userhold.h"
 
 using namespace convbridge;
 
@@ -33,6 +34,8 @@ QString TConvFamily<Kinds>::GetPanelName() {
 }
 template <class Kinds>
 void TConvFamily<Kinds>::SetPanelName(const QString& Value) {
+  // The panel's name follows its file's, whoever is logged on.
+  const TUserHold::OpeningPanel opening;
   fPropPanel->setPanel_Name(Value);
 }
 template <class Kinds>
@@ -78,6 +81,10 @@ bool TConvFamily<Kinds>::SavePanel() {
 template <class Kinds>
 bool TConvFamily<Kinds>::SavePanelAs(const QString& FileName) {
   if (fXMLDocument.isNull()) return false;
+  // A user who may not change values has changed nothing to write.
+  if (!TUserHold::PanelSaveMayWrite(FileName.isEmpty() ? fXMLDocument.OwnerDocument().fileName()
+                                                        : FileName))
+    return true;
   fXMLDocument.Set_LastModified(convpanel::LastModifiedNow());
   fXMLDocument.Refresh();
   fXMLDocument.OwnerDocument().saveToFile(FileName);
@@ -203,6 +210,7 @@ void TConvFamily<Kinds>::CopyZoneNamesToStatus(bool idcNames) {
 
 template <class Kinds>
 void TConvFamily<Kinds>::Initialize() {
+  const TUserHold::OpeningPanel opening;
   TPanelBase::Initialize();
   CreatePropPanel();
   CreatePropIDCZones();

@@ -21,6 +21,7 @@
 #include "model/properties/vexo/propvexooffpremisedefaults.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexoprinter.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/propvexozone.h"
 
 TVexoPanel::TVexoPanel(QObject* owner) : TPanelBase(owner) {}
@@ -180,10 +181,15 @@ QString TVexoPanel::ZeroIfEmpty(const QString& text) {
 // ---- Family operations ----
 
 QString TVexoPanel::GetPanelName() { return fPropPanel->Panel_Name(); }
-void TVexoPanel::SetPanelName(const QString& Value) { fPropPanel->setPanel_Name(Value); }
+void TVexoPanel::SetPanelName(const QString& Value) {
+  // The panel's name follows its file's, whoever is logged on.
+  const TUserHold::OpeningPanel opening;
+  fPropPanel->setPanel_Name(Value);
+}
 TPanelType TVexoPanel::Panel_Type() { return fPropPanel->Model(); }
 
 void TVexoPanel::Initialize() {
+  const TUserHold::OpeningPanel opening;
   fFilledIn = false;
   TPanelBase::Initialize();
   CreatePropPanel();

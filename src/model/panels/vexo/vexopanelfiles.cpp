@@ -11,6 +11,7 @@
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/propvexopanel.h"
 
 namespace {
@@ -74,6 +75,8 @@ bool TVexoPanel::OpenPanel(const QString& aPanelFilePath, bool LoadDevice) {
 
 bool TVexoPanel::SavePanel() {
   if (fXMLVexoPanel.isNull()) return false;
+  // A user who may not change values has changed nothing to write.
+  if (!TUserHold::PanelSaveMayWrite(fXMLVexoPanel.OwnerDocument().fileName())) return true;
   fXMLVexoPanel.Set_LastModified(lastModifiedNow());
   fXMLVexoPanel.Refresh();
   fXMLVexoPanel.OwnerDocument().saveToFile();
@@ -85,6 +88,7 @@ bool TVexoPanel::SavePanel() {
 
 bool TVexoPanel::SavePanelAs(const QString& FileName) {
   if (fXMLVexoPanel.isNull()) return false;
+  if (!TUserHold::PanelSaveMayWrite(FileName)) return true;
   fXMLVexoPanel.Set_LastModified(lastModifiedNow());
   fXMLVexoPanel.Refresh();
   fXMLVexoPanel.OwnerDocument().saveToFile(FileName);

@@ -10,6 +10,8 @@
 // every write goes to it at once. One instance serves the whole program.
 class TPropComPort : public TPropBase {
  public:
+  // The program's port settings, for whoever may communicate.
+  bool heldByUserRights() const override { return false; }
   explicit TPropComPort(QObject* owner = nullptr);
   ~TPropComPort() override;
 

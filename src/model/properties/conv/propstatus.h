@@ -41,6 +41,8 @@ class TPropRemoteModule : public TPropBase {
 // when the element is missing, reads keep the cached value and writes stay in the object.
 class TPropStatusView : public TPropBase {
  public:
+  // What a status read holds, not a value of the project.
+  bool heldByUserRights() const override { return false; }
   using TPropBase::TPropBase;
 
   bool FireGetProperty(const QString& propName, QString& value) override;

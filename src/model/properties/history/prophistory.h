@@ -9,6 +9,8 @@
 
 class TPropHistory : public TPropBase {
  public:
+  // What the panel's history upload holds, not a value of the project.
+  bool heldByUserRights() const override { return false; }
   explicit TPropHistory(QObject* owner = nullptr);
 
   // clang-format off

@@ -20,6 +20,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/properties/propmeta.h"
 #include "model/properties/savedocument.h"
+#include "model/properties/userhold.h"
 
 using namespace projectdoc;
 
@@ -260,6 +261,8 @@ bool TPropProject::SaveProject() {
   if (fKeptAsShipped) return true;
   const QString fileName = fProject.OwnerDocument().fileName();
   if (!QFileInfo::exists(fileName)) return false;
+  // A user who may not change values has changed nothing to write.
+  if (!TUserHold::ProjectSaveMayWrite()) return true;
   // The window saves the project at every node selected: a file that already holds what would
   // be written is left as it is, so that looking at a project writes nothing.
   QFile stored(fileName);

@@ -20,6 +20,8 @@ class TPropProject;
 // The view of one user; it relays by the user's position in the document.
 class TPropUser : public TPropBase {
  public:
+  // The user list has rights of its own: only an administrator manages it.
+  bool heldByUserRights() const override { return false; }
   explicit TPropUser(QObject* owner = nullptr);
 
   // clang-format off
@@ -45,6 +47,8 @@ class TPropUser : public TPropBase {
 // the write relay and its update event.
 class TPropUserProj : public TPropBase {
  public:
+  // The user list has rights of its own: only an administrator manages it.
+  bool heldByUserRights() const override { return false; }
   explicit TPropUserProj(QObject* owner = nullptr);
 
   // clang-format off
