@@ -29,6 +29,7 @@
 #include "model/properties/proptable.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "ui/shell/addpaneltypes.h"
 
 namespace {
 
@@ -130,7 +131,32 @@ class DeviceCatalogues {
       catalogue->Initialize();
       series_.push_back(std::move(catalogue));
     }
+    // What each addressable channel's window offers, and how it names it.
+    for (const QString& name : enumType<TChannel>().names()) {
+      const TChannel channel = strToEnum<TChannel>(name, TChannel{});
+      if (!isAddressableChannel(channel)) continue;
+      CurrentChannel = channel;
+      auto catalogue = std::make_unique<TDefaultDevices>(nullptr, factory_);
+      catalogue->SetChannel(channel);
+      catalogue->MarketPlace = TCountry::US;
+      catalogue->Initialize();
+      channels_.emplace_back(channel, std::move(catalogue));
+    }
     CurrentChannel = running;
+  }
+
+  // The default devices each addressable channel's window offers.
+  std::vector<std::pair<TChannel, std::vector<TCatalogueDevice*>>> byChannel() const {
+    std::vector<std::pair<TChannel, std::vector<TCatalogueDevice*>>> all;
+    for (const auto& [channel, catalogue] : channels_) {
+      std::vector<TDefaultDevices::ListedDevice> listed;
+      catalogue->GetAllDetectors(listed);
+      catalogue->GetAllModules(listed);
+      std::vector<TCatalogueDevice*> devices;
+      for (const auto& entry : listed) devices.push_back(entry.device);
+      all.emplace_back(channel, std::move(devices));
+    }
+    return all;
   }
 
   // The catalogue's default device standing for a topic's object: the device of the model the
@@ -174,7 +200,36 @@ class DeviceCatalogues {
  private:
   TPropDeviceFactory factory_;
   std::vector<std::unique_ptr<TDefaultDevices>> series_;
+  std::vector<std::pair<TChannel, std::unique_ptr<TDefaultDevices>>> channels_;
 };
+
+// Texts a page shows on some channels only, in the order first met, each with the names of the
+// channels whose window shows it.
+using ChannelTexts = std::vector<std::pair<QString, QStringList>>;
+
+void addShown(ChannelTexts& texts, const QString& text, TChannel channel) {
+  const QString name = enumToStr(channel);
+  auto same = std::find_if(texts.begin(), texts.end(),
+                           [&text](const auto& entry) { return entry.first == text; });
+  if (same == texts.end()) same = texts.insert(texts.end(), {text, {}});
+  if (!same->second.contains(name)) same->second.append(name);
+}
+
+// What a page of models shows on each channel: the models of the objects that open it as the
+// channel names them (by channel, joined by "or"), and the values of its row the channel offers.
+struct ModelWords {
+  ChannelTexts named;
+  ChannelTexts listed;
+};
+
+// `texts` marked for the help browser, which leaves out the entries of other channels.
+QString marked(const char* tag, const ChannelTexts& texts) {
+  QString html;
+  for (const auto& [text, channels] : texts)
+    html += QStringLiteral("<%1%2%3\">%4</%1>").arg(QLatin1String(tag), QLatin1String(kHelpChannelsMark),
+                                                     channels.join(u' '), esc(text));
+  return html;
+}
 
 // The registered name of an object's class ("TPropDetector"), which its introduction is kept
 // under.
@@ -193,11 +248,11 @@ QString upToSet(const QString& page) { return QStringLiteral("../").repeated(pag
 // never reaches the inspector, and its bare values (internal names, every model) are nothing a
 // technician meets.
 // `alsoAsking`: other objects that show this page, whose values the page lists as well.
-// `models`: the names the programs show for the models of the devices that ask for the page,
-// which the page names instead of the one it was made for.
+// `words`: for a page that names or lists models, what each channel's window shows, which
+// the page shows instead of what the object holds.
 QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introduction& intro,
                    bool offered, const std::vector<TPropBase*>& alsoAsking = {},
-                   const QStringList& models = {}) {
+                   const ModelWords* words = nullptr) {
   const QString& prop = topic.propName;
   const QString caption = object.DisplayDesc(prop);
   const QString objectTitle = intro.title.isEmpty() ? QString::fromLatin1(topic.className)
@@ -212,9 +267,9 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   out << "<p class=\"object\">" << esc(objectTitle);
   if (!topic.conditionValue.isEmpty())
     out << " &mdash; " << esc(object.DisplayDesc(topic.conditionProp)) << ": "
-        << esc(topic.conditionProp == QLatin1String("Model") && !models.isEmpty()
-                   ? models.join(QStringLiteral(" or "))
-                   : object.DisplayValue(topic.conditionProp, topic.conditionValue));
+        << (topic.conditionProp == QLatin1String("Model") && words && !words->named.empty()
+                ? marked("span", words->named)
+                : esc(object.DisplayValue(topic.conditionProp, topic.conditionValue)));
   out << "</p>\n";
   out << intro.html;
   out << "<h2>This field</h2>\n<table>\n";
@@ -261,28 +316,18 @@ QString renderPage(const TPropHelpTopic& topic, TPropBase& object, const Introdu
   if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration && !offered) {
     out << "<p>No panel series offers this model: the inspector shows no device of it, and so "
            "no values for this row.</p>\n";
+  } else if (words && !words->listed.empty()) {
+    out << "<h2>Values</h2>\n<ul>\n";
+    for (const auto& entry : words->listed) out << marked("li", {entry}) << '\n';
+    out << "</ul>\n";
   } else if (desc && desc->kind == TPropKind::Enumeration && desc->enumeration) {
     QStringList shown;
     std::vector<TPropBase*> asking{&object};
     asking.insert(asking.end(), alsoAsking.begin(), alsoAsking.end());
-    // A value one program words otherwise (a model's name) is listed in both words.
-    const TChannel running = CurrentChannel;
-    const auto wordedBy = [running](TPropBase* asker, const QString& prop, const QString& value,
-                                    TChannel channel) {
-      CurrentChannel = channel;
-      const QString text = asker->DisplayValue(prop, value);
-      CurrentChannel = running;
-      return text;
-    };
     for (TPropBase* asker : asking)
       for (const QString& value : desc->enumeration->names())
-        if (!value.isEmpty() && !asker->IsEnumHidden(prop, value)) {
-          QStringList words;
-          for (const TChannel channel : {running, TChannel::Vexo_Yorl, TChannel::Vexo_Tarn})
-            if (const QString text = wordedBy(asker, prop, value, channel); !words.contains(text))
-              words.append(text);
-          shown.append(words.join(QStringLiteral(" or ")));
-        }
+        if (!value.isEmpty() && !asker->IsEnumHidden(prop, value))
+          shown.append(asker->DisplayValue(prop, value));
     shown.removeDuplicates();
     if (!shown.isEmpty()) {
       out << "<h2>Values</h2>\n<ul>\n";
@@ -357,22 +402,50 @@ int run(const QStringList& args) {
         deviceKinds[EmbeddedTopicPage(object.HelpFileName(row)).toLower()].insert(named->second);
     }
   }
-  // A model's pages are asked for under the model's name as the program shows it, which one
-  // program words otherwise for a few models: by page, in lower case, the names shown for the
-  // models of the devices that ask for it.
-  QHash<QString, QStringList> modelNames;
+  // What the pages that name or list models show on each channel, by page in lower case. A
+  // device's pages name its model as the channel's window does; its Model and Device Type
+  // pages list the values its row offers there. A device of another series, or a model one
+  // channel names otherwise, opens the page under another name or with other values, so each
+  // channel's devices are asked what they open.
+  QHash<QString, ModelWords> modelWords;
   {
     const TChannel running = CurrentChannel;
-    for (const TChannel channel : {running, TChannel::Vexo_Yorl}) {
+    const QStringList listingRows{QStringLiteral("Model"), QStringLiteral("Device_Type")};
+    for (const auto& [channel, devices] : catalogues.byChannel()) {
       CurrentChannel = channel;
-      for (TCatalogueDevice* device : catalogues.devices()) {
+      QHash<QString, QStringList> named;  // by page, this channel's names
+      for (TCatalogueDevice* device : devices) {
         TPropBase& object = device->PropObject();
         const QString name = object.DisplayValue(QStringLiteral("Model"), enumToStr(device->Model()));
-        for (const QString& row : {QStringLiteral("Device_Type"), QStringLiteral("Model")}) {
+        for (const QString& row : object.GetAllPropNames()) {
           const QString page = EmbeddedTopicPage(object.HelpFileName(row)).toLower();
-          QStringList& names = modelNames[page];
-          if (!names.contains(name)) names.append(name);
+          if (page.isEmpty()) continue;
+          if (!named[page].contains(name)) named[page].append(name);
+          const TPropDesc* desc = object.Props().find(row);
+          if (!listingRows.contains(row) || !desc || !desc->enumeration) continue;
+          for (const QString& value : desc->enumeration->names())
+            if (!value.isEmpty() && !object.IsEnumHidden(row, value))
+              addShown(modelWords[page].listed, object.DisplayValue(row, value), channel);
         }
+      }
+      for (auto page = named.cbegin(); page != named.cend(); ++page)
+        addShown(modelWords[page.key()].named, page.value().join(QStringLiteral(" or ")), channel);
+    }
+    // A panel's Model page lists the panel models of its family the channel adds: the
+    // conventional Brell panels, the Korr family, the addressable panels (Add Panel's items 3
+    // to 5, 6 to 8, 9 to 11).
+    struct Family {
+      const char* folder;
+      int firstTag;
+    };
+    for (const Family& family : {Family{"Brell_CONV/", 3}, Family{"Brell_PLUS/", 6}, Family{"Vexo/", 9}}) {
+      const QString page = (QLatin1String(family.folder) + QStringLiteral("Panel_Model.HTM")).toLower();
+      for (const QString& name : enumType<TChannel>().names()) {
+        const TChannel channel = strToEnum<TChannel>(name, TChannel{});
+        CurrentChannel = channel;
+        for (int tag = family.firstTag; tag < family.firstTag + 3; ++tag)
+          if (const std::optional<TPanelType> type = AddPanelTypeOf(tag, channel))
+            addShown(modelWords[page].listed, enumToStr(*type), channel);
       }
     }
     CurrentChannel = running;
@@ -401,8 +474,9 @@ int run(const QStringList& args) {
       return page.compare(topic.page, Qt::CaseInsensitive) == 0;
     };
     if (!pageUnder(running) && pageUnder(TChannel::Vexo_Yorl)) CurrentChannel = TChannel::Vexo_Yorl;
+    const auto words = modelWords.constFind(topic.page.toLower());
     addPage(topic, renderPage(topic, shown, intros.value(className), offered, {},
-                              modelNames.value(topic.page.toLower())));
+                              words == modelWords.cend() ? nullptr : &*words));
     CurrentChannel = running;
   }
   // A device asks for its model's pages under the model's name in the catalogue, which for a
@@ -440,7 +514,9 @@ int run(const QStringList& args) {
     const QString className = QString::fromLatin1(page.topic.className);
     addPage(page.topic, renderPage(page.topic, *page.devices.front(), intros.value(className), true,
                                    {page.devices.begin() + 1, page.devices.end()},
-                                   modelNames.value(page.topic.page.toLower())));
+                                   modelWords.contains(page.topic.page.toLower())
+                                       ? &modelWords[page.topic.page.toLower()]
+                                       : nullptr));
   }
   // One style sheet serves the help file and the embedded pages.
   entries << "<file alias=\"" << kEmbedFolder << "/Embedded_Topics/quenby.css\">" << args[2]

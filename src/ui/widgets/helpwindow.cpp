@@ -8,6 +8,7 @@
 
 #include "foundation/translation/resstrings.h"
 #include "ui/widgets/frontwindow.h"
+#include "ui/widgets/helpbrowser.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/windowplacement.h"
 
@@ -77,7 +78,7 @@ THelpWindow::THelpWindow() {
   setAttribute(Qt::WA_QuitOnClose, false);
   setWindowTitle(TranslateString(QStringLiteral("Help")));
   resize(720, 560);
-  Browser = new QTextBrowser(this);
+  Browser = new THelpBrowser(this);
   Browser->setObjectName(QStringLiteral("Browser"));
   // Links are followed here, so that every page of the help file stays in this window.
   Browser->setOpenLinks(false);

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "foundation/translation/resstrings.h"
+#include "ui/widgets/helpbrowser.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
 
@@ -55,7 +56,7 @@ TFormWebHelp::TFormWebHelp(QWidget* owner)
 }
 
 QTextBrowser* TFormWebHelp::newBrowser() {
-  auto* browser = new QTextBrowser(this);
+  auto* browser = new THelpBrowser(this);
   browser->setObjectName(QStringLiteral("wbHelpKept"));
   // Every link goes through the routing; the browser itself never follows one.
   browser->setOpenLinks(false);

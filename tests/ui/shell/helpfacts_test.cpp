@@ -5,7 +5,9 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextBrowser>
 #include <QTextDocument>
+#include <optional>
 #include <tuple>
 
 #include "foundation/files/vexofiles.h"
@@ -16,9 +18,11 @@
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
+#include "ui/shell/addpaneltypes.h"
 #include "ui/shell/shipped/shippedfiles.h"
 #include "ui/shell/users/usertypes.h"
 #include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/widgets/rights.h"
 #include "ui/widgets/webhelpform.h"
@@ -238,49 +242,118 @@ TEST(HelpFacts, ACoderRowsPageGivesTheLimitsOfEachOfItsNumbers) {
   EXPECT_GE(pages, 1);
 }
 
-// On the program that words a few models otherwise (PHCD for PHCOS, T3T4 for TCDR), the pages
-// the Model and Device Type rows of a device of each model open name the model as that
-// program's inspector shows it, and a model's own page lists no model in the other words.
-TEST(HelpFacts, AModelsPagesNameItAsTheProgramShowsIt) {
-  ShellProject shell(TChannel::Vexo_Yorl);
-  TVexoPanel* panel = shell.showPanel("OLVAR", TPanelType::Olvar4);
-  ASSERT_TRUE(panel);
-  TFormObjectInspector& inspector = *shell.window().ObjectInspector();
-  TFormWebHelp& pane = *inspector.FormWebHelp;
-  const QRegularExpression object("<p class=\"object\">(.*?)</p>");
-  const QRegularExpression item("<li>(.*?)</li>");
-  QStringList wrong, shownNames;
-  int devices = 0;
-  for (const QString& model : enumType<TDeviceModel>().names()) {
-    TPropDevice* device =
-        panel->AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1);
-    if (!device) continue;
-    ++devices;
-    inspector.setProp(device);
-    const QString shown = device->DisplayValue("Model", model);
-    shownNames << shown;
-    for (const char* row : {"Model", "Device_Type"}) {
-      const int at = InspectorRow(inspector, QLatin1String(row));
-      if (at < 0) continue;
+namespace {
+
+// The lines of the page a help browser shows, as the reader sees them.
+QStringList shownLines(const QTextBrowser& browser) {
+  QStringList lines;
+  for (const QString& line : browser.toPlainText().split(u'\n')) lines << line.simplified();
+  return lines;
+}
+
+// The page's values: the lines between "Values" and the way back to the index.
+QStringList listedValues(const QStringList& lines) {
+  const qsizetype from = lines.indexOf(QStringLiteral("Values"));
+  if (from < 0) return {};
+  const qsizetype to = lines.indexOf(QStringLiteral("About the help beside the inspector"), from);
+  return lines.mid(from + 1, to - from - 1);
+}
+
+// The model a page's object line names ("Detector - Model: PHCD"): what follows "Model: ",
+// split at " or "; empty for no such line.
+QStringList namedModels(const QStringList& lines) {
+  const QString mark = QString(QChar(0x2014)) + QStringLiteral(" Model: ");
+  for (const QString& line : lines)
+    if (const qsizetype at = line.indexOf(mark); at >= 0)
+      return line.mid(at + mark.size()).split(QStringLiteral(" or "));
+  return {};
+}
+
+}  // namespace
+
+// Every addressable program of the channel table shows the pages of models as its own window
+// does. On a panel of each model the program adds, the Model and Device Type rows of a device
+// of every model the panel takes open a page that names the model as the inspector shows it,
+// and a Model page lists only the models the program's panels take, in the inspector's words
+// (no model of the other series, no PHCOS where the program shows PHCD). The panel's Model row
+// lists only the panels the program adds. The help window shows the same pages the same way.
+TEST(HelpFacts, AModelsPagesShowWhatTheProgramsWindowOffers) {
+  int channels = 0;
+  for (const QString& channelName : enumType<TChannel>().names()) {
+    const TChannel channel = strToEnum<TChannel>(channelName, TChannel{});
+    if (!isAddressableChannel(channel)) continue;
+    SCOPED_TRACE(channelName.toStdString());
+    ++channels;
+    ShellProject shell(channel);
+    shell.show();
+    shell.newProject("Lab");
+    QStringList panelModels;
+    for (int tag = 9; tag <= 11; ++tag)
+      if (const std::optional<TPanelType> type = AddPanelTypeOf(tag, channel)) {
+        panelModels << enumToStr(*type);
+        shell.addPanel(enumToStr(*type), *type);
+      }
+    ASSERT_FALSE(panelModels.isEmpty());
+    TFormObjectInspector& inspector = *shell.window().ObjectInspector();
+    TFormWebHelp& pane = *inspector.FormWebHelp;
+    const auto shownPage = [&](const QString& row) {
+      const int at = InspectorRow(inspector, row);
+      if (at < 0) return QStringList();
       inspector.setRow(at);
-      QFile page(pane.ShownFile());
-      if (!page.open(QIODevice::ReadOnly)) continue;
-      const QString html = QString::fromLatin1(page.readAll());
-      const QString line = plain(object.match(html).captured(1));
-      const QStringList named = line.mid(line.indexOf("Model: ") + 7).split(" or ");
-      if (!line.contains("Model: ") || !named.contains(shown))
-        wrong << shown + " " + row + ": " + line;
-      if (QLatin1String(row) == QLatin1String("Model"))
-        for (auto it = item.globalMatch(html); it.hasNext();)
-          if (const QString listed = plain(it.next().captured(1));
-              listed == "PHCOS" || listed == "TCDR")
-            wrong << shown + " Model lists " + listed;
+      return shownLines(*pane.findChild<QTextBrowser*>(QStringLiteral("wbHelp")));
+    };
+    // The device models the program's panels take, as its inspector names them.
+    QStringList offered;
+    for (const QString& panelName : panelModels) {
+      shell.tree().setCurrentItem(shell.node(panelName));
+      auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+      ASSERT_TRUE(panel);
+      for (const QString& model : enumType<TDeviceModel>().names())
+        if (TPropDevice* device = panel->AddDevice(
+                1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1)) {
+          if (const QString shown = device->DisplayValue("Model", model); !offered.contains(shown))
+            offered << shown;
+          panel->DeleteDevice(1, 150, true);
+        }
     }
-    inspector.setProp(nullptr);
-    panel->DeleteDevice(1, 150, true);
+    EXPECT_GE(offered.size(), 10);
+    QStringList wrong, checked;
+    for (const QString& panelName : panelModels) {
+      shell.tree().setCurrentItem(shell.node(panelName));
+      auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
+      for (const QString& value : listedValues(shownPage("Model")))
+        if (!panelModels.contains(value)) wrong << panelName + " Model lists " + value;
+      for (const QString& model : enumType<TDeviceModel>().names()) {
+        TPropDevice* device =
+            panel->AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1);
+        if (!device) continue;
+        const QString shown = device->DisplayValue("Model", model);
+        if (!checked.contains(shown)) {
+          checked << shown;
+          inspector.setProp(device);
+          for (const QString& row : {QStringLiteral("Model"), QStringLiteral("Device_Type")}) {
+            const QStringList lines = shownPage(row);
+            if (lines.isEmpty()) continue;
+            if (const QStringList named = namedModels(lines); !named.contains(shown))
+              wrong << shown + " " + row + " names " + named.join(" or ");
+            if (row == QLatin1String("Model"))
+              for (const QString& value : listedValues(lines))
+                if (!offered.contains(value)) wrong << shown + " Model lists " + value;
+          }
+          inspector.setProp(nullptr);
+        }
+        panel->DeleteDevice(1, 150, true);
+      }
+    }
+    EXPECT_EQ(checked.size(), offered.size());
+    // The help window shows a page of the pane as the pane does.
+    const QString address = pane.ShownAddress();
+    const QStringList inPane = shownLines(*pane.findChild<QTextBrowser*>(QStringLiteral("wbHelp")));
+    THelpWindow& window = THelpWindow::Open(address);
+    EXPECT_EQ(shownLines(*window.Browser), inPane);
+    window.close();
+    wrong.removeDuplicates();
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
   }
-  EXPECT_GE(devices, 10);
-  EXPECT_TRUE(shownNames.contains("PHCD")) << shownNames.join(' ').toStdString();
-  wrong.removeDuplicates();
-  EXPECT_TRUE(wrong.isEmpty()) << wrong.join('\n').toStdString();
+  EXPECT_GE(channels, 4);
 }

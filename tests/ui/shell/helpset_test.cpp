@@ -23,11 +23,13 @@
 #include "model/properties/vexo/propdevice.h"
 #include "model/properties/vexo/propvexocorrelation.h"
 #include "ui/widgets/propenumeditor.h"
+#include "foundation/common/globals.h"
 #include "foundation/files/filewriters.h"
 #include "projectfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/editors/zoneform.h"
 #include "ui/shell/shipped/shippedfiles.h"
+#include "ui/widgets/helpbrowser.h"
 #include "ui/widgets/helppages.h"
 #include "ui/widgets/helpwindow.h"
 #include "ui/widgets/webhelpform.h"
@@ -318,7 +320,7 @@ TEST(HelpSet, TheFirstAddressablePanelShownFindsItsPageLaidOutAhead) {
   EXPECT_EQ(pane.ShownAddress(), pane.LastHelpTopic());
   EXPECT_TRUE(pane.wbHelp->isVisible());
   EXPECT_EQ(pane.wbHelp->verticalScrollBar()->value(), 0);
-  QTextBrowser fresh;
+  THelpBrowser fresh;
   EXPECT_EQ(ShowHelpPage(fresh, pane.ShownAddress()), pane.ShownFile());
   EXPECT_EQ(pane.wbHelp->documentTitle(), fresh.documentTitle());
   EXPECT_EQ(pane.wbHelp->toPlainText(), fresh.toPlainText());
@@ -505,13 +507,13 @@ TEST(HelpSet, TheDiagnosticsPagesSayWhereTheWindowsTabsAre) {
 
 namespace {
 
-// The values a page lists, as a reader sees them.
+// The values a page lists, as a reader of the running program sees them.
 QStringList listedValues(const QString& file) {
   QFile page(file);
   if (!page.open(QIODevice::ReadOnly)) return {};
-  const QString html = QString::fromLatin1(page.readAll());
+  const QString html = HelpPageForChannel(QString::fromLatin1(page.readAll()), CurrentChannel);
   QStringList values;
-  static const QRegularExpression item(QStringLiteral("<li>(.*?)</li>"));
+  static const QRegularExpression item(QStringLiteral("<li(?: [^>]*)?>(.*?)</li>"));
   for (auto it = item.globalMatch(html); it.hasNext();) {
     QTextDocument text;
     text.setHtml(it.next().captured(1));
@@ -671,8 +673,11 @@ TEST(HelpSet, EveryPageIntroducesItsDeviceAndListsValuesInTheWindowsWords) {
       if (internalName.match(value).hasMatch()) internal << file.mid(root.size()) + ": " + value;
     const QRegularExpressionMatch said = object.match(html);
     if (!said.hasMatch()) continue;
+    // A model named otherwise by some programs is named once for each wording: any of them
+    // names the model.
+    static const QRegularExpression firstWording("(<span [^>]*>.*?</span>).*");
     QTextDocument text;
-    text.setHtml(said.captured(1));
+    text.setHtml(QString(said.captured(1)).replace(firstWording, "\\1"));
     // "Module — Model: MM1"
     const QString line = text.toPlainText();
     const qsizetype dash = line.indexOf(QString(" %1 Model: ").arg(QChar(0x2014)));

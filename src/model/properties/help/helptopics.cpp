@@ -140,3 +140,22 @@ std::unique_ptr<TPropBase> MakeTopicObject(const TPropHelpTopic& topic) {
       return makeWith(entry, topic.conditionProp, topic.conditionValue, topic.helpFolder);
   return nullptr;
 }
+
+QString HelpPageForChannel(const QString& html, TChannel channel) {
+  static const QRegularExpression marked(
+      QStringLiteral("<(li|span)") + QLatin1String(kHelpChannelsMark) +
+      QStringLiteral("([^\"]*)\">(.*?)</\\1>\n?"),
+      QRegularExpression::DotMatchesEverythingOption);
+  const QString name = enumToStr(channel);
+  QString shown;
+  qsizetype done = 0;
+  for (auto it = marked.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch entry = it.next();
+    shown += QStringView(html).mid(done, entry.capturedStart() - done);
+    if (entry.captured(2).split(u' ', Qt::SkipEmptyParts).contains(name))
+      shown += entry.captured(0);
+    done = entry.capturedEnd();
+  }
+  shown += QStringView(html).mid(done);
+  return shown;
+}

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/types.h"
+
 class TPropBase;
 
 struct TPropHelpTopic {
@@ -36,3 +38,10 @@ std::vector<TPropHelpTopic> PropertyHelpTopics();
 // A fresh object of a registered class holding the topic's condition value; nullptr for an
 // unknown class.
 std::unique_ptr<TPropBase> MakeTopicObject(const TPropHelpTopic& topic);
+
+// An entry of a generated page that only some channels show is written
+// `<li data-channels="Vexo_Tarn Vexo_Fennic">PD</li>` (or a `span`), naming the channels by
+// their names in the channel table.
+inline constexpr const char* kHelpChannelsMark = " data-channels=\"";
+// The page as `channel` shows it: the marked entries of other channels left out.
+QString HelpPageForChannel(const QString& html, TChannel channel);
