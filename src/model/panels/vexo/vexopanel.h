@@ -228,6 +228,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   TPanelType Panel_Type() override;
   void Initialize() override;
   void EnableUpdate(bool aEnable) override;
+  // The events too, which are otherwise made when first asked for.
+  QStringList PutBackStoredValues(const QString& fileName) override;
+  // A device by its kind, loop and address.
+  QString ItemName(TPropBase& object) override;
 
   // Binds the panel file, and for an .XML file the .EXT beside it when there is one. A
   // missing file: " File does not exist!" through the prompt and as the last error. A file

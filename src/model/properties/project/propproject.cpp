@@ -255,10 +255,15 @@ bool TPropProject::OpenProject(const QString& FileName) {
 }
 
 bool TPropProject::SaveProject() {
+  fSaveError.clear();
   if (fProject.isNull()) return false;
   if (fKeptAsShipped) return true;
   const QString fileName = fProject.OwnerDocument().fileName();
-  if (!QFileInfo::exists(fileName)) return false;
+  if (!QFileInfo::exists(fileName)) {
+    fSaveError = QStringLiteral("Cannot save \"%1\": %2")
+                     .arg(fileName, TranslateString(QStringLiteral("the file no longer exists")));
+    return false;
+  }
   // The window saves the project at every node selected: a file that already holds what would
   // be written is left as it is, so that looking at a project writes nothing.
   QFile stored(fileName);
@@ -274,7 +279,8 @@ bool TPropProject::SaveProject() {
 }
 
 bool TPropProject::SaveProjectAs(const QString& FileName) {
-  return SaveBoundDocument(fProject, FileName);
+  fSaveError.clear();
+  return SaveBoundDocument(fProject, FileName, &fSaveError);
 }
 
 bool TPropProject::changed() {
