@@ -157,7 +157,6 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   }
   if (panel) {
     panel->Initialize();
-    if (!PutBackStoredValues(*panel, aPanelName)) return false;
     panel->SetPanelName(aPanelName);
   }
   fPanelName = aPanelName;

@@ -531,7 +531,8 @@ TEST(Dispatcher, TheUpgradeNoticeShowsOnceAndAFailedUpgradeOpensNothing) {
   shell.tree().setCurrentItem(shell.node("Panel1"));
   EXPECT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
 
-  // An upgrade that cannot write its files: its error, nothing opened, the files as they were.
+  // An upgrade that cannot write its files: its error, nothing opened, the files as they were,
+  // and the project still shown, its node selected again.
   shell.tree().setCurrentItem(shell.root());
   const auto before = folderBytes(folder, "Panel2");
   const SaveFileCalls saved = saveFileCalls();
@@ -544,7 +545,9 @@ TEST(Dispatcher, TheUpgradeNoticeShowsOnceAndAFailedUpgradeOpensNothing) {
   EXPECT_EQ(form.ActualPanel(), nullptr);
   EXPECT_EQ(form.ActualMapPanel(), nullptr);
   EXPECT_EQ(form.DiagnosticPanel(), nullptr);
-  EXPECT_FALSE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return shell.tree().currentItem() == shell.root(); }));
+  EXPECT_TRUE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  EXPECT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join('\n').toStdString();
   EXPECT_EQ(folderBytes(folder, "Panel2"), before);
 }
 

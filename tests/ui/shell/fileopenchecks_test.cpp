@@ -145,7 +145,7 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
   } rows[] = {
       {"Address=\"999\"",
        "PANEL1.XML: detector at loop 1: the Address attribute \"999\" is not an address of this "
-       "model (1 to 250)"},
+       "model"},
       {"", "PANEL1.XML: detector at loop 1: the Address attribute is missing"},
   };
   QFile in(file());

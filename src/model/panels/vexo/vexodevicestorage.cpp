@@ -1051,11 +1051,10 @@ void TVexoPanel::LoadDevicesFromStorage() {
     if (!found && !node.attribute("Address"))
       throw QuenbyError(QStringLiteral("the Address attribute is missing"));
     const int address = read();
-    if (fMaxDevicePerLoop > 0 && (address < 1 || address > fMaxDevicePerLoop))
+    if (!IsDeviceAddress(address, kind && kind[0] == 'd'))
       throw QuenbyError(QStringLiteral("the Address attribute \"%1\" is not an address of this "
-                                       "model (1 to %2)")
-                            .arg(QString::fromUtf8(node.attribute("Address").value()))
-                            .arg(fMaxDevicePerLoop));
+                                       "model")
+                            .arg(QString::fromUtf8(node.attribute("Address").value())));
     return address;
   };
   try {
@@ -1162,4 +1161,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
     qWarning("%s", qPrintable(text));
     prompt().warning(text);
   }
+}
+
+bool TVexoPanel::IsDeviceAddress(int aAddr, bool) const {
+  return fMaxDevicePerLoop <= 0 || (aAddr >= 1 && aAddr <= fMaxDevicePerLoop);
 }

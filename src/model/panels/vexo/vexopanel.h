@@ -111,6 +111,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   int GetNumUserKey() override { return 2; }
   int NumUserKey() { return GetNumUserKey(); }
   int MaxDevicePerLoop() const { return fMaxDevicePerLoop; }
+  // Whether a detector (aDetector) or a module of this model can stand at that address of a
+  // loop: 1 to MaxDevicePerLoop.
+  virtual bool IsDeviceAddress(int aAddr, bool aDetector) const;
 
   // ---- Devices ----
   // The device list of loop aLoop (1 to 8); raises the list index error outside. The list
