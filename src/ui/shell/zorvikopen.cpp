@@ -318,9 +318,10 @@ void TFormZorvik::LeavePanelUnopened() {
   // The project stays on screen with its tree and inspector; the tree goes back to the
   // project's node once the selection that asked for the panel has ended, so that the panel
   // is not asked for again by every page or node shown after it.
-  QTimer::singleShot(0, this, [this] {
+  // A node chosen since (a click that came first) is left as it is.
+  QTimer::singleShot(0, this, [this, failed = fcTVProject->currentItem()] {
     QTreeWidgetItem* root = fProjectOpen ? fcTVProject->topLevelItem(0) : nullptr;
-    if (!root) return;
+    if (!root || fcTVProject->currentItem() != failed) return;
     const bool attached = static_cast<bool>(fTreeChange);
     attachTreeChange(false);
     fcTVProject->setCurrentItem(root);
