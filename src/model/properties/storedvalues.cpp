@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -131,13 +132,14 @@ std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object) {
     TStoredValueFault fault;
     fault.propName = desc->name;
     QString text;
+    // An owner that cannot read a value (an attribute a file of an earlier data version lacks)
+    // leaves the object's own value, as it always has: only a value held is judged.
     try {
       if (!object.FireGetProperty(desc->relay, text)) continue;
-    } catch (const std::exception& error) {
-      fault.unreadable = true;
-      text = QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+      continue;
     }
-    if (!fault.unreadable && text.isEmpty()) continue;
+    if (text.isEmpty()) continue;
     std::optional<int> limit;
     if (!fault.unreadable && storedValueTaken(object, *desc, scratch, text, limit)) continue;
     fault.stored = text;
@@ -153,6 +155,9 @@ std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object) {
         fault.putBack = storedValueFallback(object, *desc);
     }
     try {
+      // A value put back while the file is opened is no edit: the handlers that answer an
+      // edit (which may show or open things) are not run for it.
+      const QScopedValueRollback<bool> quiet(object.EnableUpdate, false);
       object.SetPropValue(desc->name, fault.putBack);
     } catch (const std::exception&) {
       // An owner with no place for the value (an item its file does not hold) had none to

@@ -14,8 +14,8 @@
 //
 // Only what the property metadata and the property's type say is checked: the kind of each
 // property (enumeration, Boolean, integer, text), its registered minimum and maximum, and its
-// editor kind for times of day. Texts of other kinds, and empty texts (an owner that stores
-// nothing under the name), are left as they are.
+// editor kind for times of day. Texts of other kinds, empty texts (an owner that stores
+// nothing under the name) and values the owner cannot read are left as they are.
 
 #include <QString>
 #include <vector>
@@ -26,7 +26,7 @@ struct TStoredValueFault {
   QString propName;  // the published name
   QString stored;    // the owner's text, or the owner's error when it could not be read
   QString putBack;   // the value written in its place
-  bool unreadable = false;  // the owner failed to read it (a missing or damaged attribute)
+  bool unreadable = false;  // (kept false: a value the owner cannot read is left alone)
   bool outOfRange = false;  // an integer beyond a registered limit; else no value of its kind
   int min = 0, max = 0;     // the limits, for outOfRange
 };
