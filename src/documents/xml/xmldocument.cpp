@@ -290,6 +290,37 @@ ptrdiff_t invalidUtf8At(const char* text, size_t size) {
   return -1;
 }
 
+// The parser ends a declaration at the first "?>" of the text, wherever it lies, and then reads
+// it as a start tag: one closed early with "/>" would end there, and the "?>" found further on,
+// in an attribute or in text, would be rewritten as "/>" (saved so). A declaration is whole only
+// when its name="value" pairs, quoted values read as quoted, end at that first "?>". `start` is
+// where the text begins after a byte-order mark; the fault lies where the declaration goes wrong.
+Fault declarationCloseFault(const QByteArray& bytes, qsizetype start) {
+  const qsizetype size = bytes.size();
+  const auto space = [&](qsizetype at) {
+    return at < size && (bytes[at] == ' ' || bytes[at] == '\t' || bytes[at] == '\r' ||
+                         bytes[at] == '\n');
+  };
+  // "<?xml?>" is closed at once; "<?xmlfoo" is another instruction.
+  if (bytes.mid(start, 5).toLower() != "<?xml" || !space(start + 5)) return {};
+  const qsizetype firstClose = bytes.indexOf("?>", start + 5);
+  char quote = 0;
+  qsizetype at = start + 5;
+  for (; at < size; ++at) {
+    const char c = bytes[at];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '?' || c == '/' || c == '>' || c == '<') {
+      break;
+    }
+  }
+  if (at == firstClose) return {};
+  return {"Error parsing document declaration/processing instruction",
+          static_cast<ptrdiff_t>(firstClose >= 0 ? std::min(at, firstClose) : at)};
+}
+
 // pugixml accepts some texts that are not well-formed XML. Any XML parser refuses them, and
 // so do we: a declaration that does not open the text (its encoding would go unseen), a
 // second top-level element or text beside the document element, an attribute given twice
@@ -847,13 +878,14 @@ std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QStr
     const bool references = scan.reference;
     // Seen in the text as read, before the parser writes into it.
     const ptrdiff_t nullReference = references ? nullReferenceAt(utf8()) : -1;
+    const Fault declaration = declarationCloseFault(bytes, mark ? 3 : 0);
     ParsedText text;
     const pugi::xml_parse_result result = loadTree(doc->dom_, bytes, scan, latin1, inPlace, text);
     parsed = true;
     if (!result) {
       fault = {QString::fromUtf8(result.description()), result.offset};
     } else {
-      fault = topLevelFault(doc->dom_, mark ? 3 : 0);
+      fault = declaration.reason.isEmpty() ? topLevelFault(doc->dom_, mark ? 3 : 0) : declaration;
       TreeFaults tree(references);
       tree.textBegin = text.begin;
       tree.textEnd = text.end;

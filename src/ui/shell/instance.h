@@ -11,6 +11,7 @@
 // The path of the lock file.
 QString InstanceLockFileName();
 
-// The held lock, or nullptr when another running program holds it (or the lock file cannot
-// be made). The lock is released when the object ends.
-std::unique_ptr<QLockFile> AcquireInstanceMutex();
+// The held lock, or nullptr when another running program holds it or the lock file cannot be
+// made; `error`, when given, tells which (QLockFile::LockFailedError: another program holds
+// it). The lock is released when the object ends.
+std::unique_ptr<QLockFile> AcquireInstanceMutex(QLockFile::LockError* error = nullptr);

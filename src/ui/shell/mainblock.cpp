@@ -1,6 +1,7 @@
 #include "ui/shell/mainblock.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFontMetrics>
 #include <QThread>
 #include <clocale>
@@ -9,6 +10,7 @@
 #include "foundation/common/globals.h"
 #include "foundation/common/heapwarmer.h"
 #include "foundation/common/prompt.h"
+#include "foundation/settings/datafolder.h"
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/instance.h"
 #include "ui/shell/logonpicture.h"
@@ -27,6 +29,7 @@ constexpr std::size_t kStartHeapBytes = std::size_t{8} << 20;
 // The instance lock, and the channel's device catalogue being read once the lock holds.
 struct HeldInstance {
   std::unique_ptr<QLockFile> lock;
+  QLockFile::LockError error = QLockFile::NoError;
   TCatalogueReading catalogue;
 };
 
@@ -51,7 +54,8 @@ int RunMainBlock(const QString& exeName) {
   // of the catalogue, which the logon waits for, while this one still loads the fonts.
   std::future<HeldInstance> taking =
       std::async(std::launch::async, [channel, window = QThread::currentThread()] {
-        HeldInstance held{AcquireInstanceMutex(), {}};
+        HeldInstance held;
+        held.lock = AcquireInstanceMutex(&held.error);
         if (!held.lock) return held;
         try {
           held.catalogue = TFormZorvik::StartDeviceCatalogue(channel, window);
@@ -64,9 +68,15 @@ int RunMainBlock(const QString& exeName) {
   HeldInstance held = taking.get();
   const std::unique_ptr<QLockFile> instance = std::move(held.lock);
   if (!instance) {
-    qCritical("%s", kAlreadyRunningText);
-    prompt().message(Prompt::Kind::Error, QLatin1String(kAlreadyRunningCaption),
-                     QLatin1String(kAlreadyRunningText), Prompt::Ok, Prompt::Ok);
+    // Only a lock another program holds means another program runs; a lock that cannot be
+    // made at all means the data folder takes no file, and the user must hear where.
+    const QString text = held.error == QLockFile::LockFailedError
+                             ? QString::fromLatin1(kAlreadyRunningText)
+                             : QString::fromLatin1(kDataFolderNotWritableText)
+                                   .arg(QDir::toNativeSeparators(QuenbyDataFolder()));
+    qCritical("%s", qPrintable(text));
+    prompt().message(Prompt::Kind::Error, QLatin1String(kAlreadyRunningCaption), text, Prompt::Ok,
+                     Prompt::Ok);
     return 1;
   }
   try {

@@ -11,3 +11,6 @@ int RunMainBlock(const QString& exeName);
 inline constexpr const char* kAlreadyRunningText =
     "Application is already running - you cannot start another instance!";
 inline constexpr const char* kAlreadyRunningCaption = "Configuration Utility: Error";
+// The text shown when the lock cannot be made: the data folder (its path in "%1") takes no file.
+inline constexpr const char* kDataFolderNotWritableText =
+    "The data folder \"%1\" cannot be written - the program cannot start.";

@@ -450,8 +450,9 @@ void TFormZorvik::showConvNode(int kind, int code) {
   for (const ConvNodeRow& candidate : kConvNodes)
     if (candidate.node == at.node) row = &candidate;
   if (!row) return;
-  // The kind decides the page (a Tarn3 or Sundle302 panel is shown as a Korr302).
-  DisplayPanel(convTypeOfKind(kind));
+  // The kind decides the page (a Tarn3 or Sundle302 panel is shown as a Korr302). A panel that
+  // could not be opened has said why, and shows nothing.
+  if (!DisplayPanel(convTypeOfKind(kind))) return;
   const QString model = QLatin1String(kConvModels[kind - 3]);
   const bool brell = kind <= 5;
   TPanelBase* panel = fPanel.get();

@@ -20,6 +20,7 @@
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
+#include "foundation/translation/resstrings.h"
 #include "foundation/files/filewriters.h"
 #include "foundation/files/stagedfolder.h"
 #include "foundation/files/vexofiles.h"
@@ -405,7 +406,12 @@ void TFormZorvik::FormDestroy() {
   // A start that failed before the window's controls were made has no tree.
   if (fcTVProject) clearProjectTree();
   try {
-    if (fPropProject && fPropProject->IsOpen()) fPropProject->SaveProject();
+    // The project's unsaved edits are lost with a save that fails: the user hears of it, and
+    // of the file, before the program ends.
+    if (fPropProject && fPropProject->IsOpen() && !fPropProject->SaveProject() &&
+        !fPropProject->SaveError().isEmpty())
+      prompt().error(TranslateString(QStringLiteral("Cannot save project")) + u'\n' +
+                     fPropProject->SaveError());
     if (fObjectInspector) {
       SavePanels(true);
       FreePanels();

@@ -656,6 +656,12 @@ class TFormZorvik : public QMainWindow,
                          const QString& aHelpFolder);
   bool OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName);
   bool OpenVexoPanelFile(const QString& aPanelName);
+  // Puts back what the panel's file holds that its settings cannot take, and says so; false,
+  // having said why, when a value could not be put back.
+  bool PutBackStoredValues(TPanelBase& panel, const QString& aPanelName);
+  // After a panel that could not be opened: its objects freed and its pages hidden, the project
+  // shown with its tree and inspector, the project's node selected.
+  void LeavePanelUnopened();
   bool OpenVexoActualFile(const QString& aPanelName);
   bool OpenVexoActualMapFile(const QString& aPanelName);
   bool OpenVexoDiagnosticFile(const QString& aPanelName);

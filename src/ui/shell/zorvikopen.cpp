@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
 #include <utility>
 
 #include "comm/conventional/communication.h"
@@ -266,7 +268,7 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
       OpenVexoDiagnosticFile(aPanelName);
     }
     if (!opened) {
-      CloseProjectView();
+      LeavePanelUnopened();
       return false;
     }
     auto* panel = static_cast<TVexoPanel*>(fPanel.get());
@@ -304,9 +306,30 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
     return true;
   } catch (const std::exception& error) {
     prompt().error(ExceptionText(error));
-    CloseProjectView();
+    LeavePanelUnopened();
     return false;
   }
+}
+
+void TFormZorvik::LeavePanelUnopened() {
+  FreePanels();
+  HidePanelPages();
+  fPanelName.clear();
+  // The project stays on screen with its tree and inspector; the tree goes back to the
+  // project's node once the selection that asked for the panel has ended, so that the panel
+  // is not asked for again by every page or node shown after it.
+  // A node chosen since (a click that came first) is left as it is.
+  QTimer::singleShot(0, this, [this, failed = fcTVProject->currentItem()] {
+    QTreeWidgetItem* root = fProjectOpen ? fcTVProject->topLevelItem(0) : nullptr;
+    if (!root || fcTVProject->currentItem() != failed) return;
+    const bool attached = static_cast<bool>(fTreeChange);
+    attachTreeChange(false);
+    fcTVProject->setCurrentItem(root);
+    attachTreeChange(attached);
+    ShowSelectedNode();
+    UpdateReportMenus();
+    BindPanelStatus();
+  });
 }
 
 bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
@@ -316,6 +339,10 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
     return false;
   }
   panel->Initialize();
+  if (!PutBackStoredValues(*panel, aPanelName)) {
+    prompt().error(cannotOpenText(aPanelName));
+    return false;
+  }
   fPanelName = aPanelName;
   panel->SetPanelName(aPanelName);
   HelpTopicFolder = QStringLiteral("Brell_PLUS/");
@@ -328,6 +355,21 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
         return true;
       };
   return true;
+}
+
+bool TFormZorvik::PutBackStoredValues(TPanelBase& panel, const QString& aPanelName) {
+  try {
+    const QStringList putBack = panel.PutBackStoredValues(VexoFiles().PanelFileName(aPanelName));
+    if (!putBack.isEmpty())
+      prompt().warning(TranslateString(QStringLiteral(
+                           "The panel file holds values its settings cannot take. They were put "
+                           "back as follows and are saved so:")) +
+                       u'\n' + putBack.join(u'\n'));
+    return true;
+  } catch (const QuenbyError& error) {
+    prompt().error(error.text());
+    return false;
+  }
 }
 
 bool TFormZorvik::openCompanion(std::unique_ptr<TVexoPanel>& field, const QString& file,
@@ -387,6 +429,8 @@ void TFormZorvik::SavePanels(bool aFree) {
       fCommunication && fCommunication->OperationOpen() ? nullptr : fPanelUnderOperation.get();
   // The panels of a project kept as shipped (the training project) are never written.
   const bool keptAsShipped = fPropProject && fPropProject->KeptAsShipped();
+  // One save of the panel is one box, however many of its files failed: each named in it.
+  QStringList failures;
   for (TPanelBase* panel : {fPanel.get(), static_cast<TPanelBase*>(fActualPanel.get()),
                             static_cast<TPanelBase*>(fDiagnosticPanel.get()), keptAside}) {
     if (!panel || keptAsShipped) continue;
@@ -396,9 +440,12 @@ void TFormZorvik::SavePanels(bool aFree) {
     try {
       panel->SavePanel();
     } catch (const std::exception& error) {
-      prompt().error(ExceptionText(error));
+      failures << ExceptionText(error);
     }
   }
+  if (!failures.isEmpty())
+    prompt().error(TranslateString(QStringLiteral("The panel could not be saved:")) + u'\n' +
+                   failures.join(u'\n'));
   if (aFree) {
     FreePanel();
     FreeActualPanel();

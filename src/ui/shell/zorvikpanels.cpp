@@ -83,14 +83,26 @@ bool TFormZorvik::DisplayPanel(TPanelType aPanelType) {
     case Family::Brell:
       // The page first: opening the panel shows its display lines there.
       EnsureFrontPages(TPanelFamily::Conventional);
-      if (!fPanel || fPanel->GetPanelName() != fPanelName) OpenBrellPanel(aPanelType, fPanelName);
+      if ((!fPanel || fPanel->GetPanelName() != fPanelName) &&
+          !OpenBrellPanel(aPanelType, fPanelName)) {
+        LeavePanelUnopened();
+        result = false;
+        pcPanel = nullptr;
+        break;
+      }
       pcPanel = convPage(aPanelType);
       ShowHelp(QStringLiteral("Brell_CONV/Panel"));
       UpdateBrellDialerRestoreTab(aPanelType);
       break;
     case Family::Korr:
       EnsureFrontPages(TPanelFamily::Conventional);
-      if (!fPanel || fPanel->GetPanelName() != fPanelName) OpenKorrPanel(aPanelType, fPanelName);
+      if ((!fPanel || fPanel->GetPanelName() != fPanelName) &&
+          !OpenKorrPanel(aPanelType, fPanelName)) {
+        LeavePanelUnopened();
+        result = false;
+        pcPanel = nullptr;
+        break;
+      }
       pcPanel = convPage(aPanelType);
       ShowHelp(QStringLiteral("Brell_CONV/Panel"));
       break;
@@ -102,13 +114,20 @@ bool TFormZorvik::DisplayPanel(TPanelType aPanelType) {
         setItemVisible("PopUpChangePanelToBrell1000", aPanelType == TPanelType::Tarn254 ||
                                                           aPanelType == TPanelType::Pelm500 ||
                                                           aPanelType == TPanelType::Olvar2);
+      bool opened = true;
       if (fPanel && fPanel->GetPanelName() != fPanelName) {
         if (ConfirmDisconnectBeforeSwitch())
-          OpenVexoPanel(aPanelType, fPanelName);
+          opened = OpenVexoPanel(aPanelType, fPanelName);
         else
           result = false;
       } else if (!fPanel) {
-        OpenVexoPanel(aPanelType, fPanelName);
+        opened = OpenVexoPanel(aPanelType, fPanelName);
+      }
+      // A panel that could not be opened has said why; its page is not shown.
+      if (!opened) {
+        result = false;
+        pcPanel = nullptr;
+        break;
       }
       PrepareVexoFrontPage();
       break;

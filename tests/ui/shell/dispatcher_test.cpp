@@ -521,30 +521,36 @@ TEST(Dispatcher, TheUpgradeNoticeShowsOnceAndAFailedUpgradeOpensNothing) {
   }
   DisplayMsg().SetShowVerifiedDeviceInfo(false);
 
-  // Brought up to date on its first open: the notice once, and not on the next open.
+  // Brought up to date on its first open: the notice once, and not on the next open. The
+  // upgrade stores an Alt Operation its setting cannot take: put back, and said, once.
   shell.tree().setCurrentItem(shell.node("Panel1"));
   ASSERT_TRUE(form.Panel()) << shell.messages.shown.join('\n').toStdString();
-  const QString notice = shell.messages.shown.join('\n');
-  EXPECT_EQ(shell.messages.shown.size(), 1) << notice.toStdString();
+  ASSERT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join('\n').toStdString();
+  EXPECT_TRUE(shell.messages.shown[0].contains("Alt Operation \"None\""));
+  const QString notice = shell.messages.shown[1];
   EXPECT_TRUE(notice.startsWith("To comply with UL 864")) << notice.toStdString();
   shell.tree().setCurrentItem(shell.root());
   shell.tree().setCurrentItem(shell.node("Panel1"));
-  EXPECT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
+  EXPECT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join('\n').toStdString();
+  shell.messages.shown.clear();
 
-  // An upgrade that cannot write its files: its error, nothing opened, the files as they were.
+  // An upgrade that cannot write its files: its error, nothing opened, the files as they were,
+  // and the project still shown, its node selected again.
   shell.tree().setCurrentItem(shell.root());
   const auto before = folderBytes(folder, "Panel2");
   const SaveFileCalls saved = saveFileCalls();
   saveFileCalls() = {failWritingCurrentVersion, ::fsync};
   shell.tree().setCurrentItem(shell.node("Panel2"));
   saveFileCalls() = saved;
-  ASSERT_EQ(shell.messages.shown.size(), 2) << shell.messages.shown.join('\n').toStdString();
+  ASSERT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
   EXPECT_TRUE(shell.messages.shown.last().contains("Panel2")) << shell.messages.shown.last().toStdString();
   EXPECT_EQ(form.Panel(), nullptr);
   EXPECT_EQ(form.ActualPanel(), nullptr);
   EXPECT_EQ(form.ActualMapPanel(), nullptr);
   EXPECT_EQ(form.DiagnosticPanel(), nullptr);
-  EXPECT_FALSE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return shell.tree().currentItem() == shell.root(); }));
+  EXPECT_TRUE(form.findChild<QWidget*>("pnlProject")->isVisible());
+  EXPECT_EQ(shell.messages.shown.size(), 1) << shell.messages.shown.join('\n').toStdString();
   EXPECT_EQ(folderBytes(folder, "Panel2"), before);
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <string>
 
+#include "common/ordinaryuser.h"
 #include "common/temphome.h"
 #include "shellfixture.h"
 #include "ui/shell/instance.h"
@@ -64,6 +65,46 @@ TEST(Instance, ALongRunningProgramKeepsItsLock) {
                                QFileDevice::FileModificationTime));
   lock.close();
   EXPECT_FALSE(AcquireInstanceMutex());
+}
+
+// A data folder that takes no file is no second program: the start says which folder it cannot
+// write, and ends.
+TEST(Instance, ADataFolderThatCannotBeWrittenIsNamedNotTakenForASecondStart) {
+  TempHome home;
+  {
+    QFile file(home.file("file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  // Below a file no folder can be made, whoever runs the test.
+  const QByteArray previous = qgetenv("QUENBY_HOME");
+  const QString folder = home.file("file/Quenby");
+  qputenv("QUENBY_HOME", QFile::encodeName(folder));
+  PromptRecorder messages;
+  ModalScript script({});
+  const int status = RunMainBlock("zorvik");
+  qputenv("QUENBY_HOME", previous);
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(script.shown().isEmpty());
+  ASSERT_EQ(messages.kinds.size(), 1u);
+  EXPECT_EQ(messages.kinds[0], Prompt::Kind::Error);
+  EXPECT_EQ(messages.shown, QStringList{"The data folder \"" + folder +
+                                        "\" cannot be written - the program cannot start."});
+
+  // A folder without the right to write tells the lock apart from one another program holds.
+  QDir().mkpath(home.file("locked"));
+  qputenv("QUENBY_HOME", QFile::encodeName(home.file("locked")));
+  QFile::setPermissions(home.file("locked"), QFile::ReadOwner | QFile::ExeOwner);
+  const int refused = asOrdinaryUser(home.path(), [] {
+    QLockFile::LockError error = QLockFile::NoError;
+    return !AcquireInstanceMutex(&error) && error != QLockFile::NoError &&
+                   error != QLockFile::LockFailedError
+               ? 1
+               : 0;
+  });
+  qputenv("QUENBY_HOME", previous);
+  QFile::setPermissions(home.file("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (refused == kNoOrdinaryUser) GTEST_SKIP() << "root cannot become an ordinary user here";
+  EXPECT_EQ(refused, 1);
 }
 
 TEST(Instance, EachDataFolderHasItsOwnInstance) {

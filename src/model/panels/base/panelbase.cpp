@@ -10,6 +10,8 @@
 #include "model/panels/base/panelservices.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/savedocument.h"
+#include "model/properties/storedvalues.h"
+#include "model/properties/userhold.h"
 #include "model/properties/conv/propzones.h"
 
 TPanelBase::TPanelBase(QObject* owner) : QObject(owner) {}
@@ -204,4 +206,29 @@ QString ExtendedEventTexts(int Index) {
   if (Index < 1 || Index > kExtendedEventTextCount)
     throw QuenbyError(QStringLiteral("List index out of bounds (%1)").arg(Index));
   return TranslateString(QString::fromLatin1(kTexts[static_cast<size_t>(Index - 1)]));
+}
+
+QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
+  // Putting back what no setting can take is the opening's own doing, whoever is logged on.
+  const TUserHold::OpeningPanel opening;
+  const QString file = QFileInfo(fileName).fileName();
+  QStringList said;
+  QStringList stuck;
+  for (TPropBase* object : findChildren<TPropBase*>()) {
+    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object)) {
+      const QString line = QStringLiteral("%1: %2: %3")
+                               .arg(file, ItemName(*object), StoredValueFaultText(*object, fault));
+      (fault.putBack.isEmpty() ? stuck : said) << line;
+    }
+  }
+  if (!stuck.isEmpty()) throw QuenbyError(stuck.join(u'\n'));
+  return said;
+}
+
+QString TPanelBase::ItemName(TPropBase& object) {
+  QString name = object.objectName();
+  if (!name.isEmpty()) return name.replace(u'_', u' ');
+  // An object without a name of its own is a part of the item that holds it.
+  if (auto* holder = dynamic_cast<TPropBase*>(object.parent())) return ItemName(*holder);
+  return TranslateString(QStringLiteral("panel"));
 }

@@ -18,6 +18,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -99,6 +100,15 @@ class TPanelBase : public QObject {
   virtual bool SaveStatus();
   // The six creation steps: contact, accounts, dialer line timing, dialer, NAC zones, banner.
   virtual void Initialize();
+  // After Initialize: every value the document holds for the panel's property objects that its
+  // property cannot take is put back to one it can (storedvalues.h), so that none is shown as
+  // another or sent to a panel. One line for each, naming the file (`fileName`'s name), the item
+  // and the value; empty when every value was one its property takes. A value that could not
+  // be put back raises QuenbyError naming it: the panel is not to be used then.
+  virtual QStringList PutBackStoredValues(const QString& fileName);
+  // The item a property object of the panel stands for, in a message: its object name with
+  // blanks for "_".
+  virtual QString ItemName(TPropBase& object);
 
   // Bridges; each answers "" or false here (a key no table holds).
   virtual bool SetPanel(TPropBase* Sender, const QString& PropName, const QString& PropValue);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <QFileInfo>
+
 #include "documents/xml/xmlsweepahead.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
@@ -1033,8 +1035,32 @@ void TVexoPanel::LoadDevicesFromStorage() {
   LastModel detectorModels, moduleModels;
   const XmlDocument* const document = fXMLVexoPanel.document().get();
   QStringList clashes;
+  // A fault of the file is told by the file, the element and what is wrong with it, so the
+  // technician knows what to mend; the panel is not opened with a part of its devices.
+  const QString fileName = QFileInfo(fXMLVexoPanel.OwnerDocument().fileName()).fileName();
+  // What is being read: the loop alone (kind null) or an element of it.
+  const char* kind = nullptr;
+  int whereLoop = 0;
+  const auto at = [&](const char* elementKind, int loopNum) {
+    kind = elementKind;
+    whereLoop = loopNum;
+  };
+  // The address of a device element: present, a number, and one the model has.
+  const auto checkedAddress = [&](const pugi::xml_node node, const pugi::xml_attribute& found,
+                                  const auto& read) {
+    if (!found && !node.attribute("Address"))
+      throw QuenbyError(QStringLiteral("the Address attribute is missing"));
+    const int address = read();
+    if (!IsDeviceAddress(address, kind && kind[0] == 'd'))
+      throw QuenbyError(QStringLiteral("the Address attribute \"%1\" is not an address of this "
+                                       "model")
+                            .arg(QString::fromUtf8(node.attribute("Address").value())));
+    return address;
+  };
+  try {
   for (int k = 0; k < loops; ++k) {
     const int loopNum = k + 1;
+    at(nullptr, loopNum);
     const vexodoc::TXMLLoopType loop = fXMLVexoPanel.Get_Devices().Get_Loops().Get_Loop(k);
     const vexodoc::TXMLDetectorsType detectors = loop.Get_Detectors();
     const vexodoc::TXMLModulesType modules = loop.Get_Modules();
@@ -1053,14 +1079,16 @@ void TVexoPanel::LoadDevicesFromStorage() {
     int start = 0;
     while (detectorNode || moduleNode) {
       if (detectorNode) {
+        at("detector", loopNum);
         const vexodoc::TXMLDetectorType element(detectors.document(), detectorNode);
         detectorNode = detectorNode.next_sibling("Detector");
         const auto walk = detectorWalks.walk(element.readNode(), detectorNames, document);
         detectorWalks.prefetch(element.readNode(), detectorNode, walk);
         const TDeviceModel model =
             detectorModels.of(element, walk.model, &vexodoc::TXMLDetectorType::Get_Model);
-        const int address =
-            storedAddress(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address);
+        const int address = checkedAddress(element.readNode(), walk.address, [&] {
+          return storedAddress(element, walk.address, &vexodoc::TXMLDetectorType::Get_Address);
+        });
         auto* device = loadedInPlaceOf(loopNum, address, model, true, clashes)
                            ? dynamic_cast<TPropDetector*>(AddDevice(loopNum, address, model, false, 1))
                            : nullptr;
@@ -1080,14 +1108,16 @@ void TVexoPanel::LoadDevicesFromStorage() {
         }
       }
       if (moduleNode) {
+        at("module", loopNum);
         const vexodoc::TXMLModuleType element(modules.document(), moduleNode);
         moduleNode = moduleNode.next_sibling("Module");
         const auto walk = moduleWalks.walk(element.readNode(), moduleNames, document);
         moduleWalks.prefetch(element.readNode(), moduleNode, walk);
         const TDeviceModel model =
             moduleModels.of(element, walk.model, &vexodoc::TXMLModuleType::Get_Model);
-        const int address =
-            storedAddress(element, walk.address, &vexodoc::TXMLModuleType::Get_Address);
+        const int address = checkedAddress(element.readNode(), walk.address, [&] {
+          return storedAddress(element, walk.address, &vexodoc::TXMLModuleType::Get_Address);
+        });
         if (!loadedInPlaceOf(loopNum, address, model, false, clashes)) continue;
         auto* device = dynamic_cast<TPropModule*>(
             AddDevice(loopNum, address, model, false, moduleAddressPosition(element, address, version8, walk)));
@@ -1116,6 +1146,12 @@ void TVexoPanel::LoadDevicesFromStorage() {
       }
     }
   }
+  } catch (const QuenbyError& error) {
+    const QString where = kind ? QStringLiteral("%1 at loop %2").arg(QLatin1String(kind)).arg(whereLoop)
+                               : QStringLiteral("loop %1").arg(whereLoop);
+    throw QuenbyError(QStringLiteral("%1: %2: %3").arg(fileName, where, error.text()),
+                      error.code());
+  }
   if (!clashes.isEmpty()) {
     const QString text =
         TranslateString(QStringLiteral("Devices of this panel file share an address. The second "
@@ -1125,4 +1161,8 @@ void TVexoPanel::LoadDevicesFromStorage() {
     qWarning("%s", qPrintable(text));
     prompt().warning(text);
   }
+}
+
+bool TVexoPanel::IsDeviceAddress(int aAddr, bool) const {
+  return fMaxDevicePerLoop <= 0 || (aAddr >= 1 && aAddr <= fMaxDevicePerLoop);
 }

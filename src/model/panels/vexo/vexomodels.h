@@ -75,6 +75,11 @@ class TPanelTarn1000 : public TPanelTarn254 {
   explicit TPanelTarn1000(QObject* owner = nullptr) : TPanelTarn254(owner) {
     fMaxDevicePerLoop = 125;
   }
+  // Its modules stand 200 addresses above its detectors (201 to 325).
+  bool IsDeviceAddress(int aAddr, bool aDetector) const override {
+    return TPanelTarn254::IsDeviceAddress(aAddr, aDetector) ||
+           (!aDetector && aAddr > 200 && aAddr <= 200 + fMaxDevicePerLoop);
+  }
 };
 class TPanelPelm64 : public T64DevicePanel<TPanelMavro> {
  public:

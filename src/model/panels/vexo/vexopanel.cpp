@@ -428,3 +428,17 @@ bool TVexoPanel::SetProperty(TPropBase* sender, const QString& propName,
                              const QString& propValue) {
   return SetPanel(sender, propName, propValue);
 }
+
+QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
+  makePendingEvents();
+  return TPanelBase::PutBackStoredValues(fileName);
+}
+
+QString TVexoPanel::ItemName(TPropBase& object) {
+  if (auto* device = dynamic_cast<TPropDevice*>(&object))
+    return QStringLiteral("%1 at loop %2 address %3")
+        .arg(device->IsDetector() ? QStringLiteral("detector") : QStringLiteral("module"))
+        .arg(device->LoopNum)
+        .arg(device->HeldDevice_Address());
+  return TPanelBase::ItemName(object);
+}

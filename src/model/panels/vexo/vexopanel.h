@@ -111,6 +111,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   int GetNumUserKey() override { return 2; }
   int NumUserKey() { return GetNumUserKey(); }
   int MaxDevicePerLoop() const { return fMaxDevicePerLoop; }
+  // Whether a detector (aDetector) or a module of this model can stand at that address of a
+  // loop: 1 to MaxDevicePerLoop.
+  virtual bool IsDeviceAddress(int aAddr, bool aDetector) const;
 
   // ---- Devices ----
   // The device list of loop aLoop (1 to 8); raises the list index error outside. The list
@@ -228,6 +231,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   TPanelType Panel_Type() override;
   void Initialize() override;
   void EnableUpdate(bool aEnable) override;
+  // The events too, which are otherwise made when first asked for.
+  QStringList PutBackStoredValues(const QString& fileName) override;
+  // A device by its kind, loop and address.
+  QString ItemName(TPropBase& object) override;
 
   // Binds the panel file, and for an .XML file the .EXT beside it when there is one. A
   // missing file: " File does not exist!" through the prompt and as the last error. A file

@@ -257,10 +257,15 @@ bool TPropProject::OpenProject(const QString& FileName) {
 }
 
 bool TPropProject::SaveProject() {
+  fSaveError.clear();
   if (fProject.isNull()) return false;
   if (fKeptAsShipped) return true;
   const QString fileName = fProject.OwnerDocument().fileName();
-  if (!QFileInfo::exists(fileName)) return false;
+  if (!QFileInfo::exists(fileName)) {
+    fSaveError = QStringLiteral("Cannot save \"%1\": %2")
+                     .arg(fileName, TranslateString(QStringLiteral("the file no longer exists")));
+    return false;
+  }
   // A user who may not change values has changed nothing to write.
   if (!TUserHold::ProjectSaveMayWrite()) return true;
   // The window saves the project at every node selected: a file that already holds what would
@@ -278,7 +283,8 @@ bool TPropProject::SaveProject() {
 }
 
 bool TPropProject::SaveProjectAs(const QString& FileName) {
-  return SaveBoundDocument(fProject, FileName);
+  fSaveError.clear();
+  return SaveBoundDocument(fProject, FileName, &fSaveError);
 }
 
 bool TPropProject::changed() {

@@ -67,6 +67,9 @@ class TPropProject : public TPropStorageItem {
   // False when no document is open, its file no longer exists or writing fails; true with
   // nothing written while the project is kept as shipped.
   bool SaveProject();
+  // Why the last SaveProject or SaveProjectAs failed, the file named; empty after one that
+  // did not fail.
+  const QString& SaveError() const { return fSaveError; }
   // A project shown but never written back in place (the training project, which stays as it
   // was shipped); opening another project ends it.
   void setKeptAsShipped(bool kept) { fKeptAsShipped = kept; }
@@ -157,6 +160,7 @@ class TPropProject : public TPropStorageItem {
   projectdoc::TXMLProjectType fProject;
   activitydoc::TXMLActivitiesType fActivities;
   QString fOpenError;
+  QString fSaveError;
   bool fKeptAsShipped = false;
   quint64 fGeneration = 0;
 };

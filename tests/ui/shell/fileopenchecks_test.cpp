@@ -1,0 +1,209 @@
+// A panel file edited by hand, opened on the real main window and written to the panel
+// simulator: every value its setting cannot take is put back with a word or refuses the file,
+// and none reaches the panel; a file that cannot be opened leaves the project on screen.
+#include <QDockWidget>
+#include <cerrno>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "comm/session/vexosessionmanager.h"
+#include "foundation/files/savefile.h"
+#include "foundation/files/savestring.h"
+#include "model/properties/project/propproject.h"
+#include "model/panels/vexo/vexopanel.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "sessionwindows.h"
+#include "ui/commwindows/commstatusform.h"
+#include "wire/vexo/vexobasecommunication.h"
+
+namespace {
+
+// A disk that takes no byte.
+ssize_t failEveryWrite(int, const void*, size_t) {
+  errno = EIO;
+  return -1;
+}
+
+class HandEditedPanel : public VexoPanelWindow {
+ protected:
+  HandEditedPanel() : VexoPanelWindow("Edited", {"PANEL1"}, true) {}
+
+  QString file() const {
+    return VexoFiles().ProjectVersionPath("Edited", ShellProject::kVersion) + "PANEL1.XML";
+  }
+  // Leaves the panel (which saves it), changes the first match of each pattern in its file to
+  // the text given, and selects the panel again; the messages start afresh.
+  void reopenEdited(const std::vector<std::pair<const char*, const char*>>& edits) {
+    shell.selectRoot();
+    ASSERT_EQ(form().Panel(), nullptr);
+    QFile in(file());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(in.readAll());
+    in.close();
+    for (const auto& [pattern, replacement] : edits) {
+      const QRegularExpressionMatch match = QRegularExpression(pattern).match(text);
+      ASSERT_TRUE(match.hasMatch()) << pattern;
+      text.replace(match.capturedStart(1), match.capturedLength(1), replacement);
+    }
+    ASSERT_TRUE(SaveStringToFile(file(), text.toLatin1()));
+    shell.messages.shown.clear();
+    shell.messages.kinds.clear();
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+  }
+  void press(const char* name) {
+    auto* target = form().findChild<QPushButton*>(name);
+    ASSERT_TRUE(target && target->isEnabled()) << name;
+    QTest::mouseClick(target, Qt::LeftButton);
+  }
+  bool logged(const QString& line) { return GetCommStatusForm()->LogLines().contains(line); }
+  bool writeToPanel() {
+    press("btnConnect");
+    if (!waitUntil([&] {
+          return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected;
+        }))
+      return false;
+    CurrentVexoLink()->SetReplyTimeOut(2000);
+    press("btnWriteToPanel");
+    return waitUntil([&] { return logged("Write to panel complete"); }, 30000);
+  }
+  QString shown() const { return shell.messages.shown.join('\n'); }
+
+  ModalScript windows{{}};
+};
+
+// One row per kind of setting: an enumeration of the panel and of a device, a time of day, the
+// octet of a dotted address and an integer with limits. All are in the file at once: one open,
+// one box naming each, one write that sends none of them.
+TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNeverSent) {
+  ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  const struct Row {
+    const char* what;
+    const char* pattern;      // captures the stored text to replace
+    const char* stored;       // what the hand put there
+    const char* said;         // the line of the box, after "PANEL1.XML: "
+    int recordByte;           // the panel record's byte that carries it, or -1
+    int sentMax;              // the most that byte may carry
+  } rows[] = {
+      {"list", R"re(ACFailDelay="([^"]*)")re", "99_hours",
+       "PANEL: AC Fail Delay \"sa99_hours\" is not one of its values; set to", 46, 15},
+      {"time", R"re(DayStart="([^"]*)")re", "25:99",
+       "PANEL: Day Start \"25:99\" is not one of its values; set to", 48, 0x23},
+      {"address octet", R"re(Gateway="([^".]*))re", "300",
+       "PANEL: Gateway \"300\" is not between 0 and 255; set to \"255\"", 84, 255},
+      {"integer range", R"re(DSTStartHour="([^"]*)")re", "99",
+       "PANEL: DST Start Hour \"99\" is not between 0 and 23; set to \"23\"", 93, 23},
+      {"device list", R"re(<Detector\b[^>]*\sSensitivity="([^"]*)")re", "Bogus",
+       "detector at loop 1 address 12: Sensitivity \"sgBogus\" is not one of its values; set to",
+       -1, 0},
+  };
+  std::vector<std::pair<const char*, const char*>> edits;
+  for (const Row& row : rows) edits.emplace_back(row.pattern, row.stored);
+  reopenEdited(edits);
+  ASSERT_TRUE(panel()) << shown().toStdString();
+  ASSERT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
+  EXPECT_EQ(shell.messages.kinds[0], Prompt::Kind::Warning);
+  for (const Row& row : rows)
+    EXPECT_TRUE(shown().contains(QStringLiteral("PANEL1.XML: ") + row.said))
+        << row.what << "\n" << shown().toStdString();
+  // What the window shows is what the file now holds, and a value its setting takes.
+  EXPECT_LE(int(panel()->PropPanel()->DST_Start_Hour()), 23);
+  EXPECT_EQ(panel()->PropPanel()->Gateway1(), 255);
+  const QString day = panel()->PropPanel()->Day_Start();
+  EXPECT_TRUE(QRegularExpression("^([01][0-9]|2[0-3]):[0-5][0-9]$").match(day).hasMatch())
+      << day.toStdString();
+
+  ASSERT_TRUE(writeToPanel()) << shown().toStdString();
+  ASSERT_TRUE(simulator.panel.hasRecord(0, 0, 0));
+  const QByteArray record = simulator.panel.record(0, 0, 0);
+  for (const Row& row : rows) {
+    if (row.recordByte < 0) continue;
+    EXPECT_LE(quint8(record[row.recordByte]), row.sentMax) << row.what;
+  }
+  // The time went as a time of the day: valid BCD digits.
+  EXPECT_EQ(QString("%1:%2").arg(quint8(record[48]), 2, 16, QChar('0')).arg(quint8(record[49]), 2,
+                                                                             16, QChar('0')),
+            day);
+  // The saved file holds the put-back values.
+  shell.selectRoot();
+  QFile saved(file());
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\""})
+    EXPECT_FALSE(bytes.contains(gone)) << gone;
+}
+
+// A device whose address the model has not, or whose address is gone, refuses the file: said
+// once with the file, the element and the attribute; the project stays on screen with its tree
+// and inspector, the panel unselected, and a later click on it says it again.
+TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) {
+  ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  const struct {
+    const char* replacement;
+    const char* said;
+  } rows[] = {
+      {"Address=\"999\"",
+       "PANEL1.XML: detector at loop 1: the Address attribute \"999\" is not an address of this "
+       "model"},
+      {"", "PANEL1.XML: detector at loop 1: the Address attribute is missing"},
+  };
+  QFile in(file());
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.said);
+    reopenEdited({{R"re(<Detector\b[^>]*\s(Address="[^"]*"))re", row.replacement}});
+    EXPECT_EQ(form().Panel(), nullptr);
+    ASSERT_TRUE(shell.messages.shown.contains(row.said)) << shown().toStdString();
+    EXPECT_EQ(shell.messages.shown.size(), 2) << shown().toStdString();
+    // Once the selection that asked for the panel has ended, the project's node is selected.
+    ASSERT_TRUE(waitUntil([&] { return shell.tree().currentItem() == shell.root(); }));
+    EXPECT_TRUE(form().findChild<QWidget*>("pnlProject")->isVisible());
+    EXPECT_TRUE(shell.tree().isVisible());
+    EXPECT_TRUE(form().findChild<QDockWidget*>("dockProperties")->isVisible());
+    EXPECT_EQ(shell.messages.shown.size(), 2) << shown().toStdString();
+    // Put right, the file opens.
+    QFile fix(file());
+    ASSERT_TRUE(fix.open(QIODevice::ReadOnly));
+    QByteArray text = fix.readAll();
+    fix.close();
+    const QByteArray broken = row.replacement[0] ? QByteArray(row.replacement) : QByteArray();
+    if (broken.isEmpty())
+      text.replace("<Detector ", "<Detector Address=\"12\" ");
+    else
+      text.replace(broken, "Address=\"12\"");
+    ASSERT_TRUE(SaveStringToFile(file(), text));
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+    ASSERT_TRUE(panel()) << shown().toStdString();
+  }
+}
+
+// A save that fails is said once, naming every file it could not write: the panel's files in
+// one box, and the project's own file at exit, whose unsaved edit would be lost without a word.
+TEST_F(HandEditedPanel, EveryFailedSaveIsSaidOnceNamingEachFile) {
+  const QString folder = VexoFiles().ProjectVersionPath("Edited", ShellProject::kVersion);
+  panel()->PropPanel()->setDST_Start_Hour(3);  // something to save
+  shell.messages.shown.clear();
+  const SaveFileCalls saved = saveFileCalls();
+  saveFileCalls() = {failEveryWrite, ::fsync};
+  shell.selectRoot();
+  ASSERT_EQ(shell.messages.shown.size(), 1) << shown().toStdString();
+  EXPECT_EQ(shell.messages.kinds[0], Prompt::Kind::Error);
+  for (const char* ext : {".XML", ".ACT", ".DIA"})
+    EXPECT_TRUE(shown().contains("\"" + folder + "PANEL1" + ext + "\"")) << ext << "\n"
+                                                                       << shown().toStdString();
+
+  // The project edited, then the program ends with its file unwritable.
+  shell.project().setContact_Name("Someone New");
+  shell.messages.shown.clear();
+  shell.messages.kinds.clear();
+  shell.form.reset();
+  saveFileCalls() = saved;
+  ASSERT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
+  EXPECT_EQ(shell.messages.kinds[0], Prompt::Kind::Error);
+  EXPECT_TRUE(shell.messages.shown[0].startsWith("Cannot save project\n"));
+  EXPECT_TRUE(shown().contains(
+      "\"" + VexoFiles().ProjFileName("Edited", ShellProject::kVersion) + "\""))
+      << shown().toStdString();
+}
+
+}  // namespace
