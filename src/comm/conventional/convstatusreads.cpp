@@ -5,6 +5,7 @@
 
 #include "comm/conventional/communication.h"
 #include "foundation/files/vexofiles.h"
+#include "foundation/quenbyerror.h"
 #include "foundation/translation/resstrings.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
@@ -116,8 +117,18 @@ void TCommunication::EventHistory(quint8 Offset) {
 // ---- Status ----
 
 void TCommunication::NameOperationFiles() {
-  fStatusFile = Panel ? VexoFiles().StatusFileName(Panel->GetPanelName()) : QString();
-  fHistoryFile = Panel ? VexoFiles().PanelHistoryFileName(Panel->GetPanelName()) : QString();
+  fStatusFile.clear();
+  fHistoryFile.clear();
+  if (!Panel) return;
+  try {
+    fStatusFile = VexoFiles().StatusFileName(Panel->GetPanelName());
+    fHistoryFile = VexoFiles().PanelHistoryFileName(Panel->GetPanelName());
+  } catch (const QuenbyError&) {
+    // No project version is open: nothing is named now, and an answer that must be stored
+    // says so when it comes, as it always has.
+    fStatusFile.clear();
+    fHistoryFile.clear();
+  }
 }
 
 bool TCommunication::StillInOwnProject() {

@@ -327,6 +327,7 @@ TEST_F(DiffReport, ASectionTitleStaysWithItsFirstLine) {
     EXPECT_TRUE(document.save_file(actualOpened.file.toLocal8Bit().constData(), "  ",
                                    pugi::format_default, pugi::encoding_latin1));
     report = std::make_unique<TFormDiffReportVexoPanel>(&panel);
+    report->SetActualPanel(&actual);
     report->SetPanelName("Panel1");
     return report->Prepare();
   };
