@@ -38,6 +38,9 @@ class StoredValueScratches {
           try {
             scratch.startValues.insert(desc->name, desc->read(*scratch.object));
           } catch (...) {
+            // A property whose getter needs an owner (a fresh object has none) has no start
+            // value to take: a value of it that must be put back takes its kind's own valid
+            // value instead, so nothing is lost by leaving it out here.
           }
         }
         byTable_.emplace(own, std::move(scratch));
