@@ -200,9 +200,19 @@ class FrontWatch : public QObject {
       std::stable_partition(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
         return box != QApplication::activeModalWidget();
       });
+      if (boxes.empty()) return;
+      // A window manager may stack a box that joins the layer on top next to its owner, under
+      // the window on top shown after it, and raise a modal box's owner for it when asked to
+      // raise the box, which leaves the box where it is. So the window on top goes to the
+      // foot of that layer (still above every other window of the program), once the boxes
+      // joined it: above it then, however late either reached the screen.
       for (const QPointer<QWidget>& box : boxes) {
         QWindow* handle = box->windowHandle();
         handle->setFlags(handle->flags() | Qt::WindowStaysOnTopHint);
+      }
+      onTop->windowHandle()->lower();
+      for (const QPointer<QWidget>& box : boxes) {
+        QWindow* handle = box->windowHandle();
         handle->raise();
         box->setProperty(kKeptInFront, true);
       }
