@@ -404,7 +404,10 @@ void TFormProject::OpenSelectedProject() {
   fProject.setProject_Name(CurProj);
   fProject.setFolder(VexoFiles().ProjectVersionPath(CurProj, CurVersion));
   fProject.setVersion(CurVersion);
-  if (!fProject.SaveProject()) prompt().error(tr_("Cannot save project"));
+  if (!fProject.SaveProject())
+    prompt().error(fProject.SaveError().isEmpty()
+                       ? tr_("Cannot save project")
+                       : tr_("Cannot save project") + u'\n' + fProject.SaveError());
   CurrentProjectName = CurProj;
   Log(QStringLiteral("Project Accessed: ") + CurProj);
   accept();

@@ -304,7 +304,8 @@ void TFormZorvik::ShowSelectedNode() {
       if (fObjectInspector->ValidateValues()) {
         UpdateConfigureMenu(node);
         const int kind = NodeKind(node);
-        if (fPropProject->IsOpen() && !fPropProject->SaveProject()) RefreshPanelNodeCaptions();
+        if (fPropProject->IsOpen() && !SaveOpenProject(SaveFailureWord::OnceWhileFailing))
+          RefreshPanelNodeCaptions();
         int region = 0, site = 0, panel = 0;
         if (kind > kSiteKind) {
           GetNodeItemNumbers(node, region, site, panel);

@@ -408,10 +408,7 @@ void TFormZorvik::FormDestroy() {
   try {
     // The project's unsaved edits are lost with a save that fails: the user hears of it, and
     // of the file, before the program ends.
-    if (fPropProject && fPropProject->IsOpen() && !fPropProject->SaveProject() &&
-        !fPropProject->SaveError().isEmpty())
-      prompt().error(TranslateString(QStringLiteral("Cannot save project")) + u'\n' +
-                     fPropProject->SaveError());
+    if (fPropProject && fPropProject->IsOpen()) SaveOpenProject(SaveFailureWord::Now);
     if (fObjectInspector) {
       SavePanels(true);
       FreePanels();

@@ -519,6 +519,13 @@ class TFormZorvik : public QMainWindow,
   // waits until none is, and a text already open or waiting is not shown twice.
   void PostErrorMessage(const QString& Text);
   void PostInfoMessage(const QString& Text);
+  // How a failed save of the open project is said: in a box at once, in a box once the
+  // current event has returned, or so once for a save the user did not ask for (moving
+  // between nodes saves the project), until a save succeeds again.
+  enum class SaveFailureWord { Now, Posted, OnceWhileFailing };
+  // Saves the open project; a failure is said with the file and the reason, as `word` says:
+  // the project's unsaved edits are lost with it unless the user hears of it.
+  bool SaveOpenProject(SaveFailureWord word);
   // The object inspector shows its objects' values again once the current event has ended.
   void PostInspectorRefresh();
   // Brings an open report preview to the front; false when none is open.
@@ -995,6 +1002,7 @@ class TFormZorvik : public QMainWindow,
   QRect fDockRect;
   bool fNewUser = false;
   bool fProjectOpen = false;  // a project is shown in the tree
+  bool fProjectSaveFailing = false;  // the last save of the open project failed and was said
   bool fZorvikDrag = false;
   bool fPhoneDrag = false;
   int fZorvikX = 0, fZorvikY = 0;  // the press that started a drag of the page

@@ -95,6 +95,28 @@ void TFormZorvik::PostErrorMessage(const QString& Text) {
   fMessageTable->PostText(WM_SHOW_ANSI_MESSAGE, Text);
 }
 
+bool TFormZorvik::SaveOpenProject(SaveFailureWord word) {
+  if (fPropProject->SaveProject()) {
+    fProjectSaveFailing = false;
+    return true;
+  }
+  QString text = TranslateString(QStringLiteral("Cannot save project"));
+  if (!fPropProject->SaveError().isEmpty()) text += u'\n' + fPropProject->SaveError();
+  const bool alreadySaid = std::exchange(fProjectSaveFailing, true);
+  switch (word) {
+    case SaveFailureWord::Now:
+      prompt().error(text);
+      break;
+    case SaveFailureWord::OnceWhileFailing:
+      if (alreadySaid) break;
+      [[fallthrough]];
+    case SaveFailureWord::Posted:
+      PostErrorMessage(text);
+      break;
+  }
+  return false;
+}
+
 void TFormZorvik::PostInfoMessage(const QString& Text) {
   fMessageTable->PostText(WM_SHOW_MESSAGE, Text);
 }

@@ -105,9 +105,8 @@ bool TFormZorvik::Do_PanelTypeMigration(TPanelType ftPanelType) {
   // the project, or the next save would migrate the entry behind the panel's file.
   const auto setProjectType = [&](const QString& value) {
     fPropProject->SetPanelInfo(region, site, number, typeName, value);
-    if (fPropProject->SaveProject()) return true;
+    if (SaveOpenProject(SaveFailureWord::Now)) return true;
     fPropProject->SetPanelInfo(region, site, number, typeName, oldType);
-    prompt().error(TranslateString(QStringLiteral("Cannot save project")));
     return false;
   };
   if (!setProjectType(newType)) return false;

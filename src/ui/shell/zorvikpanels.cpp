@@ -362,8 +362,7 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
     int region = 0, site = 0, panel = 0;
     GetNodeItemNumbers(fPanelNode, region, site, panel);
     fPropProject->SetPanelInfo(region, site, panel, QStringLiteral("ItemName"), NewName);
-    if (!fPropProject->SaveProject())
-      PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+    SaveOpenProject(SaveFailureWord::Posted);
     fPropProject->AddActivity(
         CurrentUserName(), QStringLiteral("Rename panel from %1 to %2").arg(OldName, NewName));
     fPanelNode->setText(0, NewName);
@@ -411,8 +410,7 @@ bool TFormZorvik::RenameProjectFromInspector(const QString& OldName, const QStri
   fPropProject->OpenProject(VexoFiles().ProjFileName(NewName, version));
   fPropProject->setFolder(VexoFiles().ProjectVersionPath(NewName, version));
   fPropProject->setProject_Name(NewName);
-  if (!fPropProject->SaveProject())
-    PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+  SaveOpenProject(SaveFailureWord::Posted);
   // Reports are handed the open project's name.
   if (CurrentProjectName == OldName) CurrentProjectName = NewName;
   if (selected) selected->setText(0, NewName);

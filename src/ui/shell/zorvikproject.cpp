@@ -134,8 +134,7 @@ void TFormZorvik::mnuDeleteProjectClick() {
 
 void TFormZorvik::mnuSaveClick() {
   SavePanels(false);
-  if (!fPropProject->SaveProject())
-    prompt().error(TranslateString(QStringLiteral("Cannot save project")));
+  SaveOpenProject(SaveFailureWord::Now);
 }
 
 void TFormZorvik::mnuSaveAsClick() {

@@ -410,8 +410,7 @@ void TFormZorvik::MarkPanelRead(QTreeWidgetItem* node) {
   GetNodeItemNumbers(node, region, site, panelNum);
   fPropProject->SetPanelInfo(region, site, panelNum, QStringLiteral("Status"),
                              QStringLiteral("Read"));
-  if (!fPropProject->SaveProject())
-    PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+  SaveOpenProject(SaveFailureWord::Posted);
 }
 
 void TFormZorvik::ShowPanesAfterRead() {

@@ -251,8 +251,7 @@ void TFormZorvik::ShowPanelDifferenceReport() {
 }
 
 void TFormZorvik::ShowProjectReport() {
-  if (!fPropProject->SaveProject())
-    PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+  SaveOpenProject(SaveFailureWord::Posted);
   ::ShowWaitingForm();
   QCoreApplication::processEvents();
   // A report that cannot be made is shown and leaves no line in the activity log.
@@ -295,8 +294,7 @@ void TFormZorvik::RunSavedPanelReport(void (TFormZorvik::*report)()) {
   const auto restore = qScopeGuard([this] { RestoreToolWindows(); });
   {
     WaitCursor wait;
-    if (!fPropProject->SaveProject())
-      PostErrorMessage(TranslateString(QStringLiteral("Cannot save project")));
+    SaveOpenProject(SaveFailureWord::Posted);
     SavePanels(false);
   }
   (this->*report)();

@@ -206,4 +206,50 @@ TEST_F(HandEditedPanel, EveryFailedSaveIsSaidOnceNamingEachFile) {
       << shown().toStdString();
 }
 
+// The project is saved at every node the user moves to: a save that fails there is said, with
+// the project's file, once while it goes on failing (not at every node), and again once a save
+// that succeeded fails anew. The edit stays in memory and reaches the file when it can.
+TEST_F(HandEditedPanel, AProjectSaveThatFailsWhileMovingBetweenNodesIsSaidOncePerFailing) {
+  const QString projectFile = VexoFiles().ProjFileName("Edited", ShellProject::kVersion);
+  const auto projectBoxes = [&] {
+    drainEvents();
+    int boxes = 0;
+    for (const QString& text : shell.messages.shown)
+      if (text.startsWith("Cannot save project\n") && text.contains("\"" + projectFile + "\""))
+        ++boxes;
+    return boxes;
+  };
+  const SaveFileCalls saved = saveFileCalls();
+  const auto moveAround = [&] {
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+    drainEvents();
+    shell.selectRoot();
+    drainEvents();
+  };
+
+  shell.messages.shown.clear();
+  shell.project().setContact_Name("Someone New");
+  saveFileCalls() = {failEveryWrite, ::fsync};
+  moveAround();
+  EXPECT_EQ(projectBoxes(), 1) << shown().toStdString();
+  moveAround();
+  EXPECT_EQ(projectBoxes(), 1) << "said again while still failing:\n" << shown().toStdString();
+
+  // The disk takes bytes again: the edit kept in memory reaches the file, without a word.
+  saveFileCalls() = saved;
+  moveAround();
+  EXPECT_EQ(projectBoxes(), 1) << shown().toStdString();
+  QFile stored(projectFile);
+  ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(stored.readAll().contains("Someone New"));
+  stored.close();
+
+  // A new edit whose save fails is said anew.
+  shell.project().setContact_Name("Someone Else");
+  saveFileCalls() = {failEveryWrite, ::fsync};
+  moveAround();
+  saveFileCalls() = saved;
+  EXPECT_EQ(projectBoxes(), 2) << shown().toStdString();
+}
+
 }  // namespace
