@@ -32,6 +32,7 @@
 #include "model/panels/upgrade/datacompatibility.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/vexo/defaultdevices.h"
@@ -359,12 +360,19 @@ bool TFormZorvik::OpenVexoPanelFile(const QString& aPanelName) {
 
 bool TFormZorvik::PutBackStoredValues(TPanelBase& panel, const QString& aPanelName) {
   try {
-    const QStringList putBack = panel.PutBackStoredValues(VexoFiles().PanelFileName(aPanelName));
+    const QString file = VexoFiles().PanelFileName(aPanelName);
+    const QStringList putBack = panel.PutBackStoredValues(file);
+    // A user whose saves write nothing keeps the file as it is: the values are put back for
+    // what is shown and sent, and the file is mended when a user who may change values opens it.
+    const QString kept = TUserHold::PanelSaveMayWrite(file)
+                             ? QStringLiteral("and are saved so:")
+                             : QStringLiteral("here; the file keeps them until a user who may "
+                                              "change values opens the panel:");
     if (!putBack.isEmpty())
       prompt().warning(TranslateString(QStringLiteral(
                            "The panel file holds values its settings cannot take. They were put "
-                           "back as follows and are saved so:")) +
-                       u'\n' + putBack.join(u'\n'));
+                           "back as follows ")) +
+                       TranslateString(kept) + u'\n' + putBack.join(u'\n'));
     return true;
   } catch (const QuenbyError& error) {
     prompt().error(error.text());

@@ -28,7 +28,8 @@ ssize_t failEveryWrite(int, const void*, size_t) {
 
 class HandEditedPanel : public VexoPanelWindow {
  protected:
-  HandEditedPanel() : VexoPanelWindow("Edited", {"PANEL1"}, true) {}
+  explicit HandEditedPanel(TAuthority user = TAuthority::Administrator)
+      : VexoPanelWindow("Edited", {"PANEL1"}, true, user) {}
 
   QString file() const {
     return VexoFiles().ProjectVersionPath("Edited", ShellProject::kVersion) + "PANEL1.XML";
@@ -104,6 +105,8 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
   ASSERT_TRUE(panel()) << shown().toStdString();
   ASSERT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
   EXPECT_EQ(shell.messages.kinds[0], Prompt::Kind::Warning);
+  EXPECT_TRUE(shown().contains("They were put back as follows and are saved so:\n"))
+      << shown().toStdString();
   for (const Row& row : rows)
     EXPECT_TRUE(shown().contains(QStringLiteral("PANEL1.XML: ") + row.said))
         << row.what << "\n" << shown().toStdString();
@@ -175,6 +178,27 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
     shell.tree().setCurrentItem(shell.node("PANEL1"));
     ASSERT_TRUE(panel()) << shown().toStdString();
   }
+}
+
+// An Operator's saves write nothing: the values are put back for what is shown and sent, and
+// the box says the file keeps them (an administrator is told they are saved so, above).
+class HandEditedPanelForAnOperator : public HandEditedPanel {
+ protected:
+  HandEditedPanelForAnOperator() : HandEditedPanel(TAuthority::auOperator) {}
+};
+
+TEST_F(HandEditedPanelForAnOperator, APutBackSaysTheFileKeepsWhatItHolds) {
+  reopenEdited({{R"re(DSTStartHour="([^"]*)")re", "99"}});
+  ASSERT_TRUE(panel()) << shown().toStdString();
+  EXPECT_TRUE(shown().contains("the file keeps them until a user who may change values opens "
+                               "the panel:\nPANEL1.XML: PANEL: DST Start Hour"))
+      << shown().toStdString();
+  EXPECT_FALSE(shown().contains("saved so")) << shown().toStdString();
+  EXPECT_LE(int(panel()->PropPanel()->DST_Start_Hour()), 23);
+  shell.selectRoot();
+  QFile saved(file());
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("DSTStartHour=\"99\""));
 }
 
 // A save that fails is said once, naming every file it could not write: the panel's files in
