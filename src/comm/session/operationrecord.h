@@ -7,6 +7,7 @@
 // that was sent again and answered) change first.
 
 #include <QString>
+#include <functional>
 
 // The operations run on an addressable panel.
 enum class TSessionOperation {
@@ -52,3 +53,6 @@ struct TOperationRecord {
   bool Running() const { return outcome == TOperationOutcome::Running; }
   bool Complete() const { return outcome == TOperationOutcome::Complete; }
 };
+
+// Hears of an operation's end, once, whatever it was, with its record.
+using TOperationEnded = std::function<void(const TOperationRecord&)>;

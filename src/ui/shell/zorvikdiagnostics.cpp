@@ -27,7 +27,10 @@ void TFormZorvik::SetUpDiagnostics() {
   DiagnosticsMainWindow().CurrentPanel = [this] { return vexoPanel(); };
   DiagnosticsMainWindow().UpdateVexoFacia = [this] { UpdateVexoFacia(); };
   if (SessionManager()) {
-    fDiagnosticsSession = std::make_unique<TVexoDiagnosticsSession>(*SessionManager());
+    // The diagnostics window's refresh ends where this window's own operations end.
+    fDiagnosticsSession = std::make_unique<TVexoDiagnosticsSession>(
+        *SessionManager(),
+        [this](const TOperationEnded& ended) { fDiagnosticUploadEnded = ended; });
     SessionServices services = SessionManager()->Services();
     services.diagnostics = fDiagnosticDispatcher.get();
     services.panelStatus = fDiagnosticDispatcher.get();

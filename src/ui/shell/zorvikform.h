@@ -759,6 +759,12 @@ class TFormZorvik : public QMainWindow,
   void ConfigurationReadEnded(const TOperationRecord& record);
   void DifferenceReadEnded(const TOperationRecord& record);
   void SessionReportEnded(int row, const TOperationRecord& record);
+  // The diagnostics window's refresh: one that did not complete leaves the diagnostic panel
+  // as its file holds it, then the window hears of the end.
+  void DiagnosticUploadEnded(const TOperationRecord& record);
+  // Opens the panel object again from its file, leaving behind what an operation that did
+  // not complete put into it; a file that cannot be opened leaves it without devices.
+  static void ReopenFromItsFile(TVexoPanel* panel, const QString& file);
   // Tells the user when the write changed the address the program calls or the password it
   // logs on with, so that the next connect going elsewhere is no surprise; a write that
   // ended before it was complete after reaching the panel says that the panel holds part of
@@ -1104,6 +1110,8 @@ class TFormZorvik : public QMainWindow,
   // report's row for a report upload.
   OwnOperation fOwnOperation = OwnOperation::None;
   int fOwnReport = -1;
+  // The diagnostics window's, for the refresh it started and whose end is not handled yet.
+  TOperationEnded fDiagnosticUploadEnded;
   // The records of operations ended, in order, until the message loop handles them.
   std::deque<TOperationRecord> fEndedOperations;
   // The tool windows' visibility remembered by HideToolWindows.

@@ -108,15 +108,23 @@ void TFormZorvik::AddressableOperationEnded() {
     }
     return false;
   };
-  // The diagnostics' and the map's uploads end in their own windows.
-  if (!started()) return;
-  const OwnOperation own = std::exchange(fOwnOperation, OwnOperation::None);
-  const int reportRow = std::exchange(fOwnReport, -1);
+  // The diagnostics window's refresh ends here too, in that window; the map's upload ends in
+  // its own window.
+  const bool diagnostics =
+      record.operation == O::PanelDiagnostic_Upload && fDiagnosticUploadEnded;
+  if (!diagnostics && !started()) return;
+  const OwnOperation own =
+      diagnostics ? OwnOperation::None : std::exchange(fOwnOperation, OwnOperation::None);
+  const int reportRow = diagnostics ? -1 : std::exchange(fOwnReport, -1);
   // Cut or refused, the operation says why once: in a box of its own unless one said it as
   // it happened.
   const bool failed = record.outcome == TOperationOutcome::Cut ||
                       record.outcome == TOperationOutcome::Refused;
   if (failed && !record.told && !record.reason.isEmpty()) PostInfoMessage(record.reason);
+  if (diagnostics) {
+    DiagnosticUploadEnded(record);
+    return;
+  }
   switch (own) {
     case OwnOperation::Write: ConfigurationWriteEnded(record); break;
     case OwnOperation::Read: ConfigurationReadEnded(record); break;
@@ -422,16 +430,30 @@ void TFormZorvik::ShowPanesAfterRead() {
 void TFormZorvik::RestoreActualPanelAfterFailedRead() {
   // However the read ended, the panes it put away come back.
   ShowPanesAfterRead();
-  TVexoPanel* actual = actualVexoPanel();
-  if (!actual) return;
-  const QString name = actual->GetPanelName();
-  const QString actualFile = VexoFiles().ActualPanelFileName(name);
-  if (!QFile::exists(actualFile) || !actual->OpenPanel(actualFile)) {
-    actual->DeleteAllDevices();
-    qWarning("The read panel %s could not be opened again; it is left empty",
-             qPrintable(actualFile));
+  if (TVexoPanel* actual = actualVexoPanel())
+    ReopenFromItsFile(actual, VexoFiles().ActualPanelFileName(actual->GetPanelName()));
+}
+
+void TFormZorvik::DiagnosticUploadEnded(const TOperationRecord& record) {
+  // The upload took every device out of the diagnostic panel and read part of them again;
+  // only a complete upload saves it. Left so, the next save of the panels would write the
+  // half-read panel over what the last complete upload found.
+  if (!record.Complete())
+    if (TVexoPanel* diagnostic = diagnosticVexoPanel())
+      ReopenFromItsFile(diagnostic,
+                        VexoFiles().DiagnosticPanelFileName(diagnostic->GetPanelName()));
+  if (const TOperationEnded ended = std::exchange(fDiagnosticUploadEnded, nullptr)) ended(record);
+}
+
+void TFormZorvik::ReopenFromItsFile(TVexoPanel* panel, const QString& file) {
+  if (!panel) return;
+  const QString name = panel->GetPanelName();
+  if (!QFile::exists(file) || !panel->OpenPanel(file)) {
+    panel->DeleteAllDevices();
+    qWarning("The panel %s could not be opened again; it is left without devices",
+             qPrintable(file));
   }
-  actual->SetPanelName(name);
+  panel->SetPanelName(name);
 }
 
 // ---- Validate Project ----

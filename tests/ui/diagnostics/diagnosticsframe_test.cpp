@@ -228,6 +228,28 @@ TEST_F(DiagnosticsFrame, UploadEmptiesBothDocumentsAndSavesThemWithThePanelWhenD
   EXPECT_EQ(fileBytes(errors.Filename()), emptyErrors);
 }
 
+// Cut, cancelled or refused, the upload gives the pages back and refreshes and saves nothing:
+// they keep showing what the last complete upload found.
+TEST_F(DiagnosticsFrame, AnUploadThatDidNotCompleteGivesThePagesBackAndRefreshesNothing) {
+  for (const TOperationOutcome outcome :
+       {TOperationOutcome::Cut, TOperationOutcome::Cancelled, TOperationOutcome::Refused}) {
+    SCOPED_TRACE(static_cast<int>(outcome));
+    host.enables.clear();
+    RecordingForm& window = open();
+    QTest::mouseClick(window.RefreshButtons().front(), Qt::LeftButton);
+    ASSERT_FALSE(window.PageControl()->isEnabled());
+    const QString diagnosticFile = home.file("Panel1.XML");
+    QFile::remove(diagnosticFile);
+    host.session.end(outcome);
+    EXPECT_TRUE(window.PageControl()->isEnabled());
+    EXPECT_TRUE(window.log.isEmpty()) << window.log.join(',').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(diagnosticFile));
+    EXPECT_TRUE(host.enables.empty());
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
 TEST_F(DiagnosticsFrame, AnUploadThatCannotStartLeavesThePagesEnabled) {
   host.session.status = TConnectionStatusType::ctDisconnected;
   RecordingForm& window = open();

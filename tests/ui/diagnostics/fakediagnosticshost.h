@@ -17,11 +17,11 @@ class FakeSession : public DiagnosticsSession {
   TPanelStatus_UploadType PanelStatus_UploadType() override { return uploadType; }
   void SetPanelStatus_UploadType(TPanelStatus_UploadType value) override { uploadType = value; }
   // As the session manager: a disconnected session starts nothing (the user declined to
-  // connect); a connected one keeps the completion until the upload ends.
-  void PanelDiagnostic_Upload(const TExecuteEvent& event) override {
+  // connect); a connected one keeps the window's end until the upload ends.
+  void PanelDiagnostic_Upload(const TOperationEnded& ended) override {
     ++uploads;
     if (status == TConnectionStatusType::ctConnected) {
-      pending = event;
+      pending = ended;
       inFlight = true;
     }
   }
@@ -30,17 +30,21 @@ class FakeSession : public DiagnosticsSession {
   bool ChainInFlight() override { return inFlight; }
   void ClearDataReadyHandler() override { ++handlerClears; }
 
-  void complete() {
+  void complete() { end(TOperationOutcome::Complete); }
+  void end(TOperationOutcome outcome) {
     inFlight = false;
-    TExecuteEvent done = std::move(pending);
+    TOperationEnded ended = std::move(pending);
     pending = nullptr;
-    done(nullptr);
+    TOperationRecord record;
+    record.operation = TSessionOperation::PanelDiagnostic_Upload;
+    record.outcome = outcome;
+    ended(record);
   }
 
   TConnectionStatusType status = TConnectionStatusType::ctConnected;
   QTimer timer;
   TPanelStatus_UploadType uploadType = TPanelStatus_UploadType::ptStatusOnly;
-  TExecuteEvent pending;
+  TOperationEnded pending;
   bool inFlight = false;
   int uploads = 0;
   int statusForms = 0;

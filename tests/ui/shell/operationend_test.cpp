@@ -4,13 +4,18 @@
 // line cut under it or the operation cancelled, for every operation the window starts on a
 // panel. Its last message, its question and what it leaves in the project follow from how it
 // went, and from nothing else: a write that connected by itself is complete when every
-// record is acknowledged, and a read that needed a resend is offered like any other.
+// record is acknowledged, and a read that needed a resend is offered like any other. The
+// diagnostics window's refresh ends the same way, in that window: its pages take commands
+// again whatever happened, and only a complete upload replaces what the diagnostics knew.
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
+#include <sstream>
 
+#include "comm/session/sessionfakes.h"
 #include "comm/session/vexosessionmanager.h"
 #include "foundation/settings/reginiobj.h"
 #include "model/panels/vexo/vexopanel.h"
@@ -23,6 +28,9 @@
 #include "sim/modemsimulator.h"
 #include "sim/vexosimulator.h"
 #include "ui/commwindows/commstatusform.h"
+#include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/diagnostics/pages/devicefaultspage.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
 #include "wire/linkfakes.h"
 #include "wire/modem/modemline.h"
 #include "wire/port/seriallinkport.h"
@@ -48,7 +56,7 @@ constexpr Happening kHappenings[] = {Happening::Clean, Happening::LostAndResent,
                                      Happening::Cancel};
 
 // What the window does with a complete operation of each kind.
-enum class Ends { Read, Write, Report, DifferenceRead };
+enum class Ends { Read, Write, Report, DifferenceRead, Diagnostics };
 
 struct Operation {
   QString name;
@@ -69,11 +77,15 @@ quint8 reportCommand(const QString& item) {
 
 std::vector<Operation> operations() {
   // A write and a read are well under way at their third record.
+  // The diagnostics refresh is well under way at its third request for message counters, after
+  // every loop's mapping errors and before the devices.
   std::vector<Operation> list = {
       {"Read", "btnReadFromPanel", Ends::Read, VexoCmd::ConfigurationUpload, 3},
       {"Write", "btnWriteToPanel", Ends::Write, VexoCmd::ConfigurationDownload, 3},
       {"DifferenceRead", "mnuReportDifference", Ends::DifferenceRead, VexoCmd::ConfigurationUpload,
        3},
+      {"DiagnosticsRefresh", "mnuStatusDiagnostic", Ends::Diagnostics,
+       VexoCmd::MessageCountersReport, 3},
   };
   for (const QString& item : TFormZorvik::SessionReportItems())
     list.push_back({item.mid(3), item, Ends::Report, reportCommand(item), 1});
@@ -137,12 +149,24 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
       modem.connectPanel(simulator);
       RegIniObj().SetSerialDevice(TSerialPortUse::VexoModem, line);
     }
+    const bool diagnostics = row.operation.ends == Ends::Diagnostics;
+    // The panel's loops hold two devices, neither of which the diagnostics know yet.
+    if (diagnostics) {
+      simulator.panel.foundDevices[{1, 4}] = actualDeviceReply(1, 5, TDeviceModel::Tarn_PHD, 1);
+      simulator.panel.foundDevices[{2, 6}] = actualDeviceReply(2, 7, TDeviceModel::Tarn_PHD, 1);
+    }
     shell.show();
     shell.newProject("Road");
     shell.addPanel("TARN", TPanelType::Tarn1000);
     shell.root()->setExpanded(true);
     shell.tree().setCurrentItem(shell.node("TARN"));
     ASSERT_TRUE(panel());
+    // What the last refresh found: a device the panel no longer has.
+    if (diagnostics) {
+      ASSERT_TRUE(form().DiagnosticPanel());
+      ASSERT_TRUE(form().DiagnosticPanel()->AddDevice(1, 9, TDeviceModel::Tarn_PHD, true, 1));
+      form().DiagnosticPanel()->SavePanel();
+    }
     showCommunicationTab(form());
     configure(port, row.type);
     shortenLinks();
@@ -214,9 +238,31 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
     QFile file(VexoFiles().ProjFileName("Road", ShellProject::kVersion));
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
   }
-  QByteArray panelFile() const {
-    QFile file(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion) + "TARN.XML");
+  static QByteArray fileText(const QString& name) {
+    QFile file(name);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  QByteArray panelFile() const {
+    return fileText(VexoFiles().ProjectVersionPath("Road", ShellProject::kVersion) + "TARN.XML");
+  }
+  QByteArray diagnosticFile() const { return fileText(VexoFiles().DiagnosticPanelFileName("TARN")); }
+  // The diagnostics window, open and taking commands: its pages and every Refresh button.
+  static bool diagnosticsTakeCommands() {
+    TFormDiagnostics* window = FormDiagnostics();
+    if (!window || !window->PageControl()->isEnabled()) return false;
+    for (QPushButton* button : window->RefreshButtons())
+      if (!button->isEnabled()) return false;
+    return true;
+  }
+  static QStringList deviceFaultRows(TFormDiagnostics& window) {
+    QStringList rows;
+    QTreeWidget* list = window.DeviceFaultsPage()->List();
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+      QStringList columns;
+      for (int c = 0; c < list->columnCount(); ++c) columns << list->topLevelItem(i)->text(c);
+      rows << columns.join(',');
+    }
+    return rows;
   }
 
   void cutLine(TConnectionType type) {
@@ -258,6 +304,7 @@ TEST_P(OperationEnd, EndsAsItWent) {
   // The panel's entry is not "Read" before; the panel file as the project holds it.
   ASSERT_FALSE(projectText().contains("Status=\"Read\""));
   const QByteArray panelBefore = panelFile();
+  const QByteArray diagnosticBefore = diagnosticFile();
 
   switch (row.happening) {
     case Happening::Clean:
@@ -293,7 +340,6 @@ TEST_P(OperationEnd, EndsAsItWent) {
   });
   filters.start(20);
   shell.messages.shown.clear();
-  start(op.trigger);
 
   // The operation is over once the window takes commands again with the session as the
   // operation leaves it, and the sign of its end is there.
@@ -309,16 +355,43 @@ TEST_P(OperationEnd, EndsAsItWent) {
         case Ends::Write: return logged("Write to panel complete");
         case Ends::Report:
         case Ends::DifferenceRead: return previews.shown() > 0;
+        case Ends::Diagnostics:
+          return logged("Diagnostics Upload Complete") && diagnosticsTakeCommands();
       }
     }
     if (row.happening == Happening::Cut && !said().contains(kRetryFailed)) return false;
+    if (op.ends == Ends::Diagnostics && !diagnosticsTakeCommands()) return false;
     return op.ends != Ends::Write || said().contains(kPartial);
   };
-  ASSERT_TRUE(waitUntil(over, 60000))
-      << log().toStdString() << "\n / " << said().toStdString() << "\n / connect "
-      << enabled("btnConnect") << " read " << enabled("btnReadFromPanel") << " menu "
-      << enabled("mnuVexoCommunication") << " state " << int(manager()->SMConnectionStatus())
-      << " previews " << previews.shown();
+  const auto why = [&] {
+    std::ostringstream out;
+    out << log().toStdString() << "\n / " << said().toStdString() << "\n / connect "
+        << enabled("btnConnect") << " read " << enabled("btnReadFromPanel") << " menu "
+        << enabled("mnuVexoCommunication") << " state " << int(manager()->SMConnectionStatus())
+        << " previews " << previews.shown() << " diagnostics " << diagnosticsTakeCommands();
+    return out.str();
+  };
+  bool ended = false;
+  QStringList faultsBefore, faultsAfter;
+  if (op.ends == Ends::Diagnostics) {
+    // The technician opens the diagnostics window and refreshes its Device Faults page; the
+    // window is modal, so its end is awaited and looked at while it is open.
+    whenDiagnosticsShown([&](TFormDiagnostics& window) {
+      window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+      faultsBefore = deviceFaultRows(window);
+      QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+      ended = waitUntil(over, 60000);
+      if (!ended) ADD_FAILURE() << why();
+      for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+      faultsAfter = deviceFaultRows(window);
+    });
+  }
+  start(op.trigger);
+  if (op.ends != Ends::Diagnostics) {
+    ended = waitUntil(over, 60000);
+    ASSERT_TRUE(ended) << why();
+  }
+  ASSERT_TRUE(ended);
   // Whatever was posted at the end has been shown.
   for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
 
@@ -352,6 +425,30 @@ TEST_P(OperationEnd, EndsAsItWent) {
       EXPECT_EQ(previews.shown(), completes ? 1 : 0) << said().toStdString();
       EXPECT_EQ(panelFile(), panelBefore);
       break;
+    case Ends::Diagnostics: {
+      EXPECT_EQ(logged("Diagnostics Upload Complete"), completes) << log().toStdString();
+      EXPECT_EQ(panelFile(), panelBefore);
+      // A complete refresh lists the devices the panel has; one broken off keeps the list, and
+      // the devices the last refresh found, in the window and in the diagnostics' file.
+      EXPECT_FALSE(faultsBefore.isEmpty());
+      if (completes) {
+        EXPECT_NE(faultsAfter, faultsBefore);
+        EXPECT_NE(diagnosticFile(), diagnosticBefore);
+      } else {
+        EXPECT_EQ(faultsAfter, faultsBefore);
+        EXPECT_EQ(diagnosticFile(), diagnosticBefore);
+      }
+      // What the diagnostics know of the panel's devices, as the project keeps it once the
+      // window lets go of the panel and takes it up again.
+      shell.tree().setCurrentItem(shell.root());
+      shell.tree().setCurrentItem(shell.node("TARN"));
+      TVexoPanel* known = form().DiagnosticPanel();
+      ASSERT_TRUE(known);
+      EXPECT_EQ(known->FindDevice(1, 5), completes);
+      EXPECT_EQ(known->FindDevice(2, 7), completes);
+      EXPECT_EQ(known->FindDevice(1, 9), !completes);
+      break;
+    }
   }
   // A cut says so once; nothing speaks of a failure after an operation that completed.
   EXPECT_EQ(shown.count(kRetryFailed), row.happening == Happening::Cut ? 1 : 0)

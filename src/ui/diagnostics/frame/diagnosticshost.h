@@ -22,7 +22,9 @@ class DiagnosticsSession {
   virtual QTimer& PanelStatusTimer() = 0;
   virtual TPanelStatus_UploadType PanelStatus_UploadType() = 0;
   virtual void SetPanelStatus_UploadType(TPanelStatus_UploadType value) = 0;
-  virtual void PanelDiagnostic_Upload(const TExecuteEvent& ExecuteEvent) = 0;
+  // Starts the diagnostic upload; `ended` hears of its end once, complete or not (cut,
+  // cancelled, refused, or never started because the user would not connect).
+  virtual void PanelDiagnostic_Upload(const TOperationEnded& ended) = 0;
   // Shows the Communication Status window, which logs the session.
   virtual void ShowStatusForm() = 0;
   // The panel the diagnostic upload reads into; nullptr when none is set.

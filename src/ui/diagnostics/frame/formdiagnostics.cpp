@@ -398,14 +398,17 @@ void TFormDiagnostics::StartDiagnosticUpload() {
   fPages->setEnabled(false);
   DiagnosticsSession& session = fHost.DiagnosticsSessionManager();
   session.ShowStatusForm();
-  // The completion may come after the window closed: the documents and the panel are still
-  // saved and the main window's controls enabled; only the pages are no longer there.
+  // The end may come after the window closed: the documents and the panel of a complete
+  // upload are still saved and the main window's controls enabled; only the pages are no
+  // longer there. Whatever happened, the pages take commands again; an upload that did not
+  // complete refreshes nothing, so that they keep showing what the last complete one found.
   QPointer<TFormDiagnostics> window(this);
   DiagnosticsHost* host = &fHost;
-  session.PanelDiagnostic_Upload([window, host](QObject*) {
+  session.PanelDiagnostic_Upload([window, host](const TOperationRecord& record) {
+    if (window) window->fPages->setEnabled(true);
+    if (!record.Complete()) return;
     if (TVexoPanel* panel = host->DiagnosticsSessionManager().DiagnosticPanel())
       deviceUploads().insert(diagnosticFileOf(*panel), DiagnosticNowText());
-    if (window) window->fPages->setEnabled(true);
     host->EnableCommunicationGUI(true);
     QStringList failures;
     Collect(failures, [host] {

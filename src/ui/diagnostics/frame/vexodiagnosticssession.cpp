@@ -2,8 +2,11 @@
 
 #include "wire/vexo/vexobasecommunication.h"
 
-void TVexoDiagnosticsSession::PanelDiagnostic_Upload(const TExecuteEvent& ExecuteEvent) {
-  fManager.PanelDiagnostic_Upload(ExecuteEvent);
+void TVexoDiagnosticsSession::PanelDiagnostic_Upload(const TOperationEnded& ended) {
+  if (fOwnUpload) fOwnUpload(ended);
+  // No completion event: it would fire only for an upload that completed, and before the
+  // session it opened by itself is closed.
+  fManager.PanelDiagnostic_Upload({});
 }
 
 void TVexoDiagnosticsSession::ClearDataReadyHandler() {

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <functional>
+
 #include "ui/diagnostics/frame/diagnosticshost.h"
 
-// The diagnostics window's view of the real addressable session manager.
+// The diagnostics window's view of the real addressable session manager. The upload's end
+// reaches the window from the operation's record, through the main window, which ends every
+// addressable operation in one place: `aOwnUpload` hands it the window's `ended` as the
+// upload starts.
 class TVexoDiagnosticsSession : public DiagnosticsSession {
  public:
-  explicit TVexoDiagnosticsSession(TVexoSessionManager& aManager) : fManager(aManager) {}
+  TVexoDiagnosticsSession(TVexoSessionManager& aManager,
+                          std::function<void(const TOperationEnded&)> aOwnUpload)
+      : fManager(aManager), fOwnUpload(std::move(aOwnUpload)) {}
 
   TConnectionStatusType ConnectionStatus() override { return fManager.SMConnectionStatus(); }
   QTimer& PanelStatusTimer() override { return fManager.PanelStatusTimer(); }
@@ -15,7 +22,7 @@ class TVexoDiagnosticsSession : public DiagnosticsSession {
   void SetPanelStatus_UploadType(TPanelStatus_UploadType value) override {
     fManager.SetPanelStatus_UploadType(value);
   }
-  void PanelDiagnostic_Upload(const TExecuteEvent& ExecuteEvent) override;
+  void PanelDiagnostic_Upload(const TOperationEnded& ended) override;
   void ShowStatusForm() override { fManager.ShowStatusForm(true); }
   TVexoPanel* DiagnosticPanel() override { return fManager.DiagnosticPanel(); }
   bool ChainInFlight() override { return fManager.ChainInFlight(); }
@@ -23,4 +30,5 @@ class TVexoDiagnosticsSession : public DiagnosticsSession {
 
  private:
   TVexoSessionManager& fManager;
+  std::function<void(const TOperationEnded&)> fOwnUpload;
 };
