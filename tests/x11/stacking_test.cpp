@@ -513,7 +513,9 @@ struct HoldingWindow {
 
 const HoldingWindow kHoldingWindows[] = {
     {"Diagnostics", "mnuStatusDiagnostic",
-     [](const QWidget& window) { return dynamic_cast<const TFormDiagnostics*>(&window) != nullptr; },
+     [](const QWidget& window) {
+       return dynamic_cast<const TFormDiagnostics*>(&window) != nullptr;
+     },
      false},
     {"ProjectReportPreview", "mnuReportSystemProject",
      [](const QWidget& window) { return dynamic_cast<const ReportPreview*>(&window) != nullptr; },
@@ -597,7 +599,8 @@ TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
   simulator.inject({VexoSimulator::FaultKind::Hold});
   QTest::mouseClick(form().findChild<QPushButton*>(QLatin1String(operation.button)),
                     Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000)) << before.join('\n').toStdString();
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000))
+      << before.join('\n').toStdString();
   answer.stop();
   const QStringList soFar = status.LogLines();
   ASSERT_FALSE(soFar.isEmpty());
@@ -672,8 +675,8 @@ TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
     EXPECT_TRUE(box.click.windowAbove);
     EXPECT_TRUE(box.click.reached) << "the click on its button did not reach it";
   }
-  EXPECT_TRUE(overHolder.isEmpty()) << "stacked above the " << holding.name << ": "
-                                    << overHolder.join(", ").toStdString();
+  EXPECT_TRUE(overHolder.isEmpty())
+      << "stacked above the " << holding.name << ": " << overHolder.join(", ").toStdString();
   if (holding.statusBack)
     EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
   else
