@@ -3,12 +3,15 @@
 // shows comes out above that window and takes a click made through the X server, as a user's
 // click would.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextBrowser>
 #include <QTreeWidget>
 #include <QComboBox>
@@ -28,6 +31,7 @@
 #include "foundation/settings/reginiobj.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "reports/filters/basefilter.h"
+#include "reports/frame/reportpreview.h"
 #include "sim/convsimulator.h"
 #include "ui/commwindows/commstatusform.h"
 #include "ui/commwindows/formcommunication.h"
@@ -37,6 +41,7 @@
 #include "ui/shell/messageboxprompt.h"
 #include "ui/shell/projectfixture.h"
 #include "ui/shell/projecttree.h"
+#include "ui/shell/sessionwindows.h"
 #include "ui/widgets/helpwindow.h"
 #include "wire/linkfakes.h"
 
@@ -474,6 +479,221 @@ TEST(OnTheScreen, ABoxOpenDuringAReadStaysAboveTheCommunicationWindowAtTheReadsE
   EXPECT_TRUE(click.reached) << "the click on No did not reach the box";
   EXPECT_TRUE(shell.node("South")) << "No keeps the region";
 }
+
+namespace {
+
+// The program's windows shown that the window manager stacks above `window`, by title, judged
+// once the stack settled; "not stacked" when the window manager does not list the window.
+QStringList windowsAbove(QWidget& window) {
+  QStringList above;
+  const auto onTop = [&] {
+    above.clear();
+    const QList<WId> order = stackingOrder();
+    const qsizetype at = order.indexOf(window.winId());
+    if (at < 0) above << QStringLiteral("not stacked");
+    for (QWidget* other : QApplication::topLevelWidgets())
+      if (other != &window && other->isVisible() && order.indexOf(other->winId()) > at)
+        above << other->windowTitle();
+    return above.isEmpty();
+  };
+  if (!waitUntil(onTop, 5000)) above << QStringLiteral("\n") + stackingText();
+  return above;
+}
+
+// A window that holds the program while it is open, which the technician opens from the main
+// window's menu while an addressable panel is read or written.
+struct HoldingWindow {
+  const char* name;
+  const char* item;
+  bool (*is)(const QWidget&);
+  // The Communication Status window shows again once the window is closed: a report puts it
+  // away while its preview is open; Status / Diagnostic closes it.
+  bool statusBack;
+};
+
+const HoldingWindow kHoldingWindows[] = {
+    {"Diagnostics", "mnuStatusDiagnostic",
+     [](const QWidget& window) {
+       return dynamic_cast<const TFormDiagnostics*>(&window) != nullptr;
+     },
+     false},
+    {"ProjectReportPreview", "mnuReportSystemProject",
+     [](const QWidget& window) { return dynamic_cast<const ReportPreview*>(&window) != nullptr; },
+     true},
+};
+
+// An operation with the panel that the Communication tab starts, and how it ends when it went
+// well: its last line in the status log and the boxes it opens, in order.
+struct PanelOperation {
+  const char* name;
+  const char* button;
+  const char* lastLine;
+  QStringList boxes;
+};
+
+void PrintTo(const HoldingWindow& window, std::ostream* out) { *out << window.name; }
+void PrintTo(const PanelOperation& operation, std::ostream* out) { *out << operation.name; }
+
+const PanelOperation kPanelOperations[] = {
+    {"Read", "btnReadFromPanel", "Read from panel complete",
+     {"Read from panel complete", "Overwrite CU data with panel data?"}},
+    {"Write", "btnWriteToPanel", "Write to panel complete", {}},
+};
+
+// A Pelm500 panel connected to the panel simulator over TCP/IP, its operation started from the
+// Communication tab with the panel's next reply held back: until the simulator lets it go the
+// operation is under way for certain, however slowly the test runs.
+class AnOperationUnderAWindow
+    : public VexoPanelWindow,
+      public ::testing::WithParamInterface<std::tuple<PanelOperation, HoldingWindow>> {
+ protected:
+  AnOperationUnderAWindow() : VexoPanelWindow("Road", {"PANEL1"}, true) {}
+
+  void SetUp() override {
+    VexoPanelWindow::SetUp();
+    // The panel's own address and level 2 password are those the program calls and logs on
+    // with, so that a write changes neither.
+    TPropVexoPanel& own = *panel()->PropPanel();
+    own.setIP1(127), own.setIP2(0), own.setIP3(0), own.setIP4(1);
+    own.setLevel_2_Password(own.Password());
+  }
+};
+
+}  // namespace
+
+// The operation ends while the window holds the program. Each box its end opens ("Read from
+// panel complete", then the question whether to take the read in) comes out above every
+// window of the program, the window that holds it included, and a click through the X server
+// on its button reaches it where that window lies over it. Nothing comes over the window that
+// holds the program: the Communication Status window, put away for it, keeps the operation's
+// log and shows it again once that window is closed, if it came back at all.
+TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
+  const auto& [operation, holding] = GetParam();
+  TCommStatusForm& status = *GetCommStatusForm();
+  form().Connect_Disconnect();
+  ASSERT_TRUE(waitUntil([&] {
+    return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+           enabled("btnConnect");
+  }, 30000));
+  manager()->PanelStatusTimer().stop();
+  CurrentVexoLink()->SetReplyTimeOut(120000);
+  TMessageBoxPrompt boxes;
+  setPrompt(&boxes);
+  const auto promptBack = qScopeGuard([this] { setPrompt(&shell.messages); });
+  // What the window shows and asks before the operation starts (the validation's findings)
+  // is closed and answered Yes.
+  QStringList before;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* preview = dynamic_cast<ReportPreview*>(QApplication::activeModalWidget())) {
+      before << preview->windowTitle();
+      preview->reject();
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      before << box->text();
+      (box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->buttons().value(0))
+          ->click();
+    }
+  });
+  answer.start(50);
+  simulator.inject({VexoSimulator::FaultKind::Hold});
+  QTest::mouseClick(form().findChild<QPushButton*>(QLatin1String(operation.button)),
+                    Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000))
+      << before.join('\n').toStdString();
+  answer.stop();
+  const QStringList soFar = status.LogLines();
+  ASSERT_FALSE(soFar.isEmpty());
+  QAction* item = form().Item(QLatin1String(holding.item));
+  ASSERT_TRUE(item && item->isEnabled()) << holding.item;
+
+  // Each box the operation's end opened: its text, the windows stacked above it and its click.
+  struct Box {
+    QString text;
+    QStringList under;
+    Click click;
+  };
+  std::vector<Box> seen;
+  QPointer<QWidget> holder;
+  bool opened = false, timedOut = false;
+  QStringList overHolder;  // the program's windows over the holding window at the end
+  const auto over = [&] {
+    return status.LogLines().contains(QLatin1String(operation.lastLine)) &&
+           enabled("btnReadFromPanel") && int(seen.size()) >= operation.boxes.size();
+  };
+  QElapsedTimer clock;
+  clock.start();
+  QTimer poll;
+  poll.setInterval(50);
+  bool busy = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (busy || !modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    const QScopedValueRollback<bool> guard(busy, true);
+    if (clock.elapsed() > 120000) {
+      // Nothing came: the windows go, so that the test ends.
+      timedOut = true;
+      modal->close();
+      return;
+    }
+    if (!holder && holding.is(*modal)) {
+      holder = modal;
+      opened = true;
+      simulator.releaseHeld();
+      return;
+    }
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      Box& shown = seen.emplace_back(Box{box->text(), windowsAbove(*box), {}});
+      QAbstractButton* button = box->button(QMessageBox::Yes);
+      if (!button) button = box->button(QMessageBox::Ok);
+      if (!button) button = box->buttons().value(0);
+      if (holder) shown.click = clickWithCover(*box, *button, *holder);
+      // Answered all the same, so that the test goes on.
+      if (!shown.click.reached && box->isVisible()) button->click();
+      return;
+    }
+    if (modal == holder && over()) {
+      overHolder = windowsAbove(*holder);
+      holder->close();
+    }
+  });
+  poll.start();
+  item->trigger();
+  poll.stop();
+  // What is left of the operation's end runs.
+  waitUntil([&] { return !simulator.replyHeld() && enabled("btnReadFromPanel"); }, 30000);
+  drainEvents();
+
+  EXPECT_FALSE(timedOut) << "the operation did not end";
+  EXPECT_TRUE(opened) << "no " << holding.name << " opened";
+  QStringList texts;
+  for (const Box& box : seen) texts << box.text;
+  EXPECT_EQ(texts, operation.boxes);
+  for (const Box& box : seen) {
+    SCOPED_TRACE(box.text.toStdString());
+    EXPECT_TRUE(box.under.isEmpty()) << "stacked above it: " << box.under.join(", ").toStdString();
+    EXPECT_TRUE(box.click.windowAbove);
+    EXPECT_TRUE(box.click.reached) << "the click on its button did not reach it";
+  }
+  EXPECT_TRUE(overHolder.isEmpty())
+      << "stacked above the " << holding.name << ": " << overHolder.join(", ").toStdString();
+  if (holding.statusBack)
+    EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
+  else
+    EXPECT_FALSE(status.isVisible());
+  // The operation's log from its first line to its last, shown or put away.
+  const QStringList log = status.LogLines();
+  EXPECT_EQ(log.mid(0, soFar.size()), soFar) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QLatin1String(operation.lastLine))) << log.join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheScreen, AnOperationUnderAWindow,
+                         ::testing::Combine(::testing::ValuesIn(kPanelOperations),
+                                            ::testing::ValuesIn(kHoldingWindows)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
 
 namespace {
 

@@ -479,7 +479,8 @@ class TFormZorvik : public QMainWindow,
   void mnuValidateProjectClick();
   // Hides the inspector, the event-notification window, the Communication Status window and
   // the inspector's help while it floats, remembering whether they were shown;
-  // RestoreToolWindows gives them that visibility again.
+  // RestoreToolWindows gives them that visibility again, the status window as
+  // ShowStatusLogAgain shows it.
   void HideToolWindows();
   void RestoreToolWindows();
   // The warning and error boxes of the release-circuit check.
@@ -770,7 +771,8 @@ class TFormZorvik : public QMainWindow,
   // ended before it was complete after reaching the panel says that the panel holds part of
   // the configuration, and names the settings changed nevertheless.
   void TellWhatTheWriteChanged(const TOperationRecord& record);
-  // The status window shown again with the log of the operation that ended.
+  // The status window shown again with the log it holds (of the operation that ended), unless
+  // another window holds the program: it never comes over a modal window.
   void ShowStatusLogAgain();
   // A configuration read or write with the addressable panel is under way.
   bool TransferUnderWay() const;

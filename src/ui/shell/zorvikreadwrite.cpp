@@ -156,7 +156,10 @@ void TFormZorvik::RestoreToolWindows() {
   if (help->isWindow() && fFloatingHelpWasVisible) help->show();
   fObjectInspectorDock->setVisible(fInspectorWasVisible);
   if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
-  GetCommStatusForm()->setVisible(fStatusFormWasVisible);
+  if (fStatusFormWasVisible)
+    ShowStatusLogAgain();
+  else
+    GetCommStatusForm()->hide();
 }
 
 void TFormZorvik::ShowRELErrors(const TRELErrors& errorsREL) {
@@ -264,7 +267,8 @@ void TFormZorvik::ShowStatusLogAgain() {
   TCommStatusForm* statusForm = GetCommStatusForm();
   // A window opened meanwhile holds the program (the diagnostics window, a report preview):
   // the status window, which stays on top, would come over it and over every box the end of
-  // the operation opens there. It keeps its log for later instead.
+  // the operation opens there, every button of it dead under that window's modality. It
+  // keeps its log for later instead: a preview closed brings it back (RestoreToolWindows).
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != statusForm) return;
   if (!statusForm->isActiveWindow()) statusForm->show();
 }
