@@ -56,11 +56,7 @@ class TarnRoad : public ::testing::Test {
     simulator.panel.setPassword("0000");
     port = simulator.listenTcp();
     ASSERT_NE(port, 0);
-    shell.show();
-    shell.newProject("Road");
-    shell.addPanel("TARN", TPanelType::Tarn1000);
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(shell.node("TARN"));
+    shell.showPanel("TARN", TPanelType::Tarn1000, "Road");
     ASSERT_TRUE(panel());
     showCommunicationTab(form());
   }

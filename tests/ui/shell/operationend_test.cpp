@@ -155,11 +155,7 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
       simulator.panel.foundDevices[{1, 4}] = actualDeviceReply(1, 5, TDeviceModel::Tarn_PHD, 1);
       simulator.panel.foundDevices[{2, 6}] = actualDeviceReply(2, 7, TDeviceModel::Tarn_PHD, 1);
     }
-    shell.show();
-    shell.newProject("Road");
-    shell.addPanel("TARN", TPanelType::Tarn1000);
-    shell.root()->setExpanded(true);
-    shell.tree().setCurrentItem(shell.node("TARN"));
+    shell.showPanel("TARN", TPanelType::Tarn1000, "Road");
     ASSERT_TRUE(panel());
     // What the last refresh found: a device the panel no longer has.
     if (diagnostics) {

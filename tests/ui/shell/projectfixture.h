@@ -88,12 +88,15 @@ class ShellProject {
     form->BuildProjectTree(CurrentProjectName);
   }
 
-  // Project "Lab" with one panel of the type, shown on the window with its node selected; the
-  // addressable panel object the window shows (nullptr for another kind).
-  TVexoPanel* showPanel(const QString& name, TPanelType type) {
+  // A project ("Lab" unless named) with one panel of the type, shown on the window, the tree
+  // open and the panel's node selected; the addressable panel object the window shows (nullptr
+  // for another kind).
+  TVexoPanel* showPanel(const QString& name, TPanelType type,
+                        const QString& project = QStringLiteral("Lab")) {
     show();
-    newProject("Lab");
+    newProject(project);
     addPanel(name, type);
+    root()->setExpanded(true);
     tree().setCurrentItem(node(name));
     return dynamic_cast<TVexoPanel*>(form->Panel());
   }
