@@ -231,6 +231,8 @@ bool TPropBase::changesHeldValue(const QString& propName) {
     if (!FireGetProperty(propName, stored)) return false;
     return stored.compare(relayText(propName), Qt::CaseInsensitive) != 0;
   } catch (...) {
+    // What the owner holds cannot be read: the write is taken as a change, and so refused for
+    // a held user, rather than let through unchecked.
     return true;
   }
 }
