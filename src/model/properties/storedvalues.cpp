@@ -126,12 +126,14 @@ QString storedValueFallback(TPropBase& object, const TPropDesc& desc) {
 
 }  // namespace
 
-std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object) {
+std::vector<TStoredValueFault> PutBackStoredValues(
+    TPropBase& object, const std::function<bool(const QString&)>& unchecked) {
   std::vector<TStoredValueFault> faults;
   const std::lock_guard<std::recursive_mutex> guard(storedValueScratchLock());
   StoredValueScratch* scratch = storedValueScratches().of(object);
   for (const TPropDesc* desc : object.Props().namedEntries()) {
     if (!storedValueJudged(object, *desc)) continue;
+    if (unchecked && unchecked(desc->name)) continue;
     TStoredValueFault fault;
     fault.propName = desc->name;
     QString text;

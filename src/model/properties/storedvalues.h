@@ -18,6 +18,7 @@
 // nothing under the name) and values the owner cannot read are left as they are.
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TPropBase;
@@ -32,8 +33,10 @@ struct TStoredValueFault {
 };
 
 // Checks every published property with a setter; puts back and returns each one the object
-// cannot take. A put-back the owner refuses stays in the list with putBack empty.
-std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object);
+// cannot take. A put-back the owner refuses stays in the list with putBack empty. A property
+// `unchecked` names (one whose stored text belongs to another property as well) is left alone.
+std::vector<TStoredValueFault> PutBackStoredValues(
+    TPropBase& object, const std::function<bool(const QString&)>& unchecked = {});
 
 // "AC Fail Delay \"99_hours\" is not one of its values; set to \"Off\"": one fault in words, the
 // property by its caption and the values as the object shows them.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -37,6 +38,7 @@
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/windowplacement.h"
+#include "wire/modem/modemline.h"
 
 namespace {
 
@@ -280,15 +282,26 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
 }
 
+namespace {
+
+// The operation last started writes to the panel: stopped half-way, it leaves the panel
+// holding part of the new configuration and part of the old.
+bool WritesToPanel(const TCommunication& link) {
+  const quint8 code = link.Command();
+  return code == ConvOperation::WritePanelAndDialer || code == ConvOperation::WriteDialer ||
+         code == ConvOperation::WritePanelBlock || code == ConvOperation::ChangePasscode;
+}
+
+// The longest the exit waits for the modem to put its call on-hook.
+constexpr int kExitHangUpBoundMs = 8000;
+
+}  // namespace
+
 void TFormZorvik::closeEvent(QCloseEvent* event) {
   if (fCommunication && fCommunication->OperationRunning()) {
     // Stopping a write leaves the panel holding part of the new configuration and part of the
     // old: the user is told before choosing.
-    const quint8 code = fCommunication->Command();
-    const bool writing = code == ConvOperation::WritePanelAndDialer ||
-                         code == ConvOperation::WriteDialer ||
-                         code == ConvOperation::WritePanelBlock ||
-                         code == ConvOperation::ChangePasscode;
+    const bool writing = WritesToPanel(*fCommunication);
     const QString question =
         writing ? QStringLiteral("The panel is being written. Stopping now leaves it half-written, "
                                  "and it must be written again. Stop it and exit?")
@@ -305,6 +318,7 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     // its panel as it was before the command, which the exit then saves.
     if (unfinished) RestorePanelBeforeCommand();
   }
+  ReleaseModemCallBeforeExit();
   if (TransferUnderWay()) {
     if (!prompt().confirm(TranslateString(QStringLiteral(
             "A read or write with the panel is under way. Stop it and exit?")))) {
@@ -330,6 +344,20 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
   QMainWindow::closeEvent(event);
 }
 
+void TFormZorvik::ReleaseModemCallBeforeExit() {
+  // A call left up (a status read ends without hanging up) is ended as Hang Up ends it, the
+  // panel asked to end its session first, and the program waits for the modem to go on-hook:
+  // the telephone line is not left held by a program that has gone.
+  if (!fCommunication || fCommunication->DirectMode()) return;
+  ModemLine* modem = fCommunication->TapiDevice();
+  if (!modem || modem->state() == ModemLine::State::Idle) return;
+  fCommunication->TerminateAndHangUp();
+  QElapsedTimer waited;
+  waited.start();
+  while (modem->state() != ModemLine::State::Idle && waited.elapsed() < kExitHangUpBoundMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+}
+
 void TFormZorvik::mnuComPortClick() {
   if (!fPropComPort) return;
   TFormComport dialog(*fPropComPort, this);
@@ -341,11 +369,17 @@ void TFormZorvik::mnuHangUpClick() {
   // An operation cut here fails, and its failure shows the panel again; otherwise the panel
   // shows again here, with the inspector put away for the call.
   const bool cut = fCommunication && fCommunication->OperationOpen();
+  const bool writeCut = cut && WritesToPanel(*fCommunication);
   if (fFormCommunication) {
     fFormCommunication->HangUp();
     fFormCommunication->hide();
   }
   if (!cut) ShowSelectedNode();
+  // As the exit's question says: a write stopped half-way leaves the panel half-written.
+  if (writeCut)
+    prompt().warning(TranslateString(QStringLiteral(
+        "The write was stopped: the panel is left half-written, and it must be written "
+        "again.")));
 }
 
 // ---- The link's events ----
@@ -513,16 +547,21 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   const QString panelFile = VexoFiles().PanelFileName(name);
   // A user who may not change the project is not asked: the project keeps its own data.
   const bool takeIn = ValuesEditable(ControlContext());
+  bool takenIn = false;
   if (!takeIn ||
       !prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
     RestoreOriginalPanelFile(name);
+  else
+    takenIn = true;
   PanelObjectsGo(fPanel.get());
-  if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
+  ReopenShownConvPanel(panelFile);
   const ConvObjects reopened = convObjects(fPanel.get());
   if (takeIn) {
     putValues(reopened.modules, kept);
     putValues(reopened.panel, versions);
   }
+  // What the read brought that a setting cannot take is put back, and said, as on opening.
+  if (takenIn) PutBackStoredValues(*fPanel, name);
   ShowConvPeripherals();
   showMaximized();
   // The node shown before the read comes back with the objects read, in the inspector.
@@ -531,6 +570,25 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
   // The node shown may be one outside the panel, which is then let go.
   if (fPanel) fPanel->EnableUpdate(true);
+}
+
+void TFormZorvik::ReopenShownConvPanel(const QString& panelFile) {
+  // The panel's objects are made anew from the file: a value the read put into an object,
+  // where the file's text (an empty number) leaves an object's own value as it is, reaches
+  // nothing shown and no later write.
+  std::unique_ptr<TPanelBase> fresh = CreateConvPanel(fPanel->Panel_Type());
+  if (!fresh || !fresh->OpenPanel(panelFile)) {
+    prompt().error(fresh ? fresh->GetLastError() : fPanel->GetLastError());
+    if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
+    return;
+  }
+  fresh->Initialize();
+  fresh->SetPanelName(fPanel->GetPanelName());
+  InstallConvPanelHandlers(fresh.get());
+  if (TPropBanner* banner = fPanel->PropBanner()) banner->OnUpdateLCD = nullptr;
+  fPanel = std::move(fresh);
+  HandPanelToCommunication();
+  ShowPanelBanner();
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {

@@ -926,6 +926,8 @@ class TFormZorvik : public QMainWindow,
   void RunDialerMenuCommand(int row, int tag);
   void mnuComPortClick();
   void mnuHangUpClick();
+  // Exit: a modem call left up is hung up, and waited for, before the program ends.
+  void ReleaseModemCallBeforeExit();
   // The link's status event: posts the status message for the front page.
   void OnConvStatusUpdate(QObject* Sender, ConvLinkStatus* Status);
   // After a configuration write: the tree built again, the panel's node selected.
@@ -1000,6 +1002,8 @@ class TFormZorvik : public QMainWindow,
   bool fReadIntoCopy = false;
   // Starts a configuration read of the panel shown into a copy of it.
   void SetReadCopyAside();
+  // Makes the shown conventional panel anew from its file (after a read, taken or not).
+  void ReopenShownConvPanel(const QString& panelFile);
   // True while the panel shown is the one a configuration read is reading from the panel, until
   // the read's copy is taken back: it holds the project's values and is not changed or saved.
   bool ShownPanelBeingRead() const;

@@ -159,6 +159,9 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   if (panel) {
     panel->Initialize();
     panel->SetPanelName(aPanelName);
+    // A file edited by hand may hold what no setting can take, or its zones out of place:
+    // nothing of it is shown as another value or sent to the panel wrapped.
+    if (!PutBackStoredValues(*panel, aPanelName)) return false;
   }
   fPanelName = aPanelName;
   HelpTopicFolder = aHelpFolder;

@@ -109,6 +109,9 @@ class TPanelBase : public QObject {
   // The item a property object of the panel stands for, in a message: its object name with
   // blanks for "_".
   virtual QString ItemName(TPropBase& object);
+  // Whether a property's stored text belongs to another property of the object as well, as
+  // that one's value: the check on opening leaves it to the other.
+  virtual bool StoredValueShared(TPropBase& object, const QString& propName);
 
   // Bridges; each answers "" or false here (a key no table holds).
   virtual bool SetPanel(TPropBase* Sender, const QString& PropName, const QString& PropValue);
