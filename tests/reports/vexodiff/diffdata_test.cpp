@@ -2,7 +2,11 @@
 
 #include <QFile>
 
+#include "comm/session/vexopanelrecordcodec.h"
 #include "common/errortext.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/vexo/deviceaddressing.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "vexodifffixture.h"
 
 namespace {
@@ -60,6 +64,67 @@ TEST_F(VexoDiffTest, DeviceDocumentsHoldTheActualPanelsLoopsAndEveryAddressOnBot
   // The detector settings are written for detectors only.
   EXPECT_TRUE(detector.attribute("Sensitivity"));
   EXPECT_FALSE(actualDocument.select_node("//Device[@Address='5']").node().attribute("Sensitivity"));
+}
+
+// Every device model of the catalogue, added as the loop form adds it (a module of several
+// addresses with its further addresses linked to its first), written to the panel as its
+// records and read back as a read makes devices of them: both sides compare equal, device by
+// device (an operation the project holds as an internal name once made a false difference).
+TEST_F(VexoDiffTest, EveryDeviceModelWrittenAndReadBackComparesEqual) {
+  std::vector<TDefaultDevices::ListedDevice> listed;
+  DefaultDevices->GetAllDetectors(listed);
+  DefaultDevices->GetAllModules(listed);
+  ASSERT_GT(listed.size(), 10u);
+  QStringList refused;
+  int loop = 1, address = 1, added = 0;
+  for (const TDefaultDevices::ListedDevice& entry : listed) {
+    const TDeviceModel model = entry.device->Model();
+    const int width = std::max(1, entry.device->NumberAddresses()) + 1;
+    if (address + width > panel.MaxDevicePerLoop()) ++loop, address = 1;
+    ASSERT_LE(loop, 4);
+    TDeviceAddressing adding(panel, loop, 1, panel.MaxDevicePerLoop());
+    adding.OnMessage = [&](const QString& text) { refused << entry.text + ": " + text; };
+    if (adding.AddDevices(loop, address, model)) ++added;
+    address += width + 18;  // room for a multi-point module's block
+  }
+  EXPECT_GT(added, 10) << refused.join('\n').toStdString();
+
+  // The write and the read, record by record, in the loops' address order.
+  VexoPanelRecordCodec codec;
+  const int version = panel.PropPanel()->Database_Version().toInt();
+  int counter = 0, devices = 0;
+  actual.ReadRecords().StartConfigurationRead(version);
+  for (int l = 1; l <= 4; ++l)
+    for (const auto& [at, device] : panel.LoopDevices(l)) {
+      const QByteArray record = codec.DeviceRecord(panel, *device, version);
+      const DeviceRecordHeader header = codec.ReadDeviceRecord(actual, record);
+      ++counter;
+      TPropDevice* read = actual.AddDevice(l, header.address, static_cast<TDeviceModel>(header.model),
+                                           true, counter);
+      ASSERT_NE(read, nullptr) << l << "/" << header.address;
+      codec.LoadDeviceRecord(actual, *read, record);
+      if (counter >= DefaultDevices->GetModelNumAddress(header.model)) counter = 0;
+      ++devices;
+    }
+  ASSERT_GT(devices, added);
+  actual.MatchDualAddressDevices();
+
+  const auto data = prepare();
+  QStringList differing;
+  for (DiffSide side : {DiffSide::Expected, DiffSide::Actual}) {
+    Dataset* loops = data->set(DiffSet::Loops, side);
+    for (loops->first(); !loops->eof(); loops->next()) {
+      Dataset* rows = data->set(DiffSet::Devices, side);
+      for (int d = 0; rows && d < rows->recordCount(); ++d) {
+        const Record device = rows->record(d);
+        differing << QString("%1 loop %2 address %3 %4 %5 operation %6")
+                         .arg(side == DiffSide::Expected ? "project" : "read",
+                              loops->text("Num"), device.text("Address"), device.text("Model"),
+                              device.text("DeviceType"), device.text("Operation"));
+      }
+    }
+  }
+  EXPECT_EQ(differing, QStringList()) << differing.join('\n').toStdString();
 }
 
 TEST_F(VexoDiffTest, ADeviceUserKeyCountsAsADifferenceBeforeDatabaseFourteenOnly) {
