@@ -323,6 +323,18 @@ TEST(HelpFacts, AModelsPagesShowWhatTheProgramsWindowOffers) {
       auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
       for (const QString& value : listedValues(shownPage("Model")))
         if (!panelModels.contains(value)) wrong << panelName + " Model lists " + value;
+      // The Number of Loops page gives this model the values its own row offers.
+      const QString loopsRow = QStringLiteral("Number_of_Loops");
+      TPropVexoPanel& own = *panel->PropPanel();
+      if (!own.IsHidden(loopsRow)) {
+        QStringList offeredLoops;
+        for (const QString& value : enumType<TNumLoop>().names())
+          if (!value.isEmpty() && !own.IsEnumHidden(loopsRow, value))
+            offeredLoops << own.DisplayValue(loopsRow, value);
+        const QString line = panelName + ": " + offeredLoops.join(", ");
+        if (!listedValues(shownPage(loopsRow)).contains(line))
+          wrong << panelName + " Number of Loops does not list " + line;
+      }
       for (const QString& model : enumType<TDeviceModel>().names()) {
         TPropDevice* device =
             panel->AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1);
