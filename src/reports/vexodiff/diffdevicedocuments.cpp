@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
@@ -114,6 +115,10 @@ void FillDiffDevice(TPropDevice* device, const TXMLDeviceType& element) {
   const bool detector = dynamic_cast<TPropDetector*>(device) != nullptr;
   element.Set_Kind(detector ? QStringLiteral("Detector") : QStringLiteral("Module"));
   writeAttributes(device, element, kDeviceAttributes);
+  // The serial number as the panel holds it once written: a device of the Tarn-series
+  // programs without one is given the number the panel makes of its address, and a read
+  // brings that back.
+  SetAttribute(element, QStringLiteral("SerialNumber"), WrittenSerialNumber(*device));
   if (detector) writeAttributes(device, element, kDetectorAttributes);
   writeAttributes(device, element, kEveryDeviceAttributes);
   const TXMLEventsType events = element.Get_Events();
