@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -210,10 +211,18 @@ TEST_F(DialerReport, MessagesOfThreeLinesAreKeptInTheRtfAndOnTheirEventsRowInThe
   const QString printed = PdfTextLines(pdf).join(' ').simplified();
   const QString text = RtfPlainText(rtf);
   const auto rows = XlsxRows(xlsx);
+  // The word processor draws the RTF with every message, as the PDF prints it.
+  const QString folder = home.file("office");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString drawn = OfficePdf(rtf, folder);
+  ASSERT_FALSE(drawn.isEmpty());
+  const std::vector<PdfWord> drawnWords = PdfWords(drawn), pdfWords = PdfWords(pdf);
   for (int i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i].toStdString());
-    // The PDF prints every word of it.
+    // The PDF prints every word of it, and so does Writer's page of the RTF.
     for (const QString& word : names[i].split(' ')) EXPECT_TRUE(printed.contains(word));
+    EXPECT_FALSE(WordsOf(pdfWords, names[i]).empty());
+    EXPECT_FALSE(WordsOf(drawnWords, names[i]).empty());
     EXPECT_TRUE(text.contains(names[i])) << text.toStdString();
     const SheetPlace message = FindCell(rows, names[i]);
     ASSERT_GE(message.row, 0);
