@@ -542,14 +542,6 @@ TEST_F(PanelReport, TheLargestReportReadsTheSameInEveryFormat) {
 
 namespace {
 
-// The words of a text, split at blanks.
-QSet<QString> wordsOf(const QString& text) {
-  QSet<QString> words;
-  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-    words.insert(word);
-  return words;
-}
-
 // The reports of a panel file, on a panel given every device model of its catalogue (every
 // kind of cell their pages print, messages of several lines among them), each exported as a
 // PDF, an RTF and a spreadsheet: the RTF holds every word the PDF prints, and the spreadsheet
@@ -604,12 +596,12 @@ TEST_F(PanelReport, EveryExportOfThePanelFileReportsHoldsWhatThePdfPrints) {
     report->SavePdf(pdf);
     report->SaveRtf(rtf);
     report->SaveXlsx(xlsx);
-    const QSet<QString> printed = wordsOf(PdfTextLines(pdf).join(' '));
+    const QSet<QString> printed = TextWords(PdfTextLines(pdf).join(' '));
     ASSERT_GT(printed.size(), 20);
-    const QSet<QString> inRtf = wordsOf(RtfPlainText(rtf));
+    const QSet<QString> inRtf = TextWords(RtfPlainText(rtf));
     QSet<QString> inSheet;
     for (const auto& row : XlsxRows(xlsx))
-      for (const SheetCell& cell : row) inSheet.unite(wordsOf(cell.text));
+      for (const SheetCell& cell : row) inSheet.unite(TextWords(cell.text));
     QStringList lostInRtf = QSet<QString>(printed).subtract(inRtf).values();
     QStringList notPrinted = QSet<QString>(inSheet).subtract(printed).values();
     lostInRtf.sort();
