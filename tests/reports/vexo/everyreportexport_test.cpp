@@ -17,7 +17,11 @@
 #include "model/properties/vexo/defaultdevices.h"
 #include "reports/conventional/convdocuments.h"
 #include "reports/exportreaders.h"
+#include "foundation/cipher/stringcipher.h"
 #include "reports/launch/reportregistry.h"
+#include "reports/project/reportactivity.h"
+#include "reports/project/reportproject.h"
+#include "reports/project/reportuser.h"
 #include "reports/vexodiff/vexodifffixture.h"
 
 namespace {
@@ -278,15 +282,20 @@ TEST_F(EveryReportExport, EveryReportsRtfAndSheetHoldWhatItsPdfPrintsEachMessage
 }
 
 // The conventional panels' reports the program registers, and their history report, on a
-// Brell and a Korr panel whose files differ from their saved copies in every block the
-// difference reports compare.
+// Brell and a Korr panel whose files differ from their saved copies; and the project, user
+// and activity reports.
 class EveryConventionalReportExport : public ::testing::Test {
  protected:
   void SetUp() override {
     WriteStartupFiles(TChannel::Harnel, 0);
     VexoFiles().SetPropProject(&folder_);
+    // Each export prints the time it is made: one time for all of them.
+    SetReportClock([] { return QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)); });
   }
-  void TearDown() override { VexoFiles().SetPropProject(nullptr); }
+  void TearDown() override {
+    SetReportClock({});
+    VexoFiles().SetPropProject(nullptr);
+  }
 
   TempHome home_;
   FixedFolder folder_{VexoFiles().AppPath()};
@@ -366,7 +375,46 @@ TEST_F(EveryConventionalReportExport, EveryReportsRtfAndSheetHoldWhatItsPdfPrint
        .panelVersion = "3.21", .onStartReport = {}});
   exported.push_back(exportReport(*report, "ConvHistory", folder, rows));
 
-  EXPECT_EQ(compareExports(exported, home_.file("writer")), n);
+  // The administrator's reports: the project's tree (a comment that wraps, a site of no
+  // region), the users (a memo of projects) and the activity log.
+  {
+    TFormReportProject project;
+    project.SetFileName(WriteDataFile(
+        "Project.XML",
+        "<Project Name=\"Alpha\" Version=\"2\" ContactName=\"Pat\" City=\"Springfield\" "
+        "Comment=\"Main job\"><Region Name=\"North\" City=\"Northtown\"><Site Name=\"Depot\" "
+        "City=\"Dockside\" Comment=\"Loading dock beside the north stair and the riser room\">"
+        "<Panel Name=\"P1\" PanelType=\"Brell1004\" Status=\"\"/></Site></Region>"
+        "<Region Name=\"\"><Site Name=\"Annex\"><Panel Name=\"P2\" PanelType=\"Korr1004\" "
+        "Status=\"\"/></Site></Region></Project>"));
+    exported.push_back(exportReport(project, "Project", folder, {}));
+  }
+  {
+    const auto e = [](const char* text) { return EncryptString(QLatin1String(text)); };
+    TFormReportUser users;
+    users.SetFileName(WriteDataFile(
+        "Users.XML",
+        QString("<Users NextID=\"2\"><User id=\"1\" UserName=\"%1\" LastName=\"%2\" "
+                "FirstName=\"%3\" Phone=\"%4\" EMail=\"%5\" ChangePassword=\"%6\" "
+                "Authority=\"%7\"><UserProjs><UserProj Name=\"Alpha\"/><UserProj Name=\"Beta\"/>"
+                "</UserProjs></User></Users>")
+            .arg(e("jdoe"), e("Doe"), e("Jane"), e("555-0100"), e("jane@example.org"), e("Yes"),
+                 e("Power_User"))
+            .toLatin1()));
+    exported.push_back(exportReport(users, "Users", folder, {}));
+  }
+  {
+    TFormReportActivity activity;
+    activity.SetFileName(WriteDataFile(
+        "Activity.XML",
+        "<Activities><Activity Date=\"12/01/2026\" Time=\"10:00:00\" UserName=\"admin\" "
+        "Action=\"Log On\"/><Activity Date=\"12/02/2026\" Time=\"11:00:00\" UserName=\"pat\" "
+        "Action=\"User Report\"/></Activities>"));
+    exported.push_back(exportReport(activity, "Activity", folder,
+                                    {{"12/01/2026", {"10:00:00", "admin", "Log On"}}}));
+  }
+
+  EXPECT_EQ(compareExports(exported, home_.file("writer")), n + 1);
 }
 
 }  // namespace
