@@ -175,7 +175,12 @@ class ReportEngine::Run {
     // A heading never ends a page alone: it goes to the next page with its first row.
     const bool firstRow = !rows || !rows->isEmpty();
     if (band.header) printBand(*band.header, Place::Flow, firstRow ? nominalHeight(band) : 0);
-    if (band.header) openHeaders_.push_back(band.header);
+    if (band.header) {
+      openHeaders_.push_back(band.header);
+      // Every page the rows go on to prints the header again: a row's own heading that has
+      // to go to the next page goes there without it.
+      heading_.reset();
+    }
     if (rows) {
       datasets_.push_back(rows);
       for (rows->first(); !rows->eof(); rows->next()) {

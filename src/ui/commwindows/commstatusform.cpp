@@ -189,6 +189,12 @@ void TCommStatusForm::AppendLine(const QString& line) {
   const QTextCharFormat format = EventLog->currentCharFormat();
   if (!EventLog->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(line, format);
+  // The log shows its last line from its start: a long finding (the validation before a
+  // write) must not leave the view scrolled to its end, with every line's start out of sight.
+  QTextCursor shown = EventLog->textCursor();
+  shown.movePosition(QTextCursor::End);
+  shown.movePosition(QTextCursor::StartOfBlock);
+  EventLog->setTextCursor(shown);
   EventLog->ensureCursorVisible();
 }
 

@@ -23,11 +23,15 @@
 #include "ui/shell/dialogparts.h"
 #include "ui/shell/projectnameform.h"
 #include "ui/shell/projectnamevalidator.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 TFormImport::TFormImport(TUsers& users, int userNum, QWidget* parent)
     : QDialog(parent), fUsers(users), fUserNum(userNum), fOldDir(QDir::currentPath()) {
   setObjectName(QStringLiteral("FormImport"));
   setWindowTitle(TranslateString(QStringLiteral("Import Project")));
+  SetWindowHelpAddress(
+      *this, [] { return HelpFileAddress(QStringLiteral("Help_topics/Task_Export_Import.HTM")); });
 
   auto* from = new QGroupBox(TranslateString(QStringLiteral("&Import from")), this);
   edImportFile = new QLineEdit(from);

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -181,6 +182,56 @@ TEST_F(DialerReport, SystemEventsFollowTheLoopsTheNacCircuitsAndTheInternalPoint
   EXPECT_EQ(listed().size(), 3);
   editSaved("//VexoPanel", "NumberOfLoop", "4");
   EXPECT_EQ(listed().size(), 4);  // 12005 back, 7003 still out
+}
+
+// The net receivers' system events print their names on three lines: the RTF holds each whole,
+// and the spreadsheet holds each on its event's row, as the PDF prints them.
+TEST_F(DialerReport, MessagesOfThreeLinesAreKeptInTheRtfAndOnTheirEventsRowInTheSheet) {
+  save();
+  silence();
+  accounts("1234", "CID", "FFFF", "CID");
+  editSaved("//Dialer/Accounts/Account[1]", "PrimaryPhone", "5551234");
+  const QStringList ids = {"6001", "6002", "6016"};
+  for (const QString& id : ids) {
+    const std::string path = "//SystemEvent[@ID='" + id.toStdString() + "']/Events/Event[1]";
+    editSaved(path.c_str(), "Account", "Account_1");
+  }
+  const auto report = open();
+  QStringList names, codes;
+  for (const Line& line : report->Lines())
+    if (line.kind == Line::Kind::Event && line.message1.startsWith("Net Receiver"))
+      names << line.message1, codes << line.cid;
+  ASSERT_EQ(names.size(), ids.size());
+
+  const QString pdf = home.file("dialer-receivers.pdf"), rtf = home.file("dialer-receivers.rtf"),
+                xlsx = home.file("dialer-receivers.xlsx");
+  report->SavePdf(pdf);
+  report->SaveRtf(rtf);
+  report->SaveXlsx(xlsx);
+  const QString printed = PdfTextLines(pdf).join(' ').simplified();
+  const QString text = RtfPlainText(rtf);
+  const auto rows = XlsxRows(xlsx);
+  // The word processor draws the RTF with every message, as the PDF prints it.
+  const QString folder = home.file("office");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString drawn = OfficePdf(rtf, folder);
+  ASSERT_FALSE(drawn.isEmpty());
+  const std::vector<PdfWord> drawnWords = PdfWords(drawn), pdfWords = PdfWords(pdf);
+  for (int i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    // The PDF prints every word of it, and so does Writer's page of the RTF.
+    for (const QString& word : names[i].split(' ')) EXPECT_TRUE(printed.contains(word));
+    EXPECT_FALSE(WordsOf(pdfWords, names[i]).empty());
+    EXPECT_FALSE(WordsOf(drawnWords, names[i]).empty());
+    EXPECT_TRUE(text.contains(names[i])) << text.toStdString();
+    const SheetPlace message = FindCell(rows, names[i]);
+    ASSERT_GE(message.row, 0);
+    // The event's own cells stand on the message's row: its group and its code.
+    EXPECT_EQ(CellText(rows, message.row, 0), "Events");
+    ASSERT_FALSE(codes[i].isEmpty());
+    const SheetPlace code = FindCell(rows, codes[i], int(codes.mid(0, i).count(codes[i])));
+    EXPECT_EQ(code.row, message.row);
+  }
 }
 
 TEST_F(DialerReport, GroupsNothingNamesAreLeftOutAndLaterGroupsStillListTheAccount) {

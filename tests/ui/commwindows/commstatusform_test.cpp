@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -288,6 +289,30 @@ TEST_F(StatusWindow, TheBusyBoxWaitsForTheLinkToBeFree) {
   EXPECT_FALSE(wait.WaitWhileBusy(&link));
   link.OnDataReady = nullptr;
   EXPECT_TRUE(wait.WaitWhileBusy(&link));
+}
+
+}  // namespace
+
+namespace {
+
+// The findings of the validation before a write are long lines: the log shows them from their
+// start, at its foot, not scrolled to their ends.
+TEST_F(StatusWindow, LongLinesShowFromTheirStartAtTheFootOfTheLog) {
+  form.SetWindowDisplay("Configuration Errors", true);
+  QStringList lines;
+  for (int i = 1; i <= 30; ++i)
+    lines << QString("Error : %1").arg(i)
+          << "Your CU panel configuration is using PHD Device types that are not compatible with "
+             "the firmware on your physical panel. Either update your panel firmware or remove "
+             "the incompatible PHD Device types and try again.";
+  form.AddLogMessages(lines);
+  QApplication::processEvents();
+  ASSERT_GT(form.EventLog->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form.EventLog->horizontalScrollBar()->value(), 0);
+  QScrollBar* vertical = form.EventLog->verticalScrollBar();
+  ASSERT_GT(vertical->maximum(), 0);
+  // The last line in sight.
+  EXPECT_GE(vertical->value(), vertical->maximum() - form.EventLog->fontMetrics().height());
 }
 
 }  // namespace
