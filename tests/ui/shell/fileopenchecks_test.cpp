@@ -180,6 +180,41 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
   }
 }
 
+// A loop count no setting can take is put back with a word, and the panel then holds the loops
+// that count builds, as a file holding it would: their devices are shown, and a write sends
+// them instead of deleting them on the panel. A count of more loops than the file holds
+// refuses the file, naming the element and the attribute.
+TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
+  ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  const struct {
+    const char* stored;
+    bool opens;
+    bool written;  // also written to the panel
+  } rows[] = {{"-1", true, false}, {"Bogus", true, false}, {"0", true, true}, {"9", false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    reopenEdited({{R"re(NumberOfLoop="([^"]*)")re", row.stored}});
+    if (!row.opens) {
+      EXPECT_EQ(form().Panel(), nullptr);
+      EXPECT_TRUE(shown().contains(QStringLiteral("PANEL1.XML: PANEL: the NumberOfLoop attribute "
+                                                  "\"%1\"")
+                                       .arg(row.stored)))
+          << shown().toStdString();
+      continue;
+    }
+    ASSERT_TRUE(panel()) << shown().toStdString();
+    EXPECT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
+    EXPECT_TRUE(shown().contains("PANEL1.XML: PANEL: Number of Loops")) << shown().toStdString();
+    EXPECT_EQ(panel()->NumOfLoop(), 1);
+    EXPECT_TRUE(panel()->FindDevice(1, 12)) << "the loop's device was not built";
+    if (row.written) {
+      ASSERT_TRUE(writeToPanel()) << shown().toStdString();
+      EXPECT_EQ(simulator.panel.configuredDevices(1).size(), 1) << shown().toStdString();
+      closeOpenSession(shell);
+    }
+  }
+}
+
 // An Operator's saves write nothing: the values are put back for what is shown and sent, and
 // the box says the file keeps them (an administrator is told they are saved so, above).
 class HandEditedPanelForAnOperator : public HandEditedPanel {

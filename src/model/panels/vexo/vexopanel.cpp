@@ -431,7 +431,23 @@ bool TVexoPanel::SetProperty(TPropBase* sender, const QString& propName,
 
 QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
   makePendingEvents();
-  return TPanelBase::PutBackStoredValues(fileName);
+  const auto loopCount = [this] {
+    return fXMLVexoPanel.isNull()
+               ? QString()
+               : QString::fromLatin1(fXMLVexoPanel.existingAttribute("NumberOfLoop").value());
+  };
+  const QString loopsBefore = loopCount();
+  QStringList said = TPanelBase::PutBackStoredValues(fileName);
+  // The devices were built for the loop count the file held. A count put back builds the loops
+  // it counts, as the file holding it would: left so, the loops it adds would be sent to the
+  // panel empty, and a write would delete their devices there.
+  if (loopCount() != loopsBefore) {
+    const TUserHold::OpeningPanel opening;
+    LoadDevicesFromStorage();
+    // The devices built now are checked as those built before were.
+    said += TPanelBase::PutBackStoredValues(fileName);
+  }
+  return said;
 }
 
 QString TVexoPanel::ItemName(TPropBase& object) {

@@ -316,6 +316,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void UpdateDefaultDevicesMarketplace();
   // Builds the device objects from the document; raises naming the element that failed.
   virtual void LoadDevicesFromStorage();
+  // The loops the document's count builds: 0 for no count or one that is no number of loops;
+  // raises, naming the file, for more loops than the file holds.
+  int StoredLoopCount() const;
 
   // ---- Records exchanged with the panel ----
   // A builder makes the record from the document (aStream becomes the record) and keeps a
