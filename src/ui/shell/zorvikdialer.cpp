@@ -280,20 +280,27 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
 }
 
+namespace {
+
+// Stopping a write leaves the panel holding part of the new configuration and part of the
+// old: the user is told before choosing, whichever kind of panel it is.
+const char* const kStopWriteAndExit =
+    "The panel is being written. Stopping now leaves it half-written, and it must be written "
+    "again. Stop it and exit?";
+
+}  // namespace
+
 void TFormZorvik::closeEvent(QCloseEvent* event) {
   if (fCommunication && fCommunication->OperationRunning()) {
-    // Stopping a write leaves the panel holding part of the new configuration and part of the
-    // old: the user is told before choosing.
     const quint8 code = fCommunication->Command();
     const bool writing = code == ConvOperation::WritePanelAndDialer ||
                          code == ConvOperation::WriteDialer ||
                          code == ConvOperation::WritePanelBlock ||
                          code == ConvOperation::ChangePasscode;
-    const QString question =
-        writing ? QStringLiteral("The panel is being written. Stopping now leaves it half-written, "
-                                 "and it must be written again. Stop it and exit?")
-                : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
-    if (!prompt().confirm(TranslateString(question))) {
+    if (!prompt().confirm(TranslateString(writing ? QString::fromLatin1(kStopWriteAndExit)
+                                                  : QStringLiteral("An operation with the panel "
+                                                                   "is under way. Stop it and "
+                                                                   "exit?")))) {
       event->ignore();
       return;
     }
@@ -306,8 +313,11 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (unfinished) RestorePanelBeforeCommand();
   }
   if (TransferUnderWay()) {
-    if (!prompt().confirm(TranslateString(QStringLiteral(
-            "A read or write with the panel is under way. Stop it and exit?")))) {
+    if (!prompt().confirm(TranslateString(
+            fOwnOperation == OwnOperation::Write
+                ? QString::fromLatin1(kStopWriteAndExit)
+                : QStringLiteral("A read or write with the panel is under way. Stop it and "
+                                 "exit?")))) {
       event->ignore();
       return;
     }
@@ -328,6 +338,10 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isVisible()) window->hide();
   QMainWindow::closeEvent(event);
+  // An operation stopped above still has steps posted that show a window again (the
+  // Communication Status window's log of the disconnect): the program would wait behind it,
+  // unsaved, for its Close. Exit ends the program's loop itself, which then saves.
+  if (event->isAccepted() && ExitProgram) ExitProgram();
 }
 
 void TFormZorvik::mnuComPortClick() {
