@@ -98,6 +98,11 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
       {"device list", R"re(<Detector\b[^>]*\sSensitivity="([^"]*)")re", "Bogus",
        "detector at loop 1 address 12: Sensitivity \"sgBogus\" is not one of its values; set to",
        -1, 0},
+      // Sent as 0 when left so: an empty value and an address short of a number.
+      {"empty integer", R"re(DSTEndHour="([^"]*)")re", "",
+       "PANEL: DST End Hour \"\" is not one of its values; set to", -1, 0},
+      {"short address", R"re(SubNetMask="([^"]*)")re", "255.255.255",
+       "PANEL: SubNetMask4 \"255.255.255\" is not one of its values; set to \"0\"", -1, 0},
   };
   std::vector<std::pair<const char*, const char*>> edits;
   for (const Row& row : rows) edits.emplace_back(row.pattern, row.stored);
@@ -133,7 +138,8 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
   QFile saved(file());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
-  for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\""})
+  for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\"",
+                           "DSTEndHour=\"\"", "SubNetMask=\"255.255.255\""})
     EXPECT_FALSE(bytes.contains(gone)) << gone;
 }
 
@@ -225,8 +231,9 @@ class HandEditedPanelForAnOperator : public HandEditedPanel {
 TEST_F(HandEditedPanelForAnOperator, APutBackSaysTheFileKeepsWhatItHolds) {
   reopenEdited({{R"re(DSTStartHour="([^"]*)")re", "99"}});
   ASSERT_TRUE(panel()) << shown().toStdString();
-  EXPECT_TRUE(shown().contains("the file keeps them until a user who may change values opens "
-                               "the panel:\nPANEL1.XML: PANEL: DST Start Hour"))
+  EXPECT_TRUE(shown().contains("the file keeps them until you read from or write to the panel, "
+                               "or a user who may change values opens it:\nPANEL1.XML: PANEL: DST "
+                               "Start Hour"))
       << shown().toStdString();
   EXPECT_FALSE(shown().contains("saved so")) << shown().toStdString();
   EXPECT_LE(int(panel()->PropPanel()->DST_Start_Hour()), 23);

@@ -215,7 +215,10 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
   QStringList said;
   QStringList stuck;
   for (TPropBase* object : findChildren<TPropBase*>()) {
-    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object)) {
+    const auto held = [this, object](const QString& relay) {
+      return StoredTextHeld(*object, relay);
+    };
+    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object, held)) {
       const QString line = QStringLiteral("%1: %2: %3")
                                .arg(file, ItemName(*object), StoredValueFaultText(*object, fault));
       (fault.putBack.isEmpty() ? stuck : said) << line;
