@@ -553,6 +553,25 @@ class AnOperationUnderAWindowBase : public VexoPanelWindow {
     own.setIP1(127), own.setIP2(0), own.setIP3(0), own.setIP4(1);
     own.setLevel_2_Password(own.Password());
   }
+  void TearDown() override {
+    setPrompt(&shell.messages);
+    VexoPanelWindow::TearDown();
+  }
+
+  // Connects, with no status poll and a reply waited for as long as a test can take; every
+  // message from then on is a real box.
+  void connectWithBoxes() {
+    form().Connect_Disconnect();
+    ASSERT_TRUE(waitUntil([&] {
+      return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+             enabled("btnConnect");
+    }, 30000));
+    manager()->PanelStatusTimer().stop();
+    CurrentVexoLink()->SetReplyTimeOut(120000);
+    setPrompt(&boxes);
+  }
+
+  TMessageBoxPrompt boxes;
 };
 
 class AnOperationUnderAWindow
@@ -570,16 +589,7 @@ class AnOperationUnderAWindow
 TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
   const auto& [operation, holding] = GetParam();
   TCommStatusForm& status = *GetCommStatusForm();
-  form().Connect_Disconnect();
-  ASSERT_TRUE(waitUntil([&] {
-    return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
-           enabled("btnConnect");
-  }, 30000));
-  manager()->PanelStatusTimer().stop();
-  CurrentVexoLink()->SetReplyTimeOut(120000);
-  TMessageBoxPrompt boxes;
-  setPrompt(&boxes);
-  const auto promptBack = qScopeGuard([this] { setPrompt(&shell.messages); });
+  ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
   // What the window shows and asks before the operation starts (the validation's findings)
   // is closed and answered Yes.
   QStringList before;
@@ -700,16 +710,7 @@ INSTANTIATE_TEST_SUITE_P(OnTheScreen, AnOperationUnderAWindow,
 // window's Close takes the click that ends it.
 TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
   TCommStatusForm& status = *GetCommStatusForm();
-  form().Connect_Disconnect();
-  ASSERT_TRUE(waitUntil([&] {
-    return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
-           enabled("btnConnect");
-  }, 30000));
-  manager()->PanelStatusTimer().stop();
-  CurrentVexoLink()->SetReplyTimeOut(120000);
-  TMessageBoxPrompt boxes;
-  setPrompt(&boxes);
-  const auto promptBack = qScopeGuard([this] { setPrompt(&shell.messages); });
+  ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
   const QString diagnostics = VexoFiles().DiagnosticPanelFileName("PANEL1");
   const auto diagnosticsFile = [&] {
     QFile file(diagnostics);
