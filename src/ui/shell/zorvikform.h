@@ -486,6 +486,8 @@ class TFormZorvik : public QMainWindow,
   // ShowStatusLogAgain shows it.
   void HideToolWindows();
   void RestoreToolWindows();
+  // A read or write under way holds the panes it put away until its end.
+  bool TransferHoldsToolWindows() const;
   // The warning and error boxes of the release-circuit check.
   static void ShowRELErrors(const TRELErrors& errorsREL);
 

@@ -144,15 +144,25 @@ void TFormZorvik::AddressableOperationEnded() {
 
 // ---- Tool windows ----
 
+bool TFormZorvik::TransferHoldsToolWindows() const {
+  return fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::Write ||
+         fOwnOperation == OwnOperation::DifferenceRead;
+}
+
 void TFormZorvik::HideToolWindows() {
-  fInspectorWasVisible = fObjectInspectorDock->isVisible();
-  fEventNotificationWasVisible = fEventNotification && fEventNotification->isVisible();
+  // A read or write under way put the panes away already and gives them back at its end: a
+  // window opened meanwhile (a report preview) keeps what they were before it, not "hidden".
+  const bool held = TransferHoldsToolWindows();
+  QWidget* help = fObjectInspector->FormWebHelp;
+  if (!held) {
+    fInspectorWasVisible = fObjectInspectorDock->isVisible();
+    fEventNotificationWasVisible = fEventNotification && fEventNotification->isVisible();
+    // The inspector's help floats in a window of its own unless docked; docked, it goes with
+    // the inspector or the tree.
+    fFloatingHelpWasVisible = help->isWindow() && help->isVisible();
+  }
   TCommStatusForm* statusForm = GetCommStatusForm();
   fStatusFormWasVisible = statusForm->isVisible();
-  // The inspector's help floats in a window of its own unless docked; docked, it goes with
-  // the inspector or the tree.
-  QWidget* help = fObjectInspector->FormWebHelp;
-  fFloatingHelpWasVisible = help->isWindow() && help->isVisible();
   fObjectInspectorDock->hide();
   if (fEventNotification) fEventNotification->hide();
   statusForm->hide();
@@ -160,10 +170,12 @@ void TFormZorvik::HideToolWindows() {
 }
 
 void TFormZorvik::RestoreToolWindows() {
-  QWidget* help = fObjectInspector->FormWebHelp;
-  if (help->isWindow() && fFloatingHelpWasVisible) help->show();
-  fObjectInspectorDock->setVisible(fInspectorWasVisible);
-  if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
+  if (!TransferHoldsToolWindows()) {
+    QWidget* help = fObjectInspector->FormWebHelp;
+    if (help->isWindow() && fFloatingHelpWasVisible) help->show();
+    fObjectInspectorDock->setVisible(fInspectorWasVisible);
+    if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
+  }
   if (fStatusFormWasVisible)
     ShowStatusLogAgain();
   else

@@ -8,6 +8,7 @@
 // diagnostics window's refresh ends the same way, in that window: its pages take commands
 // again whatever happened, and only a complete upload replaces what the diagnostics knew.
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -26,6 +27,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "reports/filters/basefilter.h"
+#include "reports/frame/reportpreview.h"
 #include "reports/previewwatcher.h"
 #include "sessionwindows.h"
 #include "sim/modemsimulator.h"
@@ -687,5 +689,42 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, OperationQuestion, ::testing::ValuesIn(questi
                            return std::string(kAskedNames[int(info.param.asked)]) + "_" +
                                   info.param.operation.name.toStdString();
                          });
+
+}  // namespace
+
+namespace {
+
+class OperationPanes : public OperationRoad {
+ protected:
+  void SetUp() override { setUpRoad(TConnectionType::ctTcpIp, false); }
+};
+
+// A report preview opened while a read runs and closed once the read is taken in: the
+// Properties pane comes back as the read found it, not as the preview found it (put away by
+// the read).
+TEST_F(OperationPanes, APreviewOpenedDuringAReadLeavesThePanesToTheRead) {
+  auto* properties = form().findChild<QDockWidget*>("dockProperties");
+  ASSERT_TRUE(properties && properties->isVisible());
+  simulator.injectOnCommand(VexoCmd::ConfigurationUpload, 3, {FaultKind::Hold});
+  start("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000)) << log().toStdString();
+  EXPECT_FALSE(properties->isVisible());
+  bool taken = false;
+  PreviewWatcher previews([&](ReportPreview* preview) {
+    QPointer<ReportPreview> open(preview);
+    simulator.releaseHeld();
+    taken = waitUntil([&] { return said().contains("Overwrite CU data with panel data?"); },
+                      60000);
+    if (open) open->close();
+  });
+  QAction* report = form().Item("mnuReportSystemProject");
+  ASSERT_TRUE(report && report->isEnabled());
+  report->trigger();
+  ASSERT_EQ(previews.shown(), 1);
+  ASSERT_TRUE(taken) << log().toStdString() << "\n / " << said().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return enabled("btnReadFromPanel"); }, 30000));
+  drainEvents();
+  EXPECT_TRUE(properties->isVisible());
+}
 
 }  // namespace
