@@ -295,17 +295,20 @@ bool WritesToPanel(const TCommunication& link) {
 // The longest the exit waits for the modem to put its call on-hook.
 constexpr int kExitHangUpBoundMs = 8000;
 
+// Stopping a write leaves the panel holding part of the new configuration and part of the
+// old: the user is told before choosing, whichever kind of panel it is.
+const char* const kStopWriteAndExit =
+    "The panel is being written. Stopping now leaves it half-written, and it must be written "
+    "again. Stop it and exit?";
+
 }  // namespace
 
 void TFormZorvik::closeEvent(QCloseEvent* event) {
   if (fCommunication && fCommunication->OperationRunning()) {
-    // Stopping a write leaves the panel holding part of the new configuration and part of the
-    // old: the user is told before choosing.
-    const bool writing = WritesToPanel(*fCommunication);
     const QString question =
-        writing ? QStringLiteral("The panel is being written. Stopping now leaves it half-written, "
-                                 "and it must be written again. Stop it and exit?")
-                : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
+        WritesToPanel(*fCommunication)
+            ? QString::fromLatin1(kStopWriteAndExit)
+            : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
     if (!prompt().confirm(TranslateString(question))) {
       event->ignore();
       return;
@@ -318,10 +321,12 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     // its panel as it was before the command, which the exit then saves.
     if (unfinished) RestorePanelBeforeCommand();
   }
-  ReleaseModemCallBeforeExit();
   if (TransferUnderWay()) {
-    if (!prompt().confirm(TranslateString(QStringLiteral(
-            "A read or write with the panel is under way. Stop it and exit?")))) {
+    if (!prompt().confirm(TranslateString(
+            fOwnOperation == OwnOperation::Write
+                ? QString::fromLatin1(kStopWriteAndExit)
+                : QStringLiteral("A read or write with the panel is under way. Stop it and "
+                                 "exit?")))) {
       event->ignore();
       return;
     }
@@ -332,6 +337,8 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::DifferenceRead)
       RestoreActualPanelAfterFailedRead();
   }
+  // Only once every question was answered Yes: a No leaves the call up as it was.
+  ReleaseModemCallBeforeExit();
   fExiting = true;
   // Every window that holds panel objects closes as its own Close closes it, keeping what it
   // holds, before the windows are hidden and the exit saves and frees the panels.
@@ -342,6 +349,10 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isVisible()) window->hide();
   QMainWindow::closeEvent(event);
+  // An operation stopped above still has steps posted that show a window again (the
+  // Communication Status window's log of the disconnect): the program would wait behind it,
+  // unsaved, for its Close. Exit ends the program's loop itself, which then saves.
+  if (event->isAccepted() && ExitProgram) ExitProgram();
 }
 
 void TFormZorvik::ReleaseModemCallBeforeExit() {

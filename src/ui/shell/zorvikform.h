@@ -126,6 +126,9 @@ class TFormZorvik : public QMainWindow,
   // The creation failed or the logon was given up: the program is to end without showing
   // the window.
   bool TerminateRequested() const { return fTerminateRequested; }
+  // Ends the program's event loop once Exit is accepted (set by the program's start; a window
+  // without it closes as any window does).
+  std::function<void()> ExitProgram;
   // A first administrator was just created (the project manager opens on first activation).
   bool NewUser() const { return fNewUser; }
   bool LoggedOn() const { return fLoggedOn; }
@@ -483,6 +486,8 @@ class TFormZorvik : public QMainWindow,
   // ShowStatusLogAgain shows it.
   void HideToolWindows();
   void RestoreToolWindows();
+  // A read or write under way holds the panes it put away until its end.
+  bool TransferHoldsToolWindows() const;
   // The warning and error boxes of the release-circuit check.
   static void ShowRELErrors(const TRELErrors& errorsREL);
 
@@ -1123,6 +1128,8 @@ class TFormZorvik : public QMainWindow,
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
+  // An operation's end kept its status log away from a window that held the program.
+  bool fStatusLogKeptAway = false;
   bool fEventNotificationWasVisible = false;
   bool fFloatingHelpWasVisible = false;
   // The window was closed for good: the end of a conventional operation brings nothing back.

@@ -366,11 +366,14 @@ bool TFormZorvik::PutBackStoredValues(TPanelBase& panel, const QString& aPanelNa
     const QString file = VexoFiles().PanelFileName(aPanelName);
     const QStringList putBack = panel.PutBackStoredValues(file);
     // A user whose saves write nothing keeps the file as it is: the values are put back for
-    // what is shown and sent, and the file is mended when a user who may change values opens it.
+    // what is shown and sent, and the file is mended when a user who may change values opens it,
+    // or by this user's own saves once he has read from or written to the panel (they then hold
+    // what the panel reported).
     const QString kept = TUserHold::PanelSaveMayWrite(file)
                              ? QStringLiteral("and are saved so:")
-                             : QStringLiteral("here; the file keeps them until a user who may "
-                                              "change values opens the panel:");
+                             : QStringLiteral("here; the file keeps them until you read from or "
+                                              "write to the panel, or a user who may change "
+                                              "values opens it:");
     if (!putBack.isEmpty())
       prompt().warning(TranslateString(QStringLiteral(
                            "The panel file holds values its settings cannot take. They were put "

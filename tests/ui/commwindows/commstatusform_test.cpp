@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -92,7 +94,8 @@ TEST_F(StatusWindow, RepeatedLinesAreShownOnceAndBlockedLinesNotAtAll) {
 }
 
 // The completion line tells how the operation went: blue when clean, olive " with Retries!"
-// after a retransmission, red after a link error, which outweighs retries.
+// after a retransmission, red after a link error, which outweighs retries; a completion that
+// retries got through says so in either colour.
 TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   struct Case {
     int retries;
@@ -103,7 +106,8 @@ TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   const Case cases[] = {
       {0, 0, "Mapping Upload Complete", QColor(0, 0, 255)},
       {2, 0, "Mapping Upload Complete with Retries!", QColor(0x80, 0x80, 0)},
-      {1, 1, "Mapping Upload Complete", QColor(255, 0, 0)},
+      {1, 1, "Mapping Upload Complete with Retries!", QColor(255, 0, 0)},
+      {0, 1, "Mapping Upload Complete", QColor(255, 0, 0)},
   };
   for (const Case& c : cases) {
     form.hide();
@@ -126,6 +130,30 @@ TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   // Close now closes the window.
   QTest::mouseClick(form.btbnMulti, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
+}
+
+// Shown for an operation that a window holding the program started (the diagnostics window's
+// refresh), the window holds the program in turn: under a window manager the other window's
+// modality would leave its Cancel, its Close and its boxes dead. Shown from the main window it
+// holds nothing.
+TEST_F(StatusWindow, ShownOverAWindowThatHoldsTheProgramItTakesTheClicks) {
+  form.hide();
+  form.ShowStatusForm(true);
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
+  QDialog holder;
+  Qt::WindowModality shownOver = Qt::NonModal;
+  QTimer::singleShot(0, &holder, [&] {
+    form.hide();
+    form.ShowStatusForm(true);
+    shownOver = form.windowModality();
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+    form.hide();
+    holder.reject();
+  });
+  holder.exec();
+  EXPECT_EQ(shownOver, Qt::ApplicationModal);
+  form.ShowStatusForm(true);
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
 }
 
 TEST_F(StatusWindow, TheWindowFollowsTheLinkUntilTheOperationEnds) {

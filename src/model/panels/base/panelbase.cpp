@@ -218,7 +218,10 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
     const auto shared = [this, object](const QString& name) {
       return StoredValueShared(*object, name);
     };
-    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object, shared)) {
+    const auto held = [this, object](const QString& relay) {
+      return StoredTextHeld(*object, relay);
+    };
+    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object, shared, held)) {
       const QString line = QStringLiteral("%1: %2: %3")
                                .arg(file, ItemName(*object), StoredValueFaultText(*object, fault));
       (fault.putBack.isEmpty() ? stuck : said) << line;
