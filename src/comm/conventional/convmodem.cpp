@@ -213,7 +213,7 @@ bool TCommunication::OperationRunning() const {
 }
 
 void TCommunication::StopOperation() {
-  SaveHistoryRead();
+  DropHistoryRead();
   fOperationOpen = false;
   OnUpdate = nullptr;
   OnUpLoad = nullptr;
