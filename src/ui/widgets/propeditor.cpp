@@ -521,12 +521,14 @@ void TPropNameEditor::HandleExit(QObject*) {
   QString oldName = OldValue;
   QString asked = newName;
   const bool renamed = OnExitName(oldName, asked);
+  // Made, the name is the one to go back to, even where the host let go of the object on the
+  // way and binds it again later.
+  if (renamed) OldValue = newName;
   if (!first || Prop() != first) return;
   if (!renamed) {
     setText(OldValue);
     return;
   }
-  OldValue = newName;
   // The rename's own writes (into every object bound) must not run the first object's update
   // handler.
   TOnUpdateProperty detached = std::exchange(first->OnUpdate, nullptr);
