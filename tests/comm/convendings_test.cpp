@@ -169,10 +169,11 @@ TEST(ConvOperationEnds, EachStepsReplyDamagedEachWayEndsTheOperationOnce) {
         EXPECT_FALSE(rig.errors.isEmpty());
         EXPECT_EQ(rig.panel->DocumentBytes(), rig.snapshot) << "the damaged reply changed the panel";
         if (op.code == ConvOperation::ReadHistory) {
-          // The pages before the damaged one are kept; nothing of the damaged one.
+          // A read that does not reach its end keeps nothing, not even the pages before the
+          // damaged one: they could not be told from a whole read.
           TPropHistory history;
           history.setPanelName("P1");
-          EXPECT_EQ(history.NumHistory(), std::clamp(3 * (step - 2), 0, kHistoryRecords));
+          EXPECT_EQ(history.NumHistory(), 0);
         }
       }
     }

@@ -296,8 +296,8 @@ void TCommunication::EndOperation(bool completed) {
     fSettleTimer.stop();
     fSettled = nullptr;
   }
-  // What a history read has brought is kept, however the read ends.
-  SaveHistoryRead();
+  // A history read still open here has not reached its end.
+  DropHistoryRead();
   if (!std::exchange(fOperationOpen, false) || completed) return;
   if (OnFail) OnFail(this);
 }

@@ -354,8 +354,8 @@ class TCommunication : public QObject {
   // frames not yet handled, bytes not yet read) is dropped, so no old frame is taken for the
   // answer to the new call's first request.
   void DropLeftOvers();
-  // The history read so far is saved (once per read), whether the read ended or failed.
-  void SaveHistoryRead();
+  // A history read that ends before its last page keeps nothing of what it read, and says so.
+  void DropHistoryRead();
   // Tells, in a message the user must close, that the operation failed and why.
   void OperationFailed(const QString& reason);
   void ReplyTimedOut();

@@ -236,7 +236,7 @@ bool TCommunication::OperationRunning() const {
 void TCommunication::StopOperation() {
   fSettleTimer.stop();
   fSettled = nullptr;
-  SaveHistoryRead();
+  DropHistoryRead();
   fOperationOpen = false;
   OnUpdate = nullptr;
   OnUpLoad = nullptr;

@@ -288,13 +288,10 @@ void TCommunication::EventHistoryReply() {
   RaiseUpLoad(sysText("Event History Read Successful"));
 }
 
-void TCommunication::SaveHistoryRead() {
+void TCommunication::DropHistoryRead() {
   if (!fHistory) return;
-  // A read cut after its project went keeps nothing: its file may now be another project's.
-  if (OwnProjectStays && !OwnProjectStays()) {
-    fHistory.reset();
-    return;
-  }
-  fHistory->SaveHistory();
+  // The history is saved once the read is complete: the pages of a read stopped part-way could
+  // not be told from a whole read, and the next read would add their events again.
   fHistory.reset();
+  ReportInfo(sysText("The event history read was stopped: nothing of it was saved."));
 }

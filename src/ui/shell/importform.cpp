@@ -146,8 +146,9 @@ QString TFormImport::ChooseProjectName(const QString& archive) {
   const QString existing =
       projectversions::EntryIgnoringCase(VexoFiles().ProjectsDir(), name);
   if (existing.isEmpty()) return name;
+  if (OnMayOverwrite && !OnMayOverwrite(existing)) return {};
   // Overwriting a project is never what a hasty Return does.
-  if (prompt().confirm(TranslateString(QStringLiteral("Project \"%1\" aleady exists.")).arg(name) +
+  if (prompt().confirm(TranslateString(QStringLiteral("Project \"%1\" already exists.")).arg(name) +
                            QStringLiteral("\n\r") +
                            TranslateString(
                                QStringLiteral("Do you want to overwrite the existing project?")),

@@ -237,6 +237,9 @@ class TFormZorvik : public QMainWindow,
   // Closes the project shown as Project > Close does; false, said why, while a panel is
   // connected.
   bool CloseProject();
+  // Whether the project shown may not be closed now (a panel connected, an operation under
+  // way); true when it may not, said why.
+  bool CloseRefused();
   // Project > Import; an import over the project shown closes it first and shows it again.
   void mnuImportClick();
   // Every command that closes, replaces or renames the project (Close, Open, New, Delete,
@@ -246,6 +249,9 @@ class TFormZorvik : public QMainWindow,
   // the reason, and true is returned. Exit alone stops the operation first, when the user
   // agrees. An operation's end thus always finds its own project and panel.
   bool RefusedWhileOperation();
+  // The training project stays as shipped: a command that would write into its folder says so
+  // ("The training project stays as shipped: " and `what`) and true is returned.
+  bool RefusedAsShipped(const QString& what);
   // The manager's Management button: the full manager once more.
   void OnProjectManagement();
   // The project or version shown was deleted in the manager: the view closes.
@@ -532,6 +538,11 @@ class TFormZorvik : public QMainWindow,
   // Saves the open project; a failure is said with the file and the reason, as `word` says:
   // the project's unsaved edits are lost with it unless the user hears of it.
   bool SaveOpenProject(SaveFailureWord word);
+  // Every command that leaves, replaces or packs the project shown asks this first: the value
+  // still open in the inspector is stored and the project saved, so that no edit the window
+  // shows is dropped. A save that fails asks whether to go on without it (No by default);
+  // false when the command is to stop.
+  bool KeepProjectEdits();
   // The object inspector shows its objects' values again once the current event has ended.
   void PostInspectorRefresh();
   // Brings an open report preview to the front; false when none is open.

@@ -20,33 +20,18 @@
 #include "model/panels/conventional/convpanel.h"
 #include "model/panels/conventional/korrpanel.h"
 #include "model/properties/conv/proppanel.h"
+#include "offeredmodels.h"
 #include "projectfixture.h"
 #include "reports/frame/reportpreview.h"
 #include "sim/convsimulator.h"
 #include "sim/modemsimulator.h"
 #include "ui/commwindows/formcommunication.h"
-#include "ui/shell/addpaneltypes.h"
 #include "wire/modem/modemline.h"
 
 namespace {
 
-struct OfferedModel {
-  TPanelType type;
-  TChannel channel;  // the first channel that offers it
-};
-
-// The conventional models of every channel's Add Panel items (tags 3 to 8), each once.
-std::vector<OfferedModel> offeredConvModels() {
-  std::vector<OfferedModel> out;
-  std::set<TPanelType> seen;
-  for (int c = 0; c < enumType<TChannel>().count(); ++c)
-    for (int tag = 3; tag <= 8; ++tag) {
-      const auto channel = static_cast<TChannel>(c);
-      const std::optional<TPanelType> type = AddPanelTypeOf(tag, channel);
-      if (type && seen.insert(*type).second) out.push_back({*type, channel});
-    }
-  return out;
-}
+// The conventional models of every channel's Add Panel items, each once.
+std::vector<OfferedModel> offeredConvModels() { return offeredModels(3, 8); }
 
 // Models the simulator cannot play, by name: their rows fail saying so rather than pass.
 const QStringList kNotPlayed = {};

@@ -9,6 +9,7 @@
 #include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
+#include "foundation/files/folders.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/conventional/convbridgekeys.h"
@@ -262,7 +263,13 @@ bool TConvFamily<Kinds>::RenamePanel(const QString& OldPanelName, const QString&
   fXMLDocument.OwnerDocument().setFileName(newFile);
   fXMLDocument.Refresh();
   SetPanelName(NewPanelName);
-  convpanel::MoveHistoryFile(OldPanelName, NewPanelName);
+  // Its companions (history, status) go with it, as an addressable panel's do: one left under
+  // the old name would block that name and go into every export.
+  if (ProjectFolderSource* project = files.PropProject())
+    RenamePanelFiles(project->Folder(), OldPanelName, NewPanelName);
+  if (!fXMLStatus.isNull() &&
+      fXMLStatus.OwnerDocument().fileName() == files.StatusFileName(OldPanelName))
+    fXMLStatus.OwnerDocument().setFileName(files.StatusFileName(NewPanelName));
   panelObject->OnUpdate = onUpdate;
   return true;
 }
