@@ -494,10 +494,10 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
   if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
     return false;
   PanelObjectsGo(fPanel.get());
-  if (!fPanel->RestoreDocument(kept.document))
-    prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
-                   fPanel->GetLastError());
-  fPanel->EnableUpdate(true);
+  if (std::unique_ptr<TPanelBase> fresh = ReadPanelRestored(*fPanel, kept.document))
+    ShowConvPanelMadeAnew(std::move(fresh));
+  else
+    KeepDocumentBeforeRead(*fPanel, kept.document);
   return true;
 }
 
@@ -583,23 +583,65 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   if (fPanel) fPanel->EnableUpdate(true);
 }
 
+namespace {
+
+// A panel like `like` made anew from its file, and from `document` when one is given: a value
+// a read put into one of the objects, where the file's text (an empty number or name) leaves
+// an object's own value as it is, is in none of the new objects. Null, with the reason, if the
+// panel cannot be made.
+std::unique_ptr<TPanelBase> ConvPanelMadeAnew(TPanelBase& like, const QString& panelFile,
+                                              const QByteArray& document, QString* reason) {
+  std::unique_ptr<TPanelBase> fresh = CreateConvPanel(like.Panel_Type());
+  if (!fresh || !fresh->OpenPanel(panelFile) ||
+      (!document.isEmpty() && !fresh->RestoreDocument(document))) {
+    *reason = fresh ? fresh->GetLastError() : like.GetLastError();
+    return nullptr;
+  }
+  fresh->Initialize();
+  fresh->SetPanelName(like.GetPanelName());
+  return fresh;
+}
+
+}  // namespace
+
 void TFormZorvik::ReopenShownConvPanel(const QString& panelFile) {
-  // The panel's objects are made anew from the file: a value the read put into an object,
-  // where the file's text (an empty number) leaves an object's own value as it is, reaches
-  // nothing shown and no later write.
-  std::unique_ptr<TPanelBase> fresh = CreateConvPanel(fPanel->Panel_Type());
-  if (!fresh || !fresh->OpenPanel(panelFile)) {
-    prompt().error(fresh ? fresh->GetLastError() : fPanel->GetLastError());
+  QString reason;
+  std::unique_ptr<TPanelBase> fresh = ConvPanelMadeAnew(*fPanel, panelFile, {}, &reason);
+  if (!fresh) {
+    prompt().error(reason);
     if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
     return;
   }
-  fresh->Initialize();
-  fresh->SetPanelName(fPanel->GetPanelName());
+  ShowConvPanelMadeAnew(std::move(fresh));
+}
+
+void TFormZorvik::ShowConvPanelMadeAnew(std::unique_ptr<TPanelBase> fresh) {
   InstallConvPanelHandlers(fresh.get());
   if (TPropBanner* banner = fPanel->PropBanner()) banner->OnUpdateLCD = nullptr;
   fPanel = std::move(fresh);
   HandPanelToCommunication();
   ShowPanelBanner();
+}
+
+void TFormZorvik::KeepDocumentBeforeRead(TPanelBase& panel, const QByteArray& document) {
+  // The panel could not be made anew: the read's objects take the document back, as near the
+  // project as they come.
+  panel.RestoreDocument(document);
+  panel.EnableUpdate(true);
+}
+
+std::unique_ptr<TPanelBase> TFormZorvik::ReadPanelRestored(TPanelBase& panel,
+                                                     const QByteArray& document) {
+  // The objects the read filled are not reused: the panel is made anew from the document.
+  QString reason;
+  std::unique_ptr<TPanelBase> fresh = ConvPanelMadeAnew(
+      panel, VexoFiles().PanelFileName(panel.GetPanelName()), document, &reason);
+  if (!fresh) {
+    prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) + reason);
+    return nullptr;
+  }
+  fresh->EnableUpdate(true);
+  return fresh;
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {

@@ -1020,6 +1020,13 @@ class TFormZorvik : public QMainWindow,
   void SetReadCopyAside();
   // Makes the shown conventional panel anew from its file (after a read, taken or not).
   void ReopenShownConvPanel(const QString& panelFile);
+  // Shows `fresh` in place of the conventional panel shown.
+  void ShowConvPanelMadeAnew(std::unique_ptr<TPanelBase> fresh);
+  // The panel a read filled, made anew from its document before the read; null (said) if it
+  // cannot be made.
+  std::unique_ptr<TPanelBase> ReadPanelRestored(TPanelBase& panel,
+                                                const QByteArray& document);
+  static void KeepDocumentBeforeRead(TPanelBase& panel, const QByteArray& document);
   // True while the panel shown is the one a configuration read is reading from the panel, until
   // the read's copy is taken back: it holds the project's values and is not changed or saved.
   bool ShownPanelBeingRead() const;

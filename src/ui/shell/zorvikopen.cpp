@@ -512,15 +512,19 @@ void TFormZorvik::DropPanelUnderOperation() {
 void TFormZorvik::PutBackPanelUnderOperation() {
   if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
   const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  std::unique_ptr<TPanelBase> readInto;
   // A read put its values in: the document from before goes back. Any other command brought
   // only what the panel reports at its start; what the user changed stays.
   if (!kept.read) {
     PutBackReportedValues(fPanelUnderOperation.get(), kept);
   } else if (!kept.document.isEmpty() && fPanelUnderOperation->GetPanelName() == kept.panelName) {
-    if (!fPanelUnderOperation->RestoreDocument(kept.document))
-      prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
-                     fPanelUnderOperation->GetLastError());
-    fPanelUnderOperation->EnableUpdate(true);
+    // Saved made anew from the document; the panel read into lives on until the link that
+    // names it is let go.
+    if (std::unique_ptr<TPanelBase> fresh =
+            ReadPanelRestored(*fPanelUnderOperation, kept.document))
+      readInto = std::exchange(fPanelUnderOperation, std::move(fresh));
+    else
+      KeepDocumentBeforeRead(*fPanelUnderOperation, kept.document);
   }
   ReleasePanelUnderOperation();
 }

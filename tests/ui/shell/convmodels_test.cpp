@@ -241,7 +241,7 @@ int optionalTexts(TPanelBase* panel, const std::function<QString(const QString&)
   return held;
 }
 
-TEST_P(ConvModelRoad, AReadAnsweredNoLeavesNothingOfThePanelInTheNextWrite) {
+TEST_P(ConvModelRoad, AReadAnsweredNoOrCutLeavesNothingOfThePanelInTheNextWrite) {
   const auto panelValue = [](const QString& name) {
     if (name == "Account_ID") return QStringLiteral("1234");
     if (name.endsWith("Phone") || name.endsWith("Number")) return QStringLiteral("5550000");
@@ -273,31 +273,58 @@ TEST_P(ConvModelRoad, AReadAnsweredNoLeavesNothingOfThePanelInTheNextWrite) {
     const std::vector<QByteArray> alone = memoryWrites(simulator.requests());
     ASSERT_FALSE(alone.empty());
 
-    // The panel holds its own values again; the read is looked at and not taken.
-    for (int m = 0; m < 2; ++m) simulator.panel.setMemory(m, 0, panelMemory[m]);
-    shell->messages.shown.clear();
-    shell->messages.answer = Prompt::No;
-    {
-      ModalScript closer(std::deque<ModalScript::Answer>(8, [](QDialog* d) { d->reject(); }));
-      QAction* read = shell->window().Item(QStringLiteral("mnuReadPanelDialer"));
-      ASSERT_TRUE(read && read->isEnabled());
-      read->trigger();
-      ASSERT_TRUE(waitUntil([&] {
-        return shell->messages.shown.contains("Overwrite CU data with panel data?") &&
-               !link()->OperationOpen();
-      }, 60000)) << log().right(1500).toStdString();
-      drainEvents();
-    }
-    // The project keeps its own values.
-    EXPECT_EQ(optionalTexts(shell->window().Panel(), value, false), set);
+    // The panel holds its own values again; the read is looked at and not taken (No), or is
+    // cut by the panel refusing the last dialer block it asks for: either way the project keeps
+    // its own values and the next write sends what it sent without the read.
+    int lastDialerRead = -1;
+    for (const bool cut : {false, true}) {
+      SCOPED_TRACE(cut ? "read cut" : "read answered No");
+      for (int m = 0; m < 2; ++m) simulator.panel.setMemory(m, 0, panelMemory[m]);
+      if (cut) {
+        ASSERT_GE(lastDialerRead, 0);
+        simulator.panel.refuseDialer = {0x84, lastDialerRead, 0xFF};
+      }
+      simulator.panel.clearRequests();
+      shell->messages.shown.clear();
+      shell->messages.answer = Prompt::No;
+      {
+        ModalScript closer(std::deque<ModalScript::Answer>(8, [](QDialog* d) { d->reject(); }));
+        QAction* read = shell->window().Item(QStringLiteral("mnuReadPanelDialer"));
+        ASSERT_TRUE(read && read->isEnabled());
+        read->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+          bool refused = false;
+          for (const ConvSimRequest& r : simulator.requests())
+            refused |= r.command == 0x84 && r.payload.size() >= 4 && (r.payload[0] & 1) &&
+                       (quint8(r.payload[2]) | (quint8(r.payload[3]) << 8)) == lastDialerRead;
+          const bool ended =
+              cut ? refused : shell->messages.shown.contains("Overwrite CU data with panel data?");
+          return ended && !link()->OperationOpen();
+        }, 60000)) << log().right(1500).toStdString();
+        drainEvents();
+      }
+      simulator.panel.refuseDialer = {};
+      if (cut) {
+        EXPECT_FALSE(log().right(400).contains("DIALER Read Successful"))
+            << log().right(800).toStdString();
+        EXPECT_FALSE(shell->messages.shown.contains("Overwrite CU data with panel data?"));
+      } else {
+        // The dialer block read last is the one the cut read is refused.
+        for (const ConvSimRequest& r : simulator.requests())
+          if (r.command == 0x84 && r.payload.size() >= 4 && (r.payload[0] & 1))
+            lastDialerRead = quint8(r.payload[2]) | (quint8(r.payload[3]) << 8);
+      }
+      // The project keeps its own values.
+      EXPECT_EQ(optionalTexts(shell->window().Panel(), value, false), set);
 
-    simulator.panel.clearRequests();
-    ASSERT_NO_FATAL_FAILURE(run("mnuWritePanelDialer", "DIALER Download Successful", 0, false));
-    const std::vector<QByteArray> afterNo = memoryWrites(simulator.requests());
-    ASSERT_EQ(afterNo.size(), alone.size());
-    for (size_t i = 0; i < alone.size(); ++i)
-      EXPECT_EQ(afterNo[i].toHex(' ').toStdString(), alone[i].toHex(' ').toStdString())
-          << "memory write " << i;
+      simulator.panel.clearRequests();
+      ASSERT_NO_FATAL_FAILURE(run("mnuWritePanelDialer", "DIALER Download Successful", 0, false));
+      const std::vector<QByteArray> after = memoryWrites(simulator.requests());
+      ASSERT_EQ(after.size(), alone.size());
+      for (size_t i = 0; i < alone.size(); ++i)
+        EXPECT_EQ(after[i].toHex(' ').toStdString(), alone[i].toHex(' ').toStdString())
+            << "memory write " << i;
+    }
   }
 }
 
