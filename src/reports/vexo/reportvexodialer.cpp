@@ -160,9 +160,10 @@ void TFormReportVexoDialer::buildBands() {
 
   // At the top of a page that continues an account, its heading again.
   ReportBand& continuation = report.addBand(BandType::Child, 0);
+  // A heading carried to the top of the page starts its account there: nothing continues.
   continuation.beforePrint = [this] {
     const Line* line = current();
-    return line && line->continued.kind != Heading::Kind::None;
+    return line && line->continued.kind != Heading::Kind::None && !engine().carryingHeading();
   };
   addHeading(continuation, width, [this] { return &current()->continued; }, true);
   header.child = &continuation;
@@ -178,6 +179,8 @@ void TFormReportVexoDialer::buildBands() {
 
   ReportBand& heading = report.addBand(BandType::Detail, 0);
   heading.beforePrint = kindIs(Line::Kind::Heading);
+  // An account's heading owns the rows below it: it never ends a page without them.
+  heading.keepWithNext = true;
   addHeading(heading, width, [this] { return &current()->heading; }, false);
   lines.subDetails.push_back(&heading);
 
