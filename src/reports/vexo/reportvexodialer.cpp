@@ -186,6 +186,8 @@ void TFormReportVexoDialer::buildBands() {
 
   ReportBand& member = report.addBand(BandType::Detail, 5);
   member.beforePrint = kindIs(Line::Kind::Member);
+  // The rule over a group's lines goes with them too.
+  member.keepWithNext = true;
   member.addShape(QRectF(0, 2, width, 1), Qt::gray);
   lines.subDetails.push_back(&member);
 
