@@ -296,7 +296,9 @@ class ReportEngine::Run {
     const double top = heading_->top, bottom = heading_->bottom;
     heading_.reset();
     y_ = top;
+    engine_.carryingHeading_ = true;
     newPage();
+    engine_.carryingHeading_ = false;
     const double offset = y_ - top;
     for (ReportItem& item : carried) {
       item.rect.translate(0, offset);

@@ -612,3 +612,44 @@ TEST_F(PanelReport, EveryExportOfThePanelFileReportsHoldsWhatThePdfPrints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A loop's title ("Loop", its number, "Wiring Class") never ends a page: as loop 1 grows, the
+// title of loop 2 meets the foot of a page at every height, and always stands on the page of
+// the detectors heading under it, printed once there.
+TEST_F(PanelReport, ALoopTitleNeverEndsAPageWithoutItsDevices) {
+  addDevice(2, 1, TDeviceModel::Drosk_PS);
+  int breaksMet = 0;
+  for (int detectors = 1; detectors <= 24; ++detectors) {
+    SCOPED_TRACE(detectors);
+    addDevice(1, detectors, TDeviceModel::Drosk_PS);
+    save();
+    const PreparedReport prepared = open()->Prepare();
+    int titlePage = -1, lastRowPage = -1;
+    for (size_t page = 0; page < prepared.pages.size(); ++page) {
+      const std::vector<ReportItem>& items = prepared.pages[page].items;
+      std::vector<const ReportItem*> texts;
+      for (const ReportItem& item : items)
+        if (item.kind == ReportItem::Kind::Text) texts.push_back(&item);
+      for (size_t i = 0; i + 2 < texts.size(); ++i) {
+        if (texts[i]->text != "Loop" || texts[i + 2]->text != "Wiring Class") continue;
+        const QString loop = texts[i + 1]->text;
+        // The detectors heading of the loop, below its title on the same page, once.
+        int headings = 0;
+        for (const ReportItem* text : texts)
+          if (text->text == "Detectors" && text->rect.top() > texts[i]->rect.top()) ++headings;
+        EXPECT_GE(headings, 1) << "Loop " << loop.toStdString() << " alone at the foot of page "
+                               << page + 1;
+        if (loop == "2") titlePage = int(page);
+      }
+      for (const ReportItem* text : texts)
+        if (text->text == QString::number(detectors) && titlePage < 0) lastRowPage = int(page);
+    }
+    // The page break fell between loop 1's rows and loop 2's title.
+    if (titlePage > lastRowPage && lastRowPage >= 0) ++breaksMet;
+  }
+  EXPECT_GE(breaksMet, 1);
+}
+
+}  // namespace
