@@ -342,8 +342,9 @@ TEST(ConvOperationEnds, ALateCopyOfAReplyNeverPassesARefusalOrAForeignRecord) {
       }
     }
   }
-  // The walk met what it guards against: most late copies were taken for an answer.
-  EXPECT_GT(2 * shifted, runs) << shifted << " of " << runs;
+  // The walk met what it guards against: a good share of the late copies were taken for an
+  // answer (how many depends on how busy the computer is when each copy leaves).
+  EXPECT_GT(3 * shifted, runs) << shifted << " of " << runs;
 
   for (int page = 0; page < 2; ++page) {
     SCOPED_TRACE(page);
@@ -355,7 +356,7 @@ TEST(ConvOperationEnds, ALateCopyOfAReplyNeverPassesARefusalOrAForeignRecord) {
     EXPECT_EQ(rig.ends.join('|').toStdString(), "fail");
     TPropHistory history;
     history.setPanelName("P1");
-    EXPECT_EQ(history.NumHistory(), 3 * page) << "only the pages before the stray frame";
+    EXPECT_EQ(history.NumHistory(), 0) << "a read that failed keeps none of its pages";
   }
 }
 

@@ -325,8 +325,9 @@ void TCommunication::SucceedWhenQuiet(const QString& success, std::function<void
   }
   // A copy of an answer that came late, taken for the next request's answer, leaves the last
   // request's own answer to come after the last step: it arrives within about one answer's
-  // time. Twice the slowest answer of the operation covers it, within the reply time-out.
-  const qint64 wait = std::clamp<qint64>(2 * fSlowestReplyMs + 30, 60, fReplyTimer.interval());
+  // time. Three times the slowest answer of the operation covers it with room for a busy
+  // computer's or line's jitter, within the reply time-out.
+  const qint64 wait = std::clamp<qint64>(3 * fSlowestReplyMs + 50, 100, fReplyTimer.interval());
   fSettled = finish;
   fSettleTimer.start(static_cast<int>(wait));
 }

@@ -33,6 +33,8 @@ bool Prompt::confirm(const QString& text, Button defaultButton) {
   return message(Kind::Confirmation, {}, text, Yes | No, defaultButton) == Yes;
 }
 
+// "Overwrite CU data with panel data?" is not among them: it answers the read the technician
+// asked for, and its caller gives No as the default where the read was asked to be cancelled.
 const std::vector<const char*>& LossQuestions() {
   static const std::vector<const char*> questions = {
       "Are you sure you want to delete project ",
@@ -49,7 +51,6 @@ const std::vector<const char*>& LossQuestions() {
       "Are you sure to remove user \"%1\"?",
       "Are you sure to remove selected users?",
       "Are you sure to erase existing file?",
-      "Overwrite CU data with panel data?",
       "Go on without saving? The changes are lost.",
   };
   return questions;
