@@ -143,6 +143,40 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
     EXPECT_FALSE(bytes.contains(gone)) << gone;
 }
 
+// An address short of a number or left empty, in any group that holds one: said in the box
+// naming the value, and saved as the whole address the panel is then sent, never left for a
+// write to fill with zeros unseen.
+TEST_F(HandEditedPanel, AShortOrEmptyAddressIsPutBackWithAWordInEveryGroupThatHoldsOne) {
+  const struct Row {
+    const char* what;
+    const char* pattern;
+    const char* stored;
+    const char* said;  // in the box
+  } rows[] = {
+      {"panel, short", R"re(<VexoPanel\b[^>]*\sIP="([^"]*)")re", "1.2.3",
+       "PANEL1.XML: PANEL: IP4 \"1.2.3\""},
+      {"panel, empty", R"re(<VexoPanel\b[^>]*\sIP="([^"]*)")re", "", "PANEL1.XML: PANEL: IP \"\""},
+      {"connection, short", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "1.2.3", "IP4 \"1.2.3\""},
+      {"connection, empty", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "", "IP \"\""},
+  };
+  static const QRegularExpression whole(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    reopenEdited({{row.pattern, row.stored}});
+    ASSERT_TRUE(panel()) << shown().toStdString();
+    ASSERT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
+    EXPECT_TRUE(shown().contains(row.said)) << shown().toStdString();
+    shell.selectRoot();
+    QFile saved(file());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch match =
+        QRegularExpression(row.pattern).match(QString::fromLatin1(saved.readAll()));
+    ASSERT_TRUE(match.hasMatch());
+    EXPECT_TRUE(whole.match(match.captured(1)).hasMatch()) << match.captured(1).toStdString();
+    shell.tree().setCurrentItem(shell.node("PANEL1"));
+  }
+}
+
 // A device whose address the model has not, or whose address is gone, refuses the file: said
 // once with the file, the element and the attribute; the project stays on screen with its tree
 // and inspector, the panel unselected, and a later click on it says it again.

@@ -452,11 +452,17 @@ QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
   return said;
 }
 
-std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QString& relay) {
-  if (&object != fPropPanel || fXMLVexoPanel.isNull()) return std::nullopt;
-  const TBridgeKey* entry = kPanel.Find(relay);
-  if (!entry || entry->conversion == TBridgeConversion::Fixed) return std::nullopt;
-  const pugi::xml_attribute stored = fXMLVexoPanel.existingAttribute(entry->attribute);
+namespace {
+
+// The attribute's text when its binding reads it as something else: empty (read as nothing
+// stored) or a dotted address short of the octet asked for (read as 0).
+template <class Element>
+std::optional<QString> storedTextHeld(const TBridgeTable& table, const Element& element,
+                                      const QString& relay) {
+  const TBridgeKey* entry = table.Find(relay);
+  if (!entry || entry->conversion == TBridgeConversion::Fixed || !entry->attribute)
+    return std::nullopt;
+  const pugi::xml_attribute stored = element.existingAttribute(entry->attribute);
   // An attribute the file lacks (an earlier data version) keeps the object's value quietly.
   if (!stored) return std::nullopt;
   const QString text = QString::fromLatin1(stored.value());
@@ -468,6 +474,52 @@ std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QStri
     return std::nullopt;
   }
   if (text.isEmpty()) return text;
+  return std::nullopt;
+}
+
+template <class Object>
+int indexOf(const std::vector<Object*>& objects, const TPropBase& object) {
+  const auto at = std::find(objects.begin(), objects.end(), &object);
+  return at == objects.end() ? -1 : int(at - objects.begin());
+}
+
+}  // namespace
+
+std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QString& relay) {
+  using namespace vexobridge;
+  if (fXMLVexoPanel.isNull()) return std::nullopt;
+  // Every setting group whose attributes a write sends: the same faults reach the panel as 0
+  // from any of them (the connection's own address is then connected to as well).
+  try {
+    if (&object == fPropPanel) return storedTextHeld(kPanel, fXMLVexoPanel, relay);
+    if (&object == fPropVexoDialer)
+      return storedTextHeld(kDialer, fXMLVexoPanel.Get_Dialer(), relay);
+    if (&object == fPropCUDialer) return storedTextHeld(kModem, fXMLVexoPanel.Get_Modem(), relay);
+    if (&object == fPropTCPIP) return storedTextHeld(kTCPIP, fXMLVexoPanel.Get_TCPIP(), relay);
+    if (&object == fPropComPort)
+      return storedTextHeld(kComPort, fXMLVexoPanel.Get_ComPort(), relay);
+    if (&object == fPropPrinter)
+      return storedTextHeld(kPrinter, fXMLVexoPanel.Get_Printer(), relay);
+    if (const int n = indexOf(fPropAccounts, object); n >= 0)
+      return storedTextHeld(
+          kAccount,
+          fXMLVexoPanel.Get_Dialer().Get_Accounts().Get_Account(BridgeItem(fPropAccounts[n]->AccountNum)),
+          relay);
+    if (const int n = indexOf(fPropIPDialers, object); n >= 0)
+      return storedTextHeld(kIPDialer,
+                            fXMLVexoPanel.Get_IPSettings()
+                                .Get_IPSetting(BridgeItem(fPropIPDialers[n]->IPDialerIndex))
+                                .Get_IPDialer(),
+                            relay);
+    if (const int n = indexOf(fPropIPAccounts, object); n >= 0)
+      return storedTextHeld(kIPAccount,
+                            fXMLVexoPanel.Get_IPSettings()
+                                .Get_IPSetting(BridgeItem(fPropIPAccounts[n]->IPAccountIndex))
+                                .Get_IPAccount(),
+                            relay);
+  } catch (const std::exception&) {
+    // An item the file does not hold has nothing stored to judge.
+  }
   return std::nullopt;
 }
 

@@ -234,8 +234,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void EnableUpdate(bool aEnable) override;
   // The events too, which are otherwise made when first asked for.
   QStringList PutBackStoredValues(const QString& fileName) override;
-  // The panel element's attributes that are there but read as something else: empty (read
-  // as nothing stored, and sent as 0) or a dotted address short of a number (read as 0).
+  // The attributes of the panel's setting groups (panel, dialer and its accounts, IP
+  // receivers and accounts, connections, printer) that are there but read as something else:
+  // empty (read as nothing stored, and sent as 0) or a dotted address short of a number (read
+  // as 0).
   std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) override;
   // A device by its kind, loop and address.
   QString ItemName(TPropBase& object) override;
