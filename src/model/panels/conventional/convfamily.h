@@ -114,6 +114,9 @@ class TConvFamily : public TPanelBase {
   bool SavePanelAs(const QString& FileName) override;
   QByteArray DocumentBytes() override;
   bool RestoreDocument(const QByteArray& bytes) override;
+  QString DocumentFileName() const override {
+    return fXMLDocument.isNull() ? QString() : fXMLDocument.OwnerDocument().fileName();
+  }
   // Saves the panel, moves its file and its history file to the new name, binds the moved file
   // and writes the new name into it, the PANEL object's update handler held back meanwhile.
   // A name that has a panel file already: "Panel name must be unique" through the error event,
