@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include "comm/conventional/communication.h"
@@ -200,9 +201,23 @@ TEST(HeldRecords, AnOperatorOpeningAPanelWhoseNacIsAClassAReturnSeesThePageWhole
     SCOPED_TRACE(enumToStr(type).toStdString());
     HeldFront front(TChannel::Vexo_Mavro, type, TAuthority::auOperator, [](TVexoPanel& panel) {
       panel.GetPropVexoNACZone(1)->setNAC_Class(TClassType::A);
-      panel.GetPropVexoNACZone(3)->setCorrelation_OUT("1");
       panel.GetPropLoop(1)->setMapping(TNoYes::Yes);
     });
+    // The file's NAC 3 drives outputs, as a file written elsewhere may.
+    QFile file(front.file());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromLatin1(file.readAll());
+    file.close();
+    static const QRegularExpression nac3(R"((<NACZone Number="0?3"[^>]*? CorrelationOUT=")[^"]*")");
+    const QRegularExpressionMatch at = nac3.match(text);
+    ASSERT_TRUE(at.hasMatch());
+    text.replace(at.capturedStart(0), at.capturedLength(0), at.captured(1) + "1\"");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toLatin1());
+    file.close();
+    front.select("C");
+    front.shell.messages.shown.clear();
+    front.select("P");
     ASSERT_TRUE(front.panel());
     EXPECT_TRUE(front.shell.messages.shown.isEmpty())
         << front.shell.messages.shown.join('|').toStdString();
@@ -442,7 +457,7 @@ TEST(HeldRecords, AnOperatorsSavesLeaveThePanelsHeNeverCommunicatedWith) {
   for (const char* node : {"CONV", "PANEL1", "CONV"}) world.select(node);
   world.shell.selectRoot();
   QCoreApplication::processEvents();
-  EXPECT_EQ(bytesOf(other), before);
+  EXPECT_TRUE(bytesOf(other) == before) << "the file of the panel he never communicated with was written";
 }
 
 // Reports > Panel > Difference Report on a panel not read into the project: a Visitor, and an
