@@ -224,6 +224,23 @@ class RightsWalk : public ::testing::TestWithParam<WalkRow> {
       const SetUpAsAdministrator admin(GetParam().user);
       setOptionsTheOtherWay(*panel);
       ASSERT_TRUE(panel->SavePanel()) << name.toStdString();
+      // The class-A returns (NAC 3 and 4) drive outputs in the file, as a file written elsewhere
+      // may: the page the program shows them on takes them away.
+      const QString file = folder() + name + ".XML";
+      QFile document(file);
+      ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+      QString text = QString::fromLatin1(document.readAll());
+      document.close();
+      static const QRegularExpression returns(
+          R"((<NACZone Number="0?[34]"[^>]*? CorrelationOUT=")[^"]*")");
+      QList<QRegularExpressionMatch> found;
+      for (QRegularExpressionMatchIterator it = returns.globalMatch(text); it.hasNext();)
+        found.prepend(it.next());
+      // From the last, so that the places of the others stay.
+      for (const QRegularExpressionMatch& at : found)
+        text.replace(at.capturedStart(0), at.capturedLength(0), at.captured(1) + "1\"");
+      ASSERT_TRUE(document.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      document.write(text.toLatin1());
     }
     shell.selectRoot();
     QCoreApplication::processEvents();
