@@ -155,6 +155,32 @@ void openPanel(benchmark::State& state, int perLoop) {
 void BM_OpenPanelWithDevices(benchmark::State& state) { openPanel(state, largestPerLoop()); }
 BENCHMARK(BM_OpenPanelWithDevices)->Unit(benchmark::kMillisecond);
 
+// The check of every stored value that opening a panel file on the main window runs after
+// the open (nothing to put back in this file): it should cost under a twentieth of the open
+// above. Out of line for callgrind (--toggle-collect='(anonymous namespace)::checkStoredOnce*').
+[[gnu::noinline]] int checkStoredOnce(TVexoPanel& panel, const QString& file) {
+  return static_cast<int>(panel.PutBackStoredValues(file).size());
+}
+
+void BM_CheckStoredValuesOfOpenPanel(benchmark::State& state) {
+  const QString file = panelFile(largestPerLoop());
+  auto panel = CreateVexoPanel(kType);
+  if (!panel->OpenPanel(file, true)) {
+    state.SkipWithError("cannot open the panel");
+    return;
+  }
+  panel->Initialize();
+  Instructions instructions;
+  for (auto _ : state) {
+    instructions.start();
+    const int putBack = checkStoredOnce(*panel, file);
+    instructions.stop();
+    if (putBack != 0) state.SkipWithError("the check put back a value of a file holding none");
+  }
+  instructions.report(state);
+}
+BENCHMARK(BM_CheckStoredValuesOfOpenPanel)->Unit(benchmark::kMillisecond);
+
 void BM_OpenPanelGrowth(benchmark::State& state) {
   openPanel(state, static_cast<int>(state.range(0)));
 }

@@ -29,6 +29,9 @@
 #include "model/properties/proptable.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
+#include "model/properties/vexo/propvexopanel.h"
+#include "model/panels/vexo/vexomodels.h"
+#include "model/panels/vexo/vexopanel.h"
 #include "ui/shell/addpaneltypes.h"
 
 namespace {
@@ -446,6 +449,38 @@ int run(const QStringList& args) {
         for (int tag = family.firstTag; tag < family.firstTag + 3; ++tag)
           if (const std::optional<TPanelType> type = AddPanelTypeOf(tag, channel))
             addShown(modelWords[page].listed, enumToStr(*type), channel);
+      }
+    }
+    // An addressable panel's Number of Loops page lists what each model the channel adds
+    // offers, as the panel object of that model shows its row: a four-loop model 1 to 4,
+    // the others 1 or 2; a model of one loop hides the row.
+    for (const QString& name : enumType<TChannel>().names()) {
+      const TChannel channel = strToEnum<TChannel>(name, TChannel{});
+      CurrentChannel = channel;
+      for (int tag = 9; tag < 12; ++tag) {
+        const std::optional<TPanelType> type = AddPanelTypeOf(tag, channel);
+        if (!type) continue;
+        const bool fourLoop = FourLoopPanel;
+        SetFourLoopPanel(*type);
+        const std::unique_ptr<TVexoPanel> panel = CreateVexoPanel(*type);
+        if (panel) panel->CreatePropPanel();  // the model's own settings object
+        FourLoopPanel = fourLoop;
+        TPropBase* object = panel ? panel->PropPanel() : nullptr;
+        if (!object) continue;
+        const QString row = QStringLiteral("Number_of_Loops");
+        const TPropDesc* desc = object->Props().find(row);
+        if (!desc || !desc->enumeration) continue;
+        QStringList values;
+        if (!object->IsHidden(row))
+          for (const QString& value : desc->enumeration->names())
+            if (!value.isEmpty() && !object->IsEnumHidden(row, value))
+              values << object->DisplayValue(row, value);
+        const QString page = EmbeddedTopicPage(object->HelpFileName(row)).toLower();
+        addShown(modelWords[page].listed,
+                 enumToStr(*type) + QStringLiteral(": ") +
+                     (values.isEmpty() ? QStringLiteral("1 (one loop: the row is not shown)")
+                                       : values.join(QStringLiteral(", "))),
+                 channel);
       }
     }
     CurrentChannel = running;

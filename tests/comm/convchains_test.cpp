@@ -208,8 +208,11 @@ TEST_F(ConvChains, TheAccessCodeChangeWritesOneBlockAtTheAddressOfTheDialer) {
       {{Family::Brell, TPanelType::Brell502, 5, Layout::KorrDACT, 5, 2}, "W 0095+4"},
       {{Family::Korr, TPanelType::Korr502, 6, Layout::KorrDACT, 5, 2}, "W 0095+4"},
   };
+  // The panel takes the new passcode as its own: each case starts from the first one.
+  const QByteArray firstPasscode = simulator.panel.passcode;
   for (const Case& c : cases) {
     start(c.model);
+    simulator.panel.passcode = firstPasscode;
     values.accessCodeChanges = 0;
     run(ConvOperation::ChangePasscode);
     EXPECT_EQ(dialerRequests(), QStringList{QString::fromLatin1(c.request)});
@@ -217,6 +220,7 @@ TEST_F(ConvChains, TheAccessCodeChangeWritesOneBlockAtTheAddressOfTheDialer) {
     EXPECT_EQ(values.accessCodeChanges, 1);
   }
   simulator.panel.refuseDialer = {0x83, 0x0070, 0xFF};
+  simulator.panel.passcode = firstPasscode;
   start(kBrell302);
   values.accessCodeChanges = 0;
   run(ConvOperation::ChangePasscode);

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "comm/conventional/convpanellink.h"
 #include "common/documentattributes.h"
@@ -168,10 +169,11 @@ TEST(ConvOperationEnds, EachStepsReplyDamagedEachWayEndsTheOperationOnce) {
         EXPECT_FALSE(rig.errors.isEmpty());
         EXPECT_EQ(rig.panel->DocumentBytes(), rig.snapshot) << "the damaged reply changed the panel";
         if (op.code == ConvOperation::ReadHistory) {
-          // The pages before the damaged one are kept; nothing of the damaged one.
+          // A read that does not reach its end keeps nothing, not even the pages before the
+          // damaged one: they could not be told from a whole read.
           TPropHistory history;
           history.setPanelName("P1");
-          EXPECT_EQ(history.NumHistory(), std::clamp(3 * (step - 2), 0, kHistoryRecords));
+          EXPECT_EQ(history.NumHistory(), 0);
         }
       }
     }
@@ -277,6 +279,84 @@ TEST(ConvOperationEnds, AFrameReceivedBeforeARequestIsSentIsNotItsAnswer) {
   TPropHistory history;
   history.setPanelName("P1");
   EXPECT_EQ(history.NumHistory(), 5);
+}
+
+// A copy of a reply that comes after the next request has left is taken for that request's
+// answer, and every later answer then one request late: the frame that is left over at the end
+// answers nothing, and the operation fails rather than report what it cannot trust. On every
+// model, a late copy of a step's reply never lets the refusal of the last dialer block pass as
+// written, and never brings a history record the panel does not hold. A page-shaped frame
+// between a history request and its answer is no page.
+TEST(ConvOperationEnds, ALateCopyOfAReplyNeverPassesARefusalOrAForeignRecord) {
+  constexpr int kHistoryRecords = 5;
+  constexpr int kLateMs = 10;
+  int shifted = 0;  // runs where the late copy came while the operation went on
+  int runs = 0;
+  for (const QString& model : ConvSimPanel::modelNames()) {
+    for (const Operation& op : kOperations) {
+      int steps = 0;
+      int lastBlock = -1;
+      {
+        ConvRig rig(model);
+        rig.simulator.panel.fillHistory(kHistoryRecords);
+        rig.run(op.code);
+        ASSERT_EQ(rig.ends.join('|').toStdString(), op.success) << model.toStdString() << ' ' << op.name;
+        const auto& requests = rig.simulator.requests();
+        steps = static_cast<int>(requests.size());
+        if (op.code == ConvOperation::WritePanelAndDialer)
+          lastBlock = static_cast<quint8>(requests.back().payload[1]) |
+                      (static_cast<quint8>(requests.back().payload[2]) << 8);
+      }
+      // Every step of the first model's write and history read; of the rest the middle step
+      // and, for the write, the step before the refused last block.
+      const bool everyStep = model == ConvSimPanel::modelNames().first() &&
+                             (lastBlock >= 0 || op.code == ConvOperation::ReadHistory);
+      std::set<int> sampled;
+      for (int step = 0; step + 1 < steps; ++step)
+        if (everyStep || step == steps / 2 || (lastBlock >= 0 && step == steps - 2))
+          sampled.insert(step);
+      runs += static_cast<int>(sampled.size());
+      for (const int step : sampled) {
+        SCOPED_TRACE(QStringLiteral("%1, %2, a late copy of reply %3")
+                         .arg(model, op.name).arg(step + 1).toStdString());
+        ConvRig rig(model);
+        rig.simulator.panel.fillHistory(kHistoryRecords);
+        if (lastBlock >= 0) rig.simulator.panel.refuseDialer = {0x83, lastBlock, 0xFF};
+        for (int i = 0; i < step; ++i) rig.simulator.inject({Kind::None});
+        rig.simulator.inject({Kind::Late, kLateMs});
+        rig.run(op.code);
+        ASSERT_EQ(rig.ends.size(), 1) << rig.ends.join('|').toStdString();
+        // Met: a copy answered nothing, or was taken for an answer it did not fit.
+        shifted += rig.link->StrayFrames() > 0 || (lastBlock < 0 && rig.ends.first() == "fail");
+        if (lastBlock >= 0) {
+          EXPECT_EQ(rig.ends.join('|').toStdString(), "fail") << rig.errors.join('|').toStdString();
+        }
+        if (op.code == ConvOperation::ReadHistory) {
+          TPropHistory history;
+          history.setPanelName("P1");
+          EXPECT_LE(history.NumHistory(), kHistoryRecords);
+          if (rig.ends.first() == "upload") {
+            EXPECT_EQ(history.NumHistory(), kHistoryRecords);
+          }
+        }
+      }
+    }
+  }
+  // The walk met what it guards against: most late copies were taken for an answer.
+  EXPECT_GT(2 * shifted, runs) << shifted << " of " << runs;
+
+  for (int page = 0; page < 2; ++page) {
+    SCOPED_TRACE(page);
+    ConvRig rig("Korr1004");
+    rig.simulator.panel.fillHistory(kHistoryRecords);
+    for (int i = 0; i < 2 + page; ++i) rig.simulator.inject({Kind::None});  // session, check
+    rig.simulator.inject({Kind::Stale});  // a page-shaped frame before the page's answer
+    rig.run(ConvOperation::ReadHistory);
+    EXPECT_EQ(rig.ends.join('|').toStdString(), "fail");
+    TPropHistory history;
+    history.setPanelName("P1");
+    EXPECT_EQ(history.NumHistory(), 3 * page) << "only the pages before the stray frame";
+  }
 }
 
 // A history read reaches the number of records the history keeps and ends there, its records

@@ -25,7 +25,8 @@ inline void RunConvOperation(TCommunication& link, ConvRecorder& recorder, ConvS
   recorder.events.clear();
   link.SetCommand(code);
   link.Dial();
-  ASSERT_TRUE(waitUntil([&] { return !link.RequestInFlight(); }))
+  // Its end: no request awaits an answer, and no success waits for the line to stay quiet.
+  ASSERT_TRUE(waitUntil([&] { return !link.RequestInFlight() && !link.Settling(); }))
       << recorder.events.join('|').toStdString();
   drainEvents();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "foundation/common/prompt.h"
@@ -20,6 +21,9 @@ class PromptRecorder : public Prompt {
     kinds.push_back(kind);
     titles << title;
     shown << text;
+    defaults.push_back(defaultButton);
+    // A box the user leaves open while the program goes on.
+    if (whileOpen) whileOpen(text);
     return (buttons & (Yes | answer)) ? answer : defaultButton;
   }
   void beep() override { ++beeps; }
@@ -27,6 +31,9 @@ class PromptRecorder : public Prompt {
   std::vector<Kind> kinds;
   QStringList titles;  // empty: the program's name
   QStringList shown;
+  std::vector<Button> defaults;  // each box's default button
   int beeps = 0;
+  // Runs while each box is shown, before it is answered.
+  std::function<void(const QString& text)> whileOpen;
   Button answer = Yes;
 };

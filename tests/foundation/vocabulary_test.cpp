@@ -11,7 +11,7 @@ namespace {
 // The size of the table and the digest of all of it, both changed by each text appended.
 constexpr qsizetype kVocabularySize = 1756;
 const QByteArray kVocabularyDigest =
-    "de9ded7b356da35bb6e89ea7b925ea37f92c1bb81321cea23497b60a22f7881b";
+    "52c3d64479ae8fde3ddfe7c4f06cc449d6482af81dd03603e5d6bf1202304adc";
 
 TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
   const QStringList& texts = vocabularyTexts();
@@ -37,13 +37,15 @@ TEST(Vocabulary, HoldsEveryTextOnceInItsFixedOrder) {
   for (auto a : anchors) EXPECT_EQ(texts[a.position], QString::fromUtf8(a.text)) << a.position;
 
   // Digests catch any text moved, lost or altered by one character: one over the table as it
-  // was first fixed, which later texts only ever follow, and one over the whole table.
+  // was first fixed, which later texts only ever follow, and one over the whole table. The
+  // first part changes only where its text was wrong (the firmware notices' missing blank
+  // before "Either"), with the program's own text.
   const auto digest = [](const QStringList& part) {
     return QCryptographicHash::hash(part.join(QChar(0)).toUtf8(), QCryptographicHash::Sha256)
         .toHex();
   };
   EXPECT_EQ(digest(texts.mid(0, 1246)),
-            "b4840936a4fea3ab8a308e558f930c64ef51e974c00899e21d8b406f8eb70982");
+            "7ce99f59bac327e80bdfbb020c1bb0f9010c186fc0180567bbfa65ce5c78bb1e");
   EXPECT_EQ(digest(texts), kVocabularyDigest);
 }
 

@@ -5,6 +5,10 @@
 #include <map>
 
 #include "documents/transforms/dataset.h"
+#include "reports/exportreaders.h"
+#include "reports/frame/reportrtf.h"
+#include "reports/frame/reportxlsx.h"
+#include "common/temphome.h"
 
 namespace {
 
@@ -303,6 +307,59 @@ TEST(BandEngine, ATextWiderThanItsPlaceWrapsOrIsShortenedNeverRunsOn) {
       if (item.kind == ReportItem::Kind::Fill) {
         EXPECT_NEAR(item.rect.height(), 16 + grown, 0.01);
       }
+  }
+}
+
+// A message wrapped onto one, two, three or four lines beside the short texts of its row
+// belongs to that row: the spreadsheet holds it on its event's row, and the RTF holds it whole,
+// as the pages print it.
+TEST(BandEngine, AWrappedTextStaysOnItsRowInTheSheetAndTheRtf) {
+  const QStringList messages = {"Trouble", "Net Receiver 1 Trouble",
+                                "Net Receiver 1 Communication Trouble",
+                                "Net Receiver 1 Communication Trouble Of The Second Line Card"};
+  auto defs = std::make_shared<FieldDefs>();
+  defs->fields = {{"Event", FieldType::String, 20, nullptr},
+                  {"Message", FieldType::String, 80, nullptr},
+                  {"Code", FieldType::String, 10, nullptr}};
+  Dataset rows(defs);
+  for (int i = 0; i < messages.size(); ++i)
+    rows.appendRow({QStringLiteral("Event %1").arg(6001 + i), messages[i],
+                    QStringLiteral("1%1").arg(6001 + i)});
+  ReportEngine engine("Messages");
+  ReportBand& line = engine.addBand(BandType::Detail, 16);
+  line.dataSet = [&] { return &rows; };
+  const QFont font = ReportFont(9);
+  line.addField({0, 0, 70, 16}, "Event", font);
+  line.addField({80, 0, 95, 16}, "Message", font);
+  line.addField({185, 0, 80, 16}, "Code", font);
+  const PreparedReport report = engine.prepare();
+
+  // Every message wrapped as asked: its lines grow with its words.
+  std::map<QString, double> heights;
+  for (const ReportItem& item : report.pages.at(0).items)
+    if (item.kind == ReportItem::Kind::Text) heights[item.text] = item.rect.height();
+  EXPECT_LT(heights.at(messages[1]), heights.at(messages[2]));
+  EXPECT_LT(heights.at(messages[2]), heights.at(messages[3]));
+
+  const ReportSheet sheet = PreparedReportSheet(report);
+  std::map<QString, int> rowOf;
+  for (const ReportSheetCell& cell : sheet.cells) rowOf[cell.text] = cell.row;
+  for (int i = 0; i < messages.size(); ++i) {
+    SCOPED_TRACE(messages[i].toStdString());
+    ASSERT_TRUE(rowOf.count(messages[i]));
+    EXPECT_EQ(rowOf.at(messages[i]), rowOf.at(QStringLiteral("Event %1").arg(6001 + i)));
+    EXPECT_EQ(rowOf.at(messages[i]), rowOf.at(QStringLiteral("1%1").arg(6001 + i)));
+  }
+
+  TempHome home;
+  const QString rtf = home.file("messages.rtf");
+  QFile file(rtf);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(PreparedReportRtf(report));
+  file.close();
+  const QString text = RtfPlainText(rtf);
+  for (const QString& message : messages) {
+    EXPECT_TRUE(text.contains(message)) << message.toStdString() << "\n" << text.toStdString();
   }
 }
 

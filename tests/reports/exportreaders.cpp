@@ -220,24 +220,40 @@ std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& t
   return {};
 }
 
-QString OfficePdf(const QString& document, const QString& folder) {
+QSet<QString> TextWords(const QString& text) {
+  QSet<QString> words;
+  for (const QString& word : text.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+    words.insert(word);
+  return words;
+}
+
+QStringList OfficePdfs(const QStringList& documents, const QString& folder) {
   QProcess office;
   office.setWorkingDirectory(folder);
   const QString profile = QUrl::fromLocalFile(QDir(folder).filePath("office-profile")).toString();
   office.start(QStringLiteral("soffice"),
-               {"-env:UserInstallation=" + profile, "--headless", "--norestore", "--convert-to",
-                "pdf", "--outdir", folder, document});
+               QStringList{"-env:UserInstallation=" + profile, "--headless", "--norestore",
+                           "--convert-to", "pdf", "--outdir", folder} +
+                   documents);
   // A first start builds its profile: minutes on a busy machine.
-  const bool ran = office.waitForFinished(300000) && office.exitCode() == 0;
-  const QString pdf = QDir(folder).filePath(QFileInfo(document).completeBaseName() + ".pdf");
-  EXPECT_TRUE(ran && QFileInfo::exists(pdf))
-      << "soffice: " << office.readAllStandardError().constData()
-      << office.readAllStandardOutput().constData();
+  const bool ran = office.waitForFinished(600000) && office.exitCode() == 0;
+  EXPECT_TRUE(ran) << "soffice: " << office.readAllStandardError().constData()
+                   << office.readAllStandardOutput().constData();
   if (office.state() != QProcess::NotRunning) {
     office.kill();
     office.waitForFinished();
   }
-  return ran && QFileInfo::exists(pdf) ? pdf : QString();
+  QStringList pdfs;
+  for (const QString& document : documents) {
+    const QString pdf = QDir(folder).filePath(QFileInfo(document).completeBaseName() + ".pdf");
+    EXPECT_TRUE(ran && QFileInfo::exists(pdf)) << "not converted: " << document.toStdString();
+    pdfs << (ran && QFileInfo::exists(pdf) ? pdf : QString());
+  }
+  return pdfs;
+}
+
+QString OfficePdf(const QString& document, const QString& folder) {
+  return OfficePdfs({document}, folder).value(0);
 }
 
 int DarkPixels(const QString& pdfFile, int page, double left, double top, double right,

@@ -3,6 +3,7 @@
 // Readers of the exported files, each through a program or library that is not ours: the PDF
 // through pdftotext, the RTF through unrtf, the XLSX through its zip container and sheet XML.
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -15,6 +16,8 @@ QString RtfPlainText(const QString& rtfFile);
 // The lines of `lines` that are not found in `text` in their order (each after the one
 // before); empty when all are. Blanks are left out of both: pdftotext does not always see
 // the blank between two narrow characters ("0 0 0 0" reads "0000").
+// The words of a text, split at blanks.
+QSet<QString> TextWords(const QString& text);
 QStringList LinesMissingInOrder(const QStringList& lines, const QString& text);
 
 // One cell of a worksheet: its text (a number as written), whether it is a number, whether
@@ -58,6 +61,9 @@ std::vector<PdfWord> WordsOf(const std::vector<PdfWord>& words, const QString& t
 // user profile of its own in `folder` (so that runs side by side do not share one); the PDF's
 // name, empty when the conversion failed (the test has failed then).
 QString OfficePdf(const QString& document, const QString& folder);
+// The documents converted in one run of the word processor (it starts slowly): their PDFs'
+// names in the documents' order, each empty when its conversion failed.
+QStringList OfficePdfs(const QStringList& documents, const QString& folder);
 
 // How many pixels of the box (points from the top left corner) of the page (from 1) are dark
 // (grey level below 100) when pdftoppm draws the PDF at 72 dots per inch.

@@ -126,6 +126,9 @@ QByteArray ConvSimPanel::content(const ConvSimRequest& r) {
         return refuseDialer.answer == 0xFF ? bytes({0xFF, 0x02}) : bytes({refuseDialer.answer});
       const QByteArray data = p.mid(3);
       memory_[destination].replace(address, data.size(), data);
+      // A new access code written to the dialer is the passcode of the next session.
+      const int accessCode = dialerVersion[0] < 2 ? 0x0070 : 0x0095;
+      if (destination == 1 && address == accessCode && data.size() == 4) passcode = data;
       if (destination != 0) return bytes({0x00});
       QByteArray echo = data;
       if (damageEcho && !echo.isEmpty()) echo[0] = static_cast<char>(echo[0] ^ 1);

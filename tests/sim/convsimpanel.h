@@ -32,7 +32,8 @@ class ConvSimPanel {
   std::array<quint8, 3> system{};
   // The two module bytes appended to a panel block write or read reply.
   std::array<quint8, 2> modules = {0x00, 0x00};
-  // The Initiate Session payload the panel accepts (the packed passcode).
+  // The Initiate Session payload the panel accepts (the packed passcode); an access code
+  // written to the dialer (0x0070 of the Brell dialer, 0x0095 of the Korr one) replaces it.
   QByteArray passcode;
   // Initiate Session answers "waiting for callback".
   bool callBack = false;

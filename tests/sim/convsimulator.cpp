@@ -172,6 +172,9 @@ void ConvSimulator::handleRequest(const QByteArray& dataStream) {
         send(frame(reply));
         reply = ConvSimPanel::reply(QByteArray(33, '\x21'));
         break;
+      case FaultKind::Late:
+        QTimer::singleShot(fault.value, this, [this, copy = frame(reply)] { send(copy); });
+        break;
     }
   }
   for (int i = 0; i < copies; ++i) send(frame(reply, flip));

@@ -26,6 +26,8 @@ class ConvSimulator : public QObject {
     Stale,    // a frame of another request's reply (a 33-byte block), then the reply
     Trailing, // the reply, then a frame of another request's reply (a 33-byte block)
     Answer,   // the reply's data replaced by the two bytes of `value`, high byte first
+    Late,     // the reply, then the same frame again `value` milliseconds later (after the
+              // program's next request has left)
   };
   struct Fault {
     FaultKind kind;

@@ -4,6 +4,7 @@
 // click would.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +38,7 @@
 #include "ui/commwindows/formcommunication.h"
 #include "ui/commwindows/formtftpserver.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
+#include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/shell/comportform.h"
 #include "ui/shell/messageboxprompt.h"
 #include "ui/shell/projectfixture.h"
@@ -44,6 +46,7 @@
 #include "ui/shell/sessionwindows.h"
 #include "ui/widgets/helpwindow.h"
 #include "wire/linkfakes.h"
+#include "wire/vexo/vexobasecommunication.h"
 
 namespace {
 
@@ -506,20 +509,15 @@ struct HoldingWindow {
   const char* name;
   const char* item;
   bool (*is)(const QWidget&);
-  // The Communication Status window shows again once the window is closed: a report puts it
-  // away while its preview is open; Status / Diagnostic closes it.
-  bool statusBack;
 };
 
 const HoldingWindow kHoldingWindows[] = {
     {"Diagnostics", "mnuStatusDiagnostic",
      [](const QWidget& window) {
        return dynamic_cast<const TFormDiagnostics*>(&window) != nullptr;
-     },
-     false},
+     }},
     {"ProjectReportPreview", "mnuReportSystemProject",
-     [](const QWidget& window) { return dynamic_cast<const ReportPreview*>(&window) != nullptr; },
-     true},
+     [](const QWidget& window) { return dynamic_cast<const ReportPreview*>(&window) != nullptr; }},
 };
 
 // An operation with the panel that the Communication tab starts, and how it ends when it went
@@ -543,11 +541,9 @@ const PanelOperation kPanelOperations[] = {
 // A Pelm500 panel connected to the panel simulator over TCP/IP, its operation started from the
 // Communication tab with the panel's next reply held back: until the simulator lets it go the
 // operation is under way for certain, however slowly the test runs.
-class AnOperationUnderAWindow
-    : public VexoPanelWindow,
-      public ::testing::WithParamInterface<std::tuple<PanelOperation, HoldingWindow>> {
+class AnOperationUnderAWindowBase : public VexoPanelWindow {
  protected:
-  AnOperationUnderAWindow() : VexoPanelWindow("Road", {"PANEL1"}, true) {}
+  AnOperationUnderAWindowBase() : VexoPanelWindow("Road", {"PANEL1"}, true) {}
 
   void SetUp() override {
     VexoPanelWindow::SetUp();
@@ -557,7 +553,30 @@ class AnOperationUnderAWindow
     own.setIP1(127), own.setIP2(0), own.setIP3(0), own.setIP4(1);
     own.setLevel_2_Password(own.Password());
   }
+  void TearDown() override {
+    setPrompt(&shell.messages);
+    VexoPanelWindow::TearDown();
+  }
+
+  // Connects, with no status poll and a reply waited for as long as a test can take; every
+  // message from then on is a real box.
+  void connectWithBoxes() {
+    form().Connect_Disconnect();
+    ASSERT_TRUE(waitUntil([&] {
+      return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
+             enabled("btnConnect");
+    }, 30000));
+    manager()->PanelStatusTimer().stop();
+    CurrentVexoLink()->SetReplyTimeOut(120000);
+    setPrompt(&boxes);
+  }
+
+  TMessageBoxPrompt boxes;
 };
+
+class AnOperationUnderAWindow
+    : public AnOperationUnderAWindowBase,
+      public ::testing::WithParamInterface<std::tuple<PanelOperation, HoldingWindow>> {};
 
 }  // namespace
 
@@ -570,16 +589,7 @@ class AnOperationUnderAWindow
 TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
   const auto& [operation, holding] = GetParam();
   TCommStatusForm& status = *GetCommStatusForm();
-  form().Connect_Disconnect();
-  ASSERT_TRUE(waitUntil([&] {
-    return manager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
-           enabled("btnConnect");
-  }, 30000));
-  manager()->PanelStatusTimer().stop();
-  CurrentVexoLink()->SetReplyTimeOut(120000);
-  TMessageBoxPrompt boxes;
-  setPrompt(&boxes);
-  const auto promptBack = qScopeGuard([this] { setPrompt(&shell.messages); });
+  ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
   // What the window shows and asks before the operation starts (the validation's findings)
   // is closed and answered Yes.
   QStringList before;
@@ -677,10 +687,9 @@ TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
   }
   EXPECT_TRUE(overHolder.isEmpty())
       << "stacked above the " << holding.name << ": " << overHolder.join(", ").toStdString();
-  if (holding.statusBack)
-    EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
-  else
-    EXPECT_FALSE(status.isVisible());
+  // The Communication Status window, put away while the window was open, shows the
+  // operation's log again once it is closed.
+  EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
   // The operation's log from its first line to its last, shown or put away.
   const QStringList log = status.LogLines();
   EXPECT_EQ(log.mid(0, soFar.size()), soFar) << log.join('\n').toStdString();
@@ -694,6 +703,72 @@ INSTANTIATE_TEST_SUITE_P(OnTheScreen, AnOperationUnderAWindow,
                            return std::string(std::get<0>(info.param).name) + "_" +
                                   std::get<1>(info.param).name;
                          });
+
+// The diagnostics window's refresh shows the Communication Status window over the window that
+// holds the program. A click through the X server on its Cancel asks whether to disconnect,
+// above every window; Yes stops the refresh, which leaves what the diagnostics knew, and the
+// window's Close takes the click that ends it.
+TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
+  TCommStatusForm& status = *GetCommStatusForm();
+  ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
+  const QString diagnostics = VexoFiles().DiagnosticPanelFileName("PANEL1");
+  const auto diagnosticsFile = [&] {
+    QFile file(diagnostics);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  const QByteArray before = diagnosticsFile();
+  // The refresh waits for the panel's first answer about mapping errors: it is under way.
+  simulator.injectOnCommand(VexoCmd::MappingErrorsReport, 1, {VexoSimulator::FaultKind::Hold});
+
+  bool asked = false, askedOnTop = false, pagesBack = false, closed = false;
+  QStringList others;
+  QTimer poll;
+  poll.setInterval(50);
+  bool busy = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (busy || !box || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
+    const QScopedValueRollback<bool> guard(busy, true);
+    if (box->text() != QLatin1String("Are you sure that you want to disconnect?")) {
+      others << box->text();
+      box->buttons().value(0)->click();
+      return;
+    }
+    if (asked) return;
+    asked = true;
+    askedOnTop = windowsAbove(*box).isEmpty();
+    clickAt(middleOf(*box->button(QMessageBox::Yes)));
+  });
+  whenModal<TFormDiagnostics>([&](TFormDiagnostics& window) {
+    window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
+    QTest::mouseClick(window.Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
+    if (!waitUntil([&] { return simulator.replyHeld() && status.isVisible(); }, 30000)) return;
+    if (!QTest::qWaitForWindowExposed(&status, 20000)) return;
+    poll.start();
+    clickAt(middleOf(*status.btbnMulti));
+    pagesBack = waitUntil([&] { return asked && window.PageControl()->isEnabled(); }, 30000);
+    poll.stop();
+    // The refresh is over: the status window's Close takes the click, and the diagnostics
+    // window is the technician's again.
+    if (waitUntil([&] { return status.MultiButtonCaption() == "Close"; }, 20000)) {
+      clickAt(middleOf(*status.btbnMulti));
+      closed = waitUntil([&] { return !status.isVisible(); }, 20000);
+    }
+    if (status.isVisible()) status.close();
+  });
+  form().Item("mnuStatusDiagnostic")->trigger();
+  drainEvents();
+
+  EXPECT_TRUE(asked) << "the click on Cancel did not reach it";
+  EXPECT_TRUE(askedOnTop);
+  EXPECT_TRUE(pagesBack) << status.LogLines().join('\n').toStdString();
+  EXPECT_TRUE(closed) << "the click on Close did not reach it";
+  EXPECT_EQ(others, QStringList());
+  // Stopped half-way, the refresh leaves what the diagnostics knew.
+  simulator.releaseHeld();
+  drainEvents();
+  EXPECT_EQ(diagnosticsFile(), before);
+}
 
 namespace {
 

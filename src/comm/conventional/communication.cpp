@@ -45,6 +45,10 @@ TCommunication::TCommunication(ILinkPort* dialPort, QObject* parent, int setUpPa
   connect(&fReplyTimer, &QTimer::timeout, this, &TCommunication::ReplyTimedOut);
   fHangUpTimer.setSingleShot(true);
   connect(&fHangUpTimer, &QTimer::timeout, this, &TCommunication::HangUpAfterTerminate);
+  fSettleTimer.setSingleShot(true);
+  connect(&fSettleTimer, &QTimer::timeout, this, [this] {
+    if (std::function<void()> raise = std::exchange(fSettled, nullptr)) raise();
+  });
   if (fApdComPort) {
     receivedConnection_ = connect(fApdComPort, &ILinkPort::received, this,
                                   [this](const QByteArray& batch) { CollectBytes(batch); });
@@ -176,6 +180,7 @@ void TCommunication::SendCommandPacket() {
   DropLeftOvers();
   fInFlight = true;
   fReplyTimer.start();
+  fSentAt.start();
   if (fApdComPort) {
     // A line that is up but whose port was closed (by another user of the serial port) is
     // opened again first.
@@ -213,13 +218,18 @@ void TCommunication::PacketHandler(const QByteArray& frame) {
   try {
     if (OnPacket) OnPacket(this, frame, true);
     fReceivePacket = frame;
-    // A reply after its request ended (given up or timed out) belongs to nothing.
-    if (!fInFlight) return;
+    // A reply after its request ended (given up, timed out or answered) belongs to nothing,
+    // and during an operation it tells that the answers may have been taken out of step.
+    if (!fInFlight) {
+      if (fOperationOpen) NoteStrayFrame();
+      return;
+    }
     switch (ParseConvFrame(frame, fDataStream)) {
       case ConvFrameResult::Ok:
         fNumTry = 1;
         fInFlight = false;
         fReplyTimer.stop();
+        fSlowestReplyMs = std::max(fSlowestReplyMs, fSentAt.elapsed());
         fDataStreamPos = (DataByte(0) == 5 && DataByte(1) == kRefusal) ? 3 : 2;
         DispatchReply();
         return;
@@ -282,16 +292,59 @@ void TCommunication::OperationFailed(const QString& reason) {
 }
 
 void TCommunication::EndOperation(bool completed) {
-  // What a history read has brought is kept, however the read ends.
-  SaveHistoryRead();
+  // A success that waited for the line to stay quiet is no longer to come.
+  if (!completed) {
+    fSettleTimer.stop();
+    fSettled = nullptr;
+  }
+  // A history read still open here has not reached its end.
+  DropHistoryRead();
   if (!std::exchange(fOperationOpen, false) || completed) return;
   if (OnFail) OnFail(this);
 }
 
-void TCommunication::CompleteOperation() {
+void TCommunication::CompleteOperation(const QString& success) {
   if (!fOperationOpen) return;
-  EndOperation(true);
-  if (OnDone) OnDone(this);
+  SucceedWhenQuiet(success, [this] {
+    EndOperation(true);
+    if (OnDone) OnDone(this);
+  });
+}
+
+void TCommunication::SucceedWhenQuiet(const QString& success, std::function<void()> raise) {
+  const auto finish = [this, success, raise = std::move(raise)] {
+    if (!success.isEmpty()) ReportInfo(success);
+    raise();
+  };
+  if (!fOperationOpen) {
+    finish();
+    return;
+  }
+  if (fStrayFrames > 0) {
+    FailOutOfStep();
+    return;
+  }
+  // A copy of an answer that came late, taken for the next request's answer, leaves the last
+  // request's own answer to come after the last step: it arrives within about one answer's
+  // time. Twice the slowest answer of the operation covers it, within the reply time-out.
+  const qint64 wait = std::clamp<qint64>(2 * fSlowestReplyMs + 30, 60, fReplyTimer.interval());
+  fSettled = finish;
+  fSettleTimer.start(static_cast<int>(wait));
+}
+
+void TCommunication::NoteStrayFrame() {
+  ++fStrayFrames;
+  if (!fSettleTimer.isActive()) return;
+  fSettleTimer.stop();
+  fSettled = nullptr;
+  FailOutOfStep();
+}
+
+void TCommunication::FailOutOfStep() {
+  ReportError(4, sysText("Packet Size Error"), false);
+  OperationFailed(sysText("a reply came that answered no request, so the panel's answers may "
+                          "have been taken for the wrong requests; what was read or written "
+                          "cannot be trusted."));
 }
 
 void TCommunication::ReplyTimedOut() {
@@ -392,17 +445,23 @@ void TCommunication::ReportError(int ErrNum, const QString& ErrMsg, bool PopUp) 
   if (OnError) OnError(this, ErrNum, ErrMsg, PopUp);
 }
 
-void TCommunication::RaiseUpdate() {
-  EndOperation(true);
-  if (OnUpdate) OnUpdate(this);
+void TCommunication::RaiseUpdate(const QString& success) {
+  SucceedWhenQuiet(success, [this] {
+    EndOperation(true);
+    if (OnUpdate) OnUpdate(this);
+  });
 }
 
-void TCommunication::RaiseUpLoad() {
-  EndOperation(true);
-  if (OnUpLoad) OnUpLoad(this);
+void TCommunication::RaiseUpLoad(const QString& success) {
+  SucceedWhenQuiet(success, [this] {
+    EndOperation(true);
+    if (OnUpLoad) OnUpLoad(this);
+  });
 }
 
-void TCommunication::RaiseDownLoad() {
-  EndOperation(true);
-  if (OnDownLoad) OnDownLoad(this);
+void TCommunication::RaiseDownLoad(const QString& success) {
+  SucceedWhenQuiet(success, [this] {
+    EndOperation(true);
+    if (OnDownLoad) OnDownLoad(this);
+  });
 }

@@ -21,6 +21,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -208,8 +209,9 @@ class TCommunication : public QObject {
   // Ends the operation last started: with its result (`completed`), or without it, which
   // raises OnFail. Only the first end of an operation counts.
   void EndOperation(bool completed);
-  // Ends the operation last started with its result, which has no event of its own: OnDone.
-  void CompleteOperation();
+  // Ends the operation last started with its result, which has no event of its own: OnDone
+  // (after the log's `success` line, once the line has stayed quiet, as RaiseUpdate).
+  void CompleteOperation(const QString& success = {});
 
   // ---- Port set-up ----
   // Reads the mode and port number from the port settings, sets the dial port up (9600 baud
@@ -268,9 +270,17 @@ class TCommunication : public QObject {
   // ---- Reports ----
   void ReportInfo(const QString& text);
   void ReportError(int ErrNum, const QString& ErrMsg, bool PopUp);
-  void RaiseUpdate();
-  void RaiseUpLoad();
-  void RaiseDownLoad();
+  // The operation's success: its last line for the log (none when empty) and its event. Both
+  // wait until the line has stayed quiet a moment after the last answer: a frame that answers
+  // no request (a late copy of a reply shifts every later answer one request on) makes every
+  // answer of the operation doubtful, and the operation then fails instead.
+  void RaiseUpdate(const QString& success = {});
+  void RaiseUpLoad(const QString& success = {});
+  void RaiseDownLoad(const QString& success = {});
+  // Frames received during the operation that answered no request.
+  int StrayFrames() const { return fStrayFrames; }
+  // The operation's last answer is in; its success waits for the line to stay quiet.
+  bool Settling() const { return fSettleTimer.isActive(); }
 
   // ---- Session ----
   // Starts the stored operation: on a line that is up, the session with the old passcode
@@ -331,14 +341,21 @@ class TCommunication : public QObject {
 
  private:
   void DispatchReply();
+  // Runs the operation's success once the line has stayed quiet for twice the slowest answer
+  // of the operation; a frame that answered no request fails it as damaged instead.
+  void SucceedWhenQuiet(const QString& success, std::function<void()> raise);
+  // A frame that answers no request arrived during an operation.
+  void NoteStrayFrame();
+  // The operation fails: its answers may have been taken one request late.
+  void FailOutOfStep();
   // Ends the request in flight as failed, and tells why.
   void GiveUp(const QString& reason);
   // A new call starts: whatever the line still holds of an earlier one (a frame under way,
   // frames not yet handled, bytes not yet read) is dropped, so no old frame is taken for the
   // answer to the new call's first request.
   void DropLeftOvers();
-  // The history read so far is saved (once per read), whether the read ended or failed.
-  void SaveHistoryRead();
+  // A history read that ends before its last page keeps nothing of what it read, and says so.
+  void DropHistoryRead();
   // Tells, in a message the user must close, that the operation failed and why.
   void OperationFailed(const QString& reason);
   void ReplyTimedOut();
@@ -391,6 +408,8 @@ class TCommunication : public QObject {
   // False, with the operation ended saying why, when the operation's project has gone.
   bool StillInOwnProject();
   QByteArray fLastHistoryPage;
+  // The record offset the history page in flight was asked for.
+  quint8 fHistoryOffset = 0;
   int fHistoryID = 0;
   int fWalkTestID = 0;
   bool fOldAccessCode = false;
@@ -402,6 +421,14 @@ class TCommunication : public QObject {
   // The connection the line was last set up for: a direct cable or a modem.
   bool fSetUpDirect = false;
   QTimer fReplyTimer;
+  // When the request in flight was sent, and the slowest answer of the operation.
+  QElapsedTimer fSentAt;
+  qint64 fSlowestReplyMs = 0;
+  // Frames of the operation that answered no request.
+  int fStrayFrames = 0;
+  // The success waiting for the line to stay quiet.
+  QTimer fSettleTimer;
+  std::function<void()> fSettled;
   // The user's hang-up waits for the terminate's answer, at most until this timer ends.
   bool fHangUpAfterTerminate = false;
   QTimer fHangUpTimer;

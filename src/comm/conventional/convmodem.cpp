@@ -31,13 +31,24 @@ QString withNumber(const char* format, const QString& value) {
 bool TCommunication::PhoneNumExists() const { return Panel && !Panel->PhoneNumber().isEmpty(); }
 
 void TCommunication::Dial() {
-  if (!std::exchange(fOperationOpen, true)) NameOperationFiles();
+  if (!std::exchange(fOperationOpen, true)) {
+    NameOperationFiles();
+    fStrayFrames = 0;
+    fSlowestReplyMs = 0;
+  }
   // Whatever asked for it, no call is made for a user who may not communicate.
   if (!TUserHold::MayCommunicate()) {
     OperationFailed(sysText("the user logged on may not communicate with panels."));
     return;
   }
   DropLeftOvers();
+  // A hang-up still waiting for the panel's answer to the terminate request goes ahead as it
+  // would (the modem's escape needs the line quiet), and ends only its own call: this
+  // operation dials once the modem has released the port.
+  if (fHangUpAfterTerminate) {
+    fDialAfterRelease = true;
+    return;
+  }
   if (DirectMode() && !fSetUpDirect && fApdTapiDevice->state() != ModemLine::State::Idle) {
     // A call left up (a status read ends without hanging up) is ended properly, so the modem
     // is back in command mode for the next dial; the cable is set up once the port is free.
@@ -173,7 +184,17 @@ void TCommunication::TerminateAndHangUp() {
 void TCommunication::HangUpAfterTerminate() {
   if (!std::exchange(fHangUpAfterTerminate, false)) return;
   fHangUpTimer.stop();
-  HangUp();
+  if (!fDialAfterRelease) {
+    HangUp();
+    return;
+  }
+  // An operation started meanwhile waits for the port: the call is hung up under it, and it
+  // dials once the modem has let the port go (at once when no call was left to end).
+  HangUpLine();
+  if (fApdTapiDevice->state() == ModemLine::State::Idle) {
+    fDialAfterRelease = false;
+    Dial();
+  }
 }
 
 void TCommunication::HangUpLine() {
@@ -213,7 +234,9 @@ bool TCommunication::OperationRunning() const {
 }
 
 void TCommunication::StopOperation() {
-  SaveHistoryRead();
+  fSettleTimer.stop();
+  fSettled = nullptr;
+  DropHistoryRead();
   fOperationOpen = false;
   OnUpdate = nullptr;
   OnUpLoad = nullptr;

@@ -111,6 +111,7 @@ void TCommunication::EventHistory(quint8 Offset) {
   QByteArray payload;
   payload.append(char(0));
   payload.append(static_cast<char>(Offset));
+  fHistoryOffset = Offset;
   SendRequest(ConvStep::EventHistory, ConvCmd::EventHistory, payload, kHistoryPageShape);
 }
 
@@ -198,8 +199,7 @@ void TCommunication::StatusReply() {
     return;
   }
   if (!StatusDecode()) return;
-  ReportInfo(sysText("Status Requested"));
-  RaiseUpLoad();
+  RaiseUpLoad(sysText("Status Requested"));
 }
 
 // ---- Event history ----
@@ -219,6 +219,18 @@ void TCommunication::EventHistoryReply() {
   const int len = DataByte(0);
   const quint8 nextOffset = DataByte(1);
   const int records = (len - kHistoryPageShape.len) / kHistoryRecordSize;
+  // A page names the offset that follows its records: one that does not follow the offset
+  // asked for is no answer to this request (a frame of another exchange, or an answer taken
+  // one request late), and nothing of it is stored.
+  if (records > 0 && nextOffset != static_cast<quint8>(fHistoryOffset + records)) {
+    ReportError(16, sysText("Error Reading event History"), false);
+    OperationFailed(sysText("the history page does not follow the page asked for (offset %1, "
+                            "%2 records, next offset %3).")
+                        .arg(fHistoryOffset)
+                        .arg(records)
+                        .arg(nextOffset));
+    return;
+  }
   const ConvLinkPanel::Family fam = family();
   if (!StillInOwnProject()) return;
   if (fam != ConvLinkPanel::Family::Other && !fHistory) {
@@ -273,17 +285,13 @@ void TCommunication::EventHistoryReply() {
     return;
   }
   if (Panel) Panel->SavePanel();
-  ReportInfo(sysText("Event History Read Successful"));
-  RaiseUpLoad();
+  RaiseUpLoad(sysText("Event History Read Successful"));
 }
 
-void TCommunication::SaveHistoryRead() {
+void TCommunication::DropHistoryRead() {
   if (!fHistory) return;
-  // A read cut after its project went keeps nothing: its file may now be another project's.
-  if (OwnProjectStays && !OwnProjectStays()) {
-    fHistory.reset();
-    return;
-  }
-  fHistory->SaveHistory();
+  // The history is saved once the read is complete: the pages of a read stopped part-way could
+  // not be told from a whole read, and the next read would add their events again.
   fHistory.reset();
+  ReportInfo(sysText("The event history read was stopped: nothing of it was saved."));
 }

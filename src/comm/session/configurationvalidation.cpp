@@ -30,7 +30,7 @@ constexpr int kLastUserKeyGroup = 36;
 
 const char* const kLatchingText =
     "Your CU panel configuration is using (Latching) %s Types that are not compatible with the "
-    "firmware on your physical panel.Either update your panel firmware or remove the latching "
+    "firmware on your physical panel. Either update your panel firmware or remove the latching "
     "%s types and try again.";
 
 QString latchingText(const char* kind) {
@@ -58,7 +58,7 @@ const DeviceCheck kDeviceChecks[] = {
     {16, true, TChannel::Vexo_Tarn, Kind::AnyDevice, {},
      T::dtSmokeSupvLatch_COAlarm, T::dtSmoke_Verified_COMonitorNonLatch, true, false,
      "Your CU panel configuration is using either PHCOS or PCOS/PCD Device Types that are not "
-     "compatible with the firmware on your physical panel.Either update your panel firmware or "
+     "compatible with the firmware on your physical panel. Either update your panel firmware or "
      "remove the incompatible PHCOS or PCOS/PCD Device types and try again."},
     {17, true, TChannel::Vexo_Tarn, Kind::Detector, {}, {}, {}, false, true,
      " Follow CO is not available."},
@@ -74,21 +74,21 @@ const DeviceCheck kDeviceChecks[] = {
     {19, false, TChannel::Vexo_Tarn, Kind::Detector,
      {M::Tarn_HCD, M::Tarn_PCD, M::Tarn_PHCD, M::Tarn_COD}, {}, {}, false, false,
      "Your CU panel configuration is using PHCD or COD or HCOD or PCD Devices that are not "
-     "compatible with the firmware on your physical panel.Either update your panel firmware or "
+     "compatible with the firmware on your physical panel. Either update your panel firmware or "
      "remove the incompatible PHCD or COD or HCD or PCD Devices and try again."},
     {19, false, TChannel::Vexo_Tarn, Kind::Module, {M::Tarn_T3T4}, {}, {}, false, false,
      "Your CU panel configuration is using T3T4 Device that is not compatible with the firmware "
-     "on your physical panel.Either update your panel firmware or remove the incompatible T3T4 "
+     "on your physical panel. Either update your panel firmware or remove the incompatible T3T4 "
      "Device and try again."},
     {19, false, TChannel::Vexo_Yorl, Kind::Detector,
      {M::Drosk2_COS, M::Drosk2_PHCOS, M::Drosk2_HCOS}, {}, {}, false, false,
      "Your CU panel configuration is using PHCD or COD or HCD Devices that are not compatible "
-     "with the firmware on your physical panel.Either update your panel firmware or remove the "
+     "with the firmware on your physical panel. Either update your panel firmware or remove the "
      "incompatible PHCD or COD or HCD Devices and try again."},
     {19, false, TChannel::Vexo_Tarn, Kind::Detector, {M::Tarn_PHD},
      T::dtHeat_Smoke_Alarm, T::dtHeat_Supv_Smoke_Non_Latching, true, false,
      "Your CU panel configuration is using PHD Device types that are not compatible with the "
-     "firmware on your physical panel.Either update your panel firmware or remove the "
+     "firmware on your physical panel. Either update your panel firmware or remove the "
      "incompatible PHD Device types and try again."},
 };
 // clang-format on

@@ -49,6 +49,9 @@ struct TOperationRecord {
   bool reachedPanel = false;
   // It connected by itself and closes that session again at its end.
   bool openedSession = false;
+  // The user asked to cancel it (whatever he then answered): its end offers nothing with Yes
+  // as the default.
+  bool cancelAsked = false;
 
   bool Running() const { return outcome == TOperationOutcome::Running; }
   bool Complete() const { return outcome == TOperationOutcome::Complete; }

@@ -78,6 +78,9 @@ class CommStatusWindow {
   // Ends the operation's log with Info (coloured by how the operation went; no line when
   // empty) and turns Cancel into Close.
   virtual void ProcessComplete(const QString& Info) = 0;
+  // The operation under way has ended, however it ended: a question about it that is still
+  // open (whether to cancel it) has nothing left to ask and goes.
+  virtual void OperationOver() {}
   // The caption, with the error counter shown (Value) or the retry counter (not Value).
   virtual void SetWindowDisplay(const QString& WCaption, bool Value) = 0;
   // The error counter shows ErrCount.
@@ -103,6 +106,10 @@ class StatusWindowSession {
   // Abandons the write under way (its completion never fires), or else the read, and asks
   // the main window to disconnect.
   virtual void CancelOperation() = 0;
+  // Holds the operation under way where it stands while the user is asked whether to cancel
+  // it (a reply that comes meanwhile is kept, not handled), or lets it go on. Held, it cannot
+  // end by completing, so nothing it asks at its end takes an answer meant for that question.
+  virtual void HoldOperation(bool /*hold*/) {}
   // The window was closed: the main window refreshes what communication changed.
   virtual void StatusWindowClosed() = 0;
 };

@@ -117,19 +117,17 @@ void TVexoSessionManager::OnMappingStatusReceived(const QByteArray& aStream) {
   Dispatch(DiagnosticKind::PanelStatus, aStream);
   PanelStatusSource* status = services_.panelStatus;
   if (status && status->MappingInProgress()) {
-    fSessionError = true;
     const bool discovery =
         CurrentChannel == TChannel::Vexo_Tarn || CurrentChannel == TChannel::Vexo_Fennic;
-    ShowInfo(discovery
-                 ? sessionText("New Device Discovery in progress... Please try again later.") +
-                       u'\r' +
-                       sessionText("Use \"Diagnostics -> Loop Status\" to monitor New Starts progress")
-                 : sessionText("Mapping in progress... Please try again later.") + u'\r' +
-                       sessionText("Use \"Diagnostics -> Loop Status\" to monitor mapping progress"),
-             true);
-    // Refused: nothing more is sent, and the link is free again for the poll and the next
-    // operation. The mapping window expects no completion here.
-    SetReplyHandler(nullptr);
+    // Refused: nothing more is sent, the link is free again for the poll and the next
+    // operation, and the operation's record ends refused. The mapping window expects no
+    // completion here.
+    AbortOperation(
+        discovery
+            ? sessionText("New Device Discovery in progress... Please try again later.") + u'\r' +
+                  sessionText("Use \"Diagnostics -> Loop Status\" to monitor New Starts progress")
+            : sessionText("Mapping in progress... Please try again later.") + u'\r' +
+                  sessionText("Use \"Diagnostics -> Loop Status\" to monitor mapping progress"));
     return;
   }
   SetReplyHandler([this](const QByteArray& s) { OnMappingPanelConfigReceived(s); });

@@ -358,6 +358,7 @@ void TVexoSessionManager::SettleRecord(TOperationOutcome outcome, const QString&
 void TVexoSessionManager::ReportRecord() {
   if (!RecordOpen() || fRecord.Running()) return;
   fRecordReported = true;
+  if (services_.statusWindow) services_.statusWindow->OperationOver();
   if (services_.mainWindow) services_.mainWindow->OperationEnded(fRecord);
 }
 

@@ -3,6 +3,8 @@
 
 #include "comm/session/vexosessionmanager.h"
 
+#include <utility>
+
 #include "wire/port/seriallinkport.h"
 #include "wire/port/tcplinkport.h"
 #include "comm/session/sessionlinkpanel.h"
@@ -379,8 +381,24 @@ int TVexoSessionManager::LoopsPresent() {
   return 1;
 }
 
+void TVexoSessionManager::HoldOperation(bool hold) {
+  if (!hold) {
+    if (fHeldLink) std::exchange(fHeldLink, nullptr)->HoldReplies(false);
+    return;
+  }
+  if (!RecordOpen()) return;
+  fRecord.cancelAsked = true;
+  // An operation settled already (complete, closing its session) has nothing left to stop:
+  // held, the reply that closes it would be kept, and then dropped by a cancel.
+  if (!fRecord.Running() || !fCurrentLink) return;
+  fHeldLink = fCurrentLink;
+  fHeldLink->HoldReplies(true);
+}
+
 void TVexoSessionManager::CancelOperation() {
   SessionMainWindow* main = services_.mainWindow;
+  // A reply kept while the user was asked belongs to the operation dropped here.
+  if (fHeldLink) fHeldLink->DropHeldReply();
   // The copies kept so far are written before the operation is dropped.
   FinishTraceWrites();
   // The operation under way says whether it is a write; without one, a write's completion

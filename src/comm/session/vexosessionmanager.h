@@ -128,6 +128,7 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   TConnectionStatusType ConnectionStatus() override { return fSMConnectionStatus; }
   TVexoBaseCommunication* CurrentLink() override { return fCurrentLink; }
   void CancelOperation() override;
+  void HoldOperation(bool hold) override;
   void StatusWindowClosed() override {
     if (OnCloseCommunication) OnCloseCommunication();
   }
@@ -408,6 +409,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   void AbortOperation(const QString& why, bool popup = true);
   // Whether an operation's record is open: started, and the main window not yet told its end.
   bool RecordOpen() const { return !fRecordReported; }
+  // The link whose replies wait while the user is asked whether to cancel.
+  TVexoBaseCommunication* fHeldLink = nullptr;
   // Decides how the open operation ended; the first outcome holds.
   void SettleRecord(TOperationOutcome outcome, const QString& reason = {});
   // Tells the main window, once, how the operation ended, once that is decided.

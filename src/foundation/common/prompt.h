@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // What code without windows asks of the user: messages, questions and beeps. The shell
 // installs an implementation with message boxes; until then (and in tests that install
@@ -39,11 +40,17 @@ class Prompt {
   void information(const QString& text) { message(Kind::Information, {}, text, Ok, Ok); }
   void warning(const QString& text) { message(Kind::Warning, {}, text, Ok, Ok); }
   void error(const QString& text) { message(Kind::Error, {}, text, Ok, Ok); }
-  // A Yes/No question; true for Yes.
-  bool confirm(const QString& text, Button defaultButton = Yes) {
-    return message(Kind::Confirmation, {}, text, Yes | No, defaultButton) == Yes;
-  }
+  // A Yes/No question; true for Yes. A question whose Yes deletes or overwrites
+  // (IsLossQuestion) has No as its default, whatever the caller gives.
+  bool confirm(const QString& text, Button defaultButton = Yes);
 };
+
+// The questions whose Yes deletes or overwrites what the user keeps, by their English texts
+// ("%1" where a name goes), in the order they were listed. No is their default, so that a
+// Return meant for something else loses nothing.
+const std::vector<const char*>& LossQuestions();
+// Whether `text` asks one of them (in English or in the language in use).
+bool IsLossQuestion(const QString& text);
 
 // The prompt in use.
 Prompt& prompt();

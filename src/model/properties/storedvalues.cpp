@@ -126,26 +126,34 @@ QString storedValueFallback(TPropBase& object, const TPropDesc& desc) {
 
 }  // namespace
 
-std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object) {
+std::vector<TStoredValueFault> PutBackStoredValues(
+    TPropBase& object, const std::function<bool(const QString&)>& unchecked,
+    const TStoredTextHeld& held) {
   std::vector<TStoredValueFault> faults;
   const std::lock_guard<std::recursive_mutex> guard(storedValueScratchLock());
   StoredValueScratch* scratch = storedValueScratches().of(object);
   for (const TPropDesc* desc : object.Props().namedEntries()) {
     if (!storedValueJudged(object, *desc)) continue;
+    if (unchecked && unchecked(desc->name)) continue;
     TStoredValueFault fault;
     fault.propName = desc->name;
     QString text;
     // An owner that cannot read a value (an attribute a file of an earlier data version lacks)
     // leaves the object's own value, as it always has: only a value held is judged.
+    bool read = true;
     try {
       if (!object.FireGetProperty(desc->relay, text)) continue;
     } catch (const std::exception&) {
-      continue;
+      read = false;
     }
-    if (text.isEmpty()) continue;
+    // What the owner says it holds instead is judged all the same: an empty number its
+    // binding cannot read would otherwise reach the panel as 0 without a word.
+    const std::optional<QString> heldText = held ? held(desc->relay) : std::nullopt;
+    if (!heldText && (!read || text.isEmpty())) continue;
     std::optional<int> limit;
-    if (!fault.unreadable && storedValueTaken(object, *desc, scratch, text, limit)) continue;
-    fault.stored = text;
+    if (!heldText && !fault.unreadable && storedValueTaken(object, *desc, scratch, text, limit))
+      continue;
+    fault.stored = heldText.value_or(text);
     if (limit) {
       fault.outOfRange = true;
       fault.min = object.MinValue(desc->name);

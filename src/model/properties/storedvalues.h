@@ -18,6 +18,8 @@
 // nothing under the name) and values the owner cannot read are left as they are.
 
 #include <QString>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class TPropBase;
@@ -31,9 +33,18 @@ struct TStoredValueFault {
   int min = 0, max = 0;     // the limits, for outOfRange
 };
 
+// What the owner holds under a relayed name when it reads as something else: an empty text
+// the owner stores as such (read as empty, which is taken for nothing stored), or a dotted
+// address short of a number (read as 0). Empty: the owner holds what it reads.
+using TStoredTextHeld = std::function<std::optional<QString>(const QString& relay)>;
+
 // Checks every published property with a setter; puts back and returns each one the object
-// cannot take. A put-back the owner refuses stays in the list with putBack empty.
-std::vector<TStoredValueFault> PutBackStoredValues(TPropBase& object);
+// cannot take. A put-back the owner refuses stays in the list with putBack empty. A property
+// `unchecked` names (one whose stored text belongs to another property as well) is left alone;
+// a value `held` names is put back as one the property cannot take.
+std::vector<TStoredValueFault> PutBackStoredValues(
+    TPropBase& object, const std::function<bool(const QString&)>& unchecked = {},
+    const TStoredTextHeld& held = {});
 
 // "AC Fail Delay \"99_hours\" is not one of its values; set to \"Off\"": one fault in words, the
 // property by its caption and the values as the object shows them.

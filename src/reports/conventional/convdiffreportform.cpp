@@ -169,6 +169,8 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
     ReportBand& record = report.addBand(BandType::Detail, kLine);
     record.dataSet = [section] { return section->positions.get(); };
     record.header = &heading;
+    // A record's name owns the rows below it: it never ends a page without them.
+    record.keepWithNext = true;
     ReportControl* name =
         &record.addLabel(QRectF(kRecordLeft, 0, kAttributeLeft - kRecordLeft, kLine), {}, font);
     name->onPrint = textHandler(block.recordText);
@@ -196,6 +198,7 @@ void ConvDiffReportForm::addBlock(ReportBand& master, const DiffBlock& block) {
       line.addLabel(QRectF(kRecordLeft, 0, kAttributeLeft - kRecordLeft, kLine),
                     TranslateString(QLatin1String(block.fixedRecord)), font);
       line.beforePrint = holds;
+      line.keepWithNext = true;
       heading.subDetails.push_back(&line);
     }
   }

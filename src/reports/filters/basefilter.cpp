@@ -9,10 +9,14 @@
 #include <QVBoxLayout>
 
 #include "foundation/translation/resstrings.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 TFormBaseFilter::TFormBaseFilter(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle(TranslateString(QStringLiteral("Select History Filter")));
+  SetWindowHelpAddress(
+      *this, [] { return HelpFileAddress(QStringLiteral("Help_topics/Report_Filters.HTM")); });
   setModal(true);
   auto* layout = new QVBoxLayout(this);
   auto* client = new QWidget(this);

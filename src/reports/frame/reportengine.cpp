@@ -175,7 +175,12 @@ class ReportEngine::Run {
     // A heading never ends a page alone: it goes to the next page with its first row.
     const bool firstRow = !rows || !rows->isEmpty();
     if (band.header) printBand(*band.header, Place::Flow, firstRow ? nominalHeight(band) : 0);
-    if (band.header) openHeaders_.push_back(band.header);
+    if (band.header) {
+      openHeaders_.push_back(band.header);
+      // Every page the rows go on to prints the header again: a row's own heading that has
+      // to go to the next page goes there without it.
+      heading_.reset();
+    }
     if (rows) {
       datasets_.push_back(rows);
       for (rows->first(); !rows->eof(); rows->next()) {
@@ -291,7 +296,9 @@ class ReportEngine::Run {
     const double top = heading_->top, bottom = heading_->bottom;
     heading_.reset();
     y_ = top;
+    engine_.carryingHeading_ = true;
     newPage();
+    engine_.carryingHeading_ = false;
     const double offset = y_ - top;
     for (ReportItem& item : carried) {
       item.rect.translate(0, offset);

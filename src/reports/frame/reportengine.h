@@ -57,11 +57,16 @@ class ReportEngine {
   PreparedReport prepare();
   // How many preparations have run.
   int preparations() const { return preparations_; }
+  // Whether the page being started takes a heading carried from the foot of the page before
+  // (a heading never ends a page alone): the rows under that heading start on this page, so
+  // the page's headers must not announce them as continued.
+  bool carryingHeading() const { return carryingHeading_; }
 
  private:
   class Run;
   std::vector<std::unique_ptr<ReportBand>> bands_;
   int preparations_ = 0;
+  bool carryingHeading_ = false;
 };
 
 // The width of a text in that font on the page, in page units.

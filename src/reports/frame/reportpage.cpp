@@ -58,8 +58,15 @@ std::vector<PageLine> PageLines(const ReportPage& page, bool exportedOnly) {
     return a->rect.height() < b->rect.height();
   });
   std::vector<PageLine> lines;
+  // A text joins the line when its middle lies within the line's height, or when it starts
+  // in the line's upper half: a text wrapped onto three lines or more has its middle below the
+  // line it starts on, and still belongs to it.
+  const auto joins = [](const PageLine& line, const ReportItem* text) {
+    return text->rect.center().y() < line.bottom ||
+           text->rect.top() < (line.top + line.bottom) / 2;
+  };
   for (const ReportItem* text : texts) {
-    if (lines.empty() || text->rect.center().y() >= lines.back().bottom)
+    if (lines.empty() || !joins(lines.back(), text))
       lines.push_back({text->rect.top(), text->rect.bottom(), {}});
     lines.back().texts.push_back(text);
   }

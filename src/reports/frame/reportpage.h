@@ -57,7 +57,7 @@ struct PreparedReport {
 void RenderReportPage(QPainter& painter, const ReportPage& page);
 
 // The texts of a page that share a printed line: those whose middle lies within the first
-// one's height, lines top to bottom and texts left to right. Blank texts are left out, and,
+// one's height or that start in its upper half, lines top to bottom and texts left to right. Blank texts are left out, and,
 // when `exportedOnly`, texts the spreadsheet does not hold.
 struct PageLine {
   double top = 0, bottom = 0;  // of the line's first (shortest) text; others may reach lower

@@ -236,6 +236,13 @@ QByteArray stripRow(double top, double bottom, std::vector<TextCell> texts,
     if (text) {
       const int flags = text->text->flags;
       cell += (flags & Qt::AlignVCenter) ? "\\clvertalc" : (flags & Qt::AlignBottom) ? "\\clvertalb" : "\\clvertalt";
+      // A wrapped text keeps a blank's width clear of the next cell: the word processor
+      // measures text a hair narrower than the page does, fills the line to the cell's edge
+      // where the page wrapped, and its last word would run into the next cell's first.
+      if (flags & Qt::TextWordWrap)
+        cell += "\\clpadr" +
+                QByteArray::number(std::max(1, twips(ReportTextWidth(text->text->font, QStringLiteral(" "))))) +
+                "\\clpadfr3";
     }
     // The shading: the last fill drawn over the cell's middle.
     for (auto it = covering.rbegin(); it != covering.rend(); ++it) {

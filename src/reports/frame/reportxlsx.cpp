@@ -87,7 +87,12 @@ ReportSheet PreparedReportSheet(const PreparedReport& report) {
     const size_t first = sheet.cells.size();
     for (const ReportItem* text : line) {
       const int column = columnAt(columnLeft[text]);
-      const QString printed = text->text.trimmed();
+      // A sheet breaks a cell's lines at a line feed alone: a carriage return would be kept
+      // in the file as an escape ("_x000D_") that readers other than the office suites show.
+      const QString printed = QString(text->text)
+                                  .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                  .replace(QLatin1Char('\r'), QLatin1Char('\n'))
+                                  .trimmed();
       if (sheet.cells.size() > first && sheet.cells.back().column == column) {
         // Two texts starting at one place of the line: one cell holds both.
         sheet.cells.back().text += QLatin1Char(' ') + printed;

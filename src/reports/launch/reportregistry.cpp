@@ -52,3 +52,17 @@ const ConvHistoryReportMaker& ReportRegistry::convHistory() const {
   if (!convHistory_) throw noReport(QStringLiteral("ConvHistory"));
   return convHistory_;
 }
+
+std::vector<VexoReportKind> ReportRegistry::vexoKinds() const {
+  std::vector<VexoReportKind> kinds;
+  for (const auto& [kind, maker] : vexo_)
+    if (maker) kinds.push_back(kind);
+  return kinds;
+}
+
+std::vector<ConvReportKind> ReportRegistry::convKinds() const {
+  std::vector<ConvReportKind> kinds;
+  for (const auto& [kind, maker] : conv_)
+    if (maker) kinds.push_back(kind);
+  return kinds;
+}

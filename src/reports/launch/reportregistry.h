@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "model/panels/base/panelservices.h"
 #include "model/panels/vexo/vexoreportlauncher.h"
@@ -30,6 +31,9 @@ class ReportRegistry {
   const VexoReportMaker& vexo(VexoReportKind kind) const;
   const ConvReportMaker& conv(ConvReportKind kind) const;
   const ConvHistoryReportMaker& convHistory() const;
+  // The kinds that have a maker, in their order: the program's list of its reports.
+  std::vector<VexoReportKind> vexoKinds() const;
+  std::vector<ConvReportKind> convKinds() const;
 
   // The filter dialogs; a dialog nobody registered raises a QuenbyError naming it.
   std::function<bool(THistoryFilterChoice&)> historyFilter;

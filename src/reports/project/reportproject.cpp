@@ -80,13 +80,20 @@ TFormReportProject::TFormReportProject()
   addBlock(region, 0, width, TranslateString(QStringLiteral("Region")), false, 60);
   project.subDetails.push_back(&region);
 
-  // A named site, in a named region or stand-alone, prints its block; an unnamed one holds
-  // the region's own panels, or in the unnamed region the stand-alone panels.
+  // A named site prints its block: a site of a named region stands in under the region's
+  // block, a site of no region (in the unnamed region) is a block of its own. An unnamed site
+  // holds the region's own panels, or in the unnamed region the stand-alone panels.
   ReportBand& site = report.addBand(BandType::Detail, 0);
   site.dataSet = [this] { return sites(); };
-  site.beforePrint = [this] { return named(sites()); };
-  addBlock(site, 20, width, TranslateString(QStringLiteral("Site")), false, 40);
   region.subDetails.push_back(&site);
+  ReportBand& regionSite = report.addBand(BandType::Detail, 0);
+  regionSite.beforePrint = [this] { return named(regions()) && named(sites()); };
+  addBlock(regionSite, 20, width, TranslateString(QStringLiteral("Site")), false, 40);
+  site.subDetails.push_back(&regionSite);
+  ReportBand& standAloneSite = report.addBand(BandType::Detail, 0);
+  standAloneSite.beforePrint = [this] { return !named(regions()) && named(sites()); };
+  addBlock(standAloneSite, 0, width, TranslateString(QStringLiteral("Site")), false, 40);
+  site.subDetails.push_back(&standAloneSite);
 
   // Every panel of every site prints, a region's own panels included. The stand-alone
   // panels' headings print even when there are none.

@@ -572,6 +572,8 @@ class TFormReportVexoPanel::Layout {
 
     ReportBand& loop = engine.addBand(BandType::Detail, 26);
     loop.dataSet = loops;
+    // A loop's title owns the detectors and modules below it: it never ends a page alone.
+    loop.keepWithNext = true;
     // Only the configured loops are in the rows (ArrangeLoopRows); a loop without
     // detectors prints no heading.
     loop.beforePrint = [detectors] {

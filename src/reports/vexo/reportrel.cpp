@@ -154,7 +154,9 @@ void TFormReportREL::buildBands() {
   };
 
   // The module's heading, at its first address.
+  // The module's and each address's headings own the rows below them: neither ends a page.
   ReportBand& moduleBand = report.addBand(BandType::Detail, 28);
+  moduleBand.keepWithNext = true;
   moduleBand.dataSet = moduleSource;
   moduleBand.beforePrint = [this] {
     if (!onRelModule()) return false;
@@ -173,6 +175,7 @@ void TFormReportREL::buildBands() {
 
   // Each address of the module: its role, address and device type, and the group captions.
   ReportBand& addressBand = report.addBand(BandType::Detail, 24);
+  addressBand.keepWithNext = true;
   addressBand.beforePrint = [this] { return onRelModule(); };
   addressBand.addLabel(QRectF(0, 4, 110, 18), {}, bold).onPrint = [this](PrintText& print) {
     // An address whose device type is not its offset's shows no role.

@@ -160,9 +160,10 @@ void TFormReportVexoDialer::buildBands() {
 
   // At the top of a page that continues an account, its heading again.
   ReportBand& continuation = report.addBand(BandType::Child, 0);
+  // A heading carried to the top of the page starts its account there: nothing continues.
   continuation.beforePrint = [this] {
     const Line* line = current();
-    return line && line->continued.kind != Heading::Kind::None;
+    return line && line->continued.kind != Heading::Kind::None && !engine().carryingHeading();
   };
   addHeading(continuation, width, [this] { return &current()->continued; }, true);
   header.child = &continuation;
@@ -178,11 +179,15 @@ void TFormReportVexoDialer::buildBands() {
 
   ReportBand& heading = report.addBand(BandType::Detail, 0);
   heading.beforePrint = kindIs(Line::Kind::Heading);
+  // An account's heading owns the rows below it: it never ends a page without them.
+  heading.keepWithNext = true;
   addHeading(heading, width, [this] { return &current()->heading; }, false);
   lines.subDetails.push_back(&heading);
 
   ReportBand& member = report.addBand(BandType::Detail, 5);
   member.beforePrint = kindIs(Line::Kind::Member);
+  // The rule over a group's lines goes with them too.
+  member.keepWithNext = true;
   member.addShape(QRectF(0, 2, width, 1), Qt::gray);
   lines.subDetails.push_back(&member);
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "model/panels/records/devicerecordcodec.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/propdevice.h"
@@ -17,6 +18,8 @@ namespace {
 struct DiffAttribute {
   const char* attribute;
   const char* property;
+  // Whose value texts the value reads in, when not its own.
+  const char* textsOf = nullptr;
 };
 
 // In writing order.
@@ -41,7 +44,10 @@ constexpr DiffAttribute kDetectorAttributes[] = {
 constexpr DiffAttribute kEveryDeviceAttributes[] = {
     {"Verification", "Verification"},
     {"AltVerification", "Alt_Verification"},
-    {"Operation", "Operation"},
+    // An operation is a device type, and reads as one: a module of several addresses gives
+    // its further addresses the device types' texts only, where a module read from the panel
+    // has them for its operation too, and one form must meet the other.
+    {"Operation", "Operation", "Device_Type"},
     {"AltOperation", "AltOperation"},
     {"Coder1", "Coder1"},
     {"Coder2", "Coder2"},
@@ -69,7 +75,8 @@ template <class Element, size_t N>
 void writeAttributes(TPropBase* object, const Element& element, const DiffAttribute (&table)[N]) {
   for (const DiffAttribute& each : table)
     SetAttribute(element, QLatin1String(each.attribute),
-                 DiffDisplayValue(object, QLatin1String(each.property)));
+                 DiffDisplayValue(object, QLatin1String(each.property),
+                                  each.textsOf ? QLatin1String(each.textsOf) : QString()));
 }
 
 void addDevice(TVexoPanel& panel, int loop, int address, const TXMLDevicesType& devices) {
@@ -92,10 +99,11 @@ TXMLLoopType addLoop(TVexoPanel& panel, int loop, const TXMLLoopsType& document)
 
 }  // namespace
 
-QString DiffDisplayValue(TPropBase* object, const QString& propName) {
+QString DiffDisplayValue(TPropBase* object, const QString& propName, const QString& textsOf) {
   if (!object || !object->HasProperty(propName)) return {};
   try {
-    return object->DisplayValue(propName, object->GetPropValue(propName));
+    return object->DisplayValue(textsOf.isEmpty() ? propName : textsOf,
+                                object->GetPropValue(propName));
   } catch (const std::exception& error) {
     qCWarning(lcVexoDiff) << "cannot read" << propName << "of" << object->objectName() << ":"
                           << error.what();
@@ -107,6 +115,10 @@ void FillDiffDevice(TPropDevice* device, const TXMLDeviceType& element) {
   const bool detector = dynamic_cast<TPropDetector*>(device) != nullptr;
   element.Set_Kind(detector ? QStringLiteral("Detector") : QStringLiteral("Module"));
   writeAttributes(device, element, kDeviceAttributes);
+  // The serial number as the panel holds it once written: a device of the Tarn-series
+  // programs without one is given the number the panel makes of its address, and a read
+  // brings that back.
+  SetAttribute(element, QStringLiteral("SerialNumber"), WrittenSerialNumber(*device));
   if (detector) writeAttributes(device, element, kDetectorAttributes);
   writeAttributes(device, element, kEveryDeviceAttributes);
   const TXMLEventsType events = element.Get_Events();

@@ -16,8 +16,10 @@ class TVexoPanel;
 
 // The display text of a property of the object: its value as text, then the object's
 // display text of that value. A property the object does not have, and any failure to read
-// or convert it, give the empty text (a failure is logged).
-QString DiffDisplayValue(TPropBase* object, const QString& propName);
+// or convert it, give the empty text (a failure is logged). With `textsOf`, the value reads
+// in that property's display texts.
+QString DiffDisplayValue(TPropBase* object, const QString& propName,
+                         const QString& textsOf = {});
 
 // Fills one Device element from a device: its kind ("Detector" or "Module"), its values (the
 // detector settings for detectors only) and its event notifications (a module leaves out its

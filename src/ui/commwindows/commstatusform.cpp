@@ -1,9 +1,11 @@
 #include "ui/commwindows/commstatusform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -19,6 +21,8 @@
 namespace {
 
 std::unique_ptr<TCommStatusForm> gCommStatusForm;
+
+QString cancelQuestion() { return sysText("Are you sure that you want to disconnect?"); }
 
 // The link says this each time it sends a request again.
 const char* const kRetransmitting = "Retransmitting . . .";
@@ -140,6 +144,11 @@ void TCommStatusForm::ShowStatusForm(bool ShowIt) {
   // a window that covered it, at the operation's end) it keeps the log it has until then.
   if (!isVisible()) {
     StartLog();
+    // Shown for an operation started in a window that holds the program (the diagnostics
+    // window's refresh), it holds the program in turn: otherwise that window's modality leaves
+    // its Cancel, its Close and the boxes it owns dead under a window manager.
+    QWidget* modal = QApplication::activeModalWidget();
+    setWindowModality(modal && modal != this ? Qt::ApplicationModal : Qt::NonModal);
     show();
   }
   raise();
@@ -189,6 +198,12 @@ void TCommStatusForm::AppendLine(const QString& line) {
   const QTextCharFormat format = EventLog->currentCharFormat();
   if (!EventLog->document()->isEmpty()) cursor.insertBlock();
   cursor.insertText(line, format);
+  // The log shows its last line from its start: a long finding (the validation before a
+  // write) must not leave the view scrolled to its end, with every line's start out of sight.
+  QTextCursor shown = EventLog->textCursor();
+  shown.movePosition(QTextCursor::End);
+  shown.movePosition(QTextCursor::StartOfBlock);
+  EventLog->setTextCursor(shown);
   EventLog->ensureCursorVisible();
 }
 
@@ -241,7 +256,12 @@ void TCommStatusForm::ProcessComplete(const QString& Info) {
         SetWarning();
         suffix = sysText(" with Retries!");
         break;
-      case 2: SetError(); break;
+      case 2:
+        SetError();
+        // Errors that requests sent again recovered from (a refusal, a reply whose check
+        // failed): the line says how the operation got through them.
+        if (FRetryCount > 0) suffix = sysText(" with Retries!");
+        break;
       default: SetBold(); break;
     }
     // Not filtered, and also while progress lines are blocked.
@@ -287,12 +307,28 @@ void TCommStatusForm::btbnMultiClickCancel() {
     return;
   }
   lower();
+  // The operation waits where it stands while the user answers: it cannot run to its end
+  // under the question and open a question of its own that takes the answer meant for this
+  // one. Should it end meanwhile (the line cut), the question goes with it.
+  session_->HoldOperation(true);
+  askingCancel_ = true;
+  cancelQuestionWithdrawn_ = false;
   const Prompt::Button answer =
-      prompt().message(Prompt::Kind::Information, {},
-                       sysText("Are you sure that you want to disconnect?"),
-                       Prompt::Yes | Prompt::No, Prompt::No);
-  if (answer == Prompt::Yes) session_->CancelOperation();
+      prompt().message(Prompt::Kind::Information, {}, cancelQuestion(), Prompt::Yes | Prompt::No,
+                       Prompt::No);
+  askingCancel_ = false;
+  if (answer == Prompt::Yes && !cancelQuestionWithdrawn_) session_->CancelOperation();
+  session_->HoldOperation(false);
   raise();
+}
+
+void TCommStatusForm::OperationOver() {
+  if (!askingCancel_) return;
+  cancelQuestionWithdrawn_ = true;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(window);
+    if (box && box->isVisible() && box->text() == cancelQuestion()) box->done(QMessageBox::No);
+  }
 }
 
 bool TCommStatusForm::SaveLog(const QString& fileName) {

@@ -44,6 +44,7 @@ class TCommStatusForm : public QDialog, public CommStatusWindow {
   void SetBlockMsg(bool Value) override { FBlockMsg = Value; }
   void InitProgressBar() override;
   void ResetProgressPosition() override;
+  void OperationOver() override;
 
   bool BlockMsg() const { return FBlockMsg; }
   // A progress line: added unless lines are blocked or the same line is already there.
@@ -96,6 +97,9 @@ class TCommStatusForm : public QDialog, public CommStatusWindow {
   int FRetryCount = 0;
   bool FBlockMsg = false;
   bool cancelMode_ = true;
+  // The question whether to cancel is open; the operation ended under it.
+  bool askingCancel_ = false;
+  bool cancelQuestionWithdrawn_ = false;
 };
 
 // The single Communication Status window, made on first use.

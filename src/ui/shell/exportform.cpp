@@ -21,10 +21,14 @@
 #include "model/properties/project/projectversions.h"
 #include "ui/shell/archive/projectarchive.h"
 #include "ui/shell/dialogparts.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 TFormExport::TFormExport(QWidget* parent) : QDialog(parent), fOldDir(QDir::currentPath()) {
   setObjectName(QStringLiteral("FormExport"));
   setWindowTitle(TranslateString(QStringLiteral("Export Project")));
+  SetWindowHelpAddress(
+      *this, [] { return HelpFileAddress(QStringLiteral("Help_topics/Task_Export_Import.HTM")); });
 
   lvProject = new QTreeWidget(this);
   lvProject->setObjectName(QStringLiteral("lvProject"));

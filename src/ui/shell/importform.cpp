@@ -23,11 +23,15 @@
 #include "ui/shell/dialogparts.h"
 #include "ui/shell/projectnameform.h"
 #include "ui/shell/projectnamevalidator.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 TFormImport::TFormImport(TUsers& users, int userNum, QWidget* parent)
     : QDialog(parent), fUsers(users), fUserNum(userNum), fOldDir(QDir::currentPath()) {
   setObjectName(QStringLiteral("FormImport"));
   setWindowTitle(TranslateString(QStringLiteral("Import Project")));
+  SetWindowHelpAddress(
+      *this, [] { return HelpFileAddress(QStringLiteral("Help_topics/Task_Export_Import.HTM")); });
 
   auto* from = new QGroupBox(TranslateString(QStringLiteral("&Import from")), this);
   edImportFile = new QLineEdit(from);
@@ -142,8 +146,9 @@ QString TFormImport::ChooseProjectName(const QString& archive) {
   const QString existing =
       projectversions::EntryIgnoringCase(VexoFiles().ProjectsDir(), name);
   if (existing.isEmpty()) return name;
+  if (OnMayOverwrite && !OnMayOverwrite(existing)) return {};
   // Overwriting a project is never what a hasty Return does.
-  if (prompt().confirm(TranslateString(QStringLiteral("Project \"%1\" aleady exists.")).arg(name) +
+  if (prompt().confirm(TranslateString(QStringLiteral("Project \"%1\" already exists.")).arg(name) +
                            QStringLiteral("\n\r") +
                            TranslateString(
                                QStringLiteral("Do you want to overwrite the existing project?")),

@@ -30,6 +30,10 @@ class TFormImport : public QDialog {
   // Asked before an existing project folder is overwritten, with the project's name: false
   // stops the import (the one asked has said why).
   std::function<bool(const QString& project)> OnOverwrite;
+  // Asked before the user is asked whether to overwrite an existing project, with its name:
+  // false stops the import there (the one asked has said why), so that no question is put
+  // whose Yes would be refused.
+  std::function<bool(const QString& project)> OnMayOverwrite;
 
  private:
   void SelectFileBtnClick();

@@ -92,6 +92,7 @@ int RunMainBlock(const QString& exeName) {
     // A failed creation or a logon given up ends the program before the window shows; the
     // window's destruction still records the exit.
     if (form.TerminateRequested()) return 0;
+    form.ExitProgram = [] { QCoreApplication::exit(0); };
     form.show();
     return QApplication::exec();
   } catch (const std::exception& error) {

@@ -138,6 +138,14 @@ bool TFormSaveAs::SaveNewVersion() {
     prompt().information(TranslateString(QStringLiteral("Invalid project name: %1")).arg(name));
     return false;
   }
+  // Folder names here tell letter case apart: a name that differs from a project's only in
+  // case would make a second project the user cannot tell from the first.
+  const QString existing = projectversions::EntryIgnoringCase(VexoFiles().ProjectsDir(), name);
+  if (!existing.isEmpty() && existing != name) {
+    prompt().information(
+        TranslateString(QStringLiteral("Project %1 already exists")).arg(existing));
+    return false;
+  }
   Version = seMajorVersion->text() + u'_' + seMinorVersion->text() + u'_' +
             seBuildVersion->text();
   const QString target = VexoFiles().ProjectVersionPath(name, Version);

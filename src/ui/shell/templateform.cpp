@@ -14,6 +14,8 @@
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "ui/shell/projectnamevalidator.h"
+#include "ui/widgets/helppages.h"
+#include "ui/widgets/helpwindow.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ QPushButton* okButton(QWidget* parent, const char* name) {
 TFormPanel::TFormPanel(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormPanel"));
   setWindowTitle(tr_("Template"));
+  SetWindowHelpAddress(
+      *this, [] { return HelpFileAddress(QStringLiteral("Help_topics/Task_Templates.HTM")); });
   lvPanel = new QTreeWidget(this);
   lvPanel->setObjectName(QStringLiteral("lvPanel"));
   lvPanel->setRootIsDecorated(false);

@@ -102,12 +102,20 @@ void TFormZorvik::mnuAddSiteClick() {
 
 void TFormZorvik::mnuAddPanelClick(int tag) {
   if (!fcTVProject->currentItem()) return;
+  // A new panel's files would go into the training folder.
+  if (RefusedAsShipped(tr_("no panel can be added to it"))) return;
   const std::optional<TPanelType> type = AddPanelTypeOf(tag, fChannel);
   if (!type) return;
   fPanelType = *type;
   QString name;
   if (!AddNewPanel(fPanelType, name)) return;
   if (tag >= 9) SelectNodeByKind(9, false);
+}
+
+bool TFormZorvik::RefusedAsShipped(const QString& what) {
+  if (!fPropProject->KeptAsShipped()) return false;
+  prompt().information(tr_("The training project stays as shipped: ") + what);
+  return true;
 }
 
 bool TFormZorvik::IsDuplicatePnl(const QString& NewPnlName) {
@@ -191,12 +199,8 @@ void TFormZorvik::DeleteSelectedNode() {
   }
   const int category = NodeImage(node);
   if (category == 0) return;
-  // Deleting removes panel files: the training project stays as shipped.
-  if (fPropProject->KeptAsShipped()) {
-    prompt().information(
-        tr_("The training project stays as shipped: nothing of it can be deleted"));
-    return;
-  }
+  // Deleting removes panel files.
+  if (RefusedAsShipped(tr_("nothing of it can be deleted"))) return;
   // The panel under a conventional operation, and the region or site holding it, stay while
   // the operation runs: it would go on with panel objects that are gone. Anything else goes.
   if (fCommunication && fCommunication->OperationRunning()) {
@@ -325,6 +329,7 @@ TPanelType TFormZorvik::TemplatePanelType(const QString& aTemplateName) {
 
 void TFormZorvik::mnuCreateFromTemplateClick() {
   if (!fcTVProject->currentItem()) return;
+  if (RefusedAsShipped(tr_("no panel can be added to it"))) return;
   TFormPanel dialog(this);
   dialog.setOperation(TFormPanel::poCreate);
   if (dialog.exec() != QDialog::Accepted) return;

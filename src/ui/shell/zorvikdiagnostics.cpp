@@ -87,6 +87,8 @@ void TFormZorvik::mnuStatusDiagnosticClick() {
     form->exec();
   }
   ShowSelectedNode();
+  // An operation that ended under the diagnostics window says how it ended once it closes.
+  if (fStatusLogKeptAway) ShowStatusLogAgain();
 }
 
 void TFormZorvik::EnableDiagnosticsWindow(bool aAllow) {

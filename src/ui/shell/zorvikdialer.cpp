@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -38,6 +39,7 @@
 #include "ui/widgets/exceptiontext.h"
 #include "ui/widgets/panelobjectsnotice.h"
 #include "ui/widgets/windowplacement.h"
+#include "wire/modem/modemline.h"
 
 namespace {
 
@@ -281,19 +283,33 @@ void TFormZorvik::RunDialerMenuCommand(int row, int tag) {
   }
 }
 
+namespace {
+
+// The operation last started writes to the panel: stopped half-way, it leaves the panel
+// holding part of the new configuration and part of the old.
+bool WritesToPanel(const TCommunication& link) {
+  const quint8 code = link.Command();
+  return code == ConvOperation::WritePanelAndDialer || code == ConvOperation::WriteDialer ||
+         code == ConvOperation::WritePanelBlock || code == ConvOperation::ChangePasscode;
+}
+
+// The longest the exit waits for the modem to put its call on-hook.
+constexpr int kExitHangUpBoundMs = 8000;
+
+// Stopping a write leaves the panel holding part of the new configuration and part of the
+// old: the user is told before choosing, whichever kind of panel it is.
+const char* const kStopWriteAndExit =
+    "The panel is being written. Stopping now leaves it half-written, and it must be written "
+    "again. Stop it and exit?";
+
+}  // namespace
+
 void TFormZorvik::closeEvent(QCloseEvent* event) {
   if (fCommunication && fCommunication->OperationRunning()) {
-    // Stopping a write leaves the panel holding part of the new configuration and part of the
-    // old: the user is told before choosing.
-    const quint8 code = fCommunication->Command();
-    const bool writing = code == ConvOperation::WritePanelAndDialer ||
-                         code == ConvOperation::WriteDialer ||
-                         code == ConvOperation::WritePanelBlock ||
-                         code == ConvOperation::ChangePasscode;
     const QString question =
-        writing ? QStringLiteral("The panel is being written. Stopping now leaves it half-written, "
-                                 "and it must be written again. Stop it and exit?")
-                : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
+        WritesToPanel(*fCommunication)
+            ? QString::fromLatin1(kStopWriteAndExit)
+            : QStringLiteral("An operation with the panel is under way. Stop it and exit?");
     if (!prompt().confirm(TranslateString(question))) {
       event->ignore();
       return;
@@ -307,8 +323,11 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (unfinished) RestorePanelBeforeCommand();
   }
   if (TransferUnderWay()) {
-    if (!prompt().confirm(TranslateString(QStringLiteral(
-            "A read or write with the panel is under way. Stop it and exit?")))) {
+    if (!prompt().confirm(TranslateString(
+            fOwnOperation == OwnOperation::Write
+                ? QString::fromLatin1(kStopWriteAndExit)
+                : QStringLiteral("A read or write with the panel is under way. Stop it and "
+                                 "exit?")))) {
       event->ignore();
       return;
     }
@@ -319,6 +338,8 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
     if (fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::DifferenceRead)
       RestoreActualPanelAfterFailedRead();
   }
+  // Only once every question was answered Yes: a No leaves the call up as it was.
+  ReleaseModemCallBeforeExit();
   fExiting = true;
   // Every window that holds panel objects closes as its own Close closes it, keeping what it
   // holds, before the windows are hidden and the exit saves and frees the panels.
@@ -329,6 +350,24 @@ void TFormZorvik::closeEvent(QCloseEvent* event) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window != this && window->isVisible()) window->hide();
   QMainWindow::closeEvent(event);
+  // An operation stopped above still has steps posted that show a window again (the
+  // Communication Status window's log of the disconnect): the program would wait behind it,
+  // unsaved, for its Close. Exit ends the program's loop itself, which then saves.
+  if (event->isAccepted() && ExitProgram) ExitProgram();
+}
+
+void TFormZorvik::ReleaseModemCallBeforeExit() {
+  // A call left up (a status read ends without hanging up) is ended as Hang Up ends it, the
+  // panel asked to end its session first, and the program waits for the modem to go on-hook:
+  // the telephone line is not left held by a program that has gone.
+  if (!fCommunication || fCommunication->DirectMode()) return;
+  ModemLine* modem = fCommunication->TapiDevice();
+  if (!modem || modem->state() == ModemLine::State::Idle) return;
+  fCommunication->TerminateAndHangUp();
+  QElapsedTimer waited;
+  waited.start();
+  while (modem->state() != ModemLine::State::Idle && waited.elapsed() < kExitHangUpBoundMs)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
 }
 
 void TFormZorvik::mnuComPortClick() {
@@ -342,11 +381,17 @@ void TFormZorvik::mnuHangUpClick() {
   // An operation cut here fails, and its failure shows the panel again; otherwise the panel
   // shows again here, with the inspector put away for the call.
   const bool cut = fCommunication && fCommunication->OperationOpen();
+  const bool writeCut = cut && WritesToPanel(*fCommunication);
   if (fFormCommunication) {
     fFormCommunication->HangUp();
     fFormCommunication->hide();
   }
   if (!cut) ShowSelectedNode();
+  // As the exit's question says: a write stopped half-way leaves the panel half-written.
+  if (writeCut)
+    prompt().warning(TranslateString(QStringLiteral(
+        "The write was stopped: the panel is left half-written, and it must be written "
+        "again.")));
 }
 
 // ---- The link's events ----
@@ -453,10 +498,10 @@ bool TFormZorvik::RestorePanelBeforeCommand() {
   if (!fPanel || kept.document.isEmpty() || fPanel->GetPanelName() != kept.panelName)
     return false;
   PanelObjectsGo(fPanel.get());
-  if (!fPanel->RestoreDocument(kept.document))
-    prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
-                   fPanel->GetLastError());
-  fPanel->EnableUpdate(true);
+  if (std::unique_ptr<TPanelBase> fresh = ReadPanelRestored(*fPanel, kept.document))
+    ShowConvPanelMadeAnew(std::move(fresh));
+  else
+    KeepDocumentBeforeRead(*fPanel, kept.document);
   return true;
 }
 
@@ -517,16 +562,21 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   const QString panelFile = VexoFiles().PanelFileName(name);
   // A user who may not change the project is not asked: the project keeps its own data.
   const bool takeIn = ValuesEditable(ControlContext());
+  bool takenIn = false;
   if (!takeIn ||
       !prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?"))))
     RestoreOriginalPanelFile(name);
+  else
+    takenIn = true;
   PanelObjectsGo(fPanel.get());
-  if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
+  ReopenShownConvPanel(panelFile);
   const ConvObjects reopened = convObjects(fPanel.get());
   if (takeIn) {
     putValues(reopened.modules, kept);
     putValues(reopened.panel, versions);
   }
+  // What the read brought that a setting cannot take is put back, and said, as on opening.
+  if (takenIn) PutBackStoredValues(*fPanel, name);
   ShowConvPeripherals();
   showMaximized();
   // The node shown before the read comes back with the objects read, in the inspector.
@@ -535,6 +585,67 @@ void TFormZorvik::ReloadAfterConventionalRead() {
   if (fFormCommunication) showCommunicationWindow(*fFormCommunication, *this);
   // The node shown may be one outside the panel, which is then let go.
   if (fPanel) fPanel->EnableUpdate(true);
+}
+
+namespace {
+
+// A panel like `like` made anew from its file, and from `document` when one is given: a value
+// a read put into one of the objects, where the file's text (an empty number or name) leaves
+// an object's own value as it is, is in none of the new objects. Null, with the reason, if the
+// panel cannot be made.
+std::unique_ptr<TPanelBase> ConvPanelMadeAnew(TPanelBase& like, const QString& panelFile,
+                                              const QByteArray& document, QString* reason) {
+  std::unique_ptr<TPanelBase> fresh = CreateConvPanel(like.Panel_Type());
+  if (!fresh || !fresh->OpenPanel(panelFile) ||
+      (!document.isEmpty() && !fresh->RestoreDocument(document))) {
+    *reason = fresh ? fresh->GetLastError() : like.GetLastError();
+    return nullptr;
+  }
+  fresh->Initialize();
+  fresh->SetPanelName(like.GetPanelName());
+  return fresh;
+}
+
+}  // namespace
+
+void TFormZorvik::ReopenShownConvPanel(const QString& panelFile) {
+  QString reason;
+  std::unique_ptr<TPanelBase> fresh = ConvPanelMadeAnew(*fPanel, panelFile, {}, &reason);
+  if (!fresh) {
+    prompt().error(reason);
+    if (!fPanel->OpenPanel(panelFile)) prompt().error(fPanel->GetLastError());
+    return;
+  }
+  ShowConvPanelMadeAnew(std::move(fresh));
+}
+
+void TFormZorvik::ShowConvPanelMadeAnew(std::unique_ptr<TPanelBase> fresh) {
+  InstallConvPanelHandlers(fresh.get());
+  if (TPropBanner* banner = fPanel->PropBanner()) banner->OnUpdateLCD = nullptr;
+  fPanel = std::move(fresh);
+  HandPanelToCommunication();
+  ShowPanelBanner();
+}
+
+void TFormZorvik::KeepDocumentBeforeRead(TPanelBase& panel, const QByteArray& document) {
+  // The panel could not be made anew: the read's objects take the document back, as near the
+  // project as they come.
+  panel.RestoreDocument(document);
+  panel.EnableUpdate(true);
+}
+
+std::unique_ptr<TPanelBase> TFormZorvik::ReadPanelRestored(TPanelBase& panel,
+                                                     const QByteArray& document) {
+  // The objects the read filled are not reused: the panel is made anew from the document.
+  QString reason;
+  std::unique_ptr<TPanelBase> fresh = ConvPanelMadeAnew(
+      panel, VexoFiles().PanelFileName(panel.GetPanelName()), document, &reason);
+  if (!fresh) {
+    prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) + reason);
+    return nullptr;
+  }
+  fresh->EnableUpdate(true);
+  return fresh;
 }
 
 void TFormZorvik::OnConvPanelDownLoad() {

@@ -126,6 +126,9 @@ class TFormZorvik : public QMainWindow,
   // The creation failed or the logon was given up: the program is to end without showing
   // the window.
   bool TerminateRequested() const { return fTerminateRequested; }
+  // Ends the program's event loop once Exit is accepted (set by the program's start; a window
+  // without it closes as any window does).
+  std::function<void()> ExitProgram;
   // A first administrator was just created (the project manager opens on first activation).
   bool NewUser() const { return fNewUser; }
   bool LoggedOn() const { return fLoggedOn; }
@@ -234,6 +237,9 @@ class TFormZorvik : public QMainWindow,
   // Closes the project shown as Project > Close does; false, said why, while a panel is
   // connected.
   bool CloseProject();
+  // Whether the project shown may not be closed now (a panel connected, an operation under
+  // way); true when it may not, said why.
+  bool CloseRefused();
   // Project > Import; an import over the project shown closes it first and shows it again.
   void mnuImportClick();
   // Every command that closes, replaces or renames the project (Close, Open, New, Delete,
@@ -243,6 +249,9 @@ class TFormZorvik : public QMainWindow,
   // the reason, and true is returned. Exit alone stops the operation first, when the user
   // agrees. An operation's end thus always finds its own project and panel.
   bool RefusedWhileOperation();
+  // The training project stays as shipped: a command that would write into its folder says so
+  // ("The training project stays as shipped: " and `what`) and true is returned.
+  bool RefusedAsShipped(const QString& what);
   // The manager's Management button: the full manager once more.
   void OnProjectManagement();
   // The project or version shown was deleted in the manager: the view closes.
@@ -483,6 +492,8 @@ class TFormZorvik : public QMainWindow,
   // ShowStatusLogAgain shows it.
   void HideToolWindows();
   void RestoreToolWindows();
+  // A read or write under way holds the panes it put away until its end.
+  bool TransferHoldsToolWindows() const;
   // The warning and error boxes of the release-circuit check.
   static void ShowRELErrors(const TRELErrors& errorsREL);
 
@@ -527,6 +538,11 @@ class TFormZorvik : public QMainWindow,
   // Saves the open project; a failure is said with the file and the reason, as `word` says:
   // the project's unsaved edits are lost with it unless the user hears of it.
   bool SaveOpenProject(SaveFailureWord word);
+  // Every command that leaves, replaces or packs the project shown asks this first: the value
+  // still open in the inspector is stored and the project saved, so that no edit the window
+  // shows is dropped. A save that fails asks whether to go on without it (No by default);
+  // false when the command is to stop.
+  bool KeepProjectEdits();
   // The object inspector shows its objects' values again once the current event has ended.
   void PostInspectorRefresh();
   // Brings an open report preview to the front; false when none is open.
@@ -928,6 +944,8 @@ class TFormZorvik : public QMainWindow,
   void RunDialerMenuCommand(int row, int tag);
   void mnuComPortClick();
   void mnuHangUpClick();
+  // Exit: a modem call left up is hung up, and waited for, before the program ends.
+  void ReleaseModemCallBeforeExit();
   // The link's status event: posts the status message for the front page.
   void OnConvStatusUpdate(QObject* Sender, ConvLinkStatus* Status);
   // After a configuration write: the tree built again, the panel's node selected.
@@ -1002,6 +1020,15 @@ class TFormZorvik : public QMainWindow,
   bool fReadIntoCopy = false;
   // Starts a configuration read of the panel shown into a copy of it.
   void SetReadCopyAside();
+  // Makes the shown conventional panel anew from its file (after a read, taken or not).
+  void ReopenShownConvPanel(const QString& panelFile);
+  // Shows `fresh` in place of the conventional panel shown.
+  void ShowConvPanelMadeAnew(std::unique_ptr<TPanelBase> fresh);
+  // The panel a read filled, made anew from its document before the read; null (said) if it
+  // cannot be made.
+  std::unique_ptr<TPanelBase> ReadPanelRestored(TPanelBase& panel,
+                                                const QByteArray& document);
+  static void KeepDocumentBeforeRead(TPanelBase& panel, const QByteArray& document);
   // True while the panel shown is the one a configuration read is reading from the panel, until
   // the read's copy is taken back: it holds the project's values and is not changed or saved.
   bool ShownPanelBeingRead() const;
@@ -1121,6 +1148,8 @@ class TFormZorvik : public QMainWindow,
   // The tool windows' visibility remembered by HideToolWindows.
   bool fInspectorWasVisible = false;
   bool fStatusFormWasVisible = false;
+  // An operation's end kept its status log away from a window that held the program.
+  bool fStatusLogKeptAway = false;
   bool fEventNotificationWasVisible = false;
   bool fFloatingHelpWasVisible = false;
   // The window was closed for good: the end of a conventional operation brings nothing back.

@@ -117,6 +117,20 @@ bool TFormZorvik::SaveOpenProject(SaveFailureWord word) {
   return false;
 }
 
+bool TFormZorvik::KeepProjectEdits() {
+  if (fObjectInspector) fObjectInspector->ValidateValues();
+  if (!fProjectOpen || !fPropProject->IsOpen()) return true;
+  if (fPropProject->SaveProject()) {
+    fProjectSaveFailing = false;
+    return true;
+  }
+  QString text = TranslateString(QStringLiteral("Cannot save project"));
+  if (!fPropProject->SaveError().isEmpty()) text += u'\n' + fPropProject->SaveError();
+  text += QStringLiteral("\n\n") +
+          TranslateString(QStringLiteral("Go on without saving? The changes are lost."));
+  return prompt().confirm(text, Prompt::No);
+}
+
 void TFormZorvik::PostInfoMessage(const QString& Text) {
   fMessageTable->PostText(WM_SHOW_MESSAGE, Text);
 }

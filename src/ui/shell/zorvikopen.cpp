@@ -159,6 +159,9 @@ bool TFormZorvik::OpenConvPanelFile(TPanelType aPanelType, const QString& aPanel
   if (panel) {
     panel->Initialize();
     panel->SetPanelName(aPanelName);
+    // A file edited by hand may hold what no setting can take, or its zones out of place:
+    // nothing of it is shown as another value or sent to the panel wrapped.
+    if (!PutBackStoredValues(*panel, aPanelName)) return false;
   }
   fPanelName = aPanelName;
   HelpTopicFolder = aHelpFolder;
@@ -365,11 +368,14 @@ bool TFormZorvik::PutBackStoredValues(TPanelBase& panel, const QString& aPanelNa
     const QString file = VexoFiles().PanelFileName(aPanelName);
     const QStringList putBack = panel.PutBackStoredValues(file);
     // A user whose saves write nothing keeps the file as it is: the values are put back for
-    // what is shown and sent, and the file is mended when a user who may change values opens it.
+    // what is shown and sent, and the file is mended when a user who may change values opens it,
+    // or by this user's own saves once he has read from or written to the panel (they then hold
+    // what the panel reported).
     const QString kept = TUserHold::PanelSaveMayWrite(file)
                              ? QStringLiteral("and are saved so:")
-                             : QStringLiteral("here; the file keeps them until a user who may "
-                                              "change values opens the panel:");
+                             : QStringLiteral("here; the file keeps them until you read from or "
+                                              "write to the panel, or a user who may change "
+                                              "values opens it:");
     if (!putBack.isEmpty())
       prompt().warning(TranslateString(QStringLiteral(
                            "The panel file holds values its settings cannot take. They were put "
@@ -508,15 +514,19 @@ void TFormZorvik::DropPanelUnderOperation() {
 void TFormZorvik::PutBackPanelUnderOperation() {
   if (!fPanelUnderOperation || (fCommunication && fCommunication->OperationOpen())) return;
   const PanelCopy kept = std::exchange(fPanelBeforeCommand, {});
+  std::unique_ptr<TPanelBase> readInto;
   // A read put its values in: the document from before goes back. Any other command brought
   // only what the panel reports at its start; what the user changed stays.
   if (!kept.read) {
     PutBackReportedValues(fPanelUnderOperation.get(), kept);
   } else if (!kept.document.isEmpty() && fPanelUnderOperation->GetPanelName() == kept.panelName) {
-    if (!fPanelUnderOperation->RestoreDocument(kept.document))
-      prompt().error(TranslateString(QStringLiteral("Cannot restore the panel: ")) +
-                     fPanelUnderOperation->GetLastError());
-    fPanelUnderOperation->EnableUpdate(true);
+    // Saved made anew from the document; the panel read into lives on until the link that
+    // names it is let go.
+    if (std::unique_ptr<TPanelBase> fresh =
+            ReadPanelRestored(*fPanelUnderOperation, kept.document))
+      readInto = std::exchange(fPanelUnderOperation, std::move(fresh));
+    else
+      KeepDocumentBeforeRead(*fPanelUnderOperation, kept.document);
   }
   ReleasePanelUnderOperation();
 }

@@ -333,10 +333,8 @@ bool TFormZorvik::RenamePanelFromInspector(const QString& OldName, const QString
     if (fPanelNode) fPanelNode->setText(0, OldName);
     return false;
   }
-  // Renaming moves the panel's files: the training project stays as shipped.
-  if (fPropProject->KeptAsShipped()) {
-    prompt().information(TranslateString(
-        QStringLiteral("The training project stays as shipped: its panels cannot be renamed")));
+  // Renaming moves the panel's files.
+  if (RefusedAsShipped(TranslateString(QStringLiteral("its panels cannot be renamed")))) {
     if (fPanelNode) fPanelNode->setText(0, OldName);
     return false;
   }

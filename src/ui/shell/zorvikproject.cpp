@@ -35,6 +35,8 @@ void TFormZorvik::SetUpProjectCommands() {
   Handle(QStringLiteral("mnuClose"), [this] { mnuCloseClick(); });
   Handle(QStringLiteral("mnuImport"), [this] { mnuImportClick(); });
   Handle(QStringLiteral("mnuExport"), [this] {
+    // The archive packs the files: what the window shows goes into them first.
+    if (!KeepProjectEdits()) return;
     SavePanels(false);
     TFormExport dialog(this);
     dialog.exec();
@@ -46,6 +48,8 @@ void TFormZorvik::SetUpProjectCommands() {
 }
 
 bool TFormZorvik::RunProjectManager(TFormProject::TFormOperation aOperation) {
+  // The manager may open another project or version, or delete this one.
+  if (!KeepProjectEdits()) return false;
   TFormProject manager(*fUsers, *fPropProject, this);
   manager.OnManagment = [this] {
     // After the manager in hand has closed.
@@ -140,6 +144,10 @@ void TFormZorvik::mnuSaveClick() {
 void TFormZorvik::mnuSaveAsClick() {
   const QString oldName = fPropProject->Project_Name();
   if (oldName.isEmpty() || RefusedWhileOperation()) return;
+  // A copy would be a version folder inside the training folder.
+  if (RefusedAsShipped(TranslateString(QStringLiteral("it cannot be saved as a version"))))
+    return;
+  if (!KeepProjectEdits()) return;
   SavePanels(false);
   TFormSaveAs dialog(*fPropProject, this);
   dialog.setProject_Name(oldName);
@@ -166,14 +174,18 @@ void TFormZorvik::mnuSaveAsClick() {
 
 void TFormZorvik::mnuCloseClick() { CloseProject(); }
 
-bool TFormZorvik::CloseProject() {
+bool TFormZorvik::CloseRefused() {
   if (fSessionManager &&
       fSessionManager->SMConnectionStatus() != TConnectionStatusType::ctDisconnected) {
     prompt().information(
         TranslateString(QStringLiteral("Cannot close project when panel is connected")));
-    return false;
+    return true;
   }
-  if (RefusedWhileOperation()) return false;
+  return RefusedWhileOperation();
+}
+
+bool TFormZorvik::CloseProject() {
+  if (CloseRefused() || !KeepProjectEdits()) return false;
   HideToolWindows();
   SavePanels(true);
   CloseProjectView();
@@ -190,12 +202,17 @@ void TFormZorvik::mnuImportClick() {
   // the project as it was, and its next save (at the latest at exit) would write that over
   // the import.
   QString reopen, version;
+  const auto isShown = [this](const QString& project) {
+    return fProjectOpen && fPropProject->IsOpen() &&
+           project.compare(CurrentProjectName, Qt::CaseInsensitive) == 0;
+  };
+  // Refused before the overwrite question is put, not after the user said Yes to it.
+  dialog.OnMayOverwrite = [&](const QString& project) {
+    return !isShown(project) || !CloseRefused();
+  };
   dialog.OnOverwrite = [&](const QString& project) {
-    if (!fProjectOpen || !fPropProject->IsOpen() ||
-        project.compare(CurrentProjectName, Qt::CaseInsensitive) != 0)
-      return true;
+    if (!isShown(project)) return true;
     const QString shownVersion = QDir(fPropProject->Folder()).dirName();
-    fPropProject->SaveProject();
     if (!CloseProject()) return false;
     fPropProject->CloseProject();
     reopen = project;

@@ -122,6 +122,14 @@ void TFormZorvik::AddressableOperationEnded() {
   const bool failed = record.outcome == TOperationOutcome::Cut ||
                       record.outcome == TOperationOutcome::Refused;
   if (failed && !record.told && !record.reason.isEmpty()) PostInfoMessage(record.reason);
+  // A cancelled operation's log says so last, not a disconnect still under way.
+  if (record.outcome == TOperationOutcome::Cancelled) {
+    TCommStatusForm* statusForm = GetCommStatusForm();
+    statusForm->SetWarning();
+    statusForm->AppendLine(
+        TranslateString(QStringLiteral("Cancelled: nothing more was sent or taken in.")));
+    statusForm->SetDefaults();
+  }
   if (diagnostics) {
     DiagnosticUploadEnded(record);
     return;
@@ -137,15 +145,25 @@ void TFormZorvik::AddressableOperationEnded() {
 
 // ---- Tool windows ----
 
+bool TFormZorvik::TransferHoldsToolWindows() const {
+  return fOwnOperation == OwnOperation::Read || fOwnOperation == OwnOperation::Write ||
+         fOwnOperation == OwnOperation::DifferenceRead;
+}
+
 void TFormZorvik::HideToolWindows() {
-  fInspectorWasVisible = fObjectInspectorDock->isVisible();
-  fEventNotificationWasVisible = fEventNotification && fEventNotification->isVisible();
+  // A read or write under way put the panes away already and gives them back at its end: a
+  // window opened meanwhile (a report preview) keeps what they were before it, not "hidden".
+  const bool held = TransferHoldsToolWindows();
+  QWidget* help = fObjectInspector->FormWebHelp;
+  if (!held) {
+    fInspectorWasVisible = fObjectInspectorDock->isVisible();
+    fEventNotificationWasVisible = fEventNotification && fEventNotification->isVisible();
+    // The inspector's help floats in a window of its own unless docked; docked, it goes with
+    // the inspector or the tree.
+    fFloatingHelpWasVisible = help->isWindow() && help->isVisible();
+  }
   TCommStatusForm* statusForm = GetCommStatusForm();
   fStatusFormWasVisible = statusForm->isVisible();
-  // The inspector's help floats in a window of its own unless docked; docked, it goes with
-  // the inspector or the tree.
-  QWidget* help = fObjectInspector->FormWebHelp;
-  fFloatingHelpWasVisible = help->isWindow() && help->isVisible();
   fObjectInspectorDock->hide();
   if (fEventNotification) fEventNotification->hide();
   statusForm->hide();
@@ -153,10 +171,12 @@ void TFormZorvik::HideToolWindows() {
 }
 
 void TFormZorvik::RestoreToolWindows() {
-  QWidget* help = fObjectInspector->FormWebHelp;
-  if (help->isWindow() && fFloatingHelpWasVisible) help->show();
-  fObjectInspectorDock->setVisible(fInspectorWasVisible);
-  if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
+  if (!TransferHoldsToolWindows()) {
+    QWidget* help = fObjectInspector->FormWebHelp;
+    if (help->isWindow() && fFloatingHelpWasVisible) help->show();
+    fObjectInspectorDock->setVisible(fInspectorWasVisible);
+    if (fEventNotification) fEventNotification->setVisible(fEventNotificationWasVisible);
+  }
   if (fStatusFormWasVisible)
     ShowStatusLogAgain();
   else
@@ -276,7 +296,12 @@ void TFormZorvik::ShowStatusLogAgain() {
   // the status window, which stays on top, would come over it and over every box the end of
   // the operation opens there, every button of it dead under that window's modality. It
   // keeps its log for later instead: a preview closed brings it back (RestoreToolWindows).
-  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != statusForm) return;
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != statusForm) {
+    // The diagnostics window gives it back as it closes (a preview through its own restore).
+    fStatusLogKeptAway = true;
+    return;
+  }
+  fStatusLogKeptAway = false;
   if (!statusForm->isActiveWindow()) statusForm->show();
 }
 
@@ -392,8 +417,11 @@ void TFormZorvik::ConfigurationReadEnded(const TOperationRecord& record) {
     // Said before the question, not posted to open over it and hide it.
     ShowPostedBox(left.isEmpty() ? TranslateString(QStringLiteral("Read from panel complete"))
                                  : left);
+    // A read the user asked to cancel (and then let go on) is taken in only on his Yes: a
+    // Return meant for the cancel question never takes it in.
     if (panel && actual && takeIn &&
-        prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")))) {
+        prompt().confirm(TranslateString(QStringLiteral("Overwrite CU data with panel data?")),
+                         record.cancelAsked ? Prompt::No : Prompt::Yes)) {
       WaitCursor wait;
       if (panel->PropDialer() && panel->PropDialer()->Transmission_Test_Frequency() == 6 &&
           TestFrequencyDefaulted)

@@ -257,9 +257,7 @@ void TFormZorvik::mnuNewMacroClick() {
   }
   const QString file = VexoFiles().MacroFileName(name);
   if (QFileInfo::exists(file)) {
-    if (prompt().message(Prompt::Kind::Information, {},
-                         TranslateString(QStringLiteral("Are you sure to erase existing file?")),
-                         Prompt::Yes | Prompt::No, Prompt::Yes) != Prompt::Yes)
+    if (!prompt().confirm(TranslateString(QStringLiteral("Are you sure to erase existing file?"))))
       return;
     if (!QFile::remove(file)) {
       prompt().error(TranslateString(QStringLiteral("Cannot delete file: ")) + file);

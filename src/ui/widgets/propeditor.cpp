@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <QtGlobal>
 #include <exception>
 #include <utility>
@@ -500,25 +502,38 @@ void TPropNameEditor::HandleKeyPress(QObject*, QChar& key) {
   }
 }
 
+void TPropNameEditor::HandleKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_Escape) setText(OldValue);
+}
+
 void TPropNameEditor::HandleExit(QObject*) {
-  if (!isBound() || !OnExitName) return;
-  TPropBase& first = *Prop();
-  // The rename's own writes must not run the object's update handler.
-  TOnUpdateProperty detached = std::exchange(first.OnUpdate, nullptr);
-  struct Reattach {
-    TPropBase& object;
-    TOnUpdateProperty& handler;
-    ~Reattach() { object.OnUpdate = std::move(handler); }
-  } reattach{first, detached};
-  QString oldName = OldValue;
-  QString newName = first.GetPropValue(PropName());
-  if (oldName == newName) return;
-  if (OnExitName(oldName, newName)) {
-    OldValue = newName;
-    first.SetPropValue(PropName(), newName);
-  } else {
-    RestoreOldValues();
+  if (!isBound() || fRenaming) return;
+  if (!OnExitName) {
+    commitText();
+    return;
   }
+  const QString newName = text();
+  if (OldValue == newName) return;
+  // The host's boxes run the event loop: the object may go meanwhile (an operation's end
+  // reopens its panel), and then nothing of it is touched any more.
+  const QPointer<TPropBase> first = Prop();
+  const QScopedValueRollback<bool> renaming(fRenaming, true);
+  QString oldName = OldValue;
+  QString asked = newName;
+  const bool renamed = OnExitName(oldName, asked);
+  // Made, the name is the one to go back to, even where the host let go of the object on the
+  // way and binds it again later.
+  if (renamed) OldValue = newName;
+  if (!first || Prop() != first) return;
+  if (!renamed) {
+    setText(OldValue);
+    return;
+  }
+  // The rename's own writes (into every object bound) must not run the first object's update
+  // handler.
+  TOnUpdateProperty detached = std::exchange(first->OnUpdate, nullptr);
+  commitText();
+  if (first && !first->OnUpdate) first->OnUpdate = std::move(detached);
 }
 
 // ---- TPropIntegerEditor ----

@@ -199,13 +199,21 @@ class TPropModemPhoneEditor : public TPropStringEditor {
 };
 
 // A name: a blank becomes "_", punctuation is dropped; leaving it asks the host to rename.
+// The name typed reaches the object only once the host has agreed to the rename: a name
+// refused, or still being typed, is in no document that something else may save meanwhile.
 class TPropNameEditor : public TPropStringEditor {
  public:
   using TPropStringEditor::TPropStringEditor;
+  void HandleKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift) override;
   void HandleKeyPress(QObject* sender, QChar& key) override;
   void HandleExit(QObject* sender) override;
 
   TOnExitName OnExitName;
+
+ private:
+  // Set while the host is asked: the box it may show takes the focus, and leaving the editor
+  // that way is no second rename.
+  bool fRenaming = false;
 };
 
 // A decimal number; leaving it checks range, length and, for ports, conflicts.

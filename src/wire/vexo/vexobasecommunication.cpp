@@ -1,5 +1,7 @@
 #include "wire/vexo/vexobasecommunication.h"
 
+#include <utility>
+
 #include "wire/commtext.h"
 #include "wire/port/linkport.h"
 #include "wire/trace/flog.h"
@@ -247,6 +249,7 @@ void TVexoBaseCommunication::Dial() {}
 void TVexoBaseCommunication::ClosePort() {
   fConnected = false;
   OnDataReady = nullptr;
+  fReplyHeld = false;
   // A closed line awaits nothing more of the panel.
   fUnusableReplyTimer.stop();
   try {
@@ -307,10 +310,19 @@ void TVexoBaseCommunication::UnbindReceivedData() {
 
 // ---- Reply processing, time-out and resend ----
 
+void TVexoBaseCommunication::HoldReplies(bool hold) {
+  fHoldReplies = hold;
+  if (!hold && std::exchange(fReplyHeld, false)) PostMainWindowMessage(WM_SESSION_PACKET);
+}
+
 void TVexoBaseCommunication::ProcessPacket() {
   // Pending messages are not run first: that would deliver a further packet message inside
   // this one and run a reply handler within another.
   FVexoCUTimeOutTimer.stop();
+  if (fHoldReplies) {
+    fReplyHeld = true;
+    return;
+  }
   const quint32 sendsBefore = fSendCount;
   bool answered = true;
   switch (fCommand) {

@@ -147,6 +147,14 @@ class TVexoBaseCommunication : public QObject {
   // the packet message.
   void ProcessPacket();
   void ReTry();
+  // While held, a reply that comes is kept, not handled: the operation waits where it stands
+  // (while the user is asked whether to cancel it), and its reply time-out no longer runs.
+  // Released, a kept reply is handled as if it came then; dropped, it is forgotten.
+  void HoldReplies(bool hold);
+  bool RepliesHeld() const { return fHoldReplies; }
+  // A reply came while held and waits.
+  bool ReplyKept() const { return fReplyHeld; }
+  void DropHeldReply() { fReplyHeld = false; }
   // Ends the request in flight unanswered: a configuration write reports that it failed, the
   // session hears etRetryFailed, the send count starts afresh.
   void GiveUp();
@@ -252,6 +260,8 @@ class TVexoBaseCommunication : public QObject {
   // Runs once from the first reply that moved its request on by no step; a request the panel
   // keeps answering that way is given up when it ends, so no chain waits for ever.
   QTimer fUnusableReplyTimer;
+  bool fHoldReplies = false;
+  bool fReplyHeld = false;
   bool fDisplayPackets = false;
   bool fTracePackets = false;
   quint64 fSwitchesReadAt = 0;  // the settings' write count when they were read

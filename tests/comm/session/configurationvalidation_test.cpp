@@ -31,7 +31,7 @@ const QString kBeyond32 =
 const QString kNACError = "Error: NAC type error";
 const QString kNACLatching =
     "Your CU panel configuration is using (Latching) NAC Types that are not compatible with the "
-    "firmware on your physical panel.Either update your panel firmware or remove the latching "
+    "firmware on your physical panel. Either update your panel firmware or remove the latching "
     "NAC types and try again.";
 
 QString groups(std::initializer_list<int> numbers, int bits = 199) {

@@ -119,6 +119,9 @@ class SessionWindow : public QObject, public VexoMainWindow, public SessionMainW
   TConnectionType CurrentPanelConnectionType() override {
     return panels_.expected()->PropPanel()->Connection_Type();
   }
+  void OperationEnded(const TOperationRecord& record) override { ended.push_back(record); }
+  // The operations told ended, in order.
+  std::vector<TOperationRecord> ended;
   void btnConnectClick() override {
     calls << "btnConnectClick";
     if (manager_.SMConnectionStatus() == TConnectionStatusType::ctConnected)

@@ -47,6 +47,11 @@ TEST_F(SessionStatus, AMappingUnderWayRefusesTheMappingUploadUntilItEnds) {
   drainEvents();
   EXPECT_EQ(requestLog(), QStringList{"status"});
   EXPECT_EQ(fired, 0);
+  // The refused upload's record ends, refused, its reason said in a box already.
+  ASSERT_EQ(window.ended.size(), 1u);
+  EXPECT_EQ(window.ended[0].operation, TSessionOperation::Mapping_Upload);
+  EXPECT_EQ(window.ended[0].outcome, TOperationOutcome::Refused);
+  EXPECT_TRUE(window.ended[0].told);
 
   simulator.panel.statusBytes[3] = 0x00;
   simulator.panel.clearRequests();
@@ -56,6 +61,8 @@ TEST_F(SessionStatus, AMappingUnderWayRefusesTheMappingUploadUntilItEnds) {
   EXPECT_EQ(requestLog().mid(0, 2), (QStringList{"status", "R0/0/0"}));
   EXPECT_FALSE(TPanelStatus::Instance().MappingInProgress());
   EXPECT_EQ(statusWindow.log.last(), "Mapping Upload Complete");
+  ASSERT_EQ(window.ended.size(), 2u);
+  EXPECT_TRUE(window.ended[1].Complete());
 
   // The baseline, the status of the connect (the refusal repeated it) and the cleared one.
   const loopstatusdoc::TXMLLoopStatusType history = loopstatusdoc::LoadLoopStatus(dls());

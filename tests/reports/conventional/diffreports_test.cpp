@@ -375,6 +375,54 @@ double columnOf(const PreparedReport& report, const QString& text) {
   return -1;
 }
 
+// A record's name (a zone, an event) owns the rows under it: it never ends a page alone, its
+// rows opening the next. Every event differs, and the zones before them shift where the pages
+// break, so that breaks fall between records and their rows.
+TEST_F(DiffReports, ARecordNameNeverEndsAPageWithoutItsRows) {
+  int breaksInRecords = 0;
+  for (int shifted = 0; shifted <= 4; ++shifted) {
+    SCOPED_TRACE(shifted);
+    // The first events differ in a second row too, moving the later ones down a line each.
+    const DocEdit shifts[] = {{"(//SystemEvent)[1]", "Act_42_Digit_1", "7"},
+                              {"(//SystemEvent)[2]", "Act_42_Digit_1", "7"},
+                              {"(//SystemEvent)[3]", "Act_42_Digit_1", "7"},
+                              {"(//SystemEvent)[4]", "Act_42_Digit_1", "7"}};
+    std::vector<DocEdit> edits = {{"//SystemEvent", "CID", "999"}};
+    edits.insert(edits.end(), shifts, shifts + shifted);
+    WriteDataFile("Panel1.XML", PanelDocument(TPanelType::Korr302, edits));
+    WriteDataFile("Panel1.ORG", PanelDocument(TPanelType::Korr302, {}));
+    TFormDiffReportKorrPanel report;
+    report.SetProjectName(QStringLiteral("Site A"));
+    report.SetPanelFileName(QStringLiteral("Panel1"));
+    const PreparedReport prepared = report.Prepare();
+    const double recordColumn = columnOf(prepared, "Low Battery");
+    ASSERT_GE(recordColumn, 0);
+    ASSERT_GT(prepared.pages.size(), 1u);
+    for (size_t page = 0; page + 1 < prepared.pages.size(); ++page) {
+      // The page's last line above its footer.
+      double footer = 1e9, last = -1;
+      for (const ReportItem& item : prepared.pages[page].items)
+        if (item.kind == ReportItem::Kind::Text && item.text == "Page:") footer = item.rect.top();
+      QStringList lastLine;
+      for (const ReportItem& item : prepared.pages[page].items)
+        if (item.kind == ReportItem::Kind::Text && item.rect.top() < footer - 1 &&
+            item.rect.top() > last + 0.5)
+          last = item.rect.top();
+      bool onlyRecord = true;
+      for (const ReportItem& item : prepared.pages[page].items)
+        if (item.kind == ReportItem::Kind::Text && std::abs(item.rect.top() - last) < 0.5) {
+          lastLine << item.text;
+          onlyRecord = onlyRecord && std::abs(item.rect.left() - recordColumn) < 0.5;
+        }
+      EXPECT_FALSE(onlyRecord) << "page " << page + 1 << " ends with " << lastLine.join(' ').toStdString();
+      // A break between the records of one block: the next page goes on with its records.
+      for (const ReportItem& item : prepared.pages[page + 1].items)
+        if (item.kind == ReportItem::Kind::Text && item.text == "Low Battery") ++breaksInRecords;
+    }
+  }
+  EXPECT_GT(breaksInRecords, 0);
+}
+
 TEST_F(DiffReports, ARecordOnlyOneSideHasIsComparedWithAnEmptyRecord) {
   const QByteArray five = PanelDocument(TPanelType::Brell502, {{"/Panel", "Dialer_Model", "BrellDACT"}});
   const QByteArray four = PanelDocument(

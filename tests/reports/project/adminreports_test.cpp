@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <map>
 
 #include "common/temphome.h"
 #include "documents/builtin/builtinfiles.h"
@@ -80,6 +81,40 @@ TEST_F(AdminReports, TheProjectTreePrintsEveryLevelWhereItHasAName) {
   EXPECT_EQ(LineWith(own, "Site"), "Site Kiosk");
   EXPECT_EQ(LineWith(own, "K1"), "K1 Brell1004");
   EXPECT_EQ(own.count("Panel Name"), 2);
+}
+
+// Every place of the tree prints its panels under their own headings: a site of a region, a
+// region's own panels, a site that belongs to no region (a block of its own, not indented as
+// a site of the region before it), the stand-alone panels; and a region after them.
+TEST_F(AdminReports, EveryPlaceOfTheTreePrintsItsPanelsUnderTheirOwnHeadings) {
+  const QString regions =
+      "<Region Name=\"North\"><Site Name=\"Depot\">" + panelXml("P1") + "</Site><Site Name=\"\">" +
+      panelXml("R1") + "</Site></Region><Region Name=\"\"><Site Name=\"Kiosk\">" + panelXml("K1") +
+      panelXml("K2") + "</Site></Region><Region Name=\"\"><Site Name=\"\">" + panelXml("S1") +
+      "</Site></Region><Region Name=\"South\"><Site Name=\"Yard\">" + panelXml("Y1") +
+      "</Site></Region>";
+  TFormReportProject report;
+  report.SetFileName(projectFile(regions, "Tree.XML"));
+  const QString text = ReportPdfText(report, "Tree.pdf");
+  QStringList tree;
+  for (const QString& line : PageTextLines(text))
+    if (line.startsWith("Region") || line.startsWith("Site") || line.startsWith("Panel Name") ||
+        line.contains("Brell1004"))
+      tree << line.simplified();
+  const QString headings = "Panel Name Panel Type";
+  EXPECT_EQ(tree, QStringList({"Region North", "Site Depot", headings, "P1 Brell1004", headings,
+                               "R1 Brell1004", "Site Kiosk", headings, "K1 Brell1004",
+                               "K2 Brell1004", headings, "S1 Brell1004", "Region South",
+                               "Site Yard", headings, "Y1 Brell1004"}))
+      << text.toStdString();
+  // A site of a region stands in from the region's block; a site of no region does not.
+  std::map<QString, double> left;
+  for (const ReportPage& page : report.Prepare().pages)
+    for (const ReportItem& item : page.items)
+      if (item.kind == ReportItem::Kind::Text && !left.count(item.text)) left[item.text] = item.rect.left();
+  EXPECT_GT(left.at("Depot"), left.at("North"));
+  EXPECT_GT(left.at("Yard"), left.at("South"));
+  EXPECT_EQ(left.at("Kiosk"), left.at("North"));
 }
 
 TEST_F(AdminReports, UsersPrintDecipheredWithTheirProjectsAndNoPassword) {

@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "foundation/common/textroutines.h"
 #include "reports/exportreaders.h"
@@ -183,6 +185,56 @@ TEST_F(DialerReport, SystemEventsFollowTheLoopsTheNacCircuitsAndTheInternalPoint
   EXPECT_EQ(listed().size(), 4);  // 12005 back, 7003 still out
 }
 
+// The net receivers' system events print their names on three lines: the RTF holds each whole,
+// and the spreadsheet holds each on its event's row, as the PDF prints them.
+TEST_F(DialerReport, MessagesOfThreeLinesAreKeptInTheRtfAndOnTheirEventsRowInTheSheet) {
+  save();
+  silence();
+  accounts("1234", "CID", "FFFF", "CID");
+  editSaved("//Dialer/Accounts/Account[1]", "PrimaryPhone", "5551234");
+  const QStringList ids = {"6001", "6002", "6016"};
+  for (const QString& id : ids) {
+    const std::string path = "//SystemEvent[@ID='" + id.toStdString() + "']/Events/Event[1]";
+    editSaved(path.c_str(), "Account", "Account_1");
+  }
+  const auto report = open();
+  QStringList names, codes;
+  for (const Line& line : report->Lines())
+    if (line.kind == Line::Kind::Event && line.message1.startsWith("Net Receiver"))
+      names << line.message1, codes << line.cid;
+  ASSERT_EQ(names.size(), ids.size());
+
+  const QString pdf = home.file("dialer-receivers.pdf"), rtf = home.file("dialer-receivers.rtf"),
+                xlsx = home.file("dialer-receivers.xlsx");
+  report->SavePdf(pdf);
+  report->SaveRtf(rtf);
+  report->SaveXlsx(xlsx);
+  const QString printed = PdfTextLines(pdf).join(' ').simplified();
+  const QString text = RtfPlainText(rtf);
+  const auto rows = XlsxRows(xlsx);
+  // The word processor draws the RTF with every message, as the PDF prints it.
+  const QString folder = home.file("office");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString drawn = OfficePdf(rtf, folder);
+  ASSERT_FALSE(drawn.isEmpty());
+  const std::vector<PdfWord> drawnWords = PdfWords(drawn), pdfWords = PdfWords(pdf);
+  for (int i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i].toStdString());
+    // The PDF prints every word of it, and so does Writer's page of the RTF.
+    for (const QString& word : names[i].split(' ')) EXPECT_TRUE(printed.contains(word));
+    EXPECT_FALSE(WordsOf(pdfWords, names[i]).empty());
+    EXPECT_FALSE(WordsOf(drawnWords, names[i]).empty());
+    EXPECT_TRUE(text.contains(names[i])) << text.toStdString();
+    const SheetPlace message = FindCell(rows, names[i]);
+    ASSERT_GE(message.row, 0);
+    // The event's own cells stand on the message's row: its group and its code.
+    EXPECT_EQ(CellText(rows, message.row, 0), "Events");
+    ASSERT_FALSE(codes[i].isEmpty());
+    const SheetPlace code = FindCell(rows, codes[i], int(codes.mid(0, i).count(codes[i])));
+    EXPECT_EQ(code.row, message.row);
+  }
+}
+
 TEST_F(DialerReport, GroupsNothingNamesAreLeftOutAndLaterGroupsStillListTheAccount) {
   save();
   silence();
@@ -217,3 +269,65 @@ TEST_F(DialerReport, TheInternalPointsFileIsWrittenWhenMissingAndAnUnreadableOne
 }
 
 }  // namespace
+
+namespace {
+
+// An account's heading never ends a page: as telco account 1 gets more events, the headings
+// after it meet the foot of a page at every height, and go to the next page with their first
+// line, printed there once (not again as a continued heading).
+TEST_F(DialerReport, AnAccountHeadingNeverEndsAPageAloneNorPrintsTwice) {
+  addDevice(2, 1, TDeviceModel::Drosk_PS);
+  int carriedMet = 0;
+  for (int detectors = 1; detectors <= 48; ++detectors) {
+    SCOPED_TRACE(detectors);
+    addDevice(1, detectors, TDeviceModel::Drosk_PS);
+    save();
+    silence();
+    accounts("1234", "CID", "5678", "CID");
+    editSaved("//Loop[1]/Detectors/Detector/Events/Event[1]", "Account", "Account_1");
+    editSaved("//Loop[2]/Detectors/Detector/Events/Event[1]", "Account", "Account_2");
+    const PreparedReport prepared = open()->Prepare();
+    for (size_t page = 0; page < prepared.pages.size(); ++page) {
+      std::vector<const ReportItem*> texts;
+      double footer = 0;
+      for (const ReportItem& item : prepared.pages[page].items)
+        if (item.kind == ReportItem::Kind::Text) {
+          texts.push_back(&item);
+          if (item.text == "Page:") footer = item.rect.top();
+        }
+      // The lowest line above the page's footer, and each heading on the page.
+      double lowest = 0;
+      for (const ReportItem* text : texts)
+        if (text->rect.top() < footer - 1) lowest = std::max(lowest, text->rect.top());
+      // The lowest line is not the heading's: not its captions alone.
+      const QSet<QString> ofHeading = {"Group", "Loop",        "Address",       "Messages",
+                                       "Event", "CID",         "Account ID:",   "Telco Account",
+                                       "IP Account", "(continued)"};
+      bool onlyHeading = true;
+      for (const ReportItem* text : texts)
+        if (std::abs(text->rect.top() - lowest) < 1 && !ofHeading.contains(text->text))
+          onlyHeading = false;
+      QStringList headings;
+      bool continued = false;
+      for (size_t i = 0; i + 1 < texts.size(); ++i) {
+        if (texts[i]->text == "(continued)") continued = true;
+        if (texts[i]->text != "Telco Account" && texts[i]->text != "IP Account") continue;
+        headings << texts[i]->text + ' ' + texts[i + 1]->text;
+        // A heading that opens a page after the first: its account starts there.
+        if (page > 0 && !continued && headings.size() == 1) ++carriedMet;
+      }
+      // (A page whose only heading is the continued one at its top ends under it only when
+      // nothing but the account's closing rule went on to it.)
+      if (!(continued && headings.size() == 1)) {
+        EXPECT_FALSE(onlyHeading) << "a heading alone at the foot of page " << page + 1;
+      }
+      EXPECT_EQ(headings.removeDuplicates(), 0) << "page " << page + 1;
+    }
+  }
+  EXPECT_GE(carriedMet, 1);
+}
+
+}  // namespace
+
+
+

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QSet>
 #include <QRegularExpression>
 #include <map>
 
@@ -7,6 +8,10 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "reports/vexo/devicetypetext.h"
 #include "reports/vexo/panelreport.h"
+#include "reports/vexo/reportrel.h"
+#include "reports/vexo/reportvexodialer.h"
+#include "model/panels/vexo/deviceaddressing.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "vexoreportfixture.h"
 #include "reports/exportreaders.h"
 
@@ -531,6 +536,120 @@ TEST_F(PanelReport, TheLargestReportReadsTheSameInEveryFormat) {
   EXPECT_EQ(zoned.size(), size_t(4 * perLoop));
   for (const auto& [device, count] : listed) EXPECT_EQ(count, 1) << device.first << "." << device.second;
   for (const auto& [device, count] : zoned) EXPECT_EQ(count, 1) << device.first << "." << device.second;
+}
+
+}  // namespace
+
+namespace {
+
+// The reports of a panel file, on a panel given every device model of its catalogue (every
+// kind of cell their pages print, messages of several lines among them), each exported as a
+// PDF, an RTF and a spreadsheet: the RTF holds every word the PDF prints, and the spreadsheet
+// no word the PDF does not print.
+TEST_F(PanelReport, EveryExportOfThePanelFileReportsHoldsWhatThePdfPrints) {
+  std::vector<TDefaultDevices::ListedDevice> listed;
+  DefaultDevices->GetAllDetectors(listed);
+  DefaultDevices->GetAllModules(listed);
+  int loop = 1, address = 1;
+  for (const TDefaultDevices::ListedDevice& entry : listed) {
+    TDeviceAddressing adding(panel, loop, 1, panel.MaxDevicePerLoop());
+    if (!adding.AddDevices(loop, address, entry.device->Model())) continue;
+    for (const auto& [at, device] : panel.LoopDevices(loop)) address = std::max(address, at + 1);
+    if (address > panel.MaxDevicePerLoop() - 30) ++loop, address = 1;
+    if (loop > 4) break;
+  }
+  for (const auto& [at, device] : panel.LoopDevices(1))
+    device->setMessage_Line_1("Net Receiver Communication Trouble East Wing");
+  save();
+  editSaved("//Event", "Account", "Account_1");
+  editSaved("//Dialer/Accounts/Account[1]", "AccountCode", "1234");
+
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<ReportForm>()> make;
+  } reports[] = {
+      {"panel", [this] { return std::unique_ptr<ReportForm>(open()); }},
+      {"rel",
+       [this] {
+         auto report = std::make_unique<TFormReportREL>();
+         report->SetProjectName("Site A");
+         report->SetExpectedPanel(&panel);
+         report->SetPanelFileName(opened.file);
+         EXPECT_TRUE(report->HasRelDevices());
+         return std::unique_ptr<ReportForm>(std::move(report));
+       }},
+      {"dialer",
+       [this] {
+         auto report = std::make_unique<TFormReportVexoDialer>();
+         report->fVexoPanel = &panel;
+         report->SetProjectName("Site A");
+         report->SetPanelFileName(opened.file);
+         return std::unique_ptr<ReportForm>(std::move(report));
+       }},
+  };
+  for (const auto& each : reports) {
+    SCOPED_TRACE(each.name);
+    const std::unique_ptr<ReportForm> report = each.make();
+    const QString pdf = home.file(QString(each.name) + ".pdf"),
+                  rtf = home.file(QString(each.name) + ".rtf"),
+                  xlsx = home.file(QString(each.name) + ".xlsx");
+    report->SavePdf(pdf);
+    report->SaveRtf(rtf);
+    report->SaveXlsx(xlsx);
+    const QSet<QString> printed = TextWords(PdfTextLines(pdf).join(' '));
+    ASSERT_GT(printed.size(), 20);
+    const QSet<QString> inRtf = TextWords(RtfPlainText(rtf));
+    QSet<QString> inSheet;
+    for (const auto& row : XlsxRows(xlsx))
+      for (const SheetCell& cell : row) inSheet.unite(TextWords(cell.text));
+    QStringList lostInRtf = QSet<QString>(printed).subtract(inRtf).values();
+    QStringList notPrinted = QSet<QString>(inSheet).subtract(printed).values();
+    lostInRtf.sort();
+    notPrinted.sort();
+    EXPECT_TRUE(lostInRtf.isEmpty()) << lostInRtf.join(' ').toStdString();
+    EXPECT_TRUE(notPrinted.isEmpty()) << notPrinted.join(' ').toStdString();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A loop's title ("Loop", its number, "Wiring Class") never ends a page: as loop 1 grows, the
+// title of loop 2 meets the foot of a page at every height, and always stands on the page of
+// the detectors heading under it, printed once there.
+TEST_F(PanelReport, ALoopTitleNeverEndsAPageWithoutItsDevices) {
+  addDevice(2, 1, TDeviceModel::Drosk_PS);
+  int breaksMet = 0;
+  for (int detectors = 1; detectors <= 24; ++detectors) {
+    SCOPED_TRACE(detectors);
+    addDevice(1, detectors, TDeviceModel::Drosk_PS);
+    save();
+    const PreparedReport prepared = open()->Prepare();
+    int titlePage = -1, lastRowPage = -1;
+    for (size_t page = 0; page < prepared.pages.size(); ++page) {
+      const std::vector<ReportItem>& items = prepared.pages[page].items;
+      std::vector<const ReportItem*> texts;
+      for (const ReportItem& item : items)
+        if (item.kind == ReportItem::Kind::Text) texts.push_back(&item);
+      for (size_t i = 0; i + 2 < texts.size(); ++i) {
+        if (texts[i]->text != "Loop" || texts[i + 2]->text != "Wiring Class") continue;
+        const QString loop = texts[i + 1]->text;
+        // The detectors heading of the loop, below its title on the same page, once.
+        int headings = 0;
+        for (const ReportItem* text : texts)
+          if (text->text == "Detectors" && text->rect.top() > texts[i]->rect.top()) ++headings;
+        EXPECT_GE(headings, 1) << "Loop " << loop.toStdString() << " alone at the foot of page "
+                               << page + 1;
+        if (loop == "2") titlePage = int(page);
+      }
+      for (const ReportItem* text : texts)
+        if (text->text == QString::number(detectors) && titlePage < 0) lastRowPage = int(page);
+    }
+    // The page break fell between loop 1's rows and loop 2's title.
+    if (titlePage > lastRowPage && lastRowPage >= 0) ++breaksMet;
+  }
+  EXPECT_GE(breaksMet, 1);
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <QFile>
 
+#include "comm/session/vexopanelrecordcodec.h"
+#include "common/channelscope.h"
 #include "common/errortext.h"
+#include "model/panels/records/configureddevice.h"
+#include "model/panels/vexo/deviceaddressing.h"
+#include "model/properties/vexo/defaultdevices.h"
 #include "vexodifffixture.h"
 
 namespace {
@@ -60,6 +65,132 @@ TEST_F(VexoDiffTest, DeviceDocumentsHoldTheActualPanelsLoopsAndEveryAddressOnBot
   // The detector settings are written for detectors only.
   EXPECT_TRUE(detector.attribute("Sensitivity"));
   EXPECT_FALSE(actualDocument.select_node("//Device[@Address='5']").node().attribute("Sensitivity"));
+}
+
+// Writes every device of `project` as its configuration record and reads each back into
+// `read` as a read makes devices of them; the devices written.
+int writeAndReadBack(TVexoPanel& project, TVexoPanel& read) {
+  VexoPanelRecordCodec codec;
+  const int version = project.PropPanel()->Database_Version().toInt();
+  int counter = 0, devices = 0;
+  read.ReadRecords().StartConfigurationRead(version);
+  for (int loop = 1; loop <= project.GetNumOfLoop(); ++loop)
+    for (const auto& [at, device] : project.LoopDevices(loop)) {
+      const QByteArray record = codec.DeviceRecord(project, *device, version);
+      const DeviceRecordHeader header = codec.ReadDeviceRecord(read, record);
+      ++counter;
+      TPropDevice* made = read.AddDevice(loop, header.address,
+                                         static_cast<TDeviceModel>(header.model), true, counter);
+      EXPECT_NE(made, nullptr) << loop << "/" << header.address;
+      if (!made) continue;
+      codec.LoadDeviceRecord(read, *made, record);
+      if (counter >= DefaultDevices->GetModelNumAddress(header.model)) counter = 0;
+      ++devices;
+    }
+  read.MatchDualAddressDevices();
+  return devices;
+}
+
+// The devices the comparison finds different, one line each: loop, address, model and the
+// fields whose values differ (project / read).
+QStringList differingDevices(VexoDiffData& data) {
+  QStringList differing;
+  Dataset* loops = data.set(DiffSet::Loops, DiffSide::Expected);
+  Dataset* readLoops = data.set(DiffSet::Loops, DiffSide::Actual);
+  for (loops->first(), readLoops->first(); !loops->eof() && !readLoops->eof();
+       loops->next(), readLoops->next()) {
+    Dataset* rows = data.set(DiffSet::Devices, DiffSide::Expected);
+    Dataset* readRows = data.set(DiffSet::Devices, DiffSide::Actual);
+    for (int d = 0; d < std::max(rows->recordCount(), readRows->recordCount()); ++d) {
+      QStringList fields;
+      const Record device = rows->record(std::min(d, rows->recordCount() - 1));
+      const Record readDevice = readRows->record(std::min(d, readRows->recordCount() - 1));
+      for (const FieldDef& field : rows->fieldDefs().fields)
+        if (field.type != FieldType::Nested && device.text(field.name) != readDevice.text(field.name))
+          fields << field.name + " " + device.text(field.name) + " / " + readDevice.text(field.name);
+      differing << QString("loop %1 address %2 %3: %4")
+                       .arg(loops->text("Num"), device.text("Address"), device.text("Model"),
+                            fields.join("; "));
+    }
+  }
+  for (DiffSide side : {DiffSide::Expected, DiffSide::Actual})
+    if (Dataset* sideLoops = data.set(DiffSet::Loops, side); sideLoops->recordCount() != loops->recordCount())
+      differing << "loops differ in number";
+  return differing;
+}
+
+// Every addressable model with every device model its program's catalogue offers, added as
+// the loop form adds them (a module of several addresses with its further addresses linked to
+// its first), written to the panel as their records and read back as a read makes devices of
+// them: both sides compare equal, device by device (an operation the project held as an
+// internal name once made a false difference).
+TEST_F(VexoDiffTest, EveryModelWithEveryDeviceModelWrittenAndReadBackComparesEqual) {
+  // The programs' panels (the Add Panel menus of the product channels).
+  const struct {
+    TChannel channel;
+    std::vector<TPanelType> types;
+  } programs[] = {
+      {TChannel::Vexo_Tarn, {TPanelType::Tarn64, TPanelType::Tarn254, TPanelType::Tarn1000}},
+      {TChannel::Vexo_Mavro, {TPanelType::Pelm64, TPanelType::Pelm500, TPanelType::Pelm1000}},
+      {TChannel::Vexo_Yorl, {TPanelType::Olvar1, TPanelType::Olvar2, TPanelType::Olvar4}},
+      {TChannel::Vexo_Fennic, {TPanelType::Quarn64, TPanelType::Quarn250}},
+  };
+  TDefaultDevices* const processCatalogue = DefaultDevices;
+  int models = 0;
+  for (const auto& program : programs) {
+    ChannelScope scope(program.channel);
+    TPropDeviceFactory factory;
+    TDefaultDevices catalogue(nullptr, factory);
+    catalogue.SetChannel(program.channel);
+    catalogue.Initialize();
+    DefaultDevices = &catalogue;
+    std::vector<TDefaultDevices::ListedDevice> listed;
+    catalogue.GetAllDetectors(listed);
+    catalogue.GetAllModules(listed);
+    ASSERT_GT(listed.size(), 5u);
+    for (const TPanelType type : program.types) {
+      SCOPED_TRACE(enumToStr(type).toStdString());
+      OpenedPanel project{folder, type, QStringLiteral("Round.XML")};
+      OpenedPanel read{folder, type, QStringLiteral("Round.ACT")};
+      for (TVexoPanel* panel : {project.panel.get(), read.panel.get()}) {
+        panel->PropPanel()->setDatabase_Version("15");
+        if (!panel->PropPanel()->IsHidden("Number_of_Loops"))
+          panel->PropPanel()->setNumber_of_Loops(FourLoopPanel ? TNumLoop::nl4 : TNumLoop::nl2);
+      }
+      // The models one after the other, loop by loop, as long as the loops have room.
+      QStringList refused;
+      int loop = 1, address = 1, added = 0;
+      const int last = project.panel->MaxDevicePerLoop();
+      for (const TDefaultDevices::ListedDevice& entry : listed) {
+        for (; loop <= project.panel->GetNumOfLoop(); ++loop, address = 1) {
+          TDeviceAddressing adding(*project.panel, loop, 1, last);
+          const qsizetype before = refused.size();
+          adding.OnMessage = [&](const QString& text) { refused << entry.text + ": " + text; };
+          if (address <= last && adding.AddDevices(loop, address, entry.device->Model())) {
+            ++added;
+            for (const auto& [at, device] : project.panel->LoopDevices(loop))
+              address = std::max(address, at + 1);
+            break;
+          }
+          // A model the panel takes nowhere is left; one that found no room goes on.
+          if (refused.size() > before && !refused.back().contains("address")) break;
+        }
+      }
+      const int expected = std::min<int>(int(listed.size()), last / 4);
+      EXPECT_GE(added, expected) << refused.join('\n').toStdString();
+      EXPECT_GE(writeAndReadBack(*project.panel, *read.panel), added);
+      project.panel->SavePanel();
+      read.panel->SavePanel();
+      VexoDiffData data(project.panel.get());
+      data.SetActualPanel(read.panel.get());
+      data.Prepare("Round");
+      const QStringList differing = differingDevices(data);
+      EXPECT_EQ(differing, QStringList()) << differing.join('\n').toStdString();
+      ++models;
+    }
+  }
+  DefaultDevices = processCatalogue;
+  EXPECT_EQ(models, 11);
 }
 
 TEST_F(VexoDiffTest, ADeviceUserKeyCountsAsADifferenceBeforeDatabaseFourteenOnly) {

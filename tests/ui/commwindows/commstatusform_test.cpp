@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -91,7 +94,8 @@ TEST_F(StatusWindow, RepeatedLinesAreShownOnceAndBlockedLinesNotAtAll) {
 }
 
 // The completion line tells how the operation went: blue when clean, olive " with Retries!"
-// after a retransmission, red after a link error, which outweighs retries.
+// after a retransmission, red after a link error, which outweighs retries; a completion that
+// retries got through says so in either colour.
 TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   struct Case {
     int retries;
@@ -102,7 +106,8 @@ TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   const Case cases[] = {
       {0, 0, "Mapping Upload Complete", QColor(0, 0, 255)},
       {2, 0, "Mapping Upload Complete with Retries!", QColor(0x80, 0x80, 0)},
-      {1, 1, "Mapping Upload Complete", QColor(255, 0, 0)},
+      {1, 1, "Mapping Upload Complete with Retries!", QColor(255, 0, 0)},
+      {0, 1, "Mapping Upload Complete", QColor(255, 0, 0)},
   };
   for (const Case& c : cases) {
     form.hide();
@@ -125,6 +130,30 @@ TEST_F(StatusWindow, TheCompletionLineIsColouredByHowTheOperationWent) {
   // Close now closes the window.
   QTest::mouseClick(form.btbnMulti, Qt::LeftButton);
   EXPECT_FALSE(form.isVisible());
+}
+
+// Shown for an operation that a window holding the program started (the diagnostics window's
+// refresh), the window holds the program in turn: under a window manager the other window's
+// modality would leave its Cancel, its Close and its boxes dead. Shown from the main window it
+// holds nothing.
+TEST_F(StatusWindow, ShownOverAWindowThatHoldsTheProgramItTakesTheClicks) {
+  form.hide();
+  form.ShowStatusForm(true);
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
+  QDialog holder;
+  Qt::WindowModality shownOver = Qt::NonModal;
+  QTimer::singleShot(0, &holder, [&] {
+    form.hide();
+    form.ShowStatusForm(true);
+    shownOver = form.windowModality();
+    EXPECT_EQ(QApplication::activeModalWidget(), &form);
+    form.hide();
+    holder.reject();
+  });
+  holder.exec();
+  EXPECT_EQ(shownOver, Qt::ApplicationModal);
+  form.ShowStatusForm(true);
+  EXPECT_EQ(form.windowModality(), Qt::NonModal);
 }
 
 TEST_F(StatusWindow, TheWindowFollowsTheLinkUntilTheOperationEnds) {
@@ -288,6 +317,30 @@ TEST_F(StatusWindow, TheBusyBoxWaitsForTheLinkToBeFree) {
   EXPECT_FALSE(wait.WaitWhileBusy(&link));
   link.OnDataReady = nullptr;
   EXPECT_TRUE(wait.WaitWhileBusy(&link));
+}
+
+}  // namespace
+
+namespace {
+
+// The findings of the validation before a write are long lines: the log shows them from their
+// start, at its foot, not scrolled to their ends.
+TEST_F(StatusWindow, LongLinesShowFromTheirStartAtTheFootOfTheLog) {
+  form.SetWindowDisplay("Configuration Errors", true);
+  QStringList lines;
+  for (int i = 1; i <= 30; ++i)
+    lines << QString("Error : %1").arg(i)
+          << "Your CU panel configuration is using PHD Device types that are not compatible with "
+             "the firmware on your physical panel. Either update your panel firmware or remove "
+             "the incompatible PHD Device types and try again.";
+  form.AddLogMessages(lines);
+  QApplication::processEvents();
+  ASSERT_GT(form.EventLog->horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(form.EventLog->horizontalScrollBar()->value(), 0);
+  QScrollBar* vertical = form.EventLog->verticalScrollBar();
+  ASSERT_GT(vertical->maximum(), 0);
+  // The last line in sight.
+  EXPECT_GE(vertical->value(), vertical->maximum() - form.EventLog->fontMetrics().height());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include "comm/conventional/communication.h"
 #include "comm/conventional/convpanellink.h"
+#include "comm/conventional/maps/convmemmap.h"
 #include "comm/convfakes.h"
 #include "foundation/settings/inifile.h"
 #include "foundation/settings/reginiobj.h"
@@ -147,6 +148,28 @@ TEST_F(ConvDialer, AReadAnsweredNoKeepsTheProjectButTheVersionsAndRemoteModules)
   // The inspector, put away for the call, shows the panel node's objects read.
   EXPECT_TRUE(shell.window().findChild<QDockWidget*>("dockProperties")->isVisible());
   EXPECT_EQ(shell.window().ObjectInspector()->Prop(), korr->PropPanel());
+}
+
+// A read whose panel block holds what no setting takes (Auto Signal Silence 31 where 0 to 30
+// are values): taken into the project, it is put back with a word, as a file's would be.
+TEST_F(ConvDialer, AReadTakenInPutsBackWhatNoSettingTakesWithAWord) {
+  ASSERT_TRUE(select(shell.node("KORR")));
+  simulator.panel.setMemory(0, 1, QByteArray(1, '\x1F'));
+  shell.messages.answer = Prompt::Yes;
+  ModalScript previews({[](QDialog* d) { d->reject(); }});
+  pick("mnuReadPanelDialer");
+  ASSERT_TRUE(waitUntil([&] {
+    return shell.messages.shown.contains("Overwrite CU data with panel data?") &&
+           !shell.window().Communication()->OperationOpen();
+  }, 30000)) << shell.messages.shown.join('|').toStdString();
+  drainEvents();
+  const QString said = shell.messages.shown.join('\n');
+  EXPECT_TRUE(said.contains("KORR.XML: PANEL: Auto Signal Silence \"31\" is not between 0 and 30; "
+                            "set to \"30\""))
+      << said.toStdString();
+  auto* korr = dynamic_cast<TKorrPanel*>(shell.window().Panel());
+  ASSERT_TRUE(korr);
+  EXPECT_EQ(korr->PropPanel()->GetPropValue("Auto_NAC_Silence"), "30");
 }
 
 TEST_F(ConvDialer, AnUploadEndsInItsReportAndLogsIt) {
@@ -1221,6 +1244,10 @@ TEST_F(ConvDialer, AnEmptyZoneNameStaysEmptyThroughAWriteAndARead) {
   ASSERT_TRUE(waitUntil([&] { return !link->OperationOpen(); }, 60000))
       << shell.messages.shown.join('|').toStdString();
   drainEvents();
+  // The empty name reaches the panel as a name: 16 blanks and the 0 byte.
+  const auto place = ConvMap::DialerBlockPlace(ConvMap::Layout::KorrDACT, ConvMap::DialerBlock::IDCText, 1);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(simulator.panel.memory(1, place->address, 17), QByteArray(16, ' ') + QByteArray(1, '\0'));
   ASSERT_TRUE(select(shell.node("KORR")));
   shell.messages.answer = Prompt::Yes;
   ModalScript previews({[](QDialog* d) { d->reject(); }});

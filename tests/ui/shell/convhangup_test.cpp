@@ -2,6 +2,7 @@
 // the session, and the modem goes on-hook once the panel answers, whatever it answers, or soon
 // without an answer; no box follows later, and the next command dials and is answered.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -55,7 +56,8 @@ class ConvHangUp : public ::testing::Test {
     }});
     shell.window().Item("mnuReadPanelStatus")->trigger();
     ASSERT_TRUE(waitUntil([&] { return previews == 1; }, 60000))
-        << shell.messages.shown.join('|').toStdString() << log().toStdString();
+        << shell.messages.shown.join('|').toStdString() << log().toStdString() << "\nmodem: "
+        << modem.commands.join('|').toStdString();
   }
 
   ShellProject shell{TChannel::Vexo_Mavro};
@@ -94,7 +96,10 @@ TEST_F(ConvHangUp, MidWriteTheModemGoesOnHookWhateverThePanelAnswersAndTheNextCa
                 << modem.commands.join('|').toStdString();
     EXPECT_FALSE(link()->OperationOpen());
     EXPECT_FALSE(link()->RequestInFlight()) << "nothing waits to time out into a box later";
-    EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+    // As the exit's question says: the panel is left half-written. Nothing else is said.
+    EXPECT_EQ(shell.messages.shown.join('|').toStdString(),
+              "The write was stopped: the panel is left half-written, and it must be written "
+              "again.");
 
     simulator.panel.terminateAnswer = 0;
     link()->SetReplyTimeOut(15000);
@@ -107,6 +112,41 @@ TEST_F(ConvHangUp, MidWriteTheModemGoesOnHookWhateverThePanelAnswersAndTheNextCa
       return !modem.carrier() && link()->TapiDevice()->state() == ModemLine::State::Idle;
     }, 10000)) << log().toStdString();
   }
+}
+
+// Hang Up on a call whose panel never answers the terminate request, and a command started
+// at once: the hang-up's wait ends with its own call, and the command dials and is answered.
+TEST_F(ConvHangUp, ACommandStartedWhileAHangUpWaitsIsNotHungUpByIt) {
+  ASSERT_NO_FATAL_FAILURE(readStatus());
+  ASSERT_TRUE(modem.carrier());
+  simulator.panel.terminateAnswer = -1;
+  link()->HangUpWaitMs = 3000;
+  shell.messages.shown.clear();
+  window()->btnHangUp->click();
+  simulator.panel.terminateAnswer = 0;
+  ASSERT_NO_FATAL_FAILURE(readStatus());
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+  // Past the hang-up's wait the new call is still up.
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 3300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_TRUE(modem.carrier()) << log().toStdString();
+  EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('|').toStdString();
+}
+
+// Exit while the call of a status read is still up: the panel is asked to end its session and
+// the modem goes on-hook before the program ends.
+TEST_F(ConvHangUp, ExitReleasesACallLeftUp) {
+  ASSERT_NO_FATAL_FAILURE(readStatus());
+  ASSERT_TRUE(modem.carrier());
+  simulator.panel.clearRequests();
+  modem.commands.clear();
+  shell.window().Item("mnuExit")->trigger();
+  EXPECT_FALSE(modem.carrier());
+  EXPECT_TRUE(modem.commands.join('|').contains("ATH")) << modem.commands.join('|').toStdString();
+  EXPECT_TRUE(std::any_of(simulator.requests().begin(), simulator.requests().end(),
+                          [](const ConvSimRequest& r) { return r.command == 0x85; }))
+      << "the terminate request";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/shell/archive/projectarchive.h"
 #include "ui/shell/exportform.h"
 #include "ui/shell/importform.h"
+#include "exportscript.h"
 #include "filetree.h"
 #include "zipbytes.h"
 
@@ -149,7 +150,7 @@ TEST_F(ImportTest, AnExistingProjectIsOverwrittenOrTheImportTakesANewName) {
     EXPECT_TRUE(script.finished());
   }
   EXPECT_EQ(messages.shown.first(),
-            "Project \"alpha\" aleady exists.\n\rDo you want to overwrite the existing project?");
+            "Project \"alpha\" already exists.\n\rDo you want to overwrite the existing project?");
   EXPECT_EQ(messages.shown[1], "Rename project? ");
   EXPECT_EQ(messages.shown.last(), "beta imported");
   const auto beta = tree(VexoFiles().ProjectPath("beta"));
@@ -287,23 +288,7 @@ TEST(ExportImportWindow, ExportThenImportRoundTripsAProjectThroughTheMainWindow)
   QTemporaryDir outside;
   const QString archive = outside.filePath("backup.zip");
 
-  ModalScript exporting({
-      [&outside](QDialog* window) {
-        auto* dialog = static_cast<TFormExport*>(window);
-        for (auto* item : dialog->lvProject->findItems("alpha", Qt::MatchExactly))
-          dialog->lvProject->setCurrentItem(item);
-        typeInto(window, "edFilePath", outside.path());
-        click(window, "sbDir");
-        click(window, "BitBtnOk");
-      },
-      [&archive](QDialog* window) {
-        auto* files = qobject_cast<QFileDialog*>(window);
-        ASSERT_TRUE(files);
-        files->selectFile(archive);
-        // As the dialog's own Save button does.
-        static_cast<QDialog*>(files)->accept();
-      },
-  });
+  ModalScript exporting(exportAnswers("alpha", outside.path(), archive));
   shell.window().Item("mnuExport")->trigger();
   EXPECT_TRUE(exporting.finished());
   EXPECT_EQ(shell.messages.shown.last(), "Project alpha exported as backup.zip!");
@@ -364,7 +349,7 @@ TEST(ExportImportWindow, AnImportOverTheOpenProjectShowsTheImportAndExitKeepsIt)
   shell.window().Item("mnuImport")->trigger();
   EXPECT_TRUE(importing.finished());
   ASSERT_EQ(messages.shown,
-            QStringList({"Project \"RoadT6\" aleady exists.\n\rDo you want to overwrite the "
+            QStringList({"Project \"RoadT6\" already exists.\n\rDo you want to overwrite the "
                          "existing project?",
                          "RoadT6 imported"}));
   EXPECT_EQ(messages.defaults.first(), Prompt::No);

@@ -98,6 +98,11 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
       {"device list", R"re(<Detector\b[^>]*\sSensitivity="([^"]*)")re", "Bogus",
        "detector at loop 1 address 12: Sensitivity \"sgBogus\" is not one of its values; set to",
        -1, 0},
+      // Sent as 0 when left so: an empty value and an address short of a number.
+      {"empty integer", R"re(DSTEndHour="([^"]*)")re", "",
+       "PANEL: DST End Hour \"\" is not one of its values; set to", -1, 0},
+      {"short address", R"re(SubNetMask="([^"]*)")re", "255.255.255",
+       "PANEL: SubNetMask4 \"255.255.255\" is not one of its values; set to \"0\"", -1, 0},
   };
   std::vector<std::pair<const char*, const char*>> edits;
   for (const Row& row : rows) edits.emplace_back(row.pattern, row.stored);
@@ -133,7 +138,8 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
   QFile saved(file());
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
-  for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\""})
+  for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\"",
+                           "DSTEndHour=\"\"", "SubNetMask=\"255.255.255\""})
     EXPECT_FALSE(bytes.contains(gone)) << gone;
 }
 
@@ -180,6 +186,41 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
   }
 }
 
+// A loop count no setting can take is put back with a word, and the panel then holds the loops
+// that count builds, as a file holding it would: their devices are shown, and a write sends
+// them instead of deleting them on the panel. A count of more loops than the file holds
+// refuses the file, naming the element and the attribute.
+TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
+  ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  const struct {
+    const char* stored;
+    bool opens;
+    bool written;  // also written to the panel
+  } rows[] = {{"-1", true, false}, {"Bogus", true, false}, {"0", true, true}, {"9", false, false}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.stored);
+    reopenEdited({{R"re(NumberOfLoop="([^"]*)")re", row.stored}});
+    if (!row.opens) {
+      EXPECT_EQ(form().Panel(), nullptr);
+      EXPECT_TRUE(shown().contains(QStringLiteral("PANEL1.XML: PANEL: the NumberOfLoop attribute "
+                                                  "\"%1\"")
+                                       .arg(row.stored)))
+          << shown().toStdString();
+      continue;
+    }
+    ASSERT_TRUE(panel()) << shown().toStdString();
+    EXPECT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
+    EXPECT_TRUE(shown().contains("PANEL1.XML: PANEL: Number of Loops")) << shown().toStdString();
+    EXPECT_EQ(panel()->NumOfLoop(), 1);
+    EXPECT_TRUE(panel()->FindDevice(1, 12)) << "the loop's device was not built";
+    if (row.written) {
+      ASSERT_TRUE(writeToPanel()) << shown().toStdString();
+      EXPECT_EQ(simulator.panel.configuredDevices(1).size(), 1) << shown().toStdString();
+      closeOpenSession(shell);
+    }
+  }
+}
+
 // An Operator's saves write nothing: the values are put back for what is shown and sent, and
 // the box says the file keeps them (an administrator is told they are saved so, above).
 class HandEditedPanelForAnOperator : public HandEditedPanel {
@@ -190,8 +231,9 @@ class HandEditedPanelForAnOperator : public HandEditedPanel {
 TEST_F(HandEditedPanelForAnOperator, APutBackSaysTheFileKeepsWhatItHolds) {
   reopenEdited({{R"re(DSTStartHour="([^"]*)")re", "99"}});
   ASSERT_TRUE(panel()) << shown().toStdString();
-  EXPECT_TRUE(shown().contains("the file keeps them until a user who may change values opens "
-                               "the panel:\nPANEL1.XML: PANEL: DST Start Hour"))
+  EXPECT_TRUE(shown().contains("the file keeps them until you read from or write to the panel, "
+                               "or a user who may change values opens it:\nPANEL1.XML: PANEL: DST "
+                               "Start Hour"))
       << shown().toStdString();
   EXPECT_FALSE(shown().contains("saved so")) << shown().toStdString();
   EXPECT_LE(int(panel()->PropPanel()->DST_Start_Hour()), 23);

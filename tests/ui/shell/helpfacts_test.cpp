@@ -153,6 +153,21 @@ TEST(HelpFacts, TheWritingPageListsTheFindingsTheValidationMakes) {
   EXPECT_EQ(listed.join('\n').toStdString(), findings.join('\n').toStdString());
 }
 
+// The warning and the error before a write with releasing modules send the reader to the
+// "Releasing Modules" topics: the contents list that topic, and it says what the two findings
+// are and what to do.
+TEST(HelpFacts, TheReleasingModulesTopicTheWriteBoxesNameIsInTheContents) {
+  FactsProject project;
+  const QRegularExpression link("<a href=\"([^\"]+)\">Releasing Modules</a>");
+  const QRegularExpressionMatch found = link.match(helpPage("index.HTM"));
+  ASSERT_TRUE(found.hasMatch());
+  const QString page = plain(helpPage(found.captured(1)));
+  EXPECT_TRUE(page.startsWith("Releasing Modules")) << page.toStdString();
+  for (const char* finding : {"is NOT in any correlations", "with Reset-Restore setting",
+                              "Write to the panel again"})
+    EXPECT_TRUE(page.contains(QLatin1String(finding))) << finding;
+}
+
 // A page that tells the reader to select something in the project tree names a node the tree
 // has (or a kind of node: a region, a site, a panel).
 TEST(HelpFacts, WhatAPageSaysToSelectInTheTreeIsThere) {
@@ -323,6 +338,18 @@ TEST(HelpFacts, AModelsPagesShowWhatTheProgramsWindowOffers) {
       auto* panel = dynamic_cast<TVexoPanel*>(shell.window().Panel());
       for (const QString& value : listedValues(shownPage("Model")))
         if (!panelModels.contains(value)) wrong << panelName + " Model lists " + value;
+      // The Number of Loops page gives this model the values its own row offers.
+      const QString loopsRow = QStringLiteral("Number_of_Loops");
+      TPropVexoPanel& own = *panel->PropPanel();
+      if (!own.IsHidden(loopsRow)) {
+        QStringList offeredLoops;
+        for (const QString& value : enumType<TNumLoop>().names())
+          if (!value.isEmpty() && !own.IsEnumHidden(loopsRow, value))
+            offeredLoops << own.DisplayValue(loopsRow, value);
+        const QString line = panelName + ": " + offeredLoops.join(", ");
+        if (!listedValues(shownPage(loopsRow)).contains(line))
+          wrong << panelName + " Number of Loops does not list " + line;
+      }
       for (const QString& model : enumType<TDeviceModel>().names()) {
         TPropDevice* device =
             panel->AddDevice(1, 150, strToEnum<TDeviceModel>(model, TDeviceModel{}), false, 1);

@@ -25,6 +25,7 @@
 #include "ui/widgets/propenumeditor.h"
 #include "foundation/common/globals.h"
 #include "foundation/files/filewriters.h"
+#include "foundation/files/vexofiles.h"
 #include "projectfixture.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/editors/zoneform.h"
@@ -405,6 +406,7 @@ TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
   HelpProject project;
   TFormZorvik& form = project.shell.window();
   QTreeWidgetItem* vexo = project.shell.node("VEXO");
+  bool seen = false;  // the window of the case opened
   const struct {
     const char* window;  // object name of the window that opens
     std::function<void()> open;
@@ -436,13 +438,42 @@ TEST(HelpSet, F1OpensThePageOfTheWindowInFront) {
          project.shell.tree().setCurrentItem(configuration);
        },
        "Adding devices to a loop"},
+      {"FormExport", [&] { form.Item("mnuExport")->trigger(); },
+       "Exporting and importing a project"},
+      {"FormImport", [&] { form.Item("mnuImport")->trigger(); },
+       "Exporting and importing a project"},
+      {"FormPanel",
+       [&] {
+         project.shell.tree().setCurrentItem(vexo);
+         form.Item("mnuSaveAsTemplate")->trigger();
+       },
+       "Templates"},
+      {"FormPanel", [&] { form.Item("mnuDeleteTemplate")->trigger(); }, "Templates"},
+      {"FormHistoryFilter",
+       [&] {
+         project.shell.tree().setCurrentItem(vexo);
+         // A history read before: the report asks whether to read it again (No), then asks
+         // for its filter.
+         QFile history(VexoFiles().PanelHistoryFileName("VEXO"));
+         EXPECT_TRUE(history.open(QIODevice::WriteOnly));
+         history.write("<History/>");
+         history.close();
+         project.shell.messages.answer = Prompt::No;
+         form.Item("mnuReportPanelHistory")->trigger();
+         // The filter opens once the answer is handled: until F1 in it opened the help.
+         EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 20000));
+         EXPECT_EQ(project.shell.messages.shown,
+                   QStringList{"Would you like to upload new data from panel?"});
+         project.shell.messages.shown.clear();
+       },
+       "Report filters"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.window);
     project.shell.tree().setCurrentItem(project.shell.root());
     if (THelpWindow* open = THelpWindow::Instance()) delete open;
     QString title;
-    bool seen = false;
+    seen = false;
     QTimer poll;
     poll.setInterval(20);
     QObject::connect(&poll, &QTimer::timeout, [&] {

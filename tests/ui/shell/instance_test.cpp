@@ -3,6 +3,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
 #include <string>
 
 #include "common/ordinaryuser.h"
@@ -105,6 +107,28 @@ TEST(Instance, ADataFolderThatCannotBeWrittenIsNamedNotTakenForASecondStart) {
   QFile::setPermissions(home.file("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   if (refused == kNoOrdinaryUser) GTEST_SKIP() << "root cannot become an ordinary user here";
   EXPECT_EQ(refused, 1);
+
+  // The same folder holding the lock of a program killed before: nothing runs, so it is named
+  // as not writable, not said to be running.
+  QProcess gone;
+  gone.start("true", {});
+  ASSERT_TRUE(gone.waitForFinished());
+  const qint64 deadPid = gone.processId() > 0 ? gone.processId() : 0x3FFFFF;
+  qputenv("QUENBY_HOME", QFile::encodeName(home.file("locked")));
+  {
+    QFile stale(InstanceLockFileName());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray::number(deadPid) + "\nzorvik\n" +
+                QSysInfo::machineHostName().toUtf8() + "\n");
+  }
+  QFile::setPermissions(home.file("locked"), QFile::ReadOwner | QFile::ExeOwner);
+  const int staleRefused = asOrdinaryUser(home.path(), [] {
+    QLockFile::LockError error = QLockFile::NoError;
+    return !AcquireInstanceMutex(&error) && error == QLockFile::PermissionError ? 1 : 0;
+  });
+  qputenv("QUENBY_HOME", previous);
+  QFile::setPermissions(home.file("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(staleRefused, 1);
 }
 
 TEST(Instance, EachDataFolderHasItsOwnInstance) {

@@ -8,11 +8,15 @@
 // diagnostics window's refresh ends the same way, in that window: its pages take commands
 // again whatever happened, and only a complete upload replaces what the diagnostics knew.
 #include <QAction>
+#include <QDockWidget>
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <map>
 #include <sstream>
 
 #include "comm/session/sessionfakes.h"
@@ -23,6 +27,7 @@
 #include "model/properties/vexo/propvexopanel.h"
 #include "projectfixture.h"
 #include "reports/filters/basefilter.h"
+#include "reports/frame/reportpreview.h"
 #include "reports/previewwatcher.h"
 #include "sessionwindows.h"
 #include "sim/modemsimulator.h"
@@ -31,6 +36,7 @@
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "ui/diagnostics/pages/devicefaultspage.h"
 #include "ui/diagnostics/pages/diagnosticspage.h"
+#include "ui/shell/messageboxprompt.h"
 #include "wire/linkfakes.h"
 #include "wire/modem/modemline.h"
 #include "wire/port/seriallinkport.h"
@@ -124,32 +130,30 @@ const QString kPartial =
     "configuration. Write to the panel again.";
 const QString kRetryFailed = "Retry Failed and Communications Were Aborted";
 
-class OperationEnd : public ::testing::TestWithParam<Row> {
+// A Tarn1000 of two loops behind the simulator, shown on the main window, connected as `type`
+// says; every question answered Yes unless a test says otherwise.
+class OperationRoad : public ::testing::Test {
  protected:
-  OperationEnd() : shell(TChannel::Vexo_Tarn) {}
+  OperationRoad() : shell(TChannel::Vexo_Tarn) {}
 
-  void SetUp() override {
-    const Row& row = GetParam();
-    ASSERT_NE(row.operation.command, 0)
-        << "no request known for " << row.operation.name.toStdString();
+  void setUpRoad(TConnectionType type, bool diagnostics) {
     ASSERT_TRUE(simulator.panel.setModel("Tarn1000"));
     simulator.panel.setLoops(2);
     simulator.panel.setPassword("0000");
     const quint16 port = simulator.listenTcp();
     ASSERT_NE(port, 0);
-    if (row.type == TConnectionType::ctComPort) {
+    if (type == TConnectionType::ctComPort) {
       const QString line = simulator.openPty();
       ASSERT_FALSE(line.isEmpty());
       RegIniObj().SetSerialDevice(TSerialPortUse::VexoComPort, line);
     }
-    if (row.type == TConnectionType::ctModem) {
+    if (type == TConnectionType::ctModem) {
       modem.guardTimeMs = 20;
       const QString line = modem.openPty();
       ASSERT_FALSE(line.isEmpty());
       modem.connectPanel(simulator);
       RegIniObj().SetSerialDevice(TSerialPortUse::VexoModem, line);
     }
-    const bool diagnostics = row.operation.ends == Ends::Diagnostics;
     // The panel's loops hold two devices, neither of which the diagnostics know yet.
     if (diagnostics) {
       simulator.panel.foundDevices[{1, 4}] = actualDeviceReply(1, 5, TDeviceModel::Tarn_PHD, 1);
@@ -164,7 +168,7 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
       form().DiagnosticPanel()->SavePanel();
     }
     showCommunicationTab(form());
-    configure(port, row.type);
+    configure(port, type);
     shortenLinks();
     shell.messages.answer = Prompt::Yes;
   }
@@ -184,22 +188,22 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
   }
 
   // Links that wait for a lost reply, a dial and a guard time only as long as a test can.
-  void shortenLinks() {
-    manager()->SetLinkFactory(TConnectionType::ctTcpIp, [] {
+  void shortenLinks(int timeOut = kReplyTimeOutMs) {
+    manager()->SetLinkFactory(TConnectionType::ctTcpIp, [timeOut] {
       TVexoSessionManager::LinkParts parts;
       parts.port = std::make_unique<TcpLinkPort>();
       parts.link = std::make_unique<TVexoTcpIpCommunication>(parts.port.get());
-      parts.link->SetReplyTimeOut(kReplyTimeOutMs);
+      parts.link->SetReplyTimeOut(timeOut);
       return parts;
     });
-    manager()->SetLinkFactory(TConnectionType::ctComPort, [] {
+    manager()->SetLinkFactory(TConnectionType::ctComPort, [timeOut] {
       TVexoSessionManager::LinkParts parts;
       parts.port = std::make_unique<SerialLinkPort>();
       parts.link = std::make_unique<TVexoSerialCommunication>(parts.port.get());
-      parts.link->SetReplyTimeOut(kReplyTimeOutMs);
+      parts.link->SetReplyTimeOut(timeOut);
       return parts;
     });
-    manager()->SetLinkFactory(TConnectionType::ctModem, [] {
+    manager()->SetLinkFactory(TConnectionType::ctModem, [timeOut] {
       TVexoSessionManager::LinkParts parts;
       parts.port = std::make_unique<SerialLinkPort>();
       auto link = std::make_unique<TVexoDialerCommunication>(parts.port.get());
@@ -210,7 +214,7 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
       line.GuardTimeMs = 20;
       line.CommandWaitMs = 5000;
       line.ConnectWaitMs = 5000;
-      link->SetReplyTimeOut(kReplyTimeOutMs);
+      link->SetReplyTimeOut(timeOut);
       parts.link = std::move(link);
       return parts;
     });
@@ -280,9 +284,31 @@ class OperationEnd : public ::testing::TestWithParam<Row> {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // A report's filter is taken as it is offered.
+  void takeFiltersAsOffered() {
+    QObject::connect(&filters_, &QTimer::timeout, [] {
+      if (auto* filter = dynamic_cast<TFormBaseFilter*>(QApplication::activeModalWidget()))
+        filter->accept();
+    });
+    filters_.start(20);
+  }
+
   VexoSimulator simulator;
   ModemSimulator modem;
   ShellProject shell;
+
+ private:
+  QTimer filters_;
+};
+
+class OperationEnd : public OperationRoad, public ::testing::WithParamInterface<Row> {
+ protected:
+  void SetUp() override {
+    const Row& row = GetParam();
+    ASSERT_NE(row.operation.command, 0)
+        << "no request known for " << row.operation.name.toStdString();
+    setUpRoad(row.type, row.operation.ends == Ends::Diagnostics);
+  }
 };
 
 TEST_P(OperationEnd, EndsAsItWent) {
@@ -328,13 +354,7 @@ TEST_P(OperationEnd, EndsAsItWent) {
   });
 
   PreviewWatcher previews;
-  // A report's filter is taken as it is offered.
-  QTimer filters;
-  QObject::connect(&filters, &QTimer::timeout, [] {
-    if (auto* filter = dynamic_cast<TFormBaseFilter*>(QApplication::activeModalWidget()))
-      filter->accept();
-  });
-  filters.start(20);
+  takeFiltersAsOffered();
   shell.messages.shown.clear();
 
   // The operation is over once the window takes commands again with the session as the
@@ -449,8 +469,262 @@ TEST_P(OperationEnd, EndsAsItWent) {
   // A cut says so once; nothing speaks of a failure after an operation that completed.
   EXPECT_EQ(shown.count(kRetryFailed), row.happening == Happening::Cut ? 1 : 0)
       << said().toStdString();
+  // One that recovered by sending a request again says so in its last line, whatever the
+  // panel did first (no reply, or a refusal counted as an error).
+  if (completes && row.happening != Happening::Clean) {
+    EXPECT_TRUE(log().contains(" with Retries!")) << log().toStdString();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, OperationEnd, ::testing::ValuesIn(rows()), rowName);
+
+// ---- A question the technician leaves open, or answers, while the operation runs ----
+
+const QString kCancelQuestion = "Are you sure that you want to disconnect?";
+
+// The question of the Communication Status window's Cancel is a real message box, open while
+// `whileOpen` runs on it, as a technician reads it; every other text is answered by the
+// recorder, and each question's default button is kept.
+class CancelQuestionBox : public Prompt {
+ public:
+  explicit CancelQuestionBox(PromptRecorder& recorder) : recorder_(recorder) { setPrompt(this); }
+  ~CancelQuestionBox() override { setPrompt(&recorder_); }
+  CancelQuestionBox(const CancelQuestionBox&) = delete;
+  CancelQuestionBox& operator=(const CancelQuestionBox&) = delete;
+
+  Button message(Kind kind, const QString& title, const QString& text, int buttons,
+                 Button defaultButton) override {
+    if (text != kCancelQuestion) {
+      if (open && (buttons & Yes)) askedUnder << text;
+      if (buttons & Yes) defaults[text] = defaultButton;
+      return recorder_.message(kind, title, text, buttons, defaultButton);
+    }
+    recorder_.shown << text;
+    open = true;
+    QTimer::singleShot(0, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && whileOpen) whileOpen(*box);
+    });
+    TMessageBoxPrompt boxes;
+    answer = boxes.message(kind, title, text, buttons, defaultButton);
+    open = false;
+    return answer;
+  }
+  void beep() override { recorder_.beep(); }
+
+  std::function<void(QMessageBox&)> whileOpen;
+  bool open = false;
+  QStringList askedUnder;  // questions asked while the cancel question was open
+  std::map<QString, Button> defaults;
+  Button answer = NoButton;
+
+ private:
+  PromptRecorder& recorder_;
+};
+
+enum class Asked { CancelNo, CancelYes, CancelOpenTillCut, ExitNo, ExitYes };
+const char* const kAskedNames[] = {"CancelNo", "CancelYes", "CancelOpenTillCut", "ExitNo",
+                                   "ExitYes"};
+
+struct QuestionRow {
+  Asked asked;
+  Operation operation;
+};
+
+std::vector<QuestionRow> questionRows() {
+  std::vector<QuestionRow> all;
+  for (const Operation& operation : operations()) {
+    // The diagnostics window's refresh has a Cancel of its own.
+    if (operation.ends == Ends::Diagnostics) continue;
+    for (const Asked asked : {Asked::CancelNo, Asked::CancelYes, Asked::CancelOpenTillCut})
+      all.push_back({asked, operation});
+    // Exit asks first while a read or a write runs.
+    if (operation.ends != Ends::Report)
+      for (const Asked asked : {Asked::ExitNo, Asked::ExitYes}) all.push_back({asked, operation});
+  }
+  return all;
+}
+
+class OperationQuestion : public OperationRoad,
+                          public ::testing::WithParamInterface<QuestionRow> {
+ protected:
+  void SetUp() override {
+    setUpRoad(TConnectionType::ctTcpIp, false);
+    // The panel's reply is held back while the technician is asked: no time-out meanwhile.
+    shortenLinks(20000);
+  }
+};
+
+// A reply time-out's worth of the short links: long enough for a read or write to run on.
+constexpr int kQuietMs = kReplyTimeOutMs;
+
+TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
+  const QuestionRow& row = GetParam();
+  const Operation& op = row.operation;
+  const bool cancel = row.asked == Asked::CancelNo || row.asked == Asked::CancelYes ||
+                      row.asked == Asked::CancelOpenTillCut;
+  const bool completes = row.asked == Asked::CancelNo || row.asked == Asked::ExitNo;
+  const QByteArray panelBefore = panelFile();
+  CancelQuestionBox boxes(shell.messages);
+  simulator.injectOnCommand(op.command, op.nth, {FaultKind::Hold});
+  PreviewWatcher previews;
+  takeFiltersAsOffered();
+  shell.messages.shown.clear();
+  start(op.trigger);
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000)) << log().toStdString();
+
+  if (cancel) {
+    int sent = 0;
+    bool moved = false;
+    QPointer<QMessageBox> question;
+    boxes.whileOpen = [&](QMessageBox& box) {
+      question = &box;
+      if (row.asked == Asked::CancelOpenTillCut) {
+        // The line goes while the technician reads: the question goes with the operation.
+        cutLine(TConnectionType::ctTcpIp);
+        EXPECT_TRUE(waitUntil([&] { return !question || !question->isVisible(); }, 30000))
+            << log().toStdString();
+        return;
+      }
+      // The panel answers while the question is open: the operation waits for the answer,
+      // longer than a reply time-out of the links, with nothing more sent.
+      sent = int(simulator.requests().size());
+      simulator.releaseHeld();
+      const auto sentMore = [&] { return int(simulator.requests().size()) != sent; };
+      EXPECT_TRUE(waitUntil([&] { return CurrentVexoLink()->ReplyKept() || sentMore(); }, 30000));
+      moved = waitUntil(sentMore, kQuietMs);
+      if (row.asked == Asked::CancelNo)
+        QTest::keyClick(&box, Qt::Key_Return);
+      else
+        QTest::mouseClick(box.button(QMessageBox::Yes), Qt::LeftButton);
+    };
+    auto* button = GetCommStatusForm()->findChild<QPushButton*>("btbnMulti");
+    ASSERT_TRUE(button && button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_FALSE(boxes.open);
+    EXPECT_TRUE(question.isNull() || !question->isVisible());
+    EXPECT_FALSE(moved) << "the operation went on under the open question";
+    if (row.asked == Asked::CancelOpenTillCut) {
+      EXPECT_EQ(boxes.answer, Prompt::No);
+    }
+  } else {
+    const QString asked = op.ends == Ends::Write
+                              ? "The panel is being written. Stopping now leaves it half-written, "
+                                "and it must be written again. Stop it and exit?"
+                              : "A read or write with the panel is under way. Stop it and exit?";
+    shell.messages.answer = row.asked == Asked::ExitYes ? Prompt::Yes : Prompt::No;
+    if (row.asked == Asked::ExitNo) {
+      EXPECT_FALSE(form().close());
+      EXPECT_TRUE(form().isVisible());
+      simulator.releaseHeld();
+    } else {
+      // The program's own loop runs, as in the program, and ends with the exit; a program left
+      // waiting behind a window is ended here after a while, and fails.
+      form().ExitProgram = [] { QCoreApplication::exit(0); };
+      QTimer::singleShot(0, &form(), [this] { form().Item("mnuExit")->trigger(); });
+      QTimer guard;
+      guard.setSingleShot(true);
+      QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+      guard.start(20000);
+      EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+      for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->windowTitle().toStdString();
+    }
+    EXPECT_EQ(shell.messages.shown.count(asked), 1) << said().toStdString();
+    shell.messages.answer = Prompt::Yes;
+  }
+  if (row.asked == Asked::ExitYes) {
+    // The exit saved the project as every exit does.
+    shell.form.reset();
+    EXPECT_TRUE(fileText(VexoFiles().ActivityFileName()).contains("Exiting Application"));
+    return;
+  }
+
+  const auto over = [&] {
+    if (!enabled("btnConnect") || !enabled("btnReadFromPanel")) return false;
+    if (manager()->SMConnectionStatus() != ctDisconnected) return false;
+    if (!completes) return op.ends != Ends::Write || said().contains(kPartial);
+    switch (op.ends) {
+      case Ends::Read: return said().contains("Overwrite CU data with panel data?");
+      case Ends::Write: return logged("Write to panel complete");
+      default: return previews.shown() > 0;
+    }
+  };
+  ASSERT_TRUE(waitUntil(over, 60000)) << log().toStdString() << "\n / " << said().toStdString();
+  for (int i = 0; i < 3; ++i) QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(boxes.askedUnder, QStringList()) << said().toStdString();
+  const QStringList shown = shell.messages.shown;
+  switch (op.ends) {
+    case Ends::Read:
+      EXPECT_EQ(shown.count("Overwrite CU data with panel data?"), completes ? 1 : 0);
+      EXPECT_EQ(projectText().contains("Status=\"Read\""), completes);
+      if (completes) {
+        // Read from panel complete comes first; a read the technician asked to cancel is taken
+        // in only on his Yes, never on the Return meant for the cancel question.
+        EXPECT_LT(shown.indexOf("Read from panel complete"),
+                  shown.indexOf("Overwrite CU data with panel data?"));
+        EXPECT_EQ(boxes.defaults["Overwrite CU data with panel data?"],
+                  cancel ? Prompt::No : Prompt::Yes);
+      } else {
+        EXPECT_EQ(panelFile(), panelBefore);
+      }
+      break;
+    case Ends::Write:
+      EXPECT_EQ(logged("Write to panel complete"), completes) << log().toStdString();
+      EXPECT_EQ(shown.count(kPartial), completes ? 0 : 1) << said().toStdString();
+      break;
+    default:
+      EXPECT_EQ(previews.shown(), completes ? 1 : 0) << said().toStdString();
+      if (!completes) {
+        EXPECT_EQ(panelFile(), panelBefore);
+      }
+      break;
+  }
+  EXPECT_EQ(shown.count(kRetryFailed), row.asked == Asked::CancelOpenTillCut ? 1 : 0)
+      << said().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, OperationQuestion, ::testing::ValuesIn(questionRows()),
+                         [](const ::testing::TestParamInfo<QuestionRow>& info) {
+                           return std::string(kAskedNames[int(info.param.asked)]) + "_" +
+                                  info.param.operation.name.toStdString();
+                         });
+
+}  // namespace
+
+namespace {
+
+class OperationPanes : public OperationRoad {
+ protected:
+  void SetUp() override { setUpRoad(TConnectionType::ctTcpIp, false); }
+};
+
+// A report preview opened while a read runs and closed once the read is taken in: the
+// Properties pane comes back as the read found it, not as the preview found it (put away by
+// the read).
+TEST_F(OperationPanes, APreviewOpenedDuringAReadLeavesThePanesToTheRead) {
+  auto* properties = form().findChild<QDockWidget*>("dockProperties");
+  ASSERT_TRUE(properties && properties->isVisible());
+  simulator.injectOnCommand(VexoCmd::ConfigurationUpload, 3, {FaultKind::Hold});
+  start("btnReadFromPanel");
+  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000)) << log().toStdString();
+  EXPECT_FALSE(properties->isVisible());
+  bool taken = false;
+  PreviewWatcher previews([&](ReportPreview* preview) {
+    QPointer<ReportPreview> open(preview);
+    simulator.releaseHeld();
+    taken = waitUntil([&] { return said().contains("Overwrite CU data with panel data?"); },
+                      60000);
+    if (open) open->close();
+  });
+  QAction* report = form().Item("mnuReportSystemProject");
+  ASSERT_TRUE(report && report->isEnabled());
+  report->trigger();
+  ASSERT_EQ(previews.shown(), 1);
+  ASSERT_TRUE(taken) << log().toStdString() << "\n / " << said().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return enabled("btnReadFromPanel"); }, 30000));
+  drainEvents();
+  EXPECT_TRUE(properties->isVisible());
+}
 
 }  // namespace

@@ -197,10 +197,6 @@ TEST_P(OperationAndCommand, IsRefusedAndTheOperationEndsInItsOwnProject) {
       if (!read) said << "Cannot rename panel \"KORR\" while connected";
       break;
     case Command::DeletePanel: said << "Cannot delete panel \"KORR\" while connected"; break;
-    case Command::ImportOver:
-      said << "Project \"Road\" aleady exists.\n\rDo you want to overwrite the existing project?"
-           << busy;
-      break;
     default: said << busy;
   }
   EXPECT_EQ(shell.messages.shown, said);
@@ -348,15 +344,13 @@ TEST_P(VexoOperationAndCommand, IsRefusedOrDisconnectsFirst) {
   const QString busy = QStringLiteral(
       "A read or write with the panel is under way: let it end, or cancel it in the "
       "Communication Status window, first.");
-  const QString overwrite =
-      "Project \"Road\" aleady exists.\n\rDo you want to overwrite the existing project?";
   const bool reading = operation == VexoOperation::Reading;
   QStringList said;
   bool refused = true;
   switch (command) {
     case Command::Close: said << "Cannot close project when panel is connected"; break;
     case Command::DeletePanel: said << "Cannot delete panel while connected"; break;
-    case Command::ImportOver: said << overwrite << "Cannot close project when panel is connected"; break;
+    case Command::ImportOver: said << "Cannot close project when panel is connected"; break;
     case Command::RenamePanel:
       if (reading) said << "Cannot rename panel \"PANEL1\" while connected";
       refused = reading;

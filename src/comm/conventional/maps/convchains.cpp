@@ -189,8 +189,7 @@ void ConvMemoryChains::writeAccepted(TCommunication& link, DialerBlock block) {
   switch (block) {
     case DialerBlock::AccessCode:
       values_.AccessCodeChanged();
-      link.ReportInfo(sysText("Access Code Changed"));
-      link.CompleteOperation();
+      link.CompleteOperation(sysText("Access Code Changed"));
       return;
     case DialerBlock::Account:
       if (link.fAccountNum <= 1)
@@ -243,10 +242,11 @@ void ConvMemoryChains::writeAccepted(TCommunication& link, DialerBlock block) {
       return;
     case DialerBlock::DisplayLine:
       if (link.fLCDNum >= 2) {
-        link.ReportInfo(sysText("DIALER Download Successful"));
         if (link.Command() == ConvOperation::WritePanelAndDialer ||
             link.Command() == ConvOperation::WriteDialer)
-          link.RaiseDownLoad();
+          link.RaiseDownLoad(sysText("DIALER Download Successful"));
+        else
+          link.ReportInfo(sysText("DIALER Download Successful"));
       } else {
         write(link, DialerBlock::DisplayLine, ++link.fLCDNum);
       }
@@ -313,8 +313,7 @@ void ConvMemoryChains::readDecoded(TCommunication& link, DialerBlock block) {
       return;
     case DialerBlock::DisplayLine:
       if (link.fLCDNum >= 2) {
-        link.ReportInfo(sysText("DIALER Read Successful"));
-        link.RaiseUpdate();
+        link.RaiseUpdate(sysText("DIALER Read Successful"));
       } else {
         read(link, DialerBlock::DisplayLine, ++link.fLCDNum);
       }

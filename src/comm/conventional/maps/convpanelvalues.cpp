@@ -85,6 +85,15 @@ bool putText(TPropBase* object, const char* name, const QString& text) {
   }
 }
 
+// A second digit of a system entry as read: a system entry has no zone, so the 'Z' (the
+// zone) it holds is written as 0, and a 0 read back is that 'Z' still, not a change.
+QString systemZoneDigit(TPropBase* event, const char* name, int nibble) {
+  const QString held = textOf(event, name);
+  if (nibble == ConvMap::ZoneDigitValue(held, 0) && held.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0)
+    return held;
+  return ConvMap::HexChar(nibble);
+}
+
 TAccountType accountOf(TPropBase* object, const char* name) {
   return strToEnum(textOf(object, name), TAccountType::None);
 }
@@ -471,10 +480,10 @@ bool ConvPanelValues::decodeSystemRead(int part, const QByteArray& bytes) {
       ok &= putText(e, "Account", enumToStr(TAccountType::None));
     ok &= putText(e, "CID", cidText(entry, true));
     ok &= putText(e, names.digit1, ConvMap::HexChar(entry.act1));
-    ok &= putText(e, names.digit2, ConvMap::HexChar(entry.act2));
+    ok &= putText(e, names.digit2, systemZoneDigit(e, names.digit2, entry.act2));
     if (four) {
       ok &= putText(e, names.resDigit1, ConvMap::HexChar(entry.res1));
-      ok &= putText(e, names.resDigit2, ConvMap::HexChar(entry.res2));
+      ok &= putText(e, names.resDigit2, systemZoneDigit(e, names.resDigit2, entry.res2));
     }
   }
   // The Brell dialer keeps the system restore digit in the byte after its last entry.
@@ -591,10 +600,9 @@ QByteArray ConvPanelValues::DialerBlockData(DialerBlock block, int n) {
     }
     case DialerBlock::IDCText: {
       if (!korr_) return {};
-      // As a display line: an empty name is all zero bytes, which reads back empty.
-      const QString name = korr_->GetPropIDCZone(n)->Description();
-      return name.isEmpty() ? QByteArray(ConvMap::kDisplayBytes, '\0')
-                            : ConvMap::PackDisplayText(name);
+      // A zone name, empty or not, is 16 characters filled with blanks and the 0 byte; an
+      // empty one reads back empty, its blanks dropped.
+      return ConvMap::PackDisplayText(korr_->GetPropIDCZone(n)->Description());
     }
     default:
       return {};

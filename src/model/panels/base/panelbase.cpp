@@ -215,7 +215,13 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
   QStringList said;
   QStringList stuck;
   for (TPropBase* object : findChildren<TPropBase*>()) {
-    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object)) {
+    const auto shared = [this, object](const QString& name) {
+      return StoredValueShared(*object, name);
+    };
+    const auto held = [this, object](const QString& relay) {
+      return StoredTextHeld(*object, relay);
+    };
+    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object, shared, held)) {
       const QString line = QStringLiteral("%1: %2: %3")
                                .arg(file, ItemName(*object), StoredValueFaultText(*object, fault));
       (fault.putBack.isEmpty() ? stuck : said) << line;
@@ -224,6 +230,8 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
   if (!stuck.isEmpty()) throw QuenbyError(stuck.join(u'\n'));
   return said;
 }
+
+bool TPanelBase::StoredValueShared(TPropBase&, const QString&) { return false; }
 
 QString TPanelBase::ItemName(TPropBase& object) {
   QString name = object.objectName();

@@ -21,6 +21,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "documents/status/convstatus.h"
@@ -108,9 +109,18 @@ class TPanelBase : public QObject {
   // and the value; empty when every value was one its property takes. A value that could not
   // be put back raises QuenbyError naming it: the panel is not to be used then.
   virtual QStringList PutBackStoredValues(const QString& fileName);
+  // What the object's owner stores under a relayed name when it reads as something else (see
+  // TStoredTextHeld); none by default.
+  virtual std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) {
+    (void)object, (void)relay;
+    return std::nullopt;
+  }
   // The item a property object of the panel stands for, in a message: its object name with
   // blanks for "_".
   virtual QString ItemName(TPropBase& object);
+  // Whether a property's stored text belongs to another property of the object as well, as
+  // that one's value: the check on opening leaves it to the other.
+  virtual bool StoredValueShared(TPropBase& object, const QString& propName);
 
   // Bridges; each answers "" or false here (a key no table holds).
   virtual bool SetPanel(TPropBase* Sender, const QString& PropName, const QString& PropValue);

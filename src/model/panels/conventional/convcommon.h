@@ -8,8 +8,4 @@ namespace convpanel {
 // decimal point whatever the user's locale.
 QString LastModifiedNow();
 
-// Moves the history file of the old panel name to the new one; a panel without history, or
-// a move that fails, leaves things as they are.
-void MoveHistoryFile(const QString& OldPanelName, const QString& NewPanelName);
-
 }  // namespace convpanel

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "documents/builtin/builtinfiles.h"
 #include "foundation/common/globals.h"
 #include "foundation/common/prompt.h"
+#include "foundation/files/folders.h"
 #include "foundation/files/vexofiles.h"
 #include "foundation/translation/resstrings.h"
 #include "model/panels/conventional/convbridgekeys.h"
@@ -121,6 +123,129 @@ bool TConvFamily<Kinds>::RestoreDocument(const QByteArray& bytes) {
   return true;
 }
 
+namespace {
+
+// The keys of the conventional tables whose attribute another key of the same table serves.
+const QStringList& sharedAttributeKeys(const TConvFamilyTables& tables) {
+  static const QStringList keys = [&tables] {
+    QStringList out;
+    const auto collect = [&out](std::span<const TBridgeKey> table) {
+      for (const TBridgeKey& key : table)
+        for (const TBridgeKey& other : table)
+          if (&key != &other && qstrcmp(key.attribute, other.attribute) == 0) {
+            out << QLatin1String(key.key);
+            break;
+          }
+    };
+    collect(kBrellDialerKeys);
+    collect(kKorrDialerKeys);
+    collect(kAttachedKorrDialerKeys);
+    for (const TConvFamilyTables* family : {&BrellFamilyTables(), &KorrFamilyTables()})
+      for (const TBridgeTable* table : {&family->panel, &family->lineTiming, &family->dialer,
+                                        &family->account, &family->nacZone, &family->idcZone,
+                                        &family->systemEvent, &family->idcEvent})
+        collect(table->Keys());
+    (void)tables;
+    return out;
+  }();
+  return keys;
+}
+
+// Puts item n - 1 of a zone list at Number n for n = 1 to `count`: a missing number gets a new
+// element holding its number alone (its settings are then a new zone's), a number given again
+// loses its later element. Elements of other numbers follow, in their order. One line for each
+// zone missing or doubled, with `what` and the number.
+QStringList placeByNumber(const XmlElement& list, const char* tag, int count, const QString& what,
+                          const pugi::xml_node& newPanel) {
+  QStringList said;
+  if (list.isNull()) return said;
+  std::vector<pugi::xml_node> items;
+  for (pugi::xml_node item : list.readNode().children(tag)) items.push_back(item);
+  const auto numberOf = [](pugi::xml_node item) {
+    bool ok = false;
+    const int n = QString::fromUtf8(item.attribute("Number").value()).trimmed().toInt(&ok);
+    return ok ? n : 0;
+  };
+  bool inPlace = static_cast<int>(items.size()) >= count;
+  for (int n = 1; inPlace && n <= count; ++n) inPlace = numberOf(items[size_t(n - 1)]) == n;
+  if (inPlace) return said;
+
+  std::vector<pugi::xml_node> placed(static_cast<size_t>(count));
+  std::vector<pugi::xml_node> doubled, others;
+  for (pugi::xml_node item : items) {
+    const int n = numberOf(item);
+    if (n < 1 || n > count)
+      others.push_back(item);
+    else if (placed[size_t(n - 1)])
+      doubled.push_back(item);
+    else
+      placed[size_t(n - 1)] = item;
+  }
+  pugi::xml_node parent = list.node();
+  for (pugi::xml_node item : doubled) {
+    said << TranslateString(QStringLiteral("%1 %2 is in the file twice; the second was left out"))
+                .arg(what)
+                .arg(numberOf(item));
+    parent.remove_child(item);
+  }
+  for (int n = 1; n <= count; ++n) {
+    pugi::xml_node& item = placed[size_t(n - 1)];
+    if (item) {
+      parent.append_move(item);
+      continue;
+    }
+    said << TranslateString(QStringLiteral("%1 %2 is missing from the file; it takes a new "
+                                           "zone's settings"))
+                .arg(what)
+                .arg(n);
+    item = parent.append_child(tag);
+    // The zone of a new panel's file of the model, else its number alone (two digits, as a new
+    // panel's file writes it).
+    pugi::xml_node fresh;
+    for (pugi::xml_node candidate : newPanel.children(tag))
+      if (numberOf(candidate) == n) fresh = candidate;
+    if (fresh) {
+      for (pugi::xml_attribute attribute : fresh.attributes())
+        item.append_attribute(attribute.name()).set_value(attribute.value());
+    } else {
+      item.append_attribute("Number").set_value(
+          QString::number(n).rightJustified(2, u'0').toLatin1().constData());
+    }
+  }
+  for (pugi::xml_node item : others) parent.append_move(item);
+  list.Refresh();
+  return said;
+}
+
+}  // namespace
+
+template <class Kinds>
+QStringList TConvFamily<Kinds>::PutBackStoredValues(const QString& fileName) {
+  QStringList said;
+  const QString file = QFileInfo(fileName).fileName();
+  if (!fXMLDocument.isNull()) {
+    pugi::xml_document newPanel;
+    newPanel.load_string(NewPanelDocumentText(Panel_Type(), GetPanelName()).toUtf8().constData());
+    const pugi::xml_node root = newPanel.document_element();
+    const QStringList zones =
+        placeByNumber(Document().Get_IDCZones(), "IDCZone", GetNumIDCZones(),
+                      TranslateString(QStringLiteral("IDC zone")), root.child("IDCZones")) +
+        placeByNumber(Document().Get_NACZones(), "NACZone", GetNumNACZones(),
+                      TranslateString(QStringLiteral("NAC zone")), root.child("NACZones"));
+    for (const QString& line : zones) said << file + QStringLiteral(": ") + line;
+  }
+  return said + TPanelBase::PutBackStoredValues(fileName);
+}
+
+template <class Kinds>
+bool TConvFamily<Kinds>::StoredValueShared(TPropBase& object, const QString& propName) {
+  // The model is the project's, which opened the file as that model's panel: no setting of
+  // the file to put back.
+  if (&object == fPropPanel && propName == QLatin1String("Model")) return true;
+  return object.HiddenList().contains(propName, Qt::CaseInsensitive) &&
+         sharedAttributeKeys(tables_).contains(propName);
+}
+
 template <class Kinds>
 bool TConvFamily<Kinds>::RenamePanel(const QString& OldPanelName, const QString& NewPanelName) {
   const TVexoFiles& files = VexoFiles();
@@ -138,7 +263,13 @@ bool TConvFamily<Kinds>::RenamePanel(const QString& OldPanelName, const QString&
   fXMLDocument.OwnerDocument().setFileName(newFile);
   fXMLDocument.Refresh();
   SetPanelName(NewPanelName);
-  convpanel::MoveHistoryFile(OldPanelName, NewPanelName);
+  // Its companions (history, status) go with it, as an addressable panel's do: one left under
+  // the old name would block that name and go into every export.
+  if (ProjectFolderSource* project = files.PropProject())
+    RenamePanelFiles(project->Folder(), OldPanelName, NewPanelName);
+  if (!fXMLStatus.isNull() &&
+      fXMLStatus.OwnerDocument().fileName() == files.StatusFileName(OldPanelName))
+    fXMLStatus.OwnerDocument().setFileName(files.StatusFileName(NewPanelName));
   panelObject->OnUpdate = onUpdate;
   return true;
 }

@@ -117,6 +117,14 @@ class TConvFamily : public TPanelBase {
   QString DocumentFileName() const override {
     return fXMLDocument.isNull() ? QString() : fXMLDocument.OwnerDocument().fileName();
   }
+  // Puts the zones of the file in the places their numbers name (a zone missing from the file
+  // is added with a new zone's settings, a number given twice keeps its first zone; each is
+  // said), then puts back what the objects cannot take, as every panel does.
+  QStringList PutBackStoredValues(const QString& fileName) override;
+  // A hidden key whose attribute another key of its table serves as well (the test frequency
+  // of a Korr-kind dialer, the number of hours of its AC-fail delay) is that key's value; the
+  // model is the one the project opened the file as.
+  bool StoredValueShared(TPropBase& object, const QString& propName) override;
   // Saves the panel, moves its file and its history file to the new name, binds the moved file
   // and writes the new name into it, the PANEL object's update handler held back meanwhile.
   // A name that has a panel file already: "Panel name must be unique" through the error event,

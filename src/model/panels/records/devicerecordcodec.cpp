@@ -138,6 +138,36 @@ TVexoPanelOwner* panelOf(TPropDevice& device) {
 
 // ---- Every device ----
 
+// The model, hardware and family types a device's record carries.
+struct RecordTypes {
+  int model, hardware, family;
+};
+RecordTypes recordTypes(TPropDevice& d) {
+  const TDeviceModel model = d.Model();
+  const int deviceType = static_cast<int>(d.Device_Type());
+  RecordTypes types{static_cast<int>(model) & 0x7F, d.Hardware_Type(), d.Family_Type()};
+  if (const TDefaultDevices* catalogue = DefaultDevices) {
+    using enum TDeviceModel;
+    if (isTarnChannel() || model == Drosk_RZI_NAC || model == Drosk_RZI_OPT ||
+        model == Drosk_RZI_IPT || model == Drosk_RZI_ACT) {
+      const int listID = d.ModelID() + (d.Parent_Address() != 0 ? 1000 : 0);
+      catalogue->FindListRowPanelModel(listID, deviceType, types.model);
+    }
+    catalogue->GetModelTypes(types.model, types.hardware, types.family);
+  }
+  return types;
+}
+
+// The serial key the record carries: the device's own serial number, or on the Tarn-series
+// channels, for a device without one, the key the panel makes of its family and address.
+uint32_t serialKey(TPropDevice& d, int familyType) {
+  const QString serial = d.Serial_Number();
+  return isTarnChannel() && serial == QLatin1String("0000000000")
+             ? MakeSerialKey(static_cast<uint8_t>(familyType),
+                             static_cast<uint32_t>(d.Device_Address()))
+             : SerialNumberToKey(serial);
+}
+
 // The record steps every device shares.
 void buildExpected(TPropDevice& d, TConfiguredDevice& codec) {
   codec.RequireKnownVersion();
@@ -147,30 +177,16 @@ void buildExpected(TPropDevice& d, TConfiguredDevice& codec) {
 
   const TDeviceModel model = d.Model();
   const int deviceType = static_cast<int>(d.Device_Type());
-  int modelType = static_cast<int>(model) & 0x7F;
-  int hardwareType = d.Hardware_Type();
-  int familyType = d.Family_Type();
+  const RecordTypes types = recordTypes(d);
+  const int modelType = types.model, hardwareType = types.hardware, familyType = types.family;
   const TDefaultDevices* catalogue = DefaultDevices;
-  if (catalogue) {
-    using enum TDeviceModel;
-    if (isTarnChannel() || model == Drosk_RZI_NAC || model == Drosk_RZI_OPT ||
-        model == Drosk_RZI_IPT || model == Drosk_RZI_ACT) {
-      const int listID = d.ModelID() + (d.Parent_Address() != 0 ? 1000 : 0);
-      catalogue->FindListRowPanelModel(listID, deviceType, modelType);
-    }
-    catalogue->GetModelTypes(modelType, hardwareType, familyType);
-  }
 
   codec.Set(F::RecordType, 2);
   // A device placed on a loop without its card address set goes out as a device of that
   // loop, where the panel, and a read after it, will put it.
   codec.Set(F::CardAddr, static_cast<uint32_t>(d.Card_Address() != 0 ? d.Card_Address() : d.LoopNum));
   codec.Set(F::DeviceAddr, static_cast<uint32_t>(d.Device_Address()));
-  const QString serial = d.Serial_Number();
-  codec.Set(F::SerialNum, isTarnChannel() && serial == QLatin1String("0000000000")
-                              ? MakeSerialKey(static_cast<uint8_t>(familyType),
-                                              static_cast<uint32_t>(d.Device_Address()))
-                              : SerialNumberToKey(serial));
+  codec.Set(F::SerialNum, serialKey(d, familyType));
   codec.Set(F::ShortAddr, static_cast<uint32_t>(d.Short_Address()));
   codec.Set(F::ModelType, static_cast<uint32_t>(modelType));
   codec.Set(F::HardType, static_cast<uint32_t>(hardwareType));
@@ -531,6 +547,10 @@ void byKind(TPropDevice& d, OnDetector onDetector, OnModule onModule) {
 }
 
 }  // namespace
+
+QString WrittenSerialNumber(TPropDevice& aDevice) {
+  return SerialNumberToStr(serialKey(aDevice, recordTypes(aDevice).family));
+}
 
 QByteArray SaveExpectedDevice(TPropDevice& aDevice, TConfiguredDevice& aCodec) {
   buildExpected(aDevice, aCodec);

@@ -16,6 +16,9 @@ class TPropDevice;
 QByteArray SaveExpectedDevice(TPropDevice& aDevice, TConfiguredDevice& aCodec);
 // The same through a codec of its own at aVersion.
 QByteArray SaveExpectedDevice(TPropDevice& aDevice, int aVersion);
+// The serial number a write sends for aDevice, as a read brings it back: its own, or on the
+// Tarn-series channels, for a device without one, the number made of its family and address.
+QString WrittenSerialNumber(TPropDevice& aDevice);
 // Takes aDevice's values from the record read into aRecord (device form, version set) and
 // keeps a copy under "Uploaded/". A record naming a model or device type that does not exist
 // throws QuenbyError.

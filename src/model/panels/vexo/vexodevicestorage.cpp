@@ -1022,11 +1022,28 @@ bool TVexoPanel::loadedInPlaceOf(int aLoop, int aAddr, TDeviceModel aModel, bool
   return true;
 }
 
+int TVexoPanel::StoredLoopCount() const {
+  // A document without a loop count has no loops to build. A count that is no number of
+  // loops (none, or not a number) builds none either: opening the panel puts it back, with a
+  // word, and then builds the loops of the count put back.
+  const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
+  bool number = false;
+  const int loops = loopCount.trimmed().toInt(&number);
+  if (!number || loops < 1) return 0;
+  // More loops than the file holds cannot be built: the file is refused, saying where.
+  const int held = fXMLVexoPanel.Get_Devices().Get_Loops().Count();
+  if (loops > held)
+    throw QuenbyError(
+        QStringLiteral("%1: PANEL: the NumberOfLoop attribute \"%2\" counts more loops than the "
+                       "file holds (%3)")
+            .arg(QFileInfo(fXMLVexoPanel.OwnerDocument().fileName()).fileName(), loopCount)
+            .arg(held));
+  return loops;
+}
+
 void TVexoPanel::LoadDevicesFromStorage() {
   ClearDevices();
-  // A document without a loop count has no loops to build.
-  const QString loopCount = rawAttribute(fXMLVexoPanel, "NumberOfLoop");
-  const int loops = loopCount.isEmpty() ? 0 : storedNumber(loopCount);
+  const int loops = StoredLoopCount();
   const bool version8 = fXMLVexoPanel.Get_CUDBVersion() == u"8";
   static const auto detectorNames = orderedNames(kDetectorWriteOrder);
   static const auto moduleNames = orderedNames(kModuleWriteOrder);

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "foundation/common/globals.h"
+#include "model/panels/base/panelbridge.h"
 #include "model/panels/base/panelservices.h"
 #include "model/panels/records/configureddevice.h"
+#include "model/panels/vexo/vexobridgetables.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
@@ -431,7 +433,42 @@ bool TVexoPanel::SetProperty(TPropBase* sender, const QString& propName,
 
 QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
   makePendingEvents();
-  return TPanelBase::PutBackStoredValues(fileName);
+  const auto loopCount = [this] {
+    return fXMLVexoPanel.isNull()
+               ? QString()
+               : QString::fromLatin1(fXMLVexoPanel.existingAttribute("NumberOfLoop").value());
+  };
+  const QString loopsBefore = loopCount();
+  QStringList said = TPanelBase::PutBackStoredValues(fileName);
+  // The devices were built for the loop count the file held. A count put back builds the loops
+  // it counts, as the file holding it would: left so, the loops it adds would be sent to the
+  // panel empty, and a write would delete their devices there.
+  if (loopCount() != loopsBefore) {
+    const TUserHold::OpeningPanel opening;
+    LoadDevicesFromStorage();
+    // The devices built now are checked as those built before were.
+    said += TPanelBase::PutBackStoredValues(fileName);
+  }
+  return said;
+}
+
+std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QString& relay) {
+  if (&object != fPropPanel || fXMLVexoPanel.isNull()) return std::nullopt;
+  const TBridgeKey* entry = kPanel.Find(relay);
+  if (!entry || entry->conversion == TBridgeConversion::Fixed) return std::nullopt;
+  const pugi::xml_attribute stored = fXMLVexoPanel.existingAttribute(entry->attribute);
+  // An attribute the file lacks (an earlier data version) keeps the object's value quietly.
+  if (!stored) return std::nullopt;
+  const QString text = QString::fromLatin1(stored.value());
+  if (entry->conversion == TBridgeConversion::Octet) {
+    const QStringList fields = text.split(u'.');
+    const int n = entry->octet;
+    if (n >= 1 && n <= 4 && (n > fields.size() || fields.at(n - 1).trimmed().isEmpty()))
+      return text;
+    return std::nullopt;
+  }
+  if (text.isEmpty()) return text;
+  return std::nullopt;
 }
 
 QString TVexoPanel::ItemName(TPropBase& object) {

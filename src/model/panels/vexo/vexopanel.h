@@ -14,6 +14,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 #include <array>
 #include <functional>
 #include <map>
@@ -233,6 +234,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void EnableUpdate(bool aEnable) override;
   // The events too, which are otherwise made when first asked for.
   QStringList PutBackStoredValues(const QString& fileName) override;
+  // The panel element's attributes that are there but read as something else: empty (read
+  // as nothing stored, and sent as 0) or a dotted address short of a number (read as 0).
+  std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) override;
   // A device by its kind, loop and address.
   QString ItemName(TPropBase& object) override;
 
@@ -319,6 +323,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   void UpdateDefaultDevicesMarketplace();
   // Builds the device objects from the document; raises naming the element that failed.
   virtual void LoadDevicesFromStorage();
+  // The loops the document's count builds: 0 for no count or one that is no number of loops;
+  // raises, naming the file, for more loops than the file holds.
+  int StoredLoopCount() const;
 
   // ---- Records exchanged with the panel ----
   // A builder makes the record from the document (aStream becomes the record) and keeps a

@@ -52,8 +52,11 @@ TPropDialer::TPropDialer(QObject* owner) : TPropBase(owner) {
 // clang-format off
 QUENBY_PROPERTY_META(TPropDialer, meta) {
   meta.Rows({
-      {.name = "Phone_Number", .editor = TBaseType::btModemPhone, .maxLength = 32},
-      {.name = "CallBack_Number", .editor = TBaseType::btModemPhone, .maxLength = 32},
+      // An empty number is a value: no number to dial (the panel's memory holds none).
+      {.name = "Phone_Number", .editor = TBaseType::btModemPhone, .maxLength = 32,
+       .emptyIsValue = true},
+      {.name = "CallBack_Number", .editor = TBaseType::btModemPhone, .maxLength = 32,
+       .emptyIsValue = true},
       {.name = "Transmission_Test_Time", .editor = TBaseType::btTime},
       {.name = "Rings_To_Answer", .minValue = 0, .maxValue = 15,
        .rangeMessage = "Rings to answer must be between %d and %d"},
@@ -87,9 +90,9 @@ QUENBY_PROPERTY_META(TPropAccount, meta) {
       {.name = "Account_ID", .caption = "Account ID", .editor = TBaseType::btHex, .minLength = 4,
        .maxLength = 4, .lengthMessage = "Account Code Length must be equal to 4"},
       {.name = "Primary_Phone", .caption = "Primary Phone", .editor = TBaseType::btModemPhone,
-       .maxLength = 32},
+       .maxLength = 32, .emptyIsValue = true},
       {.name = "Secondary_Phone", .caption = "Secondary Phone",
-       .editor = TBaseType::btModemPhone, .maxLength = 32},
+       .editor = TBaseType::btModemPhone, .maxLength = 32, .emptyIsValue = true},
       {.name = "Retry_Count", .minValue = 5, .maxValue = 10,
        .rangeMessage = "Retry Count value must be between %d and %d"},
       {.name = "Retry_Time", .minValue = 5, .maxValue = 10,

@@ -183,16 +183,25 @@ TPropKorrDialerConfig::TPropKorrDialerConfig(QObject* owner) : TPropDialerConfig
   fCalling_Party_Disconnect = 1;
 }
 
-// clang-format off
-QUENBY_PROPERTY_META(TPropKorrDialerConfig, meta) {
+namespace {
+
+// The line timing of a Korr-kind dialer, on a Korr panel or attached to a Brell panel: the
+// same dialer, so the same limits.
+template <class Meta>
+void KorrDialerTimingRows(Meta& meta) {
+  // clang-format off
   meta.Rows({
       {.name = "Calling_Party_Disconnect", .minValue = 0, .maxValue = 45,
        .rangeMessage = "Calling Party Disconnect value must be between %d and %d"},
       {.name = "Dial_Tone_TimeOut", .minValue = 10, .maxValue = 30,
        .rangeMessage = "Dial tone timeout value must be between %d and %d"},
   });
+  // clang-format on
 }
-// clang-format on
+
+}  // namespace
+
+QUENBY_PROPERTY_META(TPropKorrDialerConfig, meta) { KorrDialerTimingRows(meta); }
 
 // ---- Events ----
 
@@ -257,9 +266,11 @@ QUENBY_PROPERTY_META(TPropConvKorrDialer, meta) {
 
 TPropConvKorrDialerConfig::TPropConvKorrDialerConfig(QObject* owner) : TPropDialerConfig(owner) {
   HelpFolder = QStringLiteral("Brell_PLUS\\");
+  fCalling_Party_Disconnect = 1;
+  fDial_Tone_TimeOut = 10;
 }
 
-QUENBY_PROPERTY_META(TPropConvKorrDialerConfig, meta) {}
+QUENBY_PROPERTY_META(TPropConvKorrDialerConfig, meta) { KorrDialerTimingRows(meta); }
 
 TPropConvKorrDialerAccount::TPropConvKorrDialerAccount(QObject* owner) : TPropAccount(owner) {
   HelpFolder = QStringLiteral("Brell_PLUS\\");

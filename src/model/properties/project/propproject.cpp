@@ -183,21 +183,24 @@ constexpr int kMaxActivities = 1000;  // more records than this lose the oldest 
 
 // ---- TPropStorageItem ----
 
+// An empty value in the project's file is a value: the one object shows project after project
+// (and region after region), so a row must not keep what the last one held.
 QUENBY_PROPERTY_META(TPropStorageItem, meta) {
   // clang-format off
   meta.Rows({
-      {.name = "Start_Date", .editor = TBaseType::btDate, .disabled = true},
-      {.name = "Contact_Name", .maxLength = 32},
-      {.name = "Address_Line_1", .maxLength = 32},
-      {.name = "Address_Line_2", .maxLength = 32},
-      {.name = "City", .maxLength = 32},
-      {.name = "State", .caption = "State/Province", .maxLength = 32},
-      {.name = "Postal_Code", .maxLength = 10},
+      {.name = "Start_Date", .editor = TBaseType::btDate, .disabled = true, .emptyIsValue = true},
+      {.name = "Contact_Name", .maxLength = 32, .emptyIsValue = true},
+      {.name = "Address_Line_1", .maxLength = 32, .emptyIsValue = true},
+      {.name = "Address_Line_2", .maxLength = 32, .emptyIsValue = true},
+      {.name = "City", .maxLength = 32, .emptyIsValue = true},
+      {.name = "State", .caption = "State/Province", .maxLength = 32, .emptyIsValue = true},
+      {.name = "Postal_Code", .maxLength = 10, .emptyIsValue = true},
       {.name = "Country", .maxLength = 32},
-      {.name = "Phone", .maxLength = 32},
-      {.name = "Fax", .maxLength = 32},
-      {.name = "E_Mail_Address", .caption = "E-Mail Address", .maxLength = 50},
-      {.name = "Comment", .editor = TBaseType::btMemo},
+      {.name = "Phone", .maxLength = 32, .emptyIsValue = true},
+      {.name = "Fax", .maxLength = 32, .emptyIsValue = true},
+      {.name = "E_Mail_Address", .caption = "E-Mail Address", .maxLength = 50,
+       .emptyIsValue = true},
+      {.name = "Comment", .editor = TBaseType::btMemo, .emptyIsValue = true},
   });
   // clang-format on
 }
@@ -214,9 +217,9 @@ QUENBY_PROPERTY_META(TPropProject, meta) {
       {.name = "ItemName", .caption = "Project Name", .editor = TBaseType::btName,
        .maxLength = 32, .disabled = true},
       {.name = "Project_Name", .hidden = true},
-      {.name = "Version", .caption = "Version", .disabled = true},
+      {.name = "Version", .caption = "Version", .disabled = true, .emptyIsValue = true},
       {.name = "Folder", .hidden = true},
-      {.name = "Changes", .hidden = true},
+      {.name = "Changes", .hidden = true, .emptyIsValue = true},
   });
   // clang-format on
 }

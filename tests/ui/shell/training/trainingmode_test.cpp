@@ -579,6 +579,38 @@ TEST(TrainingMode, NothingOfTheTrainingProjectCanBeDeleted) {
   EXPECT_FALSE(QFileInfo::exists(VexoFiles().ProjectsDir() + "Training"));
 }
 
+// Nor is anything added to it: Save As, Add Panel and Create From Template are refused with the
+// same words, before any window of theirs, and no file of the training folder changes.
+TEST(TrainingMode, NothingIsAddedToTheTrainingProject) {
+  Trainer t;
+  t.newMacro("Walk");
+  const auto before = filesUnder(VexoFiles().TrainingDir());
+  t.shell.messages.answer = Prompt::Yes;
+  t.shell.root()->setExpanded(true);
+  const struct {
+    const char* item;
+    const char* said;
+  } commands[] = {
+      {"mnuSaveAs", "it cannot be saved as a version"},
+      {"mnuAddBrell302", "no panel can be added to it"},
+      {"PopupBrell302", "no panel can be added to it"},
+      {"PopUpCreateFromTemplate", "no panel can be added to it"},
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.item);
+    t.shell.tree().setCurrentItem(t.shell.root());
+    t.shell.messages.shown.clear();
+    ModalScript windows({});
+    t.form().Item(QLatin1String(command.item))->trigger();
+    EXPECT_EQ(windows.shown(), QStringList());
+    EXPECT_EQ(t.shell.messages.shown,
+              QStringList(QStringLiteral("The training project stays as shipped: ") +
+                          command.said));
+    EXPECT_EQ(filesUnder(VexoFiles().TrainingDir()), before);
+  }
+  EXPECT_FALSE(QFileInfo::exists(VexoFiles().ProjectsDir() + "Training"));
+}
+
 }  // namespace
 
 namespace {
