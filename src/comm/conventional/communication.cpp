@@ -212,8 +212,9 @@ void TCommunication::CollectBytes(const QByteArray& batch) {
 
 void TCommunication::PacketHandler(const QByteArray& frame) {
   if (!fConnected) return;
-  // What the reply brings, and what its operation's end keeps of it, is the panel's report.
-  const TUserHold::RecordingPanelReport recording;
+  // What the reply brings, and what its operation's end keeps of it, is the panel's report,
+  // kept in the panel's file.
+  const TUserHold::RecordingPanelReport recording(Panel ? Panel->DocumentFileName() : QString());
   try {
     if (OnPacket) OnPacket(this, frame, true);
     fReceivePacket = frame;

@@ -38,6 +38,8 @@ class ConvLinkPanel {
   virtual bool NewStatus(const QString& fileName) = 0;
   virtual bool SaveStatus() = 0;
   virtual bool SavePanel() = 0;
+  // The file the document is saved to; empty when it has none.
+  virtual QString DocumentFileName() { return {}; }
   // Switches the update events of the document's property objects on or off.
   virtual void EnableUpdate(bool aEnable) = 0;
 };

@@ -54,6 +54,7 @@ TPropPanel* ConvPanelLink::PropPanel() {
 bool ConvPanelLink::NewStatus(const QString& fileName) { return panel_->NewStatus(fileName); }
 bool ConvPanelLink::SaveStatus() { return panel_->SaveStatus(); }
 bool ConvPanelLink::SavePanel() { return panel_->SavePanel(); }
+QString ConvPanelLink::DocumentFileName() { return panel_->DocumentFileName(); }
 void ConvPanelLink::EnableUpdate(bool aEnable) { panel_->EnableUpdate(aEnable); }
 
 TPropStatusPanel* ConvStatusLink::Panel() { return status_->Panel(); }

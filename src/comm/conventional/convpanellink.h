@@ -28,6 +28,7 @@ class ConvPanelLink : public ConvLinkPanel {
   bool NewStatus(const QString& fileName) override;
   bool SaveStatus() override;
   bool SavePanel() override;
+  QString DocumentFileName() override;
   void EnableUpdate(bool aEnable) override;
 
   TPanelBase* panel() const { return panel_; }

@@ -144,8 +144,10 @@ void TVexoSessionManager::SetReplyHandler(const TDataReadyEvent& handler) {
     AbortOperation(why, !again);
   };
   fCurrentLink->OnDataReady = [this, handler, unhandled](const QByteArray& aStream) {
-    // What the reply brings, and what its operation's end keeps of it, is the panel's report.
-    const TUserHold::RecordingPanelReport recording;
+    // What the reply brings, and what its operation's end keeps of it, is the panel's report,
+    // kept in the project's panel.
+    const TUserHold::RecordingPanelReport recording(
+        FExpectedPanel ? FExpectedPanel->DocumentFileName() : QString());
     try {
       handler(aStream);
     } catch (const QuenbyError& e) {

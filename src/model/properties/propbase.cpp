@@ -160,7 +160,9 @@ void TPropBase::storeText(const TPropDesc& desc, const QString& text) {
 void TPropBase::SetPropValue(const QString& propName, const QString& text) {
   const TPropDesc& desc = descOf(propName);
   const int failuresBefore = fRelayFailures;
+  const int refusalsBefore = fHeldRefusals;
   storeText(desc, text);
+  if (fHeldRefusals != refusalsBefore) throw THeldChangeRefused(fRelayFailureText);
   if (fRelayFailures != failuresBefore) throw TPropRelayError(fRelayFailureText);
 }
 
@@ -199,7 +201,8 @@ void TPropBase::recordCurrentFailure() {
 bool TPropBase::AfterPropertyWrite(const QString& propName) {
   if (fGetting) return true;
   // Whatever window, report or command tried it, a user who may not change values changes
-  // none: the owner and the update handler hear nothing of it.
+  // none: the owner and the update handler hear nothing of it. What goes in all the same, the
+  // program's own records and the loop group boxes, is drawn in TUserHold.
   if (!TUserHold::ValuesMayChange() && heldByUserRights() && changesHeldValue(propName)) {
     refuseHeldWrite(propName);
     return false;
@@ -239,6 +242,8 @@ bool TPropBase::changesHeldValue(const QString& propName) {
 
 void TPropBase::refuseHeldWrite(const QString& propName) {
   ++fRelayFailures;
+  ++fHeldRefusals;
+  TUserHold::NoteRefusal();
   fRelayFailureText = TranslateString(QStringLiteral("Your user type may not change values"));
   qWarning("A change of %s of %s was refused: the user may not change values",
            qPrintable(propName), qPrintable(objectName()));

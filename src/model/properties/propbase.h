@@ -132,6 +132,14 @@ class TPropRelayError : public QuenbyError {
   using QuenbyError::QuenbyError;
 };
 
+// Raised by SetPropValue when the logged-on user may not change the value (TUserHold): nothing
+// was stored, and the object shows the stored value again. The window the user changed it in
+// catches it and says it; it never leaves an event handler.
+class THeldChangeRefused : public TPropRelayError {
+ public:
+  using TPropRelayError::TPropRelayError;
+};
+
 class TPropBase : public QObject {
  public:
   explicit TPropBase(QObject* owner = nullptr);
@@ -149,8 +157,8 @@ class TPropBase : public QObject {
   QString GetPropValue(const QString& propName);
   // Converts and stores the text; the write relay runs. Raises QuenbyError for an unknown or
   // read-only name and for a text that is no value of the property's type (nothing stored
-  // then), and TPropRelayError when the value was stored but the owner or the update handler
-  // failed.
+  // then), TPropRelayError when the value was stored but the owner or the update handler
+  // failed, and THeldChangeRefused when the user logged on may not change it.
   void SetPropValue(const QString& propName, const QString& text);
   bool HasProperty(const QString& propName) const;
   // Every published name of the class, ancestors first (hidden ones included).
@@ -376,6 +384,8 @@ class TPropBase : public QObject {
   bool rowsStale_ = false;
   // Failures of the owner or the update handler absorbed by the write relay.
   int fRelayFailures = 0;
+  // Of those, the changes the user's rights refused.
+  int fHeldRefusals = 0;
   QString fRelayFailureText;
 };
 

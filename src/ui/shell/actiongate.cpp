@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QTabBar>
 
+#include "foundation/common/prompt.h"
+#include "model/properties/propbase.h"
 #include "ui/widgets/childindex.h"
 
 namespace {
@@ -94,7 +96,13 @@ bool ActionGate::Connect(const QString& name, std::function<void()> handler, QAc
                          QAbstractButton* button) {
   const auto run = [this, name, handler, root = QPointer<QObject>(fRoot)] {
     if (!IsAllowed(name)) return;
-    handler();
+    // A change the user's rights refuse is said where the command was given; it never leaves
+    // the command's handler (TUserHold).
+    try {
+      handler();
+    } catch (const THeldChangeRefused& refusal) {
+      prompt().information(refusal.text());
+    }
     if (root && fAfterCommand) fAfterCommand();
   };
   if (action) {

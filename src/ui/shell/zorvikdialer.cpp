@@ -29,6 +29,7 @@
 #include "model/properties/conv/propcomport.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/conv/propstatus.h"
+#include "model/properties/userhold.h"
 #include "ui/commwindows/formcommunication.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/comportform.h"
@@ -469,6 +470,9 @@ bool TFormZorvik::ShownPanelBeingRead() const {
 void TFormZorvik::PutBackReportedValues(TPanelBase* panel, const PanelCopy& kept) {
   if (!panel || panel->GetPanelName() != kept.panelName) return;
   const ConvObjects objects = convObjects(panel);
+  // What goes back is what the panel reported, whoever is logged on.
+  const TUserHold::ProgramRecord putBack(TProgramRecord::FailedCommandPutBack,
+                                         panel->DocumentFileName());
   putValues(objects.panel, kept.versions);
   putValues(objects.modules, kept.modules);
 }

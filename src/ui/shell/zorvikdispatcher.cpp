@@ -37,6 +37,7 @@
 #include "model/properties/vexo/propvexoprinter.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/userhold.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/projecttree.h"
@@ -545,6 +546,8 @@ void TFormZorvik::showConvNode(int kind, int code) {
 }
 
 void TFormZorvik::applyZoneRules(int kind, int code) {
+  // The zone's page keeps it in step with its partner and its rules as it shows, whoever looks.
+  const TUserHold::ProgramRecord setUp(TProgramRecord::PageSetUp);
   const ConvCode at = convNodeOf(kind, code);
   TPanelBase* panel = fPanel.get();
   const TPanelType type = convTypeOfKind(kind);

@@ -901,6 +901,8 @@ class TFormZorvik : public QMainWindow,
   void tsVexoDevicesShow();
   // The panel's loop 1 to 4; nullptr when it has none such.
   TPropVexoLoop* vexoLoop(int loop) const;
+  // Writes a loop group box's change to loop `loop`'s settings (see the handlers).
+  void changeLoopGroup(int loop, const QString& propName, const QString& value);
   void loopMappingClick(int loop);
   void loopClassClick(int loop, bool classA);
   void loopFastGroupClick(int loop, int index);

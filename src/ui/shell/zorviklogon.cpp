@@ -197,7 +197,8 @@ void TFormZorvik::DecideRights() {
   if (!fLoggedOn) return;
   fAuthority = fUsers->CurrentUser()->User_Type();
   TUserHold::Set(HasRight(fAuthority, TRight::ChangeValues),
-                 HasRight(fAuthority, TRight::Communicate));
+                 HasRight(fAuthority, TRight::Communicate),
+                 HasRight(fAuthority, TRight::UseDeviceLoopGroups));
 }
 
 QString TFormZorvik::CurrentUserName() const {

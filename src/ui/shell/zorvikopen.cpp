@@ -293,9 +293,11 @@ bool TFormZorvik::OpenVexoPanel(TPanelType aPanelType, const QString& aPanelName
       };
     }
     HandPanelToCommunication();
-    // Every configured device takes its type's settings from the catalogue. Each reads and
-    // writes its stored element, which the three files opened since have pushed out of the
-    // processor's cache: the sweep asks for the elements ahead of their reads.
+    // Every configured device takes its type's settings from the catalogue, the opening's own
+    // doing, whoever is logged on. Each reads and writes its stored element, which the three
+    // files opened since have pushed out of the processor's cache: the sweep asks for the
+    // elements ahead of their reads.
+    const TUserHold::OpeningPanel opening;
     if (::DefaultDevices)
       for (int loop = 1; loop <= panel->NumOfLoop(); ++loop) {
         const TVexoPanel::TLoopDevices& devices = panel->LoopDevices(loop);

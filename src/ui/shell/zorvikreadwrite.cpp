@@ -20,6 +20,7 @@
 #include "model/panels/vexo/readconfiguration.h"
 #include "model/panels/vexo/validateproject.h"
 #include "model/panels/vexo/vexopanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/project/propproject.h"
 #include "model/properties/vexo/propvexodialer.h"
 #include "model/properties/vexo/propvexopanel.h"
@@ -221,8 +222,14 @@ void TFormZorvik::btnWriteToPanelClick() {
     if (!relPassed) return refuse();
     WaitCursor wait;
     if (!ValidateBeforeWrite(panel, mapVexoPanel())) return refuse();
-    CopyMappingResults(mapVexoPanel(), panel);
-    AllocateShortAddresses(panel);
+    {
+      // What the write sends is the same whoever writes: the mapping results and the short
+      // addresses go into the project as the write's record.
+      const TUserHold::ProgramRecord written(TProgramRecord::WriteToPanel,
+                                             panel->DocumentFileName());
+      CopyMappingResults(mapVexoPanel(), panel);
+      AllocateShortAddresses(panel);
+    }
     fSessionStateAtWrite = SessionManager()->SMConnectionStatus();
     SessionLinkPanel reach;
     reach.SetPanel(panel);

@@ -434,10 +434,23 @@ void TFormZorvik::VexoDifferenceRead() {
   if (!node) return;
   int region = 0, site = 0, panelNum = 0;
   GetNodeItemNumbers(node, region, site, panelNum);
-  // A panel never read has nothing to compare with.
+  // A panel never read has nothing to compare with. A user whose read does not mark the panel
+  // read (or who may not read) is told why nothing shows.
   if (fPropProject->GetPanelInfo(region, site, panelNum, QStringLiteral("Status")) !=
-      QLatin1String("Read"))
+      QLatin1String("Read")) {
+    if (!ValuesEditable(ControlContext()))
+      prompt().information(
+          TranslateString(
+              HasRight(CurrentAuthority(), TRight::Communicate)
+                  ? QStringLiteral("Panel \"%1\" has not been read into the project: there is "
+                                   "nothing to compare it with. Answer Yes to read it from the "
+                                   "panel, and the report compares that read.")
+                  : QStringLiteral("Panel \"%1\" has not been read into the project: there is "
+                                   "nothing to compare it with, and your user type may not read "
+                                   "it from the panel."))
+              .arg(panel->GetPanelName()));
     return;
+  }
   HideToolWindows();
   {
     const auto restore = qScopeGuard([this] { RestoreToolWindows(); });

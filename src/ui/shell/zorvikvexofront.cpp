@@ -21,10 +21,12 @@
 #include "model/properties/vexo/propvexonaczone.h"
 #include "model/properties/vexo/propvexonotifications.h"
 #include "model/properties/vexo/propvexopanel.h"
+#include "model/properties/userhold.h"
 #include "ui/editors/eventnotificationform.h"
 #include "ui/editors/objectinspectorform.h"
 #include "ui/shell/presshook.h"
 #include "ui/shell/zorvikform.h"
+#include "ui/widgets/userchange.h"
 
 namespace {
 
@@ -169,12 +171,16 @@ void TFormZorvik::RefreshVexoDevicesPage() {
       }
     }
     if (discovers) {
-      // These panels find their devices themselves: no loop is mapped.
+      // These panels find their devices themselves: no loop is mapped. The page sets that up
+      // as it shows, whoever looks at it.
       {
         const QSignalBlocker quiet(mapping);
         mapping->setChecked(false);
       }
-      loopMappingClick(loop);
+      if (TPropVexoLoop* own = vexoLoop(loop); own && own->Mapping() != TNoYes::No) {
+        const TUserHold::ProgramRecord setUp(TProgramRecord::PageSetUp);
+        own->setMapping(TNoYes::No);
+      }
       mapping->hide();
     } else {
       mapping->setVisible(group->isVisibleTo(group->parentWidget()));
@@ -189,31 +195,41 @@ void TFormZorvik::tsVexoDevicesShow() {
     frontControl<QGroupBox*>(TPanelFamily::Vexo, QLatin1String(names.group))->setEnabled(!visitor);
 }
 
-void TFormZorvik::loopMappingClick(int loop) {
+// The loop group boxes are the user's own change for every user who may use them, an
+// Operator included (TUserHold::LoopGroupChange): the change goes into the panel and is saved
+// with it. Refused, it is said, and the boxes show the stored values again.
+void TFormZorvik::changeLoopGroup(int loop, const QString& propName, const QString& value) {
   TPropVexoLoop* settings = vexoLoop(loop);
+  TVexoPanel* panel = vexoPanel();
+  if (!settings || !panel) return;
+  const bool taken = TakeUserChange([&] {
+    const TUserHold::LoopGroupChange change(panel->DocumentFileName());
+    settings->SetPropValue(propName, value);
+  });
+  if (!taken) RefreshVexoDevicesPage();
+}
+
+void TFormZorvik::loopMappingClick(int loop) {
   auto* mapping =
       frontControl<QCheckBox*>(TPanelFamily::Vexo, QLatin1String(kLoops[loop - 1].mapping));
-  if (settings && mapping)
-    settings->SetPropValue(QStringLiteral("Mapping"),
-                           enumToStr(mapping->isChecked() ? TNoYes::Yes : TNoYes::No));
+  if (mapping)
+    changeLoopGroup(loop, QStringLiteral("Mapping"),
+                    enumToStr(mapping->isChecked() ? TNoYes::Yes : TNoYes::No));
 }
 
 void TFormZorvik::loopClassClick(int loop, bool classA) {
-  TPropVexoLoop* settings = vexoLoop(loop);
   const LoopControls& names = kLoops[loop - 1];
   auto* item = frontControl<QRadioButton*>(TPanelFamily::Vexo,
                                            QLatin1String(classA ? names.classA : names.classB));
-  if (!settings || !item) return;
+  if (!item) return;
   // A checked "Class A" is class A, an unchecked one class B; and the other way round.
   const bool a = item->isChecked() == classA;
-  settings->SetPropValue(QStringLiteral("Loop_Class"), enumToStr(a ? TClassType::A : TClassType::B));
+  changeLoopGroup(loop, QStringLiteral("Loop_Class"), enumToStr(a ? TClassType::A : TClassType::B));
 }
 
 void TFormZorvik::loopFastGroupClick(int loop, int index) {
-  if (TPropVexoLoop* settings = vexoLoop(loop))
-    settings->SetPropValue(QStringLiteral("Fast_Group_Range"),
-                           enumToStr(index == 0 ? TLoopFastGroupRange::gr1To25
-                                                : kLoops[loop - 1].upper));
+  changeLoopGroup(loop, QStringLiteral("Fast_Group_Range"),
+                  enumToStr(index == 0 ? TLoopFastGroupRange::gr1To25 : kLoops[loop - 1].upper));
 }
 
 // ---- NACs ----
@@ -245,9 +261,14 @@ void TFormZorvik::UpdateVexoNACVisibility() {
     const bool shown = count >= n &&
                        panel->GetPropVexoNACZone(n - 2)->NAC_Class() == TClassType::B;
     nacPanel->setVisible(shown);
-    if (!shown && count > 2 && n <= count)
-      panel->GetPropVexoNACZone(n)->SetPropValue(QStringLiteral("Correlation_OUT"),
-                                                 QStringLiteral("0"));
+    // The page sets that up as it shows, whoever looks at it.
+    if (!shown && count > 2 && n <= count) {
+      TPropVexoNACZone* returnNAC = panel->GetPropVexoNACZone(n);
+      if (returnNAC->Correlation_OUT() != QLatin1String("0")) {
+        const TUserHold::ProgramRecord setUp(TProgramRecord::PageSetUp);
+        returnNAC->setCorrelation_OUT(QStringLiteral("0"));
+      }
+    }
   }
 }
 

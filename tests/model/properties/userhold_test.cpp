@@ -29,7 +29,7 @@ TEST_F(HeldUser, AChangeOfAValueReachesNoOwnerAndTheStoredValueComesBack) {
   int updates = 0;
   zone.OnUpdate = [&updates](TPropBase*, const QString&) { return ++updates > 0; };
 
-  EXPECT_THROW(zone.SetPropValue("Description", "Hall"), TPropRelayError);
+  EXPECT_THROW(zone.SetPropValue("Description", "Hall"), THeldChangeRefused);
   zone.setDelay(9);
   zone.setArmed(true);
   EXPECT_TRUE(owner.writes.isEmpty());
@@ -87,9 +87,9 @@ TEST_F(HeldUser, EveryRelayIsHeldButThoseOfTheProgramsOwnRecords) {
   EXPECT_EQ(stored, QStringList({"User_Namealice"}));
 }
 
-// The saves: the project's file is written only for a user who may change values or inside the
-// door; a panel's own files also once the panel's answers were recorded; the files of the
-// panel's answers always. Sessions: only for a user who may communicate.
+// The saves: the project's file is written only for a user who may change values or while
+// records his saves keep go in; a panel's own files only once such records went into that
+// panel; the files of the panel's answers always. Sessions: only for a user who may communicate.
 TEST_F(HeldUser, SavesAndSessionsFollowTheRights) {
   struct Case {
     const char* path;
@@ -102,18 +102,74 @@ TEST_F(HeldUser, SavesAndSessionsFollowTheRights) {
   EXPECT_FALSE(TUserHold::ProjectSaveMayWrite());
   EXPECT_FALSE(TUserHold::MayCommunicate());
   {
-    const TUserHold::RecordingPanelReport recording;
+    const TUserHold::RecordingPanelReport recording("/p/PANEL1.XML");
     EXPECT_TRUE(TUserHold::ProjectSaveMayWrite());
   }
   EXPECT_FALSE(TUserHold::ProjectSaveMayWrite());
-  // What an operation recorded is saved with the panel at its end or at the next node.
+  // What an operation recorded is saved with its panel at its end or at the next node; another
+  // panel's files are left as they are.
   EXPECT_TRUE(TUserHold::PanelSaveMayWrite("/p/PANEL1.XML"));
+  EXPECT_TRUE(TUserHold::PanelSaveMayWrite("/p/PANEL1.EXT"));
+  EXPECT_FALSE(TUserHold::PanelSaveMayWrite("/p/PANEL2.XML"));
 
   TUserHold::Set(true, true);
   EXPECT_TRUE(TUserHold::ProjectSaveMayWrite());
   EXPECT_TRUE(TUserHold::MayCommunicate());
   // Another user's rights start without the records of the last.
-  TUserHold::Set(false, true);
+  TUserHold::Set(false, true, true);
   EXPECT_FALSE(TUserHold::PanelSaveMayWrite("/p/PANEL1.XML"));
   EXPECT_TRUE(TUserHold::MayCommunicate());
+}
+
+// Where the line is drawn: each kind of the program's own records goes in for a held user;
+// the saves keep what the panel reported, a failed command's put-back and what a write sets,
+// and leave the files as they are for what opening or showing a page sets up.
+TEST_F(HeldUser, EveryProgramRecordGoesInAndTheSavesKeepThePanelsOwn) {
+  const TProgramRecord kinds[] = {TProgramRecord::PanelReport,
+                                  TProgramRecord::FailedCommandPutBack,
+                                  TProgramRecord::WriteToPanel,
+                                  TProgramRecord::ReadCopySettings,
+                                  TProgramRecord::PageSetUp,
+                                  TProgramRecord::OpeningPanel};
+  int number = 0;
+  for (const TProgramRecord kind : kinds) {
+    SCOPED_TRACE(int(kind));
+    RecordingOwner owner;
+    TPropTestZone zone;
+    zone.ConnectOwner(&owner);
+    const QString file = QStringLiteral("/p/K%1.XML").arg(++number);
+    {
+      const TUserHold::ProgramRecord record(kind, file);
+      zone.SetPropValue("Description", "Recorded");
+    }
+    EXPECT_EQ(owner.writes, QStringList({"Description=Recorded"}));
+    EXPECT_EQ(TUserHold::PanelSaveMayWrite(file), TUserHold::SavedForHeldUser(kind));
+    EXPECT_THROW(zone.SetPropValue("Description", "Typed"), THeldChangeRefused);
+  }
+  EXPECT_FALSE(TUserHold::ProjectSaveMayWrite());
+}
+
+// The loop group boxes are the user's own change, granted to a user who may use them (an
+// Operator) and refused to another (a Visitor); the panel's file is then saved for him.
+TEST_F(HeldUser, ALoopGroupChangeGoesInOnlyForAUserWhoMayUseTheBoxes) {
+  RecordingOwner owner;
+  TPropTestZone zone;
+  zone.ConnectOwner(&owner);
+  const int refusals = TUserHold::Refusals();
+  {
+    const TUserHold::LoopGroupChange change("/p/LOOPS.XML");
+    EXPECT_THROW(zone.SetPropValue("Description", "Visitor"), THeldChangeRefused);
+  }
+  EXPECT_EQ(TUserHold::Refusals(), refusals + 1);
+  EXPECT_FALSE(TUserHold::PanelSaveMayWrite("/p/LOOPS.XML"));
+  TUserHold::Set(false, true, true);
+  {
+    const TUserHold::LoopGroupChange change("/p/LOOPS.XML");
+    zone.SetPropValue("Description", "Operator");
+  }
+  EXPECT_EQ(owner.writes, QStringList({"Description=Operator"}));
+  EXPECT_TRUE(TUserHold::PanelSaveMayWrite("/p/LOOPS.XML"));
+  // Outside the box's change he changes nothing.
+  EXPECT_THROW(zone.SetPropValue("Description", "Typed"), THeldChangeRefused);
+  EXPECT_EQ(TUserHold::Refusals(), refusals + 2);
 }

@@ -32,7 +32,8 @@ class SetUpAsAdministrator {
  public:
   explicit SetUpAsAdministrator(TAuthority user) : user_(user) { TUserHold::Release(); }
   ~SetUpAsAdministrator() {
-    TUserHold::Set(HasRight(user_, TRight::ChangeValues), HasRight(user_, TRight::Communicate));
+    TUserHold::Set(HasRight(user_, TRight::ChangeValues), HasRight(user_, TRight::Communicate),
+                   HasRight(user_, TRight::UseDeviceLoopGroups));
   }
   SetUpAsAdministrator(const SetUpAsAdministrator&) = delete;
   SetUpAsAdministrator& operator=(const SetUpAsAdministrator&) = delete;

@@ -92,6 +92,8 @@ class TPanelBase : public QObject {
   // neither, or when no document is bound.
   virtual QByteArray DocumentBytes();
   virtual bool RestoreDocument(const QByteArray& bytes);
+  // The file the bound document was opened from and is saved to; empty when none is bound.
+  virtual QString DocumentFileName() const { return {}; }
   // Writes the empty status document when the file is missing (an existing one is kept),
   // binds it and hands it to the application's status model. True; a file that cannot be
   // bound raises.

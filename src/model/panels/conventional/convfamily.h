@@ -114,6 +114,9 @@ class TConvFamily : public TPanelBase {
   bool SavePanelAs(const QString& FileName) override;
   QByteArray DocumentBytes() override;
   bool RestoreDocument(const QByteArray& bytes) override;
+  QString DocumentFileName() const override {
+    return fXMLDocument.isNull() ? QString() : fXMLDocument.OwnerDocument().fileName();
+  }
   // Puts the zones of the file in the places their numbers name (a zone missing from the file
   // is added with a new zone's settings, a number given twice keeps its first zone; each is
   // said), then puts back what the objects cannot take, as every panel does.

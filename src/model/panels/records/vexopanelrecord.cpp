@@ -8,6 +8,7 @@
 #include "model/panels/records/vexorecordvalues.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/conv/proppanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/proptcpip.h"
 #include "model/properties/vexo/propvexoloop.h"
 #include "model/properties/vexo/propvexonaczone.h"
@@ -183,7 +184,9 @@ void TVexoPanel::SaveToStream(QByteArray& aStream) {
 
   // The panel answers the program with its level 2 password and at its own address; a panel
   // with no address of its own (0.0.0.0: no TCP/IP) leaves the address the program calls as it
-  // is, there being nothing to call at that one.
+  // is, there being nothing to call at that one. Whoever writes, the project keeps them: they
+  // are the write's record, no change of the user's.
+  const TUserHold::ProgramRecord written(TProgramRecord::WriteToPanel, DocumentFileName());
   if (panel.IP1() || panel.IP2() || panel.IP3() || panel.IP4()) {
     fPropTCPIP->setIP1(panel.IP1());
     fPropTCPIP->setIP2(panel.IP2());

@@ -9,6 +9,7 @@
 #include "foundation/translation/resstrings.h"
 #include "model/panels/vexo/vexopanel.h"
 #include "model/properties/conv/proppanel.h"
+#include "model/properties/userhold.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdetector.h"
 #include "model/properties/vexo/proptcpip.h"
@@ -131,6 +132,8 @@ void ApplyDefaultsAfterRead(TVexoPanel* Panel, TVexoPanel* ActualPanel) {
 }
 
 void CopyProjectSettingsIntoRead(TVexoPanel& Panel, TVexoPanel& ActualPanel) {
+  // The read copy is the same whoever read it.
+  const TUserHold::ProgramRecord copied(TProgramRecord::ReadCopySettings);
   cloneInto(ActualPanel.PropPanelContact(), Panel.PropPanelContact());
   cloneInto(ActualPanel.PropCUDialer(), Panel.PropCUDialer());
   cloneInto(ActualPanel.PropComPort(), Panel.PropComPort());

@@ -249,6 +249,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // not opened (false, no device kept).
   bool OpenPanel(const QString& aPanelFilePath) override;
   bool OpenPanel(const QString& aPanelFilePath, bool LoadDevice);
+  QString DocumentFileName() const override {
+    return fXMLVexoPanel.isNull() ? QString() : fXMLVexoPanel.OwnerDocument().fileName();
+  }
   // Stamps LastModified and saves the document (and the .EXT of an .XML file) to its own
   // file; false when no document is bound. Errors of the save raise.
   bool SavePanel() override;
