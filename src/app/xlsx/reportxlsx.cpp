@@ -3,6 +3,8 @@
 // ZIP writer.
 #include <xlsxwriter.h>
 
+#include <locale.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -16,6 +18,27 @@ struct Failure {
   QString reason;
 };
 Failure failure(const QString& reason) { return Failure{reason}; }
+
+// The writer prints its numbers with the C library, which follows the user's locale: under one
+// whose decimal point is "," a number would go into the file as "4,2", which no spreadsheet
+// reads as 4.2. The writer's thread writes in the C locale's numbers while it runs.
+class CNumbers {
+ public:
+  CNumbers() : c_(newlocale(LC_NUMERIC_MASK, "C", duplocale(LC_GLOBAL_LOCALE))) {
+    if (c_) previous_ = uselocale(c_);
+  }
+  ~CNumbers() {
+    if (!c_) return;
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CNumbers(const CNumbers&) = delete;
+  CNumbers& operator=(const CNumbers&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t previous_ = LC_GLOBAL_LOCALE;
+};
 
 struct Workbook {
   lxw_workbook* book = nullptr;
@@ -86,6 +109,7 @@ QByteArray spreadsheet(const ReportSheet& layout) {
 // Nothing is thrown across the module's edge: a failure comes back as its reason.
 bool writeSpreadsheet(const ReportSheet& sheet, QByteArray& bytes, QString& reason) {
   try {
+    const CNumbers numbers;
     bytes = spreadsheet(sheet);
     return true;
   } catch (const Failure& failed) {
