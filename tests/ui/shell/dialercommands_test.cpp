@@ -280,7 +280,9 @@ TEST_F(DialerCommands, ThePagesPopUpOffersTheDialerCommandsSettingsAndHangUp) {
     pick(dial.item);
     EXPECT_EQ(shell.window().Communication()->Command(), dial.code);
     EXPECT_TRUE(shell.window().FormCommunication()->isVisible());
-    EXPECT_TRUE(modemLight()->isActive());
+    // A command picked while the last Hang Up still waits for the panel's answer dials, and
+    // lights the modem, once that call is down.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return modemLight()->isActive(); }, 5000));
     pick("PopUpHangUp");
     EXPECT_FALSE(shell.window().FormCommunication()->isVisible());
     EXPECT_FALSE(modemLight()->isActive());
