@@ -308,12 +308,15 @@ TEST(ConvOperationEnds, ALateCopyOfAReplyNeverPassesARefusalOrAForeignRecord) {
                       (static_cast<quint8>(requests.back().payload[2]) << 8);
       }
       // Every step of the first model's write and history read; of the rest the middle step
-      // and, for the write, the step before the refused last block.
+      // and, for the write, the step before the refused last block. A copy of a history read's
+      // last page comes while the read waits for a quiet line, after its last page.
+      const bool historyRead = op.code == ConvOperation::ReadHistory;
       const bool everyStep = model == ConvSimPanel::modelNames().first() &&
-                             (lastBlock >= 0 || op.code == ConvOperation::ReadHistory);
+                             (lastBlock >= 0 || historyRead);
       std::set<int> sampled;
-      for (int step = 0; step + 1 < steps; ++step)
-        if (everyStep || step == steps / 2 || (lastBlock >= 0 && step == steps - 2))
+      for (int step = 0; step + 1 < steps + (historyRead ? 1 : 0); ++step)
+        if (everyStep || step == steps / 2 || (lastBlock >= 0 && step == steps - 2) ||
+            (historyRead && step == steps - 1))
           sampled.insert(step);
       runs += static_cast<int>(sampled.size());
       for (const int step : sampled) {
@@ -334,10 +337,8 @@ TEST(ConvOperationEnds, ALateCopyOfAReplyNeverPassesARefusalOrAForeignRecord) {
         if (op.code == ConvOperation::ReadHistory) {
           TPropHistory history;
           history.setPanelName("P1");
-          EXPECT_LE(history.NumHistory(), kHistoryRecords);
-          if (rig.ends.first() == "upload") {
-            EXPECT_EQ(history.NumHistory(), kHistoryRecords);
-          }
+          // All the panel's records for a read that succeeded, none for one that failed.
+          EXPECT_EQ(history.NumHistory(), rig.ends.first() == "upload" ? kHistoryRecords : 0);
         }
       }
     }

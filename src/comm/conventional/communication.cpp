@@ -311,8 +311,10 @@ void TCommunication::CompleteOperation(const QString& success) {
   });
 }
 
-void TCommunication::SucceedWhenQuiet(const QString& success, std::function<void()> raise) {
-  const auto finish = [this, success, raise = std::move(raise)] {
+void TCommunication::SucceedWhenQuiet(const QString& success, std::function<void()> raise,
+                                      std::function<bool()> keep) {
+  const auto finish = [this, success, raise = std::move(raise), keep = std::move(keep)] {
+    if (keep && !keep()) return;
     if (!success.isEmpty()) ReportInfo(success);
     raise();
   };
@@ -453,11 +455,14 @@ void TCommunication::RaiseUpdate(const QString& success) {
   });
 }
 
-void TCommunication::RaiseUpLoad(const QString& success) {
-  SucceedWhenQuiet(success, [this] {
-    EndOperation(true);
-    if (OnUpLoad) OnUpLoad(this);
-  });
+void TCommunication::RaiseUpLoad(const QString& success, std::function<bool()> keep) {
+  SucceedWhenQuiet(
+      success,
+      [this] {
+        EndOperation(true);
+        if (OnUpLoad) OnUpLoad(this);
+      },
+      std::move(keep));
 }
 
 void TCommunication::RaiseDownLoad(const QString& success) {

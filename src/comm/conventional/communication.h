@@ -275,7 +275,9 @@ class TCommunication : public QObject {
   // no request (a late copy of a reply shifts every later answer one request on) makes every
   // answer of the operation doubtful, and the operation then fails instead.
   void RaiseUpdate(const QString& success = {});
-  void RaiseUpLoad(const QString& success = {});
+  // `keep` stores what the operation brought (a file written) once the line has stayed quiet,
+  // before the success is said; false when it could not, and the operation has then failed.
+  void RaiseUpLoad(const QString& success = {}, std::function<bool()> keep = {});
   void RaiseDownLoad(const QString& success = {});
   // Frames received during the operation that answered no request.
   int StrayFrames() const { return fStrayFrames; }
@@ -341,9 +343,11 @@ class TCommunication : public QObject {
 
  private:
   void DispatchReply();
-  // Runs the operation's success once the line has stayed quiet for twice the slowest answer
-  // of the operation; a frame that answered no request fails it as damaged instead.
-  void SucceedWhenQuiet(const QString& success, std::function<void()> raise);
+  // Runs the operation's success once the line has stayed quiet for three times the slowest
+  // answer of the operation; a frame that answered no request fails it as damaged instead, and
+  // then nothing of it is kept (`keep` runs only for a success).
+  void SucceedWhenQuiet(const QString& success, std::function<void()> raise,
+                        std::function<bool()> keep = {});
   // A frame that answers no request arrived during an operation.
   void NoteStrayFrame();
   // The operation fails: its answers may have been taken one request late.

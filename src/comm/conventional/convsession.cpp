@@ -301,6 +301,7 @@ void TCommunication::PanelCheckReply() {
     return;
   }
   if (!StatusDecode()) return;
+  if (Panel) Panel->SaveStatus();
   if (OnUpdateStatus) OnUpdateStatus(this, Status);
   const quint8 code = DataByte(1);
   if (code == kNoModel || !Panel) {

@@ -189,7 +189,6 @@ bool TCommunication::StatusDecode() {
     writeFlags(part, kSystemBBits, systemB);
     writeFlags(part, kSystemCBits, systemC);
   }
-  if (Panel) Panel->SaveStatus();
   return true;
 }
 
@@ -199,7 +198,12 @@ void TCommunication::StatusReply() {
     return;
   }
   if (!StatusDecode()) return;
-  RaiseUpLoad(sysText("Status Requested"));
+  // The status file is written once the line stayed quiet after the answer: a frame that
+  // answered nothing makes the answer doubtful, and a doubtful status is not kept.
+  RaiseUpLoad(sysText("Status Requested"), [this] {
+    if (Panel) Panel->SaveStatus();
+    return true;
+  });
 }
 
 // ---- Event history ----
@@ -277,15 +281,18 @@ void TCommunication::EventHistoryReply() {
     EventHistory(nextOffset);
     return;
   }
-  // The history file is written once, when the read has ended.
-  const bool saved = !fHistory || fHistory->SaveHistory();
-  fHistory.reset();
-  if (!saved) {
-    OperationFailed(sysText("the history read could not be saved."));
-    return;
-  }
-  if (Panel) Panel->SavePanel();
-  RaiseUpLoad(sysText("Event History Read Successful"));
+  // The history file is written once, when the read has ended and the line stayed quiet after
+  // its last page: a frame that answered nothing fails the read, and then none of it is kept.
+  RaiseUpLoad(sysText("Event History Read Successful"), [this] {
+    const bool saved = !fHistory || fHistory->SaveHistory();
+    fHistory.reset();
+    if (!saved) {
+      OperationFailed(sysText("the history read could not be saved."));
+      return false;
+    }
+    if (Panel) Panel->SavePanel();
+    return true;
+  });
 }
 
 void TCommunication::DropHistoryRead() {
