@@ -15,9 +15,15 @@
 // With the check reading value by value through the panel: open 139.6 M, the check in it
 // 65.9 M (the open without it 73.7 M: +89 %). With a look over each device's stored attributes
 // at once: open 95.5 M, the check in it 22.1 M (3.1 M of it making each class's new object
-// once per process), the check alone on the opened panel 15.7 M. The target, 3.7 M, is not met
-// yet: the panel's own settings groups are still read value by value through the panel
-// (about 4 M), and the walk over a device element's seventy-odd attributes costs about 9 M.
+// once per process), the check alone on the opened panel 15.7 M. With the elements whose
+// names the parse found alike looked over by place, the last text each setting took kept, and
+// each address tried once: open 92.0 M, the check in it 18.5 M (the same 3.1 M of first
+// objects), the check alone on the opened panel 14.4 M. The target, 3.7 M, is not met: the
+// panel's own settings groups (events, zones, accounts, IP settings) are still read value by
+// value through the panel (about 5 M with their held-text look-ups), a device element's
+// attributes cost about 2.5 M to step over and judge, the first object of every registered
+// class 3.1 M on the first open, and the pass over each device's seventy-odd settings for
+// those not looked over about 2 M.
 #include <benchmark/benchmark.h>
 
 #include <QTreeWidget>

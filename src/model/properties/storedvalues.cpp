@@ -183,6 +183,10 @@ struct StoredLook {
     bool converts = false;
     bool tried = false;
     long long lowest = 0, highest = 0;
+    // The last stored text found taken under the metadata judged last; empty for none. And,
+    // of a property tried on the new object, the texts tried and taken.
+    std::string taken;
+    NameSet triedTaken;
   };
   // What the metadata says of each entry.
   struct Judging {
@@ -270,6 +274,10 @@ struct StoredLook {
     if (meta.constData() == object.SharedMeta().constData() && !judging.empty()) return judging;
     meta = object.SharedMeta();
     judging.assign(entries.size(), {});
+    for (Entry& entry : entries) {
+      entry.taken.clear();
+      entry.triedTaken.clear();
+    }
     for (size_t i = 0; i < entries.size(); ++i) {
       const TPropDesc& desc = *entries[i].desc;
       Judging& judge = judging[i];
@@ -282,9 +290,25 @@ struct StoredLook {
     return judging;
   }
 
-  // Whether the stored text, the read's prefix in front, is plainly one the property takes.
-  static bool takes(const Entry& entry, const Judging& judge, std::string_view text,
+  // Whether the stored text, the read's prefix in front, is plainly one the property takes. The
+  // devices of a panel mostly hold the same few values: the last text found taken is kept, and
+  // the same text again is taken without judging it again.
+  static bool takes(Entry& entry, const Judging& judge, const char* stored,
                     StoredValueScratch* scratch) {
+    if (!entry.taken.empty() && std::strcmp(entry.taken.c_str(), stored) == 0) return true;
+    // A number tried on the new object (a device's address) differs from device to device:
+    // each one tried and taken is kept, up to a bound.
+    const std::string_view text = stored;
+    if (entry.tried && entry.triedTaken.find(text) != entry.triedTaken.end()) return true;
+    if (!judged(entry, judge, text, scratch)) return false;
+    entry.taken = text;
+    if (entry.tried && entry.triedTaken.size() < kTriedKept) entry.triedTaken.emplace(text);
+    return true;
+  }
+  static constexpr size_t kTriedKept = 4096;
+
+  static bool judged(const Entry& entry, const Judging& judge, std::string_view text,
+                     StoredValueScratch* scratch) {
     // An empty text may be held as something else (TStoredTextHeld): read as ever.
     if (text.empty()) return false;
     // The value names are kept without the prefix; a number or a time has none in front.
@@ -323,11 +347,28 @@ struct StoredLook {
   // over again, every name looked up, and its order learned.
   void lookOver(const XmlElement& element, const std::vector<Judging>& judge,
                 std::vector<char>& plain, StoredValueScratch* scratch) {
+    // An element whose names the parse found alike with those of the element learned last
+    // holds them in the same order: its attributes are found by their places alone.
+    const XmlDocument* const document = element.document().get();
+    const pugi::xml_node node = element.readNode();
+    const unsigned parsed = document ? document->parsedNames(node) : 0;
+    if (learned_ && parsed != 0 && parsed == learnedParsed_ &&
+        document->revision() == learnedRevision_) {
+      pugi::xml_attribute attribute = node.first_attribute();
+      for (size_t place = 0; place < reach_; ++place, attribute = attribute.next_attribute())
+        if (const std::vector<int>* standsFor = lastOrder[place].second)
+          judgeStored(*standsFor, attribute.value(), judge, plain, scratch);
+      return;
+    }
     const size_t seen = learned_ ? lookOver(element, judge, plain, scratch, false) : 0;
     if (!learned_ || seen != expected_) {
       learned_ = true;
       std::fill(plain.begin(), plain.end(), kUnseen);
       expected_ = lookOver(element, judge, plain, scratch, true);
+      learnedParsed_ = parsed;
+      learnedRevision_ = document ? document->revision() : 0;
+      reach_ = lastOrder.size();
+      while (reach_ > 0 && !lastOrder[reach_ - 1].second) --reach_;
     }
   }
 
@@ -351,26 +392,36 @@ struct StoredLook {
       }
       if (!standsFor) continue;
       ++seen;
-      const std::string_view text = attribute.value();
-      for (const int i : *standsFor) {
-        const auto at = static_cast<size_t>(i);
-        // An attribute a hand gave twice is read as the owner finds it, not judged here.
-        if (plain[at] != kUnseen) {
-          plain[at] = kRead;
-          continue;
-        }
-        plain[at] = judge[at].judged && takes(entries[at], judge[at], text, scratch) ? kTaken
-                                                                                     : kRead;
-      }
+      judgeStored(*standsFor, attribute.value(), judge, plain, scratch);
     }
     if (learn) lastOrder.resize(place);
     return seen;
+  }
+
+  // Marks the entries an attribute stands for by its stored text.
+  void judgeStored(const std::vector<int>& standsFor, const char* text,
+                   const std::vector<Judging>& judge, std::vector<char>& plain,
+                   StoredValueScratch* scratch) {
+    for (const int i : standsFor) {
+      const auto at = static_cast<size_t>(i);
+      // An attribute a hand gave twice is read as the owner finds it, not judged here.
+      if (plain[at] != kUnseen) {
+        plain[at] = kRead;
+        continue;
+      }
+      plain[at] = judge[at].judged && takes(entries[at], judge[at], text, scratch) ? kTaken : kRead;
+    }
   }
 
  private:
   // How many attributes looked at the last element learned held.
   bool learned_ = false;
   size_t expected_ = 0;
+  // The number of names alike the element learned last bore (0 for none), in the document as
+  // it was then; and the places up to the last attribute looked at.
+  unsigned learnedParsed_ = 0;
+  unsigned long long learnedRevision_ = 0;
+  size_t reach_ = 0;
 };
 
 class StoredLooks {

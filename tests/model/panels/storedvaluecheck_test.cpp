@@ -1,8 +1,10 @@
 // The check of stored values over a panel's devices, which looks over each device element's
 // attributes at once: a value stored where the last element of its kind held another
 // attribute, a value a hand gave twice, and every value name of every device setting set to
-// none of its values, each on a device that is not the first of its kind.
+// none of its values, each on a device that is not the first of its kind; and a file whose
+// devices' names the parse found alike, one device of it holding a bad value.
 #include <QRegularExpression>
+#include <pugixml.hpp>
 
 #include "model/panels/vexodevicefixture.h"
 #include "model/properties/vexo/propdetector.h"
@@ -110,6 +112,45 @@ TEST_F(StoredValueCheck, AValueMovedOrGivenTwiceIsJudgedAsTheOwnerReadsIt) {
     node.remove_attribute(stored.name);
     node.append_attribute(stored.name).set_value(good.c_str());
   }
+}
+
+// Elements whose names the parse found alike are looked over by place alone: the value a hand
+// spoiled in the third detector of a file, and an address each detector holds its own of, are
+// still judged as the owner reads them.
+TEST_F(StoredValueCheck, AValueSpoiledInAnElementAlikeWithTheOthersIsFound) {
+  ASSERT_EQ(check(), QStringList());
+  const QString attribute =
+      QString::fromLatin1(device(3, true).StoredValueAttribute(QStringLiteral("Sensitivity")).name);
+  ASSERT_FALSE(attribute.isEmpty());
+  ASSERT_TRUE(panel.SavePanel());
+  {
+    pugi::xml_document text;
+    ASSERT_TRUE(text.load_file(opened.file.toLocal8Bit().constData()));
+    int detectors = 0;
+    for (pugi::xpath_node found : text.select_nodes("//Detector"))
+      if (++detectors == 3)
+        found.node().attribute(attribute.toLatin1().constData()).set_value("Bogus");
+    ASSERT_EQ(detectors, 3);
+    ASSERT_TRUE(text.save_file(opened.file.toLocal8Bit().constData(), "  "));
+  }
+  const std::unique_ptr<TVexoPanel> opening = CreateVexoPanel(TPanelType::Olvar4);
+  ASSERT_TRUE(opening->OpenPanel(opened.file));
+  opening->Initialize();
+  TVexoPanel& again = *opening;
+  // The look meets what it guards against: three detectors of one number of names.
+  const auto names = [&](int n) {
+    TPropDevice* found = again.GetDeviceByAddr(1, n);
+    const XmlElement* stored = found ? found->StoredValueElement() : nullptr;
+    return stored ? stored->document()->parsedNames(stored->readNode()) : 0u;
+  };
+  ASSERT_NE(names(1), 0u);
+  ASSERT_EQ(names(2), names(1));
+  ASSERT_EQ(names(3), names(1));
+  const QStringList said = again.PutBackStoredValues(opened.file);
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral("address 3: ")) && said[0].contains("Bogus\""))
+      << said[0].toStdString();
+  EXPECT_EQ(again.PutBackStoredValues(opened.file), QStringList());
 }
 
 }  // namespace
