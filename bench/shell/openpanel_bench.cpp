@@ -3,11 +3,33 @@
 // makes the panel's four objects, checks the data version and applies the catalogue to every
 // device; it should stay within six times the plain open of the largest panel file into one
 // panel object (BM_OpenPanelWithDevices of bench_panels).
+//
+// The open checks every value the file stores against what its setting can take; the check
+// alone is BM_CheckStoredValuesOfOpenVexoPanel, run on the panel the open left. It should cost
+// no more than a twentieth of the open without it. Counted with callgrind (release build, one
+// run each):
+//   valgrind --tool=callgrind --toggle-collect='TFormZorvik::OpenVexoPanel(*' \
+//     bench_shell --benchmark_filter=BM_OpenVexoPanel --benchmark_min_time=0.01
+//   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::checkStoredOnce*' \
+//     bench_shell --benchmark_filter=BM_CheckStored --benchmark_min_time=0.01
+// With the check reading value by value through the panel: open 139.6 M, the check in it
+// 65.9 M (the open without it 73.7 M: +89 %). With a look over each device's stored attributes
+// at once: open 95.5 M, the check in it 22.1 M (3.1 M of it making each class's new object
+// once per process), the check alone on the opened panel 15.7 M. With the elements whose
+// names the parse found alike looked over by place, the last text each setting took kept, and
+// each address tried once: open 92.0 M, the check in it 18.5 M (the same 3.1 M of first
+// objects), the check alone on the opened panel 14.4 M. The target, 3.7 M, is not met: the
+// panel's own settings groups (events, zones, accounts, IP settings) are still read value by
+// value through the panel (about 5 M with their held-text look-ups), a device element's
+// attributes cost about 2.5 M to step over and judge, the first object of every registered
+// class 3.1 M on the first open, and the pass over each device's seventy-odd settings for
+// those not looked over about 2 M.
 #include <benchmark/benchmark.h>
 
 #include <QTreeWidget>
 
 #include "foundation/common/globals.h"
+#include "foundation/files/vexofiles.h"
 #include "model/panels/vexo/vexomodels.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "shell/largeproject.h"
@@ -36,14 +58,22 @@ bool writeFullPanel(LargeProject& large, const QString& name) {
   return panel->SavePanel();
 }
 
-void BM_OpenVexoPanel(benchmark::State& state) {
-  LargeProject large;
+// The project's tree, its one panel written full; nullptr (the benchmark skipped) when it
+// could not be.
+QTreeWidget* treeOfFullPanel(LargeProject& large, benchmark::State& state) {
   if (!large.form->LoggedOn() || !writeFullPanel(large, QStringLiteral("FULL"))) {
     state.SkipWithError("the panel could not be written");
-    return;
+    return nullptr;
   }
   large.form->BuildProjectTree(LargeProject::kName);
-  QTreeWidget& tree = *large.form->ProjectTree();
+  return large.form->ProjectTree();
+}
+
+void BM_OpenVexoPanel(benchmark::State& state) {
+  LargeProject large;
+  QTreeWidget* const shown = treeOfFullPanel(large, state);
+  if (!shown) return;
+  QTreeWidget& tree = *shown;
   QTreeWidgetItem* root = tree.topLevelItem(0);
   QTreeWidgetItem* panelNode = root->child(0);
   int devices = 0;
@@ -64,5 +94,29 @@ void BM_OpenVexoPanel(benchmark::State& state) {
   state.counters["devices"] = devices;
 }
 BENCHMARK(BM_OpenVexoPanel)->Unit(benchmark::kMillisecond);
+
+// Out of line for callgrind.
+[[gnu::noinline]] int checkStoredOnce(TPanelBase& panel, const QString& file) {
+  return static_cast<int>(panel.PutBackStoredValues(file).size());
+}
+
+// The check of every stored value the open above runs, alone, on the panel it opened (a file
+// holding nothing to put back).
+void BM_CheckStoredValuesOfOpenVexoPanel(benchmark::State& state) {
+  LargeProject large;
+  QTreeWidget* const tree = treeOfFullPanel(large, state);
+  if (!tree) return;
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  TPanelBase* panel = large.form->Panel();
+  if (!panel) {
+    state.SkipWithError("the panel did not open");
+    return;
+  }
+  const QString file = VexoFiles().PanelFileName(QStringLiteral("FULL"));
+  for (auto _ : state)
+    if (checkStoredOnce(*panel, file) != 0)
+      state.SkipWithError("the check put back a value of a file holding none");
+}
+BENCHMARK(BM_CheckStoredValuesOfOpenVexoPanel)->Unit(benchmark::kMillisecond);
 
 }  // namespace

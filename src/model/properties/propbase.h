@@ -68,6 +68,7 @@
 
 class TPropBase;
 class TEnumHideKeyCache;
+class TStoredElementReads;
 class TSharedRowChange;
 
 // Owner's read handler: the property's current value as text ("" leaves the field as it is).
@@ -172,6 +173,9 @@ class TPropBase : public QObject {
   virtual bool FireUpdate(const QString& propName);
   // Binds OnGetProperty and OnSetProperty to an owner (nullptr unbinds them).
   void ConnectOwner(TPropOwner* owner);
+  // The object as one whose owner reads its values from a stored element's attributes
+  // (storedvalues.h); nullptr for most.
+  virtual TStoredElementReads* StoredElementReads() { return nullptr; }
 
   // While one lives, showing or hiding a row or a value (Show, Hidden, ShowEnum, HideEnum)
   // leaves the object's metadata as it is: for a caller whose object holds metadata that shows

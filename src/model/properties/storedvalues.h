@@ -23,6 +23,7 @@
 #include <vector>
 
 class TPropBase;
+class XmlElement;
 
 struct TStoredValueFault {
   QString propName;  // the published name
@@ -37,6 +38,29 @@ struct TStoredValueFault {
 // the owner stores as such (read as empty, which is taken for nothing stored), or a dotted
 // address short of a number (read as 0). Empty: the owner holds what it reads.
 using TStoredTextHeld = std::function<std::optional<QString>(const QString& relay)>;
+
+// Where an owner reads a value of an object straight from one attribute of a stored element.
+struct TStoredValueAttribute {
+  const char* name = nullptr;  // nullptr: the value is read any other way
+  const char* prefix = "";     // what the read puts in front of the stored text
+};
+
+// An object whose owner reads most of its values each from one attribute of a stored element.
+// The check looks over that element's attributes once and reads through the owner only the
+// values whose stored text is not plainly one their property takes; a panel of a thousand
+// devices is otherwise read one value at a time, through the owner, twenty-odd times a device.
+class TStoredElementReads {
+ public:
+  virtual ~TStoredElementReads() = default;
+  // The element the owner reads the object's values from; nullptr when it reads them otherwise.
+  // Reads nothing and changes nothing.
+  virtual const XmlElement* StoredValueElement() = 0;
+  // The attribute of that element whose stored text, when not empty, the owner's read of the
+  // property relayed as `relay` answers with the prefix in front, or answers nothing for (no
+  // fix-up, no other conversion); none for a value read any other way. The same for every
+  // object of one property table that has an element; asked once per table.
+  virtual TStoredValueAttribute StoredValueAttribute(const QString& relay) = 0;
+};
 
 // Checks every published property with a setter; puts back and returns each one the object
 // cannot take. A put-back the owner refuses stays in the list with putBack empty. A property

@@ -154,6 +154,10 @@ bool TVexoPanel::SetXMLModule(const vexodoc::TXMLModuleType& aXMLModule, const Q
   return kDevice.Write(aXMLModule, aPropName, aPropValue);
 }
 
+namespace {
+vexobridge::TStoredDeviceRead entryReadAsStored(bool detector, const TBridgeKey* entry);
+}  // namespace
+
 vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detector,
                                                                       const QString& name) {
   const DeviceReadRules& rules = deviceReadRules();
@@ -163,7 +167,13 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
       name == QLatin1String("Follow_CO"))
     return {};
   const TBridgeKey* entry = detector ? kDetectorOnly.Find(name) : nullptr;
-  if (!entry) entry = deviceEntry;
+  return entryReadAsStored(detector, entry ? entry : deviceEntry);
+}
+
+namespace {
+
+// How a device reads through the entry (DeviceAttributeReadAsStored), whatever its name.
+vexobridge::TStoredDeviceRead entryReadAsStored(bool detector, const TBridgeKey* entry) {
   if (!entry || (entry->conversion != TBridgeConversion::Plain &&
                  entry->conversion != TBridgeConversion::Prefix))
     return {};
@@ -189,6 +199,8 @@ vexobridge::TStoredDeviceRead vexobridge::DeviceAttributeReadAsStored(bool detec
   }
   return {};
 }
+
+}  // namespace
 
 const char* vexobridge::DeviceAttributeReadZeroIfEmpty(bool detector, const QString& name) {
   // A detector reads a name of its own table through that table (GetXMLDetector).
@@ -221,12 +233,45 @@ std::array<vexobridge::TStoredDeviceRead, 2> storedReadsOf(const QString& relay)
 
 }  // namespace
 
-TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QString& relay) {
+const XmlElement* TVexoPanel::StoredDeviceElement(TPropDevice& device) {
   // Only a device of this panel, reading through its handlers, reads its element's attributes
   // (GetDetectorFromStorage, GetModuleFromStorage).
-  if (device.parent() != this) return {};
+  if (device.parent() != this) return nullptr;
   const XmlElement* element = StoredBinding(device);
-  if (!element || element->isNull()) return {};
+  return element && !element->isNull() ? element : nullptr;
+}
+
+TStoredValueAttribute TVexoPanel::StoredDeviceAttribute(bool detector, const QString& relay) {
+  // As GetXMLDetector and GetXMLModule read: the detector's own table first. An address read
+  // as zero when empty reads its text otherwise; the operation reads the device type; Follow_CO
+  // reads its text or nothing, as the model keeps it.
+  const DeviceReadRules& rules = deviceReadRules();
+  const DetectorEntry found =
+      detector ? detectorEntry(relay) : DetectorEntry{kDevice.Find(relay), false};
+  if (!found.entry) return {};
+  if (!found.own && rules.readsZeroIfEmpty(found.entry)) return {found.entry->attribute, ""};
+  const TBridgeKey* entry =
+      !found.own && found.entry == rules.operation ? rules.deviceType : found.entry;
+  const vexobridge::TStoredDeviceRead read = entryReadAsStored(detector, entry);
+  if (read.attribute && (read.readsStoredText || read.prefix))
+    return {read.attribute, read.prefix ? read.prefix : ""};
+  // A text read with a default written in its place when empty reads any other text as it is.
+  if (entry->conversion != TBridgeConversion::Plain &&
+      entry->conversion != TBridgeConversion::Prefix)
+    return {};
+  const XmlAttrTable& attributes = detector ? XmlAttributes<vexodoc::TXMLDetectorType>()
+                                            : XmlAttributes<vexodoc::TXMLModuleType>();
+  const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
+  if (!spec || spec->read.mode != XmlReadMode::Defaulting || spec->read.fixUps != 0 ||
+      spec->kind == XmlKind::Int)
+    return {};
+  return {entry->attribute,
+          entry->conversion == TBridgeConversion::Prefix ? entry->prefix : ""};
+}
+
+TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QString& relay) {
+  const XmlElement* element = StoredDeviceElement(device);
+  if (!element) return {};
   const bool detector = device.IsDetector();
   const vexobridge::TStoredDeviceRead read = storedReadsOf(relay)[detector ? 1 : 0];
   if (!read.attribute || !(read.readsStoredText || read.prefix)) return {};

@@ -72,6 +72,8 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // ---- Property objects (after Initialize) ----
   TPropVexoPanel* PropPanel() override { return fPropPanel; }
   TStoredDeviceText StoredDeviceText(TPropDevice& device, const QString& relay) override;
+  const XmlElement* StoredDeviceElement(TPropDevice& device) override;
+  TStoredValueAttribute StoredDeviceAttribute(bool detector, const QString& relay) override;
   TPropVexoDialer* PropDialer() const { return fPropVexoDialer; }
   TPropVexoPrinter* PropPrinter() const { return fPropPrinter; }
   TPropVexoPrinter* GetPropPrinter() const { return fPropPrinter; }

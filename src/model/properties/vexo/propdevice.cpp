@@ -382,6 +382,16 @@ bool TPropDevice::FireGetProperty(const QString& propName, QString& value) {
   return true;
 }
 
+const XmlElement* TPropDevice::StoredValueElement() {
+  TVexoPanelOwner* const panel = asksNoOne() ? nullptr : panelOwning(parent());
+  return panel ? panel->StoredDeviceElement(*this) : nullptr;
+}
+
+TStoredValueAttribute TPropDevice::StoredValueAttribute(const QString& relay) {
+  TVexoPanelOwner* const panel = asksNoOne() ? nullptr : panelOwning(parent());
+  return panel ? panel->StoredDeviceAttribute(IsDetector(), relay) : TStoredValueAttribute{};
+}
+
 void TPropDevice::FireSetProperty(const QString& propName) {
   const TOnSetDevice& event = IsDetector() ? OnSetDetector : OnSetModule;
   if (event) event(this, LoopNum, fDevice_Address, propName, GetPropValue(propName));

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "model/properties/deviceenums.h"
+#include "model/properties/storedvalues.h"
 #include "model/properties/vexo/cataloguedevice.h"
 #include "model/properties/vexo/propvexonotifications.h"
 
@@ -36,7 +37,9 @@ template <typename T>
 using TBeforeChange = std::function<void(TPropBase* sender, T NewValue, bool& AbortChange)>;
 using TBeforeDeviceTypeChange = TBeforeChange<TDeviceTypes>;
 
-class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
+class TPropDevice : public TPropVexoNotifications,
+                    public TCatalogueDevice,
+                    public TStoredElementReads {
  public:
   explicit TPropDevice(QObject* owner = nullptr);
 
@@ -178,6 +181,10 @@ class TPropDevice : public TPropVexoNotifications, public TCatalogueDevice {
   // Final: the device's own reads (askOwner) rely on asking no one when no handler is set.
   bool FireGetProperty(const QString& propName, QString& value) final;
   void FireSetProperty(const QString& propName) override;
+  // Where its panel reads its values from (a look over them all at once).
+  TStoredElementReads* StoredElementReads() override { return this; }
+  const XmlElement* StoredValueElement() override;
+  TStoredValueAttribute StoredValueAttribute(const QString& relay) override;
 
   // ---- Operations ----
   bool IsDetector() const override;

@@ -5,6 +5,7 @@
 // object is the QObject parent of its property objects and implements this interface.
 
 #include "model/properties/propbase.h"
+#include "model/properties/storedvalues.h"
 
 class TPropDevice;
 class TPropUserKey;
@@ -41,6 +42,18 @@ class TVexoPanelOwner : public TPropOwner {
   // conversion) and where nothing is stored. Asking reads nothing and changes nothing.
   virtual TStoredDeviceText StoredDeviceText(TPropDevice& device, const QString& relay) {
     (void)device;
+    (void)relay;
+    return {};
+  }
+  // The element the device reads its properties from in this panel's document; nullptr where it
+  // reads them from elsewhere. And where a device of that kind reads the property relayed as
+  // `relay` from one of its element's attributes alone (TStoredElementReads).
+  virtual const XmlElement* StoredDeviceElement(TPropDevice& device) {
+    (void)device;
+    return nullptr;
+  }
+  virtual TStoredValueAttribute StoredDeviceAttribute(bool detector, const QString& relay) {
+    (void)detector;
     (void)relay;
     return {};
   }

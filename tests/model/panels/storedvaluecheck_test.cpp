@@ -1,0 +1,156 @@
+// The check of stored values over a panel's devices, which looks over each device element's
+// attributes at once: a value stored where the last element of its kind held another
+// attribute, a value a hand gave twice, and every value name of every device setting set to
+// none of its values, each on a device that is not the first of its kind; and a file whose
+// devices' names the parse found alike, one device of it holding a bad value.
+#include <QRegularExpression>
+#include <pugixml.hpp>
+
+#include "model/panels/vexodevicefixture.h"
+#include "model/properties/vexo/propdetector.h"
+#include "model/properties/vexo/propmodule.h"
+
+namespace {
+
+class StoredValueCheck : public VexoDevicePanel {
+ protected:
+  StoredValueCheck() {
+    // Detectors at 1 to 3, modules at 11 to 13.
+    for (int n = 1; n <= 3; ++n) {
+      EXPECT_TRUE(panel.AddDevice(1, n, TDeviceModel::Drosk_PS, true, 1));
+      EXPECT_TRUE(panel.AddDevice(1, 10 + n, TDeviceModel::Drosk_MM1, true, 1));
+    }
+  }
+  // The n-th detector or module.
+  TPropDevice& device(int n, bool detector) {
+    TPropDevice* found = panel.GetDeviceByAddr(1, detector ? n : 10 + n);
+    EXPECT_TRUE(found && found->IsDetector() == detector);
+    return *found;
+  }
+  pugi::xml_node element(int n, bool detector) {
+    const XmlElement* stored = device(n, detector).StoredValueElement();
+    return stored ? stored->readNode() : pugi::xml_node();
+  }
+  QStringList check() { return panel.PutBackStoredValues(opened.file); }
+  static int linesOf(const QStringList& said, const QString& item) {
+    return static_cast<int>(said.filter(item + QStringLiteral(": ")).size());
+  }
+};
+
+// Every enumeration and Boolean a device reads from one attribute, generated from the device
+// tables: each set in turn to a name none of its values has, on the second device of its
+// kind, is put back with a word; the first and third devices keep theirs. (Not the model: one
+// put back remakes the device as another.)
+TEST_F(StoredValueCheck, EveryValueNameOfADeviceNoneOfItsValuesIsPutBack) {
+  int met = 0;
+  for (const bool detector : {true, false}) {
+    TPropDevice* edited = &device(2, detector);
+    const QString item = panel.ItemName(*edited);
+    for (const TPropDesc* desc : edited->Props().namedEntries()) {
+      if (desc->isReadOnly() || !desc->enumeration || desc->name == "Model") continue;
+      const TStoredValueAttribute stored = edited->StoredValueAttribute(desc->relay);
+      pugi::xml_node node = element(2, detector);
+      ASSERT_TRUE(node);
+      if (!stored.name || !node.attribute(stored.name)) continue;
+      // A value only some models keep reads as nothing on the others.
+      QString before;
+      ASSERT_TRUE(edited->FireGetProperty(desc->relay, before));
+      if (before.isEmpty()) continue;
+      node.attribute(stored.name).set_value("Bogus");
+      const QString caption = edited->DisplayDesc(desc->name);
+      const QStringList said = check();
+      // One line, naming the setting (or the one read first from the same attribute).
+      EXPECT_EQ(linesOf(said, item), 1) << caption.toStdString() << '\n'
+                                        << said.join('\n').toStdString();
+      EXPECT_EQ(said.filter(QStringLiteral("Bogus\" is not one of its values")).size(), 1)
+          << caption.toStdString();
+      EXPECT_EQ(linesOf(said, panel.ItemName(device(1, detector))), 0);
+      EXPECT_EQ(linesOf(said, panel.ItemName(device(3, detector))), 0);
+      // Put back: a second check finds nothing.
+      EXPECT_EQ(check(), QStringList()) << caption.toStdString();
+      ++met;
+    }
+  }
+  EXPECT_GE(met, 10);
+}
+
+// The stored order of one element changed (the attribute moved to the end), and an attribute a
+// hand gave twice, the first one no value of its setting: both found.
+TEST_F(StoredValueCheck, AValueMovedOrGivenTwiceIsJudgedAsTheOwnerReadsIt) {
+  const struct Row {
+    const char* what;
+    bool twice;
+  } rows[] = {{"moved", false}, {"given twice", true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    // The first detector teaches the look its order; the third is the one edited.
+    ASSERT_EQ(check(), QStringList());
+    pugi::xml_node node = element(3, true);
+    ASSERT_TRUE(node);
+    TPropDevice& edited = device(3, true);
+    const TStoredValueAttribute stored = edited.StoredValueAttribute(QStringLiteral("Sensitivity"));
+    ASSERT_TRUE(stored.name);
+    const std::string good = node.attribute(stored.name).value();
+    node.remove_attribute(stored.name);
+    if (row.twice) {
+      node.prepend_attribute(stored.name).set_value("Bogus");
+      node.append_attribute(stored.name).set_value(good.c_str());
+    } else {
+      node.append_attribute(stored.name).set_value("Bogus");
+    }
+    // What the panel reads for the setting is what is judged.
+    QString read;
+    ASSERT_TRUE(edited.FireGetProperty(QStringLiteral("Sensitivity"), read));
+    const QStringList said = check();
+    EXPECT_EQ(said.filter(QRegularExpression("address 3: Sensitivity \"\\w*Bogus\"")).size(),
+              read.contains("Bogus") ? 1 : 0)
+        << said.join('\n').toStdString();
+    if (!row.twice) {
+      EXPECT_TRUE(read.contains("Bogus"));
+    }
+    if (row.twice) node.remove_attribute(stored.name);
+    node.remove_attribute(stored.name);
+    node.append_attribute(stored.name).set_value(good.c_str());
+  }
+}
+
+// Elements whose names the parse found alike are looked over by place alone: the value a hand
+// spoiled in the third detector of a file, and an address each detector holds its own of, are
+// still judged as the owner reads them.
+TEST_F(StoredValueCheck, AValueSpoiledInAnElementAlikeWithTheOthersIsFound) {
+  ASSERT_EQ(check(), QStringList());
+  const QString attribute =
+      QString::fromLatin1(device(3, true).StoredValueAttribute(QStringLiteral("Sensitivity")).name);
+  ASSERT_FALSE(attribute.isEmpty());
+  ASSERT_TRUE(panel.SavePanel());
+  {
+    pugi::xml_document text;
+    ASSERT_TRUE(text.load_file(opened.file.toLocal8Bit().constData()));
+    int detectors = 0;
+    for (pugi::xpath_node found : text.select_nodes("//Detector"))
+      if (++detectors == 3)
+        found.node().attribute(attribute.toLatin1().constData()).set_value("Bogus");
+    ASSERT_EQ(detectors, 3);
+    ASSERT_TRUE(text.save_file(opened.file.toLocal8Bit().constData(), "  "));
+  }
+  const std::unique_ptr<TVexoPanel> opening = CreateVexoPanel(TPanelType::Olvar4);
+  ASSERT_TRUE(opening->OpenPanel(opened.file));
+  opening->Initialize();
+  TVexoPanel& again = *opening;
+  // The look meets what it guards against: three detectors of one number of names.
+  const auto names = [&](int n) {
+    TPropDevice* found = again.GetDeviceByAddr(1, n);
+    const XmlElement* stored = found ? found->StoredValueElement() : nullptr;
+    return stored ? stored->document()->parsedNames(stored->readNode()) : 0u;
+  };
+  ASSERT_NE(names(1), 0u);
+  ASSERT_EQ(names(2), names(1));
+  ASSERT_EQ(names(3), names(1));
+  const QStringList said = again.PutBackStoredValues(opened.file);
+  ASSERT_EQ(said.size(), 1) << said.join('\n').toStdString();
+  EXPECT_TRUE(said[0].contains(QStringLiteral("address 3: ")) && said[0].contains("Bogus\""))
+      << said[0].toStdString();
+  EXPECT_EQ(again.PutBackStoredValues(opened.file), QStringList());
+}
+
+}  // namespace
