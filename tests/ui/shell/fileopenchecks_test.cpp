@@ -101,8 +101,9 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
       // Sent as 0 when left so: an empty value and an address short of a number.
       {"empty integer", R"re(DSTEndHour="([^"]*)")re", "",
        "PANEL: DST End Hour \"\" is not one of its values; set to", -1, 0},
-      {"short address", R"re(SubNetMask="([^"]*)")re", "255.255.255",
-       "PANEL: SubNetMask4 \"255.255.255\" is not one of its values; set to \"0\"", -1, 0},
+      {"short address", R"re(SubNetMask="([^"]*)")re", "255.255",
+       "PANEL: Subnet Mask \"255.255\" is not a whole address; set to \"255.255.255.0\"", -1,
+       0},
   };
   std::vector<std::pair<const char*, const char*>> edits;
   for (const Row& row : rows) edits.emplace_back(row.pattern, row.stored);
@@ -139,27 +140,34 @@ TEST_F(HandEditedPanel, ValuesTheirSettingsCannotTakeArePutBackWithAWordAndNever
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   const QByteArray bytes = saved.readAll();
   for (const char* gone : {"99_hours", "25:99", "300.", "Bogus", "DSTStartHour=\"99\"",
-                           "DSTEndHour=\"\"", "SubNetMask=\"255.255.255\""})
+                           "DSTEndHour=\"\"", "SubNetMask=\"255.255\""})
     EXPECT_FALSE(bytes.contains(gone)) << gone;
 }
 
-// An address short of a number or left empty, in any group that holds one: said in the box
-// naming the value, and saved as the whole address the panel is then sent, never left for a
-// write to fill with zeros unseen.
+// An address short of a number, left empty or not made of numbers, in any group that holds
+// one: said in the box naming the value, and put back whole as a new panel holds it, never
+// left for a write to fill with zeros unseen (and then connect to).
 TEST_F(HandEditedPanel, AShortOrEmptyAddressIsPutBackWithAWordInEveryGroupThatHoldsOne) {
   const struct Row {
     const char* what;
     const char* pattern;
     const char* stored;
     const char* said;  // in the box
+    const char* putBack;
   } rows[] = {
       {"panel, short", R"re(<VexoPanel\b[^>]*\sIP="([^"]*)")re", "1.2.3",
-       "PANEL1.XML: PANEL: IP4 \"1.2.3\""},
-      {"panel, empty", R"re(<VexoPanel\b[^>]*\sIP="([^"]*)")re", "", "PANEL1.XML: PANEL: IP \"\""},
-      {"connection, short", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "1.2.3", "IP4 \"1.2.3\""},
-      {"connection, empty", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "", "IP \"\""},
+       "PANEL1.XML: PANEL: IP \"1.2.3\" is not a whole address", "192.168.1.3"},
+      {"panel, empty", R"re(<VexoPanel\b[^>]*\sIP="([^"]*)")re", "",
+       "PANEL1.XML: PANEL: IP \"\" is not a whole address", "192.168.1.3"},
+      {"panel, no numbers", R"re(<VexoPanel\b[^>]*\sGateway="([^"]*)")re", "a.b.c.d",
+       "PANEL1.XML: PANEL: Gateway \"a.b.c.d\" is not a whole address", "0.0.0.0"},
+      {"connection, short", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "1.2.3",
+       "PANEL1.XML: TCPIP: IP \"1.2.3\" is not a whole address", "192.168.1.3"},
+      {"connection, empty", R"re(<TCPIP\b[^>]*\sIP="([^"]*)")re", "",
+       "PANEL1.XML: TCPIP: IP \"\" is not a whole address", "192.168.1.3"},
+      {"IP account, short", R"re(<IPAccount\b[^>]*\sIP="([^"]*)")re", "10.1",
+       "PANEL1.XML: IP Account 1: IP \"10.1\" is not a whole address", "192.168.1.254"},
   };
-  static const QRegularExpression whole(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     reopenEdited({{row.pattern, row.stored}});
@@ -172,7 +180,9 @@ TEST_F(HandEditedPanel, AShortOrEmptyAddressIsPutBackWithAWordInEveryGroupThatHo
     const QRegularExpressionMatch match =
         QRegularExpression(row.pattern).match(QString::fromLatin1(saved.readAll()));
     ASSERT_TRUE(match.hasMatch());
-    EXPECT_TRUE(whole.match(match.captured(1)).hasMatch()) << match.captured(1).toStdString();
+    EXPECT_EQ(match.captured(1), row.putBack);
+    EXPECT_TRUE(shown().contains(QStringLiteral("%1; set to \"%2\"").arg(row.said, row.putBack)))
+        << shown().toStdString();
     shell.tree().setCurrentItem(shell.node("PANEL1"));
   }
 }
@@ -220,12 +230,15 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
   }
 }
 
-// A loop count no setting can take is put back with a word, and the panel then holds the loops
-// that count builds, as a file holding it would: their devices are shown, and a write sends
-// them instead of deleting them on the panel. A count of more loops than the file holds
-// refuses the file, naming the element and the attribute.
+// A loop count no setting can take is put back with a word to the loops that hold devices, and
+// the panel then holds those loops, as a file holding that count would: their devices are
+// shown, and a write sends them instead of deleting them on the panel. A count of more loops
+// than the file holds refuses the file, naming the element and the attribute.
 TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
+  panel()->PropPanel()->SetPropValue("Number_of_Loops", "nl2");
   ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
+  ASSERT_TRUE(panel()->AddDevice(2, 7, TDeviceModel::Drosk_PS, true, 1));
+  simulator.panel.setLoops(2);
   const struct {
     const char* stored;
     bool opens;
@@ -245,11 +258,13 @@ TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
     ASSERT_TRUE(panel()) << shown().toStdString();
     EXPECT_EQ(shell.messages.kinds.size(), 1u) << shown().toStdString();
     EXPECT_TRUE(shown().contains("PANEL1.XML: PANEL: Number of Loops")) << shown().toStdString();
-    EXPECT_EQ(panel()->NumOfLoop(), 1);
+    EXPECT_EQ(panel()->NumOfLoop(), 2);
     EXPECT_TRUE(panel()->FindDevice(1, 12)) << "the loop's device was not built";
+    EXPECT_TRUE(panel()->FindDevice(2, 7)) << "the second loop's device was not built";
     if (row.written) {
       ASSERT_TRUE(writeToPanel()) << shown().toStdString();
       EXPECT_EQ(simulator.panel.configuredDevices(1).size(), 1) << shown().toStdString();
+      EXPECT_EQ(simulator.panel.configuredDevices(2).size(), 1) << shown().toStdString();
       closeOpenSession(shell);
     }
   }

@@ -280,6 +280,31 @@ TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QStrin
   return {found.value(), read.prefix ? read.prefix : ""};
 }
 
+std::optional<QString> TVexoPanel::StoredDeviceTextHeld(TPropDevice& device, const QString& relay) {
+  if (device.parent() != this) return std::nullopt;
+  const XmlElement* element = StoredBinding(device);
+  if (!element || element->isNull()) return std::nullopt;
+  const DeviceReadRules& rules = deviceReadRules();
+  const TBridgeKey* entry = nullptr;
+  if (device.IsDetector()) {
+    const DetectorEntry found = detectorEntry(relay);
+    // A model whose base cannot follow CO reads nothing there.
+    if (found.entry == rules.followCO && !keepsFollowCO(element->existingAttribute("ModelID")))
+      return std::nullopt;
+    entry = found.entry;
+  } else {
+    entry = kDevice.Find(relay);
+  }
+  // The addresses a file may leave empty read as 0; the operation is read from the type.
+  if (!entry || !entry->attribute || entry->conversion == TBridgeConversion::Fixed ||
+      rules.readsZeroIfEmpty(entry) || entry == rules.operation)
+    return std::nullopt;
+  const pugi::xml_attribute stored = element->existingAttribute(entry->attribute);
+  // An attribute the element lacks keeps the device's value quietly, as on the panel.
+  if (!stored || *stored.value() != '\0') return std::nullopt;
+  return QString();
+}
+
 QString TVexoPanel::GetDetectorFromStorage(TPropBase* Sender, int, int, const QString& PropName) {
   return GetXMLDetector(static_cast<TPropDetector*>(Sender)->XMLDetector, PropName);
 }
@@ -947,6 +972,18 @@ int storedNumber(const char* text) {
   return storedNumber(QString::fromLatin1(text));
 }
 
+// A stored number the devices are built from; a text that is no number names its attribute.
+template <class Text>
+int attributeNumber(const char* attribute, const Text& text) {
+  try {
+    return storedNumber(text);
+  } catch (const QuenbyError& error) {
+    throw QuenbyError(QStringLiteral("the %1 attribute \"%2\" is not a number")
+                          .arg(QLatin1String(attribute), QString(text)),
+                      error.code());
+  }
+}
+
 // The address position of a stored module within its model: version-8 documents keep no
 // position, so it follows from the start address. A module element brought up from an early
 // data version may lack the number of addresses (the position then follows from the start
@@ -960,10 +997,10 @@ int moduleAddressPosition(const vexodoc::TXMLModuleType& module, int address, bo
   if (!version8) return 1;
   const char* const startText = walk.start.value();  // "" when missing
   if (!*startText) return 1;
-  const int start = storedNumber(startText);
+  const int start = attributeNumber("StartAddress", startText);
   const char* const addresses = walk.count.value();
-  if (*addresses && storedNumber(addresses) == 2)
-    return start == storedNumber(module.Get_ParentAddress()) ? 2 : 1;
+  if (*addresses && attributeNumber("NumberAddresses", addresses) == 2)
+    return start == attributeNumber("ParentAddress", module.Get_ParentAddress()) ? 2 : 1;
   return std::abs(start - address) + 1;
 }
 
@@ -977,8 +1014,14 @@ int parentAddress(TPropModule& module, const ElementWalk<N>& walk) {
   if (int plain = 0; XmlElement::Int::plainValue(std::string_view(walk.parent.value()), plain))
     return plain;
   const QString text = TVexoPanel::ZeroIfEmpty(QString::fromLatin1(walk.parent.value()));
-  return static_cast<int>(proptext::toSigned(text, std::numeric_limits<int>::min(),
-                                             std::numeric_limits<int>::max(), "integer"));
+  try {
+    return static_cast<int>(proptext::toSigned(text, std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max(), "integer"));
+  } catch (const QuenbyError& error) {
+    throw QuenbyError(
+        QStringLiteral("the ParentAddress attribute \"%1\" is not a number").arg(text),
+        error.code());
+  }
 }
 
 // The model a stored Model text names, the text of the last element asked for kept with its
@@ -988,7 +1031,13 @@ class LastModel {
  public:
   TDeviceModel of(const QString& text) {
     if (!known_ || text != text_) {
-      model_ = StrToDeviceModel(text);
+      try {
+        model_ = StrToDeviceModel(text);
+      } catch (const QuenbyError& error) {
+        throw QuenbyError(
+            QStringLiteral("the Model attribute \"%1\" is not a device model").arg(text),
+            error.code());
+      }
       text_ = text;
       known_ = true;
       stored_.clear();
@@ -1007,6 +1056,8 @@ class LastModel {
       element.startSearchAt(found.next_attribute());
       return model_;
     }
+    if (!found && !element.readNode().attribute("Model"))
+      throw QuenbyError(QStringLiteral("the Model attribute is missing"));
     const TDeviceModel model = of(readFound(element, found, read));
     if (found) {
       stored_ = found.value();
@@ -1112,11 +1163,18 @@ void TVexoPanel::LoadDevicesFromStorage() {
                                   const auto& read) {
     if (!found && !node.attribute("Address"))
       throw QuenbyError(QStringLiteral("the Address attribute is missing"));
-    const int address = read();
-    if (!IsDeviceAddress(address, kind && kind[0] == 'd'))
-      throw QuenbyError(QStringLiteral("the Address attribute \"%1\" is not an address of this "
-                                       "model")
-                            .arg(QString::fromUtf8(node.attribute("Address").value())));
+    const auto refused = [&] {
+      return QuenbyError(QStringLiteral("the Address attribute \"%1\" is not an address of this "
+                                        "model")
+                             .arg(QString::fromUtf8(node.attribute("Address").value())));
+    };
+    int address = 0;
+    try {
+      address = read();
+    } catch (const QuenbyError&) {
+      throw refused();
+    }
+    if (!IsDeviceAddress(address, kind && kind[0] == 'd')) throw refused();
     return address;
   };
   try {

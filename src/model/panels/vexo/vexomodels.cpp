@@ -38,7 +38,9 @@ bool TPanelTarn::NextAddress(int aLoop, int& aAddr) {
   return aAddr > MaxDevicePerLoop();
 }
 
-std::unique_ptr<TVexoPanel> CreateVexoPanel(TPanelType panelType, QObject* owner) {
+namespace {
+
+std::unique_ptr<TVexoPanel> makeVexoPanel(TPanelType panelType, QObject* owner) {
   switch (panelType) {
     case TPanelType::Tarn64:
       return std::make_unique<TPanelTarn64>(owner);
@@ -65,6 +67,14 @@ std::unique_ptr<TVexoPanel> CreateVexoPanel(TPanelType panelType, QObject* owner
     default:
       return nullptr;
   }
+}
+
+}  // namespace
+
+std::unique_ptr<TVexoPanel> CreateVexoPanel(TPanelType panelType, QObject* owner) {
+  std::unique_ptr<TVexoPanel> panel = makeVexoPanel(panelType, owner);
+  if (panel) panel->SetCreatedAs(panelType);
+  return panel;
 }
 
 void CompleteNewVexoPanel(TPanelType panelType, const QString& panelName) {

@@ -1,9 +1,12 @@
 #include "model/panels/vexo/vexopanel.h"
 
+#include <QFileInfo>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <utility>
 
 #include "foundation/common/globals.h"
+#include "foundation/translation/resstrings.h"
 #include "model/panels/base/panelbridge.h"
 #include "model/panels/base/panelservices.h"
 #include "model/panels/records/configureddevice.h"
@@ -23,6 +26,7 @@
 #include "model/properties/vexo/propvexooffpremisedefaults.h"
 #include "model/properties/vexo/propvexopanel.h"
 #include "model/properties/vexo/propvexoprinter.h"
+#include "model/properties/storedvalues.h"
 #include "model/properties/userhold.h"
 #include "model/properties/vexo/propvexozone.h"
 
@@ -431,51 +435,7 @@ bool TVexoPanel::SetProperty(TPropBase* sender, const QString& propName,
   return SetPanel(sender, propName, propValue);
 }
 
-QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
-  makePendingEvents();
-  const auto loopCount = [this] {
-    return fXMLVexoPanel.isNull()
-               ? QString()
-               : QString::fromLatin1(fXMLVexoPanel.existingAttribute("NumberOfLoop").value());
-  };
-  const QString loopsBefore = loopCount();
-  QStringList said = TPanelBase::PutBackStoredValues(fileName);
-  // The devices were built for the loop count the file held. A count put back builds the loops
-  // it counts, as the file holding it would: left so, the loops it adds would be sent to the
-  // panel empty, and a write would delete their devices there.
-  if (loopCount() != loopsBefore) {
-    const TUserHold::OpeningPanel opening;
-    LoadDevicesFromStorage();
-    // The devices built now are checked as those built before were.
-    said += TPanelBase::PutBackStoredValues(fileName);
-  }
-  return said;
-}
-
 namespace {
-
-// The attribute's text when its binding reads it as something else: empty (read as nothing
-// stored) or a dotted address short of the octet asked for (read as 0).
-template <class Element>
-std::optional<QString> storedTextHeld(const TBridgeTable& table, const Element& element,
-                                      const QString& relay) {
-  const TBridgeKey* entry = table.Find(relay);
-  if (!entry || entry->conversion == TBridgeConversion::Fixed || !entry->attribute)
-    return std::nullopt;
-  const pugi::xml_attribute stored = element.existingAttribute(entry->attribute);
-  // An attribute the file lacks (an earlier data version) keeps the object's value quietly.
-  if (!stored) return std::nullopt;
-  const QString text = QString::fromLatin1(stored.value());
-  if (entry->conversion == TBridgeConversion::Octet) {
-    const QStringList fields = text.split(u'.');
-    const int n = entry->octet;
-    if (n >= 1 && n <= 4 && (n > fields.size() || fields.at(n - 1).trimmed().isEmpty()))
-      return text;
-    return std::nullopt;
-  }
-  if (text.isEmpty()) return text;
-  return std::nullopt;
-}
 
 template <class Object>
 int indexOf(const std::vector<Object*>& objects, const TPropBase& object) {
@@ -483,44 +443,192 @@ int indexOf(const std::vector<Object*>& objects, const TPropBase& object) {
   return at == objects.end() ? -1 : int(at - objects.begin());
 }
 
+// The panel document a new panel starts with, read once on each thread that asks.
+const vexodoc::TXMLVexoPanelType& newPanelDocument() {
+  thread_local const vexodoc::TXMLVexoPanelType document = bindRoot<vexodoc::TXMLVexoPanelType>(
+      XmlDocument::parse(vexodoc::NewVexoPanelDocument(QString(), QString()).toLatin1()),
+      "VexoPanel");
+  return document;
+}
+
+// Four numbers between dots, as a whole address is written; the range of each is the check's.
+bool wholeAddress(const QString& text) {
+  const QStringList fields = text.split(u'.');
+  if (fields.size() != 4) return false;
+  for (const QString& field : fields) {
+    bool number = false;
+    field.trimmed().toInt(&number);
+    if (!number) return false;
+  }
+  return true;
+}
+
+// The published name of the property an object relays as `relay`.
+QString publishedName(TPropBase& object, const char* relay) {
+  for (const TPropDesc* desc : object.Props().namedEntries())
+    if (desc->relay == QLatin1String(relay)) return desc->name;
+  return QString();
+}
+
+// Puts a value back through the object as the check on opening does: no edit, so the handlers
+// that answer an edit are not run.
+void putBack(TPropBase& object, const QString& propName, const QString& value) {
+  const QScopedValueRollback<bool> quiet(object.EnableUpdate, false);
+  object.SetPropValue(propName, value);
+}
+
 }  // namespace
 
-std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QString& relay) {
+std::optional<TVexoPanel::TSettingGroup> TVexoPanel::SettingGroupOf(
+    TPropBase& object, const vexodoc::TXMLVexoPanelType& document) {
   using namespace vexobridge;
-  if (fXMLVexoPanel.isNull()) return std::nullopt;
-  // Every setting group whose attributes a write sends: the same faults reach the panel as 0
-  // from any of them (the connection's own address is then connected to as well).
+  if (document.isNull()) return std::nullopt;
+  // Every setting group whose attributes a write sends.
   try {
-    if (&object == fPropPanel) return storedTextHeld(kPanel, fXMLVexoPanel, relay);
-    if (&object == fPropVexoDialer)
-      return storedTextHeld(kDialer, fXMLVexoPanel.Get_Dialer(), relay);
-    if (&object == fPropCUDialer) return storedTextHeld(kModem, fXMLVexoPanel.Get_Modem(), relay);
-    if (&object == fPropTCPIP) return storedTextHeld(kTCPIP, fXMLVexoPanel.Get_TCPIP(), relay);
-    if (&object == fPropComPort)
-      return storedTextHeld(kComPort, fXMLVexoPanel.Get_ComPort(), relay);
-    if (&object == fPropPrinter)
-      return storedTextHeld(kPrinter, fXMLVexoPanel.Get_Printer(), relay);
+    if (&object == fPropPanel) return TSettingGroup{&kPanel, document};
+    if (&object == fPropVexoDialer) return TSettingGroup{&kDialer, document.Get_Dialer()};
+    if (&object == fPropCUDialer) return TSettingGroup{&kModem, document.Get_Modem()};
+    if (&object == fPropTCPIP) return TSettingGroup{&kTCPIP, document.Get_TCPIP()};
+    if (&object == fPropComPort) return TSettingGroup{&kComPort, document.Get_ComPort()};
+    if (&object == fPropPrinter) return TSettingGroup{&kPrinter, document.Get_Printer()};
     if (const int n = indexOf(fPropAccounts, object); n >= 0)
-      return storedTextHeld(
-          kAccount,
-          fXMLVexoPanel.Get_Dialer().Get_Accounts().Get_Account(BridgeItem(fPropAccounts[n]->AccountNum)),
-          relay);
+      return TSettingGroup{&kAccount, document.Get_Dialer().Get_Accounts().Get_Account(
+                                          BridgeItem(fPropAccounts[n]->AccountNum))};
     if (const int n = indexOf(fPropIPDialers, object); n >= 0)
-      return storedTextHeld(kIPDialer,
-                            fXMLVexoPanel.Get_IPSettings()
-                                .Get_IPSetting(BridgeItem(fPropIPDialers[n]->IPDialerIndex))
-                                .Get_IPDialer(),
-                            relay);
+      return TSettingGroup{&kIPDialer,
+                           document.Get_IPSettings()
+                               .Get_IPSetting(BridgeItem(fPropIPDialers[n]->IPDialerIndex))
+                               .Get_IPDialer()};
     if (const int n = indexOf(fPropIPAccounts, object); n >= 0)
-      return storedTextHeld(kIPAccount,
-                            fXMLVexoPanel.Get_IPSettings()
-                                .Get_IPSetting(BridgeItem(fPropIPAccounts[n]->IPAccountIndex))
-                                .Get_IPAccount(),
-                            relay);
+      return TSettingGroup{&kIPAccount,
+                           document.Get_IPSettings()
+                               .Get_IPSetting(BridgeItem(fPropIPAccounts[n]->IPAccountIndex))
+                               .Get_IPAccount()};
   } catch (const std::exception&) {
-    // An item the file does not hold has nothing stored to judge.
+    // An item the document does not hold has nothing stored.
   }
   return std::nullopt;
+}
+
+QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
+  makePendingEvents();
+  const QString file = QFileInfo(fileName).fileName();
+  QStringList said;
+  {
+    // Putting back is the opening's own doing, whoever is logged on.
+    const TUserHold::OpeningPanel opening;
+    said += PutBackModel(file);
+    said += PutBackAddresses(file);
+    said += PutBackLoopCount(file);
+  }
+  return said + TPanelBase::PutBackStoredValues(fileName);
+}
+
+QStringList TVexoPanel::PutBackModel(const QString& file) {
+  // Put back as any enumeration, a model would become the first panel type of all, and the
+  // panel would then refuse every write as another model: it is the model it was made as.
+  if (!fCreatedAs || fXMLVexoPanel.isNull()) return {};
+  const QString stored = QString::fromLatin1(fXMLVexoPanel.existingAttribute("Model").value());
+  const TPropDesc* desc = fPropPanel->Props().find(QStringLiteral("Model"));
+  if (!desc || !desc->enumeration || desc->enumeration->ordinalOf(stored) >= 0) return {};
+  TStoredValueFault fault;
+  fault.propName = desc->name;
+  fault.stored = stored;
+  fault.putBack = enumToStr(*fCreatedAs);
+  putBack(*fPropPanel, fault.propName, fault.putBack);
+  return {QStringLiteral("%1: %2: %3").arg(file, ItemName(*fPropPanel),
+                                           StoredValueFaultText(*fPropPanel, fault))};
+}
+
+QStringList TVexoPanel::PutBackAddresses(const QString& file) {
+  // An address short of a number, empty or not made of numbers would be sent (and connected
+  // to) with its missing numbers as 0: the whole address a new panel holds there goes in its
+  // place. A number beyond an octet's range is the check's, as any integer beyond its limit.
+  QStringList said;
+  for (TPropBase* object : findChildren<TPropBase*>()) {
+    const std::optional<TSettingGroup> group = SettingGroupOf(*object, fXMLVexoPanel);
+    if (!group) continue;
+    std::optional<TSettingGroup> fresh;
+    for (const TBridgeKey& key : group->table->Keys()) {
+      if (key.conversion != TBridgeConversion::Octet || key.octet != 1) continue;
+      const pugi::xml_attribute stored = group->element.existingAttribute(key.attribute);
+      if (!stored) continue;
+      const QString text = QString::fromLatin1(stored.value());
+      if (wholeAddress(text)) continue;
+      if (!fresh) fresh = SettingGroupOf(*object, newPanelDocument());
+      QString address =
+          fresh ? QString::fromLatin1(fresh->element.existingAttribute(key.attribute).value())
+                : QString();
+      if (!wholeAddress(address)) address = QStringLiteral("0.0.0.0");
+      const QStringList octets = address.split(u'.');
+      for (const TBridgeKey& part : group->table->Keys())
+        if (part.conversion == TBridgeConversion::Octet &&
+            qstrcmp(part.attribute, key.attribute) == 0 && part.octet >= 1 && part.octet <= 4)
+          putBack(*object, publishedName(*object, part.key), octets.at(part.octet - 1).trimmed());
+      said << QStringLiteral("%1: %2: %3")
+                  .arg(file, ItemName(*object),
+                       TranslateString(QStringLiteral("%1 \"%2\" is not a whole address; set to "
+                                                      "\"%3\""))
+                           .arg(object->DisplayDesc(publishedName(*object, key.key)), text,
+                                address));
+    }
+  }
+  return said;
+}
+
+QStringList TVexoPanel::PutBackLoopCount(const QString& file) {
+  // A loop count no setting takes builds no loop when the file is opened. Put back as the
+  // first count of all, the loops beyond it would be sent to the panel empty and a write would
+  // delete their devices there: it is put back to the loops that hold devices in the file, as
+  // far as the model has loops, and those loops are built.
+  if (fXMLVexoPanel.isNull()) return {};
+  const QString name = QStringLiteral("Number_of_Loops");
+  const TPropDesc* desc = fPropPanel->Props().find(name);
+  const TBridgeKey* key = vexobridge::kPanel.Find(name);
+  if (!desc || !desc->enumeration || !key) return {};
+  const pugi::xml_attribute attribute = fXMLVexoPanel.existingAttribute(key->attribute);
+  if (!attribute) return {};
+  const QString text = QString::fromLatin1(attribute.value());
+  const QString stored = text.isEmpty() ? text : QLatin1String(key->prefix) + text;
+  if (!text.isEmpty() && desc->enumeration->ordinalOf(stored) >= 0) return {};
+  const vexodoc::TXMLLoopsType loops = fXMLVexoPanel.Get_Devices().Get_Loops();
+  int count = 1;
+  for (int k = loops.Count() - 1; k >= 1; --k) {
+    const vexodoc::TXMLLoopType loop = loops.Get_Loop(k);
+    if (loop.Get_Detectors().Count() > 0 || loop.Get_Modules().Count() > 0) {
+      count = k + 1;
+      break;
+    }
+  }
+  const auto offered = [&](int n) {
+    const QString value = QLatin1String(key->prefix) + QString::number(n);
+    return n == 1 || (!fPropPanel->IsHidden(name) && desc->enumeration->ordinalOf(value) >= 0 &&
+                      !fPropPanel->IsEnumHidden(name, value));
+  };
+  while (!offered(count)) --count;
+  TStoredValueFault fault;
+  fault.propName = desc->name;
+  fault.stored = stored;
+  fault.putBack = QLatin1String(key->prefix) + QString::number(count);
+  putBack(*fPropPanel, fault.propName, fault.putBack);
+  LoadDevicesFromStorage();
+  return {QStringLiteral("%1: %2: %3").arg(file, ItemName(*fPropPanel),
+                                           StoredValueFaultText(*fPropPanel, fault))};
+}
+
+std::optional<QString> TVexoPanel::StoredTextHeld(TPropBase& object, const QString& relay) {
+  if (auto* device = dynamic_cast<TPropDevice*>(&object))
+    return StoredDeviceTextHeld(*device, relay);
+  const std::optional<TSettingGroup> group = SettingGroupOf(object, fXMLVexoPanel);
+  if (!group) return std::nullopt;
+  const TBridgeKey* entry = group->table->Find(relay);
+  if (!entry || entry->conversion == TBridgeConversion::Fixed || !entry->attribute)
+    return std::nullopt;
+  // An attribute the file lacks (an earlier data version) keeps the object's value quietly;
+  // one that is there but empty is read as nothing stored, and would be sent as 0.
+  const pugi::xml_attribute stored = group->element.existingAttribute(entry->attribute);
+  if (!stored || *stored.value() != '\0') return std::nullopt;
+  return QString();
 }
 
 QString TVexoPanel::ItemName(TPropBase& object) {

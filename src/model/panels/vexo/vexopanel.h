@@ -28,6 +28,7 @@
 #include "model/panels/vexo/looplookups.h"
 #include "model/properties/vexo/vexopanelowner.h"
 
+class TBridgeTable;
 class TConfiguredDevice;
 class TPropDevice;
 class TPropNotification;
@@ -237,10 +238,20 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   // The events too, which are otherwise made when first asked for.
   QStringList PutBackStoredValues(const QString& fileName) override;
   // The attributes of the panel's setting groups (panel, dialer and its accounts, IP
-  // receivers and accounts, connections, printer) that are there but read as something else:
-  // empty (read as nothing stored, and sent as 0) or a dotted address short of a number (read
-  // as 0).
+  // receivers and accounts, connections, printer) and of its devices that are there but empty:
+  // read as nothing stored, and then sent as whatever the object held.
   std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) override;
+  std::optional<QString> StoredDeviceTextHeld(TPropDevice& device, const QString& relay);
+  // The model class this panel was made as (CreateVexoPanel); none for a panel made otherwise.
+  void SetCreatedAs(TPanelType type) { fCreatedAs = type; }
+  // The element of a document that one of the panel's setting objects stores in, with the
+  // table of its attributes; none for another object or an item the document lacks.
+  struct TSettingGroup {
+    const TBridgeTable* table;
+    XmlElement element;
+  };
+  std::optional<TSettingGroup> SettingGroupOf(TPropBase& object,
+                                              const vexodoc::TXMLVexoPanelType& document);
   // A device by its kind, loop and address.
   QString ItemName(TPropBase& object) override;
 
@@ -540,6 +551,12 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
 
  private:
   vexodoc::TXMLVexoPanelType fXMLVexoPanel;
+  std::optional<TPanelType> fCreatedAs;
+  // The put-backs of opening that the check of each value alone cannot make as the file needs
+  // them: the model, whole addresses and the loop count; one line of the box each.
+  QStringList PutBackModel(const QString& file);
+  QStringList PutBackAddresses(const QString& file);
+  QStringList PutBackLoopCount(const QString& file);
   vexoextdoc::TXMLVexoPanelExtensionType fXMLVexoPanelExt;
   // Loops 1 to 8 at positions 1 to 8 (position 0 unused).
   std::array<TLoopDevices, 9> fDevices;
