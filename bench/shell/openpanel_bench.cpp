@@ -8,10 +8,11 @@
 // alone is BM_CheckStoredValuesOfOpenVexoPanel, run on the panel the open left. It should cost
 // no more than a twentieth of the open without it. Counted with callgrind (release build, one
 // run each):
-//   valgrind --tool=callgrind --toggle-collect='TFormZorvik::OpenVexoPanel(*' \
+//   valgrind --tool=callgrind --toggle-collect='TFormZorvik::OpenVexoPanel(*'
 //     bench_shell --benchmark_filter=BM_OpenVexoPanel --benchmark_min_time=0.01
-//   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::checkStoredOnce*' \
+//   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::checkStoredOnce*'
 //     bench_shell --benchmark_filter=BM_CheckStored --benchmark_min_time=0.01
+// (each one command).
 // With the check reading value by value through the panel: open 139.6 M, the check in it
 // 65.9 M (the open without it 73.7 M: +89 %). With a look over each device's stored attributes
 // at once: open 95.5 M, the check in it 22.1 M (3.1 M of it making each class's new object
