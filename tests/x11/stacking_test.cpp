@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <QComboBox>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
@@ -41,6 +42,7 @@
 #include "ui/diagnostics/pages/diagnosticspage.h"
 #include "ui/shell/comportform.h"
 #include "ui/shell/messageboxprompt.h"
+#include "ui/shell/operationroad.h"
 #include "ui/shell/projectfixture.h"
 #include "ui/shell/projecttree.h"
 #include "ui/shell/sessionwindows.h"
@@ -520,24 +522,6 @@ const HoldingWindow kHoldingWindows[] = {
      [](const QWidget& window) { return dynamic_cast<const ReportPreview*>(&window) != nullptr; }},
 };
 
-// An operation with the panel that the Communication tab starts, and how it ends when it went
-// well: its last line in the status log and the boxes it opens, in order.
-struct PanelOperation {
-  const char* name;
-  const char* button;
-  const char* lastLine;
-  QStringList boxes;
-};
-
-void PrintTo(const HoldingWindow& window, std::ostream* out) { *out << window.name; }
-void PrintTo(const PanelOperation& operation, std::ostream* out) { *out << operation.name; }
-
-const PanelOperation kPanelOperations[] = {
-    {"Read", "btnReadFromPanel", "Read from panel complete",
-     {"Read from panel complete", "Overwrite CU data with panel data?"}},
-    {"Write", "btnWriteToPanel", "Write to panel complete", {}},
-};
-
 // A Pelm500 panel connected to the panel simulator over TCP/IP, its operation started from the
 // Communication tab with the panel's next reply held back: until the simulator lets it go the
 // operation is under way for certain, however slowly the test runs.
@@ -574,134 +558,327 @@ class AnOperationUnderAWindowBase : public VexoPanelWindow {
   TMessageBoxPrompt boxes;
 };
 
-class AnOperationUnderAWindow
-    : public AnOperationUnderAWindowBase,
-      public ::testing::WithParamInterface<std::tuple<PanelOperation, HoldingWindow>> {};
+// How a technician meets an addressable operation under way: the Communication Status window's
+// Cancel answered Yes at once, or its question left open until the line goes; Exit answered No
+// or Yes; or a window that holds the program (the diagnostics window, a report preview) opened
+// over it.
+enum class Meets { CancelYes, CancelOpenTillCut, ExitNo, ExitYes, UnderDiagnostics, UnderPreview };
+const char* const kMeetsNames[] = {"CancelYes", "CancelOpenTillCut", "ExitNo",
+                                   "ExitYes",   "UnderDiagnostics",  "UnderPreview"};
+
+struct Meeting {
+  Meets meets;
+  Operation operation;
+};
+
+void PrintTo(const Meeting& meeting, std::ostream* out) {
+  *out << kMeetsNames[int(meeting.meets)] << " " << meeting.operation.name.toStdString();
+}
+
+std::vector<Meeting> meetings() {
+  std::vector<Meeting> all;
+  for (const Operation& operation : operations()) {
+    // The diagnostics window holds the program while it refreshes: only the Communication
+    // Status window's Cancel is in reach, and its Yes at once has a case of its own.
+    if (operation.ends == Ends::Diagnostics) continue;
+    for (const Meets meets : {Meets::CancelYes, Meets::CancelOpenTillCut, Meets::ExitYes,
+                              Meets::UnderDiagnostics, Meets::UnderPreview})
+      all.push_back({meets, operation});
+    // Exit asks first while a read or a write runs; a report's upload it simply ends.
+    if (operation.ends != Ends::Report) all.push_back({Meets::ExitNo, operation});
+  }
+  return all;
+}
+
+const QString kCancelQuestion = "Are you sure that you want to disconnect?";
+
+class MeetingAnOperation : public OperationRoad, public ::testing::WithParamInterface<Meeting> {
+ protected:
+  void SetUp() override {
+    setUpRoad(TConnectionType::ctTcpIp, GetParam().operation.ends == Ends::Diagnostics);
+    // The panel's reply is held back while the technician looks: no time-out meanwhile.
+    shortenLinks(120000);
+    // Every message from here on is a real box.
+    setPrompt(&boxes);
+  }
+  void TearDown() override {
+    setPrompt(&shell.messages);
+    OperationRoad::TearDown();
+  }
+
+  // The project's panel file but for the moment of its last save, which every save renews, and
+  // what the panel reports as a session opens (its versions) or a write makes current (the
+  // password it logs on with), which the project takes whatever the operation then does.
+  QByteArray panelKept() const {
+    static const QRegularExpression renewed(QStringLiteral(
+        " (LastModified|DatabaseVersion|PanelFirmwareVersion|Password)=\"[^\"]*\""));
+    return QString::fromLatin1(panelFile()).remove(renewed).toLatin1();
+  }
+
+  TMessageBoxPrompt boxes;
+};
+
+// A window met as the program's modal window: what it says, the program's windows stacked above
+// it, and whether its button took the click made through the X server.
+struct Met {
+  QString what;
+  QStringList above;
+  bool reached = true;
+};
+
+QString describe(QWidget& window) {
+  if (auto* box = qobject_cast<QMessageBox*>(&window)) return box->text();
+  return QStringLiteral("%1 \"%2\"").arg(window.metaObject()->className(), window.windowTitle());
+}
+
+// The program's windows that the window manager still lists.
+QStringList windowsListed() {
+  QStringList listed;
+  const QList<WId> order = stackingOrder();
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->internalWinId() && order.contains(window->internalWinId()))
+      listed << describe(*window);
+  return listed;
+}
 
 }  // namespace
 
-// The operation ends while the window holds the program. Each box its end opens ("Read from
-// panel complete", then the question whether to take the read in) comes out above every
-// window of the program, the window that holds it included, and a click through the X server
-// on its button reaches it where that window lies over it. Nothing comes over the window that
-// holds the program: the Communication Status window, put away for it, keeps the operation's
-// log and shows it again once that window is closed, if it came back at all.
-TEST_P(AnOperationUnderAWindow, EndsWithItsBoxesAboveEveryWindowAndItsLogKept) {
-  const auto& [operation, holding] = GetParam();
+// The operation is held at one of its requests until the technician has met it; from then on the
+// panel answers. Every box and window that opens (the question the technician meets, the boxes
+// that follow it, the operation's own end and previews) comes out above every window of the
+// program, the Communication Status window that stays on top included, and a click through the
+// X server on its button reaches it where that window or the window holding the program lies
+// over it. The project's files are as the answers leave them; Exit's Yes ends the program's loop
+// with no window of it left on the X server, saved as an Exit saves.
+TEST_P(MeetingAnOperation, EveryBoxComesOnTopAndTheEndIsAsAnswered) {
+  const Meets meets = GetParam().meets;
+  const Operation& op = GetParam().operation;
+  const bool cancel = meets == Meets::CancelYes || meets == Meets::CancelOpenTillCut;
+  const bool exit = meets == Meets::ExitYes || meets == Meets::ExitNo;
+  const HoldingWindow* holding = meets == Meets::UnderDiagnostics ? &kHoldingWindows[0]
+                                 : meets == Meets::UnderPreview   ? &kHoldingWindows[1]
+                                                                  : nullptr;
+  const bool completes = meets == Meets::ExitNo || holding;
   TCommStatusForm& status = *GetCommStatusForm();
-  ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
-  // What the window shows and asks before the operation starts (the validation's findings)
-  // is closed and answered Yes.
-  QStringList before;
-  QTimer answer;
-  QObject::connect(&answer, &QTimer::timeout, [&] {
-    if (auto* preview = dynamic_cast<ReportPreview*>(QApplication::activeModalWidget())) {
-      before << preview->windowTitle();
-      preview->reject();
-    }
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      before << box->text();
-      (box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->buttons().value(0))
-          ->click();
-    }
-  });
-  answer.start(50);
-  simulator.inject({VexoSimulator::FaultKind::Hold});
-  QTest::mouseClick(form().findChild<QPushButton*>(QLatin1String(operation.button)),
-                    Qt::LeftButton);
-  ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }, 30000))
-      << before.join('\n').toStdString();
-  answer.stop();
-  const QStringList soFar = status.LogLines();
-  ASSERT_FALSE(soFar.isEmpty());
-  QAction* item = form().Item(QLatin1String(holding.item));
-  ASSERT_TRUE(item && item->isEnabled()) << holding.item;
+  // The project's panel as the technician left it, on disk: what every save keeps.
+  panel()->SavePanel();
+  const QByteArray panelBefore = panelKept(), diagnosticBefore = diagnosticFile();
+  simulator.injectOnCommand(op.command, op.nth, {VexoSimulator::FaultKind::Hold});
 
-  // Each box the operation's end opened: its text, the windows stacked above it and its click.
-  struct Box {
-    QString text;
-    QStringList under;
-    Click click;
+  std::vector<Met> met;
+  const auto metCount = [&](const QString& what) {
+    return std::count_if(met.begin(), met.end(), [&](const Met& m) { return m.what == what; });
   };
-  std::vector<Box> seen;
-  QPointer<QWidget> holder;
-  bool opened = false, timedOut = false;
-  QStringList overHolder;  // the program's windows over the holding window at the end
+  QPointer<QWidget> last, holder, own;
+  QStringList soFar, overHolder;
+  int previews = 0;
+  bool acted = false, holdingEnabled = true, opened = false, finished = false, exited = false, timedOut = false;
   const auto over = [&] {
-    return status.LogLines().contains(QLatin1String(operation.lastLine)) &&
-           enabled("btnReadFromPanel") && int(seen.size()) >= operation.boxes.size();
+    if (!enabled("btnConnect") || !enabled("btnReadFromPanel")) return false;
+    if (manager()->SMConnectionStatus() != TConnectionStatusType::ctDisconnected) return false;
+    if (completes) {
+      switch (op.ends) {
+        case Ends::Read: return metCount("Overwrite CU data with panel data?") > 0;
+        case Ends::Write: return logged("Write to panel complete");
+        case Ends::Report:
+        case Ends::DifferenceRead: return previews > 0;
+        case Ends::Diagnostics: return false;
+      }
+    }
+    if (meets == Meets::CancelOpenTillCut && metCount(kRetryFailed) == 0) return false;
+    if (op.ends == Ends::Diagnostics && !diagnosticsTakeCommands()) return false;
+    return op.ends != Ends::Write || metCount(kPartial) > 0;
   };
+  const auto exposed = [](QWidget* window) {
+    return window && window->isVisible() && window->windowHandle() &&
+           window->windowHandle()->isExposed();
+  };
+
   QElapsedTimer clock;
   clock.start();
   QTimer poll;
   poll.setInterval(50);
   bool busy = false;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (busy || !modal || !modal->windowHandle() || !modal->windowHandle()->isExposed()) return;
+    if (busy || finished) return;
     const QScopedValueRollback<bool> guard(busy, true);
-    if (clock.elapsed() > 120000) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (clock.elapsed() > 150000) {
       // Nothing came: the windows go, so that the test ends.
       timedOut = true;
-      modal->close();
+      if (modal) {
+        modal->close();
+      } else {
+        finished = true;
+        QCoreApplication::exit(1);
+      }
       return;
     }
-    if (!holder && holding.is(*modal)) {
+    if (modal && !exposed(modal)) return;
+    // The technician meets the operation once it is under way.
+    if (!acted && simulator.replyHeld() && (!modal || modal == own)) {
+      if (cancel && !exposed(&status)) return;
+      acted = true;
+      soFar = status.LogLines();
+      if (cancel) {
+        clickAt(middleOf(*status.btbnMulti));
+      } else if (exit) {
+        QTimer::singleShot(0, &form(), [this] { form().Item("mnuExit")->trigger(); });
+      } else {
+        QAction* item = form().Item(QLatin1String(holding->item));
+        holdingEnabled = item && item->isEnabled();
+        if (holdingEnabled)
+          QTimer::singleShot(0, item, [item] { item->trigger(); });
+        else
+          simulator.releaseHeld();
+      }
+      return;
+    }
+    if (!modal) {
+      if (acted && over()) {
+        finished = true;
+        QCoreApplication::exit(0);
+      }
+      return;
+    }
+    if (modal == holder || modal == own) {
+      if (acted && over()) {
+        overHolder = windowsAbove(*modal);
+        modal->close();
+      }
+      return;
+    }
+    if (modal == last) return;
+    last = modal;
+    Met& seen = met.emplace_back(Met{describe(*modal), windowsAbove(*modal)});
+    if (holding && acted && !holder && holding->is(*modal)) {
       holder = modal;
       opened = true;
       simulator.releaseHeld();
       return;
     }
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      Box& shown = seen.emplace_back(Box{box->text(), windowsAbove(*box), {}});
-      QAbstractButton* button = box->button(QMessageBox::Yes);
-      if (!button) button = box->button(QMessageBox::Ok);
-      if (!button) button = box->buttons().value(0);
-      if (holder) shown.click = clickWithCover(*box, *button, *holder);
-      // Answered all the same, so that the test goes on.
-      if (!shown.click.reached && box->isVisible()) button->click();
+    if (auto* diagnostics = dynamic_cast<TFormDiagnostics*>(modal);
+        diagnostics && op.ends == Ends::Diagnostics && !own) {
+      // The technician refreshes the Device Faults page.
+      own = modal;
+      diagnostics->PageControl()->setCurrentWidget(diagnostics->Page("tbsDeviceTroubles"));
+      QTest::mouseClick(diagnostics->Page("tbsDeviceTroubles")->RefreshButton(), Qt::LeftButton);
       return;
     }
-    if (modal == holder && over()) {
-      overHolder = windowsAbove(*holder);
-      holder->close();
+    if (auto* filter = dynamic_cast<TFormBaseFilter*>(modal)) {
+      filter->accept();
+      return;
     }
+    if (auto* preview = dynamic_cast<ReportPreview*>(modal)) {
+      ++previews;
+      preview->close();
+      return;
+    }
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      modal->close();
+      return;
+    }
+    const bool exitQuestion = box->text().endsWith(QLatin1String("Stop it and exit?"));
+    QAbstractButton* button = box->button(QMessageBox::Yes);
+    if (!button) button = box->button(QMessageBox::Ok);
+    if (!button) button = box->buttons().value(0);
+    if (box->text() == kCancelQuestion && meets == Meets::CancelOpenTillCut) {
+      // The line goes while the technician reads: the question goes with the operation.
+      cutLine(TConnectionType::ctTcpIp);
+      return;
+    }
+    if (exitQuestion && meets == Meets::ExitNo) button = box->button(QMessageBox::No);
+    // The window that stays on top, or the one that holds the program, laid over the button.
+    QWidget* cover = exposed(&status) ? &status : holder ? holder.data() : own.data();
+    if (cover) {
+      const Click click = clickWithCover(*box, *button, *cover);
+      seen.reached = click.windowAbove && click.reached;
+    } else {
+      bool reached = false;
+      const QMetaObject::Connection noted = QObject::connect(
+          button, &QAbstractButton::clicked, [&reached] { reached = true; });
+      clickAt(middleOf(*button));
+      seen.reached = waitUntil([&reached] { return reached; });
+      QObject::disconnect(noted);
+    }
+    // Answered all the same, so that the test goes on.
+    if (!seen.reached && box->isVisible()) button->click();
+    if (exitQuestion && meets == Meets::ExitNo) simulator.releaseHeld();
   });
+  form().ExitProgram = [&exited] {
+    exited = true;
+    QCoreApplication::exit(0);
+  };
   poll.start();
-  item->trigger();
+  QTimer::singleShot(0, &form(), [&] { start(op.trigger); });
+  // The program's own loop runs, as in the program.
+  const int ended = QApplication::exec();
   poll.stop();
-  // What is left of the operation's end runs.
-  waitUntil([&] { return !simulator.replyHeld() && enabled("btnReadFromPanel"); }, 30000);
-  drainEvents();
+  simulator.releaseHeld();
 
-  EXPECT_FALSE(timedOut) << "the operation did not end";
-  EXPECT_TRUE(opened) << "no " << holding.name << " opened";
-  QStringList texts;
-  for (const Box& box : seen) texts << box.text;
-  EXPECT_EQ(texts, operation.boxes);
-  for (const Box& box : seen) {
-    SCOPED_TRACE(box.text.toStdString());
-    EXPECT_TRUE(box.under.isEmpty()) << "stacked above it: " << box.under.join(", ").toStdString();
-    EXPECT_TRUE(box.click.windowAbove);
-    EXPECT_TRUE(box.click.reached) << "the click on its button did not reach it";
+  QStringList metTexts;
+  for (const Met& seen : met) metTexts << seen.what;
+  EXPECT_FALSE(timedOut) << "the operation did not end: " << log().toStdString() << "\n met "
+                         << metTexts.join(" | ").toStdString();
+  EXPECT_EQ(ended, 0);
+  for (const Met& seen : met) {
+    SCOPED_TRACE(seen.what.toStdString());
+    EXPECT_TRUE(seen.above.isEmpty()) << "stacked above it: " << seen.above.join(", ").toStdString();
+    EXPECT_TRUE(seen.reached) << "the click on its button did not reach it";
   }
-  EXPECT_TRUE(overHolder.isEmpty())
-      << "stacked above the " << holding.name << ": " << overHolder.join(", ").toStdString();
-  // The Communication Status window, put away while the window was open, shows the
-  // operation's log again once it is closed.
-  EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
-  // The operation's log from its first line to its last, shown or put away.
+  const QString asked = op.ends == Ends::Write
+                            ? "The panel is being written. Stopping now leaves it half-written, "
+                              "and it must be written again. Stop it and exit?"
+                            : "A read or write with the panel is under way. Stop it and exit?";
+  EXPECT_EQ(metCount(kCancelQuestion), cancel ? 1 : 0);
+  EXPECT_EQ(metCount(asked), exit && op.ends != Ends::Report ? 1 : 0);
+
+  if (meets == Meets::ExitYes) {
+    EXPECT_TRUE(exited) << "the program did not end";
+    for (QWidget* window : QApplication::topLevelWidgets())
+      EXPECT_FALSE(window->isVisible()) << describe(*window).toStdString();
+    QStringList left;
+    EXPECT_TRUE(waitUntil([&] { return (left = windowsListed()).isEmpty(); }, 5000))
+        << "left on the X server: " << left.join(", ").toStdString();
+    // A stopped read or write leaves the project's panel as it was; the exit saved as every
+    // exit does.
+    shell.form.reset();
+    EXPECT_EQ(panelKept(), panelBefore);
+    EXPECT_TRUE(fileText(VexoFiles().ActivityFileName()).contains("Exiting Application"));
+    return;
+  }
+  EXPECT_FALSE(exited);
+  EXPECT_EQ(metCount(kRetryFailed), meets == Meets::CancelOpenTillCut ? 1 : 0);
+  if (holding) {
+    EXPECT_TRUE(holdingEnabled) << holding->name << " cannot be opened during the operation";
+    EXPECT_TRUE(opened) << "no " << holding->name << " opened";
+    EXPECT_TRUE(overHolder.isEmpty())
+        << "stacked above the " << holding->name << ": " << overHolder.join(", ").toStdString();
+  }
+  // The Communication Status window keeps the operation's log, put away or shown; put away for
+  // a window that held the program, it shows it again once that window is closed.
   const QStringList log = status.LogLines();
   EXPECT_EQ(log.mid(0, soFar.size()), soFar) << log.join('\n').toStdString();
-  EXPECT_TRUE(log.contains(QLatin1String(operation.lastLine))) << log.join('\n').toStdString();
+  if (holding && (op.ends == Ends::Read || op.ends == Ends::Write)) {
+    EXPECT_TRUE(waitUntil([&] { return status.isVisible(); })) << "the status window is gone";
+  }
+  // Only a read taken in changes the project's panel; what the diagnostics knew stays unless a
+  // refresh completed.
+  if (completes && op.ends == Ends::Read) {
+    EXPECT_TRUE(projectText().contains("Status=\"Read\""));
+  } else {
+    EXPECT_EQ(panelKept(), panelBefore);
+  }
+  if (op.ends == Ends::Diagnostics) {
+    EXPECT_EQ(diagnosticFile(), diagnosticBefore);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(OnTheScreen, AnOperationUnderAWindow,
-                         ::testing::Combine(::testing::ValuesIn(kPanelOperations),
-                                            ::testing::ValuesIn(kHoldingWindows)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+INSTANTIATE_TEST_SUITE_P(OnTheScreen, MeetingAnOperation, ::testing::ValuesIn(meetings()),
+                         [](const ::testing::TestParamInfo<Meeting>& info) {
+                           return std::string(kMeetsNames[int(info.param.meets)]) + "_" +
+                                  info.param.operation.name.toStdString();
                          });
 
 // The diagnostics window's refresh shows the Communication Status window over the window that
