@@ -42,6 +42,7 @@
 #include "wire/linkfakes.h"
 #include "ui/diagnostics/charts/trendchart.h"
 #include "foundation/common/textroutines.h"
+#include "foundation/modules/programmodule.h"
 
 namespace {
 
@@ -729,4 +730,31 @@ TEST(DiagnosticsWindow, TheLoopStatusListShowsTheConnectedSessionsLoopsAndTimes)
     EXPECT_TRUE(shell.messages.shown.isEmpty()) << shell.messages.shown.join('\n').toStdString();
     closeOpenSession(shell);
   }
+}
+
+// Where the charts' module is missing beside the program, the diagnostics window cannot be made:
+// the menu says why, no window is left named as open, and the main window ends cleanly (a
+// window made part-way and still named was freed a second time as the main window went). Run
+// by the ctest entry that leaves the module out; elsewhere the module is there and it skips.
+TEST(ModuleMissing, ADiagnosticsWindowThatCannotBeMadeSaysWhyAndTheProgramEndsCleanly) {
+  const bool missing = qEnvironmentVariable("QUENBY_TEST_MODULE_MISSING") == kTrendChartsModule;
+  bool beside = false;
+  for (const QString& folder : ProgramModuleFolders())
+    beside = beside || QFile::exists(QDir(folder).filePath(kTrendChartsModule));
+  if (!missing) {
+    if (beside) GTEST_SKIP() << "the charts' module is beside the program";
+  } else {
+    ASSERT_FALSE(beside) << "the module was to be left out";
+  }
+  auto shell = std::make_unique<ShellProject>(TChannel::Vexo_Tarn);
+  TFormZorvik& form = selectTarnPanel(*shell);
+  form.Item("mnuStatusDiagnostic")->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FormDiagnostics(), nullptr);
+  ASSERT_EQ(shell->messages.shown.size(), 1) << shell->messages.shown.join('\n').toStdString();
+  EXPECT_TRUE(shell->messages.shown.first().startsWith("Cannot draw the charts"))
+      << shell->messages.shown.first().toStdString();
+  // The program goes on: the panel is shown again and the menu can be asked again.
+  EXPECT_TRUE(form.Item("mnuStatusDiagnostic")->isEnabled());
+  shell.reset();
 }

@@ -44,7 +44,9 @@
 
 namespace {
 
-TFormDiagnostics* gFormDiagnostics = nullptr;
+// Emptied by the window's going however it goes: a window whose making failed part-way (a
+// page's charts that cannot be drawn) is gone without its own destructor having run.
+QPointer<TFormDiagnostics> gFormDiagnostics;
 
 // Kept for the whole program, as the window comes and goes: the refresh rate read when polling
 // last started.
