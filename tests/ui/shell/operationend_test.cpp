@@ -284,6 +284,26 @@ class OperationRoad : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // Nothing speaks of an operation after it ended: no line in the Communication Status
+  // window's log, no box, no time-out. A timer its session left running would, once its
+  // time is up: the link's reply time-out is shortened to the fixture's (which restarts one
+  // still running) and the test waits past it.
+  void expectSilenceAfterTheEnd() {
+    TVexoBaseCommunication* link = CurrentVexoLink();
+    ASSERT_TRUE(link);
+    // A session closing as the operation ends closes its line once the panel answers.
+    ASSERT_TRUE(waitUntil([&] { return !link->Connected(); }, 30000)) << log().toStdString();
+    const QString logBefore = log();
+    const QString saidBefore = said();
+    link->SetReplyTimeOut(kReplyTimeOutMs);
+    const bool spoke = waitUntil([&] { return log() != logBefore || said() != saidBefore; },
+                                 kReplyTimeOutMs + kReplyTimeOutMs / 2);
+    EXPECT_FALSE(spoke) << "after the end: " << log().mid(logBefore.size()).toStdString()
+                        << " / " << said().mid(saidBefore.size()).toStdString();
+    EXPECT_EQ(link->RunningTimers(), 0);
+    EXPECT_FALSE(manager()->PanelStatusTimer().isActive());
+  }
+
   // A report's filter is taken as it is offered.
   void takeFiltersAsOffered() {
     QObject::connect(&filters_, &QTimer::timeout, [] {
@@ -618,6 +638,8 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
       EXPECT_TRUE(form().isVisible());
       simulator.releaseHeld();
     } else {
+      // The operation waits for the held reply, its time-out running, when the user exits.
+      ASSERT_TRUE(CurrentVexoLink()->ReplyTimerActive());
       // The program's own loop runs, as in the program, and ends with the exit; a program left
       // waiting behind a window is ended here after a while, and fails.
       form().ExitProgram = [] { QCoreApplication::exit(0); };
@@ -634,6 +656,10 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
     shell.messages.answer = Prompt::Yes;
   }
   if (row.asked == Asked::ExitYes) {
+    // The program ends with its loop: nothing of the stopped operation is left to act later,
+    // the reply time-out it waited with included.
+    EXPECT_EQ(CurrentVexoLink()->RunningTimers(), 0);
+    EXPECT_FALSE(manager()->PanelStatusTimer().isActive());
     // The exit saved the project as every exit does.
     shell.form.reset();
     EXPECT_TRUE(fileText(VexoFiles().ActivityFileName()).contains("Exiting Application"));
@@ -682,6 +708,16 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
   }
   EXPECT_EQ(shown.count(kRetryFailed), row.asked == Asked::CancelOpenTillCut ? 1 : 0)
       << said().toStdString();
+  // A cancelled operation's log says so, after the disconnect it started.
+  const QStringList lines = GetCommStatusForm()->LogLines();
+  const qsizetype cancelled = lines.indexOf("Cancelled: nothing more was sent or taken in.");
+  if (row.asked == Asked::CancelYes) {
+    EXPECT_GT(cancelled, lines.indexOf("Trying to disconnect. Please Wait...")) << log().toStdString();
+    EXPECT_NE(lines.indexOf("Trying to disconnect. Please Wait..."), -1) << log().toStdString();
+  } else {
+    EXPECT_EQ(cancelled, -1) << log().toStdString();
+  }
+  if (!completes) expectSilenceAfterTheEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, OperationQuestion, ::testing::ValuesIn(questionRows()),
