@@ -202,8 +202,11 @@ class TCommunication : public QObject {
   // panel's call-back is awaited.
   bool OperationRunning() const;
   // Ends the operation under way at once: the request in flight is dropped, its events are
-  // let go (no read, write, upload or failure event follows) and the port is released.
+  // let go (no read, write, upload or failure event follows), the port is released and every
+  // timer of the link ends (no time-out, success or hang-up comes after it).
   void StopOperation();
+  // How many of the link's timers run.
+  int RunningTimers() const;
   // The operation last started (Dial) has not ended yet, with its result or without.
   bool OperationOpen() const { return fOperationOpen; }
   // Ends the operation last started: with its result (`completed`), or without it, which
@@ -424,18 +427,19 @@ class TCommunication : public QObject {
   bool fDialAfterRelease = false;
   // The connection the line was last set up for: a direct cable or a modem.
   bool fSetUpDirect = false;
-  QTimer fReplyTimer;
+  // The link's timers are its children: a stopped operation ends them all (StopOwnedTimers).
+  QTimer fReplyTimer{this};
   // When the request in flight was sent, and the slowest answer of the operation.
   QElapsedTimer fSentAt;
   qint64 fSlowestReplyMs = 0;
   // Frames of the operation that answered no request.
   int fStrayFrames = 0;
   // The success waiting for the line to stay quiet.
-  QTimer fSettleTimer;
+  QTimer fSettleTimer{this};
   std::function<void()> fSettled;
   // The user's hang-up waits for the terminate's answer, at most until this timer ends.
   bool fHangUpAfterTerminate = false;
-  QTimer fHangUpTimer;
+  QTimer fHangUpTimer{this};
   // The frame being collected from the dial port.
   // The frames of the line, gathered from the received batches.
   FrameCollector fCollected{kConvFlag, kConvFlag, kConvLongestFrame};

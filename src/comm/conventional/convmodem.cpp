@@ -3,6 +3,7 @@
 #include <QThread>
 #include <utility>
 
+#include "foundation/common/ownedtimers.h"
 #include "wire/commtext.h"
 #include "comm/conventional/communication.h"
 #include "wire/modem/modemline.h"
@@ -233,9 +234,12 @@ bool TCommunication::OperationRunning() const {
          modem == ModemLine::State::RetryWait;
 }
 
+int TCommunication::RunningTimers() const { return RunningOwnedTimers(*this); }
+
 void TCommunication::StopOperation() {
-  fSettleTimer.stop();
+  StopOwnedTimers(*this);
   fSettled = nullptr;
+  fHangUpAfterTerminate = false;
   DropHistoryRead();
   fOperationOpen = false;
   OnUpdate = nullptr;

@@ -9,6 +9,7 @@
 #include "wire/trace/flog.h"
 #include "wire/vexo/vexobasecommunication.h"
 #include "wire/vexo/vexomainwindow.h"
+#include "foundation/common/ownedtimers.h"
 #include "foundation/common/prompt.h"
 #include "foundation/quenbyerror.h"
 #include "foundation/settings/reginiobj.h"
@@ -164,6 +165,8 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
   ShowInfo(sessionText("Trying to connect. Please Wait..."));
 
   fCurrentLink->OnComError = [this](TComErrorType e) { OnSessionComError(e); };
+  // However the line closes, the session's timers end with it: a poll is never sent over it.
+  fCurrentLink->OnDisconnected = [this](QObject*) { StopOwnedTimers(*this); };
   fSMConnectionStatus = TConnectionStatusType::ctTryingToConnect;
   fCurrentLink->OnConnected = [this](QObject*) { OnLinkConnected(); };
   fCurrentLink->Connect();
@@ -201,7 +204,7 @@ void TVexoSessionManager::OnConnectStatusReceived(const QByteArray& aStream) {
   if (!IsAcceptedDatabaseVersion(fPanelDBVersion)) {
     prompt().message(Prompt::Kind::Error, sessionText("Database Version:Error"),
                      sessionText("Incompatible Database versions"), Prompt::Ok, Prompt::Ok);
-    FPanelStatusTimer.stop();
+    StopOwnedTimers(*this);
     fCurrentLink->Disconnect();
     PostMainWindowMessage(WM_SESSION_DISCONNECT);
     ConnectFailed(sessionText("Incompatible Database versions"));
@@ -261,7 +264,7 @@ void TVexoSessionManager::OnSessionComError(TComErrorType ErrorId) {
     return;
   }
   trace(QString::fromLatin1(reaction->trace));
-  if (ErrorId == TComErrorType::etRetryFailed) FPanelStatusTimer.stop();
+  if (ErrorId == TComErrorType::etRetryFailed) StopOwnedTimers(*this);
   // An operation under way that the link gave up on ends in a message box: the user waiting
   // for it learns at once that it failed, not from the log alone.
   const bool operationBroken = ErrorId == TComErrorType::etRetryFailed && ChainInFlight() &&
@@ -319,7 +322,7 @@ void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent)
       fSMConnectionStatus == TConnectionStatusType::ctTryingToDisconnect)
     return;
   SetReplyHandler(nullptr);
-  FPanelStatusTimer.stop();
+  StopOwnedTimers(*this);
   ShowInfo(sessionText("Trying to disconnect. Please Wait..."));
   fSMConnectionStatus = TConnectionStatusType::ctTryingToDisconnect;
   OnDisconnectedFromPanelReady = ExecuteEvent;
@@ -344,7 +347,7 @@ void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent)
 }
 
 void TVexoSessionManager::ReleasePanels() {
-  FPanelStatusTimer.stop();
+  StopOwnedTimers(*this);
   if (fSMConnectionStatus != TConnectionStatusType::ctDisconnected &&
       fSMConnectionStatus != TConnectionStatusType::ctTryingToDisconnect) {
     // Connecting, or an operation under way on a session not yet closed: the port is closed

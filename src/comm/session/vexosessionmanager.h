@@ -475,7 +475,8 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   QString fLastPollFault;
   int fPanelDBVersion = 0;
   QString fPanelFWVersion;
-  QTimer FPanelStatusTimer;
+  // The session's timers are its children: they end with the session (StopOwnedTimers).
+  QTimer FPanelStatusTimer{this};
   PanelRecordCodec* records_;
   quint32 FOHReceiverCurrentIndex = 0;
   int FUserKeyIndex = 0;

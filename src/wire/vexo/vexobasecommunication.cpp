@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "foundation/common/ownedtimers.h"
 #include "wire/commtext.h"
 #include "wire/port/linkport.h"
 #include "wire/trace/flog.h"
@@ -84,6 +85,8 @@ void TVexoBaseCommunication::SetCommand(quint8 value) {
 
 void TVexoBaseCommunication::SetReplyTimeOut(int ms) { FVexoCUTimeOutTimer.setInterval(ms); }
 
+int TVexoBaseCommunication::RunningTimers() const { return RunningOwnedTimers(*this); }
+
 // ---- Reports ----
 
 void TVexoBaseCommunication::ShowDisplayInfo(const QString& aInfoStr, bool aPopupMsg) {
@@ -124,8 +127,7 @@ void TVexoBaseCommunication::RePack() {
 void TVexoBaseCommunication::Connect() {
   // A new line has no request in flight: a time-out still running from the last line (a
   // terminate sent just before) must not act on this one.
-  FVexoCUTimeOutTimer.stop();
-  fUnusableReplyTimer.stop();
+  StopOwnedTimers(*this);
   fDataGram.Clear();
   fSwitchesRead = false;
   ReadPacketSwitches();
@@ -138,6 +140,10 @@ void TVexoBaseCommunication::Disconnect() {
     // The link goes on whatever failed here; the failure is logged, not lost.
     logDroppedFailure("closing the port on disconnect");
   }
+  // A closed line awaits nothing of the panel, however it was closed (the session cut, the
+  // panels let go at an exit, a refused connect): a reply time-out left running would report,
+  // and send again, for a session already closed.
+  StopOwnedTimers(*this);
   FConnectionStatus = TConnectionStatusType::ctDisconnected;
   if (OnDisconnected) OnDisconnected(this);
   fWriteToPanel = false;
@@ -251,7 +257,7 @@ void TVexoBaseCommunication::ClosePort() {
   OnDataReady = nullptr;
   fReplyHeld = false;
   // A closed line awaits nothing more of the panel.
-  fUnusableReplyTimer.stop();
+  StopOwnedTimers(*this);
   try {
     UnbindReceivedData();
     if (fApdComPort) fApdComPort->close();
@@ -358,8 +364,7 @@ void TVexoBaseCommunication::TimeOutTimerTimer() {
 void TVexoBaseCommunication::LineLost(const QString& reason) {
   // Reported late, when the line is open again, it speaks of a line that is gone already.
   if (!fConnected || (fApdComPort && fApdComPort->isOpen())) return;
-  FVexoCUTimeOutTimer.stop();
-  fUnusableReplyTimer.stop();
+  StopOwnedTimers(*this);
   ReportInfo(sysText("The connection to the panel was lost:") + u' ' + reason);
   // A terminate request ends with the line, as when its reply does not come.
   if (fCommand != VexoCmd::TerminateCommunications) {

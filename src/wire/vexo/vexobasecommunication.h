@@ -97,6 +97,8 @@ class TVexoBaseCommunication : public QObject {
   // Whether a reply came that moved its request on by no step, and the link now waits out the
   // reply time-out before it gives the request up.
   bool AwaitingAfterUnusableReply() const { return fUnusableReplyTimer.isActive(); }
+  // How many of the link's timers run: none once its line is closed by Disconnect.
+  int RunningTimers() const;
 
   // ---- State ----
   bool Connected() const { return fConnected; }
@@ -248,7 +250,8 @@ class TVexoBaseCommunication : public QObject {
   VexoLinkPanel* FVexoPanel = nullptr;
   ILinkPort* fApdComPort = nullptr;
   bool fOldAccessCode = false;
-  QTimer FVexoCUTimeOutTimer;
+  // The link's timers are its children: they end with its line (StopOwnedTimers).
+  QTimer FVexoCUTimeOutTimer{this};
   QByteArray fDataStream;
   qsizetype fDataStreamPos = 0;
   QByteArray fCommandPacket;
@@ -259,7 +262,7 @@ class TVexoBaseCommunication : public QObject {
   quint32 fSendCount = 0;
   // Runs once from the first reply that moved its request on by no step; a request the panel
   // keeps answering that way is given up when it ends, so no chain waits for ever.
-  QTimer fUnusableReplyTimer;
+  QTimer fUnusableReplyTimer{this};
   bool fHoldReplies = false;
   bool fReplyHeld = false;
   bool fDisplayPackets = false;

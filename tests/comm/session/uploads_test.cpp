@@ -164,6 +164,7 @@ TEST_F(Uploads, AMappingUnderWayRefusesTheUploadAndFreesTheLink) {
     simulator.panel.statusBytes[0] = 0x01;
     TPropDevice* kept = panels.mapping()->AddDevice(2, 9, TDeviceModel::Drosk_PHS, true, 1);
 
+    window.ended.clear();
     int fired = 0;
     manager.Mapping_Upload([&](QObject*) { ++fired; });
     ASSERT_TRUE(waitUntil([&] { return window.lines.contains(c.line); }))
@@ -173,6 +174,11 @@ TEST_F(Uploads, AMappingUnderWayRefusesTheUploadAndFreesTheLink) {
     EXPECT_EQ(fired, 0);
     EXPECT_TRUE(manager.SessionError());
     EXPECT_FALSE(manager.ChainInFlight());
+    // The upload's record ends, refused, and the window hears it once.
+    ASSERT_EQ(window.ended.size(), 1u);
+    EXPECT_EQ(window.ended.front().operation, TSessionOperation::Mapping_Upload);
+    EXPECT_EQ(window.ended.front().outcome, TOperationOutcome::Refused);
+    EXPECT_FALSE(manager.Record().Running());
     EXPECT_EQ(panels.mapping()->GetDeviceByAddr(2, 9), kept);
 
     manager.PanelStatusTimer().setInterval(5);

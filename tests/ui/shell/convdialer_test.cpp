@@ -225,6 +225,8 @@ TEST_F(ConvDialer, ExitDuringAReadAsksStopsTheReadAndBringsNothingBack) {
   EXPECT_FALSE(shell.window().isVisible());
   EXPECT_FALSE(shell.window().FormCommunication()->isVisible()) << "it would keep the program up";
   EXPECT_FALSE(link->OperationRunning());
+  // No time-out, success or hang-up of the stopped read is still to come.
+  EXPECT_EQ(link->RunningTimers(), 0);
   const size_t requests = simulator.requests().size();
   // Long enough for several more requests of the read had it gone on.
   waitUntil([] { return false; }, 1500);

@@ -394,6 +394,8 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
       EXPECT_TRUE(form().isVisible());
       simulator.releaseHeld();
     } else {
+      // The operation waits for the held reply, its time-out running, when the user exits.
+      ASSERT_TRUE(CurrentVexoLink()->ReplyTimerActive());
       // The program's own loop runs, as in the program, and ends with the exit; a program left
       // waiting behind a window is ended here after a while, and fails.
       form().ExitProgram = [] { QCoreApplication::exit(0); };
@@ -410,6 +412,10 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
     shell.messages.answer = Prompt::Yes;
   }
   if (row.asked == Asked::ExitYes) {
+    // The program ends with its loop: nothing of the stopped operation is left to act later,
+    // the reply time-out it waited with included.
+    EXPECT_EQ(CurrentVexoLink()->RunningTimers(), 0);
+    EXPECT_FALSE(manager()->PanelStatusTimer().isActive());
     // The exit saved the project as every exit does.
     shell.form.reset();
     EXPECT_TRUE(fileText(VexoFiles().ActivityFileName()).contains("Exiting Application"));
@@ -458,6 +464,16 @@ TEST_P(OperationQuestion, NothingAnsweredForTheOperationUnderAnOpenQuestion) {
   }
   EXPECT_EQ(shown.count(kRetryFailed), row.asked == Asked::CancelOpenTillCut ? 1 : 0)
       << said().toStdString();
+  // A cancelled operation's log says so, after the disconnect it started.
+  const QStringList lines = GetCommStatusForm()->LogLines();
+  const qsizetype cancelled = lines.indexOf("Cancelled: nothing more was sent or taken in.");
+  if (row.asked == Asked::CancelYes) {
+    EXPECT_GT(cancelled, lines.indexOf("Trying to disconnect. Please Wait...")) << log().toStdString();
+    EXPECT_NE(lines.indexOf("Trying to disconnect. Please Wait..."), -1) << log().toStdString();
+  } else {
+    EXPECT_EQ(cancelled, -1) << log().toStdString();
+  }
+  if (!completes) expectSilenceAfterTheEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, OperationQuestion, ::testing::ValuesIn(questionRows()),

@@ -235,6 +235,26 @@ class OperationRoad : public ::testing::Test {
     QTest::mouseClick(button, Qt::LeftButton);
   }
 
+  // Nothing speaks of an operation after it ended: no line in the Communication Status
+  // window's log, no box, no time-out. A timer its session left running would, once its
+  // time is up: the link's reply time-out is shortened to the fixture's (which restarts one
+  // still running) and the test waits past it.
+  void expectSilenceAfterTheEnd() {
+    TVexoBaseCommunication* link = CurrentVexoLink();
+    ASSERT_TRUE(link);
+    // A session closing as the operation ends closes its line once the panel answers.
+    ASSERT_TRUE(waitUntil([&] { return !link->Connected(); }, 30000)) << log().toStdString();
+    const QString logBefore = log();
+    const QString saidBefore = said();
+    link->SetReplyTimeOut(kReplyTimeOutMs);
+    const bool spoke = waitUntil([&] { return log() != logBefore || said() != saidBefore; },
+                                 kReplyTimeOutMs + kReplyTimeOutMs / 2);
+    EXPECT_FALSE(spoke) << "after the end: " << log().mid(logBefore.size()).toStdString()
+                        << " / " << said().mid(saidBefore.size()).toStdString();
+    EXPECT_EQ(link->RunningTimers(), 0);
+    EXPECT_FALSE(manager()->PanelStatusTimer().isActive());
+  }
+
   // A report's filter is taken as it is offered.
   void takeFiltersAsOffered() {
     QObject::connect(&filters_, &QTimer::timeout, [] {
