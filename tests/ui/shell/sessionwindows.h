@@ -17,6 +17,7 @@
 #include "sim/vexosimulator.h"
 #include "ui/diagnostics/frame/formdiagnostics.h"
 #include "wire/linkfakes.h"
+#include "wire/vexo/vexobasecommunication.h"
 
 // Brings the addressable front page's Communication tab to the front.
 inline void showCommunicationTab(TFormZorvik& form) {
@@ -24,12 +25,18 @@ inline void showCommunicationTab(TFormZorvik& form) {
   pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoCommunication"));
 }
 
-// Closes the session a test left open, so that its panel simulator sees the end of it.
+// Closes the session a test left open, so that its panel simulator sees the end of it. The
+// session says it is disconnected as soon as its terminate is sent; the line closes once the
+// panel has answered it, and that is waited for too.
 inline void closeOpenSession(ShellProject& shell) {
   TVexoSessionManager* manager = shell.form ? shell.form->SessionManager() : nullptr;
   if (!manager || manager->SMConnectionStatus() != TConnectionStatusType::ctConnected) return;
   shell.form->Connect_Disconnect();
   waitUntil([&] { return manager->SMConnectionStatus() == TConnectionStatusType::ctDisconnected; });
+  waitUntil([] {
+    TVexoBaseCommunication* link = CurrentVexoLink();
+    return !link || !link->Connected();
+  });
 }
 
 // Runs `look` on the diagnostics window once it is the modal window on screen (its
