@@ -2,6 +2,7 @@
 // private Xvfb display with openbox): what the program opens while a window that stays on top
 // shows comes out above that window and takes a click made through the X server, as a user's
 // click would.
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -141,8 +142,14 @@ void centreOn(QWidget& window, QPoint point) {
       << window.windowTitle().toStdString() << " did not move";
 }
 
-// A click of the left button at a point of the screen, through the X server.
+// A click of the left button at a point of the screen, through the X server. A move waited for
+// where the pointer already is waits for a motion that never comes (until xdotool gives up,
+// seconds later): the pointer already there is only clicked.
 void clickAt(QPoint point) {
+  if (QCursor::pos() == point) {
+    x11("xdotool", {"click", "1"});
+    return;
+  }
   x11("xdotool", {"mousemove", "--sync", QString::number(point.x()), QString::number(point.y()),
                   "click", "1"});
 }
@@ -881,11 +888,21 @@ INSTANTIATE_TEST_SUITE_P(OnTheScreen, MeetingAnOperation, ::testing::ValuesIn(me
                                   info.param.operation.name.toStdString();
                          });
 
+// How the technician answers the Cancel of a refresh: Yes at once, or the question left open
+// while the line goes.
+enum class RefreshCancel { YesAtOnce, OpenTillCut };
+
+class ARefreshCancelled : public AnOperationUnderAWindowBase,
+                          public ::testing::WithParamInterface<RefreshCancel> {};
+
 // The diagnostics window's refresh shows the Communication Status window over the window that
 // holds the program. A click through the X server on its Cancel asks whether to disconnect,
-// above every window; Yes stops the refresh, which leaves what the diagnostics knew, and the
-// window's Close takes the click that ends it.
-TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
+// above every window. Yes stops the refresh; left open while the line goes, the question goes
+// with the refresh, after the box that says the line went, which comes above every window and
+// takes the click on its button. Either way the refresh leaves what the diagnostics knew, and
+// the window's Close takes the click that ends it.
+TEST_P(ARefreshCancelled, TheQuestionAndTheBoxesTakeTheClicksAndTheRefreshStops) {
+  const bool tillCut = GetParam() == RefreshCancel::OpenTillCut;
   TCommStatusForm& status = *GetCommStatusForm();
   ASSERT_NO_FATAL_FAILURE(connectWithBoxes());
   const QString diagnostics = VexoFiles().DiagnosticPanelFileName("PANEL1");
@@ -898,7 +915,9 @@ TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
   simulator.injectOnCommand(VexoCmd::MappingErrorsReport, 1, {VexoSimulator::FaultKind::Hold});
 
   bool asked = false, askedOnTop = false, pagesBack = false, closed = false;
-  QStringList others;
+  QPointer<QMessageBox> question;
+  QStringList others, othersAbove;
+  bool othersReached = true;
   QTimer poll;
   poll.setInterval(50);
   bool busy = false;
@@ -908,13 +927,21 @@ TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
     const QScopedValueRollback<bool> guard(busy, true);
     if (box->text() != QLatin1String("Are you sure that you want to disconnect?")) {
       others << box->text();
-      box->buttons().value(0)->click();
+      othersAbove << windowsAbove(*box);
+      QAbstractButton& button = *box->buttons().value(0);
+      const Click click = clickWithCover(*box, button, status);
+      othersReached = othersReached && click.windowAbove && click.reached;
+      if (!click.reached && box->isVisible()) button.click();
       return;
     }
     if (asked) return;
     asked = true;
+    question = box;
     askedOnTop = windowsAbove(*box).isEmpty();
-    clickAt(middleOf(*box->button(QMessageBox::Yes)));
+    if (tillCut)
+      simulator.dropTcpClient();
+    else
+      clickAt(middleOf(*box->button(QMessageBox::Yes)));
   });
   whenModal<TFormDiagnostics>([&](TFormDiagnostics& window) {
     window.PageControl()->setCurrentWidget(window.Page("tbsDeviceTroubles"));
@@ -923,11 +950,22 @@ TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
     if (!QTest::qWaitForWindowExposed(&status, 20000)) return;
     poll.start();
     clickAt(middleOf(*status.btbnMulti));
-    pagesBack = waitUntil([&] { return asked && window.PageControl()->isEnabled(); }, 30000);
+    // Over once the question went, the box that says the line went (posted, so shown once the
+    // question is gone) was answered, and the pages take commands again.
+    pagesBack = waitUntil([&] {
+      return asked && (!question || !question->isVisible()) && (!tillCut || !others.isEmpty()) &&
+             !qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) &&
+             window.PageControl()->isEnabled();
+    }, 30000);
     poll.stop();
-    // The refresh is over: the status window's Close takes the click, and the diagnostics
-    // window is the technician's again.
-    if (waitUntil([&] { return status.MultiButtonCaption() == "Close"; }, 20000)) {
+    // The refresh is over: the status window's button takes the click that closes it, and the
+    // diagnostics window is the technician's again. A refresh stopped turns it into Close; a
+    // line given up on leaves it Cancel, which closes the window once the line is gone.
+    const QString ending = tillCut ? "Cancel" : "Close";
+    if (waitUntil([&] {
+          return status.MultiButtonCaption() == ending &&
+                 (!tillCut || manager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected);
+        }, 20000)) {
       clickAt(middleOf(*status.btbnMulti));
       closed = waitUntil([&] { return !status.isVisible(); }, 20000);
     }
@@ -939,13 +977,24 @@ TEST_F(AnOperationUnderAWindowBase, ARefreshesCancelTakesTheClickAndStopsIt) {
   EXPECT_TRUE(asked) << "the click on Cancel did not reach it";
   EXPECT_TRUE(askedOnTop);
   EXPECT_TRUE(pagesBack) << status.LogLines().join('\n').toStdString();
-  EXPECT_TRUE(closed) << "the click on Close did not reach it";
-  EXPECT_EQ(others, QStringList());
+  EXPECT_TRUE(closed) << "the click on " << status.MultiButtonCaption().toStdString()
+                      << " did not reach it";
+  EXPECT_EQ(others, tillCut ? QStringList{kRetryFailed} : QStringList());
+  EXPECT_TRUE(othersAbove.isEmpty()) << othersAbove.join(", ").toStdString();
+  EXPECT_TRUE(othersReached) << "a click on a box's button did not reach it";
   // Stopped half-way, the refresh leaves what the diagnostics knew.
   simulator.releaseHeld();
   drainEvents();
   EXPECT_EQ(diagnosticsFile(), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(OnTheScreen, ARefreshCancelled,
+                         ::testing::Values(RefreshCancel::YesAtOnce, RefreshCancel::OpenTillCut),
+                         [](const ::testing::TestParamInfo<RefreshCancel>& info) {
+                           return std::string(info.param == RefreshCancel::YesAtOnce
+                                                  ? "YesAtOnce"
+                                                  : "OpenTillCut");
+                         });
 
 namespace {
 
