@@ -48,10 +48,12 @@ TChannel ExeNameToChannel(const QString& fileName) {
   return TChannel::Harnel;
 }
 
-void SetFourLoopPanel(TPanelType panelType) {
-  FourLoopPanel = panelType == TPanelType::Tarn1000 || panelType == TPanelType::Pelm1000 ||
-                  panelType == TPanelType::Olvar4;
+bool IsFourLoopModel(TPanelType panelType) {
+  return panelType == TPanelType::Tarn1000 || panelType == TPanelType::Pelm1000 ||
+         panelType == TPanelType::Olvar4;
 }
+
+void SetFourLoopPanel(TPanelType panelType) { FourLoopPanel = IsFourLoopModel(panelType); }
 
 QString DeviceTypeNameForChannel(const QString& name) {
   if (CurrentChannel != TChannel::Vexo_Yorl) return name;

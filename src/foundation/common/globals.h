@@ -37,6 +37,8 @@ TChannel ExeNameToChannel(const QString& fileName);
 
 // FourLoopPanel = the panel type has four loops (Tarn1000, Pelm1000, Olvar4).
 void SetFourLoopPanel(TPanelType panelType);
+// Whether the model has four loops (the others of its family have two, or one).
+bool IsFourLoopModel(TPanelType panelType);
 
 // The short name of a device type as the current channel shows it: the Yorl channel calls
 // its carbon-monoxide types "...COD" instead of "...COS". Compared exactly.

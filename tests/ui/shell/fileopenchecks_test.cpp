@@ -233,9 +233,15 @@ TEST_F(HandEditedPanel, AFileThatCannotBeOpenedIsNamedAndLeavesTheProjectShown) 
 // A loop count no setting can take is put back with a word to the loops that hold devices, and
 // the panel then holds those loops, as a file holding that count would: their devices are
 // shown, and a write sends them instead of deleting them on the panel. A count of more loops
-// than the file holds refuses the file, naming the element and the attribute.
+// than the file holds refuses the file, naming the element and the attribute; a count of more
+// loops than the model has (four on this two-loop model) is put back.
 TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
   panel()->PropPanel()->SetPropValue("Number_of_Loops", "nl2");
+  // The panel's own address and level 2 password are those the program calls and logs on
+  // with, so that one write leaves the next one calling the simulator.
+  TPropVexoPanel& own = *panel()->PropPanel();
+  own.setIP1(127), own.setIP2(0), own.setIP3(0), own.setIP4(1);
+  own.setLevel_2_Password(own.Password());
   ASSERT_TRUE(panel()->AddDevice(1, 12, TDeviceModel::Drosk_PS, true, 1));
   ASSERT_TRUE(panel()->AddDevice(2, 7, TDeviceModel::Drosk_PS, true, 1));
   simulator.panel.setLoops(2);
@@ -243,7 +249,8 @@ TEST_F(HandEditedPanel, ALoopCountPutBackKeepsTheDevicesOfTheLoopsItBuilds) {
     const char* stored;
     bool opens;
     bool written;  // also written to the panel
-  } rows[] = {{"-1", true, false}, {"Bogus", true, false}, {"0", true, true}, {"9", false, false}};
+  } rows[] = {{"-1", true, false}, {"Bogus", true, false}, {"0", true, true},
+              {"4", true, true}, {"9", false, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.stored);
     reopenEdited({{R"re(NumberOfLoop="([^"]*)")re", row.stored}});

@@ -116,6 +116,14 @@ std::vector<Fault> faultsOf(Holder holder, TPropBase& object) {
         (!vexobridge::DeviceAttributeReadZeroIfEmpty(holder == Holder::Detector, desc->relay) &&
          !readsEmptyAsDefault(holder, key->attribute)))
       add("empty", QString());
+    // A loop count that is a value of the setting but more loops than the model has: the
+    // counts the model shows are those its setting does not hide.
+    if (holder == Holder::Panel && desc->name == QLatin1String("Number_of_Loops")) {
+      int most = object.IsHidden(desc->name) ? 1 : 0;
+      for (int n = 1; !most && n <= 4; ++n)
+        if (n == 4 || object.IsEnumHidden(desc->name, QStringLiteral("nl%1").arg(n + 1))) most = n;
+      if (most < 4) add("more loops than the model has", QString::number(most + 1));
+    }
   }
   return faults;
 }

@@ -580,7 +580,9 @@ QStringList TVexoPanel::PutBackLoopCount(const QString& file) {
   // A loop count no setting takes builds no loop when the file is opened. Put back as the
   // first count of all, the loops beyond it would be sent to the panel empty and a write would
   // delete their devices there: it is put back to the loops that hold devices in the file, as
-  // far as the model has loops, and those loops are built.
+  // far as the model has loops, and those loops are built. A count of more loops than the
+  // model has (four on a two-loop panel) would build and send loops the panel lacks: it is put
+  // back the same way.
   if (fXMLVexoPanel.isNull()) return {};
   const QString name = QStringLiteral("Number_of_Loops");
   const TPropDesc* desc = fPropPanel->Props().find(name);
@@ -590,7 +592,15 @@ QStringList TVexoPanel::PutBackLoopCount(const QString& file) {
   if (!attribute) return {};
   const QString text = QString::fromLatin1(attribute.value());
   const QString stored = text.isEmpty() ? text : QLatin1String(key->prefix) + text;
-  if (!text.isEmpty() && desc->enumeration->ordinalOf(stored) >= 0) return {};
+  // The counts the model has: one loop on a model whose setting is hidden, else two or four.
+  const int most = fPropPanel->IsHidden(name) ? 1 : IsFourLoopModel(Panel_Type()) ? 4 : 2;
+  const auto offered = [&](int n) {
+    return n >= 1 && n <= most &&
+           desc->enumeration->ordinalOf(QLatin1String(key->prefix) + QString::number(n)) >= 0;
+  };
+  bool number = false;
+  const int counted = text.toInt(&number);
+  if (desc->enumeration->ordinalOf(stored) >= 0 && number && offered(counted)) return {};
   const vexodoc::TXMLLoopsType loops = fXMLVexoPanel.Get_Devices().Get_Loops();
   int count = 1;
   for (int k = loops.Count() - 1; k >= 1; --k) {
@@ -600,12 +610,7 @@ QStringList TVexoPanel::PutBackLoopCount(const QString& file) {
       break;
     }
   }
-  const auto offered = [&](int n) {
-    const QString value = QLatin1String(key->prefix) + QString::number(n);
-    return n == 1 || (!fPropPanel->IsHidden(name) && desc->enumeration->ordinalOf(value) >= 0 &&
-                      !fPropPanel->IsEnumHidden(name, value));
-  };
-  while (!offered(count)) --count;
+  while (count > 1 && !offered(count)) --count;
   TStoredValueFault fault;
   fault.propName = desc->name;
   fault.stored = stored;
