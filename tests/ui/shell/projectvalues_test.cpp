@@ -166,6 +166,51 @@ TEST_F(ProjectValues, TheNodeShowsTheOpenProjectsFileAndReturnWritesNothingElse)
   EXPECT_EQ(InspectorCellText(inspector(), "Contact_Name"), "AContactN");
 }
 
+// A country the file does not hold (none, or a name no country has, as a hand may leave it)
+// shows what a new item shows: never the country of the project or region shown before.
+TEST_F(ProjectValues, ACountryTheFileDoesNotHoldShowsWhatANewItemShows) {
+  const QString fresh = TPropProject().GetPropValue(QStringLiteral("Country"));
+  ASSERT_NE(fresh, "Canada");
+  for (const char* stored : {"", "Atlantis"}) {
+    SCOPED_TRACE(std::string("ProjC holds \"") + stored + "\"");
+    {
+      TPropProject edit;
+      ASSERT_TRUE(edit.OpenProject(VexoFiles().ProjFileName("ProjC", kFirst)));
+      edit.SetProjectInfo(QStringLiteral("Country"), QString::fromLatin1(stored));
+      ASSERT_TRUE(edit.SaveProject());
+    }
+    shell.project().SetProjectInfo(QStringLiteral("Country"), QStringLiteral("Canada"));
+    shell.selectRoot();
+    ASSERT_EQ(InspectorCellText(inspector(), "Country"), "Canada");
+    open("ProjC", kFirst);
+    EXPECT_EQ(InspectorCellText(inspector(), "Country"), fresh);
+    open("ProjA", kFirst);
+  }
+  // Regions and sites are shown by one object each, item after item.
+  TPropProject& project = shell.project();
+  ASSERT_TRUE(project.AddRegion(0, "North"));
+  ASSERT_TRUE(project.AddRegion(1, "South"));
+  ASSERT_TRUE(project.AddSite(0, 0, "Hill"));
+  ASSERT_TRUE(project.AddSite(1, 0, "Dale"));
+  ASSERT_TRUE(project.SetRegionInfo(0, QStringLiteral("Country"), QStringLiteral("Canada")));
+  ASSERT_TRUE(project.SetRegionInfo(1, QStringLiteral("Country"), QString()));
+  ASSERT_TRUE(project.SetSiteInfo(0, 0, QStringLiteral("Country"), QStringLiteral("Canada")));
+  ASSERT_TRUE(project.SetSiteInfo(1, 0, QStringLiteral("Country"), QStringLiteral("Atlantis")));
+  shell.window().BuildProjectTree(CurrentProjectName);
+  shell.root()->setExpanded(true);
+  for (const auto& [first, second] : {std::pair{"North", "South"}, std::pair{"Hill", "Dale"}}) {
+    SCOPED_TRACE(second);
+    for (const char* caption : {first, second}) {
+      QTreeWidgetItem* item = shell.node(QString::fromLatin1(caption));
+      ASSERT_TRUE(item) << caption;
+      if (item->parent()) item->parent()->setExpanded(true);
+      shell.tree().setCurrentItem(item);
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(InspectorCellText(inspector(), "Country"), fresh);
+  }
+}
+
 enum class Command { OpenOther, VersionSwitch, NewProject, Close, ImportOver, Export, SaveAs, Exit };
 
 const char* const kCommandNames[] = {"OpenOther", "VersionSwitch", "NewProject", "Close",

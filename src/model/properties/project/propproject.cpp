@@ -209,6 +209,13 @@ TPropStorageItem::TPropStorageItem(QObject* owner) : TPropBase(owner) {
   HelpFolder = QStringLiteral("COMMON\\");
 }
 
+void TPropStorageItem::ShowStoredText(const QString& propName, const QString& value) {
+  if (propName != QLatin1String("Country")) return;
+  bool known = false;
+  strToEnum<TCountry>(value, TCountry{}, &known);
+  if (!known) fCountry = TCountry{};
+}
+
 // ---- TPropProject ----
 
 QUENBY_PROPERTY_META(TPropProject, meta) {
@@ -239,6 +246,7 @@ void TPropProject::setFolder(QString value) { fFolder = value; }
 
 bool TPropProject::FireGetProperty(const QString& propName, QString& value) {
   value = GetProjectInfo(propName);
+  ShowStoredText(propName, value);
   return true;
 }
 
@@ -479,6 +487,7 @@ TPropRegion::TPropRegion(QObject* owner) : TPropStorageItem(owner) {
 bool TPropRegion::FireGetProperty(const QString& propName, QString& value) {
   if (!PropProject) return false;
   value = PropProject->GetRegionInfo(RegionNum, propName);
+  ShowStoredText(propName, value);
   return true;
 }
 
@@ -497,6 +506,7 @@ TPropSite::TPropSite(QObject* owner) : TPropStorageItem(owner) {
 bool TPropSite::FireGetProperty(const QString& propName, QString& value) {
   if (!PropProject) return false;
   value = PropProject->GetSiteInfo(RegionNum, SiteNum, propName);
+  ShowStoredText(propName, value);
   return true;
 }
 

@@ -34,6 +34,11 @@ class TPropStorageItem : public TPropBase {
       (QString, Comment))
   // clang-format on
   QUENBY_DECLARES_META(TPropStorageItem)
+
+ protected:
+  // One object shows item after item: a stored text that is no country (an empty one, from a
+  // file edited by hand) shows the country a new item shows, not the one shown before.
+  void ShowStoredText(const QString& propName, const QString& value);
 };
 
 class TPropProject : public TPropStorageItem {
