@@ -189,6 +189,44 @@ bool TBridgeTable::WriteEntry(const XmlElement& element, const XmlAttrTable& att
   return true;
 }
 
+namespace {
+
+// Octet n of a stored dotted address, as the read of an octet key gives it.
+template <int N>
+QString storedOctet(const char* stored) {
+  return GetAddressOctet(N, QString::fromUtf8(stored));
+}
+constexpr QString (*kStoredOctets[])(const char*) = {storedOctet<1>, storedOctet<2>,
+                                                     storedOctet<3>, storedOctet<4>};
+
+}  // namespace
+
+TStoredValueAttribute TBridgeTable::StoredAttribute(const TBridgeKey& entry,
+                                                    const XmlAttrTable& attributes) const {
+  if (entry.conversion == TBridgeConversion::Fixed) return {.fixed = entry.fixed};
+  const bool octet = entry.conversion == TBridgeConversion::Octet && entry.octet >= 1 &&
+                     entry.octet <= 4;
+  if (entry.conversion != TBridgeConversion::Plain &&
+      entry.conversion != TBridgeConversion::Prefix && !octet)
+    return {};
+  const XmlAttrSpec* spec = attributes.find(attributeOf(entry));
+  if (!spec || spec->read.fixUps != 0) return {};
+  switch (spec->read.mode) {
+    case XmlReadMode::Text:
+    case XmlReadMode::Value:
+    case XmlReadMode::Guarded:
+      break;
+    case XmlReadMode::Defaulting:
+      // A number's default is written in place of any text that is no number.
+      if (spec->kind == XmlKind::Int) return {};
+      break;
+    case XmlReadMode::ChildText:
+      return {};
+  }
+  if (octet) return {.name = entry.attribute, .derived = kStoredOctets[entry.octet - 1]};
+  return {entry.attribute, entry.conversion == TBridgeConversion::Prefix ? entry.prefix : ""};
+}
+
 QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {
   switch (entry.conversion) {
     case TBridgeConversion::Prefix:
