@@ -14,7 +14,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "documents/xml/attributerecords.h"
@@ -242,7 +241,7 @@ inline bool sameText(const char* text, const std::string& kept) {
 // document holds in the text it was parsed in, with bytes enough after it, is compared a word
 // at a time; any other byte by byte.
 class KeptText {
-  static constexpr size_t kWords = 5;
+  static constexpr size_t kWords = 8;
 
  public:
   // The longest text kept; a longer one is judged each time.
@@ -306,16 +305,15 @@ class KeptText {
   bool oneWord_ = false;
 };
 
-struct NameHash {
-  size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
 std::atomic<bool> elementLooks{true};
+
+bool recordsReadable() {
+  static const bool readable = AttributeRecords::readable();
+  return readable;
+}
 
 class Look {
  public:
-  // The check of one object's values: marks each the look vouches for.
-  static constexpr char kRead = 0, kVouched = 1;
 
   struct Entry {
     const TPropDesc* desc = nullptr;
@@ -335,6 +333,7 @@ class Look {
   };
 
   explicit Look(const TPropTable& table) {
+    entries.reserve(table.namedEntries().size());
     for (const TPropDesc* desc : table.namedEntries()) {
       if (desc->isReadOnly()) continue;
       Entry entry;
@@ -342,13 +341,20 @@ class Look {
       entry.tried = desc->kind == TPropKind::Integer && !desc->copyField;
       entries.push_back(std::move(entry));
     }
-    marks.assign(entries.size(), kRead);
+    marks_.assign(entries.size(), 0);
   }
 
   std::vector<Entry> entries;
-  // Each entry's mark from the last look (kRead for every entry after an object without an
-  // element).
-  std::vector<char> marks;
+
+  // Each entry the last look vouched for, marked with the look's stamp: a look starts with
+  // none marked, without clearing each.
+  bool vouched(size_t i) const { return marks_[i] == stamp_; }
+  void clearMarks() {
+    if (++stamp_ == 0) {
+      std::fill(marks_.begin(), marks_.end(), 0);
+      stamp_ = 1;
+    }
+  }
 
   // The judging of the object's metadata: made again only when the limits or editor kinds it
   // holds are not those judged last (objects of a class mostly share them, though many hold
@@ -387,7 +393,6 @@ class Look {
 
   void askAttributes(TStoredElementReads& reads, TPropBase& object) {
     asked_ = true;
-    byName_.reserve(entries.size());
     attributes_.reserve(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
       Entry& entry = entries[i];
@@ -402,6 +407,7 @@ class Look {
     }
     for (size_t a = 0; a < attributes_.size(); ++a)
       if (!attributes_[a].conditioned.empty()) conditions_.push_back(static_cast<std::uint32_t>(a));
+    std::sort(byName_.begin(), byName_.end());
     judgeAttributes();
   }
   bool asked() const { return asked_; }
@@ -413,7 +419,7 @@ class Look {
   // places after each name is confirmed; any other name by name.
   size_t lookOver(const XmlElement& element, TPropBase& object, const std::vector<Judging>& judge,
                   Scratches& scratches) {
-    std::fill(marks.begin(), marks.end(), kRead);
+    clearMarks();
     Walk walk{object, judge, scratches};
     size_t vouched = 0;
     for (const int i : fixed_) {
@@ -422,7 +428,7 @@ class Look {
       // A read that answers nothing has nothing to judge.
       if (*text == '\0') {
         if (!judge[at].judged) continue;
-        marks[at] = kVouched;
+        marks_[at] = stamp_;
         ++vouched;
       } else {
         vouched += vouchFor(i, text, walk);
@@ -442,7 +448,7 @@ class Look {
         if (shape.parsed == parsed && shape.revision == revision)
           return vouched + lookByPlaces(node, shape, walk);
     }
-    if (AttributeRecords::readable()) {
+    if (recordsReadable()) {
       for (size_t k = 0; k < shapes_.size() && shapes_[k].learned; ++k) {
         const size_t found = lookByConfirmedPlaces(node, shapes_[k], walk);
         if (found == kNotAlike) continue;
@@ -495,6 +501,9 @@ class Look {
     std::uint32_t skip;
     int single;
     Attribute* attribute;
+    // The one judged entry where it is a number each element holds its own of, judged without
+    // a text kept; -1 otherwise.
+    int number;
   };
   struct Shape {
     bool learned = false;
@@ -502,7 +511,7 @@ class Look {
     unsigned long long revision = 0;
     std::vector<Place> places;
     std::vector<HotPlace> hot;
-    std::vector<std::string> names;  // of the places
+    std::vector<KeptText> names;  // of the places
     std::uint32_t count = 0;
     std::vector<std::uint32_t> absentConditions;
   };
@@ -531,11 +540,21 @@ class Look {
     for (Shape& shape : shapes_) shape = Shape();
   }
 
+  // While the attributes are asked (byName_ not sorted yet).
   Attribute& attributeNamed(const char* name) {
-    const auto [at, added] =
-        byName_.try_emplace(std::string_view(name), static_cast<int>(attributes_.size()));
-    if (added) attributes_.emplace_back();
-    return attributes_[static_cast<size_t>(at->second)];
+    const std::string_view text(name);
+    for (const auto& [known, at] : byName_)
+      if (known == text) return attributes_[static_cast<size_t>(at)];
+    byName_.push_back({text, static_cast<int>(attributes_.size())});
+    return attributes_.emplace_back();
+  }
+  // The attribute of that name, -1 for none.
+  int indexOfName(std::string_view name) const {
+    const auto at = std::lower_bound(byName_.begin(), byName_.end(), name,
+                                     [](const auto& known, std::string_view text) {
+                                       return known.first < text;
+                                     });
+    return at != byName_.end() && at->first == name ? at->second : -1;
   }
 
   static bool sameLists(const TPropMetaData& a, const TPropMetaData& b) {
@@ -559,28 +578,46 @@ class Look {
         static_cast<pugi::xml_attribute_struct*>(const_cast<void*>(record)));
   }
 
+  // Marks what the text at a place of a shape makes plainly taken; how many.
+  size_t vouchAt(const HotPlace& place, AttributeRecords::Record record, Walk& walk,
+                 std::uintptr_t textBegin, std::uintptr_t textReach) {
+    const char* text = AttributeRecords::valueHeld(record);
+    // A number each element holds its own of (an address) is judged at once, as takes does.
+    if (place.number >= 0) {
+      const auto at = static_cast<size_t>(place.number);
+      if (!takesNumber(entries[at], walk.judge[at], text, walk)) return 0;
+      unsigned& mark = marks_[at];
+      const size_t newly = mark != stamp_;
+      mark = stamp_;
+      return newly;
+    }
+    // Most elements of a kind hold the same text in most places: one the judged entries took
+    // is known at once.
+    Attribute& attribute = *place.attribute;
+    if (place.single != kMixed && attribute.vouched.same(text, textBegin, textReach)) {
+      if (place.single < 0) {
+        size_t vouched = 0;
+        for (const int i : attribute.judged) vouched += mark(i);
+        return vouched;
+      }
+      unsigned& mark = marks_[static_cast<size_t>(place.single)];
+      const size_t newly = mark != stamp_;
+      mark = stamp_;
+      return newly;
+    }
+    return vouchFor(attribute, text, attributeOf(record), walk);
+  }
+
   // The element is known to hold the shape's names.
   size_t lookByPlaces(pugi::xml_node node, const Shape& shape, Walk& walk) {
     size_t vouched = 0;
-    if (AttributeRecords::readable()) {
+    if (recordsReadable()) {
+      // Kept in locals: the marks written meanwhile could be anything to the compiler.
+      const std::uintptr_t textBegin = walk.textBegin, textReach = walk.textReach;
       AttributeRecords::Record record = AttributeRecords::first(node);
       for (const HotPlace& place : shape.hot) {
         for (std::uint32_t k = place.skip; k != 0; --k) record = AttributeRecords::nextHeld(record);
-        Attribute& attribute = *place.attribute;
-        const char* text = AttributeRecords::valueHeld(record);
-        // Most elements of a kind hold the same text in most places: one the judged entry
-        // took is known at once.
-        if (place.single != kMixed && attribute.vouched.same(text, walk.textBegin, walk.textReach)) {
-          if (place.single >= 0) {
-            char& mark = marks[static_cast<size_t>(place.single)];
-            vouched += mark != kVouched;
-            mark = kVouched;
-          } else {
-            for (const int i : attribute.judged) vouched += this->mark(i);
-          }
-          continue;
-        }
-        vouched += vouchFor(attribute, text, attributeOf(record), walk);
+        vouched += vouchAt(place, record, walk, textBegin, textReach);
       }
     } else {
       pugi::xml_attribute record = node.first_attribute();
@@ -600,20 +637,20 @@ class Look {
     size_t vouched = 0;
     std::uint32_t count = 0;
     AttributeRecords::Record record = AttributeRecords::first(node);
-    for (size_t k = 0; k < shape.places.size(); ++k) {
-      const Place& place = shape.places[k];
+    for (size_t k = 0; k < shape.hot.size(); ++k) {
+      const HotPlace& place = shape.hot[k];
       for (std::uint32_t step = place.skip; step != 0 && record; --step, ++count)
         record = AttributeRecords::next(record);
-      if (!record || !sameXmlName(AttributeRecords::name(record), shape.names[k].c_str())) {
-        std::fill(marks.begin(), marks.end(), kRead);
+      if (!record || !shape.names[k].same(AttributeRecords::name(record), walk.textBegin,
+                                          walk.textReach)) {
+        clearMarks();
         return kNotAlike;
       }
-      vouched += vouchFor(attributes_[place.attribute], AttributeRecords::value(record),
-                          attributeOf(record), walk);
+      vouched += vouchAt(place, record, walk, walk.textBegin, walk.textReach);
     }
     for (; record; ++count) record = AttributeRecords::next(record);
     if (count != shape.count) {
-      std::fill(marks.begin(), marks.end(), kRead);
+      clearMarks();
       return kNotAlike;
     }
     for (const std::uint32_t attribute : shape.absentConditions)
@@ -633,20 +670,20 @@ class Look {
     std::uint32_t at = 0, last = 0;
     bool doubled = false;
     for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute(), ++at) {
-      const auto named = byName_.find(std::string_view(a.name()));
-      if (named == byName_.end() || !attributes_[static_cast<size_t>(named->second)].looked)
-        continue;
-      const auto attribute = static_cast<std::uint32_t>(named->second);
+      const int named = indexOfName(a.name());
+      if (named < 0 || !attributes_[static_cast<size_t>(named)].looked) continue;
+      const auto attribute = static_cast<std::uint32_t>(named);
       if (seen_[attribute]++) doubled = true;
       // Counted from the first record, then from the one before.
       learned.places.push_back({found.empty() ? at : at - last, attribute});
-      learned.names.emplace_back(a.name());
+      learned.names.emplace_back();
+      learned.names.back().assign(a.name());
       found.push_back(a);
       last = at;
     }
     learned.count = at;
     if (doubled) {
-      std::fill(marks.begin(), marks.end(), kRead);
+      clearMarks();
       return kReadAll;
     }
     size_t vouched = 0;
@@ -666,7 +703,9 @@ class Look {
         const int single = !attribute.conditioned.empty() ? kMixed
                            : attribute.single >= 0       ? attribute.single
                                                          : kSeveral;
-        learned.hot.push_back({place.skip, single, &attribute});
+        const bool number = single >= 0 && entries[static_cast<size_t>(single)].tried &&
+                            !entries[static_cast<size_t>(single)].stored.derived;
+        learned.hot.push_back({place.skip, single, &attribute, number ? single : -1});
       }
       if (parsed != 0) {
         learned.parsed = parsed;
@@ -705,9 +744,9 @@ class Look {
   }
 
   size_t mark(int i) {
-    char& mark = marks[static_cast<size_t>(i)];
-    if (mark == kVouched) return 0;
-    mark = kVouched;
+    unsigned& mark = marks_[static_cast<size_t>(i)];
+    if (mark == stamp_) return 0;
+    mark = stamp_;
     return 1;
   }
 
@@ -749,25 +788,8 @@ class Look {
     // An empty text may be held as something else (TStoredTextHeld): read as ever.
     if (*text == '\0') return false;
     const TPropDesc& desc = *entry.desc;
-    if (desc.kind == TPropKind::Integer && !entry.stored.derived) {
-      // A number has nothing in front of it.
-      long long value = 0;
-      if (*entry.stored.prefix || !plainDecimal(text, value)) return false;
-      if (entry.tried && registered(walk)) {
-        const bool kept = value >= 0 && value < static_cast<long long>(kTriedKept);
-        if (!kept || entry.triedTaken.empty() || !entry.triedTaken[static_cast<size_t>(value)]) {
-          if (!storedNumberConverts(walk.object, desc, walk.scratches, QString::fromLatin1(text)))
-            return false;
-          if (kept) {
-            entry.triedTaken.resize(kTriedKept);
-            entry.triedTaken[static_cast<size_t>(value)] = true;
-          }
-        }
-      } else if (value < desc.lowest || value > desc.highest) {
-        return false;
-      }
-      return !judge.limited || (value >= judge.min && value <= judge.max);
-    }
+    if (desc.kind == TPropKind::Integer && !entry.stored.derived)
+      return takesNumber(entry, judge, text, walk);
     for (const std::string& kept : entry.taken)
       if (!kept.empty() && sameText(text, kept)) return true;
     // A time of day as it is written ("07:30") is one at once; any other text is judged as a
@@ -784,17 +806,46 @@ class Look {
     return true;
   }
 
+  // The same for a number read as it is stored.
+  bool takesNumber(Entry& entry, const Judging& judge, const char* text, Walk& walk) {
+    // A number has nothing in front of it.
+    long long value = 0;
+    if (*text == '\0' || *entry.stored.prefix || !plainDecimal(text, value)) return false;
+    const TPropDesc& desc = *entry.desc;
+    if (entry.tried && registered(walk)) {
+      const bool kept = value >= 0 && value < static_cast<long long>(kTriedKept);
+      if (!kept || entry.triedTaken.empty() || !entry.triedTaken[static_cast<size_t>(value)]) {
+        // The text is a plain decimal of at most ten characters: made here, not allocated.
+        char16_t digits[12];
+        qsizetype size = 0;
+        for (const char* c = text; *c; ++c) digits[size++] = static_cast<char16_t>(*c);
+        if (!storedNumberConverts(walk.object, desc, walk.scratches,
+                                  QString::fromRawData(reinterpret_cast<const QChar*>(digits), size)))
+          return false;
+        if (kept) {
+          entry.triedTaken.resize(kTriedKept);
+          entry.triedTaken[static_cast<size_t>(value)] = true;
+        }
+      }
+    } else if (value < desc.lowest || value > desc.highest) {
+      return false;
+    }
+    return !judge.limited || (value >= judge.min && value <= judge.max);
+  }
+
   // Whether the class is registered: every object of the look's table is of one class.
   bool registered(Walk& walk) {
     if (registered_ < 0) registered_ = walk.scratches.registered(walk.object) ? 1 : 0;
     return registered_ == 1;
   }
 
+  std::vector<unsigned> marks_;
+  unsigned stamp_ = 1;
   int registered_ = -1;
   bool asked_ = false;
   std::vector<Attribute> attributes_;
-  // By the names the reads give, which live as long as the program.
-  std::unordered_map<std::string_view, int, NameHash> byName_;
+  // By the names the reads give, which live as long as the program; sorted once asked.
+  std::vector<std::pair<std::string_view, int>> byName_;
   std::vector<int> fixed_;                  // entries read as a fixed text
   std::vector<std::uint32_t> conditions_;  // attributes telling reads passed over
   std::array<Shape, 4> shapes_;
@@ -885,13 +936,14 @@ std::vector<TStoredValueFault> TStoredValueCheck::PutBack(TPropBase& object) {
     if (!look.asked()) look.askAttributes(*reads, object);
     vouched = look.lookOver(*element, object, judging, scratches);
     if (vouched == look.judgedCount()) return {};
-    if (vouched == Look::kReadAll) std::fill(look.marks.begin(), look.marks.end(), Look::kRead);
+    if (vouched == Look::kReadAll) look.clearMarks();
   } else {
-    std::fill(look.marks.begin(), look.marks.end(), Look::kRead);
+    look.clearMarks();
   }
   // The rest is read through the owner; the marks are kept apart from the look's, which a
   // check the owner's handlers start may use.
-  const std::vector<char> marks = look.marks;
+  std::vector<char> marks(look.entries.size());
+  for (size_t i = 0; i < marks.size(); ++i) marks[i] = look.vouched(i);
   const std::vector<Look::Judging> judged = judging;
   std::vector<TStoredValueFault> faults;
   // A value put back may change others of the object, or its metadata: every value after it
@@ -899,7 +951,7 @@ std::vector<TStoredValueFault> TStoredValueCheck::PutBack(TPropBase& object) {
   bool putBackOne = false;
   for (size_t i = 0; i < look.entries.size(); ++i) {
     const TPropDesc* desc = look.entries[i].desc;
-    if (!putBackOne && marks[i] == Look::kVouched) continue;
+    if (!putBackOne && marks[i]) continue;
     if (!putBackOne ? !judged[i].judged : !storedValueJudged(object, *desc)) continue;
     if (session.owner.StoredValueShared(object, desc->name)) continue;
     TStoredValueFault fault;

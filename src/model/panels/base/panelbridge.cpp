@@ -146,6 +146,13 @@ const TBridgeKey* TBridgeTable::Find(const QString& key) const {
   }
 }
 
+const TBridgeKey* TBridgeTable::FindOnce(const QString& key) const {
+  if (index_.load(std::memory_order_acquire)) return Find(key);
+  for (const TBridgeKey& entry : keys_)
+    if (key == QLatin1StringView(entry.key)) return &entry;
+  return nullptr;
+}
+
 const QString& TBridgeTable::attributeOf(const TBridgeKey& entry) const {
   return index().attributes[static_cast<size_t>(&entry - keys_.data())];
 }
@@ -209,7 +216,13 @@ TStoredValueAttribute TBridgeTable::StoredAttribute(const TBridgeKey& entry,
   if (entry.conversion != TBridgeConversion::Plain &&
       entry.conversion != TBridgeConversion::Prefix && !octet)
     return {};
-  const XmlAttrSpec* spec = attributes.find(attributeOf(entry));
+  // The first of that name, as a look-up by name finds it; looked for once for each class.
+  const XmlAttrSpec* spec = nullptr;
+  for (const XmlAttrSpec& each : attributes.entries())
+    if (sameXmlName(each.name, entry.attribute)) {
+      spec = &each;
+      break;
+    }
   if (!spec || spec->read.fixUps != 0) return {};
   switch (spec->read.mode) {
     case XmlReadMode::Text:

@@ -69,6 +69,9 @@ class TBridgeTable {
 
   // The entry of exactly that key; nullptr when the table does not hold it.
   const TBridgeKey* Find(const QString& key) const;
+  // The same for a key looked up once (the check of stored values asks each name of a class
+  // once): a table not indexed yet is looked through rather than indexed.
+  const TBridgeKey* FindOnce(const QString& key) const;
 
   // The stored text of the key's attribute, converted for the property object; false (and
   // `text` untouched) for a key the table does not hold. A read the attribute's binding

@@ -41,6 +41,12 @@ class StoredItems {
     return at >= 0 && at < static_cast<int>(items_.size()) ? items_[static_cast<size_t>(at)]
                                                           : pugi::xml_node();
   }
+  // Item n of a short list, found without listing them.
+  static pugi::xml_node number(pugi::xml_node parent, const char* tag, int n) {
+    pugi::xml_node item = n >= 1 ? parent.child(tag) : pugi::xml_node();
+    for (int k = 1; k < n && item; ++k) item = item.next_sibling(tag);
+    return item;
+  }
 
  private:
   std::vector<pugi::xml_node> items_;
@@ -66,7 +72,7 @@ void addNotifications(TVexoStoredGroups& groups, const TPropVexoNotifications& i
   for (const std::unique_ptr<TPropNotification>& notification : item.Event_Notifications())
     addGroup<vexodoc::TXMLEventType>(
         groups, notification.get(), document,
-        StoredItems(eventsOf(*notification), "Event").number(notification->NotificationNum),
+        StoredItems::number(eventsOf(*notification), "Event", notification->NotificationNum),
         kNotification);
 }
 

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/common/globals.h"
@@ -599,12 +600,26 @@ std::vector<TPropBase*> TVexoPanel::SettingGroupObjects() {
   groups.insert(groups.end(), fPropIPDialers.begin(), fPropIPDialers.end());
   groups.insert(groups.end(), fPropIPAccounts.begin(), fPropIPAccounts.end());
   std::erase(groups, nullptr);
-  if (groups.empty()) return {};
   std::sort(groups.begin(), groups.end(), std::less<>());
   groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+  // Asked of every child, most of them devices: a table of the groups' addresses, at most a
+  // quarter full, answers each with a look or two.
+  size_t places = 16;
+  while (places < 4 * groups.size()) places *= 2;
+  std::vector<const QObject*> table(places, nullptr);
+  const auto slotOf = [&](const QObject* object) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(object) >> 4;
+    return static_cast<size_t>(bits ^ (bits >> 7)) & (places - 1);
+  };
+  for (const QObject* group : groups) {
+    size_t at = slotOf(group);
+    while (table[at]) at = (at + 1) & (places - 1);
+    table[at] = group;
+  }
   const auto isGroup = [&](const QObject* object) {
-    return object >= groups.front() && object <= groups.back() &&
-           std::binary_search(groups.begin(), groups.end(), object);
+    for (size_t at = slotOf(object); table[at]; at = (at + 1) & (places - 1))
+      if (table[at] == object) return true;
+    return false;
   };
   // Each is one of the panel's own children, which a walk over every object of the panel
   // finds in their order: only those are looked at, not the devices among them.

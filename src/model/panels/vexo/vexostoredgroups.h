@@ -18,7 +18,7 @@ class TVexoStoredGroups : public TStoredElementReads {
  public:
   // The object reads its values from `element` through `table`, the attributes of the element
   // being those of `attributes`; names `elsewhere` holds it reads another way.
-  void Add(const TPropBase& object, const XmlElement& element, const TBridgeTable& table,
+  void Add(const TPropBase& object, XmlElement element, const TBridgeTable& table,
            const XmlAttrTable& attributes, const TBridgeTable* elsewhere = nullptr);
   bool Holds(const TPropBase& object) const { return groups_.contains(&object); }
   void Reserve(qsizetype groups) { groups_.reserve(groups); }
