@@ -126,6 +126,19 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
     prompt().information(sessionText("Cannot delete panel while connected"));
     return;
   }
+  // The session before still waits on its line for the answer to its terminate request. The
+  // panel is answered first: this connect starts once that line has closed, and until then it
+  // is a connect under way.
+  if (LineBeforeAwaitsTerminate()) {
+    fConnectWaits = true;
+    fWaitingConnectDone = ExecuteEvent;
+    fSMConnectionStatus = TConnectionStatusType::ctTryingToConnect;
+    ShowInfo(sessionText("Trying to connect. Please Wait..."));
+    return;
+  }
+  // This connect starts now: one that waited for the line before is replaced by it.
+  fConnectWaits = false;
+  fWaitingConnectDone = nullptr;
   FMappingPanel = aMappingPanel;
   FActualPanel = aActualPanel;
   FDiagnosticPanel = aDiagnosticPanel;
@@ -166,7 +179,13 @@ void TVexoSessionManager::ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* 
 
   fCurrentLink->OnComError = [this](TComErrorType e) { OnSessionComError(e); };
   // However the line closes, the session's timers end with it: a poll is never sent over it.
-  fCurrentLink->OnDisconnected = [this](QObject*) { StopOwnedTimers(*this); };
+  // A connect that waited for the line to close follows what the line posted before it closed.
+  fCurrentLink->OnDisconnected = [this](QObject*) {
+    StopOwnedTimers(*this);
+    if (fConnectWaits)
+      QMetaObject::invokeMethod(this, &TVexoSessionManager::ConnectOnceLineClosed,
+                                Qt::QueuedConnection);
+  };
   fSMConnectionStatus = TConnectionStatusType::ctTryingToConnect;
   fCurrentLink->OnConnected = [this](QObject*) { OnLinkConnected(); };
   fCurrentLink->Connect();
@@ -346,7 +365,28 @@ void TVexoSessionManager::DisconnectFromPanel(const TExecuteEvent& ExecuteEvent)
   }
 }
 
+bool TVexoSessionManager::LineBeforeAwaitsTerminate() const {
+  return fCurrentLink && fCurrentLink->Connected() &&
+         fCurrentLink->CommandInFlight() == VexoCmd::TerminateCommunications &&
+         fCurrentLink->RunningTimers() > 0;
+}
+
+void TVexoSessionManager::ConnectOnceLineClosed() {
+  if (!std::exchange(fConnectWaits, false)) return;
+  const TExecuteEvent done = std::exchange(fWaitingConnectDone, nullptr);
+  fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+  // The window connects to the panel it shows now, as a Connect pressed now would.
+  SessionMainWindow* window = services_.mainWindow;
+  if (!window) return;
+  window->ConnectToPanel(done);
+  // No connect started (the panel went meanwhile): the window offers Connect again.
+  if (fSMConnectionStatus == TConnectionStatusType::ctDisconnected) window->ConnectToPanelFailed();
+}
+
 void TVexoSessionManager::ReleasePanels() {
+  // A connect waiting for the line before is for panels that no longer exist.
+  fConnectWaits = false;
+  fWaitingConnectDone = nullptr;
   StopOwnedTimers(*this);
   if (fSMConnectionStatus != TConnectionStatusType::ctDisconnected &&
       fSMConnectionStatus != TConnectionStatusType::ctTryingToDisconnect) {
@@ -383,6 +423,8 @@ void TVexoSessionManager::OnTerminateReceived() {
   fCurrentLink->Disconnect();
   SetReplyHandler(nullptr);
   ShowInfo(sessionText("Disconnected..."));
+  // Its follow-up sees the session end as it would with no connect waiting for the line.
+  if (fConnectWaits) fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
   if (TExecuteEvent done = OnDisconnectedFromPanelReady) {
     try {
       done(this);
@@ -391,5 +433,7 @@ void TVexoSessionManager::OnTerminateReceived() {
       qWarning("Vexo session: the disconnect's follow-up failed: %s", e.what());
     }
   }
-  fSMConnectionStatus = TConnectionStatusType::ctDisconnected;
+  // A connect that waits for this line is under way.
+  fSMConnectionStatus = fConnectWaits ? TConnectionStatusType::ctTryingToConnect
+                                      : TConnectionStatusType::ctDisconnected;
 }

@@ -154,6 +154,9 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   PanelRecordCodec* RecordCodec() const { return records_; }
 
   // ---- Connecting ----
+  // A connect asked for while the line of the session before still awaits the panel's answer
+  // to its terminate request is under way from then on, and opens its line once that line has
+  // closed.
   void ConnectToPanel(TVexoPanel* aMappingPanel, TVexoPanel* aActualPanel,
                       TVexoPanel* aDiagnosticPanel, TVexoPanel* aExpectedPanel,
                       const TDisplayEvent& aDisplayEvent, const TExecuteEvent& ExecuteEvent);
@@ -291,6 +294,12 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   void OnSessionInitialized();
   void OnConnectStatusReceived(const QByteArray& aStream);
   void OnTerminateReceived();
+  // Whether the line of the session before still awaits the panel's answer to its terminate
+  // request: the session said it was disconnected as the request went, the line closes with
+  // the answer (or its time-out, or the line's loss).
+  bool LineBeforeAwaitsTerminate() const;
+  // The connect that waited for that line runs, once the line has closed.
+  void ConnectOnceLineClosed();
   void PanelStatusTimerTimer();
   void OnStart_PanelStatus_Upload();
   void OnPanelStatusReceived(const QByteArray& aStream);
@@ -485,6 +494,11 @@ class TVexoSessionManager : public QObject, public StatusWindowSession {
   int fMultiAddressCounter = 0;
   // Restarts of the running run of unnumbered records.
   int fRunRestarts = 0;
+  // A connect asked for while the line before awaited its terminate answer waits for that line
+  // to close, with the completion it was given: a new line never opens beside the old one, so
+  // nothing the old line posts, answers or times out reaches the new session.
+  bool fConnectWaits = false;
+  TExecuteEvent fWaitingConnectDone;
   // What the links read of the expected panel.
   std::unique_ptr<class SessionLinkPanel> linkPanel_;
 };

@@ -371,11 +371,16 @@ bool TFormZorvik::PutBackStoredValues(TPanelBase& panel, const QString& aPanelNa
     // what is shown and sent, and the file is mended when a user who may change values opens it,
     // or by this user's own saves once he has read from or written to the panel (they then hold
     // what the panel reported).
-    const QString kept = TUserHold::PanelSaveMayWrite(file)
-                             ? QStringLiteral("and are saved so:")
-                             : QStringLiteral("here; the file keeps them until you read from or "
-                                              "write to the panel, or a user who may change "
-                                              "values opens it:");
+    // A user who may change a device loop group saves the whole panel once he has, so the box
+    // names that change too.
+    const QString kept =
+        TUserHold::PanelSaveMayWrite(file) ? QStringLiteral("and are saved so:")
+        : TUserHold::MayUseLoopGroups()
+            ? QStringLiteral("here; the file keeps them until you read from or write to the "
+                             "panel or change a device loop group, or a user who may change "
+                             "values opens it:")
+            : QStringLiteral("here; the file keeps them until you read from or write to the "
+                             "panel, or a user who may change values opens it:");
     if (!putBack.isEmpty())
       prompt().warning(TranslateString(QStringLiteral(
                            "The panel file holds values its settings cannot take. They were put "

@@ -80,6 +80,11 @@ class ConfigurationSession : public ::testing::Test {
     if (TVexoBaseCommunication* link = CurrentVexoLink()) link->Disconnect();
   }
 
+  // A reply time-out short enough for a test that drops chosen replies by their place, and
+  // long enough that a loaded machine never lets one lapse before its reply is read: a resend
+  // it caused would be counted as a request and move every later place by one.
+  static constexpr int kDroppedReplyTimeOutMs = 400;
+
   // Connects to a panel of the database version; replies are waited for replyTimeOutMs.
   bool connectAt(int database, int replyTimeOutMs = 2000) {
     simulator.panel.dbVersion = static_cast<quint8>(database);

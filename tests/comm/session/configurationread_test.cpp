@@ -208,7 +208,7 @@ TEST_F(ConfigurationRead, ACancelledReadEndsTheStatusWindowsLog) {
 // After a complete write, a request of a later read that the panel never answers is that
 // read's failure, not a failed write.
 TEST_F(ConfigurationRead, ARequestGivenUpAfterACompleteWriteIsNoFailedWrite) {
-  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(connectAt(18, kDroppedReplyTimeOutMs));
   ASSERT_TRUE(write());
   TVexoBaseCommunication* link = CurrentVexoLink();
   QStringList errors;
@@ -227,7 +227,7 @@ TEST_F(ConfigurationRead, ARequestGivenUpAfterACompleteWriteIsNoFailedWrite) {
 // the middle makes the accounts start again from the first, so none is stored one off; a
 // second loss in the same run ends the read with an error and the project files untouched.
 TEST_F(ConfigurationRead, ALostIPAccountReplyShiftsNoAccount) {
-  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(connectAt(18, kDroppedReplyTimeOutMs));
   ASSERT_TRUE(write());
   simulator.panel.clearRequests();
   // The fourth account is the 25th request of the read (see fullRead).

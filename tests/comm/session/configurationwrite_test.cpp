@@ -118,7 +118,7 @@ TEST_F(ConfigurationWrite, APassedValidationLeavesTheLogAsItWas) {
 // A record the panel never acknowledges: after the last try the write fails with 999, the
 // session closes, the records after it are not sent and the completion does not fire.
 TEST_F(ConfigurationWrite, AnUnacknowledgedRecordEndsTheWrite) {
-  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(connectAt(18, kDroppedReplyTimeOutMs));
   QStringList errors;
   CurrentVexoLink()->OnError = [&](QObject*, int number, const QString& text, bool) {
     errors << QStringLiteral("%1 %2").arg(number).arg(text);
@@ -145,7 +145,7 @@ TEST_F(ConfigurationWrite, AnUnacknowledgedRecordEndsTheWrite) {
 // from the first, so that no key lands under the next one's number; a second loss in the
 // same run stops the write.
 TEST_F(ConfigurationWrite, ALostUserKeyAcknowledgementStartsTheKeysAgain) {
-  ASSERT_TRUE(connectAt(18, 100));
+  ASSERT_TRUE(connectAt(18, kDroppedReplyTimeOutMs));
   // The first user key is the 30th request: the panel record, 11 ranges, 3 points, 2 lists,
   // a device, a removal, the off-premises record, 8 IP accounts and the dialer come first.
   simulator.injectAt(simulator.answered() + 30, {VexoSimulator::FaultKind::Drop});

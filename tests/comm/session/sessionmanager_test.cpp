@@ -169,6 +169,52 @@ TEST_F(SessionOverTcp, ALostTerminateReplyStillClosesTheLine) {
   EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
 }
 
+// A connect asked for while the line of the session before awaits the panel's answer to its
+// terminate request waits for that line to close: it is a connect under way meanwhile, opens
+// its line once the answer is in and fires its own completion. Panels let go meanwhile take
+// the waiting connect with them.
+TEST_F(SessionOverTcp, AConnectWhileTheTerminateAwaitsItsAnswerWaitsForTheLineToClose) {
+  for (const bool panelsLetGo : {false, true}) {
+    SCOPED_TRACE(panelsLetGo ? "panels let go while it waits" : "the answer comes");
+    connectedEvents = 0;
+    connect();
+    ASSERT_TRUE(waitUntil([&] { return connectedEvents == 1; }));
+    TVexoBaseCommunication* link = CurrentVexoLink();
+    simulator.panel.clearRequests();
+    simulator.injectOnCommand(VexoCmd::TerminateCommunications, 1,
+                              {VexoSimulator::FaultKind::Hold});
+    int disconnectedEvents = 0;
+    window.DisconnectFromPanel([&](QObject*) { ++disconnectedEvents; });
+    connect();
+    EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctTryingToConnect);
+    ASSERT_TRUE(waitUntil([&] { return simulator.replyHeld(); }));
+    drainEvents();
+    // Nothing of the new session is sent while the old line awaits its answer.
+    EXPECT_EQ(commands(), QList<quint8>{VexoCmd::TerminateCommunications});
+    EXPECT_TRUE(link->Connected());
+    if (panelsLetGo) {
+      // The old line goes with them, and no connect follows it.
+      manager.ReleasePanels();
+      EXPECT_FALSE(link->Connected());
+      simulator.releaseHeld();
+      drainEvents();
+      EXPECT_EQ(commands(), QList<quint8>{VexoCmd::TerminateCommunications});
+      EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctDisconnected);
+      EXPECT_EQ(connectedEvents, 1);
+      continue;
+    }
+    simulator.releaseHeld();
+    ASSERT_TRUE(waitUntil([&] { return connectedEvents == 2; })) << window.lines.join('|').toStdString();
+    EXPECT_EQ(disconnectedEvents, 1);
+    EXPECT_EQ(manager.SMConnectionStatus(), TConnectionStatusType::ctConnected);
+    EXPECT_EQ(commands(), (QList<quint8>{VexoCmd::TerminateCommunications,
+                                          VexoCmd::InitiateSession, VexoCmd::StatusRequest}));
+    EXPECT_TRUE(simulator.panel.sessionOpen());
+    window.DisconnectFromPanel([](QObject*) {});
+    ASSERT_TRUE(waitUntil([&] { return !link->Connected(); }));
+  }
+}
+
 // A panel whose database or firmware version the program refuses: the refusal is shown, the
 // session is never reported connected, no poll starts and the disconnect follows.
 TEST_F(SessionOverTcp, RefusedVersionsEndTheConnect) {

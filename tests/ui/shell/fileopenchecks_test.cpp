@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 
 #include "comm/session/vexosessionmanager.h"
@@ -287,16 +289,36 @@ class HandEditedPanelForAnOperator : public HandEditedPanel {
 TEST_F(HandEditedPanelForAnOperator, APutBackSaysTheFileKeepsWhatItHolds) {
   reopenEdited({{R"re(DSTStartHour="([^"]*)")re", "99"}});
   ASSERT_TRUE(panel()) << shown().toStdString();
-  EXPECT_TRUE(shown().contains("the file keeps them until you read from or write to the panel, "
-                               "or a user who may change values opens it:\nPANEL1.XML: PANEL: DST "
-                               "Start Hour"))
+  // The Operator may change a device loop group, which saves the whole panel: the box says so.
+  EXPECT_TRUE(shown().contains("the file keeps them until you read from or write to the panel "
+                               "or change a device loop group, or a user who may change values "
+                               "opens it:\nPANEL1.XML: PANEL: DST Start Hour"))
       << shown().toStdString();
   EXPECT_FALSE(shown().contains("saved so")) << shown().toStdString();
   EXPECT_LE(int(panel()->PropPanel()->DST_Start_Hour()), 23);
   shell.selectRoot();
-  QFile saved(file());
-  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(saved.readAll().contains("DSTStartHour=\"99\""));
+  const auto fileHolds = [this](const QByteArray& text) {
+    QFile saved(file());
+    return saved.open(QIODevice::ReadOnly) && saved.readAll().contains(text);
+  };
+  EXPECT_TRUE(fileHolds("DSTStartHour=\"99\""));
+
+  // A loop group changed, his save writes the panel as it is shown, the value put back with it.
+  shell.tree().setCurrentItem(shell.node("PANEL1"));
+  ASSERT_TRUE(panel());
+  auto* pages = form().findChild<QTabWidget*>("pcVexo");
+  ASSERT_TRUE(pages);
+  pages->setCurrentIndex(0);
+  pages->setCurrentWidget(pages->findChild<QWidget*>("tsVexoDevices"));
+  QCoreApplication::processEvents();
+  auto* classA = form().findChild<QRadioButton*>("rbVexoLoop1ClassA");
+  auto* classB = form().findChild<QRadioButton*>("rbVexoLoop1ClassB");
+  ASSERT_TRUE(classA && classB && classA->isEnabled());
+  QRadioButton* other = classA->isChecked() ? classB : classA;
+  QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(6, other->height() / 2));
+  shell.selectRoot();
+  EXPECT_FALSE(fileHolds("DSTStartHour=\"99\""));
+  EXPECT_TRUE(fileHolds("DSTStartHour=\"23\""));
 }
 
 // A save that fails is said once, naming every file it could not write: the panel's files in

@@ -327,8 +327,8 @@ TEST(PanelMigrationCommand, AConnectedTarn254BecomesATarn1000) {
 }
 
 // The link's panel check finds the four-loop model of the family on the line and the user
-// agrees to migrate: the project's panel becomes that model, and the next connection is
-// accepted.
+// agrees to migrate: the project's panel becomes that model, and the connect the check asks
+// for after the migration is accepted once the line before has closed.
 TEST(PanelMigrationCommand, ThePanelCheckMigratesToTheModelOnTheLine) {
   VexoSimulator simulator;
   simulator.panel.modelCode = 'g';
@@ -346,13 +346,11 @@ TEST(PanelMigrationCommand, ThePanelCheckMigratesToTheModelOnTheLine) {
   ASSERT_TRUE(open.panel());
   EXPECT_EQ(open.panel()->Panel_Type(), TPanelType::Tarn1000);
 
-  ASSERT_TRUE(waitUntil([&] {
-    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctDisconnected &&
+  EXPECT_TRUE(waitUntil([&] {
+    return form.SessionManager()->SMConnectionStatus() == TConnectionStatusType::ctConnected &&
            connect->isEnabled();
-  }, 20000)) << static_cast<int>(form.SessionManager()->SMConnectionStatus());
-  open.pressConnect(simulator, port);
-  EXPECT_TRUE(open.sessionIs(TConnectionStatusType::ctConnected))
-      << GetCommStatusForm()->LogLines().join('|').toStdString();
+  }, 20000)) << GetCommStatusForm()->LogLines().join('|').toStdString();
+  EXPECT_EQ(connect->text(), "Disconnect");
   // The question of the check and the address plan's warning, nothing more.
   ASSERT_EQ(open.shell.messages.shown.size(), 2);
   EXPECT_TRUE(open.shell.messages.shown[0].endsWith("Do you wish to migrate from Tarn254 To "

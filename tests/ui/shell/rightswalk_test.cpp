@@ -103,7 +103,14 @@ bool addressable(TPanelType type) { return int(type) >= int(TPanelType::Tarn64);
 void setOptionsTheOtherWay(TPanelBase& panel) {
   if (auto* vexo = dynamic_cast<TVexoPanel*>(&panel)) {
     const int loops = int(vexo->PropLoops().size());
-    vexo->PropPanel()->SetPropValue("Number_of_Loops", QStringLiteral("nl%1").arg(loops));
+    // As many loops as the model offers: a count its setting hides is put back on opening.
+    TPropVexoPanel& panelSettings = *vexo->PropPanel();
+    int offered = 1;
+    for (int n = 2; n <= loops; ++n)
+      if (!panelSettings.IsHidden("Number_of_Loops") &&
+          !panelSettings.IsEnumHidden("Number_of_Loops", QStringLiteral("nl%1").arg(n)))
+        offered = n;
+    panelSettings.SetPropValue("Number_of_Loops", QStringLiteral("nl%1").arg(offered));
     for (int loop = 1; loop <= loops; ++loop) {
       TPropVexoLoop* settings = vexo->GetPropLoop(loop);
       settings->setMapping(TNoYes::Yes);
