@@ -81,7 +81,9 @@ TEST_F(StoredValueCheck, EveryValueNameOfADeviceNoneOfItsValuesIsPutBack) {
 }
 
 // The stored order of one element changed (the attribute moved to the end), and an attribute a
-// hand gave twice, the first one no value of its setting: both found.
+// hand gave twice, the first one no value of its setting: the check says what reading every
+// value through the panel says. (A parse refuses an attribute given twice; which of the two a
+// read finds depends on the reads before it, so the look leaves such an element to the reads.)
 TEST_F(StoredValueCheck, AValueMovedOrGivenTwiceIsJudgedAsTheOwnerReadsIt) {
   const struct Row {
     const char* what;
@@ -89,34 +91,38 @@ TEST_F(StoredValueCheck, AValueMovedOrGivenTwiceIsJudgedAsTheOwnerReadsIt) {
   } rows[] = {{"moved", false}, {"given twice", true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    // The first detector teaches the look its order; the third is the one edited.
-    ASSERT_EQ(check(), QStringList());
-    pugi::xml_node node = element(3, true);
-    ASSERT_TRUE(node);
-    TPropDevice& edited = device(3, true);
-    const TStoredValueAttribute stored = edited.StoredValueAttribute(QStringLiteral("Sensitivity"));
-    ASSERT_TRUE(stored.name);
-    const std::string good = node.attribute(stored.name).value();
-    node.remove_attribute(stored.name);
-    if (row.twice) {
-      node.prepend_attribute(stored.name).set_value("Bogus");
+    QStringList said[2];
+    for (const bool looks : {false, true}) {
+      // The first detector teaches the look its order; the third is the one edited.
+      ASSERT_EQ(check(), QStringList());
+      pugi::xml_node node = element(3, true);
+      ASSERT_TRUE(node);
+      TPropDevice& edited = device(3, true);
+      const TStoredValueAttribute stored =
+          edited.StoredValueAttribute(QStringLiteral("Sensitivity"));
+      ASSERT_TRUE(stored.name);
+      const std::string good = node.attribute(stored.name).value();
+      node.remove_attribute(stored.name);
+      if (row.twice) {
+        node.prepend_attribute(stored.name).set_value("Bogus");
+        node.append_attribute(stored.name).set_value(good.c_str());
+      } else {
+        node.append_attribute(stored.name).set_value("Bogus");
+      }
+      TStoredValueCheck::SetElementLooks(looks);
+      said[looks] = check();
+      TStoredValueCheck::SetElementLooks(true);
+      while (node.attribute(stored.name)) node.remove_attribute(stored.name);
       node.append_attribute(stored.name).set_value(good.c_str());
-    } else {
-      node.append_attribute(stored.name).set_value("Bogus");
     }
-    // What the panel reads for the setting is what is judged.
-    QString read;
-    ASSERT_TRUE(edited.FireGetProperty(QStringLiteral("Sensitivity"), read));
-    const QStringList said = check();
-    EXPECT_EQ(said.filter(QRegularExpression("address 3: Sensitivity \"\\w*Bogus\"")).size(),
-              read.contains("Bogus") ? 1 : 0)
-        << said.join('\n').toStdString();
-    if (!row.twice) {
-      EXPECT_TRUE(read.contains("Bogus"));
-    }
-    if (row.twice) node.remove_attribute(stored.name);
-    node.remove_attribute(stored.name);
-    node.append_attribute(stored.name).set_value(good.c_str());
+    EXPECT_EQ(said[true].join('\n').toStdString(), said[false].join('\n').toStdString());
+    // The moved value is read where it now stands, and found; of two, at most the one read.
+    const qsizetype found =
+        said[true].filter(QRegularExpression("address 3: Sensitivity \"\\w*Bogus\"")).size();
+    if (row.twice)
+      EXPECT_LE(found, 1);
+    else
+      EXPECT_EQ(found, 1) << said[true].join('\n').toStdString();
   }
 }
 
