@@ -33,9 +33,11 @@ class StoredValueCheck : public VexoDevicePanel {
     EXPECT_TRUE(found && found->IsDetector() == detector);
     return *found;
   }
+  // The device's element, to be changed through the tree as a hand would: what the document
+  // and the element kept of it is forgotten.
   pugi::xml_node element(int n, bool detector) {
     const XmlElement* stored = device(n, detector).StoredValueElement();
-    return stored ? stored->readNode() : pugi::xml_node();
+    return stored ? stored->node() : pugi::xml_node();
   }
   QStringList check() { return panel.PutBackStoredValues(opened.file); }
   static int linesOf(const QStringList& said, const QString& item) {
