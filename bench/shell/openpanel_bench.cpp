@@ -12,19 +12,16 @@
 //     bench_shell --benchmark_filter=BM_OpenVexoPanel --benchmark_min_time=0.01
 //   valgrind --tool=callgrind --toggle-collect='(anonymous namespace)::checkStoredOnce*'
 //     bench_shell --benchmark_filter=BM_CheckStored --benchmark_min_time=0.01
-// (each one command).
+// (each one command); the check inside the open is TFormZorvik::PutBackStoredValues in
+// callgrind_annotate --inclusive=yes of the first.
 // With the check reading value by value through the panel: open 139.6 M, the check in it
-// 65.9 M (the open without it 73.7 M: +89 %). With a look over each device's stored attributes
-// at once: open 95.5 M, the check in it 22.1 M (3.1 M of it making each class's new object
-// once per process), the check alone on the opened panel 15.7 M. With the elements whose
-// names the parse found alike looked over by place, the last text each setting took kept, and
-// each address tried once: open 92.0 M, the check in it 18.5 M (the same 3.1 M of first
-// objects), the check alone on the opened panel 14.4 M. The target, 3.7 M, is not met: the
-// panel's own settings groups (events, zones, accounts, IP settings) are still read value by
-// value through the panel (about 5 M with their held-text look-ups), a device element's
-// attributes cost about 2.5 M to step over and judge, the first object of every registered
-// class 3.1 M on the first open, and the pass over each device's seventy-odd settings for
-// those not looked over about 2 M.
+// 65.9 M (the open without it 73.7 M: +89 %). Now each class's limits are judged once, each
+// stored text a setting took is known at once after, the elements of the devices and of the
+// panel's setting groups (events, zones, accounts, IP settings) are looked over in place, a
+// look that cannot vouch for a value reads it through the panel as before, and the system
+// events not made yet are looked over in their elements rather than made: open 76.6 M, the
+// check in it 3.5 M (first objects of each class included; the open without it 73.1 M:
+// +4.8 %), the check alone on the opened panel 3.3 M.
 #include <benchmark/benchmark.h>
 
 #include <QTreeWidget>

@@ -32,6 +32,13 @@ class AttributeRecords {
   static Record next(Record record) {
     return record ? field<Record>(record, offsetof(Layout, next)) : nullptr;
   }
+  // The same for a record known to be there (not null): a walk to a place the element is known
+  // to hold.
+  static Record nextHeld(Record record) { return field<Record>(record, offsetof(Layout, next)); }
+  static const char* valueHeld(Record record) {
+    const char* text = field<const char*>(record, offsetof(Layout, value));
+    return text ? text : "";
+  }
   // As the accessor answers: "" for no attribute and for an attribute without a value.
   static const char* value(Record record) {
     if (!record) return "";

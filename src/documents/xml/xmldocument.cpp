@@ -894,6 +894,8 @@ std::shared_ptr<XmlDocument> XmlDocument::parseText(QByteArray bytes, const QStr
         fault = tree.wellFormedness;
         if (fault.reason.isEmpty()) doc->keepParsedNames(tree.shaped);
       }
+      doc->parsedBegin_ = reinterpret_cast<std::uintptr_t>(text.begin);
+      doc->parsedEnd_ = reinterpret_cast<std::uintptr_t>(text.end);
       // Saving encodes by the parsed declaration: it must say what the text was read as.
       if (fault.reason.isEmpty() && !mark && charsetOf(doc->encoding()) != charset)
         fault = {"The encoding declaration cannot be read", 0};

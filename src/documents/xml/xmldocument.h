@@ -141,6 +141,13 @@ class XmlDocument {
   unsigned long long revision() const { return revision_; }
   void noteChange();
 
+  // The bounds of the text the tree was parsed in, where they are known (both 0 else): a
+  // reader may read a value of the tree found there past its end, a word at a time, up to the
+  // end, without leaving the text.
+  std::pair<std::uintptr_t, std::uintptr_t> parsedText() const {
+    return {parsedBegin_, parsedEnd_};
+  }
+
   // The touch log: what the bindings did to the elements since a mark, for whoever keeps a
   // lookup of the items of a list by one attribute (the devices of a loop by address) and
   // would otherwise read every item again after each change. Logged are the elements
@@ -211,6 +218,10 @@ class XmlDocument {
   // The text the tree was parsed in, when it was parsed in place (before the tree, which
   // points into it).
   QByteArray text_;
+  // The bounds of the text the tree was parsed in, where they are known (0 and 0 else): the
+  // bytes kept above, or the tree's own copy.
+  std::uintptr_t parsedBegin_ = 0;
+  std::uintptr_t parsedEnd_ = 0;
   pugi::xml_document dom_;
   QString fileName_;
   bool byteOrderMark_ = false;

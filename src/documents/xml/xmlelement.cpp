@@ -488,14 +488,15 @@ void XmlElement::clearItems(const char* tag) const {
   forgetItemHints();
 }
 
-XmlAttrTable::XmlAttrTable(std::vector<XmlAttrSpec> entries) : entries_(std::move(entries)) {
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const QString name = QString::fromUtf8(entries_[i].name);
-    if (!byName_.contains(name)) byName_.insert(name, i);
-  }
-}
+XmlAttrTable::XmlAttrTable(std::vector<XmlAttrSpec> entries) : entries_(std::move(entries)) {}
 
 const XmlAttrSpec* XmlAttrTable::find(const QString& name) const {
+  std::call_once(indexed_, [this] {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const QString spelled = QString::fromUtf8(entries_[i].name);
+      if (!byName_.contains(spelled)) byName_.insert(spelled, i);
+    }
+  });
   const auto found = byName_.constFind(name);
   return found == byName_.cend() ? nullptr : &entries_[found.value()];
 }

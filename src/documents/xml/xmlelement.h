@@ -70,6 +70,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <pugixml.hpp>
 #include <string_view>
 #include <vector>
@@ -126,8 +127,10 @@ class XmlAttrTable {
 
  private:
   std::vector<XmlAttrSpec> entries_;
-  // Bridges look attributes up by name on every read and write: the first entry of each name.
-  QHash<QString, size_t> byName_;
+  // Bridges look attributes up by name on every read and write: the first entry of each name,
+  // made on the first look-up (many tables are only walked).
+  mutable std::once_flag indexed_;
+  mutable QHash<QString, size_t> byName_;
 };
 
 // How QUENBY_XML_ATTR lines chain up into a table: each line declares one more overload of

@@ -152,6 +152,8 @@ class TPropBase : public QObject {
   static const TPropClassMeta& StaticMeta();
   // Whether the object still shares its class's metadata (it changed nothing of it).
   bool SharesClassMeta() const;
+  // The metadata of the object's class, as it was built for the class.
+  const TPropClassMeta* ClassMeta() const { return fClassMeta; }
 
   // ---- Reading and writing by name (names ignore case) ----
   // The value as text; the read relay runs. Raises QuenbyError for an unknown name.

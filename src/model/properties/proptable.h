@@ -131,6 +131,9 @@ struct TPropDesc {
   // Converts the text (conversion error before anything is stored) and runs the setter;
   // nullptr for a property without a setter.
   void (*write)(TPropBase&, const QString&) = nullptr;
+  // Whether the text converts to a value of the property's type, as `write` converts it before
+  // it runs the setter; nullptr for a property without a setter.
+  bool (*converts)(const QString&) = nullptr;
   // Runs the getter of the second object and hands its value to the setter of the first, the
   // objects being of the class the descriptor belongs to. The same as writing what read gives,
   // without making the text and reading it back, wherever the text gives back the value; for
@@ -146,6 +149,10 @@ struct TPropDesc {
   // For a plain property, whether the fields of two objects of the class hold one value, as
   // they stand (nothing is read); nullptr for any other property.
   bool (*sameField)(const TPropBase& a, const TPropBase& b) = nullptr;
+  // For an integer, the numbers its type holds, which its conversion from text takes (the
+  // highest kept within a long long); 0 and 0 for any other kind.
+  long long lowest = 0;
+  long long highest = 0;
 
   bool isReadOnly() const { return write == nullptr; }
 
@@ -158,6 +165,12 @@ struct TPropDesc {
     desc.relay = QString::fromLatin1(relay);
     desc.kind = TPropText<T>::kind;
     desc.enumeration = TPropText<T>::enumeration();
+    if constexpr (TPropText<T>::kind == TPropKind::Integer) {
+      desc.lowest = static_cast<long long>(std::numeric_limits<T>::min());
+      desc.highest = std::numeric_limits<T>::max() > std::numeric_limits<long long>::max()
+                         ? std::numeric_limits<long long>::max()
+                         : static_cast<long long>(std::numeric_limits<T>::max());
+    }
     desc.read = [](TPropBase& object) -> QString {
       return TPropText<T>::toText((static_cast<C&>(object).*Get)());
     };
@@ -165,6 +178,14 @@ struct TPropDesc {
       desc.write = [](TPropBase& object, const QString& text) {
         const T value = TPropText<T>::fromText(text);
         (static_cast<C&>(object).*Set)(value);
+      };
+      desc.converts = [](const QString& text) {
+        try {
+          TPropText<T>::fromText(text);
+          return true;
+        } catch (const QuenbyError&) {
+          return false;
+        }
       };
       desc.copy = [](TPropBase& to, TPropBase& from) {
         T value = (static_cast<C&>(from).*Get)();

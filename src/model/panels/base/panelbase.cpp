@@ -214,14 +214,9 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
   const QString file = QFileInfo(fileName).fileName();
   QStringList said;
   QStringList stuck;
-  for (TPropBase* object : findChildren<TPropBase*>()) {
-    const auto shared = [this, object](const QString& name) {
-      return StoredValueShared(*object, name);
-    };
-    const auto held = [this, object](const QString& relay) {
-      return StoredTextHeld(*object, relay);
-    };
-    for (const TStoredValueFault& fault : ::PutBackStoredValues(*object, shared, held)) {
+  TStoredValueCheck check(*this);
+  for (TPropBase* object : PropObjects()) {
+    for (const TStoredValueFault& fault : check.PutBack(*object)) {
       const QString line = QStringLiteral("%1: %2: %3")
                                .arg(file, ItemName(*object), StoredValueFaultText(*object, fault));
       (fault.putBack.isEmpty() ? stuck : said) << line;
@@ -232,6 +227,27 @@ QStringList TPanelBase::PutBackStoredValues(const QString& fileName) {
 }
 
 bool TPanelBase::StoredValueShared(TPropBase&, const QString&) { return false; }
+
+namespace {
+
+// Every object below `parent`, each before its own, in the order of their parents' lists.
+void collectObjects(const QObject& parent, std::vector<TPropBase*>& objects) {
+  for (QObject* child : parent.children()) {
+    objects.push_back(static_cast<TPropBase*>(child));
+    if (!child->children().isEmpty()) collectObjects(*child, objects);
+  }
+}
+
+}  // namespace
+
+std::vector<TPropBase*> TPanelBase::PropObjects() const {
+  // What findChildren<TPropBase*>() finds (every object below the panel, since the property
+  // objects carry no type information of their own), without asking each its type.
+  std::vector<TPropBase*> objects;
+  objects.reserve(static_cast<size_t>(children().size()) * 2);
+  collectObjects(*this, objects);
+  return objects;
+}
 
 QString TPanelBase::ItemName(TPropBase& object) {
   QString name = object.objectName();

@@ -29,11 +29,12 @@
 #include "foundation/types.h"
 #include "model/properties/conv/propdialer.h"
 #include "model/properties/deviceenums.h"
+#include "model/properties/storedvalues.h"
 
 class TPropPanelContact;
 class TPropBanner;
 
-class TPanelBase : public QObject {
+class TPanelBase : public QObject, public TStoredValueOwner {
  public:
   using TShowError = std::function<void(TPanelBase* sender, const QString& errStr)>;
 
@@ -111,7 +112,7 @@ class TPanelBase : public QObject {
   virtual QStringList PutBackStoredValues(const QString& fileName);
   // What the object's owner stores under a relayed name when it reads as something else (see
   // TStoredTextHeld); none by default.
-  virtual std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) {
+  std::optional<QString> StoredTextHeld(TPropBase& object, const QString& relay) override {
     (void)object, (void)relay;
     return std::nullopt;
   }
@@ -120,7 +121,10 @@ class TPanelBase : public QObject {
   virtual QString ItemName(TPropBase& object);
   // Whether a property's stored text belongs to another property of the object as well, as
   // that one's value: the check on opening leaves it to the other.
-  virtual bool StoredValueShared(TPropBase& object, const QString& propName);
+  bool StoredValueShared(TPropBase& object, const QString& propName) override;
+  // Every property object of the panel, each item before its parts, in the order they were
+  // made.
+  std::vector<TPropBase*> PropObjects() const;
 
   // Bridges; each answers "" or false here (a key no table holds).
   virtual bool SetPanel(TPropBase* Sender, const QString& PropName, const QString& PropValue);

@@ -146,6 +146,13 @@ const TBridgeKey* TBridgeTable::Find(const QString& key) const {
   }
 }
 
+const TBridgeKey* TBridgeTable::FindOnce(const QString& key) const {
+  if (index_.load(std::memory_order_acquire)) return Find(key);
+  for (const TBridgeKey& entry : keys_)
+    if (key == QLatin1StringView(entry.key)) return &entry;
+  return nullptr;
+}
+
 const QString& TBridgeTable::attributeOf(const TBridgeKey& entry) const {
   return index().attributes[static_cast<size_t>(&entry - keys_.data())];
 }
@@ -187,6 +194,50 @@ bool TBridgeTable::WriteEntry(const XmlElement& element, const XmlAttrTable& att
   else
     setAttributeByName(element, attributes, attribute, stored);
   return true;
+}
+
+namespace {
+
+// Octet n of a stored dotted address, as the read of an octet key gives it.
+template <int N>
+QString storedOctet(const char* stored) {
+  return GetAddressOctet(N, QString::fromUtf8(stored));
+}
+constexpr QString (*kStoredOctets[])(const char*) = {storedOctet<1>, storedOctet<2>,
+                                                     storedOctet<3>, storedOctet<4>};
+
+}  // namespace
+
+TStoredValueAttribute TBridgeTable::StoredAttribute(const TBridgeKey& entry,
+                                                    const XmlAttrTable& attributes) const {
+  if (entry.conversion == TBridgeConversion::Fixed) return {.fixed = entry.fixed};
+  const bool octet = entry.conversion == TBridgeConversion::Octet && entry.octet >= 1 &&
+                     entry.octet <= 4;
+  if (entry.conversion != TBridgeConversion::Plain &&
+      entry.conversion != TBridgeConversion::Prefix && !octet)
+    return {};
+  // The first of that name, as a look-up by name finds it; looked for once for each class.
+  const XmlAttrSpec* spec = nullptr;
+  for (const XmlAttrSpec& each : attributes.entries())
+    if (sameXmlName(each.name, entry.attribute)) {
+      spec = &each;
+      break;
+    }
+  if (!spec || spec->read.fixUps != 0) return {};
+  switch (spec->read.mode) {
+    case XmlReadMode::Text:
+    case XmlReadMode::Value:
+    case XmlReadMode::Guarded:
+      break;
+    case XmlReadMode::Defaulting:
+      // A number's default is written in place of any text that is no number.
+      if (spec->kind == XmlKind::Int) return {};
+      break;
+    case XmlReadMode::ChildText:
+      return {};
+  }
+  if (octet) return {.name = entry.attribute, .derived = kStoredOctets[entry.octet - 1]};
+  return {entry.attribute, entry.conversion == TBridgeConversion::Prefix ? entry.prefix : ""};
 }
 
 QString BridgeStoredText(const TBridgeKey& entry, const QString& text) {

@@ -24,6 +24,7 @@
 #include <span>
 
 #include "documents/xml/xmlelement.h"
+#include "model/properties/storedvalues.h"
 
 enum class TBridgeConversion {
   Plain,       // the text as it is
@@ -68,6 +69,9 @@ class TBridgeTable {
 
   // The entry of exactly that key; nullptr when the table does not hold it.
   const TBridgeKey* Find(const QString& key) const;
+  // The same for a key looked up once (the check of stored values asks each name of a class
+  // once): a table not indexed yet is looked through rather than indexed.
+  const TBridgeKey* FindOnce(const QString& key) const;
 
   // The stored text of the key's attribute, converted for the property object; false (and
   // `text` untouched) for a key the table does not hold. A read the attribute's binding
@@ -87,6 +91,15 @@ class TBridgeTable {
 
   bool WriteEntry(const XmlElement& element, const XmlAttrTable& attributes,
                   const TBridgeKey& entry, const QString& text) const;
+
+  // How a read through one of this table's entries takes its text from an element of that
+  // attribute table, for the check of stored values: the attribute's stored text, the entry's
+  // prefix in front, where the read takes it as it stands and changes nothing (a plain or
+  // prefixed key whose attribute the element class reads without a fix-up, a conversion or a
+  // default written in place of a text that is there); the fixed text of a key without an
+  // attribute; nothing for any other read.
+  TStoredValueAttribute StoredAttribute(const TBridgeKey& entry,
+                                        const XmlAttrTable& attributes) const;
 
   // The same for an element class's own attribute table.
   template <class Element>

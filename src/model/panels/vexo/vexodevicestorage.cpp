@@ -241,6 +241,13 @@ const XmlElement* TVexoPanel::StoredDeviceElement(TPropDevice& device) {
   return element && !element->isNull() ? element : nullptr;
 }
 
+namespace {
+// How a device reads through the entry found for its name, besides the addresses read as zero
+// when empty (StoredDeviceAttribute).
+TStoredValueAttribute storedDeviceAttribute(bool detector, const DetectorEntry& found,
+                                            const DeviceReadRules& rules);
+}  // namespace
+
 TStoredValueAttribute TVexoPanel::StoredDeviceAttribute(bool detector, const QString& relay) {
   // As GetXMLDetector and GetXMLModule read: the detector's own table first. An address read
   // as zero when empty reads its text otherwise; the operation reads the device type; Follow_CO
@@ -250,24 +257,29 @@ TStoredValueAttribute TVexoPanel::StoredDeviceAttribute(bool detector, const QSt
       detector ? detectorEntry(relay) : DetectorEntry{kDevice.Find(relay), false};
   if (!found.entry) return {};
   if (!found.own && rules.readsZeroIfEmpty(found.entry)) return {found.entry->attribute, ""};
+  TStoredValueAttribute stored = storedDeviceAttribute(detector, found, rules);
+  // A model whose base cannot follow CO reads nothing there (GetXMLDetector).
+  if (found.own && found.entry == rules.followCO) {
+    stored.condition = "ModelID";
+    stored.passedOver = [](const pugi::xml_attribute& modelID) { return !keepsFollowCO(modelID); };
+  }
+  return stored;
+}
+
+namespace {
+
+TStoredValueAttribute storedDeviceAttribute(bool detector, const DetectorEntry& found,
+                                            const DeviceReadRules& rules) {
   const TBridgeKey* entry =
       !found.own && found.entry == rules.operation ? rules.deviceType : found.entry;
-  const vexobridge::TStoredDeviceRead read = entryReadAsStored(detector, entry);
-  if (read.attribute && (read.readsStoredText || read.prefix))
-    return {read.attribute, read.prefix ? read.prefix : ""};
-  // A text read with a default written in its place when empty reads any other text as it is.
-  if (entry->conversion != TBridgeConversion::Plain &&
-      entry->conversion != TBridgeConversion::Prefix)
-    return {};
-  const XmlAttrTable& attributes = detector ? XmlAttributes<vexodoc::TXMLDetectorType>()
-                                            : XmlAttributes<vexodoc::TXMLModuleType>();
-  const XmlAttrSpec* spec = attributes.find(QString::fromLatin1(entry->attribute));
-  if (!spec || spec->read.mode != XmlReadMode::Defaulting || spec->read.fixUps != 0 ||
-      spec->kind == XmlKind::Int)
-    return {};
-  return {entry->attribute,
-          entry->conversion == TBridgeConversion::Prefix ? entry->prefix : ""};
+  // A key without an attribute is no device's.
+  if (entry->conversion == TBridgeConversion::Fixed) return {};
+  return (found.own ? kDetectorOnly : kDevice)
+      .StoredAttribute(*entry, detector ? XmlAttributes<vexodoc::TXMLDetectorType>()
+                                        : XmlAttributes<vexodoc::TXMLModuleType>());
 }
+
+}  // namespace
 
 TStoredDeviceText TVexoPanel::StoredDeviceText(TPropDevice& device, const QString& relay) {
   const XmlElement* element = StoredDeviceElement(device);

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "foundation/common/globals.h"
@@ -11,6 +12,7 @@
 #include "model/panels/base/panelservices.h"
 #include "model/panels/records/configureddevice.h"
 #include "model/panels/vexo/vexobridgetables.h"
+#include "model/panels/vexo/vexostoredgroups.h"
 #include "model/properties/conv/proppanel.h"
 #include "model/properties/vexo/defaultdevices.h"
 #include "model/properties/vexo/propdevice.h"
@@ -452,6 +454,18 @@ const vexodoc::TXMLVexoPanelType& newPanelDocument() {
 }
 
 // Four numbers between dots, as a whole address is written; the range of each is the check's.
+// Four fields of at most nine digits each and nothing else: what wholeAddress takes at once
+// (nearly every stored address is written so).
+bool plainWholeAddress(const char* text) {
+  for (int field = 0; field < 4; ++field) {
+    int digits = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) ++digits;
+    if (digits == 0 || digits > 9) return false;
+    if (field < 3 && *text++ != '.') return false;
+  }
+  return *text == '\0';
+}
+
 bool wholeAddress(const QString& text) {
   const QStringList fields = text.split(u'.');
   if (fields.size() != 4) return false;
@@ -511,7 +525,6 @@ std::optional<TVexoPanel::TSettingGroup> TVexoPanel::SettingGroupOf(
 }
 
 QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
-  makePendingEvents();
   const QString file = QFileInfo(fileName).fileName();
   QStringList said;
   {
@@ -521,7 +534,47 @@ QStringList TVexoPanel::PutBackStoredValues(const QString& fileName) {
     said += PutBackAddresses(file);
     said += PutBackLoopCount(file);
   }
+  // The system events not made yet are looked over in their elements as made ones would be,
+  // and made (to be checked as every object is) only where that cannot tell them sound.
+  if (!PendingEventsVouched()) makePendingEvents();
+  // The groups' elements as the document holds them now, for this check alone.
+  struct Groups {
+    explicit Groups(TVexoPanel& panel) : held(panel.fStoredGroups) {
+      held = std::make_unique<TVexoStoredGroups>();
+      panel.AddStoredGroups(*held);
+    }
+    ~Groups() { held.reset(); }
+    std::unique_ptr<TVexoStoredGroups>& held;
+  } groups(*this);
   return said + TPanelBase::PutBackStoredValues(fileName);
+}
+
+bool TVexoPanel::PendingEventsVouched() {
+  if (fEventsToMake.isNull()) return true;
+  // Each is made from its item of the list, read through the bridge of the events, as the
+  // class makes a new one.
+  const pugi::xml_node list = fEventsToMake.readNode();
+  if (fXMLVexoPanel.isNull() || list != fXMLVexoPanel.readNode().child("SystemEvents"))
+    return false;
+  const int count = fEventsToMake.Count();
+  if (count == 0) return true;
+  TPropVexoEvent like;
+  TVexoStoredGroups reads;
+  TStoredValueCheck check(*this);
+  int made = 0;
+  for (pugi::xml_node item = list.child("SystemEvent"); item && made < count;
+       item = item.next_sibling("SystemEvent"), ++made) {
+    const vexodoc::TXMLSystemEventType element(fEventsToMake.document(), item);
+    if (made == 0)
+      reads.Add(like, element, vexobridge::kEvent, XmlAttributes<vexodoc::TXMLSystemEventType>());
+    if (!check.Vouches(like, element, reads)) return false;
+  }
+  return made == count;
+}
+
+TStoredElementReads* TVexoPanel::StoredElementReadsOf(TPropBase& object) {
+  if (TStoredElementReads* own = object.StoredElementReads()) return own;
+  return fStoredGroups && fStoredGroups->Holds(object) ? fStoredGroups.get() : nullptr;
 }
 
 QStringList TVexoPanel::PutBackModel(const QString& file) {
@@ -540,19 +593,59 @@ QStringList TVexoPanel::PutBackModel(const QString& file) {
                                            StoredValueFaultText(*fPropPanel, fault))};
 }
 
+std::vector<TPropBase*> TVexoPanel::SettingGroupObjects() {
+  std::vector<const QObject*> groups = {fPropPanel,  fPropVexoDialer, fPropCUDialer,
+                                        fPropTCPIP,  fPropComPort,    fPropPrinter};
+  groups.insert(groups.end(), fPropAccounts.begin(), fPropAccounts.end());
+  groups.insert(groups.end(), fPropIPDialers.begin(), fPropIPDialers.end());
+  groups.insert(groups.end(), fPropIPAccounts.begin(), fPropIPAccounts.end());
+  std::erase(groups, nullptr);
+  std::sort(groups.begin(), groups.end(), std::less<>());
+  groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
+  // Asked of every child, most of them devices: a table of the groups' addresses, at most a
+  // quarter full, answers each with a look or two.
+  size_t places = 16;
+  while (places < 4 * groups.size()) places *= 2;
+  std::vector<const QObject*> table(places, nullptr);
+  const auto slotOf = [&](const QObject* object) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(object) >> 4;
+    return static_cast<size_t>(bits ^ (bits >> 7)) & (places - 1);
+  };
+  for (const QObject* group : groups) {
+    size_t at = slotOf(group);
+    while (table[at]) at = (at + 1) & (places - 1);
+    table[at] = group;
+  }
+  const auto isGroup = [&](const QObject* object) {
+    for (size_t at = slotOf(object); table[at]; at = (at + 1) & (places - 1))
+      if (table[at] == object) return true;
+    return false;
+  };
+  // Each is one of the panel's own children, which a walk over every object of the panel
+  // finds in their order: only those are looked at, not the devices among them.
+  std::vector<TPropBase*> ordered;
+  for (QObject* child : children())
+    if (isGroup(child)) ordered.push_back(static_cast<TPropBase*>(child));
+  if (ordered.size() == groups.size()) return ordered;
+  ordered.clear();
+  for (TPropBase* object : findChildren<TPropBase*>())
+    if (isGroup(object)) ordered.push_back(object);
+  return ordered;
+}
+
 QStringList TVexoPanel::PutBackAddresses(const QString& file) {
   // An address short of a number, empty or not made of numbers would be sent (and connected
   // to) with its missing numbers as 0: the whole address a new panel holds there goes in its
   // place. A number beyond an octet's range is the check's, as any integer beyond its limit.
   QStringList said;
-  for (TPropBase* object : findChildren<TPropBase*>()) {
+  for (TPropBase* object : SettingGroupObjects()) {
     const std::optional<TSettingGroup> group = SettingGroupOf(*object, fXMLVexoPanel);
     if (!group) continue;
     std::optional<TSettingGroup> fresh;
     for (const TBridgeKey& key : group->table->Keys()) {
       if (key.conversion != TBridgeConversion::Octet || key.octet != 1) continue;
       const pugi::xml_attribute stored = group->element.existingAttribute(key.attribute);
-      if (!stored) continue;
+      if (!stored || plainWholeAddress(stored.value())) continue;
       const QString text = QString::fromLatin1(stored.value());
       if (wholeAddress(text)) continue;
       if (!fresh) fresh = SettingGroupOf(*object, newPanelDocument());

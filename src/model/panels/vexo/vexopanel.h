@@ -50,6 +50,7 @@ class TPropVexoOffPremiseDefaults;
 class TPropVexoPanel;
 class TPropVexoPrinter;
 class TPropVexoZone;
+class TVexoStoredGroups;
 struct TDeviceStatusFilterChoice;
 struct VexoReportRequest;
 
@@ -235,8 +236,11 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   TPanelType Panel_Type() override;
   void Initialize() override;
   void EnableUpdate(bool aEnable) override;
-  // The events too, which are otherwise made when first asked for.
+  // The events too: those not made yet (they are made when first asked for) are made for it
+  // only where their elements hold what the check must read through them.
   QStringList PutBackStoredValues(const QString& fileName) override;
+  // The devices, and the setting groups while a check of their stored values runs.
+  TStoredElementReads* StoredElementReadsOf(TPropBase& object) override;
   // The attributes of the panel's setting groups (panel, dialer and its accounts, IP
   // receivers and accounts, connections, printer) and of its devices that are there but empty:
   // read as nothing stored, and then sent as whatever the object held.
@@ -252,6 +256,9 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
   };
   std::optional<TSettingGroup> SettingGroupOf(TPropBase& object,
                                               const vexodoc::TXMLVexoPanelType& document);
+  // The objects SettingGroupOf answers for, in the order a walk over the panel's objects finds
+  // them.
+  std::vector<TPropBase*> SettingGroupObjects();
   // A device by its kind, loop and address.
   QString ItemName(TPropBase& object) override;
 
@@ -617,4 +624,10 @@ class TVexoPanel : public TPanelBase, public TVexoPanelOwner {
     return fCorrelations;
   }
   void makeCorrelations();
+  // The setting groups the check of stored values looks over, while it runs.
+  std::unique_ptr<TVexoStoredGroups> fStoredGroups;
+  void AddStoredGroups(TVexoStoredGroups& groups);
+  // Whether the system events not made yet hold nothing the check of stored values would put
+  // back, as far as their elements tell.
+  bool PendingEventsVouched();
 };

@@ -387,6 +387,12 @@ const XmlElement* TPropDevice::StoredValueElement() {
   return panel ? panel->StoredDeviceElement(*this) : nullptr;
 }
 
+const void* TPropDevice::StoredValueSource(TPropBase&) {
+  // Every panel names a device's attributes alike, as the kind of its element says.
+  static const char elementKinds[2] = {};
+  return &elementKinds[IsDetector() ? 1 : 0];
+}
+
 TStoredValueAttribute TPropDevice::StoredValueAttribute(const QString& relay) {
   TVexoPanelOwner* const panel = asksNoOne() ? nullptr : panelOwning(parent());
   return panel ? panel->StoredDeviceAttribute(IsDetector(), relay) : TStoredValueAttribute{};

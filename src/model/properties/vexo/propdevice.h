@@ -181,10 +181,16 @@ class TPropDevice : public TPropVexoNotifications,
   // Final: the device's own reads (askOwner) rely on asking no one when no handler is set.
   bool FireGetProperty(const QString& propName, QString& value) final;
   void FireSetProperty(const QString& propName) override;
-  // Where its panel reads its values from (a look over them all at once).
+  // Where its panel reads its values from (a look over them all at once): the element and the
+  // attribute its panel reads the property relayed as `relay` from.
   TStoredElementReads* StoredElementReads() override { return this; }
-  const XmlElement* StoredValueElement() override;
-  TStoredValueAttribute StoredValueAttribute(const QString& relay) override;
+  const XmlElement* StoredValueElement();
+  TStoredValueAttribute StoredValueAttribute(const QString& relay);
+  const XmlElement* StoredValueElement(TPropBase&) override { return StoredValueElement(); }
+  const void* StoredValueSource(TPropBase&) override;
+  TStoredValueAttribute StoredValueAttribute(TPropBase&, const QString& relay) override {
+    return StoredValueAttribute(relay);
+  }
 
   // ---- Operations ----
   bool IsDetector() const override;
