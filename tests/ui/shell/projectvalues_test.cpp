@@ -185,6 +185,8 @@ TEST_F(ProjectValues, ACountryTheFileDoesNotHoldShowsWhatANewItemShows) {
     open("ProjC", kFirst);
     EXPECT_EQ(InspectorCellText(inspector(), "Country"), fresh);
     open("ProjA", kFirst);
+    // Looking writes nothing: the file keeps what it held.
+    EXPECT_EQ(fileValue("ProjC", kFirst, QStringLiteral("Country")), stored);
   }
   // Regions and sites are shown by one object each, item after item.
   TPropProject& project = shell.project();
