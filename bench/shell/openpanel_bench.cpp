@@ -19,9 +19,9 @@
 // stored text a setting took is known at once after, the elements of the devices and of the
 // panel's setting groups (events, zones, accounts, IP settings) are looked over in place, a
 // look that cannot vouch for a value reads it through the panel as before, and the system
-// events not made yet are looked over in their elements rather than made: open 76.6 M, the
-// check in it 3.5 M (first objects of each class included; the open without it 73.1 M:
-// +4.8 %), the check alone on the opened panel 3.3 M.
+// events not made yet are looked over in their elements rather than made: open 76.5 M, the
+// check in it 3.6 M (first objects of each class included; the open without it 72.9 M:
+// +4.9 %), the check alone on the opened panel 3.4 M.
 #include <benchmark/benchmark.h>
 
 #include <QTreeWidget>

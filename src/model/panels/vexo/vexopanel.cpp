@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <QScopedValueRollback>
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "foundation/common/globals.h"
@@ -453,7 +452,6 @@ const vexodoc::TXMLVexoPanelType& newPanelDocument() {
   return document;
 }
 
-// Four numbers between dots, as a whole address is written; the range of each is the check's.
 // Four fields of at most nine digits each and nothing else: what wholeAddress takes at once
 // (nearly every stored address is written so).
 bool plainWholeAddress(const char* text) {
@@ -466,6 +464,7 @@ bool plainWholeAddress(const char* text) {
   return *text == '\0';
 }
 
+// Four numbers between dots, as a whole address is written; the range of each is the check's.
 bool wholeAddress(const QString& text) {
   const QStringList fields = text.split(u'.');
   if (fields.size() != 4) return false;
@@ -602,24 +601,8 @@ std::vector<TPropBase*> TVexoPanel::SettingGroupObjects() {
   std::erase(groups, nullptr);
   std::sort(groups.begin(), groups.end(), std::less<>());
   groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
-  // Asked of every child, most of them devices: a table of the groups' addresses, at most a
-  // quarter full, answers each with a look or two.
-  size_t places = 16;
-  while (places < 4 * groups.size()) places *= 2;
-  std::vector<const QObject*> table(places, nullptr);
-  const auto slotOf = [&](const QObject* object) {
-    const auto bits = reinterpret_cast<std::uintptr_t>(object) >> 4;
-    return static_cast<size_t>(bits ^ (bits >> 7)) & (places - 1);
-  };
-  for (const QObject* group : groups) {
-    size_t at = slotOf(group);
-    while (table[at]) at = (at + 1) & (places - 1);
-    table[at] = group;
-  }
   const auto isGroup = [&](const QObject* object) {
-    for (size_t at = slotOf(object); table[at]; at = (at + 1) & (places - 1))
-      if (table[at] == object) return true;
-    return false;
+    return std::binary_search(groups.begin(), groups.end(), object, std::less<>());
   };
   // Each is one of the panel's own children, which a walk over every object of the panel
   // finds in their order: only those are looked at, not the devices among them.

@@ -210,7 +210,7 @@ TPropStorageItem::TPropStorageItem(QObject* owner) : TPropBase(owner) {
 }
 
 void TPropStorageItem::ShowStoredText(const QString& propName, const QString& value) {
-  if (propName != QLatin1String("Country")) return;
+  if (propName != Relay::Country()) return;
   bool known = false;
   strToEnum<TCountry>(value, TCountry{}, &known);
   if (!known) fCountry = TCountry{};
